@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +12,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -350,16 +348,10 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     constexpr int kSeeds = 5;
     std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
     std::vector<std::string> moved(rows.size() * kSeeds);
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t k = next++; k < moved.size(); k = next++) {
-            const auto& [name, program] = rows[k / kSeeds];
-            moved[k] = MovedPoints(program, int(k % kSeeds) + 1);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
-    for (std::thread& thread : threads) thread.join();
+    ForEachInParallel(moved.size(), [&](std::size_t k) {
+        const auto& [name, program] = rows[k / kSeeds];
+        moved[k] = MovedPoints(program, int(k % kSeeds) + 1);
+    });
     for (std::size_t k = 0; k < moved.size(); ++k)
         EXPECT_TRUE(moved[k].empty()) << rows[k / kSeeds].first << " at seed " << k % kSeeds + 1 << "\n" << moved[k];
 }

@@ -3,12 +3,10 @@
 // when the figure holds the same requirements twice over.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -56,17 +54,12 @@ TEST(LocationPlacement, TwoCopiesOfTheLocationExampleMeetEveryLineAtSeedsOneToTe
     ASSERT_NE(program.find("sameside P9 C9 A9B9"), std::string::npos);
     constexpr int kSeeds = 10;
     std::vector<ProcessResult> results(kSeeds);
-    std::atomic<int> next{0};
-    auto work = [&]() {
-        for (int k = next++; k < kSeeds; k = next++)
-            // One pass of fitting is enough: the placement search runs before any fitting, and
-            // the runs stay short under the sanitizers.
-            results[k] = RunProcess(LUMBRA_BIN, {"svg", "maxiterations=1", "seed=" + std::to_string(k + 1)}, program,
-                                    false, 300);
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
-    for (std::thread& t : threads) t.join();
+    ForEachInParallel(kSeeds, [&](std::size_t k) {
+        // One pass of fitting is enough: the placement search runs before any fitting, and
+        // the runs stay short under the sanitizers.
+        results[k] =
+            RunProcess(LUMBRA_BIN, {"svg", "maxiterations=1", "seed=" + std::to_string(k + 1)}, program, false, 300);
+    });
     for (int k = 0; k < kSeeds; ++k) {
         EXPECT_EQ(results[k].exitStatus, 0) << "seed=" << k + 1 << results[k].err;
         EXPECT_NE(results[k].out.find("\"errors\": []"), std::string::npos) << "seed=" << k + 1 << "\n"

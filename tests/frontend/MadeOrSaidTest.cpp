@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -123,19 +121,13 @@ TEST_F(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
     const std::size_t runs = rows.size() * kSeeds;
     std::vector<std::string> answers(runs);
     // The runs are independent processes: a few at a time keep the test short.
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t k = next++; k < runs; k = next++) {
-            const Row& row = rows[k / kSeeds];
-            std::vector<std::string> args = row.args;
-            args.push_back("seed=" + std::to_string(k % kSeeds + 1));
-            const ProcessResult r = RunProcess(LUMBRA_BIN, args, row.program);
-            answers[k] = r.exitStatus == 0 ? Query(row.filter, r.out) : "exit " + std::to_string(r.exitStatus) + r.err;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
-    for (std::thread& t : threads) t.join();
+    ForEachInParallel(runs, [&](std::size_t k) {
+        const Row& row = rows[k / kSeeds];
+        std::vector<std::string> args = row.args;
+        args.push_back("seed=" + std::to_string(k % kSeeds + 1));
+        const ProcessResult r = RunProcess(LUMBRA_BIN, args, row.program);
+        answers[k] = r.exitStatus == 0 ? Query(row.filter, r.out) : "exit " + std::to_string(r.exitStatus) + r.err;
+    });
     for (std::size_t k = 0; k < runs; ++k) {
         const Row& row = rows[k / kSeeds];
         EXPECT_EQ(answers[k], row.expected) << row.item << " at seed=" << k % kSeeds + 1;

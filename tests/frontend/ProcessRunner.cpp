@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -146,4 +148,14 @@ BusyProcesses::BusyProcesses(int count) {
 BusyProcesses::~BusyProcesses() {
     for (pid_t pid : m_pids) kill(pid, SIGKILL);
     for (pid_t pid : m_pids) WaitOrKill(pid, 10);
+}
+
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task, int threads) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t k = next++; k < count; k = next++) task(k);
+    };
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i) running.emplace_back(work);
+    for (std::thread& thread : running) thread.join();
 }

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ struct ProcessResult {
 // give a longer deadline, since a loaded machine can stretch them past a minute.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                          bool keepStdinOpen = false, int deadlineSeconds = 60);
+
+// Calls task(k) for k = 0 … count-1, a few at a time on their own threads: a test's runs of
+// lumbra are independent processes. task must be safe to call from several threads at once.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task, int threads = 4);
 
 // Waits for a started child at most deadlineSeconds, then kills and reaps it; its exit code, or
 // -1 when it did not exit normally (timedOut, when given, says whether it was killed).

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,28 +109,22 @@ TEST_F(SolvableFigures, SolvedAtEverySeedAndTheirListingsRunAgainToTheSamePoints
     const std::size_t runs = rows.size() * kSeeds;
     std::vector<std::string> answers(runs);
     // The runs are independent processes: a few at a time keep the test short.
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t k = next++; k < runs; k = next++) {
-            const Row& row = rows[k / kSeeds];
-            const std::vector<std::string> args = {"lumbra_export_test", "seed=" + std::to_string(k % kSeeds + 1)};
-            const ProcessResult run = RunProcess(LUMBRA_BIN, args, row.program, false, 300);
-            std::string answer = Diagnostics(run);
-            const std::string listing = Query(".lmb", run.out);
-            const Points solved = ListedPoints(listing);
-            if (solved.empty()) answer += " no points listed";
-            answer += Differences(row.expected, solved, 1e-8);
-            const ProcessResult again = RunProcess(LUMBRA_BIN, args, listing, false, 300);
-            const std::string diagnostics = Diagnostics(again);
-            if (!diagnostics.empty()) answer += " listing: " + diagnostics;
-            const std::string moved = Differences(solved, ListedPoints(Query(".lmb", again.out)), 1e-9);
-            if (!moved.empty()) answer += " listing moves " + moved;
-            answers[k] = answer;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
-    for (std::thread& t : threads) t.join();
+    ForEachInParallel(runs, [&](std::size_t k) {
+        const Row& row = rows[k / kSeeds];
+        const std::vector<std::string> args = {"lumbra_export_test", "seed=" + std::to_string(k % kSeeds + 1)};
+        const ProcessResult run = RunProcess(LUMBRA_BIN, args, row.program, false, 300);
+        std::string answer = Diagnostics(run);
+        const std::string listing = Query(".lmb", run.out);
+        const Points solved = ListedPoints(listing);
+        if (solved.empty()) answer += " no points listed";
+        answer += Differences(row.expected, solved, 1e-8);
+        const ProcessResult again = RunProcess(LUMBRA_BIN, args, listing, false, 300);
+        const std::string diagnostics = Diagnostics(again);
+        if (!diagnostics.empty()) answer += " listing: " + diagnostics;
+        const std::string moved = Differences(solved, ListedPoints(Query(".lmb", again.out)), 1e-9);
+        if (!moved.empty()) answer += " listing moves " + moved;
+        answers[k] = answer;
+    });
     for (std::size_t k = 0; k < runs; ++k)
         EXPECT_EQ(answers[k], "") << rows[k / kSeeds].what << " at seed=" << k % kSeeds + 1;
 }
