@@ -317,7 +317,6 @@ TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsReportedAgainstItsLin
     f.End();
     f.model.AddAngleConstraint(S(L"P"), S(L"Q"), S(L"R"), S(L"2"), S(L""), S(L""));
     f.End(L"angle P Q R 2");
-    const int angle_line = f.line;
     f.Insert();
     EXPECT_EQ(f.Solve(), 0);
     f.model.CheckSolvedConstraints(f.nbi);
@@ -325,8 +324,7 @@ TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsReportedAgainstItsLin
     ExpectNear(f.P(L"I"), 6, 4, 1e-9, "incentre");
 
     // The excircle beyond AB (centre (8, -12), radius 12, touching the line BC at
-    // (17.6, -4.8)) and R beyond Q, set without a solve, as a plan choosing by the
-    // sketch would leave them.
+    // (17.6, -4.8)), set without a solve, as a plan choosing by the sketch would leave it.
     auto place = [&](const wchar_t* name, double x, double y) {
         As<gbasic_geomobj>(f.Object(name).get())->value().set_center(s_point(SCReal(x), SCReal(y)));
     };
@@ -335,14 +333,26 @@ TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsReportedAgainstItsLin
         .set_circle(s_circle(s_point(SCReal(8), SCReal(-12)), SCReal(12)));
     place(L"I", 8, -12);
     place(L"T", 17.6, -4.8);
+    f.model.CheckSolvedConstraints(f.nbi);
+    auto reported = [&]() {
+        std::vector<std::pair<int, std::string>> found;
+        for (const auto& e : f.model.GetErrors()) found.emplace_back(e->line, toUTF8(e->command));
+        return found;
+    };
+    const std::vector<std::pair<int, std::string>> expected = {{incircle_line, "incircle ci I T A B C"}};
+    EXPECT_EQ(reported(), expected);
+
+    // R beyond Q, as a plan that placed the far end before the vertex would leave it: the
+    // angle's side is turned back and holds, so nothing more is said.
     const s_point q = f.P(L"Q"), r = f.P(L"R");
     place(L"R", 2 * X(q) - X(r), 2 * Y(q) - Y(r));
     f.model.CheckSolvedConstraints(f.nbi);
-    std::vector<std::pair<int, std::string>> reported;
-    for (const auto& e : f.model.GetErrors()) reported.emplace_back(e->line, toUTF8(e->command));
-    const std::vector<std::pair<int, std::string>> expected = {{incircle_line, "incircle ci I T A B C"},
-                                                               {angle_line, "angle P Q R 2"}};
-    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(reported(), expected);
+    const s_point p = f.P(L"P"), turned = f.P(L"R"), vertex = f.P(L"Q");
+    const double a = std::atan2(Y(p) - Y(vertex), X(p) - X(vertex));
+    const double b = std::atan2(Y(turned) - Y(vertex), X(turned) - X(vertex));
+    const double apart = std::fabs(std::remainder(a - b, 2 * M_PI));
+    EXPECT_NEAR(apart, 2.0, 1e-9) << "angle P Q R";
 }
 
 TEST(DerivedConstruction, OtherIntersectionStartsAtTheMirrorOfTheKnownPoint) {

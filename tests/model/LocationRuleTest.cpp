@@ -140,11 +140,11 @@ TEST(ShapeRules, ConvexPolygonSenses) {
     ConvexPolygonLocationRule tie(Range(4), true);
     EXPECT_EQ(tie.CountAtomicRules(zigzag), 2);
 
-    // A nearly straight corner fails without adding energy.
+    // A nearly straight corner fails, and counts as one defect that a move off the line mends.
     LocationObjects flat = Points({{0, 0}, {1, 0}, {2, 0.01}, {1, 1}});
     ConvexPolygonLocationRule flat_rule(Range(4), true);
     EXPECT_FALSE(flat_rule.Holds(flat));
-    EXPECT_EQ(flat_rule.Energy(flat), 0.0);
+    EXPECT_EQ(flat_rule.Energy(flat), 1.0);
 }
 
 TEST(ShapeRules, DistinctPointsPairsAndMoves) {
