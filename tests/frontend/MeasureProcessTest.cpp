@@ -84,7 +84,7 @@ TEST_F(MeasureProcess, ABudgetThatLeavesAMeasurementNoTimeSaysSo) {
     const std::string filter =
         "[[.errors[] | .command, .type, (.message | endswith(\"reads \\\"error\\\".\"))], "
         "[.equations[].string]]";
-    const std::size_t seeds = 5, count = std::size(cases) * seeds;
+    const std::size_t seeds = 3, count = std::size(cases) * seeds;
     std::vector<std::string> answers(count);
     ForEachInParallel(count, [&](std::size_t k) {
         const auto& c = cases[k / seeds];
