@@ -94,12 +94,20 @@ CEString UnusableValueError::Message() const {
     return received + CEString(L" cannot be used as a value: it is infinite, not a number, or too large.");
 }
 
-BudgetError::BudgetError(std::int32_t given, bool by_clock)
-    : CFErrorBase(kBudgetError), seconds(given), clock(by_clock) {}
+BudgetError::BudgetError(std::int32_t given, bool by_clock, bool cut_search, bool cut_measurements)
+    : CFErrorBase(kBudgetError), seconds(given), clock(by_clock), search(cut_search), measurements(cut_measurements) {}
 
 CEString BudgetError::Message() const {
     if (clock)
         return CEString(L"The clock ran out before the time budget did: the results were cut short where they stood.");
+    if (search && measurements)
+        return CEString(
+            L"The time budget ran out before the search was done: the figure is the best one found, and "
+            L"a measurement left without time reads \"error\".");
+    if (measurements)
+        return CEString(
+            L"The time budget ran out before the measurements were simplified: a measurement left "
+            L"without time reads \"error\".");
     return CEString(L"The time budget ran out before the search was done: the figure is the best one found.");
 }
 

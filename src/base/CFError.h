@@ -175,16 +175,21 @@ public:
     CEString received;
 };
 
-// The time budget ended a search before it was done, or the wall clock, the last guard for
-// work the budget does not count, cut the run short: reported once, against the program.
+// The time budget ended a search before it was done or left a measurement no time, or the wall
+// clock, the last guard for work the budget does not count, cut the run short: reported once,
+// against the program.
 class BudgetError : public CFErrorBase {
 public:
-    BudgetError(std::int32_t seconds, bool clock);
+    BudgetError(std::int32_t seconds, bool clock, bool search, bool measurements);
     CEString Message() const override;
 
     std::int32_t seconds;
     // The wall clock ran out, not the counted budget: the results may differ from run to run.
     bool clock;
+    // The counted budget cut the placement search short.
+    bool search;
+    // A measurement got no share of the budget and reads "error".
+    bool measurements;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

@@ -47,6 +47,10 @@ bool CFConstructFunction::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     bool result = false;
     if (m_kind == L"0") {
         nbi.AddFunctionEquation(NameField(), m_expression, CEString(L"x"), result);
+        // The graph's name called in an expression, f(1), is the graph's function, as if a
+        // definition of the same body had been given: read alone it would be a new function
+        // of the program with a default sketch.
+        if (result) nbi.SetFunctionValue(NameField(), CEString(L"x"), m_expression);
     } else if (m_kind == L"1") {
         nbi.AddFunctionEquation(NameField(), m_expression, CEString(L"theta"), result);
     } else if (m_kind == L"2") {

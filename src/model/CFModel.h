@@ -512,6 +512,8 @@ public:
     int m_given_budget = 0;
     // A measurement's child was killed by the clock, not ended by its counted work.
     bool m_measure_clock_ran_out = false;
+    // A measurement's share of the budget was nothing, and its value reads "error".
+    bool m_measure_budget_ran_out = false;
     bool m_budget_reported = false;
     std::int32_t m_measurement_count = 0;
     double m_scale;

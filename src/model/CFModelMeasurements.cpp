@@ -179,6 +179,8 @@ void CFModel::AddMeasurement(const CEString& expression) {
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {
     const int limit = m_measurement_count > 0 ? m_time_budget / m_measurement_count : 0;
+    // No share is no simplification: the value "error" must not pass for a closed form.
+    if (limit <= 0) m_measure_budget_ran_out = true;
     // The limit decides, in counted work, how far the simplification goes; the child's clock
     // is only the last guard, for work the count misses, far beyond what a loaded machine takes.
     const int guard =

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,39 @@ TEST_F(MeasureProcess, NoTimeForAnyMeasurementGivesErrorEverywhere) {
     EXPECT_EQ(Query({"equationformats=tex,c,string", "seed=1", "timeout=2"}, program,
                     "[([.equations[] | .c, .string, .valueTex] | unique), [.equations[].valueRealAsTex]]"),
               "[[\"error\"],[\"3\",\"3\",\"8\"]]\n");
+}
+
+// A measurement that the budget leaves no time gets "error", and the run says once that the
+// budget cut it short; a share of a second or more, or an invalid value that leaves the default
+// budget, gives closed forms and no report. The same at every seed.
+TEST_F(MeasureProcess, ABudgetThatLeavesAMeasurementNoTimeSaysSo) {
+    const std::string two = "point A\nmeasure 1+2\nmeasure 3\n";
+    const std::string cut = "\"budget_error\",true],[\"error\",\"error\"";
+    const struct {
+        std::string timeout;
+        std::string program;
+        std::string answer;
+    } cases[] = {
+        {"timeout=0", two, "[[\"timeout=0\"," + cut + "]]\n"},
+        {"timeout=1", two, "[[\"timeout=1\"," + cut + "]]\n"},
+        {"timeout=-3", two, "[[\"timeout=-3\"," + cut + "]]\n"},
+        {"timeout=2", "measure 1+2\nmeasure 3\nmeasure 2*4\n",
+         "[[\"timeout=2\",\"budget_error\",true],[\"error\",\"error\",\"error\"]]\n"},
+        {"timeout=1", "point A\nmeasure 1+2\n", "[[],[\"3\"]]\n"},
+        {"timeout=abc", two, "[[],[\"3\",\"3\"]]\n"},
+    };
+    const std::string filter =
+        "[[.errors[] | .command, .type, (.message | endswith(\"reads \\\"error\\\".\"))], "
+        "[.equations[].string]]";
+    const std::size_t seeds = 3, count = std::size(cases) * seeds;
+    std::vector<std::string> answers(count);
+    ForEachInParallel(count, [&](std::size_t k) {
+        const auto& c = cases[k / seeds];
+        answers[k] =
+            Query({"equationformats=string", "seed=" + std::to_string(k % seeds + 1), c.timeout}, c.program, filter);
+    });
+    for (std::size_t k = 0; k < count; ++k)
+        EXPECT_EQ(answers[k], cases[k / seeds].answer) << cases[k / seeds].timeout << " seed=" << k % seeds + 1;
 }
 
 TEST_F(MeasureProcess, TheNumberIsTheClosedFormsValue) {
