@@ -111,6 +111,12 @@ CEString BudgetError::Message() const {
     return CEString(L"The time budget ran out before the search was done: the figure is the best one found.");
 }
 
+PlacementError::PlacementError(CEString line) : CFErrorBase(kPlacementError), constraint(std::move(line)) {}
+
+CEString PlacementError::Message() const {
+    return constraint + CEString(L" could not be met: the placement search found no figure that meets it.");
+}
+
 // ---- command diagnostics ----
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
@@ -193,6 +199,7 @@ const wchar_t* const kTypeNames[] = {
     L"duplicate_animation_error",
     L"unusable_value_error",
     L"budget_error",
+    L"placement_error",
 };
 
 CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
@@ -257,6 +264,9 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
     case kBudgetError:
         if (auto* e = As<BudgetError>(error)) return {Int(L"timeout", e->seconds)};
         break;
+    case kPlacementError:
+        if (auto* e = As<PlacementError>(error)) return {Quote(L"constraint", e->constraint)};
+        break;
     case kConstraintError:
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
@@ -276,7 +286,7 @@ CEString CFErrorWithContext::toJSON() const {
 
 void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
-    const bool known = code >= 0 && code <= kBudgetError;
+    const bool known = code >= 0 && code <= kPlacementError;
     const wchar_t* const sep = L",\n";
 
     out += L"{\n";

@@ -38,6 +38,7 @@ enum CFErrorCode : std::int32_t {
     kDuplicateAnimationError = 13,
     kUnusableValueError = 14,
     kBudgetError = 15,
+    kPlacementError = 16,
 };
 
 // A text that does not read as the value a command needed. Target kinds: 0 scalar
@@ -190,6 +191,16 @@ public:
     bool search;
     // A measurement got no share of the budget and reads "error".
     bool measurements;
+};
+
+// A location line (an orientation, a side, an inside) that no placement the search found
+// meets: nothing contradicts it in the constraints, the search did not find the figure.
+class PlacementError : public CFErrorBase {
+public:
+    explicit PlacementError(CEString constraint);
+    CEString Message() const override;
+
+    CEString constraint;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

@@ -312,6 +312,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
         for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+        HoldGivenValues(nbi);
         return;
     }
     bool relation_seen = false, measure_after = false;
@@ -338,6 +339,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         refused = InsertElements(nbi, held_before);
     }
     for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+    HoldGivenValues(nbi);
 }
 
 SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
@@ -350,6 +352,14 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     nbi.SetDegreeMode(m_degrees);
     for (CFConstruction* element : InsertionOrder())
         if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+    HoldGivenValues(nbi);
+}
+
+void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
+    if (!m_values_held) return;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next())
+        if (!element->IsDisabled()) element->UpdateVariable(nbi);
 }
 
 void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {

@@ -257,6 +257,11 @@ public:
     void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
     void ApplyDefaultStyles();
     void PrepareForOutput(GeometryEngineNameBasedInterface& nbi);
+    // Lays the figure out again with the program's values held, when holding them broke a
+    // location line the layout had met with the variables free.
+    void PlaceWithValuesHeld(GeometryEngineNameBasedInterface& nbi);
+    // Gives the variables the program's values again after a rebuild, while they are held.
+    void HoldGivenValues(GeometryEngineNameBasedInterface& nbi);
 
     // ---- wrap-up: placement, redundancy and the documents ----
     // The status of the last numeric resolve (0 without resolving); movable may be null.
@@ -545,6 +550,8 @@ public:
     SCGObject HeldConstraint(CFConstruction* element) const;
     // Whether equal lengths and incidences go into the engine after the other elements.
     bool m_relations_last = false;
+    // Every rebuild of the figure takes the program's values (see PlaceWithValuesHeld).
+    bool m_values_held = false;
     // Inserts the enabled elements in insertion order; answers those the engine refused,
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,

@@ -458,14 +458,14 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
             std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
             element->GetCommand()));
     }
-    // Where things were asked to lie holds on the solved figure too, or is said; a search the
-    // budget stopped says so itself, and its figure is no overconstraint.
+    // Where things were asked to lie holds on the solved figure too, or is said. Such a line
+    // never reaches the equations, so nothing contradicts it there: the search failed to find
+    // the figure. A search the budget stopped says so itself, once.
     if (m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut()) return;
     for (CFLocationConstraint* location : m_location_constraints.All()) {
         if (location->GetLine() < 0 || location->HoldsOnFigure(nbi)) continue;
         if (!reported.emplace(location->GetLine(), location->GetCommand()).second) continue;
-        m_errors.push_back(
-            std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(CEString(), location->GetCommand()),
-                                                 location->GetLine(), location->GetCommand()));
+        m_errors.push_back(std::make_unique<CFErrorWithContext>(
+            std::make_unique<PlacementError>(location->GetCommand()), location->GetLine(), location->GetCommand()));
     }
 }

@@ -69,12 +69,29 @@ void CFModel::ApplyDefaultStyles() {
 
 void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi) {
     AddMechanicsToNameBasedModel(nbi);
+    const bool placed_held = LocationsHold(nbi);
     UpdateVariables(nbi);
     SetVariableValues(nbi);
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (engine) engine->ResolveConstraints(false);
     if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
+    if (placed_held && !LocationsHold(nbi)) PlaceWithValuesHeld(nbi);
     // The figure is final now: what it fails to meet is said, not drawn in silence.
     CheckSolvedConstraints(nbi);
     ApplyDefaultStyles();
+}
+
+// The layout searched with the variables free, and a value the program gives may turn the
+// figure so that a location line no longer holds (a fixed angle flips an orientation). The
+// search and the fit run again with the values held in every rebuild; a figure that met its
+// lines with its values never comes here, so its output stays as it was.
+void CFModel::PlaceWithValuesHeld(GeometryEngineNameBasedInterface& nbi) {
+    if (LayoutOutOfTime()) return;
+    m_values_held = true;
+    OptimizeClarity(nbi);
+    m_values_held = false;
+    UpdateVariables(nbi);
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (engine) engine->ResolveConstraints(false);
+    if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
 }

@@ -76,6 +76,10 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass) {
         {new ConstraintError(CEString(L"x=1"), CEString(L"c1")),
          Head(4, "segment A", "overconstraint_error", "c1 causes an overconstraint.") + h +
              "  \"constraint\": \"c1\",\n  \"equation\": \"x=1\"\n}"},
+        {new PlacementError(CEString(L"clockwise A B C")),
+         Head(4, "segment A", "placement_error",
+              "clockwise A B C could not be met: the placement search found no figure that meets it.") +
+             h + "  \"constraint\": \"clockwise A B C\"\n}"},
         {new DuplicateAnimationError(),
          Head(4, "segment A", "duplicate_animation_error", "Only one variable can be animated at a time.") + "\n}"},
         {new InvalidValueError(CEString(L"grad"), {CEString(L"degree"), CEString(L"radian")}),

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +67,84 @@ TEST(LocationPlacement, TwoCopiesOfTheLocationExampleMeetEveryLineAtSeedsOneToTe
         EXPECT_EQ(results[k].exitStatus, 0) << "seed=" << k + 1 << results[k].err;
         EXPECT_NE(results[k].out.find("\"errors\": []"), std::string::npos) << "seed=" << k + 1 << "\n"
                                                                             << results[k].out.substr(0, 2000);
+    }
+}
+
+// The points of the figure as the program written back gives them: "point A sketch=(x,y)".
+std::map<std::string, std::pair<double, double>> WrittenPoints(const std::string& json) {
+    std::map<std::string, std::pair<double, double>> points;
+    const std::regex point(R"(point ([A-Z]) sketch=\(([-0-9.e]+),([-0-9.e]+)\))");
+    for (std::sregex_iterator it(json.begin(), json.end(), point), end; it != end; ++it)
+        points[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
+    return points;
+}
+
+// The cam macro turns its arm by a variable that the layout leaves free and the macro's own
+// value then fixes at 0: the fixed turn must not flip the arm's orientation.
+TEST(LocationPlacement, TheOscillatingFlatFollowerKeepsItsTurnsAtSeedsOneToTwenty) {
+    const std::string program = "@osc_flat(1.2, 50, 8, a, b)\n";
+    constexpr int kSeeds = 20;
+    std::vector<ProcessResult> results(kSeeds);
+    ForEachInParallel(kSeeds, [&](std::size_t k) {
+        results[k] =
+            RunProcess(LUMBRA_BIN, {"lumbra_export_test", "seed=" + std::to_string(k + 1)}, program, false, 300);
+    });
+    for (int k = 0; k < kSeeds; ++k) {
+        const std::string& out = results[k].out;
+        ASSERT_EQ(results[k].exitStatus, 0) << "seed=" << k + 1 << results[k].err;
+        EXPECT_NE(out.find("\"errors\": []"), std::string::npos) << "seed=" << k + 1 << "\n" << out.substr(0, 2000);
+        EXPECT_NE(out.find("value theta 0 "), std::string::npos) << "seed=" << k + 1;
+        auto points = WrittenPoints(out);
+        ASSERT_EQ(points.size(), 6u) << "seed=" << k + 1;
+        // The arm keeps the direction its value gives it.
+        EXPECT_NEAR(points["B"].first, 50.0, 1e-6) << "seed=" << k + 1;
+        EXPECT_NEAR(points["B"].second, 0.0, 1e-6) << "seed=" << k + 1;
+        // Each of A B C, B C D and C D E turns to the side its line asks, by more than the
+        // five degrees that make a turn.
+        for (const char* turn : {"ABC", "BCD", "CDE"}) {
+            const auto [x1, y1] = points[std::string(1, turn[0])];
+            const auto [x2, y2] = points[std::string(1, turn[1])];
+            const auto [x3, y3] = points[std::string(1, turn[2])];
+            const double cross = ((x2 - x1) * (y3 - y2) - (y2 - y1) * (x3 - x2)) /
+                                 (std::hypot(x2 - x1, y2 - y1) * std::hypot(x3 - x2, y3 - y2));
+            EXPECT_GT(cross, 0.0872) << turn << " at seed=" << k + 1;
+        }
+    }
+}
+
+// A location line never reaches the equations, so nothing contradicts it there: when the
+// search finds no figure that meets it, the failed placement is said against that line, and
+// a search the budget cut says only that the budget ran out.
+TEST(LocationPlacement, ALineTheSearchCannotMeetIsAFailedPlacement) {
+    const std::string program = "point A\npoint B\npoint C\nclockwise A B C\nclockwise A C B\n";
+    constexpr int kSeeds = 3;
+    std::vector<ProcessResult> results(2 * kSeeds);
+    ForEachInParallel(results.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"seed=" + std::to_string(k % kSeeds + 1)};
+        if (k >= kSeeds) args.push_back("timeout=0");
+        results[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
+    });
+    const std::regex entry(
+        R"re(\{\s*"line": (\d+),\s*"command": "([^"]*)",\s*"type": "([a-z_]+)",\s*"message": "([^"]*)")re");
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        const std::string& out = results[k].out;
+        const bool cut = k >= kSeeds;
+        ASSERT_EQ(results[k].exitStatus, 0) << results[k].err;
+        std::vector<std::string> said;
+        for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it) {
+            const std::smatch& m = *it;
+            said.push_back(m[1].str() + " " + m[3].str());
+            if (m[3] != "placement_error") continue;
+            EXPECT_EQ(m[4].str(),
+                      m[2].str() + " could not be met: the placement search found no figure that meets it.");
+            EXPECT_EQ(m[2].str(), m[1] == "4" ? "clockwise A B C" : "clockwise A C B");
+        }
+        const std::vector<std::string> expected =
+            cut ? std::vector<std::string>{"0 budget_error"}
+                : std::vector<std::string>{said.empty() || said[0][0] == '4' ? "4 placement_error"
+                                                                             : "5 placement_error"};
+        EXPECT_EQ(said, expected) << "seed=" << k % kSeeds + 1 << (cut ? " timeout=0" : "") << "\n"
+                                  << out.substr(0, 2000);
     }
 }
 

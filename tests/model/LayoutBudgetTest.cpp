@@ -187,6 +187,7 @@ TEST(LayoutBudget, ACutSearchSaysTheBudgetRanOut) {
     EXPECT_TRUE(counted != clock);
     EXPECT_NE(r.out.find("\"command\": \"timeout=1\""), std::string::npos);
     EXPECT_EQ(CountErrors(r.out, "overconstraint_error"), 0);
+    EXPECT_EQ(CountErrors(r.out, "placement_error"), 0);
 }
 
 // Keeps the calling process, and what it starts, on one processor while it lives.
