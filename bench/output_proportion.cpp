@@ -1,11 +1,12 @@
 // Whether the outputs and the memory of a run stay in proportion to the figure: n copies of a
 // small figure of each kind (constructions, constraints, location, mechanics), n = 1, 2, 4, 8, 16,
 // each run in process with the page ("app") and the drawing ("svg"). Counters: the page's and the
-// drawing's bytes, the page's bytes beyond the script every page carries, and the peak of the
-// heap during the run (what operator new holds), and whether the run raised a diagnostic. After the runs, the growth exponent of each counter against n (least
-// squares on log-log): 1 is in proportion.
+// drawing's bytes, the page's bytes beyond the script every page carries, the peak of the heap
+// during the run (what operator new holds) and whether the run raised a diagnostic. After the
+// runs, the growth exponent of each counter against n (least squares on log-log): 1 is in
+// proportion.
 //
-//   taskset -c 2 build-rel/bench_output_proportion [--benchmark_filter=location]
+//   taskset -c 2 build-rel/bench/bench_output_proportion [--benchmark_filter=location]
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -32,8 +33,8 @@ std::atomic<long long> g_peak{0};
 
 void* Counted(void* p) {
     if (!p) throw std::bad_alloc();
-    long long const live = g_live.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
-                           static_cast<long long>(malloc_usable_size(p));
+    long long const live =
+        g_live.fetch_add(static_cast<long long>(malloc_usable_size(p))) + static_cast<long long>(malloc_usable_size(p));
     long long peak = g_peak.load();
     while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
     }
@@ -71,20 +72,22 @@ std::string Replaced(std::string text, std::string const& mark, std::string cons
 
 // The centroid of a triangle from two medians.
 std::string Constructions(int i) {
-    return Replaced("triangle A# B# C#\nmedian Ma# A# B# C#\nmedian Mb# B# C# A#\nsegment A# Ma#\nsegment B# Mb#\n"
-                    "intersection G# A#Ma# B#Mb#\n",
-                    "#", Suffix(i));
+    return Replaced(
+        "triangle A# B# C#\nmedian Ma# A# B# C#\nmedian Mb# B# C# A#\nsegment A# Ma#\nsegment B# Mb#\n"
+        "intersection G# A#Ma# B#Mb#\n",
+        "#", Suffix(i));
 }
 
 // A square of given side, a point at a given distance and direction, a parallel through it and a
 // circle of given radius; angles in degrees.
 std::string Constraints(int i) {
     return std::string(i == 0 ? "anglemode degrees\n" : "") +
-           Replaced("polygon A# B# C# D#\nvalue s# 5\ndistance A# B# s#\ncongruent A#B# B#C#\n"
-                    "perpendicular A#B# B#C#\ncongruent A#B# C#D#\nangle B# C# D# 90\nslope A#B# 0\npoint E#\n"
-                    "distance A# E# 3\ndirection A#E# 30\nline n#\nincident n# E#\nparallel n# C#D#\ncircle k# C#\n"
-                    "radius k# 2\n",
-                    "#", Suffix(i));
+           Replaced(
+               "polygon A# B# C# D#\nvalue s# 5\ndistance A# B# s#\ncongruent A#B# B#C#\n"
+               "perpendicular A#B# B#C#\ncongruent A#B# C#D#\nangle B# C# D# 90\nslope A#B# 0\npoint E#\n"
+               "distance A# E# 3\ndirection A#E# 30\nline n#\nincident n# E#\nparallel n# C#D#\ncircle k# C#\n"
+               "radius k# 2\n",
+               "#", Suffix(i));
 }
 
 // The location example, every name marked with the copy's suffix (a segment's two points each).
@@ -120,10 +123,11 @@ std::string Location(int i) {
 // A pendulum on a rod, side by side; only one variable may be animated, that of the first.
 std::string Mechanics(int i) {
     std::string const x = std::to_string(3 * i);
-    std::string out = Replaced("point O# (@,0)\npoint B# (@.0998334166468282,-0.995004165278026)\ncoordinates O# @ 0\n"
-                               "distance O# B# 1 name=rod#\nsegment O#B#\nvalue a# 1.67079632679490\n"
-                               "direction O#B# a# name=swing#\nmass B# 1\n",
-                               "@", x);
+    std::string out = Replaced(
+        "point O# (@,0)\npoint B# (@.0998334166468282,-0.995004165278026)\ncoordinates O# @ 0\n"
+        "distance O# B# 1 name=rod#\nsegment O#B#\nvalue a# 1.67079632679490\n"
+        "direction O#B# a# name=swing#\nmass B# 1\n",
+        "@", x);
     out = Replaced(out, "#", Suffix(i));
     if (i == 0) out += "simulate swingx0 duration=2 vertical=true\n";
     return out;
@@ -134,10 +138,8 @@ struct Kind {
     std::string (*copy)(int);
 };
 
-Kind const kKinds[] = {{"constructions", Constructions},
-                       {"constraints", Constraints},
-                       {"location", Location},
-                       {"mechanics", Mechanics}};
+Kind const kKinds[] = {
+    {"constructions", Constructions}, {"constraints", Constraints}, {"location", Location}, {"mechanics", Mechanics}};
 
 // The raw (still escaped) text of a string member of the run's JSON.
 std::string Member(std::string const& json, std::string const& name) {
