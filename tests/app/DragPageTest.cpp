@@ -229,7 +229,8 @@ TEST(DragPage, ThePageWritesRepeatedPartsOnce) {
     EXPECT_TRUE(Has(page, "{const $0$="));
     EXPECT_LT(LongestLine(page), 2000u);
     double const own = static_cast<double>(page.size()) - static_cast<double>(Member(plain.out, "app").size());
-    EXPECT_LT(own, 12.0 * static_cast<double>(Member(r.out, "svg").size()));
+    // 10.6 times with the negations and the trigonometry written out at every use, 9.7 without.
+    EXPECT_LT(own, 10.2 * static_cast<double>(Member(r.out, "svg").size()));
     // The sine and cosine of one placement angle recur throughout a line: no line calls the
     // same function on the same argument twice.
     std::istringstream lines(page);
