@@ -3,9 +3,11 @@
 
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValuePagePrint.h"
 #include "mathlayout/MathUIObject.h"
 
 void SumRValue::PrintNode(PrintContext const& context) const {
+    if (PrintPageSum(context, m_operands)) return;
     if (context.notation == Notation::MathML) NaryRValue::PrintNode(context);
     else PrintJoined(context, L"(", L"+", L")");
 }

@@ -433,8 +433,11 @@ struct Group {
 
 bool EndsName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'$' || c == L'.' || c == L')' || c == L']'; }
 
-// The parenthesised groups that are expressions of their own: not a call's argument list, which
-// follows a name, and none with a comma of its own.
+bool InName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'$' || c == L'.'; }
+
+// The parenthesised groups that are expressions of their own, and the calls of the script's
+// functions by name with their argument lists (the trigonometry of one angle recurs throughout a
+// line); not a bare argument list, and no group with a comma of its own but a call's.
 void ExpressionGroups(std::wstring const& text, std::vector<Group>& groups) {
     groups.clear();
     std::vector<size_t> open;
@@ -446,11 +449,19 @@ void ExpressionGroups(std::wstring const& text, std::vector<Group>& groups) {
         } else if (text[i] == L',' && !comma.empty()) {
             comma.back() = true;
         } else if (text[i] == L')' && !open.empty()) {
-            size_t const begin = open.back();
+            size_t begin = open.back();
             bool const listed = comma.back();
             open.pop_back();
             comma.pop_back();
-            if (listed || (begin > 0 && EndsName(text[begin - 1]))) continue;
+            if (begin > 0 && EndsName(text[begin - 1])) {
+                // A call: its name begins with a letter and follows no name of its own.
+                size_t start = begin;
+                while (start > 0 && InName(text[start - 1])) --start;
+                if (start == begin || !std::iswalpha(text[start])) continue;
+                begin = start;
+            } else if (listed) {
+                continue;
+            }
             groups.push_back({begin, i - begin + 1});
         }
     }

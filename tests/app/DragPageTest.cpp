@@ -197,14 +197,16 @@ size_t Count(std::string const& text, std::string const& piece) {
 }
 
 // The location search's assignments negated by a factor of -1, often twice over: the page
-// of the location example held 6,898 such factors, 1,937 of them doubled.
+// of the location example held 6,898 such factors, 1,937 of them doubled, and after them 336
+// factors -1 among others, negated terms added and reciprocals multiplied.
 TEST(DragPage, ThePageWritesNegationsAsMinusSigns) {
     ProcessResult r = RunProcess(LUMBRA_BIN, {"app", "svg", "seed=1"}, Example("location.lmb"));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::string const page = Member(r.out, "app");
     ASSERT_TRUE(Has(page, "function solveDraggedJGOB"));
     EXPECT_EQ(Count(page, "(-1.0)*((-1.0)*"), 0u);
-    EXPECT_LT(Count(page, "(-1.0)*"), 700u);
+    for (char const* piece : {"(-1.0)", "+(-", "*(1.0)/"}) EXPECT_EQ(Count(page, piece), 0u) << piece;
+    EXPECT_TRUE(Has(page, ")-("));
 }
 size_t LongestLine(std::string const& text) {
     size_t longest = 0;
@@ -227,6 +229,21 @@ TEST(DragPage, ThePageWritesRepeatedPartsOnce) {
     EXPECT_TRUE(Has(page, "{const $0$="));
     EXPECT_LT(LongestLine(page), 2000u);
     double const own = static_cast<double>(page.size()) - static_cast<double>(Member(plain.out, "app").size());
-    EXPECT_LT(own, 12.0 * static_cast<double>(Member(r.out, "svg").size()));
+    // 10.6 times with the negations and the trigonometry written out at every use, 9.7 without.
+    EXPECT_LT(own, 10.2 * static_cast<double>(Member(r.out, "svg").size()));
+    // The sine and cosine of one placement angle recur throughout a line: no line calls the
+    // same function on the same argument twice.
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line, '\\');) {
+        std::vector<std::string> calls;
+        for (size_t at = line.find("Math."); at != std::string::npos; at = line.find("Math.", at + 1)) {
+            size_t const close = line.find(')', at);
+            if (close != std::string::npos && line.find('(', line.find('(', at) + 1) > close)
+                calls.push_back(line.substr(at, close - at + 1));
+        }
+        std::sort(calls.begin(), calls.end());
+        auto const twice = std::adjacent_find(calls.begin(), calls.end());
+        EXPECT_TRUE(twice == calls.end() || twice->size() < 16) << *twice << " in " << line.substr(0, 300);
+    }
 }
 #endif // LUMBRA_BIN
