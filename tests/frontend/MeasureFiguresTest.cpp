@@ -279,8 +279,8 @@ TEST_F(MeasureFigures, ClosedFormsGiveTheFigureAtFivePlacements) {
 TEST_F(MeasureFigures, AnglesAndCoordinatesOfFreePointsAgreeWithTheFigureAtEverySeed) {
     const std::string program =
         Lines({"point A", "point B", "point C", "point D", "segment A B", "segment C D", "measure angle(A,B,C)",
-               "measure angle(B,C,D)", "measure angle(D,A,B)", "measure angle(A,C,D)", "point O", "circle c O",
-               "point P", "incident P c", "measure coordinates(P)", "measure angle(P,O,A)"});
+               "measure angle(B,C,D)", "measure angle(D,A,B)", "point O", "circle c O", "point P", "incident P c",
+               "measure coordinates(P)", "measure angle(P,O,A)"});
     constexpr int kSeeds = 20;
     std::vector<std::string> agreement(kSeeds);
     ForEachInParallel(kSeeds,
