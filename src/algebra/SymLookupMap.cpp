@@ -76,7 +76,7 @@ void VariableConsolidationFunctional::Apply(SymScalar& s) {
     bool found = false;
     SymScalar registered = m_map->Lookup(key, found);
     if (!found) {
-        m_map->Register(s);
+        if (m_register_new) m_map->Register(s);
         return;
     }
     registered.SetRealValue(registered->AsSCReal());

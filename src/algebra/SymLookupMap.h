@@ -90,7 +90,9 @@ private:
 
 class VariableConsolidationFunctional : public OnceIntoEachIVRecurseFirstSymScalarFunctional {
 public:
-    explicit VariableConsolidationFunctional(SymScalarLookupMap* map) : m_map(map) {}
+    // Without register_new a variable whose name is not registered stays as it is.
+    explicit VariableConsolidationFunctional(SymScalarLookupMap* map, bool register_new = true)
+        : m_map(map), m_register_new(register_new) {}
     bool RecurseIntoIntermediateVariables() override { return true; }
     bool RecurseIntoIntermediateVariableNames() override { return false; }
     // A variable becomes the registered variable of its name, or is registered.
@@ -98,4 +100,5 @@ public:
 
 private:
     SymScalarLookupMap* m_map;
+    bool m_register_new;
 };

@@ -371,8 +371,9 @@ public:
     // A vector or point with both components free of error.
     bool ParseVector(CEString const& text, SymVector& value);
     bool ParseAndEvaluateGeometry(CEString const& text, SCBuf& buffer);
-    // The variables and user functions of the expression become the engine's own, so that
-    // a function the program defined carries its definition rather than a fresh sketch.
+    // The registered variables and the user functions of the expression become the engine's
+    // own, so that a function the program defined carries its definition rather than a fresh
+    // sketch; a name the engine has not registered is not registered.
     void ConsolidateWithEngine(SymExpression& expression);
     bool ParseAndReturnRealExpression(CEString const& text, SymExpression& value);
     // A vector sets both values; a scalar only the first. Outputs unchanged

@@ -113,7 +113,7 @@ bool GeometryEngineNameBasedInterface::ParseAndEvaluateGeometry(CEString const& 
 void GeometryEngineNameBasedInterface::ConsolidateWithEngine(SymExpression& expression) {
     if (!m_engine || expression.IsEmpty()) return;
     try {
-        FreshVariableEngine(*m_engine).ConsolidateVariables(expression);
+        FreshVariableEngine(*m_engine).ConsolidateWithRegistered(expression);
     } catch (...) {
     }
 }

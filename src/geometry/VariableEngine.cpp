@@ -97,6 +97,15 @@ void VariableEngine::ConsolidateVariables(SymExpression& e) {
     e.ApplyFunctional(definitions);
 }
 
+void VariableEngine::ConsolidateWithRegistered(SymExpression& e) {
+    VariableConsolidationFunctional variables(m_variable_map.get(), false);
+    e.ApplyFunctional(variables);
+    FunctionConsolidationFunctional functions(m_function_map.get());
+    e.ApplyFunctional(functions);
+    FunctionDefinitionConsolidationFunctional definitions(m_function_map.get());
+    e.ApplyFunctional(definitions);
+}
+
 void VariableEngine::AddFunctionDefinition(FunctionDefinition* d) {
     if (!d) return;
     SymScalar left = d->First();

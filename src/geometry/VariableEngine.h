@@ -42,6 +42,10 @@ public:
     void Clear();
     void ConsolidateVariables(SymScalar& s);
     void ConsolidateVariables(SymExpression& e);
+    // As ConsolidateVariables, but a variable whose name is not registered is left alone and
+    // not registered: a text read back names the figure's closed-form symbols without their
+    // values, and registered at 0 they would stand for the figure's own in later expressions.
+    void ConsolidateWithRegistered(SymExpression& e);
     void AddFunctionDefinition(FunctionDefinition* d);
     // false, adding nothing, when s has no variables.
     bool AddExpression(SymScalar s, SCGObject& out, bool at_head);

@@ -271,6 +271,23 @@ TEST_F(MeasureFigures, ClosedFormsGiveTheFigureAtFivePlacements) {
     }
 }
 
+// Angles at points of free points and the coordinates of a point on a circle
+// with a free centre: each closed form, at the values of its symbols, is the
+// number measured on the figure, at every seed. A measurement's closed form
+// read back once must not leave its symbols, valued 0, to stand for the
+// figure's own in the next measurement's quadrant choices.
+TEST_F(MeasureFigures, AnglesAndCoordinatesOfFreePointsAgreeWithTheFigureAtEverySeed) {
+    const std::string program =
+        Lines({"point A", "point B", "point C", "point D", "segment A B", "segment C D", "measure angle(A,B,C)",
+               "measure angle(B,C,D)", "measure angle(D,A,B)", "point O", "circle c O", "point P", "incident P c",
+               "measure coordinates(P)", "measure angle(P,O,A)"});
+    constexpr int kSeeds = 20;
+    std::vector<std::string> agreement(kSeeds);
+    ForEachInParallel(kSeeds,
+                      [&](std::size_t k) { agreement[k] = PlacementAgreement(program, static_cast<int>(k) + 1); });
+    for (int seed = 1; seed <= kSeeds; ++seed) EXPECT_EQ(agreement[seed - 1], "agree\n") << "seed=" << seed;
+}
+
 // sympy builds each figure from coordinates in its own parameters (the
 // circle's centre, radius and the points' half-angle tangents; C = (p, q)
 // and the fractions along the sides; the hexagon's side; the tangents of b/2
