@@ -440,6 +440,12 @@ public:
     SCReal MeasureMomentNumeric(gob_list& vertices, MomentCalculator* calculator);
     // Zeroes the arbitrary constants and takes the absolute value where asked; an independent, cleaned copy.
     SymScalar FinishMeasurement(SymScalar value, bool zero, bool absolute);
+    // The symbolic residuals of the constraints the numeric solve holds outside the graph; false
+    // when one is of a kind the symbolic values cannot follow.
+    bool ResidualsOfHeldConstraints(std::vector<SymScalar>& residuals);
+    // Whether value, an expression in the figure's free variables, stays at its number wherever
+    // the held constraints let those variables go; constant is then that number.
+    bool ConstantOnSolutions(SymScalar const& value, SCReal& constant);
     SCGObject LineThrough(SCGObject const& p, SCGObject const& q);
 
     // ---- exact angles (GeometryEngineMeasurementsAngle.cpp) ----

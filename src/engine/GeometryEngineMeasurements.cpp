@@ -85,6 +85,8 @@ bool FigurePerimeter(gobject* g, SymScalar& out) {
 } // namespace
 
 SymScalar GeometryEngine::FinishMeasurement(SymScalar value, bool zero, bool absolute) {
+    SCReal constant;
+    if (ConstantOnSolutions(value, constant)) value = SymScalar(constant);
     if (zero) m_symbolic_model.ZeroArbitraryConstants(value);
     if (absolute) {
         value = fabs(value);

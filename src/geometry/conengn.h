@@ -224,6 +224,14 @@ public:
     // measure here.
     SCGObject hold_last_refused();
     void forget_last_refused() { m_last_refused = held_constraint(); }
+    // The constraints held outside the graph, each with the two objects it joins, in the order
+    // they were held: the numeric solve meets them, the symbolic values of the figure do not.
+    struct held_view {
+        gobject* object;
+        gobject* first;
+        gobject* second;
+    };
+    std::vector<held_view> held_constraints() const;
     // Whether the figure meets a held constraint within the tolerance.
     bool held_constraint_met(gobject* held, SCReal const& tolerance);
     bool ok_to_fix(gobject* g);

@@ -346,6 +346,13 @@ SCGObject constraint_engine::hold_last_refused() {
     return held.object;
 }
 
+std::vector<constraint_engine::held_view> constraint_engine::held_constraints() const {
+    std::vector<held_view> views;
+    for (held_constraint const& held : m_held)
+        views.push_back({held.object.get(), held.first.get(), held.second.get()});
+    return views;
+}
+
 bool constraint_engine::held_constraint_met(gobject* object, SCReal const& tolerance) {
     for (held_constraint const& held : m_held) {
         if (held.object.get() != object) continue;

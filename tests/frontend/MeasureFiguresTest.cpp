@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -376,6 +379,36 @@ TEST_F(MeasureFigures, ZeroOnOneSideOfALineOnlyIsNotWrittenZero) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(Query(run.out, "[.equations[].string] | length"), "2\n");
     EXPECT_EQ(Query(run.out, "[.equations[].string | . != \"0\" and . != \"error\" and . != \"\"] | all"), "true\n");
+}
+
+// A regular heptagon held by its equal chords: the numeric solve closes the
+// ring, so the symbolic values keep two free angles, yet the area is the
+// constant 7/2*sin(2*pi/7) on every placement. Its closed form is that
+// number in every notation, short, at every seed.
+TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
+    const std::string program =
+        Lines({"point O", "coordinates O 0 0", "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7", "radius w 1",
+               "congruent P1P2 P2P3", "congruent P2P3 P3P4", "congruent P3P4 P4P5", "congruent P4P5 P5P6",
+               "congruent P5P6 P6P7", "congruent P6P7 P7P1", "measure area(P1,P2,P3,P4,P5,P6,P7)"});
+    constexpr int kSeeds = 5;
+    std::vector<ProcessResult> runs(kSeeds);
+    ForEachInParallel(kSeeds, [&](std::size_t i) {
+        runs[i] = RunProcess(LUMBRA_BIN, {"all", "allformats", "seed=" + std::to_string(i + 1)}, program, false, 300);
+    });
+    const double area = 3.5 * std::sin(2 * M_PI / 7);
+    for (int i = 0; i < kSeeds; ++i) {
+        SCOPED_TRACE("seed=" + std::to_string(i + 1));
+        const ProcessResult& run = runs[static_cast<std::size_t>(i)];
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(Query(run.out, ".errors"), "[]\n");
+        const std::string text = Query(run.out, ".equations[0].string | tonumber");
+        EXPECT_NEAR(std::strtod(text.c_str(), nullptr), area, 1e-9) << text.substr(0, 200);
+        // Every notation but the drawn formula is a few characters; the drawing of a number is a few glyphs.
+        EXPECT_EQ(
+            Query(run.out, "[.equations[0] | to_entries[] | select(.key != \"svg\") | .value | length < 200] | all"),
+            "true\n");
+        EXPECT_EQ(Query(run.out, ".equations[0].svg | length < 20000"), "true\n");
+    }
 }
 
 } // namespace
