@@ -319,6 +319,9 @@ std::int32_t CFModelFitter::DoFit() {
     m_model->SetAllowConcavityFlags();
     const int n = m_parameter_count;
     if (n <= 1) return 1;
+    // A placement that spent the budget is kept as it stands: even the fit's first evaluation
+    // rebuilds the whole figure.
+    if (OutOfTime()) return 0;
     auto* start = new DenseSCMatrix(n, 1);
     SCMatrix p0(start);
     std::vector<bool> flags;
