@@ -41,9 +41,7 @@ std::string LongSum() {
 }
 
 // A structural macro that makes a point and a segment to it, called ten thousand times.
-std::string MacroCalls() {
-    return "point A\n@macro m(P) {\n  point Q\n  segment PQ\n}\n" + Repeated("@m(A)\n", 10000);
-}
+std::string MacroCalls() { return "point A\n@macro m(P) {\n  point Q\n  segment PQ\n}\n" + Repeated("@m(A)\n", 10000); }
 
 int CountErrors(const std::string& json, const std::string& type) {
     int count = 0;
