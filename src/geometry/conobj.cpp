@@ -1,5 +1,7 @@
 #include "geometry/conobj.h"
 
+#include "numeric/LayoutWork.h"
+
 void construction::make_outputs_non_existant() { record_output_exists(false); }
 
 void construction::contributes_arbitrary_origin_direction(bool&, bool&) {}
@@ -73,7 +75,14 @@ void construction_list::prepare_constructions() {
 }
 
 void construction_list::do_constructions() {
-    for_each([](construction* step) { step->perhaps_do_construction(); });
+    // A solve of the whole figure is the step of the layout's searches that grows with it: each
+    // rebuild and each placement solves every construction again.
+    uint64_t steps = 0;
+    for_each([&steps](construction* step) {
+        step->perhaps_do_construction();
+        ++steps;
+    });
+    CountLayoutWork(kLayoutStepsPerRebuiltElement * steps);
 }
 
 void construction_list::set_output_dof() {

@@ -331,6 +331,9 @@ public:
     std::int32_t m_clarity_passes = 0;
     // While a fit runs: the location constraints its start met, which no accepted step may break.
     std::vector<CFLocationConstraint*> m_fit_kept_locations;
+    // True while the fit evaluates the score: a spent budget then abandons an evaluation midway,
+    // whose cost no step of the fit may take.
+    bool m_score_may_stop = false;
     // The last enabled element the engine holds without having used it, or empty.
     CEString RedundantConstraint(GeometryEngineNameBasedInterface& nbi);
     void RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -356,13 +357,21 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     const CFRatedNeighbours* near = LookUp(*this, rated.values, look_up);
     std::vector<std::size_t> columns;
     double s = 0.0;
+    // One evaluation of a large figure costs seconds: within the fit it stops once the budget is
+    // spent, at a cost no step accepts.
+    auto stopped = [this](std::size_t i) { return m_score_may_stop && i % 64 == 0 && LayoutOutOfTime(); };
     if (CFModelScoreParts::SumsExactly(names.size())) {
         ExactSum sum;
-        for (std::size_t i = 0; i < names.size(); ++i) AddRow(*this, rated, i, sum, feasible, near, columns);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (stopped(i)) return std::numeric_limits<double>::infinity();
+            AddRow(*this, rated, i, sum, feasible, near, columns);
+        }
         s = sum.Value();
     } else {
-        for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (stopped(i)) return std::numeric_limits<double>::infinity();
             s += ObjectTerm(*this, rated, i, feasible, near, &columns) * RowWeight(*this, i);
+        }
     }
     const std::vector<s_point> points = ElementPoints(nbi, names);
     if (points.size() >= 3) s += OutlierPenalty(points);

@@ -319,6 +319,9 @@ std::int32_t CFModelFitter::DoFit() {
     m_model->SetAllowConcavityFlags();
     const int n = m_parameter_count;
     if (n <= 1) return 1;
+    // A placement that spent the budget is kept as it stands: even the fit's first evaluation
+    // rebuilds the whole figure.
+    if (OutOfTime()) return 0;
     auto* start = new DenseSCMatrix(n, 1);
     SCMatrix p0(start);
     std::vector<bool> flags;
@@ -338,8 +341,14 @@ std::int32_t CFModelFitter::DoFit() {
     const double s = m_model->m_preferred_separation > 0.0 ? m_model->m_preferred_separation : 1.0;
     for (bool flag : flags) optimizer.m_scales.push_back(flag ? s : 1.0);
     struct Fitting {
-        explicit Fitting(CFModelFitter& fitter) : m_fitter(fitter) { m_fitter.m_fitting = true; }
-        ~Fitting() { m_fitter.m_fitting = m_fitter.m_in_place_figure = false; }
+        explicit Fitting(CFModelFitter& fitter) : m_fitter(fitter) {
+            m_fitter.m_fitting = true;
+            m_fitter.m_model->m_score_may_stop = true;
+        }
+        ~Fitting() {
+            m_fitter.m_fitting = m_fitter.m_in_place_figure = false;
+            m_fitter.m_model->m_score_may_stop = false;
+        }
         CFModelFitter& m_fitter;
     };
     {

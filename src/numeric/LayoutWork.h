@@ -21,8 +21,9 @@ inline constexpr uint64_t kLayoutStepsPerScoredElement = 100;
 inline constexpr uint64_t kLayoutStepsPerRule = 10;
 // A separation term of two elements of the score, with the look-up and the sum that take it.
 inline constexpr uint64_t kLayoutStepsPerPairTerm = 5;
-// The whole test of two sides whose boxes meet: their lines and the crossing of the two.
-inline constexpr uint64_t kLayoutStepsPerCrossingTest = 4;
+// The whole test of two sides whose boxes meet: their lines and the crossing of the two, in
+// the engine's exact numbers, which cost far more than the sweep's step over a side.
+inline constexpr uint64_t kLayoutStepsPerCrossingTest = 25;
 inline constexpr uint64_t kLayoutStepsPerParsedCharacter = 20;
 
 // The layout's allowance of one run: counted steps, and a wall clock as the last guard for
