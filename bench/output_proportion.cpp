@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/frontend/ProgramCopies.h"
 #include "BenchSupport.h"
 #include "frontend/ConsoleQZ.h"
 
@@ -92,32 +93,9 @@ std::string Constraints(int i) {
 
 // The location example, every name marked with the copy's suffix (a segment's two points each).
 std::string Location(int i) {
-    static std::string const example = [] {
-        std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/examples/location.lmb");
-        std::string text, line;
-        while (std::getline(in, line))
-            if (!line.empty() && line[0] != '#') text += line + "\n";
-        return text;
-    }();
-    std::string const suffix = Suffix(i);
-    std::istringstream lines(example);
-    std::string line, out;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        out += word;
-        while (words >> word) {
-            std::string renamed;
-            for (size_t k = 0; k < word.size(); ++k) {
-                if (k > 0 && word[k] >= 'A' && word[k] <= 'Z') renamed += suffix;
-                renamed += word[k];
-            }
-            out += " " + renamed + suffix;
-        }
-        out += "\n";
-    }
-    return out;
+    static std::string const example =
+        lumbra_copies::ProgramLines(std::string(LUMBRA_SOURCE_DIR) + "/examples/location.lmb");
+    return lumbra_copies::Renamed(example, Suffix(i));
 }
 
 // A pendulum on a rod, side by side; only one variable may be animated, that of the first.
@@ -141,16 +119,7 @@ struct Kind {
 Kind const kKinds[] = {
     {"constructions", Constructions}, {"constraints", Constraints}, {"location", Location}, {"mechanics", Mechanics}};
 
-// The raw (still escaped) text of a string member of the run's JSON.
-std::string Member(std::string const& json, std::string const& name) {
-    std::string const key = "\"" + name + "\": \"";
-    size_t at = json.find(key);
-    if (at == std::string::npos) return std::string();
-    at += key.size();
-    size_t end = at;
-    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
-    return json.substr(at, end - at);
-}
+using lumbra_copies::Member;
 
 struct Run {
     bool ok = false;

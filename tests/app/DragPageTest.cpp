@@ -12,21 +12,13 @@
 #include <vector>
 
 #include "../frontend/ProcessRunner.h"
+#include "../frontend/ProgramCopies.h"
 
 namespace {
 
 bool Has(std::string const& text, std::string const& piece) { return text.find(piece) != std::string::npos; }
 
-// The raw (still escaped) text of a string member of the run's JSON.
-std::string Member(std::string const& json, std::string const& name) {
-    std::string const key = "\"" + name + "\": \"";
-    size_t at = json.find(key);
-    if (at == std::string::npos) return std::string();
-    at += key.size();
-    size_t end = at;
-    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
-    return json.substr(at, end - at);
-}
+using lumbra_copies::Member;
 
 std::string Example(char const* name) {
     std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/examples/" + name);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ProcessRunner.h"
+#include "ProgramCopies.h"
 
 #ifdef LUMBRA_BIN
 
@@ -20,35 +21,10 @@ namespace {
 
 // The example with its comments left out.
 std::string ExampleLines() {
-    std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/examples/location.lmb");
-    std::string text, line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') text += line + "\n";
-    return text;
+    return lumbra_copies::ProgramLines(std::string(LUMBRA_SOURCE_DIR) + "/examples/location.lmb");
 }
 
-// Every name of a line marked with a suffix: point names begin with a capital (a segment is
-// two of them written together), the other names with a small letter.
-std::string Renamed(const std::string& program, const std::string& suffix) {
-    std::istringstream lines(program);
-    std::string line, out;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        out += word;
-        while (words >> word) {
-            std::string renamed;
-            for (std::size_t i = 0; i < word.size(); ++i) {
-                if (i > 0 && std::isupper(static_cast<unsigned char>(word[i]))) renamed += suffix;
-                renamed += word[i];
-            }
-            out += " " + renamed + suffix;
-        }
-        out += "\n";
-    }
-    return out;
-}
+using lumbra_copies::Renamed;
 
 TEST(LocationPlacement, TwoCopiesOfTheLocationExampleMeetEveryLineAtSeedsOneToTen) {
     const std::string example = ExampleLines();
