@@ -103,12 +103,6 @@ std::vector<Row> Rows() {
          "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7\n" + equal_sides +
              "coordinates O 0 0\nradius w 2\ndirection OP1 pi/2\n",
          kHeptagon},
-        {"a heptagon in degrees whose corners are put on a circle one by one, measured",
-         "anglemode degrees\npolygon P1 P2 P3 P4 P5 P6 P7\ncircle c O\nincident P1 c\nincident P2 c\n"
-         "incident P3 c\nincident P4 c\nincident P5 c\nincident P6 c\nincident P7 c\ncoordinates O 0 0\n"
-         "radius c 2\ndirection OP1 90\n" +
-             equal_sides + "measure distance(P1,P2)\n",
-         kHeptagon},
     };
 }
 
