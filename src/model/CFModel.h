@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -20,6 +21,9 @@
 #include "numeric/LayoutWork.h"
 
 class EngineSVGGenerator;
+class GeometryEngine;
+class gobject;
+class gpoint;
 class EngineXMLGenerator;
 class SCGObject;
 class SCMatrix;
@@ -345,6 +349,11 @@ public:
     // A segment whose far end the plan leaves free along its line may run against its
     // direction: the far end starts again from its mirror in the near end.
     void TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions);
+    // Mirrors the point in the centre and solves again. The turn stays, and the answer is
+    // true, when the solve succeeds, `wanted` holds and `met` counts more than before the
+    // turn; otherwise the point goes back and the figure is solved as it was.
+    bool KeepMirrored(GeometryEngine& engine, gpoint& point, gobject const& centre,
+                      std::function<std::size_t()> const& met, std::function<bool()> const& wanted);
     // Turns segments that run against their directions, by branches or by their far ends.
     void MeetDirections(GeometryEngineNameBasedInterface& nbi);
     // Whether the solved figure meets what the enabled element asks, within the tolerance.

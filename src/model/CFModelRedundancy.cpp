@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -253,15 +254,21 @@ void CFModel::TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::v
         gpoint* near = segment ? segment_named_first(segment) : nullptr;
         gpoint* far = segment ? segment_named_second(segment) : nullptr;
         if (!near || !far || !near->exists() || !far->exists()) continue;
-        const std::size_t before = met();
-        const s_point was = far->as_point(), from = near->as_point();
-        far->value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
         // A far end the plan places exactly goes back where it was; one left free stays
         // turned when the turn meets more directions than before.
-        if (engine->ResolveConstraints(false) == 0 && met() > before) continue;
-        far->value().set_point(was);
-        engine->ResolveConstraints(false);
+        KeepMirrored(*engine, *far, *near, met, []() { return true; });
     }
+}
+
+bool CFModel::KeepMirrored(GeometryEngine& engine, gpoint& point, gobject const& centre,
+                           std::function<std::size_t()> const& met, std::function<bool()> const& wanted) {
+    const std::size_t before = met();
+    const s_point was = point.as_point(), from = centre.as_point();
+    point.value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
+    if (engine.ResolveConstraints(false) == 0 && wanted() && met() > before) return true;
+    point.value().set_point(was);
+    engine.ResolveConstraints(false);
+    return false;
 }
 
 void CFModel::TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance) {
@@ -291,14 +298,9 @@ void CFModel::TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const
             SCGObject held = engine->LookupObject(end_name);
             auto* end = dynamic_cast<gpoint*>(held.get());
             if (!end || !end->exists()) continue;
-            const std::size_t before = met();
-            const s_point was = end->as_point(), from = vertex->as_point();
-            end->value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
-            if (engine->ResolveConstraints(false) == 0 && angle->HoldsOnFigure(nbi, tolerance.AsDouble()) &&
-                met() > before)
+            if (KeepMirrored(*engine, *end, *vertex, met,
+                             [&]() { return angle->HoldsOnFigure(nbi, tolerance.AsDouble()); }))
                 break;
-            end->value().set_point(was);
-            engine->ResolveConstraints(false);
         }
     }
 }

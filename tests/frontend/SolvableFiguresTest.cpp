@@ -83,6 +83,12 @@ std::vector<Row> Rows() {
     // Side 3 and the angle pi/3 at A.
     const Points kRhombus = {
         {"A", {0, 0}}, {"B", {3, 0}}, {"C", {4.5, 1.5 * std::sqrt(3.0)}}, {"D", {1.5, 1.5 * std::sqrt(3.0)}}};
+    // Seven corners on a circle of radius 2 about the origin, the first straight above it;
+    // which way round the others go is the figure's choice.
+    const Points kHeptagon = {{"O", {0, 0}}, {"P1", {0, 2}}};
+    const std::string equal_sides =
+        "congruent P1P2 P2P3\ncongruent P2P3 P3P4\ncongruent P3P4 P4P5\n"
+        "congruent P4P5 P5P6\ncongruent P5P6 P6P7\ncongruent P6P7 P7P1\n";
     return {
         {"a rhombus whose equal sides come before its measures",
          "polygon A B C D\ncongruent AB BC\ncongruent BC CD\ncongruent CD AD\ncoordinates A 0 0\n"
@@ -93,6 +99,10 @@ std::vector<Row> Rows() {
          "coordinates O1 0 0\ncircle c1 O1\nradius c1 2\ncircle c2 O2\nradius c2 1\ntangent c1 c2\n"
          "circleoutside c2 c1\n",
          {{"O1", {0, 0}}}},
+        {"a heptagon on its circle whose equal sides come before its centre, radius and direction",
+         "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7\n" + equal_sides +
+             "coordinates O 0 0\nradius w 2\ndirection OP1 pi/2\n",
+         kHeptagon},
     };
 }
 
