@@ -258,7 +258,7 @@ std::string const& MathSvgDisplaySystem::GlyphDefId(MathGlyph const* glyph) {
 }
 
 void MathSvgDisplaySystem::EmitGlyph(MathGlyph const* glyph, double x, double y, double scale) {
-    if (MathGlyphFont::Path(glyph) != nullptr) {
+    if (MathGlyphFont::Path(glyph) != nullptr && !Overflows()) {
         body += "<use xlink:href='#";
         body += GlyphDefId(glyph);
         body += "' transform='translate(";
@@ -278,6 +278,10 @@ void MathSvgDisplaySystem::EmitRect(double x, double y, double w, double h) {
     if (!(w > 0.0) || !(h > 0.0)) {
         return;
     }
+    AddBounds(x, y, x + w, y + h);
+    if (Overflows()) {
+        return;
+    }
     body += "<rect x='";
     AppendMathSvgNumber(body, x);
     body += "' y='";
@@ -287,7 +291,11 @@ void MathSvgDisplaySystem::EmitRect(double x, double y, double w, double h) {
     body += "' height='";
     AppendMathSvgNumber(body, h);
     body += "'/>\n";
-    AddBounds(x, y, x + w, y + h);
+}
+
+bool MathSvgDisplaySystem::Overflows() {
+    overflowed = overflowed || body.size() > bodyLimit;
+    return overflowed;
 }
 
 void MathSvgDisplaySystem::AddBounds(double x0, double y0, double x1, double y1) {

@@ -118,6 +118,10 @@ public:
     int32_t delimiterDescent;
     int32_t capHeight;
     int32_t capAdvance;
+    // The body stops growing past this many bytes and says so in overflowed;
+    // the layout still runs to the end, so the bounds stay those of the whole formula.
+    size_t bodyLimit = SIZE_MAX;
+    bool overflowed = false;
     bool haveBounds = false;
     double minX = 0.0;
     double minY = 0.0;
@@ -128,6 +132,8 @@ private:
     // x and y: pen position on the baseline.
     void EmitGlyph(MathGlyph const* glyph, double x, double y, double scale);
     void EmitRect(double x, double y, double w, double h);
+    // True once the body has passed its limit.
+    bool Overflows();
     void AddBounds(double x0, double y0, double x1, double y1);
     std::string const& GlyphDefId(MathGlyph const* glyph);
     void DrawStretchy(uint32_t codePoint, int level, double x, double y, double width, double height, bool centre);

@@ -52,7 +52,7 @@ void AppendAttributeText(CEString& out, CEString const& text) {
 } // namespace
 
 MathSvgRendering MathSvgRenderer::Render(SymExpression const& expression, MathDisplayStyle const& style,
-                                         std::string const& idPrefix, CEString const& suffix) {
+                                         std::string const& idPrefix, CEString const& suffix, size_t bodyLimit) {
     SymExpressionObject* object = expression.GetObject();
     if (object == nullptr) {
         return MathSvgRendering();
@@ -61,7 +61,7 @@ MathSvgRendering MathSvgRenderer::Render(SymExpression const& expression, MathDi
     if (!suffix.empty() && !tree.IsNull()) {
         tree = tree + SCMUIObject(suffix);
     }
-    return RenderTree(tree, idPrefix);
+    return RenderTree(tree, idPrefix, bodyLimit);
 }
 
 MathSvgRendering MathSvgRenderer::RenderLiteral(CEString const& text, std::string const& idPrefix) {
@@ -71,17 +71,22 @@ MathSvgRendering MathSvgRenderer::RenderLiteral(CEString const& text, std::strin
     return RenderTree(SCMUIObject(text), idPrefix);
 }
 
-MathSvgRendering MathSvgRenderer::RenderTree(SCMUIObject const& tree, std::string const& idPrefix) {
+MathSvgRendering MathSvgRenderer::RenderTree(SCMUIObject const& tree, std::string const& idPrefix, size_t bodyLimit) {
     MathSvgRendering rendering;
     if (tree.IsNull()) {
         return rendering;
     }
     MathSvgDisplaySystem system(idPrefix);
+    system.bodyLimit = bodyLimit;
     {
         DisplaySystemScope scope(&system);
         tree->ComputeLocation(0);
         tree->ComputeDisplayedLocation(0, 0, 0);
         tree->Display(0, 0, 0);
+    }
+    if (system.overflowed) {
+        rendering.overflowed = true;
+        return rendering;
     }
     if (system.haveBounds) {
         rendering.defs = system.Defs();

@@ -390,12 +390,14 @@ public:
                                   MathSimplifyProfile profile, MathDisplayStyle const& style);
     bool ParseSimplifyAndReturnTex(CEString const& text, CEString& out, bool use_assumptions);
     // One of the 21 notation names, compared exactly; false, out unchanged,
-    // for any other.
+    // for any other. A text that would be longer than limit characters is
+    // "error", the value of a notation that could not be written.
     static bool ReturnAs(SymExpression const& expression, CEString& out, CEString const& format, int tex_kind,
-                         MathDisplayStyle const& style);
+                         MathDisplayStyle const& style, size_t limit = SIZE_MAX);
     // A standalone SVG document whose identifiers carry a prefix hashed from
-    // the expression's plain text.
-    static CEString MathSVG(SymExpression const& expression, MathDisplayStyle const& style);
+    // the expression's plain text; "error" when its drawing would pass limit
+    // bytes, where the drawing stops.
+    static CEString MathSVG(SymExpression const& expression, MathDisplayStyle const& style, size_t limit = SIZE_MAX);
     // The 21 names of ReturnAs, in its order.
     static constexpr int kFormatCount = 21;
     static wchar_t const* const kFormatNames[kFormatCount];

@@ -2,6 +2,7 @@
 
 // The element of one "measure" command: an expression whose closed form is asked for.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     // The notations a measurement can be written in, in the order of its members.
     static constexpr int kNotationCount = 21;
     static const wchar_t* const kNotations[kNotationCount];
+    // A notation longer than this many times the closed form's "string" text, plus the
+    // allowance, is written as "error". The text notations take a few characters for one of
+    // the closed form; the formula picture some seventy bytes a glyph, so it is kept whole
+    // for a closed form of a couple of thousand characters and cut beyond.
+    static constexpr std::size_t kNotationSizeFactor = 32;
+    static constexpr std::size_t kNotationSizeAllowance = 65536;
     // TeX of the expression and its value; the output style differs only in its third flag.
     static MathDisplayStyle TexStyle();
     static MathDisplayStyle OutputStyle();

@@ -143,6 +143,12 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     // degrees, as the program does.
     SymExpression in_radians = m_simplified;
     if (nbi.DegreeMode() && m_simplified.GetObject()) in_radians = m_simplified.GetObject()->ConvertTrigsToRadians();
+    // A notation is written only while it stays in proportion to the closed form: the formula
+    // picture of a long closed form would otherwise run to a hundred megabytes, and the memory
+    // to build it to many times that; it is cut while it is drawn.
+    CEString plain;
+    GeometryEngineNameBasedInterface::ReturnAs(in_radians, plain, CEString(L"string"), 3, OutputStyle());
+    const std::size_t limit = kNotationSizeFactor * plain.size() + kNotationSizeAllowance;
     std::vector<CEString> members;
     members.push_back(quoteField(CEString(L"expression"), m_expression));
     for (const wchar_t* notation : kNotations) {
@@ -159,7 +165,7 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
         }
         const SymExpression copy = ShowsTheAngleMode(name) ? m_simplified : in_radians;
         CEString value;
-        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle());
+        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle(), limit);
         members.push_back(quoteField(name, value));
     }
     CEString out(L"{\n");

@@ -411,6 +411,36 @@ TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
     }
 }
 
+// Three circumcircles of a triangle and two further points: the sum of the
+// distances between their centres is a closed form of some 5,600 characters.
+// Each notation stays within 32 times it plus 64 KiB; the formula picture,
+// some seventy bytes a glyph, would be 368 KB and is "error" instead, while
+// the text notations are written whole.
+TEST_F(MeasureFigures, NotationsStayInProportionToTheClosedForm) {
+    const std::string program =
+        Lines({"triangle A B C", "circumcircle u U A B C", "point D", "point E", "circumcircle v V A B D",
+               "circumcircle w W B C E", "measure distance(U,V)+distance(V,W)+distance(W,U)"});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"allformats", "seed=1"}, program, false, 300);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Query(run.out, ".errors"), "[]\n");
+    EXPECT_EQ(Query(run.out, ".equations[0].string | length > 4000"), "true\n");
+    EXPECT_EQ(Query(run.out,
+                    ".equations[0] | (.string | length * 32 + 65536) as $bound "
+                    "| [to_entries[] | select(.value | length > $bound) | .key]"),
+              "[]\n");
+    EXPECT_EQ(Query(run.out, ".equations[0].svg"), "\"error\"\n");
+    EXPECT_EQ(Query(run.out,
+                    "[.equations[0] | to_entries[] | select(.key != \"svg\") | .value "
+                    "| . != \"error\" and length > 0] | all"),
+              "true\n");
+    // The text notations are whole: the Python one parses as one expression.
+    const ProcessResult parsed = RunProcess(
+        kPython,
+        {"-c", "import ast, json, sys; ast.parse(json.load(sys.stdin)['equations'][0]['python'], mode='eval')"},
+        run.out);
+    EXPECT_EQ(parsed.exitStatus, 0) << parsed.err.substr(0, 500);
+}
+
 } // namespace
 
 #endif
