@@ -256,7 +256,8 @@ public:
     void SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style);
     void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
     void ApplyDefaultStyles();
-    void PrepareForOutput(GeometryEngineNameBasedInterface& nbi);
+    // solved: the figure was solved just before and nothing has moved it since.
+    void PrepareForOutput(GeometryEngineNameBasedInterface& nbi, bool solved = false);
 
     // ---- wrap-up: placement, redundancy and the documents ----
     // The status of the last numeric resolve (0 without resolving); movable may be null.
