@@ -85,6 +85,8 @@ void CommandHandler::FindFeasibleModel(bool resolve) {
 void CommandHandler::FitModel(std::int32_t iterationLimit) {
     model->m_max_iterations = iterationLimit;
     model->OptimizeClarity(*nameBasedInterface);
+    // Once the budget is spent, the solve that completes the model is the one that counts.
+    if (model->LayoutOutOfTime()) return;
     resolveStatus = engine->ResolveConstraints(false);
 }
 
@@ -94,7 +96,10 @@ void CommandHandler::CompleteModel() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-void CommandHandler::PrepareForOutput() { model->PrepareForOutput(*nameBasedInterface); }
+void CommandHandler::PrepareForOutput() {
+    // A figure that failed its solve has lost its redundant constraints since and is solved again.
+    model->PrepareForOutput(*nameBasedInterface, resolveStatus == 0);
+}
 
 CEString CommandHandler::GenerateLumbraProgram() {
     lumbraProgramVisitor visitor;

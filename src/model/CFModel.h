@@ -260,7 +260,8 @@ public:
     void SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style);
     void SetDefaultDisplayProperties(const std::vector<CEString>& categories, const CFStyle& style);
     void ApplyDefaultStyles();
-    void PrepareForOutput(GeometryEngineNameBasedInterface& nbi);
+    // solved: the figure was solved just before and nothing has moved it since.
+    void PrepareForOutput(GeometryEngineNameBasedInterface& nbi, bool solved = false);
     // Lays the figure out again with the program's values held, when holding them broke a
     // location line the layout had met with the variables free.
     void PlaceWithValuesHeld(GeometryEngineNameBasedInterface& nbi);

@@ -86,7 +86,11 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             UpdateModel(nbi);
         }
     }
-    nbi.NumericalResolveConstraints();
+    // Once the budget is spent the solve that completes the model is the next one, and a solve
+    // of a large figure costs what a whole step of the search does; the symbolic model is
+    // still built anew by it.
+    if (!LayoutOutOfTime()) nbi.NumericalResolveConstraints();
+    else if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->SymbolicModel().SetChanged(true);
     m_time_budget =
         static_cast<int>(std::trunc(static_cast<double>(m_time_budget) - static_cast<double>(now() - start)));
 }

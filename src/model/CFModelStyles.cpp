@@ -2,6 +2,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstruction.h"
 #include "model/CFModel.h"
 
 void CFModel::SetDisplayProperties(const std::vector<CEString>& names, const CFStyle& style) {
@@ -67,13 +68,19 @@ void CFModel::ApplyDefaultStyles() {
     }
 }
 
-void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi) {
+void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi, bool solved) {
     AddMechanicsToNameBasedModel(nbi);
     const bool placed_held = LocationsHold(nbi);
     UpdateVariables(nbi);
     SetVariableValues(nbi);
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (engine) engine->ResolveConstraints(false);
+    // Once the budget is spent a solve of a large figure costs what a whole step of the search
+    // does: one that would repeat the solve just made is left out. Mechanics, a simulation or
+    // variables may have moved the figure since.
+    bool moved = m_animation.simulation || !m_variables.empty();
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        moved = moved || dynamic_cast<CFMechanicalConstruction*>(element) != nullptr;
+    if (engine && !(solved && LayoutOutOfTime() && !moved)) engine->ResolveConstraints(false);
     if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
     if (placed_held && !LocationsHold(nbi)) PlaceWithValuesHeld(nbi);
     // The figure is final now: what it fails to meet is said, not drawn in silence.

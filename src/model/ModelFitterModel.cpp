@@ -355,8 +355,10 @@ std::int32_t CFModelFitter::DoFit() {
         Fitting fitting(*this);
         optimizer.FindOptimum(p0);
     }
-    // What reads the engine after the fit finds it as a rebuild of the last vector leaves it.
-    if (m_in_place_written) UpdateParameters(m_current_parameters);
+    // What reads the engine after the fit finds it as a rebuild of the last vector leaves it. A
+    // fit stopped by the budget leaves the points it wrote in place: the figure is solved anew
+    // once the search ends, and a rebuild of a large figure costs what a whole step does.
+    if (m_in_place_written && !OutOfTime()) UpdateParameters(m_current_parameters);
     return optimizer.m_success ? 1 : 0;
 }
 
