@@ -54,4 +54,4 @@ inline std::string Member(const std::string& json, const std::string& name) {
     return json.substr(at, end - at);
 }
 
-}  // namespace lumbra_copies
+} // namespace lumbra_copies
