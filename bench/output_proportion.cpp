@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/frontend/ProgramCopies.h"
+#include "../tests/ProgramCopies.h"
 #include "BenchSupport.h"
 #include "frontend/ConsoleQZ.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "../ProgramCopies.h"
 #include "../frontend/ProcessRunner.h"
-#include "../frontend/ProgramCopies.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../ProgramCopies.h"
 #include "ProcessRunner.h"
-#include "ProgramCopies.h"
 
 #ifdef LUMBRA_BIN
 
