@@ -18,6 +18,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG
       -DLUMBRA_SANITIZE=ON -DLUMBRA_TESTS=ON -DLUMBRA_BENCH=OFF -DLUMBRA_SHARED_CORE=ON \
       -DLUMBRA_UNITY_BUILD="${LUMBRA_UNITY_BUILD:-ON}"
 cmake --build "$build" -j "$jobs"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# Eight frames of each allocation's and release's stack (the default thirty cost a tenth of the
+# run time in this allocation-heavy code); the report of an error keeps its whole stack.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=8}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
