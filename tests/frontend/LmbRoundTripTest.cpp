@@ -95,9 +95,8 @@ bool NamesEngineVariables(const std::string& measure) { return measure.find('[')
 // The listing re-runs with no diagnostic the program did not give itself, every visible point
 // and line equal to 1e-9 of the figure's size, the same measurements with the same closed
 // forms, and lists itself again.
-void ExpectRoundTrip(const std::string& program, const std::string& what, double relative = 1e-9) {
+void ExpectListingRunsBack(const Listing& first, const std::string& what, double relative = 1e-9) {
     SCOPED_TRACE(what);
-    const Listing first = Export(program);
     const Listing second = Export(first.lmb);
     for (const std::string& message : second.errors)
         EXPECT_NE(std::find(first.errors.begin(), first.errors.end(), message), first.errors.end()) << message << "\n"
@@ -125,6 +124,10 @@ void ExpectRoundTrip(const std::string& program, const std::string& what, double
         }
     }
     EXPECT_EQ(WithoutSketches(second.lmb), WithoutSketches(first.lmb));
+}
+
+void ExpectRoundTrip(const std::string& program, const std::string& what, double relative = 1e-9) {
+    ExpectListingRunsBack(Export(program), what, relative);
 }
 
 } // namespace
@@ -281,7 +284,7 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         for (const std::string& beginning : row.absent)
             for (const std::string& line : lines) EXPECT_FALSE(line.starts_with(beginning)) << line;
         EXPECT_EQ(first.lmb.find('['), std::string::npos) << first.lmb;
-        ExpectRoundTrip(row.program, row.fault);
+        ExpectListingRunsBack(first, row.fault);
     }
 }
 
