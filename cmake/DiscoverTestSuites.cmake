@@ -2,7 +2,8 @@
 # CTest entry per suite, so that each suite pays the process start-up once.
 # Inputs: TEST_EXECUTABLE, TEST_PREFIX, CTEST_FILE, TEST_TIMEOUT, and LONG_SUITES: the suites,
 # separated by |, that take minutes; CTest starts them first, so that they do not run alone at
-# the end of a clean run that has no timings yet.
+# the end of a clean run that has no timings yet, and gives them twice the time (on two loaded
+# processors the longest takes two thirds of TEST_TIMEOUT).
 cmake_policy(SET CMP0057 NEW)
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -24,7 +25,9 @@ foreach(line IN LISTS lines)
       "add_test([=[${TEST_PREFIX}${suite}]=] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([=[${TEST_PREFIX}${suite}]=] PROPERTIES TIMEOUT ${TEST_TIMEOUT})\n")
     if("${TEST_PREFIX}${suite}" IN_LIST long_suites)
-      string(APPEND content "set_tests_properties([=[${TEST_PREFIX}${suite}]=] PROPERTIES COST 1000)\n")
+      math(EXPR long_timeout "2 * ${TEST_TIMEOUT}")
+      string(APPEND content
+        "set_tests_properties([=[${TEST_PREFIX}${suite}]=] PROPERTIES COST 1000 TIMEOUT ${long_timeout})\n")
     endif()
   endif()
 endforeach()

@@ -38,7 +38,7 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.InteractionRowsChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/interaction_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples rows)
-  set_tests_properties(app.InteractionPagesChromium app.InteractionRowsChromium PROPERTIES TIMEOUT 900 COST 1000)
+  set_tests_properties(app.InteractionPagesChromium app.InteractionRowsChromium PROPERTIES TIMEOUT 1800 COST 1000)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

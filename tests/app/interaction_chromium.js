@@ -752,4 +752,4 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run, 880000));
+exitWith(withChromium(run, 1780000));

@@ -59,7 +59,8 @@ const char* const kHelpHead =
 const std::string kHelp = std::string(kHelpHead) + LUMBRA_SOURCE_DIR + "/docs/language.md\n";
 
 ProcessResult Lumbra(const std::vector<std::string>& args, const std::string& input = "", bool keepStdinOpen = false) {
-    return RunProcess(LUMBRA_BIN, args, input, keepStdinOpen);
+    // A run that waits on its held-open input waits until it is killed: a minute tells.
+    return RunProcess(LUMBRA_BIN, args, input, keepStdinOpen, keepStdinOpen ? 60 : 600);
 }
 
 // The result up to the start of the default "xml" member.

@@ -16,10 +16,11 @@ struct ProcessResult {
 
 // Runs a program (no shell) with the given arguments, feeding input to its standard input.
 // With keepStdinOpen the input pipe stays open and empty, so a process that reads its
-// input blocks and is killed after the safety deadline (reported as timedOut). Slow oracles
-// give a longer deadline, since a loaded machine can stretch them past a minute.
+// input blocks and is killed after the safety deadline (reported as timedOut). The deadline
+// only ends a hang: under the sanitizers on a loaded two-processor machine a run of a few
+// seconds stretches past a minute.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                         bool keepStdinOpen = false, int deadlineSeconds = 60);
+                         bool keepStdinOpen = false, int deadlineSeconds = 600);
 
 // Calls task(k) for k = 0 … count-1, a few at a time on their own threads: a test's runs of
 // lumbra are independent processes. task must be safe to call from several threads at once.
