@@ -356,7 +356,8 @@ CEStringList const& SimpleNameSpace::Names() const {
     return m_names;
 }
 
-bool SimpleNameSpace::HasName(SCName const& name) { return Holds(name.AsString()); }
+// A fresh name is asked of every space of an array in turn: an empty one answers without its text.
+bool SimpleNameSpace::HasName(SCName const& name) { return !m_lookup.empty() && Holds(name.AsString()); }
 
 void SimpleNameSpace::RegisterName(SCName const& name, void* owner) {
     if (owner == m_owner) Append(name.AsString());
