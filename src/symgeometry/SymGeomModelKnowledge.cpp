@@ -259,7 +259,14 @@ void SymGeomModel::AddCoordinates(gobject* obj, SymPoint const& point) {
 
 edge* SymGeomModel::FindCoordinateConstraint(gobject* obj) {
     if (!SymGeomModelUsable(obj)) return nullptr;
-    return FindByProbe(SCGObject(new SymCoordinates(obj, SymVector(SymScalar(0), SymScalar(0), false))));
+    // Asked for every point on every rebuild, and only the probe's kind and ends are read: one
+    // probe a thread serves, its ends set for the search and cleared after it.
+    thread_local SCGObject probe(new SymCoordinates(nullptr, SymVector(SymScalar(0), SymScalar(0), false)));
+    auto* e = As<edge>(probe.get());
+    e->set_ends(obj, nullptr);
+    edge* found = FindByProbe(probe);
+    e->set_ends(nullptr, nullptr);
+    return found;
 }
 
 bool SymGeomModel::FindCoordinates(gobject* obj, SymPoint& point) {
