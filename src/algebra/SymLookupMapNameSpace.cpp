@@ -3,11 +3,12 @@
 #include "algebra/SymLookupMap.h"
 
 bool SymScalarLookupMapNameSpace::HasName(SCName const& name) {
-    return m_map != nullptr && m_map->Has(name.AsString());
+    // A fresh name is asked of every space in turn: an empty registry answers without its text.
+    return m_map != nullptr && m_map->Count() != 0 && m_map->Has(name.AsString());
 }
 
 bool SymFunctionLookupMapNameSpace::HasName(SCName const& name) {
-    if (m_map == nullptr) return false;
+    if (m_map == nullptr || m_map->Count() == 0) return false;
     bool found = false;
     m_map->Lookup(name.AsString(), found);
     return found;

@@ -322,5 +322,8 @@ void KeepLargeAllocations() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // No fast bins: a large figure frees and rebuilds hundreds of thousands of small nodes at a
+    // time, and the fast bins' merging then costs more than the bins save.
+    mallopt(M_MXFAST, 0);
 #endif
 }

@@ -5,7 +5,21 @@
 
 namespace {
 
-CEString Decimal(int64_t i) { return CEString(std::to_wstring(i)); }
+// The digits std::to_wstring writes, without its formatted output: names are numbered on every
+// rebuild of a figure.
+CEString Decimal(int64_t i) {
+    wchar_t digits[24];
+    wchar_t* const end = digits + 24;
+    wchar_t* p = end;
+    // Through the unsigned magnitude: the most negative value has no positive counterpart.
+    uint64_t magnitude = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+    do {
+        *--p = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (i < 0) *--p = L'-';
+    return CEString(p, static_cast<size_t>(end - p));
+}
 
 // Reads a leading decimal integer the way "%d" scanning does (white space,
 // optional sign, digits); false when there is none or it does not fit an int.
@@ -342,7 +356,8 @@ CEStringList const& SimpleNameSpace::Names() const {
     return m_names;
 }
 
-bool SimpleNameSpace::HasName(SCName const& name) { return Holds(name.AsString()); }
+// A fresh name is asked of every space of an array in turn: an empty one answers without its text.
+bool SimpleNameSpace::HasName(SCName const& name) { return !m_lookup.empty() && Holds(name.AsString()); }
 
 void SimpleNameSpace::RegisterName(SCName const& name, void* owner) {
     if (owner == m_owner) Append(name.AsString());

@@ -659,12 +659,19 @@ edge* constraint_engine::HaveConstraint(gobject* a, gobject* b, int code) {
     gobject* anchor = a ? a : b;
     if (anchor && anchor->adjacent_list()) {
         // Member edges sit in their ends' adjacency lists: look there first.
-        std::vector<edge*> found;
+        // Asked on every rebuild: the first match and whether there is a second, without a list.
+        edge* found = nullptr;
+        bool several = false;
         gob_list_iterator it(*anchor->adjacent_list());
-        while (gobject* g = it.next())
-            if (matches(g) && m_members.contains(g)) found.push_back(As<edge>(g));
-        if (found.size() == 1) return found.front();
-        if (found.empty()) return nullptr;
+        while (gobject* g = it.next()) {
+            if (!matches(g) || !m_members.contains(g)) continue;
+            if (found) {
+                several = true;
+                break;
+            }
+            found = As<edge>(g);
+        }
+        if (!several) return found;
     } else if (anchor) {
         return nullptr;
     }

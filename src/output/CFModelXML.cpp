@@ -4,35 +4,58 @@
 
 namespace {
 
-// One object or constraint pass: the enabled elements in command order.
+// One object or constraint pass: the enabled elements in command order, appended to text (the
+// document itself, so that a figure of many elements is not copied once more as a whole).
+template <class Operation>
+void AppendEnabledPass(CEString& text, CFConstructionList& list, Operation operation) {
+    for (CFConstruction* element : list)
+        if (!element->IsDisabled()) text += operation(element);
+}
+
 template <class Operation>
 CEString EnabledPass(CFConstructionList& list, Operation operation) {
     CEString text;
-    for (CFConstruction* element : list)
-        if (!element->IsDisabled()) text += operation(element);
+    AppendEnabledPass(text, list, operation);
     return text;
+}
+
+// The passes by name, for the document and for the members that return one pass.
+auto PointPass(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return [&](CFConstruction* e) { return e->PointXML(nbi, generator); };
+}
+auto SegmentPass(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return [&](CFConstruction* e) { return e->SegmentXML(nbi, generator); };
+}
+auto LinePass(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return [&](CFConstruction* e) { return e->LineXML(nbi, generator); };
+}
+auto CirclePass(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return [&](CFConstruction* e) { return e->CircleXML(nbi, generator); };
+}
+auto ConstraintPass(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
+    return [&](CFConstruction* e) { return e->ConstraintXML(nbi, generator); };
 }
 
 } // namespace
 
 CEString CFModel::PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
-    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->PointXML(nbi, generator); });
+    return EnabledPass(m_constructions, PointPass(nbi, generator));
 }
 
 CEString CFModel::SegmentXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
-    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->SegmentXML(nbi, generator); });
+    return EnabledPass(m_constructions, SegmentPass(nbi, generator));
 }
 
 CEString CFModel::LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
-    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->LineXML(nbi, generator); });
+    return EnabledPass(m_constructions, LinePass(nbi, generator));
 }
 
 CEString CFModel::CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
-    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->CircleXML(nbi, generator); });
+    return EnabledPass(m_constructions, CirclePass(nbi, generator));
 }
 
 CEString CFModel::ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
-    return EnabledPass(m_constructions, [&](CFConstruction* e) { return e->ConstraintXML(nbi, generator); });
+    return EnabledPass(m_constructions, ConstraintPass(nbi, generator));
 }
 
 // Disabled transformations and images are written too.
@@ -71,13 +94,13 @@ CEString CFModel::CreateXML(GeometryEngineNameBasedInterface& nbi) {
     // Most elements take a few hundred characters; one allocation serves most documents.
     document.reserve(1024 + 256 * static_cast<std::size_t>(m_constructions.Count()));
     document += generator.Introduction(m_title);
-    document += PointXML(nbi, generator);
-    document += SegmentXML(nbi, generator);
+    AppendEnabledPass(document, m_constructions, PointPass(nbi, generator));
+    AppendEnabledPass(document, m_constructions, SegmentPass(nbi, generator));
     document += generator.XAxis();
     document += generator.YAxis();
-    document += LineXML(nbi, generator);
-    document += CircleXML(nbi, generator);
-    document += ConstraintXML(nbi, generator);
+    AppendEnabledPass(document, m_constructions, LinePass(nbi, generator));
+    AppendEnabledPass(document, m_constructions, CirclePass(nbi, generator));
+    AppendEnabledPass(document, m_constructions, ConstraintPass(nbi, generator));
     document += TransformXML(nbi, generator);
     document += VariablesXML(nbi, generator);
     // Only for its effect: open function graphs take the extent as their domain.

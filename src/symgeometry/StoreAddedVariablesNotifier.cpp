@@ -1,5 +1,6 @@
 #include "symgeometry/StoreAddedVariablesNotifier.h"
 
+#include "algebra/RValueVariables.h"
 #include "algebra/simplify.h"
 #include "base/Downcast.h"
 #include "symgeometry/SymBasicGeomObj.h"
@@ -10,8 +11,19 @@
 
 namespace {
 
+// A variable that stands for nothing but itself: no definition, no value it was made a constant
+// of, no range. The pipeline below gives it back as it is, and a free point alone adds two.
+bool IsPlainVariable(SymScalar const& value) {
+    if (!value.GetRValue() || value.type() != rv_variable) return false;
+    auto* variable = As<RVVariable>(value.GetRValue());
+    SCReal low, high;
+    SymScalar const& constant = variable->ConstantValue();
+    return !variable->IsConstant() && !variable->GetRange(low, high) && (!constant.GetRValue() || constant->IsZero());
+}
+
 // Simple intermediates substituted, equivalent ones merged, quick-simplified.
 SymScalar Phase0(SymScalar const& value) {
+    if (IsPlainVariable(value)) return value;
     FullSubstituteAndSimplifyMorpher morpher;
     return morpher.ApplyPhase0(value, false);
 }

@@ -164,6 +164,21 @@ bool SymGeomModelIsPointOrCircle(gobject* g) {
     return kind == kTypePoint || kind == kTypeCircle;
 }
 
+// Only a probe's kind and ends are read, and making one costs more than the search that reads
+// them: one probe of each class a thread serves, its ends set for a search and cleared after it.
+class ProbeEnds {
+public:
+    ProbeEnds(SCGObject const& probe, gobject* first, gobject* second) : m_edge(As<edge>(probe.get())) {
+        m_edge->set_ends(first, second);
+    }
+    ~ProbeEnds() { m_edge->set_ends(nullptr, nullptr); }
+    ProbeEnds(ProbeEnds const&) = delete;
+    ProbeEnds& operator=(ProbeEnds const&) = delete;
+
+private:
+    edge* m_edge;
+};
+
 } // namespace
 
 edge* SymGeomModel::FindByProbe(SCGObject probe) {
@@ -174,16 +189,23 @@ edge* SymGeomModel::FindByProbe(SCGObject probe) {
 
 edge* SymGeomModel::FindDistanceConstraint(gobject* a, gobject* b) {
     if (!SymGeomModelUsable(a) || !SymGeomModelUsable(b)) return nullptr;
-    return FindByProbe(SCGObject(new SymDistance(a, b, SymScalar(0), false)));
+    thread_local SCGObject probe(new SymDistance(nullptr, nullptr, SymScalar(0), false));
+    ProbeEnds ends(probe, a, b);
+    return FindByProbe(probe);
 }
 
 edge* SymGeomModel::FindAngleConstraint(gobject* a, gobject* b) {
     if (!SymGeomModelUsable(a) || !SymGeomModelUsable(b)) return nullptr;
-    if (SymGeomModelIsPointOrCircle(a) || SymGeomModelIsPointOrCircle(b))
-        return FindByProbe(SCGObject(new SymDirectionBetweenPoints(a, b, SymScalar(0))));
+    if (SymGeomModelIsPointOrCircle(a) || SymGeomModelIsPointOrCircle(b)) {
+        thread_local SCGObject probe(new SymDirectionBetweenPoints(nullptr, nullptr, SymScalar(0)));
+        ProbeEnds ends(probe, a, b);
+        return FindByProbe(probe);
+    }
     // Only the class is compared, so the probe's orientation flags are not
     // computed.
-    return FindByProbe(SCGObject(new gangle(a, b, SCReal(0), false, false)));
+    thread_local SCGObject probe(new gangle(nullptr, nullptr, SCReal(0), false, false));
+    ProbeEnds ends(probe, a, b);
+    return FindByProbe(probe);
 }
 
 edge* SymGeomModel::FindDirectionConstraint(gobject* obj) {
@@ -259,7 +281,9 @@ void SymGeomModel::AddCoordinates(gobject* obj, SymPoint const& point) {
 
 edge* SymGeomModel::FindCoordinateConstraint(gobject* obj) {
     if (!SymGeomModelUsable(obj)) return nullptr;
-    return FindByProbe(SCGObject(new SymCoordinates(obj, SymVector(SymScalar(0), SymScalar(0), false))));
+    thread_local SCGObject probe(new SymCoordinates(nullptr, SymVector(SymScalar(0), SymScalar(0), false)));
+    ProbeEnds ends(probe, obj, nullptr);
+    return FindByProbe(probe);
 }
 
 bool SymGeomModel::FindCoordinates(gobject* obj, SymPoint& point) {

@@ -1,5 +1,9 @@
 // The symbolic parts of graph objects, found by the object's kind code.
 
+#include <cstddef>
+#include <typeinfo>
+#include <vector>
+
 #include "geometry/edgeConstraint.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEdge.h"
@@ -7,6 +11,36 @@
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymVectorEdges.h"
+
+namespace {
+
+// Where the symbolic part lies in an object of one most-derived class, reached from the graph
+// object at one place within it.
+struct PartPlace {
+    std::type_info const* type;
+    std::ptrdiff_t object_at;
+    bool has_part;
+    std::ptrdiff_t part_at;
+};
+
+// A cross cast walks the class graph each time, and the symbolic parts are asked for on every
+// rebuild of a figure. The part of a class always lies at the same place, so the walk is done
+// once a class; the classes are a handful.
+SymBasicGeomObj* CrossCastToPart(gobject* g) {
+    char* const top = static_cast<char*>(dynamic_cast<void*>(g));
+    std::type_info const& type = typeid(*g);
+    const std::ptrdiff_t object_at = reinterpret_cast<char*>(g) - top;
+    thread_local std::vector<PartPlace> places;
+    for (PartPlace const& place : places) {
+        if (place.object_at == object_at && *place.type == type)
+            return place.has_part ? reinterpret_cast<SymBasicGeomObj*>(top + place.part_at) : nullptr;
+    }
+    SymBasicGeomObj* const part = dynamic_cast<SymBasicGeomObj*>(g);
+    places.push_back({&type, object_at, part != nullptr, part ? reinterpret_cast<char*>(part) - top : 0});
+    return part;
+}
+
+} // namespace
 
 SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     if (!g) return nullptr;
@@ -22,7 +56,7 @@ SymBasicGeomObj* SymGeomModel::AsSymBasicGeomObj(gobject* g) {
     case kTypeCongruenceN:
     case kTypeAngleCongruenceN:
     case kTypeCongruenceSegment:
-    case kTypeCongruenceAngle: return dynamic_cast<SymBasicGeomObj*>(g);
+    case kTypeCongruenceAngle: return CrossCastToPart(g);
     default: return nullptr;
     }
 }
