@@ -92,12 +92,11 @@ std::string WithoutSketches(const std::string& listing) {
 // otherwise; its value is the figure's, compared through the points.
 bool NamesEngineVariables(const std::string& measure) { return measure.find('[') != std::string::npos; }
 
-// The listing re-runs with no diagnostic the program did not give itself, every visible point
-// and line equal to 1e-9 of the figure's size, the same measurements with the same closed
-// forms, and lists itself again.
-void ExpectListingRunsBack(const Listing& first, const std::string& what, double relative = 1e-9) {
+// The second run, of the first run's listing at the same seed, gives no diagnostic the program
+// did not give itself, every visible point and line equal to 1e-9 of the figure's size, the
+// same measurements with the same closed forms, and lists itself again.
+void ExpectSameFigure(const Listing& first, const Listing& second, const std::string& what, double relative = 1e-9) {
     SCOPED_TRACE(what);
-    const Listing second = Export(first.lmb);
     for (const std::string& message : second.errors)
         EXPECT_NE(std::find(first.errors.begin(), first.errors.end(), message), first.errors.end()) << message << "\n"
                                                                                                     << first.lmb;
@@ -124,6 +123,10 @@ void ExpectListingRunsBack(const Listing& first, const std::string& what, double
         }
     }
     EXPECT_EQ(WithoutSketches(second.lmb), WithoutSketches(first.lmb));
+}
+
+void ExpectListingRunsBack(const Listing& first, const std::string& what, double relative = 1e-9) {
+    ExpectSameFigure(first, Export(first.lmb), what, relative);
 }
 
 void ExpectRoundTrip(const std::string& program, const std::string& what, double relative = 1e-9) {
@@ -164,14 +167,8 @@ TEST(LmbRoundTrip, ConicsAndMechanicalObjects) {
     EXPECT_EQ(byWord["distance"], "distance A B 3 name=d\n");
 }
 
-TEST(LmbRoundTrip, ExamplesAndProgramsReadBack) {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
-        if (entry.path().extension() != ".lmb") continue;
-        std::ifstream in(entry.path());
-        std::ostringstream text;
-        text << in.rdbuf();
-        ExpectRoundTrip(text.str(), entry.path().filename().string());
-    }
+// The examples read back at seeds 1 to 5, below.
+TEST(LmbRoundTrip, ProgramsReadBack) {
     ExpectRoundTrip(
         "point A sketch=(0,0)\npoint B sketch=(3,0)\npoint F sketch=(1,1)\npoint G sketch=(2,3)\n"
         "point P sketch=(4,4)\nellipse e G F P\nparabola q F G\nmass A 2\n"
@@ -290,19 +287,10 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
 
 namespace {
 
-// The listing and the drawing of a run at the seed, without the measurements' notations.
-std::pair<std::string, std::string> ListingAndDrawing(const std::string& program, int seed) {
-    const ProcessResult r =
-        RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "seed=" + std::to_string(seed)}, program, false, 600);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    return {Member(r.out, ".lmb"), Member(r.out, ".xml")};
-}
-
-// The points of the first run that its listing, run again at the same seed, puts elsewhere
+// The points of the first run that the second, of its listing at the same seed, puts elsewhere
 // (beyond 1e-9 of the figure's size), hidden helpers included; with the listing.
-std::string MovedPoints(const std::string& program, int seed) {
-    const auto [listing, drawing] = ListingAndDrawing(program, seed);
-    const auto before = Objects(drawing), after = Objects(ListingAndDrawing(listing, seed).second);
+std::string MovedPoints(const Listing& first, const Listing& second) {
+    const auto before = Objects(first.xml), after = Objects(second.xml);
     const double tolerance = 1e-9 * Size(before);
     std::string moved;
     for (const auto& [name, values] : before) {
@@ -314,13 +302,14 @@ std::string MovedPoints(const std::string& program, int seed) {
             moved += name + " moves from (" + std::to_string(values[0]) + ", " + std::to_string(values[1]) + ") to (" +
                      std::to_string(found->second[0]) + ", " + std::to_string(found->second[1]) + ")\n";
     }
-    return moved.empty() ? moved : moved + listing;
+    return moved.empty() ? moved : moved + first.lmb;
 }
 
 } // namespace
 
 // Every example and every program that once listed another figure, at seeds 1 to 5: the
-// listing re-runs to the same points, the hidden helpers included.
+// listing re-runs to the same figure, its diagnostics, measurements and listing (as above),
+// and to the same points, the hidden helpers included.
 TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     std::map<std::string, std::string> programs;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
@@ -353,7 +342,10 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     std::vector<std::string> moved(rows.size() * kSeeds);
     ForEachInParallel(moved.size(), [&](std::size_t k) {
         const auto& [name, program] = rows[k / kSeeds];
-        moved[k] = MovedPoints(program, int(k % kSeeds) + 1);
+        const int seed = int(k % kSeeds) + 1;
+        const Listing first = Export(program, seed), second = Export(first.lmb, seed);
+        ExpectSameFigure(first, second, name + " at seed " + std::to_string(seed));
+        moved[k] = MovedPoints(first, second);
     });
     for (std::size_t k = 0; k < moved.size(); ++k)
         EXPECT_TRUE(moved[k].empty()) << rows[k / kSeeds].first << " at seed " << k % kSeeds + 1 << "\n" << moved[k];
