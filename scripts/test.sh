@@ -18,11 +18,12 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG
       -DLUMBRA_SANITIZE=ON -DLUMBRA_TESTS=ON -DLUMBRA_BENCH=OFF -DLUMBRA_SHARED_CORE=ON \
       -DLUMBRA_UNITY_BUILD="${LUMBRA_UNITY_BUILD:-ON}"
 cmake --build "$build" -j "$jobs"
-# Eight frames of each allocation's and release's stack (the default thirty cost a tenth of the
-# run time in this allocation-heavy code); the report of an error keeps its whole stack. Freed
+# Two frames of each allocation's and release's stack, which name the function that allocated or
+# released: recording the default thirty took a fifth of the run time in this allocation-heavy
+# code. The report of an error keeps its own whole stack. Freed
 # memory waits in a quarantine of 16 MB before it is handed out again, so that a use after a
 # recent release is still caught: the default 256 MB made every run touch fresh pages, and a
 # fifth of the run time went to page faults and to forking the larger process.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=8:quarantine_size_mb=16}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=2:quarantine_size_mb=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
