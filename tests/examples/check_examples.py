@@ -191,7 +191,7 @@ class Example:
             # "svg": for such an example they show the last frame, not the "xml" figure.
             mutable = self.expect.get("mutable", False)
             self.check_dxf(answer["dxf"], None if mutable else figure)
-            self.check_lmb(answer["lmb"], None if mutable else figure)
+            # The listing ("lmb") runs again at seeds 1 to 5 in the round-trip test of the listings.
         return self.failures
 
     def check_xml(self, text):
@@ -314,27 +314,6 @@ class Example:
         for c, radius in entities["CIRCLE"]:
             if not any(close(c, d) and abs(radius - r) <= 1e-8 for d, r in circles):
                 self.fail("dxf CIRCLE at %s radius %s is no circle of the xml" % (c, radius))
-
-    def check_lmb(self, lmb, figure):
-        again = self.lumbra_run(lmb)
-        if again is None:
-            return
-        answer = json.loads(again)
-        if answer["errors"]:
-            self.fail("lmb re-run gives errors: " + json.dumps(answer["errors"])[:600])
-        if figure is None:
-            return
-        second = Figure(answer["xml"])
-        for name, p in figure.points.items():
-            # A point hidden in both runs is the engine's own helper (the radius point of an
-            # image circle): no line of the program places it.
-            if name not in figure.visible and name not in second.visible:
-                continue
-            q = second.points.get(name)
-            if q is None:
-                self.fail("lmb re-run has no point %s" % name)
-            elif math.dist(p, q) > 1e-6:
-                self.fail("lmb re-run moves %s from %s to %s" % (name, p, q))
 
 
 # Read by the system python3, where ezdxf is installed; prints the entities as JSON.

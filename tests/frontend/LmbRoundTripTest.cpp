@@ -309,7 +309,8 @@ std::string MovedPoints(const Listing& first, const Listing& second) {
 
 // Every example and every program that once listed another figure, at seeds 1 to 5: the
 // listing re-runs to the same figure, its diagnostics, measurements and listing (as above),
-// and to the same points, the hidden helpers included.
+// and to the same points, the hidden helpers included; an example's listing re-runs without
+// any diagnostic.
 TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     std::map<std::string, std::string> programs;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
@@ -345,6 +346,9 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
         const int seed = int(k % kSeeds) + 1;
         const Listing first = Export(program, seed), second = Export(first.lmb, seed);
         ExpectSameFigure(first, second, name + " at seed " + std::to_string(seed));
+        // An example's listing holds only what its run could build: it runs without a word.
+        if (name.ends_with(".lmb") && name.find('/') == std::string::npos)
+            for (const std::string& message : second.errors) ADD_FAILURE() << name << " at seed " << seed << ": " << message;
         moved[k] = MovedPoints(first, second);
     });
     for (std::size_t k = 0; k < moved.size(); ++k)
