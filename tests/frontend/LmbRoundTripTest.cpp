@@ -348,7 +348,8 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
         ExpectSameFigure(first, second, name + " at seed " + std::to_string(seed));
         // An example's listing holds only what its run could build: it runs without a word.
         if (name.ends_with(".lmb") && name.find('/') == std::string::npos)
-            for (const std::string& message : second.errors) ADD_FAILURE() << name << " at seed " << seed << ": " << message;
+            for (const std::string& message : second.errors)
+                ADD_FAILURE() << name << " at seed " << seed << ": " << message;
         moved[k] = MovedPoints(first, second);
     });
     for (std::size_t k = 0; k < moved.size(); ++k)
