@@ -225,13 +225,24 @@ std::string Query(const std::string& json, const std::string& filter) {
     return r.exitStatus == 0 ? r.out : "invalid: " + r.err;
 }
 
-// One run per figure and seed (PlacementRun's outputs), shared by the checks
-// that read it: under a sanitizer a run of the richer figures takes a while.
+constexpr int kPlacements = 5;
+
+// One run per figure and seed 1 to kPlacements (PlacementRun's outputs), shared by the checks
+// that read it: under a sanitizer a run of the richer figures takes a while. All are made at
+// the first call, a few at a time.
 const ProcessResult& RunAt(const Figure& figure, int seed) {
-    static std::map<std::pair<std::string, int>, ProcessResult> runs;
-    const auto [it, added] = runs.try_emplace({figure.name, seed});
-    if (added) it->second = PlacementRun(figure.program, seed);
-    return it->second;
+    static const std::map<std::pair<std::string, int>, ProcessResult> runs = [] {
+        std::vector<std::pair<const Figure*, int>> jobs;
+        for (const Figure& each : kFigures)
+            for (int s = 1; s <= kPlacements; ++s) jobs.emplace_back(&each, s);
+        std::vector<ProcessResult> results(jobs.size());
+        ForEachInParallel(jobs.size(),
+                          [&](std::size_t k) { results[k] = PlacementRun(jobs[k].first->program, jobs[k].second); });
+        std::map<std::pair<std::string, int>, ProcessResult> made;
+        for (std::size_t k = 0; k < jobs.size(); ++k) made[{jobs[k].first->name, jobs[k].second}] = results[k];
+        return made;
+    }();
+    return runs.at({figure.name, seed});
 }
 
 class MeasureFigures : public ::testing::Test {
@@ -245,9 +256,8 @@ protected:
 TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
     for (const Figure& figure : kFigures) {
         SCOPED_TRACE(figure.name);
-        // The default budget: no "timeout=" option.
-        const ProcessResult run =
-            RunProcess(LUMBRA_BIN, {"equationformats=string,python", "seed=1"}, figure.program, false, 900);
+        // The default budget: PlacementRun gives no "timeout=" option.
+        const ProcessResult& run = RunAt(figure, 1);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(Query(run.out, "[.equations[] | .string != \"error\" and .string != \"\"] | all"), "true\n");
         if (figure.first_zero < 0) continue;
@@ -267,7 +277,7 @@ TEST_F(MeasureFigures, ClosedFormsWithinTheDefaultBudgetAndRight) {
 TEST_F(MeasureFigures, ClosedFormsGiveTheFigureAtFivePlacements) {
     for (const Figure& figure : kFigures) {
         SCOPED_TRACE(figure.name);
-        for (int seed = 1; seed <= 5; ++seed) {
+        for (int seed = 1; seed <= kPlacements; ++seed) {
             SCOPED_TRACE("seed=" + std::to_string(seed));
             EXPECT_EQ(PlacementAgreementOf(RunAt(figure, seed)), "agree\n");
         }
@@ -301,18 +311,21 @@ TEST_F(MeasureFigures, AnglesAndCoordinatesOfFreePointsAgreeWithTheFigureAtEvery
 TEST_F(MeasureFigures, ClosedFormsAgreeWithSympysOwnSimplification) {
     if (RunProcess(kPython, {"-c", "import sympy"}, "").exitStatus != 0) GTEST_SKIP() << "sympy is missing";
     const std::string oracle = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/measure_figures_oracle.py";
-    for (const Figure& figure : kFigures) {
-        SCOPED_TRACE(figure.name);
-        std::string runs = "[";
-        for (int seed = 1; seed <= 5; ++seed) {
-            const ProcessResult& run = RunAt(figure, seed);
-            ASSERT_EQ(run.exitStatus, 0) << "seed " << seed << ": " << run.err;
-            runs += (seed > 1 ? "," : "") + run.out;
+    constexpr std::size_t kCount = std::size(kFigures);
+    std::vector<std::string> runs(kCount, "[");
+    for (std::size_t i = 0; i < kCount; ++i)
+        for (int seed = 1; seed <= kPlacements; ++seed) {
+            const ProcessResult& run = RunAt(kFigures[i], seed);
+            ASSERT_EQ(run.exitStatus, 0) << kFigures[i].name << " seed " << seed << ": " << run.err;
+            runs[i] += (seed > 1 ? "," : "") + run.out;
         }
-        const ProcessResult check = RunProcess(kPython, {oracle, figure.sympy_model, std::to_string(figure.first_zero)},
-                                               runs + "]", false, 900);
-        EXPECT_EQ(check.out, "agree\n") << check.err;
-    }
+    // Each figure's oracle is a python process of its own: a few at a time.
+    std::vector<ProcessResult> checks(kCount);
+    ForEachInParallel(kCount, [&](std::size_t i) {
+        checks[i] = RunProcess(kPython, {oracle, kFigures[i].sympy_model, std::to_string(kFigures[i].first_zero)},
+                               runs[i] + "]", false, 900);
+    });
+    for (std::size_t i = 0; i < kCount; ++i) EXPECT_EQ(checks[i].out, "agree\n") << kFigures[i].name << checks[i].err;
 }
 
 // Two lines in the directions a and b through (0,0) and (1,0) meet at the

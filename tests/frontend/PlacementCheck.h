@@ -8,10 +8,10 @@
 
 #ifdef LUMBRA_BIN
 
-// Runs the program at the seed with the outputs the check reads.
+// Runs the program at the seed with the outputs the check reads, and the closed forms' text.
 inline ProcessResult PlacementRun(const std::string& program, int seed) {
-    return RunProcess(LUMBRA_BIN, {"xml", "app", "equationformats=python", "seed=" + std::to_string(seed)}, program,
-                      false, 900);
+    return RunProcess(LUMBRA_BIN, {"xml", "app", "equationformats=string,python", "seed=" + std::to_string(seed)},
+                      program, false, 900);
 }
 
 // Checks every closed form of a run made by PlacementRun against the figure it drew: "agree\n" when each
