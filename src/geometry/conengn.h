@@ -56,6 +56,11 @@ public:
     virtual void Clear(SymGeomModel& model) = 0;
     // Before a run: the free point after the origin's claims the arbitrary direction.
     virtual void ClaimDirection(SymGeomModel& model) = 0;
+    // What runs have drawn from the model so far (names, random numbers), and drawing what a run
+    // drew once more, for a run that is known to repeat that one and is left out.
+    // Without them no run is left out.
+    virtual std::vector<std::int64_t> RunTally(SymGeomModel&) { return {}; }
+    virtual void DrawAsRun(SymGeomModel&, std::vector<std::int64_t> const&) {}
 
     static SymbolicModelHooks* Installed();
     // Not owned; null removes them.
