@@ -540,26 +540,44 @@ void constraint_engine::meet_held_constraints() {
         // The Jacobian by forward differences, one column per coordinate.
         std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
         find_still_points();
-        // A still point's column is run while the engine may not be where a run at x leaves it;
-        // once such a run left every object as it found it, the next still points' runs would too
-        // (a segment whose line turns with each run is not: its runs go on).
-        bool steady = false;
-        std::vector<std::int64_t> steady_drawn;
+        // A still point's column is run till the runs at x show how they leave the engine: as they
+        // found it, or (a segment whose line turns at each run) as two runs ago. The next still
+        // points' runs would go on so, and are left out: one at a time in the first case, two at a
+        // time in the second, the last of an odd stretch being run.
+        std::vector<std::vector<std::uint64_t>> states;
+        std::vector<std::vector<std::int64_t>> draws;
+        std::size_t period = 0;
+        auto leave_out = [&](std::vector<std::int64_t> const& as_drawn) {
+            // Counted as run, so that the allowance ends the search where it always did.
+            ++runs;
+            if (hooks) hooks->DrawAsRun(*m_symbolic_model, as_drawn);
+        };
         for (std::size_t j = 0; j < n; ++j) {
             const bool is_still = still[j / 2] != 0;
-            if (is_still && steady) {
-                // Counted as run, so that the allowance ends the search where it always did.
-                ++runs;
-                if (hooks) hooks->DrawAsRun(*m_symbolic_model, steady_drawn);
+            if (is_still && period == 1) {
+                leave_out(draws.back());
                 continue;
             }
-            std::vector<std::uint64_t> before;
-            if (is_still) before = engine_state();
+            if (is_still && period == 2 && j + 1 < n && still[(j + 1) / 2]) {
+                leave_out(draws[draws.size() - 2]);
+                leave_out(draws.back());
+                ++j;
+                continue;
+            }
+            if (is_still && states.empty()) states.push_back(engine_state());
             std::vector<double> moved = x;
             moved[j] += h;
             const bool finite = std::isfinite(measure(moved, trial_r));
-            steady = is_still && engine_state() == before;
-            steady_drawn = drawn;
+            if (is_still) {
+                states.push_back(engine_state());
+                draws.push_back(drawn);
+                const std::size_t k = states.size() - 1;
+                period = states[k] == states[k - 1] ? 1 : k >= 2 && states[k] == states[k - 2] ? 2 : 0;
+            } else {
+                states.clear();
+                draws.clear();
+                period = 0;
+            }
             if (!finite) continue;
             for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
         }
