@@ -282,6 +282,12 @@ public:
     void set_transform_event_handler(TransformEventHandler* handler);
     ConstraintManagerList& constraint_managers() { return *m_managers; }
 
+    // Whether meeting the held constraints leaves out the runs of the points their steps place
+    // from their inputs alone; a test turns it off to compare with every run made.
+    static inline bool s_leave_out_still_runs = true;
+    // Runs of the plan made while meeting the held constraints, since the engine was made.
+    std::int64_t m_held_runs = 0;
+
 private:
     void notify_transform(transform const& t);
     bool fixed_length_hint_holds();

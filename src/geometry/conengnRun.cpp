@@ -17,6 +17,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
+#include "numeric/LayoutWork.h"
 #include "numeric/SCMatrix.h"
 
 namespace {
@@ -435,6 +436,7 @@ void constraint_engine::meet_held_constraints() {
     std::vector<std::int64_t> drawn;
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
         ++runs;
+        ++m_held_runs;
         struct Tally {
             ~Tally() {
                 std::vector<std::int64_t> after = count();
@@ -506,6 +508,7 @@ void constraint_engine::meet_held_constraints() {
     std::vector<char> still(points.size(), 0);
     auto find_still_points = [&]() {
         still.assign(points.size(), 0);
+        if (!s_leave_out_still_runs) return;
         // A run left out must draw what it would have: without a tally of the runs, none is.
         if (hooks && tally().empty()) return;
         if (std::none_of(step_of.begin(), step_of.end(), [](construction* s) { return s != nullptr; })) return;
@@ -548,8 +551,10 @@ void constraint_engine::meet_held_constraints() {
         std::vector<std::vector<std::int64_t>> draws;
         std::size_t period = 0;
         auto leave_out = [&](std::vector<std::int64_t> const& as_drawn) {
-            // Counted as run, so that the allowance ends the search where it always did.
+            // Counted as run, so that the allowance ends the search where it always did, and as the
+            // layout's work, so that its budget runs out where it always did.
             ++runs;
+            CountLayoutWork(kLayoutStepsPerRebuiltElement * m_plan->size());
             if (hooks) hooks->DrawAsRun(*m_symbolic_model, as_drawn);
         };
         for (std::size_t j = 0; j < n; ++j) {

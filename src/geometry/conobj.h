@@ -89,6 +89,7 @@ public:
     bool have_newly_existing_output();
     // The steps in plan order.
     std::vector<construction*> steps_in_order() const;
+    std::size_t size() const { return m_steps.size(); }
     void contributes_arbitrary_origin_direction(bool& origin, bool& direction);
 
 private:
