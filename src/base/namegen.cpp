@@ -77,6 +77,7 @@ NameGenerator::~NameGenerator() {
 SCName NameGenerator::CreateName() { return NewName(); }
 
 SCName NameGenerator::NewName() {
+    ++m_issued;
     if (m_name_space == nullptr) return NewNameCandidate();
     SCName name = NewNameCandidate();
     while (m_name_space->HasName(name)) name = NewNameCandidate();

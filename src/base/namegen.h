@@ -45,9 +45,12 @@ public:
     SCName NewName(SCName const& wanted);
 
     NameSpace* GetNameSpace() const { return m_name_space; }
+    // The calls of NewName() so far.
+    std::int64_t Issued() const { return m_issued; }
 
 protected:
     NameSpace* m_name_space;
+    std::int64_t m_issued = 0;
 };
 
 // A pointer to a generator that becomes null when the generator is destroyed,

@@ -23,6 +23,8 @@ public:
     // The placement of free points stays what the program chose ("arbitrarypoints"):
     // a run does not force the polar placement back.
     void ClaimDirection(SymGeomModel&) override {}
+    std::vector<std::int64_t> RunTally(SymGeomModel& model) override { return model.RunTally(); }
+    void DrawAsRun(SymGeomModel& model, std::vector<std::int64_t> const& drawn) override { model.DrawAsRun(drawn); }
 };
 
 EngineSymbolicModelHooks theEngineHooks;

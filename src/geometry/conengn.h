@@ -56,6 +56,11 @@ public:
     virtual void Clear(SymGeomModel& model) = 0;
     // Before a run: the free point after the origin's claims the arbitrary direction.
     virtual void ClaimDirection(SymGeomModel& model) = 0;
+    // What runs have drawn from the model so far (names, random numbers), and drawing what a run
+    // drew once more, for a run that is known to repeat that one and is left out.
+    // Without them no run is left out.
+    virtual std::vector<std::int64_t> RunTally(SymGeomModel&) { return {}; }
+    virtual void DrawAsRun(SymGeomModel&, std::vector<std::int64_t> const&) {}
 
     static SymbolicModelHooks* Installed();
     // Not owned; null removes them.
@@ -276,6 +281,12 @@ public:
     TransformEventHandler* transform_event_handler() const { return m_transform_handler.get(); }
     void set_transform_event_handler(TransformEventHandler* handler);
     ConstraintManagerList& constraint_managers() { return *m_managers; }
+
+    // Whether meeting the held constraints leaves out the runs of the points their steps place
+    // from their inputs alone; a test turns it off to compare with every run made.
+    static inline bool s_leave_out_still_runs = true;
+    // Runs of the plan made while meeting the held constraints, since the engine was made.
+    std::int64_t m_held_runs = 0;
 
 private:
     void notify_transform(transform const& t);

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
+#include "numeric/LayoutWork.h"
 #include "numeric/SCMatrix.h"
 
 namespace {
@@ -426,8 +430,24 @@ void constraint_engine::meet_held_constraints() {
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
     constexpr int kRunAllowance = 4000;
     int runs = 0;
+    // What each run draws from the symbolic model; a run left out draws what the run at x drew.
+    SymbolicModelHooks* hooks = m_symbolic_model ? g_symbolic_model_hooks : nullptr;
+    auto tally = [&]() { return hooks ? hooks->RunTally(*m_symbolic_model) : std::vector<std::int64_t>(); };
+    std::vector<std::int64_t> drawn;
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
         ++runs;
+        ++m_held_runs;
+        struct Tally {
+            ~Tally() {
+                std::vector<std::int64_t> after = count();
+                if (after.size() != before.size()) after.clear();
+                for (std::size_t i = 0; i < after.size(); ++i) after[i] -= before[i];
+                out = std::move(after);
+            }
+            decltype(tally)& count;
+            std::vector<std::int64_t>& out;
+            std::vector<std::int64_t> before = count();
+        } tallied{tally, drawn};
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
         do_constructions(true);
@@ -447,15 +467,123 @@ void constraint_engine::meet_held_constraints() {
     double worst = measure(x, r);
     constexpr double kMet = 1e-14;
     const double h = 1e-7 * size;
+    // Each point's step in the plan, if any.
+    std::vector<construction*> step_of(points.size(), nullptr);
+    {
+        std::unordered_map<gobject*, std::size_t> index;
+        for (std::size_t i = 0; i < points.size(); ++i) index.emplace(points[i], i);
+        for (construction* step : m_plan->steps_in_order()) {
+            const auto at = index.find(step->output().get());
+            if (at != index.end() && !step_of[at->second]) step_of[at->second] = step;
+        }
+    }
+    auto place = [&](std::vector<double> const& at) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
+    };
+    // What a run leaves that a later run reads: every object's value, the values before the run
+    // of all but the points (each run sets those anew), existence, the order of a segment's ends,
+    // and whether each step's output exists now and did before.
+    auto engine_state = [&]() {
+        std::vector<std::uint64_t> state;
+        auto add = [&state](basic_geomobj const& v) {
+            state.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.kind())));
+            for (int k = 1; k <= 4; ++k) state.push_back(std::bit_cast<std::uint64_t>(v.slot(k).AsDouble()));
+        };
+        for_each_live_entry(member_array(), [&](gobject* g) {
+            state.push_back(g->exists() ? 1 : 0);
+            if (auto* object = dynamic_cast<gbasic_geomobj*>(g)) {
+                add(object->value());
+                if (g->type() != kTypePoint) add(object->previous_value());
+            }
+            if (g->type() == kTypeSegment) state.push_back(reinterpret_cast<std::uintptr_t>(As<gsegment>(g)->point1()));
+        });
+        for (construction* step : m_plan->steps_in_order())
+            state.push_back((step->output_exists() ? 1 : 0) | (step->output_existed() ? 2 : 0));
+        return state;
+    };
+    // Whether a run with point i moved by h from x would repeat the run at x, which the engine now
+    // holds: its step places it from the same inputs and no step reads another branch sign from
+    // it. Its column of the Jacobian is then zero, and no run is needed to find so.
+    std::vector<char> still(points.size(), 0);
+    auto find_still_points = [&]() {
+        still.assign(points.size(), 0);
+        if (!s_leave_out_still_runs) return;
+        // A run left out must draw what it would have: without a tally of the runs, none is.
+        if (hooks && tally().empty()) return;
+        if (std::none_of(step_of.begin(), step_of.end(), [](construction* s) { return s != nullptr; })) return;
+        std::vector<s_point> solved(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) solved[i] = points[i]->as_point();
+        // The signs as the run at x read them, from where the points stood before it.
+        place(x);
+        m_plan->prepare_constructions();
+        for (std::size_t i = 0; i < points.size(); ++i) points[i]->value().set_center(solved[i]);
+        bool any = false;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            still[i] = step_of[i] && step_of[i]->output_follows_inputs();
+            any |= still[i] != 0;
+        }
+        if (!any) return;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t axis = 0; axis < 2 && still[i]; ++axis) {
+                std::vector<double> moved = x;
+                moved[2 * i + axis] += h;
+                place(moved);
+                m_plan->prepare_constructions();
+                if (m_plan->have_sign_change()) still[i] = 0;
+                place(x);
+                m_plan->prepare_constructions();
+            }
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) points[i]->value().set_center(solved[i]);
+    };
     for (int iteration = 0;
          iteration < 60 && worst > kMet && std::isfinite(worst) && runs + static_cast<int>(n) + 16 <= kRunAllowance;
          ++iteration) {
         // The Jacobian by forward differences, one column per coordinate.
         std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
+        find_still_points();
+        // A still point's column is run till the runs at x show how they leave the engine: as they
+        // found it, or (a segment whose line turns at each run) as two runs ago. The next still
+        // points' runs would go on so, and are left out: one at a time in the first case, two at a
+        // time in the second, the last of an odd stretch being run.
+        std::vector<std::vector<std::uint64_t>> states;
+        std::vector<std::vector<std::int64_t>> draws;
+        std::size_t period = 0;
+        auto leave_out = [&](std::vector<std::int64_t> const& as_drawn) {
+            // Counted as run, so that the allowance ends the search where it always did, and as the
+            // layout's work, so that its budget runs out where it always did.
+            ++runs;
+            CountLayoutWork(kLayoutStepsPerRebuiltElement * m_plan->size());
+            if (hooks) hooks->DrawAsRun(*m_symbolic_model, as_drawn);
+        };
         for (std::size_t j = 0; j < n; ++j) {
+            const bool is_still = still[j / 2] != 0;
+            if (is_still && period == 1) {
+                leave_out(draws.back());
+                continue;
+            }
+            if (is_still && period == 2 && j + 1 < n && still[(j + 1) / 2]) {
+                leave_out(draws[draws.size() - 2]);
+                leave_out(draws.back());
+                ++j;
+                continue;
+            }
+            if (is_still && states.empty()) states.push_back(engine_state());
             std::vector<double> moved = x;
             moved[j] += h;
-            if (!std::isfinite(measure(moved, trial_r))) continue;
+            const bool finite = std::isfinite(measure(moved, trial_r));
+            if (is_still) {
+                states.push_back(engine_state());
+                draws.push_back(drawn);
+                const std::size_t k = states.size() - 1;
+                period = states[k] == states[k - 1] ? 1 : k >= 2 && states[k] == states[k - 2] ? 2 : 0;
+            } else {
+                states.clear();
+                draws.clear();
+                period = 0;
+            }
+            if (!finite) continue;
             for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
         }
         // The least step: dx = -J^T (J J^T + mu I)^-1 r.

@@ -44,6 +44,10 @@ void construction_list::for_each(F f) const {
     }
 }
 
+std::vector<construction*> construction_list::steps_in_order() const {
+    return std::vector<construction*>(m_steps.rbegin(), m_steps.rend());
+}
+
 construction* construction_list::head() {
     m_cursor = 0;
     return next();

@@ -20,6 +20,9 @@ public:
     virtual void contributes_arbitrary_origin_direction(bool& origin, bool& direction);
     virtual void do_post_construction() {}
     virtual bool is_constructible() { return true; }
+    // Whether the last run computed the output from the step's inputs alone: run again on the
+    // same inputs and branch signs, the step gives the same output wherever the output stood.
+    virtual bool output_follows_inputs() { return false; }
     virtual void set_output_dof() {}
     virtual int dof() { return 0; }
     virtual void prepare_construction() {}
@@ -84,6 +87,9 @@ public:
     void set_output_dof();
     bool have_sign_change();
     bool have_newly_existing_output();
+    // The steps in plan order.
+    std::vector<construction*> steps_in_order() const;
+    std::size_t size() const { return m_steps.size(); }
     void contributes_arbitrary_origin_direction(bool& origin, bool& direction);
 
 private:
@@ -268,6 +274,7 @@ public:
     bool is_constructible() override;
     void set_output_dof() override;
     void prepare_construction() override;
+    bool output_follows_inputs() override;
     SCGObject output() override { return m_output; }
     virtual void compute_sign();
 

@@ -269,6 +269,19 @@ bool construct_c_d_d::move_to_other_branch() {
     return true;
 }
 
+bool construct_c_d_d::output_follows_inputs() {
+    // A point found at once: its previous place is read for the branch sign alone, but for two
+    // centres at one place (the point is then put towards where it stood) or two lines (the
+    // nearest of their crossings), and for a point found only by trying the other readings.
+    if (out()->actual_type() != kTypePoint || !output_exists() || !inputs_exist()) return false;
+    gobject* a = m_first_input.get();
+    gobject* b = m_second_input.get();
+    if (circle_like(a) && circle_like(b)) return !(fabs(distance(a->as_point(), b->as_point())) < SCReal(1e-12));
+    if (!circle_like(a) && !circle_like(b)) return false;
+    s_point p;
+    return solve_point(m_first_sign, m_second_sign, m_branch_sign, p) == 0 && p == out()->as_point();
+}
+
 bool construct_c_d_d::inputs_exist() {
     return m_first_input && m_second_input && m_first_input->value_exists() && m_second_input->value_exists() &&
            m_first_edge->value_exists() && m_second_edge->value_exists();

@@ -13,6 +13,7 @@ public:
     construct_c_coordinates(gbasic_geomobj* output, gcoordinates* coordinates);
     void make_outputs_non_existant() override;
     void do_construction() override;
+    bool output_follows_inputs() override { return output_exists(); }
     void set_output_dof() override;
     SCGObject output() override { return m_output; }
 

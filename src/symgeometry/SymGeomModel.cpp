@@ -223,7 +223,24 @@ void SymGeomModel::CreateIntermediateVector(SymVector& w, int stickiness) {
 
 int64_t SymGeomModel::Rand() {
     m_seed = (kRandMultiplier * m_seed) % kRandModulus;
+    ++m_rand_draws;
     return m_seed;
+}
+
+std::vector<int64_t> SymGeomModel::RunTally() const {
+    std::vector<int64_t> tally;
+    for (NameGenerator* generator : m_generators) tally.push_back(generator ? generator->Issued() : 0);
+    tally.push_back(m_rand_draws);
+    return tally;
+}
+
+void SymGeomModel::DrawAsRun(std::vector<int64_t> const& drawn) {
+    for (int type = 0; type < kGenerators && type < static_cast<int>(drawn.size()); ++type) {
+        for (int64_t k = 0; m_generators[type] && k < drawn[type]; ++k) m_generators[type]->NewName();
+    }
+    if (drawn.size() > kGenerators) {
+        for (int64_t k = 0; k < drawn[kGenerators]; ++k) Rand();
+    }
 }
 
 int SymGeomModel::Random(int a, int b) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
@@ -128,6 +129,10 @@ public:
     SymScalar const& AnimationTime() const { return m_animation_time; }
     // 0 to 32767.
     int64_t Rand();
+    // What runs of the figure draw from the model: the names of each generator and the random
+    // numbers so far. A run left out, known to repeat one whose tally was taken, draws the same again.
+    std::vector<int64_t> RunTally() const;
+    void DrawAsRun(std::vector<int64_t> const& drawn);
     // In [a, b]; a when the range is empty or wider than 32767.
     int Random(int a, int b);
 
@@ -336,6 +341,7 @@ private:
     SymScalar m_animation_time;
     // Odd and nonzero, so every draw of Random ends.
     int64_t m_seed = 1;
+    int64_t m_rand_draws = 0;
     constraint_engine* m_engine;
     // The store by (class, unordered ends); rebuilt when the store changed
     // behind its back.

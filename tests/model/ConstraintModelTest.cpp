@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
@@ -612,4 +614,58 @@ TEST(ConstraintModelInsertion, AVectorBesideItsSegmentLeavesTheSegmentsRelations
     const double dot = (b.x.AsDouble() - a.x.AsDouble()) * (d.x.AsDouble() - c.x.AsDouble()) +
                        (b.y.AsDouble() - a.y.AsDouble()) * (d.y.AsDouble() - c.y.AsDouble());
     EXPECT_NEAR(dot, 0.0, 1e-9 * (1 + Distance(a, b) * Distance(c, d)));
+}
+
+// A heptagon of equal sides on a circle about a fixed centre: the plan places every corner but
+// one from the corners before it, and the last equal side is held. Only the free corner has a
+// say in meeting it, and only its runs of the plan are made; the figure ends where running the
+// plan for every corner leaves it.
+TEST(ConstraintModelInsertion, MeetingAHeldSideRunsThePlanOnlyForTheCornersWithASay) {
+    struct Solved {
+        std::vector<double> coordinates;
+        std::int64_t runs = 0;
+    };
+    auto corner = [](int i) { return S(L"P") + CEString(std::to_wstring(i % 7 + 1)); };
+    auto solve = [&](bool leave_out) {
+        const bool kept = constraint_engine::s_leave_out_still_runs;
+        constraint_engine::s_leave_out_still_runs = leave_out;
+        Program p;
+        p.Points({L"O"});
+        p.Line(L"coordinates O 0 0", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"O"), S(L"0"), S(L"0"), S(L"")); });
+        std::vector<CEString> corners;
+        for (int i = 0; i < 7; ++i) corners.push_back(corner(i));
+        p.Line(L"cyclicpolygon", [&](CFModel& m) { m.AddCyclicPolygon(S(L"w"), S(L"O"), corners, true); });
+        for (int i = 0; i + 2 <= 7; ++i) {
+            p.Line(L"congruent", [&](CFModel& m) {
+                m.AddCongruentConstraint(corner(i) + corner(i + 1), corner(i + 1) + corner(i + 2));
+            });
+        }
+        p.model.CreateNameBasedModel(*p.nbi);
+        p.nbi->NumericalResolveConstraints();
+        EXPECT_TRUE(p.Messages().empty());
+        // Corners started off a regular heptagon, the same in both solves.
+        for (int i = 0; i < 7; ++i) {
+            const double turn = 2 * M_PI * i / 7 + 0.05 * (i % 3);
+            CFModel::SetCoordinates(*p.nbi, corner(i), (3 + 0.1 * i) * std::cos(turn), (3 + 0.1 * i) * std::sin(turn));
+        }
+        p.engine->ResolveConstraints(false);
+        Solved solved;
+        for (int i = 0; i < 7; ++i) {
+            const s_point at = Where(p, static_cast<const std::wstring&>(corner(i)).c_str());
+            solved.coordinates.push_back(at.x.AsDouble());
+            solved.coordinates.push_back(at.y.AsDouble());
+        }
+        solved.runs = p.engine->ConstraintEngine().m_held_runs;
+        constraint_engine::s_leave_out_still_runs = kept;
+        return solved;
+    };
+    const Solved every = solve(false), left_out = solve(true);
+    EXPECT_EQ(left_out.coordinates, every.coordinates);
+    const std::vector<double>& c = every.coordinates;
+    auto side = [&c](int i) {
+        return std::hypot(c[2 * i] - c[2 * ((i + 1) % 7)], c[2 * i + 1] - c[2 * ((i + 1) % 7) + 1]);
+    };
+    for (int i = 1; i < 7; ++i) EXPECT_NEAR(side(i), side(0), 1e-9 * side(0)) << i;
+    ASSERT_GT(every.runs, 20);
+    EXPECT_LT(left_out.runs * 3, every.runs * 2);
 }
