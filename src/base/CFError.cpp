@@ -1,5 +1,6 @@
 #include "base/CFError.h"
 
+#include <algorithm>
 #include <utility>
 
 CFErrorBase::~CFErrorBase() = default;
@@ -117,6 +118,17 @@ CEString PlacementError::Message() const {
     return constraint + CEString(L" could not be met: the placement search found no figure that meets it.");
 }
 
+NotationLengthError::NotationLengthError(CEString names, std::int64_t most)
+    : CFErrorBase(kNotationLengthError), notations(std::move(names)), limit(most) {}
+
+CEString NotationLengthError::Message() const {
+    const bool several = notations.find(L',') != CEString::npos;
+    return CEString(several ? L"The notations " : L"The notation ") + notations + CEString(L" would be longer than ") +
+           CEString::FromInt(static_cast<int>(std::min<std::int64_t>(limit, INT32_MAX))) +
+           CEString(several ? L" characters, out of proportion to the closed form, and read \"error\"."
+                            : L" characters, out of proportion to the closed form, and reads \"error\".");
+}
+
 // ---- command diagnostics ----
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
@@ -200,6 +212,7 @@ const wchar_t* const kTypeNames[] = {
     L"unusable_value_error",
     L"budget_error",
     L"placement_error",
+    L"notation_length_error",
 };
 
 CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
@@ -267,6 +280,9 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
     case kPlacementError:
         if (auto* e = As<PlacementError>(error)) return {Quote(L"constraint", e->constraint)};
         break;
+    case kNotationLengthError:
+        if (auto* e = As<NotationLengthError>(error)) return {Quote(L"notations", e->notations)};
+        break;
     case kConstraintError:
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
@@ -286,7 +302,7 @@ CEString CFErrorWithContext::toJSON() const {
 
 void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
-    const bool known = code >= 0 && code <= kPlacementError;
+    const bool known = code >= 0 && code <= kNotationLengthError;
     const wchar_t* const sep = L",\n";
 
     out += L"{\n";

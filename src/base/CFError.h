@@ -39,6 +39,7 @@ enum CFErrorCode : std::int32_t {
     kUnusableValueError = 14,
     kBudgetError = 15,
     kPlacementError = 16,
+    kNotationLengthError = 17,
 };
 
 // A text that does not read as the value a command needed. Target kinds: 0 scalar
@@ -201,6 +202,18 @@ public:
     CEString Message() const override;
 
     CEString constraint;
+};
+
+// A measurement notation whose text would be out of proportion to the closed form (more than
+// limit characters): it is written as "error".
+class NotationLengthError : public CFErrorBase {
+public:
+    NotationLengthError(CEString notations, std::int64_t limit);
+    CEString Message() const override;
+
+    // The names of the notations left out, separated by ", ".
+    CEString notations;
+    std::int64_t limit;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

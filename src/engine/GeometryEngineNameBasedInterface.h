@@ -391,13 +391,15 @@ public:
     bool ParseSimplifyAndReturnTex(CEString const& text, CEString& out, bool use_assumptions);
     // One of the 21 notation names, compared exactly; false, out unchanged,
     // for any other. A text that would be longer than limit characters is
-    // "error", the value of a notation that could not be written.
+    // "error", the value of a notation that could not be written, and sets
+    // *too_long when given.
     static bool ReturnAs(SymExpression const& expression, CEString& out, CEString const& format, int tex_kind,
-                         MathDisplayStyle const& style, size_t limit = SIZE_MAX);
+                         MathDisplayStyle const& style, size_t limit = SIZE_MAX, bool* too_long = nullptr);
     // A standalone SVG document whose identifiers carry a prefix hashed from
     // the expression's plain text; "error" when its drawing would pass limit
     // bytes, where the drawing stops.
-    static CEString MathSVG(SymExpression const& expression, MathDisplayStyle const& style, size_t limit = SIZE_MAX);
+    static CEString MathSVG(SymExpression const& expression, MathDisplayStyle const& style, size_t limit = SIZE_MAX,
+                            bool* too_long = nullptr);
     // The 21 names of ReturnAs, in its order.
     static constexpr int kFormatCount = 21;
     static wchar_t const* const kFormatNames[kFormatCount];

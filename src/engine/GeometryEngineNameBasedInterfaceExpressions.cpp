@@ -237,7 +237,8 @@ bool GeometryEngineNameBasedInterface::ParseSimplifyAndReturnTex(CEString const&
 // ---- the output notations ----
 
 bool GeometryEngineNameBasedInterface::ReturnAs(SymExpression const& expression, CEString& out, CEString const& format,
-                                                int tex_kind, MathDisplayStyle const& style, size_t limit) {
+                                                int tex_kind, MathDisplayStyle const& style, size_t limit,
+                                                bool* too_long) {
     int index = -1;
     for (int i = 0; i < kFormatCount && index < 0; ++i)
         if (format == kFormatNames[i]) index = i;
@@ -250,7 +251,7 @@ bool GeometryEngineNameBasedInterface::ReturnAs(SymExpression const& expression,
     CEString const none;
     try {
         switch (index) {
-        case 0: out = MathSVG(expression, style, limit); break;
+        case 0: out = MathSVG(expression, style, limit, too_long); break;
         case 1: out = e->AsTexTop(style, static_cast<tex_type>(tex_kind)); break;
         case 2: out = e->AsString(kPlainFormat); break;
         case 3: out = e->AsMaple(); break;
@@ -275,12 +276,15 @@ bool GeometryEngineNameBasedInterface::ReturnAs(SymExpression const& expression,
     } catch (...) {
         out = CEString();
     }
-    if (out.size() > limit) out = CEString(L"error");
+    if (out.size() > limit) {
+        out = CEString(L"error");
+        if (too_long) *too_long = true;
+    }
     return true;
 }
 
 CEString GeometryEngineNameBasedInterface::MathSVG(SymExpression const& expression, MathDisplayStyle const& style,
-                                                   size_t limit) {
+                                                   size_t limit, bool* too_long) {
     CEString const text = expression.AsString(kPlainFormat);
     uint32_t hash = 2166136261u;
     for (wchar_t c : text) {
@@ -291,6 +295,9 @@ CEString GeometryEngineNameBasedInterface::MathSVG(SymExpression const& expressi
     std::snprintf(prefix, sizeof prefix, "m%08x_", hash);
     MathSvgRendering const rendering =
         MathSvgRenderer::Render(expression, style, std::string(prefix), CEString(), limit);
-    if (rendering.overflowed) return CEString(L"error");
+    if (rendering.overflowed) {
+        if (too_long) *too_long = true;
+        return CEString(L"error");
+    }
     return MathSvgRenderer::Document(rendering, CEString("black"));
 }

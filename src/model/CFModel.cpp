@@ -83,6 +83,10 @@ void CFModel::AddError(CFErrorBase* error) {
     m_current_errors.push_back(std::move(owned));
 }
 
+void CFModel::AddLineError(std::unique_ptr<CFErrorBase> error, std::int32_t line, const CEString& command) {
+    if (error) m_errors.push_back(std::make_unique<CFErrorWithContext>(std::move(error), line, command));
+}
+
 // ---- the lookup index ----
 
 void CFModel::IndexElement(CFConstruction* element, std::size_t position) {

@@ -76,6 +76,8 @@ public:
     // Takes ownership. A diagnostic whose message equals one already pending for the
     // current line is dropped.
     void AddError(CFErrorBase* error);
+    // A diagnostic of an element's own line, raised while the outputs are made.
+    void AddLineError(std::unique_ptr<CFErrorBase> error, std::int32_t line, const CEString& command);
 
     // ---- lookups: the first element in command order that answers decides ----
     bool HaveObject(const CEString& name);

@@ -150,6 +150,7 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     GeometryEngineNameBasedInterface::ReturnAs(in_radians, plain, CEString(L"string"), 3, OutputStyle());
     const std::size_t limit = kNotationSizeFactor * plain.size() + kNotationSizeAllowance;
     std::vector<CEString> members;
+    CEString cut;
     members.push_back(quoteField(CEString(L"expression"), m_expression));
     for (const wchar_t* notation : kNotations) {
         const CEString name(notation);
@@ -165,9 +166,15 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
         }
         const SymExpression copy = ShowsTheAngleMode(name) ? m_simplified : in_radians;
         CEString value;
-        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle(), limit);
+        bool too_long = false;
+        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle(), limit, &too_long);
+        if (too_long) cut += (cut.empty() ? CEString() : CEString(L", ")) + name;
         members.push_back(quoteField(name, value));
     }
+    // A notation left out is said against the measure line, not left as a silent "error".
+    if (!cut.empty())
+        model.AddLineError(std::make_unique<NotationLengthError>(cut, static_cast<std::int64_t>(limit)), GetLine(),
+                           GetCommand());
     CEString out(L"{\n");
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (i > 0) out += L",\n";

@@ -80,6 +80,11 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass) {
          Head(4, "segment A", "placement_error",
               "clockwise A B C could not be met: the placement search found no figure that meets it.") +
              h + "  \"constraint\": \"clockwise A B C\"\n}"},
+        {new NotationLengthError(CEString(L"svg, c"), 70000),
+         Head(4, "segment A", "notation_length_error",
+              "The notations svg, c would be longer than 70000 characters, out of proportion to the closed form, "
+              "and read \\\"error\\\".") +
+             h + "  \"notations\": \"svg, c\"\n}"},
         {new DuplicateAnimationError(),
          Head(4, "segment A", "duplicate_animation_error", "Only one variable can be animated at a time.") + "\n}"},
         {new InvalidValueError(CEString(L"grad"), {CEString(L"degree"), CEString(L"radian")}),

@@ -427,15 +427,17 @@ TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
 // Three circumcircles of a triangle and two further points: the sum of the
 // distances between their centres is a closed form of some 5,600 characters.
 // Each notation stays within 32 times it plus 64 KiB; the formula picture,
-// some seventy bytes a glyph, would be 368 KB and is "error" instead, while
-// the text notations are written whole.
+// some seventy bytes a glyph, would be 368 KB and is "error" instead, said
+// against the measure line, while the text notations are written whole.
 TEST_F(MeasureFigures, NotationsStayInProportionToTheClosedForm) {
     const std::string program =
         Lines({"triangle A B C", "circumcircle u U A B C", "point D", "point E", "circumcircle v V A B D",
                "circumcircle w W B C E", "measure distance(U,V)+distance(V,W)+distance(W,U)"});
     const ProcessResult run = RunProcess(LUMBRA_BIN, {"allformats", "seed=1"}, program, false, 300);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(Query(run.out, ".errors"), "[]\n");
+    // The picture left out is said against the measure line.
+    EXPECT_EQ(Query(run.out, "[.errors[] | [.line, .type, .notations]]"), "[[7,\"notation_length_error\",\"svg\"]]\n");
+    EXPECT_EQ(Query(run.out, ".errors[0].message | startswith(\"The notation svg would be longer than \")"), "true\n");
     EXPECT_EQ(Query(run.out, ".equations[0].string | length > 4000"), "true\n");
     EXPECT_EQ(Query(run.out,
                     ".equations[0] | (.string | length * 32 + 65536) as $bound "
