@@ -7,7 +7,8 @@ every examples/*.lmb, every program of the reproducer rows of check_classical.py
 fuzz reproducer of fuzz/reproducers/program that runs without a diagnostic, and the rows below. A measure of the coordinates of every point its lines name is appended, and the program
 runs at seed 1; a row below runs at seeds 2 to SEEDS (20) too, and another program that
 determines a point at seeds 2 to OTHER_SEEDS (3: under the sanitizers a run of an example takes
-up to a minute, and the whole matrix at 20 seeds would take hours; give 20 to run it whole). A point whose closed form ("string") holds nothing but
+up to a minute, and the whole matrix at 20 seeds would take hours; give 20 to run it whole); the
+later seeds measure only the points that seed 1 determined. A point whose closed form ("string") holds nothing but
 numbers and the program's fixed values is determined by the program: at every seed its "xml"
 place must be the value of its closed form to 1e-9 of the figure's size, and seeds that gave it
 one closed form must give it one place (where a construction meets twice, the reference leaves
@@ -486,9 +487,11 @@ def main():
         measured[label] = runs
         forms = closed_forms(result, names, Program(program)) if "failed" not in result else {}
         # A program with no determined point has nothing to compare across seeds; the
-        # rows of this file run at every seed all the same.
+        # rows of this file run at every seed all the same. A point is judged determined only
+        # where it is at every seed, so the later seeds measure only the points seed 1
+        # determined: the closed forms of the free ones are the dearest, and nothing reads them.
         if any(forms.values()) or label in ROW_LABELS:
-            later.append(job)
+            later.append((label, program, [n for n in names if forms.get(n)]))
     # One task a run, so that the pool stays full to the end.
     tasks = [(job, seed) for job in later
              for seed in range(2, (seeds if job[0] in ROW_LABELS else other_seeds) + 1)]
