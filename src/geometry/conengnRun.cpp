@@ -434,6 +434,10 @@ void constraint_engine::meet_held_constraints() {
     SymbolicModelHooks* hooks = m_symbolic_model ? g_symbolic_model_hooks : nullptr;
     auto tally = [&]() { return hooks ? hooks->RunTally(*m_symbolic_model) : std::vector<std::int64_t>(); };
     std::vector<std::int64_t> drawn;
+    auto place = [&](std::vector<double> const& at) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
+    };
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
         ++runs;
         ++m_held_runs;
@@ -448,8 +452,7 @@ void constraint_engine::meet_held_constraints() {
             std::vector<std::int64_t>& out;
             std::vector<std::int64_t> before = count();
         } tallied{tally, drawn};
-        for (std::size_t i = 0; i < points.size(); ++i)
-            points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
+        place(at);
         do_constructions(true);
         r.assign(m, 0);
         double worst = 0;
@@ -477,10 +480,6 @@ void constraint_engine::meet_held_constraints() {
             if (at != index.end() && !step_of[at->second]) step_of[at->second] = step;
         }
     }
-    auto place = [&](std::vector<double> const& at) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-            points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
-    };
     // What a run leaves that a later run reads: every object's value, the values before the run
     // of all but the points (each run sets those anew), existence, the order of a segment's ends,
     // and whether each step's output exists now and did before.
