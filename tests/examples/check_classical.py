@@ -8,6 +8,8 @@ invariant is computed independently with sympy from the points the program fixed
 chose freely, and its "errors" member must be empty exactly where the invariant holds. The
 reproducers run at seeds 1 to 5, each with the figure it must give or the diagnostic it may give
 instead. Prints one line per failure and exits 1 when there is any.
+
+The test suite judges these runs through check_determined.py, which shares them with its own.
 """
 
 import concurrent.futures
@@ -526,8 +528,9 @@ def judge(label, program, result, invariant, may_refuse):
     return failures
 
 
-def main():
-    lumbra, source, mode = sys.argv[1], sys.argv[2], sys.argv[3]
+def jobs_of(source, mode):
+    """The runs of one mode ("classical" or "reproducers"): label, program, seed (a seed, or a seed
+    with one more option), invariant, whether a diagnostic may stand in for the figure."""
     jobs = []
     if mode == "classical":
         for name, invariant in CLASSICAL.items():
@@ -537,9 +540,15 @@ def main():
         for name, program, seeds, invariant, may_refuse in REPRODUCERS:
             jobs += [(f"{name} seed {seed if isinstance(seed, int) else ' '.join(map(str, seed))}", program, seed,
                       invariant, may_refuse) for seed in seeds]
+    return jobs
+
+
+def main():
+    lumbra, source, mode = sys.argv[1], sys.argv[2], sys.argv[3]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        results = pool.map(lambda job: judge(job[0], job[1], run(lumbra, job[1], job[2]), job[3], job[4]), jobs)
+        results = pool.map(lambda job: judge(job[0], job[1], run(lumbra, job[1], job[2]), job[3], job[4]),
+                           jobs_of(source, mode))
         for found in results:
             failures += found
     for failure in failures:

@@ -16,8 +16,13 @@ the meeting to the seed, and the closed form shows which was taken). At every se
 must meet, to 1e-9 of its size, each constraint and construction of the kinds judged here
 (coordinates, distance, radius, tangent, incident, angle, direction, midpoint, circumcircle,
 incircle, excircle), unless a diagnostic names the command's line. A program all of whose points
-have one closed form at every seed gives the same diagnostics at every seed. Prints one line per
-failure and exits 1 when there is any.
+have one closed form at every seed gives the same diagnostics at every seed.
+
+The runs of check_classical.py for the same programs (its classical figures with "examples",
+its reproducer rows with "reproducers") are judged here too: a run at a plain seed is this
+check's own run at that seed, which then also runs where check_classical.py asks; a run with a
+further option runs as check_classical.py makes it. Prints one line per failure and exits 1 when
+there is any.
 """
 
 import concurrent.futures
@@ -156,6 +161,13 @@ def programs(source, group="all"):
     if group == "all":
         found += ROWS
     return found
+
+
+def classical_jobs(source, group):
+    """The runs of check_classical.py for the programs of a group: the classical figures with the
+    examples, its reproducer rows with the reproducers."""
+    modes = {"examples": ["classical"], "reproducers": ["reproducers"], "all": ["classical", "reproducers"]}
+    return [job for mode in modes.get(group, []) for job in check_classical.jobs_of(source, mode)]
 
 
 def run(lumbra, program, seed):
@@ -476,8 +488,9 @@ def main():
         return [(seed, run(lumbra, program, seed)) for seed in seed_list]
 
     measured = {}
-    later = []
     kept = []
+    # The later seeds of each program, with the points they measure.
+    later_seeds, later_names = {}, {}
     for job, runs in zip(jobs, pool.map(lambda job: seed_runs(job, [1]), jobs)):
         label, program, names = job
         result = runs[0][1]
@@ -490,16 +503,45 @@ def main():
         # rows of this file run at every seed all the same. A point is judged determined only
         # where it is at every seed, so the later seeds measure only the points seed 1
         # determined: the closed forms of the free ones are the dearest, and nothing reads them.
-        if any(forms.values()) or label in ROW_LABELS:
-            later.append((label, program, [n for n in names if forms.get(n)]))
+        later_names[label] = [n for n in names if forms.get(n)]
+        if later_names[label] or label in ROW_LABELS:
+            later_seeds[label] = set(range(2, (seeds if label in ROW_LABELS else other_seeds) + 1))
+    # The classical checks of the same programs judge these runs: the measures appended leave
+    # the figure and its diagnostics as they are, so each program runs once a seed for both.
+    # A run with a further option is the classical check's own.
+    label_of = {program: label for label, program, _ in kept}
+    shared, alone = [], []
+    for job in classical_jobs(source, group):
+        if only and not re.search(only, job[0]):
+            continue
+        label = label_of.get(job[1])
+        if label is not None and isinstance(job[2], int):
+            shared.append((job, label))
+            if job[2] > 1:
+                later_seeds.setdefault(label, set()).add(job[2])
+        else:
+            alone.append(job)
     # One task a run, so that the pool stays full to the end.
-    tasks = [(job, seed) for job in later
-             for seed in range(2, (seeds if job[0] in ROW_LABELS else other_seeds) + 1)]
-    for (job, seed), runs in zip(tasks, pool.map(lambda task: seed_runs(task[0], [task[1]]), tasks)):
-        measured[job[0]] += runs
+    tasks = [((label, program, later_names[label]), seed) for label, program, _ in kept
+             for seed in sorted(later_seeds.get(label, ()))]
+    tasks += [(job, None) for job in alone]
+
+    def task_run(task):
+        job, seed = task
+        return seed_runs(job, [seed]) if seed is not None else check_classical.run(lumbra, job[1], job[2])
+
+    classical_failures = []
+    for (job, seed), runs in zip(tasks, pool.map(task_run, tasks)):
+        if seed is not None:
+            measured[job[0]] += runs
+        else:
+            classical_failures += check_classical.judge(job[0], job[1], runs, job[3], job[4])
+    for job, label in shared:
+        result = dict(measured[label])[job[2]]
+        classical_failures += check_classical.judge(job[0], job[1], result, job[3], job[4])
     pool.shutdown()
     jobs = kept
-    failures, unexpected = [], []
+    failures, unexpected = classical_failures, []
     for label, program, names in jobs:
         found = judge(label, measured[label], program, names)
         if label in EXPECTED_FAILURES:

@@ -101,17 +101,24 @@ TEST(DeterminedFigures, IncirclesExcirclesAndObtuseAnglesAtEverySeed) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     const std::regex point(R"(<point id='[^']*' name='([^']*)' x='([^']*)' y='([^']*)')");
     const std::regex drawn(R"(<circle id='([^']*)' cx='([^']*)' cy='([^']*)' r='([^']*)' stroke=)");
-    for (const char* fitting : {"", "nooptimize"}) {
-        for (int seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(std::string(fitting) + " seed=" + std::to_string(seed));
-            std::vector<std::string> args = {"xml", "svg", "seed=" + std::to_string(seed)};
-            if (*fitting) args.push_back(fitting);
-            const ProcessResult run = RunProcess(LUMBRA_BIN, args, kProgram);
+    // The runs side by side, a few at a time; then each is judged.
+    const std::vector<const char*> fittings = {"", "nooptimize"};
+    constexpr int kSeeds = 20;
+    std::vector<ProcessResult> runs(fittings.size() * kSeeds);
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"xml", "svg", "seed=" + std::to_string(k % kSeeds + 1)};
+        if (*fittings[k / kSeeds]) args.push_back(fittings[k / kSeeds]);
+        runs[k] = RunProcess(LUMBRA_BIN, args, kProgram);
+    });
+    for (std::size_t f = 0; f < fittings.size(); ++f) {
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            SCOPED_TRACE(std::string(fittings[f]) + " seed=" + std::to_string(seed));
+            const ProcessResult& run = runs[f * kSeeds + std::size_t(seed - 1)];
             ASSERT_EQ(run.exitStatus, 0) << run.err;
-            const ProcessResult errors = RunProcess(kJq, {"-c", ".errors"}, run.out);
-            EXPECT_EQ(errors.out, "[]\n");
-            const Points at = Read(RunProcess(kJq, {"-r", ".xml"}, run.out).out, point);
-            const std::string svg = RunProcess(kJq, {"-r", ".svg"}, run.out).out;
+            const std::vector<std::string> members = JqFields(run.out, {".errors", ".xml", ".svg"});
+            EXPECT_EQ(members[0], "[]");
+            const Points at = Read(members[1], point);
+            const std::string& svg = members[2];
             std::map<std::string, double> radius;
             for (std::sregex_iterator m(svg.begin(), svg.end(), drawn), end; m != end; ++m)
                 radius[(*m)[1]] = std::stod((*m)[4]);

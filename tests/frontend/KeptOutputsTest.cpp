@@ -371,18 +371,32 @@ double Law(const char* law, double h0, double h1, double D, double t) {
 
 bool Near(double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)); }
 
-// The measures with every notation of the run, as jq gives them: one member per line.
+// The measures in one notation of the run, as jq gives them. jq reads every notation of an
+// answer at once, kept for the next call: the tests read many notations of one answer, and a
+// start of jq takes longer than reading them all.
 std::vector<std::string> Members(const std::string& answer, const std::string& notation) {
-    std::vector<std::string> members;
-    const std::string joined = Jq(answer, "[.equations[]." + notation + "] | join(\"\\u0001\")");
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        std::size_t stop = joined.find('\x01', start);
-        if (stop == std::string::npos) stop = joined.size();
-        members.push_back(joined.substr(start, stop - start));
-        start = stop + 1;
+    thread_local std::string read;
+    thread_local std::map<std::string, std::vector<std::string>> notations;
+    if (read != answer) {
+        notations.clear();
+        const std::string joined = Jq(answer,
+                                      ".equations as $e | ([$e[] | keys_unsorted[]] | unique)[] as $k "
+                                      "| $k, \"\\u0002\", ([$e[][$k]] | join(\"\\u0001\")), \"\\u0000\"");
+        for (std::size_t at = 0, end; (end = joined.find('\0', at)) != std::string::npos; at = end + 1) {
+            const std::size_t key = joined.find('\x02', at);
+            std::vector<std::string>& members = notations[joined.substr(at, key - at)];
+            for (std::size_t start = key + 1;;) {
+                const std::size_t stop = std::min(joined.find('\x01', start), end);
+                members.push_back(joined.substr(start, stop - start));
+                if (stop == end) break;
+                start = stop + 1;
+            }
+        }
+        read = answer;
     }
-    return members;
+    // A notation no measure has reads as one empty member, as jq joins nothing.
+    const auto found = notations.find(notation);
+    return found != notations.end() ? found->second : std::vector<std::string>{""};
 }
 
 // The values the reader of the notation prints for the members; empty when the reader is
@@ -702,11 +716,11 @@ std::map<std::string, std::pair<double, double>> Points(const std::string& xml) 
 // did, to 1e-9 of the figure's size; the listing is returned.
 std::string ExpectListingReRuns(const std::string& program, int seed) {
     const std::vector<std::string> options = {"xml", "lumbra_export_test", "seed=" + std::to_string(seed)};
-    const std::string first = Lumbra(options, program);
-    const std::string listing = Jq(first, ".lmb");
-    const std::string second = Lumbra(options, listing);
-    EXPECT_EQ(Jq(second, ".errors | length"), "0") << Jq(second, ".errors") << listing;
-    const auto before = Points(Jq(first, ".xml")), after = Points(Jq(second, ".xml"));
+    const std::vector<std::string> first = JqFields(Lumbra(options, program), {".lmb", ".xml"});
+    const std::string& listing = first[0];
+    const std::vector<std::string> second = JqFields(Lumbra(options, listing), {".errors", ".xml"});
+    EXPECT_EQ(second[0], "[]") << listing;
+    const auto before = Points(first[1]), after = Points(second[1]);
     double size = 1;
     for (const auto& [id, at] : before) size = std::max({size, std::fabs(at.first), std::fabs(at.second)});
     EXPECT_FALSE(before.empty()) << program;
@@ -861,8 +875,9 @@ TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {
         SCOPED_TRACE(name);
         const std::string alone = Lumbra({"dxf", "xml", "seed=3"}, program);
         const std::string with = Lumbra({"dxf", "xml", "svg", "app", "seed=3"}, program);
-        EXPECT_EQ(Jq(with, ".dxf"), Jq(alone, ".dxf"));
-        EXPECT_EQ(Jq(with, ".xml"), Jq(alone, ".xml"));
+        const std::vector<std::string> drawings = JqFields(alone, {".dxf", ".xml"});
+        EXPECT_FALSE(drawings[0].empty() || drawings[1].empty());
+        EXPECT_EQ(JqFields(with, {".dxf", ".xml"}), drawings);
     }
 }
 

@@ -25,12 +25,6 @@ struct Listing {
     std::vector<std::string> measures; // each measurement's expression and closed form
 };
 
-std::string Member(const std::string& answer, const std::string& filter) {
-    const ProcessResult j = RunProcess("/usr/bin/jq", {"-j", filter}, answer);
-    EXPECT_EQ(j.exitStatus, 0) << j.err;
-    return j.out;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -44,8 +38,13 @@ Listing Export(const std::string& program, int seed = 7) {
         RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "equationformats=string", "seed=" + std::to_string(seed)},
                    program, false, 600);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    return {Member(r.out, ".lmb"), Member(r.out, ".xml"), Lines(Member(r.out, ".errors[] | .message + \"\\n\"")),
-            Lines(Member(r.out, ".equations[]? | .expression + \" = \" + .string + \"\\n\""))};
+    int read = 0;
+    const std::vector<std::string> members = JqFields(
+        r.out,
+        {".lmb", ".xml", ".errors[] | .message + \"\\n\"", ".equations[]? | .expression + \" = \" + .string + \"\\n\""},
+        &read);
+    EXPECT_EQ(read, 0) << r.out.substr(0, 400);
+    return {members[0], members[1], Lines(members[2]), Lines(members[3])};
 }
 
 using Coordinates = std::vector<double>;

@@ -150,6 +150,25 @@ BusyProcesses::~BusyProcesses() {
     for (pid_t pid : m_pids) WaitOrKill(pid, 10);
 }
 
+std::vector<std::string> JqFields(const std::string& json, const std::vector<std::string>& filters, int* exitStatus) {
+    // Each filter's text is followed by a NUL, which a string of the documents read here never
+    // holds.
+    std::string joined;
+    for (const std::string& filter : filters) joined += (joined.empty() ? "(" : ", (") + filter + "), \"\\u0000\"";
+    const ProcessResult r = RunProcess("/usr/bin/jq", {"-j", joined}, json);
+    if (exitStatus) *exitStatus = r.exitStatus;
+    std::vector<std::string> fields(filters.size());
+    if (r.exitStatus != 0) return fields;
+    std::size_t at = 0;
+    for (std::string& field : fields) {
+        const std::size_t end = r.out.find('\0', at);
+        if (end == std::string::npos) break;
+        field = r.out.substr(at, end - at);
+        at = end + 1;
+    }
+    return fields;
+}
+
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task, int threads) {
     std::atomic<std::size_t> next{0};
     auto work = [&]() {

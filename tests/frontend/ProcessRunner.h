@@ -22,6 +22,12 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                          bool keepStdinOpen = false, int deadlineSeconds = 600);
 
+// The raw text (jq -j) of each filter on one JSON document, read by one run of jq: jq takes some
+// sixty milliseconds to start, longer than many a run it reads. Empty where jq fails, with
+// *exitStatus (when given) its exit status.
+std::vector<std::string> JqFields(const std::string& json, const std::vector<std::string>& filters,
+                                  int* exitStatus = nullptr);
+
 // Calls task(k) for k = 0 … count-1, a few at a time on their own threads: a test's runs of
 // lumbra are independent processes. task must be safe to call from several threads at once.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task, int threads = 4);

@@ -23,18 +23,15 @@ const char* const kJq = "/usr/bin/jq";
 
 using Points = std::map<std::string, std::pair<double, double>>;
 
-// The jq filter's raw output, or "invalid" with jq's complaint.
-std::string Query(const std::string& filter, const std::string& json) {
-    const ProcessResult r = RunProcess(kJq, {"-r", filter}, json);
-    return r.exitStatus == 0 ? r.out : "invalid: " + r.err;
-}
-
-// The run's diagnostics as "line: message" joined by "; "; empty when there are none.
-std::string Diagnostics(const ProcessResult& run) {
-    if (run.exitStatus != 0) return "lumbra failed: " + run.err;
-    std::string listed = Query(R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", run.out);
-    if (!listed.empty() && listed.back() == '\n') listed.pop_back();
-    return listed;
+// The run's diagnostics as "line: message" joined by "; " (empty when there are none), and its
+// listing; both read by one run of jq.
+std::pair<std::string, std::string> DiagnosticsAndListing(const ProcessResult& run) {
+    if (run.exitStatus != 0) return {"lumbra failed: " + run.err, ""};
+    int status = 0;
+    const std::vector<std::string> members =
+        JqFields(run.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".lmb"}, &status);
+    if (status != 0) return {"invalid: " + run.out.substr(0, 400), ""};
+    return {members[0], members[1]};
 }
 
 // The solved points as the listing writes them: "point A sketch=(x,y)".
@@ -123,15 +120,14 @@ TEST_F(SolvableFigures, SolvedAtEverySeedAndTheirListingsRunAgainToTheSamePoints
         const Row& row = rows[k / kSeeds];
         const std::vector<std::string> args = {"lumbra_export_test", "seed=" + std::to_string(k % kSeeds + 1)};
         const ProcessResult run = RunProcess(LUMBRA_BIN, args, row.program, false, 300);
-        std::string answer = Diagnostics(run);
-        const std::string listing = Query(".lmb", run.out);
+        auto [answer, listing] = DiagnosticsAndListing(run);
         const Points solved = ListedPoints(listing);
         if (solved.empty()) answer += " no points listed";
         answer += Differences(row.expected, solved, 1e-8);
         const ProcessResult again = RunProcess(LUMBRA_BIN, args, listing, false, 300);
-        const std::string diagnostics = Diagnostics(again);
+        const auto [diagnostics, relisted] = DiagnosticsAndListing(again);
         if (!diagnostics.empty()) answer += " listing: " + diagnostics;
-        const std::string moved = Differences(solved, ListedPoints(Query(".lmb", again.out)), 1e-9);
+        const std::string moved = Differences(solved, ListedPoints(relisted), 1e-9);
         if (!moved.empty()) answer += " listing moves " + moved;
         answers[k] = answer;
     });
