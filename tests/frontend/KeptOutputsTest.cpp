@@ -871,13 +871,20 @@ TEST(KeptOutputs, DegreesListingsAndCodeKeepTheirMeaning) {
 // One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether
 // or not the animated "svg" and the "app" page were made in the same run.
 TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {
-    for (const auto& [name, program] : Examples()) {
-        SCOPED_TRACE(name);
-        const std::string alone = Lumbra({"dxf", "xml", "seed=3"}, program);
-        const std::string with = Lumbra({"dxf", "xml", "svg", "app", "seed=3"}, program);
-        const std::vector<std::string> drawings = JqFields(alone, {".dxf", ".xml"});
+    const std::map<std::string, std::string> examples = Examples();
+    const std::vector<std::pair<std::string, std::string>> rows(examples.begin(), examples.end());
+    // Both runs of an example side by side with the others', a few at a time.
+    std::vector<std::string> alone(rows.size()), with(rows.size());
+    ForEachInParallel(2 * rows.size(), [&](std::size_t k) {
+        const std::string& program = rows[k / 2].second;
+        if (k % 2 == 0) alone[k / 2] = Lumbra({"dxf", "xml", "seed=3"}, program);
+        else with[k / 2] = Lumbra({"dxf", "xml", "svg", "app", "seed=3"}, program);
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].first);
+        const std::vector<std::string> drawings = JqFields(alone[i], {".dxf", ".xml"});
         EXPECT_FALSE(drawings[0].empty() || drawings[1].empty());
-        EXPECT_EQ(JqFields(with, {".dxf", ".xml"}), drawings);
+        EXPECT_EQ(JqFields(with[i], {".dxf", ".xml"}), drawings);
     }
 }
 
