@@ -580,15 +580,17 @@ TEST(RValueDowncast, AcceptsTheClassAndItsDerivedClasses) {
     EXPECT_EQ(As<SumRValue>(null_node), nullptr);
 }
 
-#ifndef NDEBUG
-TEST(RValueDowncastDeathTest, WrongClassAssertsInDebugBuilds) {
+#if defined(LUMBRA_DOWNCASTS_CHECKED) || !defined(NDEBUG)
+// The assertion of a debug build, or the sanitizer's check of the cast itself.
+TEST(RValueDowncastDeathTest, WrongClassStopsTheRunInCheckedBuilds) {
+    char const* kWrongClass = "dynamic_cast|does not point to an object of type";
     SymScalar x = Var("x");
     SymScalar derivative(new DerivativeRValue(x, x));
     // A plain derivative is not a delayed one, though both are derivatives.
-    EXPECT_DEATH(As<DelayedEvaluationDerivativeRValue>(derivative.GetRValue()), "dynamic_cast");
-    EXPECT_DEATH(As<UnaryRValue>(derivative.GetRValue()), "dynamic_cast");
+    EXPECT_DEATH(As<DelayedEvaluationDerivativeRValue>(derivative.GetRValue()), kWrongClass);
+    EXPECT_DEATH(As<UnaryRValue>(derivative.GetRValue()), kWrongClass);
     RValue const* variable = x.GetRValue();
-    EXPECT_DEATH(As<RVStringDimensionVariable>(variable), "dynamic_cast");
+    EXPECT_DEATH(As<RVStringDimensionVariable>(variable), kWrongClass);
 }
 #endif
 

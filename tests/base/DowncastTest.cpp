@@ -30,13 +30,15 @@ TEST(Downcast, AcceptsTheClassAndItsDerivedClassesFromAnyBase) {
     EXPECT_EQ(As<SCBufObject>(null_counted), nullptr);
 }
 
-#ifndef NDEBUG
-TEST(DowncastDeathTest, WrongClassAssertsInDebugBuilds) {
+#if defined(LUMBRA_DOWNCASTS_CHECKED) || !defined(NDEBUG)
+// The assertion of a debug build, or the sanitizer's check of the cast itself.
+TEST(DowncastDeathTest, WrongClassStopsTheRunInCheckedBuilds) {
+    char const* kWrongClass = "dynamic_cast|does not point to an object of type 'SubscriptName'";
     StringName plain(CEString("x"));
     AbstractName* name = &plain;
     // A plain name is not a subscripted one, though the subscripted is a plain one.
-    EXPECT_DEATH(As<SubscriptName>(name), "dynamic_cast");
+    EXPECT_DEATH(As<SubscriptName>(name), kWrongClass);
     AbstractName const* constant = name;
-    EXPECT_DEATH(As<SubscriptName>(constant), "dynamic_cast");
+    EXPECT_DEATH(As<SubscriptName>(constant), kWrongClass);
 }
 #endif
