@@ -408,7 +408,9 @@ double constraint_engine::held_residual(held_constraint const& held) {
 // the plan placing the rest: the step of least length that meets the held
 // constraints to first order, halved until it brings the figure nearer. A point
 // the plan places by itself has no say, its column of the Jacobian is zero. When
-// the held constraints cannot all be met the points go back where they were.
+// the held constraints cannot all be met the points go back where they were; when
+// they are met only by putting two points at one place, a search in short steps
+// from the start is tried too.
 void constraint_engine::meet_held_constraints() {
     std::vector<gpoint*> points;
     for_each_live_entry(member_array(), [&](gobject* g) {
@@ -536,6 +538,137 @@ void constraint_engine::meet_held_constraints() {
         }
         for (std::size_t i = 0; i < points.size(); ++i) points[i]->value().set_center(solved[i]);
     };
+    // The least step: dx = -J^T (J J^T + mu I)^-1 r; false when there is none.
+    auto least_step = [&](std::vector<std::vector<double>> const& jacobian, std::vector<double> const& residual,
+                          std::vector<double>& step) {
+        auto* normal = new DenseSCMatrix(static_cast<int>(m), static_cast<int>(m));
+        SCMatrix normal_matrix(normal);
+        auto* rhs = new DenseSCMatrix(static_cast<int>(m), 1);
+        SCMatrix rhs_matrix(rhs);
+        double trace = 0;
+        for (std::size_t a = 0; a < m; ++a) {
+            for (std::size_t b = 0; b < m; ++b) {
+                double sum = 0;
+                for (std::size_t j = 0; j < n; ++j) sum += jacobian[a][j] * jacobian[b][j];
+                normal->SetElement(static_cast<int>(a), static_cast<int>(b), SCReal(sum));
+            }
+            trace += normal->Element(static_cast<int>(a), static_cast<int>(a)).AsDouble();
+            rhs->SetElement(static_cast<int>(a), 0, SCReal(-residual[a]));
+        }
+        if (!(trace > 0)) return false;
+        for (std::size_t a = 0; a < m; ++a) {
+            const int i = static_cast<int>(a);
+            normal->SetElement(i, i, SCReal(normal->Element(i, i).AsDouble() + 1e-14 * trace));
+        }
+        int singular = 0;
+        const SCMatrix multipliers = normal_matrix.Solve(rhs_matrix, singular);
+        if (singular != 0) return false;
+        step.assign(n, 0);
+        for (std::size_t a = 0; a < m; ++a) {
+            const double y = multipliers->Element(static_cast<int>(a), 0).AsDouble();
+            for (std::size_t j = 0; j < n; ++j) step[j] += jacobian[a][j] * y;
+        }
+        return true;
+    };
+    // Two points the search found at one place that stood apart before it: a held equal length met by
+    // its far ends meeting, or a step that put its output on the far end of the equal side it
+    // measures from (a ring folded back on itself). Such a figure shows less than was drawn.
+    const double apart = 1e-9 * size;
+    auto doubles = [&](std::size_t i) {
+        const s_point p = points[i]->as_point();
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            if (j == i || !(distance(p, points[j]->as_point()).AsDouble() < apart)) continue;
+            if (std::hypot(start[2 * i] - start[2 * j], start[2 * i + 1] - start[2 * j + 1]) >= apart) return true;
+        }
+        return false;
+    };
+    auto doubles_a_point = [&]() {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (doubles(i)) return true;
+        return false;
+    };
+    // A run of a still point left out.
+    auto leave_out = [&](std::vector<std::int64_t> const& as_drawn) {
+        // Counted as run, so that the allowance ends the search where it always did, and as the
+        // layout's work, so that its budget runs out where it always did.
+        ++runs;
+        CountLayoutWork(kLayoutStepsPerRebuiltElement * m_plan->size());
+        if (hooks) hooks->DrawAsRun(*m_symbolic_model, as_drawn);
+    };
+    // A search that met the held constraints on a doubled figure is made again from the start in
+    // steps no point follows far, each run reading its branches from the figure the last step
+    // left, so that it reaches the nearest figure the constraints allow; a step whose output
+    // lands on another point is first moved to its other meeting, and no step may double a point.
+    // Its figure replaces the first only when it meets them without doubling one.
+    auto meet_stepwise = [&]() {
+        std::vector<double> y = start, y_r, moved_r;
+        auto settle = [&]() {
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const s_point p = points[i]->as_point();
+                y[2 * i] = p.x.AsDouble();
+                y[2 * i + 1] = p.y.AsDouble();
+            }
+        };
+        double y_worst = measure(y, y_r);
+        settle();
+        std::unordered_map<gobject*, std::size_t> index;
+        for (std::size_t i = 0; i < points.size(); ++i) index.emplace(points[i], i);
+        for (construction* step : m_plan->steps_in_order()) {
+            auto* two_loci = dynamic_cast<construct_c_d_d*>(step);
+            const auto at = two_loci ? index.find(step->output().get()) : index.end();
+            if (at == index.end() || !doubles(at->second) || !two_loci->move_to_other_branch()) continue;
+            settle();
+            y_worst = measure(y, y_r);
+            settle();
+        }
+        if (doubles_a_point()) return;
+        const double reach = 0.1 * size;
+        for (int iteration = 0; iteration < 60 && y_worst > kMet && std::isfinite(y_worst) &&
+                                runs + static_cast<int>(n) + 16 <= kRunAllowance;
+             ++iteration) {
+            // A still point has no say, as in the first search: its runs are left out, drawing
+            // what the run at y drew.
+            const std::vector<std::int64_t> drawn_at_y = drawn;
+            std::swap(x, y);
+            find_still_points();
+            std::swap(x, y);
+            std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
+            for (std::size_t j = 0; j < n; ++j) {
+                if (still[j / 2]) {
+                    leave_out(drawn_at_y);
+                    continue;
+                }
+                std::vector<double> moved = y;
+                moved[j] += h;
+                if (!std::isfinite(measure(moved, moved_r))) continue;
+                for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (moved_r[k] - y_r[k]) / h;
+            }
+            std::vector<double> step;
+            if (!least_step(jacobian, y_r, step)) break;
+            double longest = 0;
+            for (double d : step) longest = std::max(longest, std::fabs(d));
+            const double first = longest > reach ? reach / longest : 1;
+            bool better = false;
+            for (double scale = first; scale > 1e-4 * first; scale /= 2) {
+                std::vector<double> moved = y;
+                for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
+                double now = measure(moved, moved_r);
+                if (doubles_a_point()) now = std::numeric_limits<double>::infinity();
+                if (now < y_worst) {
+                    settle();
+                    y_r = moved_r;
+                    y_worst = now;
+                    better = true;
+                    break;
+                }
+            }
+            if (!better) break;
+        }
+        if (!(y_worst <= 1e-11)) return;
+        x = std::move(y);
+        r = std::move(y_r);
+        worst = y_worst;
+    };
     for (int iteration = 0;
          iteration < 60 && worst > kMet && std::isfinite(worst) && runs + static_cast<int>(n) + 16 <= kRunAllowance;
          ++iteration) {
@@ -549,13 +682,6 @@ void constraint_engine::meet_held_constraints() {
         std::vector<std::vector<std::uint64_t>> states;
         std::vector<std::vector<std::int64_t>> draws;
         std::size_t period = 0;
-        auto leave_out = [&](std::vector<std::int64_t> const& as_drawn) {
-            // Counted as run, so that the allowance ends the search where it always did, and as the
-            // layout's work, so that its budget runs out where it always did.
-            ++runs;
-            CountLayoutWork(kLayoutStepsPerRebuiltElement * m_plan->size());
-            if (hooks) hooks->DrawAsRun(*m_symbolic_model, as_drawn);
-        };
         for (std::size_t j = 0; j < n; ++j) {
             const bool is_still = still[j / 2] != 0;
             if (is_still && period == 1) {
@@ -585,34 +711,8 @@ void constraint_engine::meet_held_constraints() {
             if (!finite) continue;
             for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
         }
-        // The least step: dx = -J^T (J J^T + mu I)^-1 r.
-        auto* normal = new DenseSCMatrix(static_cast<int>(m), static_cast<int>(m));
-        SCMatrix normal_matrix(normal);
-        auto* rhs = new DenseSCMatrix(static_cast<int>(m), 1);
-        SCMatrix rhs_matrix(rhs);
-        double trace = 0;
-        for (std::size_t a = 0; a < m; ++a) {
-            for (std::size_t b = 0; b < m; ++b) {
-                double sum = 0;
-                for (std::size_t j = 0; j < n; ++j) sum += jacobian[a][j] * jacobian[b][j];
-                normal->SetElement(static_cast<int>(a), static_cast<int>(b), SCReal(sum));
-            }
-            trace += normal->Element(static_cast<int>(a), static_cast<int>(a)).AsDouble();
-            rhs->SetElement(static_cast<int>(a), 0, SCReal(-r[a]));
-        }
-        if (!(trace > 0)) break;
-        for (std::size_t a = 0; a < m; ++a) {
-            const int i = static_cast<int>(a);
-            normal->SetElement(i, i, SCReal(normal->Element(i, i).AsDouble() + 1e-14 * trace));
-        }
-        int singular = 0;
-        const SCMatrix multipliers = normal_matrix.Solve(rhs_matrix, singular);
-        if (singular != 0) break;
-        std::vector<double> step(n, 0);
-        for (std::size_t a = 0; a < m; ++a) {
-            const double y = multipliers->Element(static_cast<int>(a), 0).AsDouble();
-            for (std::size_t j = 0; j < n; ++j) step[j] += jacobian[a][j] * y;
-        }
+        std::vector<double> step;
+        if (!least_step(jacobian, r, step)) break;
         bool better = false;
         for (double scale = 1; scale > 1e-4; scale /= 2) {
             std::vector<double> moved = x;
@@ -630,6 +730,10 @@ void constraint_engine::meet_held_constraints() {
     }
     if (!(worst <= 1e-11)) x = start;
     measure(x, r);
+    if (worst <= 1e-11 && doubles_a_point()) {
+        meet_stepwise();
+        measure(x, r);
+    }
 }
 
 bool constraint_engine::ok_to_fix(gobject* g) {

@@ -354,12 +354,16 @@ def cyclic_equal_sides(n):
     program = ("point O\ncoordinates O 0 0\ncyclicpolygon w O " + " ".join(names) + "\nradius w 1\n" + "".join(
         f"congruent {names[i]}{names[i + 1]} {names[i + 1]}{names[(i + 2) % n]}\n" for i in range(n - 1)))
 
-    def sides(f):
+    # The regular polygon: every side of its length and the corners all apart, so that the ring
+    # goes round once, neither folded back onto itself nor round twice as a star.
+    def regular(f):
+        side = 2 * sp.sin(sp.pi / n)
         lengths = [f[names[i]].distance(f[names[(i + 1) % n]]) for i in range(n)]
         return all(near(f[p].distance(sp.Point(0, 0)), 1, f.size()) for p in names) and all(
-            near(l, lengths[0], f.size(), 1e-9) for l in lengths)
+            near(l, side, f.size(), 1e-9) for l in lengths) and all(
+                f[p].distance(f[q]) > side / 2 for i, p in enumerate(names) for q in names[i + 1:])
 
-    return program, sides
+    return program, regular
 
 
 BISECTORS = """triangle A B C

@@ -397,13 +397,14 @@ TEST_F(MeasureFigures, ZeroOnOneSideOfALineOnlyIsNotWrittenZero) {
 // A regular heptagon held by its equal chords: the numeric solve closes the
 // ring, so the symbolic values keep two free angles, yet the area is the
 // constant 7/2*sin(2*pi/7) on every placement. Its closed form is that
-// number in every notation, short, at every seed.
+// number in every notation, short, at every seed. A placement from which the
+// ring closes only folded back onto itself, or as a star, comes at some seeds.
 TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
     const std::string program =
         Lines({"point O", "coordinates O 0 0", "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7", "radius w 1",
                "congruent P1P2 P2P3", "congruent P2P3 P3P4", "congruent P3P4 P4P5", "congruent P4P5 P5P6",
                "congruent P5P6 P6P7", "congruent P6P7 P7P1", "measure area(P1,P2,P3,P4,P5,P6,P7)"});
-    constexpr int kSeeds = 5;
+    constexpr int kSeeds = 20;
     std::vector<ProcessResult> runs(kSeeds);
     ForEachInParallel(kSeeds, [&](std::size_t i) {
         runs[i] = RunProcess(LUMBRA_BIN, {"all", "allformats", "seed=" + std::to_string(i + 1)}, program, false, 300);
