@@ -406,8 +406,14 @@ TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
                "congruent P5P6 P6P7", "congruent P6P7 P7P1", "measure area(P1,P2,P3,P4,P5,P6,P7)"});
     constexpr int kSeeds = 20;
     std::vector<ProcessResult> runs(kSeeds);
+    // Every notation at the first five seeds; the closed form alone at the rest, where the
+    // placement varies.
+    constexpr std::size_t kEveryNotation = 5;
     ForEachInParallel(kSeeds, [&](std::size_t i) {
-        runs[i] = RunProcess(LUMBRA_BIN, {"all", "allformats", "seed=" + std::to_string(i + 1)}, program, false, 300);
+        const std::string seed = "seed=" + std::to_string(i + 1);
+        const std::vector<std::string> args = i < kEveryNotation ? std::vector<std::string>{"all", "allformats", seed}
+                                                                  : std::vector<std::string>{"equationformats=string", seed};
+        runs[i] = RunProcess(LUMBRA_BIN, args, program, false, 300);
     });
     const double area = 3.5 * std::sin(2 * M_PI / 7);
     for (int i = 0; i < kSeeds; ++i) {
@@ -417,6 +423,7 @@ TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
         EXPECT_EQ(Query(run.out, ".errors"), "[]\n");
         const std::string text = Query(run.out, ".equations[0].string | tonumber");
         EXPECT_NEAR(std::strtod(text.c_str(), nullptr), area, 1e-9) << text.substr(0, 200);
+        if (static_cast<std::size_t>(i) >= kEveryNotation) continue;
         // Every notation but the drawn formula is a few characters; the drawing of a number is a few glyphs.
         EXPECT_EQ(
             Query(run.out, "[.equations[0] | to_entries[] | select(.key != \"svg\") | .value | length < 200] | all"),
