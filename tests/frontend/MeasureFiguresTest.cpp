@@ -411,8 +411,9 @@ TEST_F(MeasureFigures, AFigureFixedByHeldConstraintsMeasuresItsConstant) {
     constexpr std::size_t kEveryNotation = 5;
     ForEachInParallel(kSeeds, [&](std::size_t i) {
         const std::string seed = "seed=" + std::to_string(i + 1);
-        const std::vector<std::string> args = i < kEveryNotation ? std::vector<std::string>{"all", "allformats", seed}
-                                                                  : std::vector<std::string>{"equationformats=string", seed};
+        const std::vector<std::string> args = i < kEveryNotation
+                                                  ? std::vector<std::string>{"all", "allformats", seed}
+                                                  : std::vector<std::string>{"equationformats=string", seed};
         runs[i] = RunProcess(LUMBRA_BIN, args, program, false, 300);
     });
     const double area = 3.5 * std::sin(2 * M_PI / 7);
