@@ -118,8 +118,10 @@ private:
 };
 
 class GeometryEngineNameBasedInterface;
+struct PageSolveAllowance;
 
 // The "app" page of a run; an automatic view always takes in the drawing extent
-// (x0, y0, x1, y1) when one is given. The model, below this folder, declares it again.
+// (x0, y0, x1, y1) when one is given. The page's re-solves of its draggable points draw on the
+// allowance when one is given. The model, below this folder, declares it again.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent);
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr);

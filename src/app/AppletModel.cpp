@@ -143,6 +143,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     CopyRegion(m_screen_bounds, other.m_screen_bounds);
     other.m_simulation_time = m_simulation_time;
     other.m_drawing_extent = m_drawing_extent;
+    other.m_solve_allowance = m_solve_allowance;
 }
 
 void AppletModel::CopyUIElements(AppletModel& other) {

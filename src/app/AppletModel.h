@@ -20,6 +20,7 @@ class GeometryEngine;
 class codefragment;
 class gob_list;
 class gpoint;
+struct PageSolveAllowance;
 
 class AppletModel {
 public:
@@ -129,4 +130,6 @@ public:
     // The solved figure's drawing extent (the box the drawing frames) as
     // x0, y0, x1, y1; automatic view bounds always take it in. Unset: empty.
     std::vector<double> m_drawing_extent;
+    // The allowance the page's re-solves of its draggable points draw on; none: no limit.
+    PageSolveAllowance* m_solve_allowance = nullptr;
 };

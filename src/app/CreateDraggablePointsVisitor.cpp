@@ -147,6 +147,15 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     }
 }
 
+bool GeometryAppletModel::MayHaveAdditionalDraggablePoints() {
+    if (!m_engine) return false;
+    bool found = false;
+    EachOfKind(m_engine, kTypePoint, [&](gobject* point) {
+        found = found || (ObjectOf(point) && m_engine->OkToAddCoordinates(SCGObject(point), false));
+    });
+    return found;
+}
+
 bool GeometryAppletModel::CreateAdditionalProportionalPointConstraints(gob_list* constraints) {
     if (!m_engine || !constraints) return false;
     // The incidences first: trials and added constraints change the engine's list.

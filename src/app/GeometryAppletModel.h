@@ -50,6 +50,9 @@ public:
     // The engine's points that could still be fixed by coordinates, in the
     // engine's order; their applet objects turn red.
     void GetAdditionalDraggablePoints(gob_list* points) override;
+    // Whether any point passes the first, quick test of those, without the trials that plan
+    // the figure.
+    bool MayHaveAdditionalDraggablePoints();
     // Ties each eligible point on a curve to it by a new parameter named
     // after its applet object with "T"; the list receives the new constraints.
     bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;

@@ -9,7 +9,7 @@
 #include "mechanics/MechanicsEngine.h"
 
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent) {
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
@@ -25,6 +25,7 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     }
     AppCreationVisitor visitor(engine, mechanics, nbi.PropertyCallback(), style, simulate, -10.0, 10.0);
     if (drawing_extent.size() == 4 && visitor.Model()) visitor.Model()->m_drawing_extent = drawing_extent;
+    if (visitor.Model()) visitor.Model()->m_solve_allowance = allowance;
     visitor.CreateModel();
     if (motors) mechanics->ReleaseMotorsSymbolically();
     return visitor.GetCode();

@@ -32,6 +32,7 @@
 #include "geometry/gcurve.h"
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
+#include "numeric/LayoutWork.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
 #include "symgeometry/SymGeomModel.h"
 
@@ -231,7 +232,12 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
     int const result = ComputeInputsOutputsParameters();
     CreateDragHandleList();
     int const first_added = static_cast<int>(m_drag_handles.size());
-    if (model && engine) {
+    // Each point made draggable here costs a solve of the whole figure. Once the budget is spent
+    // no point is added, and the run says that the page was cut.
+    PageSolveAllowance* const allowance = m_model->m_solve_allowance;
+    if (model && engine && allowance && allowance->Spent()) {
+        if (model->MayHaveAdditionalDraggablePoints()) allowance->cut = true;
+    } else if (model && engine) {
         gob_list points;
         model->GetAdditionalDraggablePoints(&points);
         for (gobject* g = points.head(); g; g = points.next()) {
@@ -324,12 +330,23 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         (single_valued || FreeStanding(point, *model) ? pending : alone).push_back(i);
     }
     std::vector<CEString> functions(m_drag_handles.size());
+    // The budget is read before each solve: a point left without its solve keeps the standard
+    // recalculation, so that dragging it leaves the figure as it stands.
+    PageSolveAllowance* const allowance = m_model->m_solve_allowance;
+    std::vector<bool> unsolved(m_drag_handles.size(), false);
+    auto out_of_budget = [&](std::vector<size_t> const& batch) {
+        if (!allowance || !allowance->Spent()) return false;
+        allowance->cut = true;
+        for (size_t i : batch) unsolved[i] = true;
+        return true;
+    };
     // Each solve rebuilds the figure from the engine with its own points
     // fixed where they stand, so the figure between two solves need not be
     // re-solved: one re-solve after the last leaves the engine as it was.
     bool removed = false;
     for (size_t i : alone) {
         std::vector<size_t> none;
+        if (out_of_budget({i})) continue;
         removed = SolveDragBatch({i}, true, false, functions, none) || removed;
     }
     std::vector<size_t> deferred;
@@ -343,6 +360,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         }
         std::vector<size_t> batch;
         for (size_t k : group) batch.push_back(pending[k]);
+        if (out_of_budget(batch)) continue;
         // A joint solve may leave other values than one point's solve
         // would: the next solves start from the engine as it was.
         EngineRestorer restorer(engine);
@@ -352,11 +370,16 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     std::sort(deferred.begin(), deferred.end());
     for (size_t i : deferred) {
         std::vector<size_t> none;
+        if (out_of_budget({i})) continue;
         removed = SolveDragBatch({i}, true, false, functions, none) || removed;
     }
     if (removed) engine->ResolveConstraints(false);
 
     for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
+        if (unsolved[i]) {
+            f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry();"));
+            continue;
+        }
         if (functions[i].empty()) continue;
         script.text += functions[i];
         CEString const name = model->ObjectOf(const_cast<gpoint*>(m_drag_handles[i]))->m_name;
@@ -438,6 +461,9 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
             }
             objects.push_back(std::move(reach));
         }
+        // The symbolic re-solve, the copy of the figure and the walk over every value it computes
+        // grow with the figure: they are counted as the layout's work, so that the budget bounds them.
+        CountLayoutWork(kLayoutStepsPerReSolvedElement * objects.size());
         std::vector<bool> sound(fixed.size(), true);
         for (size_t k = 0; k < fixed.size(); ++k)
             if (!alone && (!fixed[k].added || !held[k])) sound[k] = false;
@@ -536,6 +562,7 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     }
     f.level = 0;
     f.Add(T("}"));
+    CountLayoutWork(kLayoutStepsPerWrittenCharacter * f.text.size());
     return f.text;
 }
 

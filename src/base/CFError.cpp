@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 CFErrorBase::~CFErrorBase() = default;
 
@@ -95,21 +96,34 @@ CEString UnusableValueError::Message() const {
     return received + CEString(L" cannot be used as a value: it is infinite, not a number, or too large.");
 }
 
-BudgetError::BudgetError(std::int32_t given, bool by_clock, bool cut_search, bool cut_measurements)
-    : CFErrorBase(kBudgetError), seconds(given), clock(by_clock), search(cut_search), measurements(cut_measurements) {}
+BudgetError::BudgetError(std::int32_t given, bool by_clock, bool cut_search, bool cut_measurements, bool cut_page)
+    : CFErrorBase(kBudgetError),
+      seconds(given),
+      clock(by_clock),
+      search(cut_search),
+      measurements(cut_measurements),
+      page(cut_page) {}
 
 CEString BudgetError::Message() const {
     if (clock)
         return CEString(L"The clock ran out before the time budget did: the results were cut short where they stood.");
-    if (search && measurements)
-        return CEString(
-            L"The time budget ran out before the search was done: the figure is the best one found, and "
-            L"a measurement left without time reads \"error\".");
-    if (measurements)
-        return CEString(
-            L"The time budget ran out before the measurements were simplified: a measurement left "
-            L"without time reads \"error\".");
-    return CEString(L"The time budget ran out before the search was done: the figure is the best one found.");
+    // The first thing cut names the moment; each thing cut then says what it left. With nothing
+    // else named, the search was cut.
+    const bool cut_search = search || (!measurements && !page);
+    CEString out(L"The time budget ran out before ");
+    out += cut_search     ? L"the search was done"
+           : measurements ? L"the measurements were simplified"
+                          : L"the page was written";
+    std::vector<const wchar_t*> clauses;
+    if (cut_search) clauses.push_back(L"the figure is the best one found");
+    if (measurements) clauses.push_back(L"a measurement left without time reads \"error\"");
+    if (page) clauses.push_back(L"the page lets the reader drag only the points it had time to re-solve");
+    for (std::size_t i = 0; i < clauses.size(); ++i) {
+        out += i == 0 ? L": " : i + 1 == clauses.size() ? L", and " : L", ";
+        out += clauses[i];
+    }
+    out += L".";
+    return out;
 }
 
 PlacementError::PlacementError(CEString line) : CFErrorBase(kPlacementError), constraint(std::move(line)) {}

@@ -182,7 +182,7 @@ public:
 // against the program.
 class BudgetError : public CFErrorBase {
 public:
-    BudgetError(std::int32_t seconds, bool clock, bool search, bool measurements);
+    BudgetError(std::int32_t seconds, bool clock, bool search, bool measurements, bool page = false);
     CEString Message() const override;
 
     std::int32_t seconds;
@@ -192,6 +192,8 @@ public:
     bool search;
     // A measurement got no share of the budget and reads "error".
     bool measurements;
+    // The page was written before it had re-solved every point the reader could drag.
+    bool page;
 };
 
 // A location line (an orientation, a side, an inside) that no placement the search found

@@ -436,7 +436,7 @@ void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 
 // Defined by the app builder, above this folder.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent);
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance);
 
 // The page shows what the drawing shows: hidden constructions are hidden there
 // too, a function graph keeps its own range, and the view frames at least the
@@ -470,7 +470,15 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
         function->m_high = range.second;
     }
     bool const finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
-    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>());
+    // The page's re-solves count on the layout's budget, as the searches do.
+    const LayoutBudget before = m_layout_budget;
+    PageSolveAllowance allowance{&m_layout_budget};
+    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance);
+    if (allowance.cut) {
+        m_page_budget_ran_out = true;
+        // The page found the budget spent, not a search: the report names the page alone.
+        if (!before.CountedRanOut() && !m_layout_budget.ClockRanOut()) m_layout_budget = before;
+    }
     for (Domain const& d : domains) d.curve->SetDomain(d.start, d.end);
     return page;
 }

@@ -534,6 +534,8 @@ public:
     bool m_measure_clock_ran_out = false;
     // A measurement's share of the budget was nothing, and its value reads "error".
     bool m_measure_budget_ran_out = false;
+    // The budget ran out before the page had re-solved every point the reader could drag.
+    bool m_page_budget_ran_out = false;
     bool m_budget_reported = false;
     std::int32_t m_measurement_count = 0;
     double m_scale;

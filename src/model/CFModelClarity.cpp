@@ -21,11 +21,11 @@ void CFModel::SetTimeBudget(int seconds) {
 void CFModel::ReportSpentBudget() {
     const bool clock = m_layout_budget.ClockRanOut() || m_measure_clock_ran_out;
     const bool search = m_layout_budget.CountedRanOut();
-    if (m_budget_reported || (!clock && !search && !m_measure_budget_ran_out)) return;
+    if (m_budget_reported || (!clock && !search && !m_measure_budget_ran_out && !m_page_budget_ran_out)) return;
     m_budget_reported = true;
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
-        std::make_unique<BudgetError>(m_given_budget, clock, search, m_measure_budget_ran_out), 0,
-        CEString(L"timeout=") + CEString::FromInt(m_given_budget)));
+        std::make_unique<BudgetError>(m_given_budget, clock, search, m_measure_budget_ran_out, m_page_budget_ran_out),
+        0, CEString(L"timeout=") + CEString::FromInt(m_given_budget)));
 }
 
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {

@@ -25,6 +25,12 @@ inline constexpr uint64_t kLayoutStepsPerPairTerm = 5;
 // the engine's exact numbers, which cost far more than the sweep's step over a side.
 inline constexpr uint64_t kLayoutStepsPerCrossingTest = 25;
 inline constexpr uint64_t kLayoutStepsPerParsedCharacter = 20;
+// A page's re-solve of the figure for one draggable point, per element: the symbolic solve, the
+// copy of the figure and the walk over every value it computes, which cost tens of times a
+// numeric rebuild; and a character of the function written for the point, with the passes of
+// the code writer over its expressions.
+inline constexpr uint64_t kLayoutStepsPerReSolvedElement = 10000;
+inline constexpr uint64_t kLayoutStepsPerWrittenCharacter = 100;
 
 // The layout's allowance of one run: counted steps, and a wall clock as the last guard for
 // work that is not counted. The clock's limit lies far beyond the time the counted allowance
@@ -51,4 +57,14 @@ private:
     std::chrono::steady_clock::time_point m_guard = std::chrono::steady_clock::time_point::max();
     mutable bool m_counted_ran_out = false;
     mutable bool m_clock_ran_out = false;
+};
+
+// The page's share of the layout's allowance. Writing a page re-solves the whole figure once for
+// each point the reader may drag, which is layout work like any search's and grows with the
+// square of the figure; it is counted on the same budget. cut is set when the budget ran out
+// before every point that could be dragged was re-solved.
+struct PageSolveAllowance {
+    const LayoutBudget* budget = nullptr;
+    bool cut = false;
+    bool Spent() const { return budget && budget->Spent(); }
 };

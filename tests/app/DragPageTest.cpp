@@ -83,6 +83,18 @@ std::vector<std::string> HandleLabels(std::string const& page) {
     return labels;
 }
 
+// n triangles, each with its incircle: no two points of the page's figure are far apart and free
+// of what follows them, so each is re-solved alone.
+std::string Incircles(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        std::string const k = std::to_string(i);
+        out += "triangle A" + k + " B" + k + " C" + k + "\nincircle k" + k + " I" + k + " T" + k + " A" + k + " B" + k +
+               " C" + k + "\n";
+    }
+    return out;
+}
+
 std::vector<std::string> Labels(std::vector<char const*> const& heads, int n) {
     std::vector<std::string> labels;
     for (char const* head : heads)
@@ -200,6 +212,56 @@ TEST(DragPage, ThePageWritesNegationsAsMinusSigns) {
     for (char const* piece : {"(-1.0)", "+(-", "*(1.0)/"}) EXPECT_EQ(Count(page, piece), 0u) << piece;
     EXPECT_TRUE(Has(page, ")-("));
 }
+// Writing the page re-solves the whole figure once for each point the reader may drag, which
+// grew with the square of the figure whatever timeout= said: 64 copies of the location example
+// ran 125 s with timeout=5, two seconds of them the search. The re-solves count on the budget:
+// a point left without its re-solve keeps the standard recalculation, so that dragging it
+// leaves the figure as it stands, and the run says once that the page was cut.
+TEST(DragPage, TheTimeBudgetBoundsThePagesReSolves) {
+    struct Row {
+        char const* name;
+        std::string program;
+        std::vector<std::string> args;
+        std::string message;
+        bool some_re_solved;
+    } const rows[] = {
+        {"20 triangles with their incircles, the page cut midway",
+         Incircles(20),
+         {"app", "seed=1", "nooptimize", "timeout=1"},
+         "The time budget ran out before the page was written: the page lets the reader drag only the points it had "
+         "time to re-solve.",
+         true},
+        {"the location example, the budget spent before the page",
+         Example("location.lmb"),
+         {"app", "seed=1", "timeout=0"},
+         "The time budget ran out before the search was done: the figure is the best one found, and the page lets "
+         "the reader drag only the points it had time to re-solve.",
+         false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProcessResult r = RunProcess(LUMBRA_BIN, row.args, row.program, false, 900);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(Count(r.out, "\"type\": \"budget_error\""), 1u) << r.out.substr(0, 2000);
+        EXPECT_TRUE(Has(r.out, "\"message\": \"" + row.message + "\"")) << r.out.substr(0, 2000);
+        std::string const page = Member(r.out, "app");
+        size_t const handles = Count(page, "new Circle(");
+        size_t const re_solved = Count(page, "function solveDragged");
+        size_t const standard = Count(page, ")  recalcGeometry();");
+        if (row.some_re_solved) {
+            // Every point the page could drag has a handle: its own re-solve, or the standard one.
+            EXPECT_GT(re_solved, 0u);
+            EXPECT_GT(standard, 0u);
+            EXPECT_EQ(re_solved + standard, handles);
+        } else {
+            // No point is made draggable, and none is drawn red as a draggable one.
+            EXPECT_EQ(handles, 0u);
+            EXPECT_EQ(re_solved, 0u);
+            EXPECT_FALSE(Has(page, "#ff0000"));
+        }
+    }
+}
+
 size_t LongestLine(std::string const& text) {
     size_t longest = 0;
     size_t start = 0;

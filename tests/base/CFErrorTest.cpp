@@ -107,6 +107,34 @@ TEST(Diagnostics, TextsAreJsonEscaped) {
                         ",\n  \"received\": \"a\\\"b\",\n  \"valid_values\": [\"x\\\"y\", \"p\\\\q\\n\"]\n}");
 }
 
+// The budget's message names the first thing it cut, then what each cut left: the search, the
+// measurements, the page's draggable points, or the clock alone.
+TEST(Diagnostics, TheBudgetSaysWhatItCut) {
+    const std::string head = "The time budget ran out before ";
+    const std::string figure = "the figure is the best one found";
+    const std::string measure = "a measurement left without time reads \"error\"";
+    const std::string page = "the page lets the reader drag only the points it had time to re-solve";
+    const struct {
+        bool clock, search, measurements, page;
+        std::string message;
+    } cases[] = {
+        {false, true, false, false, head + "the search was done: " + figure + "."},
+        {false, false, false, false, head + "the search was done: " + figure + "."},
+        {false, false, true, false, head + "the measurements were simplified: " + measure + "."},
+        {false, true, true, false, head + "the search was done: " + figure + ", and " + measure + "."},
+        {false, false, false, true, head + "the page was written: " + page + "."},
+        {false, true, false, true, head + "the search was done: " + figure + ", and " + page + "."},
+        {false, false, true, true, head + "the measurements were simplified: " + measure + ", and " + page + "."},
+        {false, true, true, true, head + "the search was done: " + figure + ", " + measure + ", and " + page + "."},
+        {true, true, true, true,
+         "The clock ran out before the time budget did: the results were cut short where they stood."},
+    };
+    for (const auto& c : cases) {
+        const BudgetError error(5, c.clock, c.search, c.measurements, c.page);
+        EXPECT_EQ(toUTF8(error.Message()), c.message);
+    }
+}
+
 TEST(Diagnostics, WrappedErrorIsOwnedByItsContext) {
     auto entry = std::make_unique<CFErrorWithContext>(std::make_unique<NonexistentError>(CEString(L"P")), 3,
                                                       CEString(L"incident P l"));
