@@ -3,7 +3,10 @@
 // symbols, as plain text, C, Mathematica and content MathML (GiNaC: its
 // plain output and its C source output). The trees are built once; only the
 // printing is timed. The "chars" counter is the length of one printed text,
-// so time per character shows whether printing stays linear. A tree past the
+// so time per character shows whether printing stays linear. The sums are also
+// laid out as a formula (the tree the drawing's labels and the formula picture
+// are typeset from), beside GiNaC's LaTeX text of the same sum: the layout joined
+// each term to a copy of the row so far, quadratic in the terms. A tree past the
 // printer's bounds (RValuePrint.h) is refused: its row is reported as skipped.
 
 #include <benchmark/benchmark.h>
@@ -19,6 +22,8 @@
 #include "algebra/SymScalarList.h"
 #include "base/CEString.h"
 #include "base/Utility.h"
+#include "mathlayout/MathDisplayStyle.h"
+#include "mathlayout/MathUIObject.h"
 
 #ifdef LUMBRA_HAVE_GINAC
 #include <ginac/ginac.h>
@@ -100,6 +105,18 @@ void LumbraWide(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(chars);
 }
 
+void LumbraWideLayout(benchmark::State& state) {
+    SymScalar e = WideSum(static_cast<int>(state.range(0)));
+    MathDisplayStyle const style;
+    int length = 0;
+    for (auto _ : state) {
+        SCMUIObject layout = e->AsMUIObject(style);
+        length = layout.Length();
+        benchmark::DoNotOptimize(layout.get());
+    }
+    state.counters["chars"] = static_cast<double>(length);
+}
+
 #ifdef LUMBRA_HAVE_GINAC
 GiNaC::ex GinacNestedSin(int depth) {
     GiNaC::symbol x("x");
@@ -145,6 +162,17 @@ void GinacWide(benchmark::State& state) {
     }
     state.counters["chars"] = static_cast<double>(chars);
 }
+void GinacWideLatex(benchmark::State& state) {
+    GiNaC::ex e = GinacWideSum(static_cast<int>(state.range(0)));
+    size_t chars = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        e.print(GiNaC::print_latex(out));
+        chars = out.str().size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+}
 #endif
 
 void DeepSizes(benchmark::internal::Benchmark* b) {
@@ -168,7 +196,9 @@ BENCHMARK(LumbraWide<Form::Text>)->Name("Lumbra/WideSum/Text")->Apply(WideSizes)
 BENCHMARK(LumbraWide<Form::C>)->Name("Lumbra/WideSum/C")->Apply(WideSizes);
 BENCHMARK(LumbraWide<Form::Mathematica>)->Name("Lumbra/WideSum/Mathematica")->Apply(WideSizes);
 BENCHMARK(LumbraWide<Form::MathML>)->Name("Lumbra/WideSum/MathML")->Apply(WideSizes);
+BENCHMARK(LumbraWideLayout)->Name("Lumbra/WideSum/Layout")->Apply(WideSizes);
 #ifdef LUMBRA_HAVE_GINAC
+BENCHMARK(GinacWideLatex)->Name("GiNaC/WideSum/Latex")->Apply(WideSizes);
 BENCHMARK(GinacDeep<false>)->Name("GiNaC/DeepSin/Text")->Apply(DeepSizes);
 BENCHMARK(GinacDeep<true>)->Name("GiNaC/DeepSin/C")->Apply(DeepSizes);
 BENCHMARK(GinacWide<false>)->Name("GiNaC/WideSum/Text")->Apply(WideSizes);

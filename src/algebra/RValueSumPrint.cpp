@@ -17,16 +17,19 @@ SCMUIObject SumRValue::AsMUIObject(MathDisplayStyle const& style) {
     SymScalar* term = it.Head();
     if (!term) return SCMUIObject();
     // The first term shows its own sign.
-    SCMUIObject result = (*term)->AsMUIObject(style);
+    MUIRowBuilder result;
+    result.Append((*term)->AsMUIObject(style));
     for (term = it.Next(); term; term = it.Next()) {
         SymScalar negated;
         if ((*term)->TermIsMinus(negated)) {
             SCMUIObject layout = negated->AsMUIObject(style);
             if (negated.type() == rv_sum) layout = layout->Parenthesize();
-            result = result + SCMUIObject(CEString("-")) + layout;
+            result.Append(SCMUIObject(CEString("-")));
+            result.Append(layout);
         } else {
-            result = result + SCMUIObject(CEString("+")) + (*term)->AsMUIObject(style);
+            result.Append(SCMUIObject(CEString("+")));
+            result.Append((*term)->AsMUIObject(style));
         }
     }
-    return result;
+    return result.Result();
 }

@@ -1,5 +1,7 @@
 #include "app/AppletGeometryObject.h"
 
+#include <unordered_set>
+
 #include "app/PageScript.h"
 #include "codegen/CodeGenerator.h"
 #include "geometry/coregeom.h"
@@ -291,11 +293,18 @@ void AppletGeometryObjectList::AddJavaScriptComputeCode(codefragment& fragment) 
 }
 
 void AppletGeometryObjectList::AddJavaScriptBoundsCode(codefragment& fragment, SCList const* drawn) {
+    // The drawn objects as a set, asked once an object: a search of the list for each object
+    // made the bounds quadratic in the figure. Identity only, never iterated.
+    std::unordered_set<void const*> in_drawing;
+    if (drawn)
+        for (slink* link = drawn->FirstLink(); link; link = link == drawn->TailLink() ? nullptr : link->m_next)
+            in_drawing.insert(link->m_item);
+    auto is_drawn = [&](AppletGeometryObject* o) { return !drawn || in_drawing.count(o) > 0; };
     ForEachWithComment(*this, fragment, "// Bounds ", true, [&](AppletGeometryObject* o) {
-        if (!drawn || drawn->Contains(o)) o->AddJavaScriptBoundsCode(fragment);
+        if (is_drawn(o)) o->AddJavaScriptBoundsCode(fragment);
     });
     ForEachWithComment(*this, fragment, "// ILine Bounds ", true, [&](AppletGeometryObject* o) {
-        if (!drawn || drawn->Contains(o)) o->AddJavaScriptiLineBoundsCode(fragment);
+        if (is_drawn(o)) o->AddJavaScriptiLineBoundsCode(fragment);
     });
 }
 

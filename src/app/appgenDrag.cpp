@@ -274,8 +274,18 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
     // Canonically equal entities hash alike: an output is compared only with those of its hash.
     std::unordered_map<std::uint32_t, std::vector<SymScalar>> by_hash;
     CanonicalComparison const canonical;
+    // The structure's hash leaves out an intermediate variable's name, which is all that tells
+    // two of them apart: a figure's outputs are mostly such variables, and every one of them
+    // shared one list. Their name variable's hash, which holds the name, goes in too.
+    auto key = [](SymScalar const& item) {
+        RValue const* node = item.GetRValue();
+        uint32_t hash = StructuralHash(node);
+        if (node->type() == rv_intermediate_variable)
+            hash = hash * 31u + StructuralHash(As<RVIntermediateVariable>(node)->NameVariable().GetRValue());
+        return hash;
+    };
     auto add = [&](SymScalar const& item, bool unless_there) {
-        std::vector<SymScalar>& same = by_hash[StructuralHash(item.GetRValue())];
+        std::vector<SymScalar>& same = by_hash[key(item)];
         if (unless_there && std::any_of(same.begin(), same.end(),
                                         [&](SymScalar const& had) { return had.Compare(item, canonical) == 0; }))
             return;

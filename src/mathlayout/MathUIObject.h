@@ -334,6 +334,35 @@ public:
     bool lengthIsStale = true;
 };
 
+// Joins layout objects one after another into what a + b + c ... of their handles gives, object
+// for object, in time proportional to the pieces: each + copies the text or the row built so far,
+// so that a sum of many terms laid out with + took time quadratic in its terms. The texts joined
+// at the end are held as one growing text, and the row grows in place.
+class MUIRowBuilder {
+public:
+    // The value so far, then this piece after it.
+    void Append(SCMUIObject const& piece);
+    // What the pieces joined give; the builder is spent.
+    SCMUIObject Result();
+
+private:
+    enum class State { Single, Text, Row };
+    // The row's elements from the value so far, its last text held as the tail.
+    void StartRow(SCMUIObject const& first);
+    void AppendToRow(SCMUIObject const& piece);
+    void AddChild(SCMUIObject const& child);
+    void FlushTail();
+
+    State m_state = State::Single;
+    // The value while it is a single object: none yet (null), a text, a row or another object.
+    SCMUIObject m_single{static_cast<MUIObject*>(nullptr)};
+    // The text while the value is a text joined here, or the row's last element when it is a text.
+    CEString m_text;
+    bool m_has_tail = false;
+    MUILinearObject* m_row = nullptr;
+    SCMUIObject m_row_handle{static_cast<MUIObject*>(nullptr)};
+};
+
 // Arity bases of the structured objects; a child not given is an empty text.
 class MUIUnaryObject : public MUIObject {
 public:

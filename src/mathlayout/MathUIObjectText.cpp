@@ -343,6 +343,108 @@ SCMUIObject MUILinearObject::AppendString(MUIString* text) {
     return result;
 }
 
+// ---- the row builder: each step gives what the + of the two handles gives ----
+
+void MUIRowBuilder::Append(SCMUIObject const& piece) {
+    bool const nothing = piece.IsNull() || piece->IsEmpty();
+    switch (m_state) {
+    case State::Single: {
+        SCMUIObject const& value = m_single;
+        // No value yet, or an empty text: the piece itself.
+        if (value.IsNull() || (value->Type() == 1 && As<MUIString>(value.get())->text.empty())) {
+            m_single = piece;
+            return;
+        }
+        if (nothing) return;
+        if (value->Type() == 1 && piece->Type() == 1) {
+            m_text = As<MUIString>(value.get())->text;
+            m_text += As<MUIString>(piece.get())->text;
+            m_state = State::Text;
+            return;
+        }
+        StartRow(value);
+        AppendToRow(piece);
+        return;
+    }
+    case State::Text:
+        if (nothing) return;
+        if (piece->Type() == 1) {
+            m_text += As<MUIString>(piece.get())->text;
+            return;
+        }
+        // A text followed by anything else is a row that begins with the text.
+        m_row = new MUILinearObject();
+        m_row_handle = SCMUIObject(m_row);
+        m_has_tail = true;
+        m_state = State::Row;
+        AppendToRow(piece);
+        return;
+    case State::Row: AppendToRow(piece); return;
+    }
+}
+
+void MUIRowBuilder::StartRow(SCMUIObject const& first) {
+    m_row = new MUILinearObject();
+    m_row_handle = SCMUIObject(m_row);
+    m_state = State::Row;
+    m_has_tail = false;
+    if (first->Type() == 8) {
+        SCMUIObjectListIterator it(As<MUILinearObject>(first.get())->children);
+        for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) AddChild(*h);
+    } else {
+        AddChild(first);
+    }
+}
+
+void MUIRowBuilder::AppendToRow(SCMUIObject const& piece) {
+    if (piece.IsNull() || piece->IsEmpty()) return;
+    switch (piece->Type()) {
+    case 1:
+        // Joined to the row's last text, or the row's new last element.
+        if (!m_has_tail) m_text.clear();
+        m_text += As<MUIString>(piece.get())->text;
+        m_has_tail = true;
+        return;
+    case 8: {
+        // A row's elements follow as they are: a text at the seam is not joined.
+        SCMUIObjectListIterator it(As<MUILinearObject>(piece.get())->children);
+        for (SCMUIObject* h = it.Head(); h != nullptr; h = it.Next()) AddChild(*h);
+        return;
+    }
+    default:
+        FlushTail();
+        m_row->Append(piece);
+        return;
+    }
+}
+
+// An element that ends the row for now: a text is held as the tail, which a text after it joins.
+void MUIRowBuilder::AddChild(SCMUIObject const& child) {
+    FlushTail();
+    if (child->Type() == 1) {
+        m_text = As<MUIString>(child.get())->text;
+        m_has_tail = true;
+    } else {
+        m_row->Append(child);
+    }
+}
+
+void MUIRowBuilder::FlushTail() {
+    if (!m_has_tail) return;
+    m_row->Append(SCMUIObject(m_text));
+    m_text.clear();
+    m_has_tail = false;
+}
+
+SCMUIObject MUIRowBuilder::Result() {
+    switch (m_state) {
+    case State::Single: return m_single;
+    case State::Text: return SCMUIObject(m_text);
+    case State::Row: FlushTail(); return m_row_handle;
+    }
+    return m_single;
+}
+
 SCMUIObject MUILinearObject::PrependString(MUIString* text) {
     auto* row = new MUILinearObject();
     SCMUIObject result(row);

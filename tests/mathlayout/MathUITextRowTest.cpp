@@ -52,6 +52,52 @@ TEST(MathUIJoin, TextsFuseRowsSpliceEmptiesVanish) {
     EXPECT_EQ((r + T("")).get(), r.get());
 }
 
+// The tree a handle holds, rows and texts spelled out: two trees that print alike may still
+// differ in how their texts are split.
+static std::string Tree(SCMUIObject const& h) {
+    if (h.IsNull()) return "null";
+    if (h->Type() == 1) return "'" + Text(h) + "'";
+    if (h->Type() != 8) return std::to_string(h->Type()) + ":" + Text(h);
+    std::string out = "[";
+    SCMUIObjectListIterator it(As<MUILinearObject>(h.get())->children);
+    for (SCMUIObject* e = it.Head(); e != nullptr; e = it.Next()) out += Tree(*e) + " ";
+    return out + "]";
+}
+
+// Every sequence of up to four pieces, texts empty and not, rows ending and beginning with a
+// text, an empty row, structured objects and no object at all: the builder gives the tree that
+// joining them one after another with + gives, and leaves the pieces as they were.
+TEST(MathUIJoin, TheRowBuilderJoinsAsThePlusDoes) {
+    std::vector<SCMUIObject> const pool = {SCMUIObject(static_cast<MUIObject*>(nullptr)),
+                                           T(""),
+                                           T("a"),
+                                           T("+"),
+                                           Fraction("p", "q"),
+                                           Fraction("a", "b") + T("y"),
+                                           T("y") + Fraction("c", "d"),
+                                           SCMUIObject(new MUILinearObject()),
+                                           SCMUIObject(new MUISqrt(T("2")))};
+    std::vector<std::string> before;
+    for (SCMUIObject const& piece : pool) before.push_back(Tree(piece));
+    size_t const n = pool.size();
+    for (size_t length = 1; length <= 4; ++length) {
+        size_t count = 1;
+        for (size_t k = 0; k < length; ++k) count *= n;
+        for (size_t code = 0; code < count; ++code) {
+            SCMUIObject joined(static_cast<MUIObject*>(nullptr));
+            MUIRowBuilder builder;
+            std::string names;
+            for (size_t k = 0, c = code; k < length; ++k, c /= n) {
+                joined = joined + pool[c % n];
+                builder.Append(pool[c % n]);
+                names += std::to_string(c % n) + " ";
+            }
+            EXPECT_EQ(Tree(builder.Result()), Tree(joined)) << "pieces " << names;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(Tree(pool[i]), before[i]);
+}
+
 TEST(MathUIJoin, AppendAndPrependStringOnRows) {
     SCMUIObject endsInText = Fraction("a", "b") + T("y");
     SCMUIObject endsInObject = T("y") + Fraction("a", "b");
