@@ -296,9 +296,8 @@ void AppletGeometryObjectList::AddJavaScriptBoundsCode(codefragment& fragment, S
     // The drawn objects as a set, asked once an object: a search of the list for each object
     // made the bounds quadratic in the figure. Identity only, never iterated.
     std::unordered_set<void const*> in_drawing;
-    if (drawn)
-        for (slink* link = drawn->FirstLink(); link; link = link == drawn->TailLink() ? nullptr : link->m_next)
-            in_drawing.insert(link->m_item);
+    SCListIterator it(drawn);
+    for (void* item = it.Head(); item; item = it.Next()) in_drawing.insert(item);
     auto is_drawn = [&](AppletGeometryObject* o) { return !drawn || in_drawing.count(o) > 0; };
     ForEachWithComment(*this, fragment, "// Bounds ", true, [&](AppletGeometryObject* o) {
         if (is_drawn(o)) o->AddJavaScriptBoundsCode(fragment);
