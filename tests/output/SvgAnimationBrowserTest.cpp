@@ -27,17 +27,24 @@ TEST(SvgAnimationBrowser, TwoMomentsShowDifferentFrames) {
         EXPECT_EQ(Count((*it)[1], ";") + 1, 58) << (*it)[1];
     EXPECT_EQ(lists, 30);
 
-    const std::string path = std::string(LUMBRA_TEST_TMPDIR) + "/animation.svg";
-    std::ofstream(path, std::ios::binary) << svg;
+    // Each moment is set through the drawing's own clock, paused there: a virtual time budget
+    // left the moment to how soon the browser started the timeline, and on a loaded machine the
+    // two shots once came out alike. Both moments lie inside a frame, away from its ends.
+    const std::size_t end = svg.rfind("</svg>");
+    ASSERT_NE(end, std::string::npos);
     std::string shots[2];
     int i = 0;
-    for (const char* budget : {"200", "1400"}) {
-        shots[i] = path + "." + budget + ".png";
-        const ProcessResult c =
-            RunProcess(chromium,
-                       {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--window-size=500,500",
-                        std::string("--virtual-time-budget=") + budget, "--screenshot=" + shots[i], "file://" + path},
-                       "");
+    for (const char* moment : {"0.25", "1.45"}) {
+        const std::string path = std::string(LUMBRA_TEST_TMPDIR) + "/animation_at_" + moment + ".svg";
+        std::ofstream(path, std::ios::binary)
+            << svg.substr(0, end)
+            << "<script>document.documentElement.pauseAnimations();document.documentElement.setCurrentTime(" << moment
+            << ");</script>" << svg.substr(end);
+        shots[i] = path + ".png";
+        const ProcessResult c = RunProcess(chromium,
+                                           {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                                            "--window-size=500,500", "--screenshot=" + shots[i], "file://" + path},
+                                           "");
         ASSERT_EQ(c.exitStatus, 0) << c.err;
         ++i;
     }
@@ -50,6 +57,7 @@ TEST(SvgAnimationBrowser, TwoMomentsShowDifferentFrames) {
                                         "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:])\n"
                                         "ink = lambda im: sum(1 for px in im.getdata() if px != (255, 255, 255))\n"
                                         "diff = sum(1 for x, y in zip(a.getdata(), b.getdata()) if x != y)\n"
+                                        "print('ink', ink(a), ink(b), 'differing', diff)\n"
                                         "sys.exit(0 if ink(a) and ink(b) and diff else 1)\n",
                                         shots[0], shots[1]},
                                        "");
