@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,78 @@ TEST(SymMatrix, DeterminantShapes) {
     EXPECT_DOUBLE_EQ(Value(m4.Determinant()), 296.0);
     DenseMatrix m5 = Variables({{1, 2, 0, 0, 1}, {0, 1, 3, 0, 0}, {2, 0, 1, 1, 0}, {0, 0, 2, 1, 3}, {1, 1, 0, 0, 2}});
     EXPECT_DOUBLE_EQ(Value(m5.Determinant()), 26.0);
+}
+
+// The Laplace expansion along row 0 with every term built, as a reference.
+SymScalar FullExpansion(SymMatrix const& m) {
+    int n = m.NRows();
+    if (n == 1) return m.Element(0, 0);
+    if (n == 2) return m.Element(0, 0) * m.Element(1, 1) - m.Element(0, 1) * m.Element(1, 0);
+    SymScalar sum(0);
+    for (int j = 0; j < n; ++j) {
+        SymScalar term = m.Element(0, j) * FullExpansion(MinorMatrix(&m, 0, j));
+        sum += (j % 2 == 1) ? -term : term;
+    }
+    return sum;
+}
+
+// Sparse matrices give the expansion's value, whatever their pattern of zeros: independent
+// blocks in any order of rows and columns, blocks that are not square, a replaced column that
+// joins the blocks; a matrix without zeros gives the expansion's own tree.
+TEST(SymMatrix, DeterminantOfSparseMatricesIsTheExpansionsValue) {
+    std::uint32_t state = 12345;
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 3 + trial % 4;
+        std::vector<std::vector<double>> values(n, std::vector<double>(n));
+        for (auto& row : values)
+            for (double& v : row) v = double(int(next() % 9) - 4) / 2;
+        DenseMatrix m = Variables(values);
+        const int density = trial % 3;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (density > 0 && int(next() % 4) < density + 1) m(i, j) = SymScalar(0);
+        const double expected = Value(FullExpansion(m));
+        EXPECT_NEAR(Value(m.Determinant()), expected, 1e-9) << "trial " << trial;
+        if (density == 0) EXPECT_TRUE(SameTree(m.Determinant(), FullExpansion(m))) << "trial " << trial;
+    }
+    // Two blocks that are not square: rows {0, 1} meet only column 0.
+    DenseMatrix odd = Variables({{1, 0, 0}, {2, 0, 0}, {3, 4, 5}});
+    for (int i = 0; i < 2; ++i)
+        for (int j = 1; j < 3; ++j) odd(i, j) = SymScalar(0);
+    EXPECT_TRUE(odd.Determinant().IsZero());
+}
+
+// Twelve independent 2 x 2 parts, rows and columns interleaved: a Laplace expansion over every
+// term would take 24! products. Cramer's rule with a full right-hand side joins the parts
+// through the replaced column, and each unknown is still that of its own part.
+TEST(SymMatrix, IndependentPartsCostTheirSum) {
+    const int parts = 12, n = 2 * parts;
+    DenseMatrix m(n, n), rhs(n, 1);
+    auto at = [&](int part, int k) { return k == 0 ? part : n - 1 - part; };
+    double product = 1;
+    std::vector<double> solution(n);
+    for (int p = 0; p < parts; ++p) {
+        const double a = 2 + p, b = 1, c = -1, d = 3 + 0.5 * p, f = 1 + p, g = -2;
+        const int r0 = at(p, 0), r1 = at(p, 1);
+        m(r0, r0) = Var("a" + std::to_string(p), a);
+        m(r0, r1) = Var("b" + std::to_string(p), b);
+        m(r1, r0) = Var("c" + std::to_string(p), c);
+        m(r1, r1) = Var("d" + std::to_string(p), d);
+        rhs(r0, 0) = Var("f" + std::to_string(p), f);
+        rhs(r1, 0) = Var("g" + std::to_string(p), g);
+        const double det = a * d - b * c;
+        product *= det;
+        solution[r0] = (f * d - b * g) / det;
+        solution[r1] = (a * g - f * c) / det;
+    }
+    EXPECT_NEAR(Value(m.Determinant()) / product, 1.0, 1e-12);
+    DenseMatrix x(n, 1);
+    m.Solve(rhs, x);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(Value(x.Element(i, 0)), solution[i], 1e-9) << i;
 }
 
 TEST(SymMatrix, CramerSolveAndAdjugate) {
