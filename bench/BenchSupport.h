@@ -77,6 +77,28 @@ private:
     std::map<std::string, std::map<std::int64_t, double>> m_series;
 };
 
+// The figures a benchmark states a bound for: each is printed beside its bound, and one past its
+// bound makes the benchmark's exit status 1.
+class Bounds {
+public:
+    // True when the figure is at most the bound; a figure that is not a number exceeds it.
+    bool AtMost(char const* what, double figure, double bound) {
+        const bool within = figure <= bound;
+        std::printf("  %-48s %9.3f  (bound %g)%s\n", what, figure, bound, within ? "" : "  EXCEEDED");
+        if (!within) ++m_exceeded;
+        return within;
+    }
+    int ExitStatus() const {
+        if (m_exceeded)
+            std::printf("%d figure%s past %s bound\n", m_exceeded, m_exceeded == 1 ? "" : "s",
+                        m_exceeded == 1 ? "its" : "their");
+        return m_exceeded ? 1 : 0;
+    }
+
+private:
+    int m_exceeded = 0;
+};
+
 // Whether ours equals both peer values within a relative tolerance; what
 // differs is printed, as value m of case i.
 inline bool Agree(int i, int m, double ours, double symbolic, double numeric, double relative) {

@@ -142,35 +142,52 @@ double GslOnce(int n, double target, double& cost, bool& reached) {
 
 } // namespace
 
+// Of several readings of a call that lasts milliseconds, the least: one reading on a shared
+// machine measures the machine as much as the call.
+constexpr int kReadings = 7;
+
 int main(int argc, char** argv) {
     std::map<std::int64_t, double> times;
     for (int n : {5, 20, 80}) {
-        Figure f(n);
-        const auto t0 = std::chrono::steady_clock::now();
-        f.model.OptimizeClarity(f.nbi);
-        times[n] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("OptimizeClarity n=%d: %.3f s, %d passes\n", n, times[n], f.model.m_clarity_passes);
-        double ours_cost = 0.0;
-        const double ours = OursOnce(n, ours_cost);
+        int passes = 0;
+        for (int r = 0; r < 3; ++r) {
+            Figure f(n);
+            const auto t0 = std::chrono::steady_clock::now();
+            f.model.OptimizeClarity(f.nbi);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (r == 0 || seconds < times[n]) times[n] = seconds;
+            passes = f.model.m_clarity_passes;
+        }
+        std::printf("OptimizeClarity n=%d: %.3f s, %d passes (least of 3)\n", n, times[n], passes);
+        double ours_cost = 0.0, ours = 0.0;
+        for (int r = 0; r < kReadings; ++r) {
+            const double seconds = OursOnce(n, ours_cost);
+            if (r == 0 || seconds < ours) ours = seconds;
+        }
 #ifdef LUMBRA_HAVE_GSL
-        double peer_cost = 0.0;
+        double peer_cost = 0.0, peer = 0.0;
         bool reached = false;
-        const double peer = GslOnce(n, ours_cost, peer_cost, reached);
+        for (int r = 0; r < kReadings; ++r) {
+            const double seconds = GslOnce(n, ours_cost, peer_cost, reached);
+            if (r == 0 || seconds < peer) peer = seconds;
+        }
         if (reached) {
             std::printf(
-                "  minimiser n=%d: ours %.3f s to score %.6g, GSL conjugate_pr %.3f s to score %.6g, ratio %.2f\n", n,
-                ours, ours_cost, peer, peer_cost, ours / peer);
+                "  minimiser n=%d: ours %.4f s to score %.6g, GSL conjugate_pr %.4f s to score %.6g, ratio %.2f "
+                "(least of %d readings each)\n",
+                n, ours, ours_cost, peer, peer_cost, ours / peer, kReadings);
         } else {
             std::printf(
-                "  minimiser n=%d: ours %.3f s to score %.6g; GSL conjugate_pr stopped at score %.6g after %.3f s "
+                "  minimiser n=%d: ours %.4f s to score %.6g; GSL conjugate_pr stopped at score %.6g after %.4f s "
                 "without reaching it: no ratio\n",
                 n, ours, ours_cost, peer_cost, peer);
         }
 #else
-        std::printf("  minimiser n=%d: ours %.3f s (score %.6g); GSL not linked\n", n, ours, ours_cost);
+        std::printf("  minimiser n=%d: ours %.4f s (score %.6g); GSL not linked\n", n, ours, ours_cost);
 #endif
     }
-    const double exponent = benchsupport::GrowthExponent(times);
-    std::printf("growth exponent of OptimizeClarity: %.2f (limit 3.3)\n", exponent);
-    return benchsupport::RunChecked(exponent < 3.3, argc, argv);
+    benchsupport::Bounds bounds;
+    const bool within = bounds.AtMost("growth exponent of OptimizeClarity", benchsupport::GrowthExponent(times), 3.3);
+    const int status = benchsupport::RunChecked(within, argc, argv);
+    return status ? status : bounds.ExitStatus();
 }

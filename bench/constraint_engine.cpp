@@ -233,8 +233,14 @@ struct Ours {
     // Empty when the last resolve placed everything within the tolerance.
     std::string check(Sketch const& s, int result) {
         if (result != 0) return "planning failed";
+        // A ring placed one circle after another leaves its closing circle out when the drift
+        // round the ring passes the closing slack (the note at the top of this file).
         if (engine.missing_outputs() != 0)
-            return std::to_string(engine.missing_outputs()) + " outputs missing after the resolve";
+            return s.kind == Sketch::kRing
+                       ? std::string(
+                             "the closing circle is unplaced: the drift round the ring "
+                             "passed its slack, a limit of placing by construction")
+                       : std::to_string(engine.missing_outputs()) + " outputs missing after the resolve";
         double miss = residual(
             s, [&](int i) { return x(i); }, [&](int i) { return y(i); });
         if (!(miss <= kTolerance)) return "residual " + std::to_string(miss);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "frontend/ConsoleQZ.h"
 
 #ifdef LUMBRA_HAVE_SLVS
@@ -299,15 +300,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nGrowth exponent of the run time in k (k = 1 ... %d; target at most 1.3):\n", kmax);
-    for (const auto& [name, times] : g_times) std::printf("  %-24s %.2f\n", name.c_str(), Exponent(times));
+    benchsupport::Bounds bounds;
+    std::printf("\nGrowth exponent of the run time in k (k = 1 ... %d):\n", kmax);
+    for (const auto& [name, times] : g_times) bounds.AtMost(name.c_str(), Exponent(times), 1.3);
 #ifdef LUMBRA_HAVE_SLVS
-    std::printf("\nConstraint kind with nooptimize, whole run against Slvs_Solve (target at most 1):\n");
+    std::printf("\nConstraint kind with nooptimize, whole run against Slvs_Solve:\n");
     for (const auto& [k, ours] : g_times["constraints nooptimize"]) {
         const auto peer = g_slvs.find(k);
         if (peer == g_slvs.end() || !(peer->second > 0)) continue;
-        std::printf("  k = %-3d %9.4f s  libslvs %9.4f s  ratio %.2f\n", k, ours, peer->second, ours / peer->second);
+        const std::string what = "ratio at k = " + std::to_string(k) + " (ours " + std::to_string(ours) +
+                                 " s, libslvs " + std::to_string(peer->second) + " s)";
+        bounds.AtMost(what.c_str(), ours / peer->second, 1);
     }
 #endif
-    return 0;
+    return bounds.ExitStatus();
 }

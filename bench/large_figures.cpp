@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "frontend/ConsoleQZ.h"
 
 namespace {
@@ -84,7 +85,9 @@ void BM_Whole(benchmark::State& state, const Figure* figure, const char* output)
             return;
         }
         state.SetIterationTime(seconds);
-        g_seconds[std::string(figure->name) + " " + output] = seconds;
+        // Of the repetitions, the least time: on a shared machine it is the least disturbed.
+        double& least = g_seconds[std::string(figure->name) + " " + output];
+        if (!(least > 0) || seconds < least) least = seconds;
     }
 }
 
@@ -96,17 +99,21 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((std::string("BM_Whole/") + figure.name + "/" + output).c_str(), BM_Whole,
                                          &figure, output)
                 ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nThe page's cost, app run against xml run of the same figure (target: under 2 s each):\n");
+    benchsupport::Bounds bounds;
+    std::printf("\nThe page's cost, app run against xml run of the same figure (least CPU time of the repetitions):\n");
     for (const Figure& figure : kFigures) {
         const std::string name = figure.name;
         const double xml = g_seconds[name + " xml"], app = g_seconds[name + " app"];
         if (xml > 0 && app > 0)
             std::printf("  %-6s xml %7.3f s  app %7.3f s  ratio %.2f\n", figure.name, xml, app, app / xml);
+        bounds.AtMost((name + " with app, CPU seconds").c_str(), app > 0 ? app : 1e9, 2);
     }
-    return 0;
+    return bounds.ExitStatus();
 }

@@ -9,52 +9,20 @@
 //   taskset -c 2 build-rel/bench/bench_output_proportion [--benchmark_filter=location]
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../tests/ProgramCopies.h"
 #include "BenchSupport.h"
+#include "CountedHeap.h"
 #include "frontend/ConsoleQZ.h"
-
-// The heap of the process, counted by the allocator's own sizes so that a block is counted the
-// same on its way in and out.
-namespace {
-std::atomic<long long> g_live{0};
-std::atomic<long long> g_peak{0};
-
-void* Counted(void* p) {
-    if (!p) throw std::bad_alloc();
-    long long const live =
-        g_live.fetch_add(static_cast<long long>(malloc_usable_size(p))) + static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_peak.load();
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
-    return p;
-}
-
-void Uncounted(void* p) {
-    if (!p) return;
-    g_live.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Counted(std::malloc(size ? size : 1)); }
-void* operator new[](std::size_t size) { return Counted(std::malloc(size ? size : 1)); }
-void operator delete(void* p) noexcept { Uncounted(p); }
-void operator delete[](void* p) noexcept { Uncounted(p); }
-void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 

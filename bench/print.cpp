@@ -5,8 +5,9 @@
 // printing is timed. The "chars" counter is the length of one printed text,
 // so time per character shows whether printing stays linear. The sums are also
 // laid out as a formula (the tree the drawing's labels and the formula picture
-// are typeset from), beside GiNaC's LaTeX text of the same sum: the layout joined
-// each term to a copy of the row so far, quadratic in the terms. A tree past the
+// are typeset from; the layout once joined each term to a copy of the row so far,
+// quadratic in the terms), and written as TeX from that layout, beside GiNaC's
+// LaTeX text of the same sum: the TeX row and GiNaC's are the same work. A tree past the
 // printer's bounds (RValuePrint.h) is refused: its row is reported as skipped.
 
 #include <benchmark/benchmark.h>
@@ -117,6 +118,19 @@ void LumbraWideLayout(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(length);
 }
 
+// The TeX text of the sum, laid out first as every TeX text is: the same work as GiNaC's LaTeX.
+void LumbraWideTex(benchmark::State& state) {
+    SymScalar e = WideSum(static_cast<int>(state.range(0)));
+    MathDisplayStyle const style;
+    size_t chars = 0;
+    for (auto _ : state) {
+        CEString text = e->AsMUIObject(style)->AsTex();
+        chars = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+}
+
 #ifdef LUMBRA_HAVE_GINAC
 GiNaC::ex GinacNestedSin(int depth) {
     GiNaC::symbol x("x");
@@ -197,6 +211,7 @@ BENCHMARK(LumbraWide<Form::C>)->Name("Lumbra/WideSum/C")->Apply(WideSizes);
 BENCHMARK(LumbraWide<Form::Mathematica>)->Name("Lumbra/WideSum/Mathematica")->Apply(WideSizes);
 BENCHMARK(LumbraWide<Form::MathML>)->Name("Lumbra/WideSum/MathML")->Apply(WideSizes);
 BENCHMARK(LumbraWideLayout)->Name("Lumbra/WideSum/Layout")->Apply(WideSizes);
+BENCHMARK(LumbraWideTex)->Name("Lumbra/WideSum/Tex")->Apply(WideSizes);
 #ifdef LUMBRA_HAVE_GINAC
 BENCHMARK(GinacWideLatex)->Name("GiNaC/WideSum/Latex")->Apply(WideSizes);
 BENCHMARK(GinacDeep<false>)->Name("GiNaC/DeepSin/Text")->Apply(DeepSizes);
