@@ -87,7 +87,9 @@ TEST(SymMatrix, DeterminantOfSparseMatricesIsTheExpansionsValue) {
                 if (density > 0 && int(next() % 4) < density + 1) m(i, j) = SymScalar(0);
         const double expected = Value(FullExpansion(m));
         EXPECT_NEAR(Value(m.Determinant()), expected, 1e-9) << "trial " << trial;
-        if (density == 0) EXPECT_TRUE(SameTree(m.Determinant(), FullExpansion(m))) << "trial " << trial;
+        if (density == 0) {
+            EXPECT_TRUE(SameTree(m.Determinant(), FullExpansion(m))) << "trial " << trial;
+        }
     }
     // Two blocks that are not square: rows {0, 1} meet only column 0.
     DenseMatrix odd = Variables({{1, 0, 0}, {2, 0, 0}, {3, 4, 5}});
