@@ -186,7 +186,9 @@ bool Motor::NumericPreprocess(MechanicsEngine* engine, bool instantaneous) {
     savedNumericValue = e->SymbolicQuantity().RealValue();
     SCReal alpha = ValueOnly(accelerationValue);
     FreeConstraint* free = engine ? engine->AsFreeConstraint(constraint) : nullptr;
-    if (free && !instantaneous) alpha = free->NumericAcceleration();
+    // A freed quantity is launched and let go: its acceleration is the one the forces give it
+    // (none while the instantaneous accelerations are solved for), never the motor's.
+    if (free) alpha = instantaneous ? SCReal(0) : free->NumericAcceleration();
     // A freed quantity held at a simulated state moves as that state says: the motor only
     // launched it (its velocity is the free coordinate's start velocity).
     if (free && free->overrideFlag) {
