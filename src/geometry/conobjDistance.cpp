@@ -196,7 +196,9 @@ void construct_c_d_d::signs_for_current_lines(int& first_sign, int& second_sign,
         return (now.normal + read.normal).infinitynorm() < SCReal(1e-9) && fabs(now.c + read.c) < tolerance;
     };
     // A signed distance from a line is read against the line's orientation by its meaning.
-    auto side_follows = [](SCGObject const& e) { return !(e->type() == kTypeDistance && As<gdistance>(e.get())->flag()); };
+    auto side_follows = [](SCGObject const& e) {
+        return !(e->type() == kTypeDistance && As<gdistance>(e.get())->flag());
+    };
     bool const first = turned(m_first_input.get(), m_first_line_read);
     bool const second = turned(m_second_input.get(), m_second_line_read);
     if (first && side_follows(m_first_edge)) first_sign = -first_sign;
