@@ -593,7 +593,11 @@ void FreeConstraint::NumericPopAcceleration(MechanicsEngine*, SCReal* accelerati
 SCReal FreeConstraint::StartValue() {
     QuantitativeSymEdge* e = Quantitative(constraint);
     if (!e) return SCReal(0);
-    return Rates(e->MeasureQuantityRealValue(), velocityVariable.RealValue(), SCReal(0));
+    // The figure was solved from the quantity's own number: a measure of it may read a segment's
+    // direction from its ends as the plan ordered them, a half turn away from the one its name says.
+    SCReal start = e->SymbolicQuantity().RealValue();
+    if (!start.IsFinite()) start = e->MeasureQuantityRealValue();
+    return Rates(start, velocityVariable.RealValue(), SCReal(0));
 }
 
 s_vector FreeConstraint::StartVectorValue() {

@@ -160,9 +160,9 @@ bool XmlPoint(std::string const& out, std::string const& id, double& x, double& 
 
 // A simulation starts from the solved figure and moves as its closed form says, whatever other
 // parts of the mechanism and their sketches say, and the drawing's view holds every frame: a
-// sketch against a direction elsewhere, a mass hanging on a freed spring beside an unrelated
-// part, a freed angle that its motor launches (and its acceleration does not drive), and a
-// swing too large for the opening figure's view. Each row's frames are 0.1 s apart.
+// sketch against a direction elsewhere or against the freed direction itself, a mass hanging on
+// a freed spring beside an unrelated part, a freed angle that its motor launches (and its
+// acceleration does not drive), and a swing too large for the opening figure's view. Each row's frames are 0.1 s apart.
 TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInView) {
     double const g = 9.80665;
     // A part of its own, whose sketch of W disagrees with its direction.
@@ -194,6 +194,10 @@ TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInVi
          "M",
          [&](int, double t) { return std::make_pair(0.0, 2 - (rest + (1.3 - rest) * std::cos(std::sqrt(k / m) * t))); },
          1e-4},
+        {"a sketch against its own direction, launched by a motor",
+         "point O\ncoordinates O 0 0\npoint Q sketch=(-0.8,0)\ndistance O Q 0.8 name=arm\ndirection OQ 0 name=crank\n"
+         "segment OQ\nmass Q 1\nmotor crank 1\nsimulate crank duration=2\n",
+         "Q", [](int, double t) { return std::make_pair(0.8 * std::cos(t), 0.8 * std::sin(t)); }, 1e-6},
         {"a freed angle its motor launches",
          "value th 0.4\npoint O\ncoordinates O 0 0\npoint Q\ndistance O Q 1 name=arm\ndirection OQ th name=crank\n"
          "mass Q 1\nmotor crank 1 0.8\nsimulate crank duration=2\n",
