@@ -1381,6 +1381,9 @@ function screenTextWidth(ctx, message, font) {
 var simulationOn = false;
 var simulationAnimationId = null;
 var lastSimulationStep = 0;
+// Whether the whole figure was in view when the simulation started: only then does the view
+// follow a motion that leaves it.
+var qzSimulationInView = false;
 var timerAnimationId = null;
 var InteractiveTraceArrayMax = 400;
 var InteractiveTraceArrayN = 0;
@@ -1553,6 +1556,12 @@ function simulationStep(timestamp) {
 function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
     advanceSimulation(MechanicsDelta * dt / 1000);
     qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    // The view opens on the whole simulated motion; a figure that moves beyond it is framed
+    // again, as after a drag.
+    if (FIXED_BOUNDS || !qzSimulationInView || qzFigureInView()) return;
+    ResetTraceArrays();
+    resetBounds(wrld, scrn, TranMat, InvTranMat);
+    paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
 }
 
 function qzCancelSimulationFrame() {
@@ -1581,6 +1590,7 @@ function RestartSimulation() {
     qzCancelSimulationFrame();
     ClearDataSets();
     lastSimulationStep = 0;
+    qzSimulationInView = qzFigureInView();
     simulationAnimationId = requestAnimationFrame(simulationStep);
     simulationOn = true;
 }

@@ -301,6 +301,13 @@ protected:
     bool lies_on_a_circle_it_touches(s_point const& p);
     // The object whose position decides the branch; the output unless a third edge says otherwise.
     gobject* m_sign_object = nullptr;
+    // The signs and branch as read, for the inputs as they stand now: a line input that the
+    // run turned round on its carrier (its orientation follows its segment's ends) leaves the
+    // output where it was, so what was read against its former orientation is turned too.
+    void signs_for_current_lines(int& first_sign, int& second_sign, int& branch) const;
+    // The lines of the inputs as they were when the signs were read (a circle's is unused).
+    s_line m_first_line_read;
+    s_line m_second_line_read;
 
     std::int32_t m_branch_sign = 1;
     std::int32_t m_first_sign = -1;

@@ -128,6 +128,8 @@ void construct_c_d_d::prepare_signs() {
     m_second_input = SCGObject(second->other_vertex(out()));
     if (m_first_input) m_first_input->prepare_contents(first);
     if (m_second_input) m_second_input->prepare_contents(second);
+    if (line_like(m_first_input.get())) m_first_line_read = m_first_input->as_line();
+    if (line_like(m_second_input.get())) m_second_line_read = m_second_input->as_line();
     gobject* stand_in = m_third_edge ? As<edge>(m_third_edge.get())->other_vertex(out()) : nullptr;
     if (stand_in) {
         int before = m_branch_sign;
@@ -186,7 +188,26 @@ void construct_c_d_d::prepare_construction() {
     set_sign_changed(significant_sign_change(first, second, branch));
 }
 
+void construct_c_d_d::signs_for_current_lines(int& first_sign, int& second_sign, int& branch) const {
+    auto turned = [](gobject* input, s_line const& read) {
+        if (!line_like(input)) return false;
+        s_line const now = input->as_line();
+        SCReal const tolerance = SCReal(1e-9) * (fabs(read.c) + SCReal(1));
+        return (now.normal + read.normal).infinitynorm() < SCReal(1e-9) && fabs(now.c + read.c) < tolerance;
+    };
+    // A signed distance from a line is read against the line's orientation by its meaning.
+    auto side_follows = [](SCGObject const& e) {
+        return !(e->type() == kTypeDistance && As<gdistance>(e.get())->flag());
+    };
+    bool const first = turned(m_first_input.get(), m_first_line_read);
+    bool const second = turned(m_second_input.get(), m_second_line_read);
+    if (first && side_follows(m_first_edge)) first_sign = -first_sign;
+    if (second && side_follows(m_second_edge)) second_sign = -second_sign;
+    if (first != second) branch = -branch;
+}
+
 int construct_c_d_d::solve_point(int first_sign, int second_sign, int branch, s_point& p) {
+    signs_for_current_lines(first_sign, second_sign, branch);
     SCReal d1 = c_distance_value(As<edge>(m_first_edge.get()), first_sign);
     SCReal d2 = c_distance_value(As<edge>(m_second_edge.get()), second_sign);
     if (!is_finite_value(d1) || !is_finite_value(d2)) return 2;

@@ -186,7 +186,9 @@ bool Motor::NumericPreprocess(MechanicsEngine* engine, bool instantaneous) {
     savedNumericValue = e->SymbolicQuantity().RealValue();
     SCReal alpha = ValueOnly(accelerationValue);
     FreeConstraint* free = engine ? engine->AsFreeConstraint(constraint) : nullptr;
-    if (free && !instantaneous) alpha = free->NumericAcceleration();
+    // A freed quantity is launched and let go: its acceleration is the one the forces give it
+    // (none while the instantaneous accelerations are solved for), never the motor's.
+    if (free) alpha = instantaneous ? SCReal(0) : free->NumericAcceleration();
     // A freed quantity held at a simulated state moves as that state says: the motor only
     // launched it (its velocity is the free coordinate's start velocity).
     if (free && free->overrideFlag) {
@@ -591,7 +593,11 @@ void FreeConstraint::NumericPopAcceleration(MechanicsEngine*, SCReal* accelerati
 SCReal FreeConstraint::StartValue() {
     QuantitativeSymEdge* e = Quantitative(constraint);
     if (!e) return SCReal(0);
-    return Rates(e->MeasureQuantityRealValue(), velocityVariable.RealValue(), SCReal(0));
+    // The figure was solved from the quantity's own number: a measure of it may read a segment's
+    // direction from its ends as the plan ordered them, a half turn away from the one its name says.
+    SCReal start = e->SymbolicQuantity().RealValue();
+    if (!start.IsFinite()) start = e->MeasureQuantityRealValue();
+    return Rates(start, velocityVariable.RealValue(), SCReal(0));
 }
 
 s_vector FreeConstraint::StartVectorValue() {

@@ -464,6 +464,8 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     }
     std::vector<double> extent(4, 0.0);
     GetBounds(nbi, extent[0], extent[1], extent[2], extent[3]);
+    // A simulated page opens on a view that holds the whole motion the drawing shows.
+    if (!m_view_box_set) AddSimulationBounds(nbi, extent[0], extent[1], extent[2], extent[3]);
     // Finding the extent fits the ranges of unranged graphs to it; they go back.
     for (auto const& [function, range] : ranges) {
         function->m_low = range.first;

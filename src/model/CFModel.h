@@ -399,6 +399,10 @@ public:
     // animated variable at the last frame sampled.
     void GetAnimationBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
                             double& maxY);
+    // Widens the extent by the figure's in every recorded frame of the simulation (recording
+    // it first when nothing is recorded); leaves the figure at frame 0.
+    void AddSimulationBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
+                             double& maxY);
     // The centre of the extent; halfSize the larger half side.
     s_point ModelCenter(GeometryEngineNameBasedInterface& nbi, SCReal& halfSize);
     void SetModelCenterRadius(GeometryEngineNameBasedInterface& nbi);
@@ -508,6 +512,12 @@ public:
     // the simulated time. The caller resolves the figure numerically afterwards.
     void SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame);
     MechanicsIntegrator* Integrator() const { return m_integrator.get(); }
+    // Runs the whole simulation once, frame by frame, and keeps each frame's state, so that the
+    // view can be fitted to the motion before a frame is drawn; the figure is left at frame 0.
+    void RecordSimulation(GeometryEngineNameBasedInterface& nbi);
+    // Puts the figure in the recorded state of the frame (recording first when nothing is
+    // recorded); the caller resolves the figure numerically afterwards.
+    void ShowSimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame);
     // Gives the mechanics the simulation's plane of motion before anything is measured, so
     // that measures, equations and the drawing feel the same gravity: a vertical plane has
     // the exact incline pi/2, any other plane 0 (no body force).
@@ -525,6 +535,13 @@ public:
     double m_vertical_angle = 0.0;
     // The integrator of the current simulation drawing; null until its first frame.
     std::shared_ptr<MechanicsIntegrator> m_integrator;
+    // One recorded frame of the simulation: the free coordinates and the time they were reached at.
+    struct SimulationState {
+        std::vector<double> positions;
+        double time = 0.0;
+    };
+    std::vector<CEString> m_simulation_names;
+    std::vector<SimulationState> m_simulation_frames;
     CFStyleMap m_default_styles;
     int m_time_budget;
     LayoutBudget m_layout_budget;

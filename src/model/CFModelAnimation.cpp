@@ -108,6 +108,38 @@ void CFModel::SimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_
     if (std::isfinite(step) && step > 0.0) m_integrator->advance(step);
 }
 
+void CFModel::RecordSimulation(GeometryEngineNameBasedInterface& nbi) {
+    m_simulation_frames.clear();
+    m_simulation_names.clear();
+    if (!m_animation.simulation) return;
+    // Gravity's incline is set once; each frame then advances the free constraints.
+    if (MechanicsEngine* mechanics = nbi.GetMechanicsEngine()) {
+        if (MechanicsEnvironment* environment = mechanics->GetEnvironment()) {
+            environment->SetInclineAngle(SymScalar(SCReal(m_vertical_angle)));
+        }
+    }
+    const std::int32_t n = m_animation.frameCount;
+    for (std::int32_t i = 0; i < n; ++i) {
+        SimulationFrame(nbi, i);
+        if (!m_integrator) return;
+        m_simulation_frames.push_back({m_integrator->Positions(), m_integrator->Steps().time});
+    }
+    m_simulation_names = nbi.FreeConstraintNames();
+    ShowSimulationFrame(nbi, 0);
+}
+
+void CFModel::ShowSimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame) {
+    if (!m_animation.simulation) return;
+    if (m_simulation_frames.empty()) RecordSimulation(nbi);
+    if (frame < 0 || std::size_t(frame) >= m_simulation_frames.size()) return;
+    SimulationState const& state = m_simulation_frames[std::size_t(frame)];
+    // As a step of the integrator leaves it: the motors where the time has brought them, then
+    // the free coordinates.
+    nbi.DriveMotorsAt(state.time);
+    std::vector<double> positions = state.positions;
+    nbi.SetFreeConstraintUnderlyingValues(m_simulation_names, positions);
+}
+
 void CFModel::ApplySimulationIncline(GeometryEngineNameBasedInterface& nbi) {
     if (!m_animation.simulation) return;
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();

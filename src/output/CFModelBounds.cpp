@@ -263,16 +263,37 @@ void CFModel::GetAnimationBounds(GeometryEngineNameBasedInterface& nbi, double& 
     if (n >= 1 && !m_animation.variable.empty()) {
         const double s = m_animation.start, e = m_animation.end;
         const double step = n >= 2 ? (e - s) / n : 0;
-        bool found = true;
-        for (std::int32_t i = 0; i < n; ++i) {
-            nbi.SetVariableValue(m_animation.variable, s + i * step);
-            if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->ResolveConstraints(false);
-            double x1, y1, x2, y2;
-            GetBounds(nbi, x1, y1, x2, y2);
-            Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
+        // A simulation's frames are its recorded motion, which the animated variable does not move.
+        if (m_animation.simulation) {
+            AddSimulationBounds(nbi, minX, minY, maxX, maxY);
+        } else {
+            bool found = true;
+            for (std::int32_t i = 0; i < n; ++i) {
+                nbi.SetVariableValue(m_animation.variable, s + i * step);
+                if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->ResolveConstraints(false);
+                double x1, y1, x2, y2;
+                GetBounds(nbi, x1, y1, x2, y2);
+                Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
+            }
         }
     }
     for (CFConstruction* element : m_constructions) element->setBoundsToViewport(minX, maxX);
+}
+
+void CFModel::AddSimulationBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
+                                  double& maxY) {
+    if (!m_animation.simulation) return;
+    if (m_simulation_frames.empty()) RecordSimulation(nbi);
+    bool found = true;
+    for (std::size_t i = 0; i < m_simulation_frames.size(); ++i) {
+        ShowSimulationFrame(nbi, std::int32_t(i));
+        nbi.NumericalResolveConstraints();
+        double x1, y1, x2, y2;
+        GetBounds(nbi, x1, y1, x2, y2);
+        Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
+    }
+    ShowSimulationFrame(nbi, 0);
+    nbi.NumericalResolveConstraints();
 }
 
 // ---- the boxes of the basic objects ----

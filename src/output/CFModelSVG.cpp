@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "algebra/SymScalar.h"
 #include "base/CFError.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
-#include "mechanics/MechanicsEngine.h"
-#include "mechanics/MechanicsEnvironment.h"
 #include "model/CFModel.h"
 #include "output/EngineSVGGenerator.h"
 
@@ -117,15 +114,6 @@ CEString CFModel::CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, Engin
                                     SvgBounds& bounds) {
     CEString result;
     const Animation& animation = m_animation;
-    if (animation.simulation) {
-        // Gravity's incline is set once; each frame then advances the free
-        // constraints by the integrator before the figure is re-solved.
-        if (MechanicsEngine* mechanics = nbi.GetMechanicsEngine()) {
-            if (MechanicsEnvironment* environment = mechanics->GetEnvironment()) {
-                environment->SetInclineAngle(SymScalar(SCReal(m_vertical_angle)));
-            }
-        }
-    }
     const int n = animation.frameCount;
     if (n < 1) return result;
     const double step = n == 1 ? 0.0 : (animation.end - animation.start) / n;
@@ -133,7 +121,8 @@ CEString CFModel::CreateAnimatedSVG(GeometryEngineNameBasedInterface& nbi, Engin
     std::snprintf(duration, sizeof duration, "%f", std::isfinite(animation.duration) ? animation.duration : 0.0);
     const CEString durationText(duration);
     for (int i = 0; i < n; ++i) {
-        if (animation.simulation) SimulationFrame(nbi, i);
+        // A simulation replays the frames recorded when the view was fitted to its motion.
+        if (animation.simulation) ShowSimulationFrame(nbi, i);
         else nbi.SetVariableValue(animation.variable, animation.start + i * step);
         nbi.NumericalResolveConstraints();
         SvgFragment fragment = SVGSingleFrame(nbi, generator);

@@ -58,9 +58,10 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
     SymBasicGeomObj* g1 = Part(o1);
     SymBasicGeomObj* g2 = Part(o2);
     if (!model || !g1 || !g2 || !Part(o)) return 1;
-    SymScalar d1 = sym_c_distance_value(e1, m_first_sign);
-    SymScalar d2 = sym_c_distance_value(e2, m_second_sign);
-    int s = m_branch_sign;
+    int first_sign = m_first_sign, second_sign = m_second_sign, s = m_branch_sign;
+    signs_for_current_lines(first_sign, second_sign, s);
+    SymScalar d1 = sym_c_distance_value(e1, first_sign);
+    SymScalar d2 = sym_c_distance_value(e2, second_sign);
     int status = 0;
     bool found = false;
     // The numeric solution guides the free direction of coincident centres.

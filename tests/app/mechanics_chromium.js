@@ -5,7 +5,8 @@
 // The page's integration is also stepped by hand and compared with a fine reference solution
 // of the same equation, and a freely falling point's two coordinates against the closed form;
 // the mechanics example's motor turns its crank, and a freed spring length moves as a mass on a
-// spring does.
+// spring does. A mass hanging on a freed spring starts where the run solved it whatever another
+// part's sketch says, and a large swing stays in view.
 // Arguments: the lumbra program and the example file.
 // Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
@@ -304,8 +305,69 @@ async function checkMotorAndSpring(CDP, port, mechanics) {
     }
 }
 
+// A mass hanging on a freed spring beside a part of its own, whose sketch disagrees with its
+// direction, starts where the run solved it and hangs: its spring length moves as a hanging mass
+// on a spring does. A swing too large for the opening figure stays in view while Go runs it.
+async function checkStartAndView(CDP, port) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
+    const open = async (name, program) => {
+        const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+        assert.deepStrictEqual(app.errors, [], `${name}: no errors`);
+        const file = path.join(dir, `${name}.html`);
+        fs.writeFileSync(file, app.app);
+        const {client, errors} = await openPage(CDP, port, file);
+        return {html: app.app, errors, js: (expression) => evaluate(client.Runtime, expression)};
+    };
+    try {
+        const hanging = await open("hanging", "value s 1.3\npoint A sketch=(0,2)\ncoordinates A 0 2\n" +
+            "point M sketch=(0,0.7)\ndistance A M s name=stretch\ndirection AM -1.5707963267949 name=plumb\n" +
+            "spring A M springconstant=8 naturallength=1\nmass M 0.5\nfreeconstraint stretch\n" +
+            "point Z sketch=(-3,0)\ncoordinates Z -3 0\npoint W sketch=(-2,0)\ndistance Z W 1 name=idle\n" +
+            "direction ZW 0 name=idledir\nmass W 1\nsimulate idle duration=4 vertical=true\n");
+        const M = pointOf(hanging.html, "M");
+        const m = 0.5, k = 8, rest = 1 + m * G / k;
+        const stepped = await hanging.js(`(() => {
+            const out = [[0, s, ${M}Y]];
+            for (let k = 1; k <= 400; k++) {
+                advanceSimulation(1 / 200);
+                computeGeometry();
+                if (k % 20 === 0) out.push([RKStepInfo.t, s, ${M}Y]);
+            }
+            return out;
+        })()`);
+        for (const [t, length, y] of stepped) {
+            const want = rest + springStretch(m, k, 0, 1.3 - rest, t);
+            assert.ok(Math.abs(length - want) <= 1e-6, `hanging length ${length} at ${t}, ${want}`);
+            assert.ok(Math.abs(y - (2 - want)) <= 1e-6, `M at height ${y} at ${t}, ${2 - want}`);
+        }
+        assert.deepStrictEqual(hanging.errors, [], "no console errors");
+
+        const swing = await open("swing", "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\n" +
+            "distance O B 1 name=rod\nsegment OB\nvalue th 0.3\ndirection OB th name=swing\nmass B 1\n" +
+            "simulate swing duration=3 vertical=true\n");
+        const [O, B] = [pointOf(swing.html, "O"), pointOf(swing.html, "B")];
+        await swing.js(`window.qzTestViews = [];
+            (function record() {
+                const w = commonGlobal.world;
+                qzTestViews.push([RKStepInfo.t, [[${O}X, ${O}Y], [${B}X, ${B}Y]].every(([x, y]) =>
+                    x >= w.xmin && x <= w.xmax && y >= w.ymin && y <= w.ymax)]);
+                requestAnimationFrame(record);
+            })(); 0`);
+        await swing.js("document.getElementById('UIMechanicsDeltaGo').click(); 0");
+        await swing.js("new Promise((r) => setTimeout(() => r(0), 2500))");
+        const views = await swing.js("qzTestViews");
+        assert.ok(views[views.length - 1][0] > 2, `the swing ran: ${views[views.length - 1][0]} s`);
+        const out = views.filter((v) => !v[1]).map((v) => v[0]);
+        assert.deepStrictEqual(out, [], "the swing stays in view");
+        assert.deepStrictEqual(swing.errors, [], "no console errors");
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
 exitWith(withChromium(async (CDP, port) => {
     await check(CDP, port);
     await checkFreeFall(CDP, port);
     await checkMotorAndSpring(CDP, port, path.join(path.dirname(example), "mechanics.lmb"));
+    await checkStartAndView(CDP, port);
 }, 150000));

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -108,7 +110,134 @@ double SpringStretch(double m, double k, double c, double y0, double t) {
     return y0 * std::exp(-zeta * w * t) * (std::cos(wd * t) + zeta * w / wd * std::sin(wd * t));
 }
 
+// The circle of each point in every frame of the drawing (read from the run's JSON text): its place in the world and in
+// the drawing's 500 by 500 pixels (the frame's own map from the world, then the view's scale and shift).
+struct FramePoint {
+    std::string id;
+    double x, y, px, py;
+};
+std::vector<std::vector<FramePoint>> FramePoints(std::string const& out) {
+    std::smatch m;
+    double k = 1, tx = 0, ty = 0;
+    std::regex const view(
+        "<g clip-path='url\\(#view-clip\\)'>\\\\n<g transform='scale\\(([^)]*)\\) "
+        "translate\\(([^ ]*) ([^)]*)\\)'>");
+    if (std::regex_search(out, m, view)) {
+        k = std::stod(m[1]);
+        tx = std::stod(m[2]);
+        ty = std::stod(m[3]);
+    }
+    std::vector<std::vector<FramePoint>> frames;
+    std::regex const map("scale\\(([^)]*)\\) translate\\(([^ ]*) ([^)]*)\\)'>");
+    std::regex const circle("<circle id='(\\w+)' cx='([^']*)' cy='([^']*)'");
+    std::string const marker = "<g id=\\\"frame";
+    for (std::size_t at = out.find(marker); at != std::string::npos;) {
+        std::size_t const next = out.find(marker, at + 1);
+        std::string const frame = out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        if (!std::regex_search(frame, m, map)) continue;
+        double const s = std::stod(m[1]), a = std::stod(m[2]), b = std::stod(m[3]);
+        frames.emplace_back();
+        for (std::sregex_iterator c(frame.begin(), frame.end(), circle), end; c != end; ++c) {
+            double const x = std::stod((*c)[2]), y = std::stod((*c)[3]);
+            frames.back().push_back({(*c)[1], x, y, k * (s * (x + a) + tx), k * (500 - s * (y + b) + ty)});
+        }
+    }
+    return frames;
+}
+
+// The point's place in the "xml" document.
+bool XmlPoint(std::string const& out, std::string const& id, double& x, double& y) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex("<point id='" + id + "' name='[^']*' x='([^']*)' y='([^']*)'")))
+        return false;
+    x = std::stod(m[1]);
+    y = std::stod(m[2]);
+    return true;
+}
+
 } // namespace
+
+// A simulation starts from the solved figure and moves as its closed form says, whatever other
+// parts of the mechanism and their sketches say, and the drawing's view holds every frame: a
+// sketch against a direction elsewhere or against the freed direction itself, a mass hanging on
+// a freed spring beside an unrelated part, a freed angle that its motor launches (and its
+// acceleration does not drive), and a swing too large for the opening figure's view. Each row's frames are 0.1 s apart.
+TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInView) {
+    double const g = 9.80665;
+    // A part of its own, whose sketch of W disagrees with its direction.
+    std::string const idle =
+        "coordinates Z -3 0\npoint W sketch=(-2,0)\ndistance Z W 1 name=idle\ndirection ZW 0 name=idledir\nmass W 1\n";
+    // A mass of 0.5 on a spring of 8 and natural length 1 below A, released at rest 1.3 below it.
+    double const m = 0.5, k = 8, rest = 1 + m * g / k;
+    // The rod BO (a segment's name is its ends sorted) runs at 0.3 from B to O: the bob starts
+    // 1.27 rad from the vertical.
+    std::vector<double> const swing = PendulumReference(std::atan2(-std::cos(0.3), std::sin(0.3)), 0.1, 30);
+    struct Row {
+        char const* what;
+        std::string program;
+        char const* point;
+        // The point's place at frame i, time t.
+        std::function<std::pair<double, double>(int, double)> motion;
+        double tolerance;
+    } const rows[] = {
+        {"a sketch against a direction elsewhere",
+         "point O\ncoordinates O 0 0\npoint Q sketch=(0.8,0)\ndistance O Q 0.8 name=arm\ndirection OQ 0 name=crank\n"
+         "point Z\n" +
+             idle + "measure coordinates(Q)\nsimulate idle duration=1\n",
+         "Q", [](int, double) { return std::make_pair(0.8, 0.0); }, 1e-9},
+        {"a hanging mass on a freed spring beside an unrelated part",
+         "value s 1.3\npoint A sketch=(0,2)\ncoordinates A 0 2\npoint M sketch=(0,0.7)\ndistance A M s name=stretch\n"
+         "direction AM -1.5707963267949 name=plumb\nspring A M springconstant=8 naturallength=1\nmass M 0.5\n"
+         "freeconstraint stretch\npoint Z sketch=(-3,0)\n" +
+             idle + "simulate idle duration=4 vertical=true\n",
+         "M",
+         [&](int, double t) { return std::make_pair(0.0, 2 - (rest + (1.3 - rest) * std::cos(std::sqrt(k / m) * t))); },
+         1e-4},
+        {"a sketch against its own direction, launched by a motor",
+         "point O\ncoordinates O 0 0\npoint Q sketch=(-0.8,0)\ndistance O Q 0.8 name=arm\ndirection OQ 0 name=crank\n"
+         "segment OQ\nmass Q 1\nmotor crank 1\nsimulate crank duration=2\n",
+         "Q", [](int, double t) { return std::make_pair(0.8 * std::cos(t), 0.8 * std::sin(t)); }, 1e-6},
+        {"a freed angle its motor launches",
+         "value th 0.4\npoint O\ncoordinates O 0 0\npoint Q\ndistance O Q 1 name=arm\ndirection OQ th name=crank\n"
+         "mass Q 1\nmotor crank 1 0.8\nsimulate crank duration=2\n",
+         "Q", [](int, double t) { return std::make_pair(std::cos(0.4 + t), std::sin(0.4 + t)); }, 1e-6},
+        {"a large swing",
+         "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\nvalue th 0.3\n"
+         "direction OB th name=swing\nmass B 1\nsimulate swing duration=3 vertical=true\n",
+         "B", [&](int i, double) { return std::make_pair(std::sin(swing[i]), -std::cos(swing[i])); }, 1e-4},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        ProcessResult run = RunProcess(LUMBRA_BIN, {"svg", "xml", "seed=1"}, row.program, false, 120);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.out.find("\"errors\": []"), std::string::npos) << run.out.substr(0, 400);
+        std::vector<std::vector<FramePoint>> const frames = FramePoints(run.out);
+        ASSERT_GE(frames.size(), 10u);
+        int points = 0;
+        for (FramePoint const& p : frames[0]) {
+            double x = 0, y = 0;
+            if (!XmlPoint(run.out, p.id, x, y)) continue;
+            ++points;
+            EXPECT_NEAR(p.x, x, 1e-9) << p.id << " in the first frame";
+            EXPECT_NEAR(p.y, y, 1e-9) << p.id << " in the first frame";
+        }
+        EXPECT_GE(points, 2);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            bool found = false;
+            for (FramePoint const& p : frames[i]) {
+                EXPECT_TRUE(p.px >= 0 && p.px <= 500 && p.py >= 0 && p.py <= 500)
+                    << p.id << " at (" << p.px << ", " << p.py << ") in frame " << i;
+                if (p.id != row.point) continue;
+                found = true;
+                auto const [x, y] = row.motion(int(i), 0.1 * double(i));
+                EXPECT_NEAR(p.x, x, row.tolerance) << "frame " << i;
+                EXPECT_NEAR(p.y, y, row.tolerance) << "frame " << i;
+            }
+            EXPECT_TRUE(found) << row.point << " in frame " << i;
+        }
+    }
+}
 
 // The mechanics example and a crank: what the motor drives turns at its velocity in every frame
 // (from the crank's start at angle 0), its arm held; the spring length that "freeconstraint"
@@ -205,6 +334,62 @@ TEST(SimulationProcess, PendulumExampleFramesFollowThePendulum) {
     ASSERT_EQ(still.size(), 20u);
     for (auto const& c : still) EXPECT_EQ(c, still[0]);
     EXPECT_NE(level.out.find("\"python\": \"0.0\""), std::string::npos) << level.out.substr(0, 600);
+}
+
+// The measures of a mass hanging on a freed spring are its own: the same closed forms, in the
+// order the program asks, with or without an unrelated part beside it (whose sketch disagrees
+// with its direction) and with or without a simulation of that part. Each measure's python text
+// is evaluated at three stretches s and compared with M = (0, 2 - s) below its anchor and the
+// acceleration 16 + g - 16 s of a hanging mass.
+TEST(SimulationProcess, MeasuresOfAMechanismDependOnItsOwnParts) {
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    std::string const hanging =
+        "value s 1.3\npoint A sketch=(0,2)\ncoordinates A 0 2\npoint M sketch=(0,0.7)\n"
+        "distance A M s name=stretch\ndirection AM -1.5707963267949 name=plumb\n"
+        "spring A M springconstant=8 naturallength=1\nmass M 0.5\nfreeconstraint stretch\n";
+    std::string const idle =
+        "point Z sketch=(-3,0)\ncoordinates Z -3 0\npoint W sketch=(-2,0)\ndistance Z W 1 name=idle\n"
+        "direction ZW 0 name=idledir\nmass W 1\n";
+    std::string const measures =
+        "measure coordinates(M)\nmeasure resultantacceleration(fc_stretch)\n"
+        "measure coordinates(M)\n";
+    constexpr char const* kCheck = R"PY(
+import json, math, sys
+d = json.load(sys.stdin)
+want = {'coordinates(M)': ['0', '2 - s'], 'resultantacceleration(fc_stretch)': ['16 + g - 16 * s'],
+        'resultantacceleration(free_constraint_idle)': ['0']}
+failures = [] if d['errors'] == [] else ['errors ' + str(d['errors'])]
+for item in d.get('equations', []):
+    for s in (0.9, 1.3, 1.7):
+        env = {'math': math, 'g': 9.80665, 's': s}
+        exec(item['python'] if '_x=' in item['python'] else '_v=' + item['python'], env)
+        got = [env['_x'], env['_y']] if '_x' in env else [env['_v']]
+        expected = [eval(c, {'g': 9.80665, 's': s}) for c in want[item['expression']]]
+        if any(abs(a - b) > 1e-9 for a, b in zip(got, expected)):
+            failures.append(f"{item['expression']} at s={s}: {got} vs {expected}")
+print('measures', len(d.get('equations', [])), 'failures', len(failures))
+for f in failures: print(f)
+)PY";
+    struct Row {
+        char const* what;
+        std::string program;
+        char const* counted;
+    } const rows[] = {
+        {"alone", hanging + measures, "measures 3 failures 0\n"},
+        {"beside a part of its own", hanging + idle + measures, "measures 3 failures 0\n"},
+        {"beside a part the run simulates",
+         hanging + idle + "measure resultantacceleration(free_constraint_idle)\n" + measures +
+             "simulate idle duration=4 vertical=true\n",
+         "measures 4 failures 0\n"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        ProcessResult run = RunProcess(LUMBRA_BIN, {"equationformats=python", "seed=1"}, row.program, false, 120);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        ProcessResult check = RunProcess(kPython, {"-c", kCheck}, run.out, false, 60);
+        ASSERT_EQ(check.exitStatus, 0) << check.err;
+        EXPECT_EQ(check.out, row.counted);
+    }
 }
 
 TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) {
