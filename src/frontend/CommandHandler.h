@@ -174,6 +174,8 @@ public:
     void Caption(const ParsedCommand& command);
     // The "position" option of "envelope": negative for exactly "negative", else positive.
     circle_envelope_position GetPosition(const ParsedCommand& command) const;
+    // The end of a parameter range a line does not give: one turn, in degrees or radians.
+    static CEString Turn(bool degrees);
     // The i-th positional argument, decoded from UTF-8.
     static CEString Arg(const ParsedCommand& command, std::size_t i);
     // The positional arguments from the i-th on, decoded, in input order.

@@ -92,7 +92,7 @@ void CFModel::AddFunction(geometry_type type, const CEString& name, const CEStri
     if (lo > hi) std::swap(lo, hi);
     if (lo == hi && kind == L"1") {
         lo = 0.0;
-        hi = 2.0 * M_PI;
+        hi = m_degrees ? 360.0 : 2.0 * M_PI;
     }
     element->m_low = lo;
     element->m_high = hi;
