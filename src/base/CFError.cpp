@@ -143,6 +143,13 @@ CEString NotationLengthError::Message() const {
                             : L" characters, out of proportion to the closed form, and reads \"error\".");
 }
 
+UnevaluatedFunctionError::UnevaluatedFunctionError(CEString text, CEString why)
+    : CFErrorBase(kUnevaluatedFunctionError), call(std::move(text)), reason(std::move(why)) {}
+
+CEString UnevaluatedFunctionError::Message() const {
+    return call + CEString(L" gives no result: ") + reason + CEString(L", and the closed form reads \"error\".");
+}
+
 // ---- command diagnostics ----
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
@@ -227,6 +234,7 @@ const wchar_t* const kTypeNames[] = {
     L"budget_error",
     L"placement_error",
     L"notation_length_error",
+    L"unevaluated_function_error",
 };
 
 CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
@@ -297,6 +305,9 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
     case kNotationLengthError:
         if (auto* e = As<NotationLengthError>(error)) return {Quote(L"notations", e->notations)};
         break;
+    case kUnevaluatedFunctionError:
+        if (auto* e = As<UnevaluatedFunctionError>(error)) return {Quote(L"received", e->call)};
+        break;
     case kConstraintError:
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
@@ -316,7 +327,7 @@ CEString CFErrorWithContext::toJSON() const {
 
 void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
-    const bool known = code >= 0 && code <= kNotationLengthError;
+    const bool known = code >= 0 && code <= kUnevaluatedFunctionError;
     const wchar_t* const sep = L",\n";
 
     out += L"{\n";
