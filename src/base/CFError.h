@@ -41,6 +41,7 @@ enum CFErrorCode : std::int32_t {
     kPlacementError = 16,
     kNotationLengthError = 17,
     kUnevaluatedFunctionError = 18,
+    kUnknownOptionError = 19,
 };
 
 // A text that does not read as the value a command needed. Target kinds: 0 scalar
@@ -228,6 +229,17 @@ public:
 
     CEString call;
     CEString reason;
+};
+
+// A key=value option that the line's command word does not take: the line adds nothing.
+class UnknownOptionError : public CFErrorBase {
+public:
+    UnknownOptionError(CEString option, CEString commandWord, std::vector<CEString> validOptions);
+    CEString Message() const override;
+
+    CEString option;
+    CEString commandWord;
+    std::vector<CEString> validOptions;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

@@ -286,6 +286,12 @@ void CFModel::AddOtherIntersection(CEString point, const CEString& first, const 
             AddError(new TypeError(*s, t, kIntersectableTypes));
         }
     }
+    // The point left out is one the program made.
+    if (!excluded.empty()) {
+        const geometry_type t = GeneratesType(excluded);
+        if (t == 0) AddError(new NonexistentError(excluded));
+        else if (t != kPointGeometryType) AddError(new TypeError(excluded, t, kPointGeometryType));
+    }
     // The start comes from the run's seeded generator: the same seed, the same figure.
     const s_point g = m_point_generator.GeneratePoint();
     const double s = m_scale;
