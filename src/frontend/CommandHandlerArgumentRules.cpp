@@ -156,10 +156,11 @@ bool CommandHandler::TakesWholeLine(const ParsedCommand& command) {
     const ArgumentRule* rule = RuleOf(command.command);
     if (!rule) return true;
     const std::size_t n = command.args.size();
-    if (n > static_cast<std::size_t>(rule->most) || (rule->skipped > 0 && n == static_cast<std::size_t>(rule->skipped))) {
+    if (n > static_cast<std::size_t>(rule->most) ||
+        (rule->skipped > 0 && n == static_cast<std::size_t>(rule->skipped))) {
         const int expected = n > static_cast<std::size_t>(rule->most) ? rule->most : rule->skipped - 1;
-        const std::int32_t received =
-            n > static_cast<std::size_t>(kAny) ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(n);
+        const std::int32_t received = n > static_cast<std::size_t>(kAny) ? std::numeric_limits<std::int32_t>::max()
+                                                                         : static_cast<std::int32_t>(n);
         model->AddError(new TooManyArgsError(expected, received, rule->hint ? CEString(rule->hint) : CEString()));
         return false;
     }
