@@ -95,7 +95,8 @@ SymScalar DefiningExpression(SymFunctionBody const& body) {
 }
 
 // The definitions of the functions of the program that x applies, each written by define
-// (name, parameter, defining expression), in front of text.
+// (name, parameter, defining expression), in front of text. Every function a body applies is
+// defined before that body, so a body is written without definitions of its own.
 template <class Define>
 CEString DefinitionsInFront(SymScalar const& x, CEString const& text, Define define) {
     AppliedProgramFunctions applied;
@@ -134,7 +135,9 @@ CEString SymScalar::AsMathematica() {
     CEString const text =
         AlgebraSystemText<MathematicaCodeGenerator>(*this, [](RValue* n) { return n->AsMathematicaString(true); });
     return DefinitionsInCompound(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
-        return name + CEString("[") + parameter.AsMathematica() + CEString("_] := ") + expression.AsMathematica() +
+        return name + CEString("[") + parameter.AsMathematica() + CEString("_] := ") +
+               AlgebraSystemText<MathematicaCodeGenerator>(expression,
+                                                           [](RValue* n) { return n->AsMathematicaString(true); }) +
                CEString("; ");
     });
 }
@@ -145,7 +148,8 @@ CEString SymScalar::AsMaple() {
     CEString const text =
         AlgebraSystemText<MapleCodeGenerator>(*this, [](RValue* n) { return n->AsMapleString(true); });
     return DefinitionsInFront(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
-        return name + CEString(" := proc(") + parameter.AsMaple() + CEString(" )\n    ") + expression.AsMaple() +
+        return name + CEString(" := proc(") + parameter.AsMaple() + CEString(" )\n    ") +
+               AlgebraSystemText<MapleCodeGenerator>(expression, [](RValue* n) { return n->AsMapleString(true); }) +
                CEString(";\nend;\n");
     });
 }
@@ -155,7 +159,8 @@ CEString SymScalar::AsMupad() {
         AlgebraSystemText<MupadCodeGenerator>(*this, [](RValue* n) { return n->AsMupadString(true); });
     return DefinitionsInFront(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
         return name + CEString(" := proc(") + parameter.AsMupad() + CEString(" )\nbegin \n    ") +
-               expression.AsMupad() + CEString(";\nend_proc;\n");
+               AlgebraSystemText<MupadCodeGenerator>(expression, [](RValue* n) { return n->AsMupadString(true); }) +
+               CEString(";\nend_proc;\n");
     });
 }
 
@@ -169,7 +174,9 @@ CEString SymScalar::AsMaxima() {
     CEString const text =
         AlgebraSystemText<MaximaCodeGenerator>(*this, [](RValue* n) { return n->AsMaximaString(true); });
     return DefinitionsInCompound(*this, text, [](CEString const& name, SymScalar& parameter, SymScalar& expression) {
-        return name + CEString("(") + parameter.AsMaxima() + CEString(") := ") + expression.AsMaxima() + CEString(", ");
+        return name + CEString("(") + parameter.AsMaxima() + CEString(") := ") +
+               AlgebraSystemText<MaximaCodeGenerator>(expression, [](RValue* n) { return n->AsMaximaString(true); }) +
+               CEString(", ");
     });
 }
 

@@ -143,7 +143,32 @@ CEString NotationLengthError::Message() const {
                             : L" characters, out of proportion to the closed form, and reads \"error\".");
 }
 
+UnevaluatedFunctionError::UnevaluatedFunctionError(CEString text, CEString why)
+    : CFErrorBase(kUnevaluatedFunctionError), call(std::move(text)), reason(std::move(why)) {}
+
+CEString UnevaluatedFunctionError::Message() const {
+    return call + CEString(L" gives no result: ") + reason + CEString(L", and the closed form reads \"error\".");
+}
+
 // ---- command diagnostics ----
+
+UnknownOptionError::UnknownOptionError(CEString key, CEString word, std::vector<CEString> valid)
+    : CFErrorBase(kUnknownOptionError),
+      option(std::move(key)),
+      commandWord(std::move(word)),
+      validOptions(std::move(valid)) {}
+
+CEString UnknownOptionError::Message() const {
+    CEString out = option + CEString(L" is not an option of ") + commandWord;
+    if (validOptions.empty()) return out + CEString(L", which takes none.");
+    out += L". Its options: ";
+    for (std::size_t k = 0; k < validOptions.size(); ++k) {
+        if (k) out += L", ";
+        out += validOptions[k];
+    }
+    out += L".";
+    return out;
+}
 
 InvalidValueError::InvalidValueError(CEString value, std::vector<CEString> valid)
     : CFErrorBase(kInvalidValueError), receivedValue(std::move(value)), validValues(std::move(valid)) {}
@@ -227,6 +252,8 @@ const wchar_t* const kTypeNames[] = {
     L"budget_error",
     L"placement_error",
     L"notation_length_error",
+    L"unevaluated_function_error",
+    L"unknown_option_error",
 };
 
 CEString Quote(const wchar_t* key, const CEString& value) { return quoteField(CEString(key), value); }
@@ -297,6 +324,14 @@ std::vector<CEString> ClassMembers(const CFErrorBase* error) {
     case kNotationLengthError:
         if (auto* e = As<NotationLengthError>(error)) return {Quote(L"notations", e->notations)};
         break;
+    case kUnevaluatedFunctionError:
+        if (auto* e = As<UnevaluatedFunctionError>(error)) return {Quote(L"received", e->call)};
+        break;
+    case kUnknownOptionError:
+        if (auto* e = As<UnknownOptionError>(error))
+            return {Quote(L"received", e->option), Quote(L"command_word", e->commandWord),
+                    ArrayField(L"valid_values", e->validOptions)};
+        break;
     case kConstraintError:
         if (auto* e = As<ConstraintError>(error))
             return {Quote(L"constraint", e->constraint), Quote(L"equation", e->equation)};
@@ -316,7 +351,7 @@ CEString CFErrorWithContext::toJSON() const {
 
 void CFErrorWithContext::AppendJSON(CEString& out) const {
     const std::int32_t code = error ? error->typeCode : -1;
-    const bool known = code >= 0 && code <= kNotationLengthError;
+    const bool known = code >= 0 && code <= kUnknownOptionError;
     const wchar_t* const sep = L",\n";
 
     out += L"{\n";

@@ -40,6 +40,8 @@ enum CFErrorCode : std::int32_t {
     kBudgetError = 15,
     kPlacementError = 16,
     kNotationLengthError = 17,
+    kUnevaluatedFunctionError = 18,
+    kUnknownOptionError = 19,
 };
 
 // A text that does not read as the value a command needed. Target kinds: 0 scalar
@@ -216,6 +218,28 @@ public:
     // The names of the notations left out, separated by ", ".
     CEString notations;
     std::int64_t limit;
+};
+
+// A function of a measurement that cannot give its result (a curve whose parameter cannot be
+// eliminated): the closed form reads "error".
+class UnevaluatedFunctionError : public CFErrorBase {
+public:
+    UnevaluatedFunctionError(CEString call, CEString reason);
+    CEString Message() const override;
+
+    CEString call;
+    CEString reason;
+};
+
+// A key=value option that the line's command word does not take: the line adds nothing.
+class UnknownOptionError : public CFErrorBase {
+public:
+    UnknownOptionError(CEString option, CEString commandWord, std::vector<CEString> validOptions);
+    CEString Message() const override;
+
+    CEString option;
+    CEString commandWord;
+    std::vector<CEString> validOptions;
 };
 
 // One entry of the model's error list: a diagnostic with the line it belongs to.

@@ -513,9 +513,9 @@ public:
                                           SCReal to, bool name);
     // The graph's most sensitive free parameters are moved so that it passes through (x, y).
     SCGObject AddFunction(SymScalar const& expression, SymScalar const& variable, SCReal x, SCReal y, bool name);
-    // Radians; the fifth argument has no effect.
+    // With degrees, theta is read in degrees (the range too); otherwise in radians.
     SCGObject AddPolarFunction(SymScalar const& expression, SymScalar const& variable, SCReal const& from,
-                               SCReal const& to, bool unused, bool name);
+                               SCReal const& to, bool degrees, bool name);
     // The draggable components of a graph or parametric curve; 0 for any other object.
     int NumberOfFunctionParameters(SCGObject const& curve);
     // Drags the component the curve is most sensitive to at x, among those not

@@ -131,8 +131,8 @@ SCGObject GeometryEngine::AddFunction(SymScalar const& expression, SymScalar con
 }
 
 SCGObject GeometryEngine::AddPolarFunction(SymScalar const& expression, SymScalar const& variable, SCReal const& from,
-                                           SCReal const& to, bool, bool name) {
-    SCGObject handle(new SymGPolarFunction(m_symbolic_constructor.get(), expression, variable, from, to, false));
+                                           SCReal const& to, bool degrees, bool name) {
+    SCGObject handle(new SymGPolarFunction(m_symbolic_constructor.get(), expression, variable, from, to, degrees));
     return NameAndInsert(*this, handle, name, gnt_function);
 }
 

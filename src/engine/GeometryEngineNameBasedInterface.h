@@ -370,6 +370,10 @@ public:
     bool ParseExpression(CEString const& text, SymExpression& value, bool evaluate);
     // A vector or point with both components free of error.
     bool ParseVector(CEString const& text, SymVector& value);
+    // In degree mode the value with its trigonometric functions read in degrees, as every
+    // expression of the program is read; otherwise the value itself.
+    SymScalar InRadians(SymScalar const& value) const;
+    SymVector InRadians(SymVector const& value) const;
     bool ParseAndEvaluateGeometry(CEString const& text, SCBuf& buffer);
     // The registered variables and the user functions of the expression become the engine's
     // own, so that a function the program defined carries its definition rather than a fresh
@@ -439,7 +443,8 @@ public:
     CEString AddFunction(CEString const& expression, CEString const& variable, double x, double y);
     CEString AddFunctionRestrictedDomain(CEString const& expression, CEString const& variable, double start,
                                          double end);
-    // The last argument has no effect.
+    // In degree mode theta and the trigonometric functions of the expression are degrees;
+    // the last argument has no effect.
     CEString AddPolarFunction(CEString const& expression, CEString const& variable, double start, double end,
                               bool unused);
     // vector: a vector text "(x(t), y(t))".

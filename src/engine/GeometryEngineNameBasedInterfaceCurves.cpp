@@ -62,6 +62,7 @@ namespace {
 bool ParseComponents(GeometryEngineNameBasedInterface& names, CEString const& text, SymScalar& x, SymScalar& y) {
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!names.ParseVector(text, v)) return false;
+    v = names.InRadians(v);
     x = v.x();
     y = v.y();
     return x.type() != rv_error && y.type() != rv_error;
@@ -72,14 +73,14 @@ bool ParseComponents(GeometryEngineNameBasedInterface& names, CEString const& te
 CEString GeometryEngineNameBasedInterface::AddFunction(CEString const& expression, CEString const& variable) {
     SymScalar v, e;
     if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
-    return nbi::NameOf(m_engine->AddFunction(e, v, true));
+    return nbi::NameOf(m_engine->AddFunction(InRadians(e), v, true));
 }
 
 CEString GeometryEngineNameBasedInterface::AddFunction(CEString const& expression, CEString const& variable, double x,
                                                        double y) {
     SymScalar v, e;
     if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
-    return nbi::NameOf(m_engine->AddFunction(e, v, SCReal(x), SCReal(y), true));
+    return nbi::NameOf(m_engine->AddFunction(InRadians(e), v, SCReal(x), SCReal(y), true));
 }
 
 CEString GeometryEngineNameBasedInterface::AddFunctionRestrictedDomain(CEString const& expression,
@@ -87,14 +88,14 @@ CEString GeometryEngineNameBasedInterface::AddFunctionRestrictedDomain(CEString 
                                                                        double end) {
     SymScalar v, e;
     if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
-    return nbi::NameOf(m_engine->AddFunctionRestrictedDomain(e, v, SCReal(start), SCReal(end), true));
+    return nbi::NameOf(m_engine->AddFunctionRestrictedDomain(InRadians(e), v, SCReal(start), SCReal(end), true));
 }
 
 CEString GeometryEngineNameBasedInterface::AddPolarFunction(CEString const& expression, CEString const& variable,
                                                             double start, double end, bool) {
     SymScalar v, e;
     if (!m_engine || !ParseScalar(variable, v) || !ParseScalar(expression, e)) return CEString();
-    return nbi::NameOf(m_engine->AddPolarFunction(e, v, SCReal(start), SCReal(end), true, true));
+    return nbi::NameOf(m_engine->AddPolarFunction(InRadians(e), v, SCReal(start), SCReal(end), m_degree_mode, true));
 }
 
 CEString GeometryEngineNameBasedInterface::AddParametricCurve(CEString const& vector, CEString const& parameter,

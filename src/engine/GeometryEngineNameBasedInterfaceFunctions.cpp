@@ -59,6 +59,7 @@ CEString GeometryEngineNameBasedInterface::AddFunctionEquationWithSketch(CEStrin
     if (!nbi::Lookup(m_engine, graph, g) || !ParseScalar(variable, v)) return CEString();
     answer = false;
     if (!ParseScalar(expression, e)) return CEString();
+    e = InRadians(e);
     SCGObject constraint = samples ? m_engine->AddFunctionEquationWithSketch(g, e, v, answer, samples, count)
                                    : m_engine->AddFunctionEquation(g, e, v, answer);
     if (!answer || !constraint) return CEString();

@@ -48,6 +48,13 @@ void SuggestDistanceRange(SymScalar& value) {
     else Suggest(value, -1.0, 1.0);
 }
 
+// A curve whose points are placed by an angle at its centre.
+bool AngleParameter(gobject* curve) {
+    if (curve->type() == kTypeCircle) return true;
+    auto* conic = curve->type() == kTypeCentralConic ? dynamic_cast<gcentral_conic*>(curve) : nullptr;
+    return conic && int(conic->central_type()) < 2;
+}
+
 SymScalar ScalarTrigsToRadians(SymScalar const& value) {
     SymExpression converted = const_cast<SymScalar&>(value).ConvertTrigsToRadians();
     return converted.IsEmpty() ? value : converted.GetObject()->AsScalar();
@@ -102,6 +109,14 @@ CEString Refused(bool& added) {
 }
 
 } // namespace
+
+SymScalar GeometryEngineNameBasedInterface::InRadians(SymScalar const& value) const {
+    return m_degree_mode ? ScalarTrigsToRadians(value) : value;
+}
+
+SymVector GeometryEngineNameBasedInterface::InRadians(SymVector const& value) const {
+    return m_degree_mode ? VectorTrigsToRadians(value) : value;
+}
 
 CEString GeometryEngineNameBasedInterface::AddDistance(CEString const& first, CEString const& second,
                                                        CEString const& value, bool& added) {
@@ -221,9 +236,16 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString
         !FiniteValue(v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
+    // On a circle, an ellipse or a hyperbola the parameter is an angle at the centre, in the
+    // program's unit; the engine takes radians.
+    SymScalar given = v;
+    const bool angle = m_degree_mode && AngleParameter(c.get());
+    if (angle) v = DegreesToRadians(v);
     SCGObject constraint = m_engine->AddPointProportionAlongCurve(p, c, v, added);
     if (!constraint) return CEString();
-    if (added) {
+    if (added && angle) {
+        Suggest(given, 0.0, 360.0);
+    } else if (added) {
         if (constraint->type() == kCurveParameterType) {
             if (auto* animation = dynamic_cast<SymAnimation*>(constraint.get())) v = animation->SymT();
         } else if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(constraint.get())) {

@@ -59,6 +59,12 @@ public:
     void dispatch(std::int32_t line, const std::string& text, const ParsedCommand& command);
 
     // ---- arguments ----
+    // False, after reporting it, when the line gives its word more positional arguments than
+    // it reads, or an option it does not take: such a line adds nothing.
+    bool TakesWholeLine(const ParsedCommand& command);
+    // Whether the word has a row in the table of what each word takes; the options it takes.
+    static bool HasArgumentRule(const std::string& word);
+    static std::vector<CEString> OptionsTaken(const std::string& word);
     CEString GetParameterValue(const ParsedCommand& command, std::string key) const;
     CEString GetName(const ParsedCommand& command) const;
     bool HasSingleTextArgument(const ParsedCommand& command);
@@ -174,6 +180,8 @@ public:
     void Caption(const ParsedCommand& command);
     // The "position" option of "envelope": negative for exactly "negative", else positive.
     circle_envelope_position GetPosition(const ParsedCommand& command) const;
+    // The end of a parameter range a line does not give: one turn, in degrees or radians.
+    static CEString Turn(bool degrees);
     // The i-th positional argument, decoded from UTF-8.
     static CEString Arg(const ParsedCommand& command, std::size_t i);
     // The positional arguments from the i-th on, decoded, in input order.

@@ -146,6 +146,8 @@ bool CommandHandler::HasArguments(const ParsedCommand& command, std::size_t leas
 
 CEString CommandHandler::Arg(const ParsedCommand& command, std::size_t i) { return CEString(command.args[i]); }
 
+CEString CommandHandler::Turn(bool degrees) { return CEString(degrees ? L"360" : L"6.2831853"); }
+
 std::vector<CEString> CommandHandler::Args(const ParsedCommand& command, std::size_t from) {
     std::vector<CEString> names;
     for (std::size_t i = from; i < command.args.size(); ++i) names.push_back(Arg(command, i));

@@ -116,7 +116,9 @@ const std::vector<CommandTableEntry>& CommandHandler::CommandTable() {
 
 void CommandHandler::registerCommands(CommandParser& parser) {
     for (const CommandTableEntry& entry : CommandTable()) {
-        CommandParser::Handler call = [this, run = entry.call](const ParsedCommand& command) { run(*this, command); };
+        CommandParser::Handler call = [this, run = entry.call](const ParsedCommand& command) {
+            if (TakesWholeLine(command)) run(*this, command);
+        };
         if (entry.meta) parser.registerMetaCommand(entry.word, std::move(call));
         else parser.registerCommand(entry.word, std::move(call));
     }

@@ -26,7 +26,7 @@ void CommandHandler::Animate(const ParsedCommand& command) {
     if (!HasArguments(command, 1, 1)) return;
     const std::size_t n = command.args.size();
     const CEString start = n > 1 ? Arg(command, 1) : CEString(L"0.0");
-    const CEString end = n > 2 ? Arg(command, 2) : CEString(L"6.2831853");
+    const CEString end = n > 2 ? Arg(command, 2) : Turn(model->m_degrees);
     const std::int32_t style = PlayStyle(OptionOr(command, "style", "true"), 2);
     model->AddAnimation(Arg(command, 0), start, end, CEString(OptionOr(command, "duration", "5")), style,
                         CEString(OptionOr(command, "repeats", "0")));

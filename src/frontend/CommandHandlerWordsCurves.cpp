@@ -5,18 +5,18 @@
 #include "model/CFModel.h"
 
 // The words that make curves or tie objects to curves and parameters. Expressions and
-// bounds go to the model as text; a missing range is 0 to 2 pi.
+// bounds go to the model as text; a missing range is one turn in the program's angle unit,
+// 0 to 2 pi or 0 to 360.
 
 namespace {
 
 const CEString kDefaultLower(L"0.0");
-const CEString kDefaultUpper(L"6.2831853");
 
 // The range texts of a word whose first bound is the k-th argument.
-void RangeTexts(const ParsedCommand& command, std::size_t k, CEString& lower, CEString& upper) {
+void RangeTexts(const ParsedCommand& command, std::size_t k, const CEString& turn, CEString& lower, CEString& upper) {
     const std::size_t n = command.args.size();
     lower = n > k ? CommandHandler::Arg(command, k) : kDefaultLower;
-    upper = n > k + 1 ? CommandHandler::Arg(command, k + 1) : kDefaultUpper;
+    upper = n > k + 1 ? CommandHandler::Arg(command, k + 1) : turn;
 }
 
 } // namespace
@@ -26,7 +26,9 @@ namespace {
 // A function graph or polar function: name, expression and an optional range from the third argument.
 void AddFunctionOfKind(CFModel& model, const ParsedCommand& command, geometry_type kind) {
     CEString lower, upper;
-    RangeTexts(command, 2, lower, upper);
+    // A graph's x is no angle: its drawing spans 0 to 2 pi in either unit.
+    const CEString turn = CommandHandler::Turn(kind == kPolarFunctionGeometryType && model.m_degrees);
+    RangeTexts(command, 2, turn, lower, upper);
     bool rangeGiven = command.args.size() > 2;
     model.AddFunction(kind, CommandHandler::Arg(command, 0), CommandHandler::Arg(command, 1), rangeGiven, lower, upper);
 }
@@ -48,7 +50,7 @@ void CommandHandler::ParametricCurve(const ParsedCommand& command) {
         command.args.size() >= 3 ? CEString(L"(") + Arg(command, 1) + CEString(L",") + Arg(command, 2) + CEString(L")")
                                  : CEString();
     CEString lower, upper;
-    RangeTexts(command, 3, lower, upper);
+    RangeTexts(command, 3, Turn(model->m_degrees), lower, upper);
     bool rangeGiven = command.args.size() > 3;
     model->AddFunction(kParametricCurveGeometryType, Arg(command, 0), expression, rangeGiven, lower, upper);
 }
@@ -56,7 +58,7 @@ void CommandHandler::ParametricCurve(const ParsedCommand& command) {
 void CommandHandler::Locus(const ParsedCommand& command) {
     if (!HasArguments(command, 3, 3)) return;
     CEString lower, upper;
-    RangeTexts(command, 3, lower, upper);
+    RangeTexts(command, 3, Turn(model->m_degrees), lower, upper);
     model->AddLocus(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper);
 }
 
@@ -65,7 +67,7 @@ void CommandHandler::Family(const ParsedCommand& command) {
     CEString count = GetParameterValue(command, "count");
     if (count.empty()) count = CEString(L"12");
     CEString lower, upper;
-    RangeTexts(command, 3, lower, upper);
+    RangeTexts(command, 3, Turn(model->m_degrees), lower, upper);
     model->AddFamily(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper, count);
 }
 
@@ -73,7 +75,7 @@ void CommandHandler::Envelope(const ParsedCommand& command) {
     if (!HasArguments(command, 3, 3)) return;
     const circle_envelope_position position = GetPosition(command);
     CEString lower, upper;
-    RangeTexts(command, 3, lower, upper);
+    RangeTexts(command, 3, Turn(model->m_degrees), lower, upper);
     model->AddEnvelope(Arg(command, 0), Arg(command, 1), Arg(command, 2), lower, upper, position);
 }
 

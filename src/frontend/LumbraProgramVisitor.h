@@ -138,6 +138,9 @@ private:
     std::string ListingExpression(const std::string& text) const;
 
     std::map<const gobject*, std::size_t> constraintRecords;
+    // The points put on a circle or a conic by an angle, which a program in degrees reads in
+    // degrees.
+    std::set<std::string> anglePlacedPoints;
 };
 
 // Lets the name-based interface write listings through this writer.

@@ -393,6 +393,9 @@ void lumbraProgramVisitor::VisitSymAnimation(gobject& object) {
     if (!point || !curve) return;
     const SymScalar t = relation->SymT();
     addConstraint(Record(L"parametric", {Name(*point), Name(*curve), ExpressionText(t)}));
+    auto* conic = dynamic_cast<gcentral_conic*>(curve);
+    if (curve->type() == kTypeCircle || (conic && int(conic->central_type()) < 2))
+        anglePlacedPoints.insert(Name(*point));
     if (!t.GetRValue() || !t.GetRValue()->IsVariable()) return;
     for (const ParsedCommand& command : constraints)
         if (command.command == L"animate") return;
@@ -479,6 +482,22 @@ void AppendRange(ParsedCommand& command, const SymGAbstractParametricCurve& curv
     if (!(high - low > 0)) return;
     command.args.push_back(Fixed(low, 6));
     command.args.push_back(Fixed(high, 6));
+}
+
+// The two parts of "(x,y)", split at the comma outside every inner bracket.
+bool SplitPair(const std::string& text, std::string& x, std::string& y) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+    int depth = 0;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '{' || c == '[') ++depth;
+        if (c == ')' || c == '}' || c == ']') --depth;
+        if (c != ',' || depth != 0) continue;
+        x = text.substr(1, i - 1);
+        y = text.substr(i + 1, text.size() - i - 2);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -696,9 +715,26 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 // curve would read back as a free variable: the polar function is written
                 // as the program gave it.
                 for (ParsedCommand& command : constructions)
-                    if (command.command == L"parametriccurve" && !command.args.empty() && command.args[0] == name)
+                    if (command.command == L"parametriccurve" && !command.args.empty() && command.args[0] == name) {
                         command =
                             Record(L"polarfunction", {name, ListingExpression(expressionToUTF8(graph->m_expression))});
+                        if (graph->m_domain_given) {
+                            command.args.push_back(Fixed(graph->m_low, 6));
+                            command.args.push_back(Fixed(graph->m_high, 6));
+                        }
+                    }
+                continue;
+            }
+            if (graph->m_kind == L"2") {
+                // The engine's curve reads its trigonometric functions in radians; a program in
+                // degrees reads them in degrees, so the curve is written as the program gave it.
+                std::string x, y;
+                if (!model.m_degrees || !SplitPair(expressionToUTF8(graph->m_expression), x, y)) continue;
+                for (ParsedCommand& command : constructions)
+                    if (command.command == L"parametriccurve" && command.args.size() >= 3 && command.args[0] == name) {
+                        command.args[1] = ListingExpression(x);
+                        command.args[2] = ListingExpression(y);
+                    }
                 continue;
             }
             if (graph->m_kind != L"0") continue;
@@ -761,7 +797,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
         for (std::vector<ParsedCommand>* list : {&constructions, &constraints})
             for (ParsedCommand& command : *list)
                 if ((command.command == L"angle" || command.command == L"direction" ||
-                     command.command == L"rotationtransform") &&
+                     command.command == L"rotationtransform" ||
+                     (command.command == L"parametric" && anglePlacedPoints.count(command.args[0]))) &&
                     !command.args.empty())
                     command.args.back() = "(" + command.args.back() + ")*180/pi";
     }

@@ -1,5 +1,6 @@
 #include "geometry/VariableEngine.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "algebra/RValueFunctionApplication.h"
@@ -36,6 +37,93 @@ gexpression* as_gexpression(gobject* g) { return As<gexpression>(g); }
 bool canonically_equal(SymScalar const& a, SymScalar const& b) {
     CanonicalComparison comparison;
     return a.Compare(b, comparison) == 0;
+}
+
+// The variables of a function body become the registered ones of their names, or are
+// registered; the body's parameter is the function's own and stays as it is.
+class BodyVariableConsolidation : public OnceIntoEachIVRecurseFirstSymScalarFunctional {
+public:
+    BodyVariableConsolidation(SymScalarLookupMap* map, SymScalar const& parameter)
+        : m_variables(map), m_parameter(parameter.AsString(kIdentityFormat)) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    bool RecurseIntoIntermediateVariableNames() override { return false; }
+    void Apply(SymScalar& s) override {
+        if (s->IsNonIntermediateVariable() && s->AsString(kIdentityFormat) == m_parameter) return;
+        m_variables.Apply(s);
+    }
+
+private:
+    VariableConsolidationFunctional m_variables;
+    CEString m_parameter;
+};
+
+// The functions an expression applies, in the order met.
+class AppliedFunctions : public OnceIntoEachIVRecurseFirstSymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    bool RecurseIntoIntermediateVariableNames() override { return false; }
+    void Apply(SymScalar& s) override {
+        if (s.type() == rv_function_application) found.push_back(As<FunctionApplication>(s.GetRValue())->Function());
+    }
+    std::vector<SymFunction> found;
+};
+
+// Whether applying the function reaches a function of the name, through the bodies of the
+// functions it applies.
+bool Reaches(SymFunction const& function, CEString const& name, std::vector<SymBaseFunction const*>& seen) {
+    if (!function || function.type() != sym_function_generic) return false;
+    if (function->Name().AsString() == name) return true;
+    if (std::find(seen.begin(), seen.end(), function.Get()) != seen.end()) return false;
+    seen.push_back(function.Get());
+    SymFunction const sketch = function->Sketch();
+    if (sketch.type() != sym_function_body) return false;
+    SymScalar body = As<SymFunctionBody>(sketch.Get())->Body();
+    AppliedFunctions applied;
+    applied.ApplyRecursive(body);
+    for (SymFunction const& f : applied.found)
+        if (Reaches(f, name, seen)) return true;
+    return false;
+}
+
+// An application's function becomes the registered function of its name, or is registered,
+// unless that function leads back to the body's own: a definition through itself keeps such
+// a call to a function of its own, and no body is ever entered again from within itself.
+class BodyFunctionConsolidation : public OnceIntoEachIVRecurseFirstSymScalarFunctional {
+public:
+    BodyFunctionConsolidation(SymFunctionLookupMap* map, CEString const& own) : m_map(map), m_own(own) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    bool RecurseIntoIntermediateVariableNames() override { return false; }
+    void Apply(SymScalar& s) override {
+        if (s.type() != rv_function_application) return;
+        auto* application = As<FunctionApplication>(s.GetRValue());
+        SymFunction const& function = application->Function();
+        if (!function || function.type() != sym_function_generic) return;
+        bool found = false;
+        SymFunction const registered = m_map->Lookup(function->Name().AsString(), found);
+        std::vector<SymBaseFunction const*> seen;
+        if (Reaches(found ? registered : function, m_own, seen)) return;
+        application->SetFunction(function->Consolidate(m_map));
+    }
+
+private:
+    SymFunctionLookupMap* m_map;
+    CEString m_own;
+};
+
+// A body reads the program's variables and the program's functions, whichever line defines
+// them: its variables and the functions it applies become the registered ones.
+void ConsolidateBody(SymFunction const& function, SymScalarLookupMap* variables, SymFunctionLookupMap* functions) {
+    if (function.type() != sym_function_generic) return;
+    SymFunction const sketch = function->Sketch();
+    if (sketch.type() != sym_function_body) return;
+    auto* body = As<SymFunctionBody>(sketch.Get());
+    SymScalar expression = body->Body();
+    BodyVariableConsolidation own(variables, body->Parameter());
+    own.ApplyRecursive(expression);
+    BodyFunctionConsolidation applied(functions, function->Name().AsString());
+    applied.ApplyRecursive(expression);
+    // The walks change a private copy: the function takes it as its body.
+    As<SymGenericFunction>(function.Get())->SetBody(body->Parameter(), expression);
 }
 
 } // namespace
@@ -75,6 +163,10 @@ void VariableEngine::Clear() {
     for (SymFunction const& f : functions)
         if (f.type() == sym_function_generic && As<SymGenericFunction>(f.Get())->SketchIsSet())
             m_function_map->Register(f);
+    // Their bodies keep sharing the program's variables with what is registered next.
+    for (SymFunction const& f : functions)
+        if (f.type() == sym_function_generic && As<SymGenericFunction>(f.Get())->SketchIsSet())
+            ConsolidateBody(f, m_variable_map.get(), m_function_map.get());
     m_locked.clear();
     m_variable_of_node.clear();
 }
@@ -113,9 +205,23 @@ void VariableEngine::AddFunctionDefinition(FunctionDefinition* d) {
     auto* application = As<FunctionApplication>(left.GetRValue());
     SymFunction f = application->Function();
     if (f.type() != sym_function_generic) return;
-    SymFunction sketch(new SymFunctionBody(d->Second(), application->First()));
+    // Unevaluated, the right side applies the unnamed body function to the variable: the
+    // function takes that body itself.
+    SymScalar body = d->Second();
+    if (body.type() == rv_function_application) {
+        SymFunction const applied = As<FunctionApplication>(body.GetRValue())->Function();
+        if (applied.type() == sym_function_body) body = As<SymFunctionBody>(applied.Get())->Body();
+    }
+    SymFunction sketch(new SymFunctionBody(body, application->First()));
     f->SetSketch(sketch);
-    m_function_map->Register(f);
+    // A body applied before its definition was read applies the registered function of
+    // its name, which takes the body too.
+    bool found = false;
+    SymFunction registered = m_function_map->Lookup(f->Name().AsString(), found);
+    if (found && registered.Get() != f.Get() && registered.type() == sym_function_generic)
+        registered->SetSketch(sketch);
+    if (!found) m_function_map->Register(f);
+    ConsolidateBody(f, m_variable_map.get(), m_function_map.get());
 }
 
 bool VariableEngine::AddExpression(SymScalar s, SCGObject& out, bool at_head) {

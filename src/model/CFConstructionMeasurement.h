@@ -42,4 +42,7 @@ public:
     CEString m_value_real_tex;
     SymExpression m_simplified;
     bool m_computed = false;
+    // The line said that its expression has no value (a function given arguments it does not
+    // take): the closed form reads "error".
+    bool m_refused = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -359,11 +360,34 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     HoldGivenValues(nbi);
 }
 
+namespace {
+
+// Each element's variable, enabled elements only when asked. A range starts its parameter at
+// its middle, but a value the program gave stays locked at that value, whichever line comes
+// first: the range then only bounds it, where the value lies in it.
+void UpdateEveryVariable(const CFConstructionList& elements, GeometryEngineNameBasedInterface& nbi, bool enabled_only) {
+    std::map<CEString, const CFConstructVariableValue*> given;
+    for (CFConstructionList::Walk walk(elements); CFConstruction* element = walk.next();)
+        if (auto* value = dynamic_cast<CFConstructVariableValue*>(element))
+            if (!(enabled_only && element->IsDisabled())) given.emplace(element->NameField(), value);
+    for (CFConstructionList::Walk walk(elements); CFConstruction* element = walk.next();) {
+        if (enabled_only && element->IsDisabled()) continue;
+        auto* ranged = dynamic_cast<CFConstructRanged*>(element);
+        const auto found = ranged ? given.find(ranged->m_parameter) : given.end();
+        if (found == given.end()) {
+            element->UpdateVariable(nbi);
+            continue;
+        }
+        const CFConstructVariableValue& value = *found->second;
+        if (ranged->m_range_given && ranged->m_low <= value.m_value && value.m_value <= ranged->m_high)
+            nbi.SetVariableValue(ranged->m_parameter, value.m_value, ranged->m_low, ranged->m_high, true);
+    }
+}
+
+} // namespace
+
 void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
-    if (!m_values_held) return;
-    CFConstructionList::Walk walk(m_constructions);
-    while (CFConstruction* element = walk.next())
-        if (!element->IsDisabled()) element->UpdateVariable(nbi);
+    if (m_values_held) UpdateEveryVariable(m_constructions, nbi, true);
 }
 
 void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {
@@ -416,10 +440,7 @@ void CFModelVariableCallBack(const wchar_t* name, double value, double lower, do
 
 void CFModel::UpdateVariables(GeometryEngineNameBasedInterface& nbi) {
     m_variables.clear();
-    {
-        CFConstructionList::Walk walk(m_constructions);
-        while (CFConstruction* element = walk.next()) element->UpdateVariable(nbi);
-    }
+    UpdateEveryVariable(m_constructions, nbi, false);
     theModel = this;
     nbi.NotifyVariables(CFModelVariableCallBack);
     // No pointer to this model may outlive the report.

@@ -92,7 +92,7 @@ void CFModel::AddFunction(geometry_type type, const CEString& name, const CEStri
     if (lo > hi) std::swap(lo, hi);
     if (lo == hi && kind == L"1") {
         lo = 0.0;
-        hi = 2.0 * M_PI;
+        hi = m_degrees ? 360.0 : 2.0 * M_PI;
     }
     element->m_low = lo;
     element->m_high = hi;
@@ -285,6 +285,12 @@ void CFModel::AddOtherIntersection(CEString point, const CEString& first, const 
         } else if (!Accepted(t, kIntersectableTypes)) {
             AddError(new TypeError(*s, t, kIntersectableTypes));
         }
+    }
+    // The point left out is one the program made.
+    if (!excluded.empty()) {
+        const geometry_type t = GeneratesType(excluded);
+        if (t == 0) AddError(new NonexistentError(excluded));
+        else if (t != kPointGeometryType) AddError(new TypeError(excluded, t, kPointGeometryType));
     }
     // The start comes from the run's seeded generator: the same seed, the same figure.
     const s_point g = m_point_generator.GeneratePoint();

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <cwchar>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "algebra/AlgebraWork.h"
+#include "algebra/GeometryRValue.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/simplify.h"
+#include "base/CFError.h"
 #include "base/TimedChild.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
@@ -89,6 +95,42 @@ bool ShowsTheAngleMode(const CEString& notation) {
     return false;
 }
 
+// The implicitizations a closed form still holds: the curves whose parameter no pass could
+// eliminate.
+class Implicitizations : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& s) override {
+        if (s.type() == rv_implicitize) found.push_back(s);
+    }
+    std::vector<SymScalar> found;
+};
+
+std::vector<SymScalar> LeftImplicitizations(SymExpression const& e) {
+    Implicitizations walk;
+    if (e.IsEmpty()) return walk.found;
+    if (e.ExpressionType() == 1) {
+        SymScalar s = e.GetObject()->AsScalar();
+        walk.ApplyRecursive(s);
+        return walk.found;
+    }
+    SymVector v = e.GetObject()->AsVector();
+    SymScalar x = v.x(), y = v.y();
+    walk.ApplyRecursive(x);
+    walk.ApplyRecursive(y);
+    return walk.found;
+}
+
+// The names that a vector's components give where a number belongs.
+class VectorComponentNames : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& s) override {
+        if (s.type() != rv_cartesian_vector) return;
+        for (const SymScalar& component : {s->First(), s->Second()})
+            if (component->IsVariable()) names.push_back(component.AsString(15));
+    }
+    std::vector<CEString> names;
+};
+
 } // namespace
 
 const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
@@ -117,6 +159,14 @@ MathDisplayStyle CFConstructMeasurement::OutputStyle() {
 
 void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi) {
     if (m_computed) return;
+    if (m_refused) {
+        m_expression_tex = m_expression;
+        m_simplified = SymExpression(UnmeasuredValue());
+        m_value_tex = CEString(L"error");
+        m_value_real_tex = CEString(L"indeterminate");
+        m_computed = true;
+        return;
+    }
     SymExpression parsed;
     const CEString expression = ExpandPolygonNames(model, nbi, m_expression);
     // An unparsable text still goes through every step with what the parse left.
@@ -128,11 +178,22 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     // The text names the program's functions; read back alone, each would be a new function
     // with a default sketch, and the notations would define that instead of the program's.
     nbi.ConsolidateWithEngine(m_simplified);
+    // A curve whose parameter could not be eliminated has no implicit equation: the call is no
+    // closed form, and says so on the measure's line.
+    const std::vector<SymScalar> left = LeftImplicitizations(m_simplified);
+    if (!left.empty()) {
+        model.AddLineError(
+            std::make_unique<UnevaluatedFunctionError>(left.front().AsString(15),
+                                                       CEString(L"the parameter of the curve could not be eliminated")),
+            GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
+    }
     const SymExpression copy = m_simplified;
     m_value_tex.clear();
     GeometryEngineNameBasedInterface::ReturnAs(copy, m_value_tex, CEString(L"tex"), 3, TexStyle());
     m_value_real_tex.clear();
-    nbi.ParseAndReturnRealValueAsTex(expression, m_value_real_tex);
+    if (left.empty()) nbi.ParseAndReturnRealValueAsTex(expression, m_value_real_tex);
+    else m_value_real_tex = CEString(L"indeterminate");
     m_computed = true;
 }
 
@@ -187,7 +248,29 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
 void CFModel::AddMeasurement(const CEString& expression) {
     // Counted even when the line already failed: the time budget is shared per command.
     ++m_measurement_count;
-    AddConstruction(new CFConstructMeasurement(expression));
+    if (!m_current_errors.empty()) return;
+    auto* element = new CFConstructMeasurement(expression);
+    AddConstruction(element);
+    // A function called with arguments it does not take makes no expression: the line says
+    // so, and its closed form reads "error" in its place among the measurements.
+    SymExpression parsed;
+    if (m_nbi && !m_nbi->ParseExpression(expression, parsed, false)) {
+        element->m_refused = true;
+        AddError(new ParseError(0, expression));
+        return;
+    }
+    if (parsed.IsEmpty() || parsed.ExpressionType() != 1) return;
+    // A vector's components are numbers: a point or another object named there is none.
+    VectorComponentNames walk;
+    SymScalar s = parsed.GetObject()->AsScalar();
+    walk.ApplyRecursive(s);
+    for (const CEString& name : walk.names) {
+        const geometry_type kind = GeneratesType(name);
+        if (kind == 0 || kind == kVariableGeometryType) continue;
+        element->m_refused = true;
+        AddError(new TypeError(name, kind, kVariableGeometryType));
+        return;
+    }
 }
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {

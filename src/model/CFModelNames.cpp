@@ -162,6 +162,7 @@ double CFModel::parseWholeValue(const CEString& text, bool& ok) {
     // Otherwise the text is an expression; only one without variables has a value here.
     SymScalar value;
     if (m_nbi && m_nbi->ParseScalar(text, value)) {
+        value = m_nbi->InRadians(value);
         OrderedSymScalarSet variables;
         value.VarList(&variables);
         if (variables.Count() == 0) {

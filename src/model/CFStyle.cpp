@@ -55,6 +55,10 @@ bool CFStyle::IsSafeStyleText(const CEString& text) {
     return true;
 }
 
+const char* const CFStyle::kKeys[kKeyCount] = {"color",     "textcolor", "visible",    "linestyle",
+                                               "width",     "linewidth", "pointwidth", "arrowstyle",
+                                               "arrowsize", "opacity",   "textsize",   "font"};
+
 CFStyle::CFStyle(const std::map<std::string, std::string>& options) {
     if (const std::string* v = Find(options, "visible")) {
         visible = *v != "false";

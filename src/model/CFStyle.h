@@ -29,6 +29,9 @@ public:
     // A style from the key=value options of one command line. Values that do not
     // convert, and texts holding a character unsafe for the outputs, are ignored.
     explicit CFStyle(const std::map<std::string, std::string>& options);
+    // The option keys that constructor reads, in the order the reference lists them.
+    static constexpr int kKeyCount = 12;
+    static const char* const kKeys[kKeyCount];
 
     // Copies every field the other style marks as set, and sets its flag here.
     void ApplyOver(const CFStyle& other);

@@ -289,7 +289,15 @@ SymExpression MathParser::GenerateFunction(CEString const& name, SymExpression c
     case fn_gcd: return Node(new GCDRValue(args[1], args[2]));
     case fn_simplify: return Node(new SimplifyRValue(first));
     case fn_diff: return Node(new DerivativeRValue(first, second));
-    case fn_implicitize: return Node(new ImplicitizeRValue(args[1], args[2], args[3]));
+    case fn_implicitize: {
+        // The curve as its two coordinates and the parameter, or as the list of its
+        // coordinates and the parameter; nothing else has an implicit equation.
+        if (count == 3) return Node(new ImplicitizeRValue(args[1], args[2], args[3]));
+        Arguments const curve(first);
+        if (count == 2 && first.type() == rv_list && curve.Count() == 2)
+            return Node(new ImplicitizeRValue(curve[1], curve[2], second));
+        return SymExpression();
+    }
     case fn_solve: {
         SymScalar solve(new SolveRValue(args[1], args[2]));
         solve->SetRealValue(SCReal(1));

@@ -245,7 +245,7 @@ TEST(MechanicsPage, ItemsWriteOneDrawLineInsideTheirVisibilityTest) {
 // with mechanical objects but none free keeps its sliders; both carry the mechanics library.
 TEST(MechanicsPage, RunsWithMechanicsGetTheLibraryAndSimulateOnlyWithFreeAccelerations) {
     std::string const figure =
-        "point O (0,0)\npoint B (0.1,-1)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
+        "point O\npoint B\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
         "value a 1.67\ndirection OB a name=swing\nmass B 1\n";
     struct Row {
         char const* what;
@@ -254,7 +254,7 @@ TEST(MechanicsPage, RunsWithMechanicsGetTheLibraryAndSimulateOnlyWithFreeAcceler
     } rows[] = {
         {"simulated pendulum", figure + "simulate swing duration=2\n", true, true, false},
         {"masses and a spring without a free coordinate",
-         figure + "point C (1,-1)\nmass C 2\nspring B C springconstant=4 naturallength=1\n", true, false, true},
+         figure + "point C\nmass C 2\nspring B C springconstant=4 naturallength=1\n", true, false, true},
         {"no mechanics", "segment A B\npointonsegment P AB\ndistance A P d\n", false, false, true},
     };
     for (auto const& row : rows) {

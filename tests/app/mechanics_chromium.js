@@ -169,7 +169,7 @@ async function check(CDP, port) {
 
 // A point with two free coordinates falls freely: two free accelerations, four state entries.
 async function checkFreeFall(CDP, port) {
-    const program = "point B (1,2)\nvalue bx 1\nvalue by 2\ncoordinates B bx by name=pos\nmass B 1\n" +
+    const program = "point B\nvalue bx 1\nvalue by 2\ncoordinates B bx by name=pos\nmass B 1\n" +
                     "simulate pos duration=1 vertical=true\n";
     const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
     assert.deepStrictEqual(app.errors, [], "no errors");

@@ -85,6 +85,18 @@ TEST(Diagnostics, MessagesAndJsonOfEveryClass) {
               "The notations svg, c would be longer than 70000 characters, out of proportion to the closed form, "
               "and read \\\"error\\\".") +
              h + "  \"notations\": \"svg, c\"\n}"},
+        {new UnevaluatedFunctionError(CEString(L"implicitize(t,sin(t),t)"), CEString(L"no reason")),
+         Head(4, "segment A", "unevaluated_function_error",
+              "implicitize(t,sin(t),t) gives no result: no reason, and the closed form reads \\\"error\\\".") +
+             h + "  \"received\": \"implicitize(t,sin(t),t)\"\n}"},
+        {new UnknownOptionError(CEString(L"skech"), CEString(L"point"), {CEString(L"sketch"), CEString(L"name")}),
+         Head(4, "segment A", "unknown_option_error", "skech is not an option of point. Its options: sketch, name.") +
+             h +
+             "  \"received\": \"skech\",\n  \"command_word\": \"point\",\n  \"valid_values\": [\"sketch\", "
+             "\"name\"]\n}"},
+        {new UnknownOptionError(CEString(L"color"), CEString(L"anglemode"), {}),
+         Head(4, "segment A", "unknown_option_error", "color is not an option of anglemode, which takes none.") + h +
+             "  \"received\": \"color\",\n  \"command_word\": \"anglemode\",\n  \"valid_values\": []\n}"},
         {new DuplicateAnimationError(),
          Head(4, "segment A", "duplicate_animation_error", "Only one variable can be animated at a time.") + "\n}"},
         {new InvalidValueError(CEString(L"grad"), {CEString(L"degree"), CEString(L"radian")}),

@@ -185,7 +185,7 @@ TEST(CommandHandler, UnknownWordsBecomeDiagnosticsOfTheirLine) {
     run.Line(5, "invalidcommand");       // no argument: nothing
     run.Line(6, "invalidcommand Zap q"); // reports its first argument
     run.Line(7, "Frob");
-    run.Line(8, "mechanicstest A b=c"); // leaves the model alone
+    run.Line(8, "mechanicstest"); // leaves the model alone
     // The scratch engine of the check gave the evaluator role back to the run's engine.
     EXPECT_EQ(GeometryEvaluator::m_evaluator, static_cast<GeometryEvaluator*>(run.handler.GetEngine().Evaluator()));
 

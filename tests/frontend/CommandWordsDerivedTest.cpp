@@ -196,16 +196,13 @@ const DerivedCase kCases[] = {
          EXPECT_TRUE(bisectors[0]->m_external);
      }},
     {"side and orientation words",
-     {"line l", "sameside P Q l", "oppositeside R S l", "clockwise A B C D", "counterclockwise D E F"},
+     {"line l", "sameside P Q l", "oppositeside R S l", "clockwise A B C", "counterclockwise D E F"},
      [](WordSession& s) {
          std::vector<bool> same;
          for (auto* c : AllLocation<CFLocationSameSideOfLine>(s.Model())) same.push_back(c->sameSide);
          EXPECT_EQ(same, (std::vector<bool>{true, false}));
          std::vector<bool> turns;
-         for (auto* c : AllLocation<CFLocationClockwise>(s.Model())) {
-             turns.push_back(c->clockwise);
-             EXPECT_NE(c->m_third, W(L"D")) << "a fourth argument is ignored";
-         }
+         for (auto* c : AllLocation<CFLocationClockwise>(s.Model())) turns.push_back(c->clockwise);
          EXPECT_EQ(turns, (std::vector<bool>{true, false}));
      }},
     {"inside and outside",

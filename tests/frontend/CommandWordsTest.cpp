@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -156,6 +157,179 @@ TEST(CommandWords, EveryFigureAndSettingWordHasAShortLine) {
     }
 }
 
+// One line per word that gives it more than it reads: a positional argument too many
+// (expected, received), or an option it does not take (expected 0, and the option). Nothing a
+// line says is dropped in silence: it is said, and the line adds nothing.
+struct LongLine {
+    const char* line;
+    std::int32_t expected;
+    std::int32_t received;
+    const char* option;
+};
+
+const LongLine kLongLines[] = {
+    {"point A 1 2", 1, 3, nullptr},
+    {"point A skech=(1,2)", 0, 0, "skech"},
+    {"line l A B", 1, 3, nullptr},
+    {"line l sketch=(1,0,0) other=m", 0, 0, "other"},
+    {"segment A B C", 2, 3, nullptr},
+    {"vector v A B C", 3, 4, nullptr},
+    {"polygon A B C sketch=(1,2)", 0, 0, "sketch"},
+    {"triangle A B C count=3", 0, 0, "count"},
+    {"cyclicpolygon c O A B C other=D", 0, 0, "other"},
+    {"pointonsegment P AB C", 2, 3, nullptr},
+    {"intersection P l m n", 3, 4, nullptr},
+    {"intersection P l m count=2", 0, 0, "count"},
+    {"circle c O A B", 3, 4, nullptr},
+    {"circumcircle c O A B C external=true", 0, 0, "external"},
+    {"incircle c I T A B C D", 6, 7, nullptr},
+    {"excircle c I T A B C D", 6, 7, nullptr},
+    {"ellipse e F G P Q", 4, 5, nullptr},
+    {"hyperbola e F G P Q", 4, 5, nullptr},
+    {"parabola p F V W", 3, 4, nullptr},
+    {"midpoint M A B C", 3, 4, nullptr},
+    {"median M A B C D", 4, 5, nullptr},
+    {"altitude H A B C D", 4, 5, nullptr},
+    {"project H P l m", 3, 4, nullptr},
+    {"perpendicularbisector m A B C", 3, 4, nullptr},
+    {"anglebisector b A P B C", 4, 5, nullptr},
+    {"anglebisector b l m quadrant=1", 0, 0, "quadrant"},
+    {"reflection A B l m", 3, 4, nullptr},
+    {"reflectiontransform r l m", 2, 3, nullptr},
+    {"rotationtransform r O 1 2", 3, 4, nullptr},
+    {"dilationtransform d O 2 3", 3, 4, nullptr},
+    {"translationtransform t v w", 2, 3, nullptr},
+    {"transformimage Q T P R", 3, 4, nullptr},
+    {"transformcurve Q T P R", 3, 4, nullptr},
+    {"function f x^2 0 1 2", 4, 5, nullptr},
+    {"polarfunction f theta 0 1 2", 4, 5, nullptr},
+    {"parametriccurve s cos(t)", 1, 2, nullptr},
+    {"parametriccurve s cos(t) sin(t) 0 1 2", 5, 6, nullptr},
+    {"parametric P A B 0.5 1", 4, 5, nullptr},
+    {"locus L P t 0 1 2", 5, 6, nullptr},
+    {"family F c t 0 1 2", 5, 6, nullptr},
+    {"envelope E l t 0 1 2", 5, 6, nullptr},
+    {"envelope E l t count=3", 0, 0, "count"},
+    {"curvetangent c l P Q", 3, 4, nullptr},
+    {"incident A l m", 2, 3, nullptr},
+    {"tangent a b c", 2, 3, nullptr},
+    {"parallel l m n", 2, 3, nullptr},
+    {"perpendicular l m n", 2, 3, nullptr},
+    {"congruent AB CD EF", 2, 3, nullptr},
+    {"congruent A B C D E", 4, 5, nullptr},
+    {"distance A B 1 2", 3, 4, nullptr},
+    {"distance A B 1 quadrant=1", 0, 0, "quadrant"},
+    {"angle A B C 1 2", 4, 5, nullptr},
+    {"radius c 1 2", 2, 3, nullptr},
+    {"coordinates P 1 2 3", 3, 4, nullptr},
+    {"slope l 1 2", 2, 3, nullptr},
+    {"direction l 1 2", 2, 3, nullptr},
+    {"sameside P Q l m", 3, 4, nullptr},
+    {"oppositeside P Q l m", 3, 4, nullptr},
+    {"clockwise A B C D", 3, 4, nullptr},
+    {"counterclockwise A B C D", 3, 4, nullptr},
+    {"insidetriangle X P Q R S", 4, 5, nullptr},
+    {"between P A B C", 3, 4, nullptr},
+    {"circleinside c d e", 2, 3, nullptr},
+    {"circleoutside c d e", 2, 3, nullptr},
+    {"circleoverlaps c d e", 2, 3, nullptr},
+    {"inside P c d", 2, 3, nullptr},
+    {"outside P c d", 2, 3, nullptr},
+    {"acute A B C D", 3, 4, nullptr},
+    {"obtuse A B C D", 3, 4, nullptr},
+    {"convex A B C count=3", 0, 0, "count"},
+    {"concave A B C quadrant=1", 0, 0, "quadrant"},
+    {"measure distance(A,B) + 1", 1, 3, nullptr},
+    {"equation l \"x=1\" y", 2, 3, nullptr},
+    {"coefficients L 1 0 -3 4", 4, 5, nullptr},
+    {"value t 1 0 2 3", 4, 5, nullptr},
+    {"mass P 1 2", 2, 3, nullptr},
+    {"spring A B springconstant=3 stiffness=2", 0, 0, "stiffness"},
+    {"spring A B C", 2, 3, nullptr},
+    {"motor d 1 2 3", 3, 4, nullptr},
+    {"freeconstraint d e", 1, 2, nullptr},
+    {"animate t 0 1 10", 3, 4, nullptr},
+    {"animate t speed=2", 0, 0, "speed"},
+    {"simulate d speed=2 count=3", 0, 0, "count"},
+    {"title a b", 1, 2, nullptr},
+    {"caption a b", 1, 2, nullptr},
+    {"viewbox 0 0 1 1 2", 4, 5, nullptr},
+    {"definefunction f x x^2 y", 3, 4, nullptr},
+    {"appstyle 2 3", 1, 2, nullptr},
+    {"arbitrarypoints polar cartesian", 1, 2, nullptr},
+    {"displayproperties all name=k", 0, 0, "name"},
+    {"defaultproperties point sketch=(1,2)", 0, 0, "sketch"},
+    {"anglemode degrees radians", 1, 2, nullptr},
+    {"anglemode degrees color=red", 0, 0, "color"},
+    {"test a b", 1, 2, nullptr},
+    {"end a", 0, 1, nullptr},
+    {"mechanicstest a", 0, 1, nullptr},
+};
+
+TEST(CommandWords, LongLineGivesOneDiagnosticAndAddsNothing) {
+    for (const LongLine& row : kLongLines) {
+        SCOPED_TRACE(row.line);
+        WordSession s;
+        s.Run("point Z");
+        const std::size_t before = CountConstructions(s.Model());
+        s.Run(row.line);
+        s.Run("point Y"); // the next line still runs
+        const auto& errors = s.Model().GetErrors();
+        ASSERT_EQ(errors.size(), 1u) << Messages(s.Model());
+        EXPECT_EQ(errors[0]->line, 2);
+        if (row.option) {
+            const auto* e = dynamic_cast<const UnknownOptionError*>(errors[0]->error.get());
+            ASSERT_NE(e, nullptr) << Messages(s.Model());
+            EXPECT_EQ(e->option, CEString(row.option));
+            // The message names the options the word does take, and not the one given.
+            for (const CEString& taken : e->validOptions) EXPECT_NE(taken, CEString(row.option));
+        } else {
+            const auto* e = dynamic_cast<const TooManyArgsError*>(errors[0]->error.get());
+            ASSERT_NE(e, nullptr) << Messages(s.Model());
+            EXPECT_EQ(e->expectedArgs, row.expected);
+            EXPECT_EQ(e->receivedArgs, row.received);
+        }
+        EXPECT_EQ(CountConstructions(s.Model()), before + 1);
+        EXPECT_TRUE(s.Model().GeneratesPoint(CEString(L"Y")));
+        EXPECT_EQ(s.Model().GetAnimation().variable, CEString());
+        EXPECT_EQ(s.Model().m_title, CEString());
+    }
+}
+
+// Every word has a row in the table of what it takes, and a long line here; a word whose
+// arguments are unbounded is given an option it does not take.
+TEST(CommandWords, EveryWordSaysWhatItDoesNotTake) {
+    std::set<std::string> covered;
+    for (const LongLine& row : kLongLines) {
+        const std::string line(row.line);
+        covered.insert(line.substr(0, line.find(' ')));
+    }
+    for (const CommandTableEntry& entry : CommandHandler::CommandTable()) {
+        if (std::string(entry.word) == "invalidcommand") continue;
+        EXPECT_TRUE(CommandHandler::HasArgumentRule(entry.word)) << entry.word;
+        EXPECT_TRUE(covered.count(entry.word)) << entry.word;
+    }
+    // The options a word takes are the ones its handler or the style reads.
+    const std::vector<CEString> point = CommandHandler::OptionsTaken("point");
+    for (const char* key : {"sketch", "name", "color", "visible", "opacity"})
+        EXPECT_NE(std::find(point.begin(), point.end(), CEString(key)), point.end()) << key;
+    EXPECT_TRUE(CommandHandler::OptionsTaken("anglemode").empty());
+}
+
+// A line whose word reads an object by an option reports an object that nothing made.
+TEST(CommandWords, AnOptionNamingNothingIsSaid) {
+    WordSession s;
+    for (const char* line : {"coordinates O 0 0", "coordinates A 2 0", "circle c O A", "line l", "incident l A",
+                             "intersection X l c other=Y", "point Y"})
+        s.Run(line);
+    const auto& errors = s.Model().GetErrors();
+    ASSERT_EQ(errors.size(), 1u) << Messages(s.Model());
+    EXPECT_EQ(errors[0]->line, 6);
+    EXPECT_EQ(errors[0]->error->typeCode, kNonexistentError);
+    EXPECT_EQ(Messages(s.Model()), "Y does not exist.\n");
+    EXPECT_FALSE(s.Model().HaveObject(CEString(L"X")));
+}
+
 struct StateCase {
     const char* name;
     std::vector<const char*> lines;
@@ -167,7 +341,7 @@ const CEString W(const wchar_t* text) { return CEString(text); }
 
 const StateCase kStateCases[] = {
     {"point",
-     {"point A B"},
+     {"point A"},
      false,
      [](WordSession& s) {
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"A")));
@@ -218,7 +392,7 @@ const StateCase kStateCases[] = {
          EXPECT_TRUE(s.Model().GeneratesPoint(W(L"A")) && s.Model().GeneratesPoint(W(L"B")));
      }},
     {"segment by end points",
-     {"segment A B C"},
+     {"segment A B"},
      false,
      [](WordSession& s) {
          CEString a, b;
@@ -246,7 +420,7 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(p, W(L"O_r0"));
      }},
     {"circle through a point",
-     {"circle c O A X"},
+     {"circle c O A"},
      false,
      [](WordSession& s) {
          CEString o, p;
@@ -412,8 +586,8 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(c->m_first, W(L"AB"));
          EXPECT_EQ(c->m_second, W(L"CD"));
      }},
-    {"congruent of two segments ignores a third",
-     {"congruent AB CD EF"},
+    {"congruent of two segments",
+     {"congruent AB CD"},
      false,
      [](WordSession& s) {
          auto* c = Last<CFConstrainCongruent>(s.Model());
@@ -483,8 +657,8 @@ const StateCase kStateCases[] = {
              if (auto* f = dynamic_cast<CFConstructCircleEnvelope*>(e)) positions.push_back(f->m_position);
          EXPECT_EQ(positions, (std::vector<int>{1, 0, 0}));
      }},
-    {"measure takes its first argument",
-     {"measure d(A,B) extra"},
+    {"measure takes its argument",
+     {"measure d(A,B)"},
      false,
      [](WordSession& s) {
          auto* m = Last<CFConstructMeasurement>(s.Model());
@@ -547,8 +721,8 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(a.repeats, 0);
          EXPECT_EQ(a.frameCount, 50);
      }},
-    {"animate reads duration only as an option",
-     {"animate t 0 1 10 3"},
+    {"animate reads its range",
+     {"animate t 0 1"},
      false,
      [](WordSession& s) {
          const CFModel::Animation& a = s.Model().GetAnimation();

@@ -77,7 +77,7 @@ const Case kCases[] = {
     {"infinite coordinate", "point A\ncoordinates A 1 inf\n", "", "2:unusable_value_error", 0},
     {"huge coordinate", "point A\ncoordinates A 1e308 2\n", "", "2:unusable_value_error", 0},
     {"infinite mass", "point B\nmass B inf\n", "", "2:unusable_value_error", 0},
-    {"animation to infinity", "point A\nvalue t 1\nanimate t 0 inf 5\n", "", "3:unusable_value_error", 50},
+    {"animation to infinity", "point A\nvalue t 1\nanimate t 0 inf\n", "", "3:unusable_value_error", 50},
     {"infinite view box side", "point A\nviewbox 0 0 inf 1\n", "", "2:unusable_value_error", 0},
     // Exponent notation in an expression is a product with a variable (1*e5): no diagnostic.
     {"exponent notation in an expression", "point A\npoint B\ndistance A B 1e5\n", "", "", 0},

@@ -156,7 +156,7 @@ TEST(JavaAppletExamples, ExampleAppletsCompileAndDrawTheSolvedPoints) {
 }
 
 TEST(MathematicaModuleExamples, SmallFigureWhole) {
-    std::unique_ptr<ProgramModel> built = ModelOf("point A (1,2)\ncoordinates A 1 2\n");
+    std::unique_ptr<ProgramModel> built = ModelOf("point A\ncoordinates A 1 2\n");
     EXPECT_EQ(Narrow(built->Engine()->GenerateMathematicaApplet(built->Model())),
               "Panel@DynamicModule[ {\nJGOB0X, JGOB0Y},    JGOB0X =Dynamic@ 1;\n    JGOB0Y =Dynamic@ 2;\nColumn@{\n"
               "Dynamic@Show[Graphics[{\nRGBColor[0/255,0/255,255/255],\nText[\"A\" , {JGOB0X,JGOB0Y},{1,1}]\n}]]}]");

@@ -868,6 +868,196 @@ TEST(KeptOutputs, DegreesListingsAndCodeKeepTheirMeaning) {
     }
 }
 
+namespace {
+
+// The program's runs at seeds 1 to 5 with the notations the readers read, the plain text and
+// TeX, and the "xml" and "svg" drawings.
+std::vector<std::string> RunsAtFiveSeeds(const std::string& program) {
+    std::vector<std::string> runs(5);
+    const std::string formats = "equationformats=" + ReadNotationFormats("string,tex");
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        runs[k] = Lumbra({formats, "xml", "svg", "seed=" + std::to_string(k + 1)}, program);
+    });
+    return runs;
+}
+
+// The diagnostics of a run as "line:type" texts, by line.
+std::string ErrorLines(const std::string& answer) {
+    return Jq(answer, "[.errors | sort_by(.line)[] | \"\\(.line):\\(.type)\"] | join(\",\")");
+}
+
+// A program variable's value and locked flag in the "xml" document.
+std::pair<double, std::string> XmlVariable(const std::string& xml, const std::string& name) {
+    std::smatch m;
+    const std::regex variable("<variable name='" + name + "' value='([^']*)' min='[^']*' max='[^']*' locked='(.)'");
+    if (!std::regex_search(xml, m, variable)) return {std::nan(""), ""};
+    return {std::stod(m[1]), m[2]};
+}
+
+// Each member with every whole word "name" replaced by the text.
+std::vector<std::string> WithValue(std::vector<std::string> members, const std::string& name, const std::string& text) {
+    const std::regex word("\\b" + name + "\\b");
+    for (std::string& m : members) m = std::regex_replace(m, word, text);
+    return members;
+}
+
+} // namespace
+
+// What a program says of its values and functions holds in the figure, in every notation and
+// in the drawings, at every seed: angles in degrees wherever one is read, a function body that
+// reads the program's values and functions, a locked value that a curve's range does not move,
+// and a function that gives its result or says on its line that it cannot.
+TEST(KeptOutputs, ValuesAndFunctionsMeanWhatTheProgramSays) {
+    const double radian = std::acos(-1.0) / 180;
+    const struct Row {
+        const char* fault;
+        std::function<void()> check;
+    } rows[] = {
+        {"1: in degrees a point on a circle, an ellipse, a polar function, a parametric curve and a graph, "
+         "a graph's equation and a value read their angles in degrees",
+         [&] {
+             const std::string program =
+                 "anglemode degrees\ncoordinates O 0 0\ncoordinates W 2 0\ncircle k O\nradius k 2\n"
+                 "parametric P k 90\ncoordinates F1 -1 0\ncoordinates F2 1 0\ncoordinates E0 0 1\n"
+                 "ellipse e F1 F2 E0\nparametric Q e 60\npolarfunction r \"1+cos(theta)\"\nparametric R r 90\n"
+                 "parametriccurve s 2*cos(t) 3*sin(t) 0 360\nparametric S s 90\nfunction f sin(x) 0 360\n"
+                 "parametric G f 30\npoint H sketch=(90,1)\nincident H f\nvalue b sin(30)\n"
+                 "measure distance(P,W)\nmeasure distance(Q,W)\nmeasure distance(R,W)\nmeasure distance(S,W)\n"
+                 "measure distance(G,W)\nmeasure f(30)\n";
+             const std::map<std::string, std::pair<double, double>> at = {
+                 {"P", {0, 2}},    {"Q", {std::sqrt(2.0) * std::cos(60 * radian), std::sin(60 * radian)}},
+                 {"R", {0, 1}},    {"S", {0, 3}},
+                 {"G", {30, 0.5}}, {"H", {90, 1}}};
+             auto to_w = [&](const char* p) { return std::hypot(at.at(p).first - 2, at.at(p).second); };
+             const MeasuredValue measures[] = {{"distance(P,W)", to_w("P")}, {"distance(Q,W)", to_w("Q")},
+                                               {"distance(R,W)", to_w("R")}, {"distance(S,W)", to_w("S")},
+                                               {"distance(G,W)", to_w("G")}, {"f(30)", 0.5}};
+             const std::vector<std::string> runs = RunsAtFiveSeeds(program);
+             for (std::size_t k = 0; k < runs.size(); ++k) {
+                 SCOPED_TRACE("seed " + std::to_string(k + 1));
+                 EXPECT_EQ(ErrorLines(runs[k]), "");
+                 const auto points = Points(Jq(runs[k], ".xml"));
+                 for (const auto& [name, want] : at) {
+                     ASSERT_TRUE(points.count(name)) << name;
+                     EXPECT_NEAR(points.at(name).first, want.first, 1e-6) << name;
+                     EXPECT_NEAR(points.at(name).second, want.second, 1e-6) << name;
+                 }
+                 EXPECT_NEAR(XmlVariable(Jq(runs[k], ".xml"), "b").first, 0.5, 1e-6);
+                 // The notations are the same text at every seed.
+                 for (const char* notation : kReadNotations)
+                     EXPECT_EQ(Members(runs[k], notation), Members(runs[0], notation)) << notation;
+             }
+             ExpectReadersGiveTheValues(runs[0], measures, std::size(measures));
+             for (const std::string& run : RunsAtFiveSeeds("anglemode degrees\nvalue b sin(30)\nmeasure b\n"))
+                 EXPECT_EQ(Members(run, "valueRealAsTex"), std::vector<std::string>{"0.5"});
+         }},
+        {"1: a regular pentagon placed on its circle by angles in degrees is met and measures its own",
+         [] {
+             const std::string program =
+                 "anglemode degrees\ncoordinates O 0 0\ncircle k O\nradius k 1\npolygon A B C D E\n"
+                 "parametric A k 90\nparametric B k 162\nparametric C k 234\nparametric D k 306\n"
+                 "parametric E k 18\nmeasure area(A,B,C,D,E)\nmeasure angle(A,B,C)\n";
+             const MeasuredValue measures[] = {{"area(A,B,C,D,E)", 2.5 * std::sin(std::acos(-1.0) * 0.4)},
+                                               {"angle(A,B,C)", 108}};
+             const std::vector<std::string> runs = RunsAtFiveSeeds(program);
+             for (std::size_t k = 0; k < runs.size(); ++k) {
+                 SCOPED_TRACE("seed " + std::to_string(k + 1));
+                 EXPECT_EQ(ErrorLines(runs[k]), "");
+                 for (const char* notation : kReadNotations)
+                     EXPECT_EQ(Members(runs[k], notation), Members(runs[0], notation)) << notation;
+             }
+             ExpectReadersGiveTheValues(runs[0], measures, std::size(measures));
+             for (int seed = 1; seed <= 5; ++seed) ExpectListingReRuns(program, seed);
+         }},
+        {"2: a function body reads the program's values and functions, whichever line defines them",
+         [] {
+             const std::string program =
+                 "value k 3\ndefinefunction g x k*x+1\ndefinefunction q x p(x)+1\ndefinefunction p x sin(x)\n"
+                 "measure g(2)\nmeasure q(1)\n";
+             const MeasuredValue measures[] = {{"g(2)", 7}, {"q(1)", 1 + std::sin(1.0)}};
+             const std::vector<std::string> runs = RunsAtFiveSeeds(program);
+             for (std::size_t k = 0; k < runs.size(); ++k) {
+                 SCOPED_TRACE("seed " + std::to_string(k + 1));
+                 EXPECT_EQ(ErrorLines(runs[k]), "");
+                 EXPECT_EQ(Members(runs[k], "valueRealAsTex"), (std::vector<std::string>{"7", "1.841471"}));
+             }
+             // The program's own code computes the values; the algebra systems keep k by name, as
+             // every closed form does, and give the values with the program's k.
+             const std::set<std::string> symbolic = {"maxima", "maple", "mupad", "mathematica"};
+             for (const char* notation : kReadNotations) {
+                 SCOPED_TRACE(notation);
+                 std::vector<std::string> members = Members(runs[0], notation);
+                 for (const std::string& m : members) EXPECT_EQ(m.find("p_a"), std::string::npos) << m;
+                 if (symbolic.count(notation)) members = WithValue(members, "k", "(3)");
+                 std::string log;
+                 const std::vector<double> got = ReadBack(notation, members, log);
+                 if (got.empty() && log.empty()) continue; // the reader is not installed
+                 ASSERT_EQ(got.size(), std::size(measures)) << log;
+                 for (std::size_t i = 0; i < got.size(); ++i)
+                     EXPECT_TRUE(Near(got[i], measures[i].value)) << members[i] << "\n" << log;
+             }
+         }},
+        {"3: a locked value stays at its value whatever curve over its variable comes before or after it",
+         [] {
+             const std::string value = "value t 1.2 0 6.2831853\n";
+             const std::string figure =
+                 "coordinates P t 2*t\ncoordinates C t 1\ncircle k C\nradius k 1\n"
+                 "line g\nincident g C\nslope g 1\nmeasure coordinates(P)\n";
+             for (const char* curve : {"locus L P t 0 2\n", "family F k t 0 2 count=3\n", "envelope E g t 0 2\n"})
+                 for (const std::string& program :
+                      {value + figure + curve, figure + curve + value, figure + value + curve}) {
+                     SCOPED_TRACE(program);
+                     const std::vector<std::string> runs = RunsAtFiveSeeds(program);
+                     for (std::size_t k = 0; k < runs.size(); ++k) {
+                         SCOPED_TRACE("seed " + std::to_string(k + 1));
+                         EXPECT_EQ(ErrorLines(runs[k]), "");
+                         const std::string xml = Jq(runs[k], ".xml");
+                         const auto p = Points(xml).at("P");
+                         EXPECT_NEAR(p.first, 1.2, 1e-9);
+                         EXPECT_NEAR(p.second, 2.4, 1e-9);
+                         const auto t = XmlVariable(xml, "t");
+                         EXPECT_NEAR(t.first, 1.2, 1e-9);
+                         EXPECT_EQ(t.second, "1");
+                         // The drawing's circle stands where the value puts it.
+                         EXPECT_NE(Jq(runs[k], ".svg").find("<circle id='k' cx='1.2' cy='1'"), std::string::npos);
+                     }
+                 }
+         }},
+        {"8: implicitize gives its equation or says on its line that it cannot, and vector takes numbers",
+         [] {
+             const std::string program =
+                 "coordinates A 0 0\ncoordinates C 3 4\nvector v A C\nmeasure \"implicitize({2*t, 3*t+1}, t)\"\n"
+                 "measure \"implicitize(exp(t)+t, t^2, t)\"\nmeasure vector(A,C)\nmeasure vector(v)\n";
+             const std::vector<std::string> runs = RunsAtFiveSeeds(program);
+             for (std::size_t k = 0; k < runs.size(); ++k) {
+                 SCOPED_TRACE("seed " + std::to_string(k + 1));
+                 EXPECT_EQ(ErrorLines(runs[k]), "5:unevaluated_function_error,6:type_error,7:parse_error");
+                 const std::vector<std::string> texts = Members(runs[k], "string");
+                 ASSERT_EQ(texts.size(), 4u);
+                 EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()),
+                           (std::vector<std::string>{"error", "error", "error"}));
+             }
+             // The equation vanishes on the curve, at t = 1 and t = -2, and not beside it.
+             const std::string python = Members(runs[0], "python").at(0);
+             std::string log;
+             const std::vector<double> on = ReadBack("python",
+                                                     {WithValue(WithValue({python}, "X", "(2.0)"), "Y", "(4.0)")[0],
+                                                      WithValue(WithValue({python}, "X", "(-4.0)"), "Y", "(-5.0)")[0],
+                                                      WithValue(WithValue({python}, "X", "(0.0)"), "Y", "(0.0)")[0]},
+                                                     log);
+             if (on.empty() && log.empty()) return;
+             ASSERT_EQ(on.size(), 3u) << python << log;
+             EXPECT_TRUE(Near(on[0], 0)) << python;
+             EXPECT_TRUE(Near(on[1], 0)) << python;
+             EXPECT_FALSE(Near(on[2], 0)) << python;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        row.check();
+    }
+}
+
 // One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether
 // or not the animated "svg" and the "app" page were made in the same run.
 TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {

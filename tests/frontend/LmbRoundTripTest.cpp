@@ -228,7 +228,7 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         std::vector<std::string> absent = {}; // beginnings of lines the listing must not hold
     };
     const char* const pendulum =
-        "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\n"
+        "point O\npoint B\ncoordinates O 0 0\ndistance O B 1 name=rod\n"
         "segment OB\ndirection OB 2.2 name=theta\nmass B 1\n";
     const std::string simulated = std::string(pendulum) + "simulate theta duration=2 vertical=true\n";
     const std::string gravity_given = std::string("value g 5 0 10\n") + pendulum + "simulate theta duration=2\n";
@@ -252,7 +252,7 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
          "function f x^2 -1 2\nmeasure \"f(2)\"\n",
          {"function f x^2 -1.000000 2.000000", "measure f(2)"}},
         {"a simulation",
-         "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
+         "point O\npoint B\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
          "direction OB 2.2 name=theta\nmass B 1\nmeasure velocity(B)\nsimulate theta duration=2 vertical=true\n",
          {"mass B 1 name=mech_0", "simulate theta duration=2 vertical=true", "measure velocity(B)"}},
         {"gravity and time, which the mechanics make themselves",

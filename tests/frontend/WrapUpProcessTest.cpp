@@ -82,7 +82,7 @@ TEST_F(WrapUpProcess, MechanicsTestLeavesTheResultAlone) {
     const std::string program = "frob A\n# comment\n";
     const std::vector<std::string> args{"all", "seed=9"};
     const ProcessResult plain = Lumbra(args, program);
-    const ProcessResult tested = Lumbra(args, program + "MechanicsTest x y=z\n");
+    const ProcessResult tested = Lumbra(args, program + "MechanicsTest\n");
     EXPECT_EQ(tested.exitStatus, 0);
     EXPECT_EQ(tested.err, "");
     EXPECT_EQ(tested.out, plain.out);

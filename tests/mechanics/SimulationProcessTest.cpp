@@ -399,7 +399,7 @@ TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) 
     EXPECT_EQ(alone.err, "");
     EXPECT_NE(alone.out.find("\"errors\": []"), std::string::npos) << alone.out;
     // Before a measure it changes nothing of the measure.
-    std::string const figure = "point A (0,0)\npoint B (3,4)\n";
+    std::string const figure = "point A\npoint B\n";
     EXPECT_EQ(Equations(figure + "mechanicstest\nmeasure distance(A,B)\n"),
               Equations(figure + "measure distance(A,B)\n"));
 
@@ -421,8 +421,8 @@ TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) 
 // A mechanical element the engine refuses is reported at wrap-up against its
 // line; the rest of the figure still solves.
 TEST(SimulationProcess, RefusedMechanicalElementsAreReported) {
-    ProcessResult r = RunProcess(
-        LUMBRA_BIN, {}, "point A (0,0)\npoint B (1,0)\nline l A B\nmass l 2\nmass A 2+\nmass B 1\n", false, 120);
+    ProcessResult r =
+        RunProcess(LUMBRA_BIN, {}, "point A\npoint B\nline l\nmass l 2\nmass A 2+\nmass B 1\n", false, 120);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("mass_l does not exist."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("mass_A does not exist."), std::string::npos) << r.out;

@@ -374,22 +374,19 @@ TEST(DerivedConstruction, OtherIntersectionStartsAtTheMirrorOfTheKnownPoint) {
     f.End(L"intersection K c d");
     f.model.AddOtherIntersection(S(L"K2"), S(L"d"), S(L"c"), S(L"K"));
     f.End(L"intersection K2 d c other=K");
+    // A point to leave out that nothing made is said, and the line adds nothing.
     f.model.AddOtherIntersection(S(L"W"), S(L"GH"), S(L"c"), S(L"unknown"));
     f.End(L"intersection W GH c other=unknown");
-    auto* w = As<CFConstructIntersection>(f.model.ConstructionFor(S(L"W")));
-    const s_point random_start = w->m_sketch;
-    EXPECT_LE(std::fabs(X(random_start)), 10.0);
-    EXPECT_LE(std::fabs(Y(random_start)), 10.0);
+    EXPECT_EQ(f.Messages(), std::vector<std::string>{"unknown does not exist."});
+    EXPECT_EQ(f.model.ConstructionFor(S(L"W")), nullptr);
     f.Insert();
     EXPECT_EQ(f.Solve(), 0);
-    EXPECT_TRUE(f.Messages().empty());
     const s_point p = f.P(L"P"), k = f.P(L"K");
     EXPECT_NEAR(distance(p, f.P(L"O")).AsDouble(), 5.0, 1e-9);
     EXPECT_NEAR(Y(p), 3.0, 1e-9);
     ExpectNear(f.P(L"P2"), -X(p), 3.0, 1e-9, "line and circle: the other point");
     ExpectNear(f.P(L"K2"), X(k), -Y(k), 1e-9, "two circles: the other point");
     EXPECT_GT(std::fabs(Y(k)), 1e-3);
-    EXPECT_EQ(X(w->m_sketch), X(random_start)); // an unknown point keeps the random start
 }
 
 TEST(DerivedConstruction, PointOnSegmentAndStartsRepeatWithTheSeed) {

@@ -137,8 +137,8 @@ std::vector<std::string> Frames(const std::string& json) {
 // mechanism where it stands, and every frame is still drawn.
 TEST(LayoutBudget, TheTimeBudgetBoundsTheSimulation) {
     const std::string pendulum =
-        "point O (0,0)\n"
-        "point B (0.644217687237691,-0.764842187284489)\n"
+        "point O\n"
+        "point B\n"
         "coordinates O 0 0\n"
         "distance O B 1 name=rod\n"
         "segment OB\n"

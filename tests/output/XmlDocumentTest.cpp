@@ -392,7 +392,7 @@ TEST(XmlDocument, ProgramsGiveWellFormedDocuments) {
         "",
         "title a'b\"c<d>&e\n",
         "point A\npoint B\nsegment AB\ncircle c A B\nline l\n",
-        "point A (1,2)\ndisplayproperties all color=\"x'/><evil a='\"\n",
+        "point A\ndisplayproperties all color=\"x'/><evil a='\"\n",
         "anglemode degrees\npoint P\nvariable t = 1\n",
         "point A\npoint B\npoint C\nangle A B C = 30 quadrant=2\nparallel AB BC\n",
     };
