@@ -221,6 +221,7 @@ void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragmen
                                                            CEStringList* names, PageNameCache* page_names,
                                                            AddedVariableIndex const* index) {
     VariableInitializationNotifier notifier(fragment, this, false);
+    notifier.KeepAngleTurns(true);
     notifier.OnlyFor(&only);
     notifier.NamesFrom(page_names);
     if (index) index->Replay(only, notifier);
@@ -228,9 +229,10 @@ void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragmen
     if (names) *names = notifier.DeclaredNames();
 }
 
-void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool,
-                                                         CEStringList* names) {
+void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment, bool assignments_only,
+                                                         bool other_target, CEStringList* names) {
     VariableInitializationNotifier notifier(fragment, this, assignments_only);
+    notifier.KeepAngleTurns(!other_target);
     if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
     if (names) *names = notifier.DeclaredNames();
 }
