@@ -213,7 +213,10 @@ SymScalarAppletGeometryTrace* GeometryAppletModel::AddTrace(SymScalar const& exp
 }
 
 void GeometryAppletModel::CopyGeometry(GeometryAppletModel* other) {
-    if (other) m_objects.CopyToModel(other);
+    if (!other) return;
+    // The copy's objects are named as these are: the page's sections mix the two.
+    other->m_objects.m_name_prefix = m_objects.m_name_prefix;
+    m_objects.CopyToModel(other);
 }
 
 void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragment,

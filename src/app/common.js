@@ -305,10 +305,13 @@ function correctSlider(slider, range, current) {
 
 // The angle a (from atan2, in (-pi, pi]) on the turn nearest the angle near:
 // the page's formulas may hold half angles, and an angle read back from the
-// figure must keep the turn the solver gave it. Without a number near, a.
+// figure must keep the turn the solver gave it. An a that is near but for
+// rounding gives near itself, so that a figure recomputed from itself stays
+// as it is to the last digit. Without a number near, a.
 function qzNearTurn(a, near) {
     if (typeof near !== "number" || !isFinite(near) || !isFinite(a)) return a;
-    return a + 2 * Math.PI * Math.round((near - a) / (2 * Math.PI));
+    var turned = a + 2 * Math.PI * Math.round((near - a) / (2 * Math.PI));
+    return Math.abs(turned - near) <= 1e-12 * Math.max(1, Math.abs(near)) ? near : turned;
 }
 
 // Whether a handle left the point that the page last put it on.

@@ -742,7 +742,11 @@ const ROWS = [
     {item: "3.7", name: "every control has ids and script names of its own",
      programs: ["value r 1.5 1 3\nvalue rButton 2 1 4\npoint A\ncoordinates A 0 0\npoint B\ndistance A B r\n" +
                 "point C\ndistance A C rButton\nsegment A B\nsegment A C\n",
-                "value NaN 2 0 5\npoint A\ncoordinates A 0 0\npoint B\ncoordinates B 1 0\nsegment A B\n"],
+                "value NaN 2 0 5\npoint A\ncoordinates A 0 0\npoint B\ncoordinates B 1 0\nsegment A B\n",
+                // Names the page's own objects, controls and library take.
+                "value r 1.5 1 3\nvalue sliderUIr 2 1 4\nvalue JGOB0X 1 0.5 2\nvalue rangeVal 3 2 4\npoint A\n" +
+                "coordinates A 0 0\npoint B\ndistance A B r\npoint C\ndistance A C sliderUIr\npoint D\n" +
+                "distance A D JGOB0X\npoint E\ndistance A E rangeVal\nsegment B C\nsegment D E\n"],
      async check(page) {
          const ids = await page.js(`[...document.querySelectorAll("[id]")].map((e) => e.id)`);
          assert.deepStrictEqual(ids.filter((id, i) => ids.indexOf(id) !== i), [], `${page.name}: ids ${ids}`);
@@ -847,4 +851,7 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run, 1780000));
+// The rows' programs are pages of their own for the check of every page at load.
+module.exports = {ROWS, readXml};
+
+if (require.main === module) exitWith(withChromium(run, 1780000));
