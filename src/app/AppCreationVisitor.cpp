@@ -68,6 +68,17 @@ AppCreationVisitor::~AppCreationVisitor() {
 void AppCreationVisitor::CreateModel() {
     if (!m_engine || !m_model) return;
     m_has_mechanics = false;
+    {
+        SCVariableInformation info;
+        FreshVariableEngine(*m_engine).GetVariableInformation(info);
+        CEString& prefix = m_model->m_objects.m_name_prefix;
+        auto taken = [&info, &prefix]() {
+            for (int i = 0; i < info.Count(); ++i)
+                if (PageScriptName(info.Variable(i)).compare(0, prefix.size(), prefix) == 0) return true;
+            return false;
+        };
+        while (taken()) prefix += CEString("_");
+    }
     m_engine->Accept(*this);
     if (m_mechanics) {
         m_mechanics->Accept(*this);

@@ -168,7 +168,7 @@ void AppletGeometryPointTrace::AddInteractiveTrace(codefragment& fragment, int i
 AppletGeometryObjectList::~AppletGeometryObjectList() { clear(); }
 
 void AppletGeometryObjectList::Name(AppletGeometryObject* object) const {
-    object->m_name = CEString("JGOB") + Dec(Count());
+    object->m_name = m_name_prefix + Dec(Count());
 }
 
 void AppletGeometryObjectList::add(AppletGeometryObject* object) {

@@ -259,6 +259,11 @@ public:
     void AfterGeometryObjectsAdded(GeometryAppletModel* model);
     void CopyToModel(GeometryAppletModel* model);
 
+    // The word the objects' names begin with ("JGOB"): a figure's variable of a name that
+    // begins so ("value JGOB0X") takes a longer one, which no variable's name begins with, so
+    // that the objects' values and the variables never share a name in the page.
+    CEString m_name_prefix = CEString("JGOB");
+
 private:
     void Name(AppletGeometryObject* object) const;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "algebra/RValueVariables.h"
@@ -14,7 +16,10 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "geometry/conengn.h"
+#include "geometry/edge.h"
 #include "geometry/gcurve.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -33,12 +38,16 @@ void MakeRed(AppletGeometryObject* object) {
     object->m_blue = 0;
 }
 
+// A point the page does not draw: a handle there would grab what the reader cannot see.
+bool Hidden(AppletGeometryObject const* object) { return object && !object->m_shown; }
+
 // Takes the parameter and, when the point and its first carrier have applet
-// objects, adds the point's draggable input.
+// objects, adds the point's draggable input. A hidden point's parameter keeps
+// its slider.
 void AddProportional(SymScalarList* taken, GeometryAppletModel* model, SymScalar const& t, gobject* point,
                      gobject* first, gobject* second) {
     RVVariable const* variable = PlainVariable(t);
-    if (!variable) return;
+    if (!variable || Hidden(model->ObjectOf(point))) return;
     taken->add(t);
     SCReal low(0), high(0);
     if (!variable->GetRange(low, high)) low = high = SCReal(0);
@@ -70,6 +79,7 @@ void CreateDraggablePointsVisitor::VisitSymCoordinates(gobject& object) {
     SymScalar const x = v.x();
     SymScalar const y = v.y();
     if (!PlainVariable(x) || !PlainVariable(y) || !relation->first()) return;
+    if (Hidden(m_model->ObjectOf(relation->first()))) return;
     m_taken->add(x);
     m_taken->add(y);
     m_model->AddDragHandleInput(v, SCReal(6), dynamic_cast<gpoint const*>(relation->first()));
@@ -95,7 +105,9 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     if (!m_engine || !points) return;
     // The points first: the engine's trial rebuilds its member list.
     std::vector<SCGObject> candidates;
-    EachOfKind(m_engine, kTypePoint, [&](gobject* point) { candidates.emplace_back(point); });
+    EachOfKind(m_engine, kTypePoint, [&](gobject* point) {
+        if (!Hidden(ObjectOf(point))) candidates.emplace_back(point);
+    });
     std::vector<bool> fixable(candidates.size(), false);
     std::vector<size_t> open;
     for (size_t i = 0; i < candidates.size(); ++i)
@@ -147,11 +159,33 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     }
 }
 
+std::vector<std::pair<AppletGeometryPoint*, AppletGeometryPoint*>> GeometryAppletModel::DirectedSegmentEnds() const {
+    std::vector<std::pair<AppletGeometryPoint*, AppletGeometryPoint*>> ends;
+    if (!m_engine) return ends;
+    // Each segment once, however many relations read it; looked up, never iterated.
+    std::unordered_set<gobject const*> seen;
+    auto take = [&](gobject* g) {
+        auto* segment = dynamic_cast<gsegment*>(g);
+        if (!segment || !seen.insert(segment).second) return;
+        auto* first = dynamic_cast<AppletGeometryPoint*>(ObjectOf(segment->point1()));
+        auto* second = dynamic_cast<AppletGeometryPoint*>(ObjectOf(segment->point2()));
+        if (first && second && first != second) ends.emplace_back(first, second);
+    };
+    for_each_live(m_engine->ConstraintEngine().members(), [&](gobject* g) {
+        if (g->type() != kTypeAngle && g->type() != kTypeDirection) return;
+        auto* relation = As<edge>(g);
+        take(relation->first());
+        take(relation->second());
+    });
+    return ends;
+}
+
 bool GeometryAppletModel::MayHaveAdditionalDraggablePoints() {
     if (!m_engine) return false;
     bool found = false;
     EachOfKind(m_engine, kTypePoint, [&](gobject* point) {
-        found = found || (ObjectOf(point) && m_engine->OkToAddCoordinates(SCGObject(point), false));
+        found = found ||
+                (ObjectOf(point) && !Hidden(ObjectOf(point)) && m_engine->OkToAddCoordinates(SCGObject(point), false));
     });
     return found;
 }
@@ -172,7 +206,7 @@ bool GeometryAppletModel::CreateAdditionalProportionalPointConstraints(gob_list*
         if (curve->type() == kTypeCentralConic && as_point && curve->requires_incidence_with(as_point)) continue;
         if (point->is_transformation_image()) continue;
         AppletGeometryObject* object = ObjectOf(point);
-        if (!object) continue;
+        if (!object || Hidden(object)) continue;
         if (!m_engine->OkToAddPointProportionalAlongCurve(SCGObject(point), SCGObject(curve), true)) continue;
         SymScalar t(new RVVariable(SCName(object->m_name + CEString("T")), SCReal(0)));
         bool ok = false;

@@ -213,7 +213,10 @@ SymScalarAppletGeometryTrace* GeometryAppletModel::AddTrace(SymScalar const& exp
 }
 
 void GeometryAppletModel::CopyGeometry(GeometryAppletModel* other) {
-    if (other) m_objects.CopyToModel(other);
+    if (!other) return;
+    // The copy's objects are named as these are: the page's sections mix the two.
+    other->m_objects.m_name_prefix = m_objects.m_name_prefix;
+    m_objects.CopyToModel(other);
 }
 
 void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragment,
@@ -221,6 +224,7 @@ void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragmen
                                                            CEStringList* names, PageNameCache* page_names,
                                                            AddedVariableIndex const* index) {
     VariableInitializationNotifier notifier(fragment, this, false);
+    notifier.KeepAngleTurns(true);
     notifier.OnlyFor(&only);
     notifier.NamesFrom(page_names);
     if (index) index->Replay(only, notifier);
@@ -228,9 +232,10 @@ void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragmen
     if (names) *names = notifier.DeclaredNames();
 }
 
-void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool,
-                                                         CEStringList* names) {
+void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment, bool assignments_only,
+                                                         bool other_target, CEStringList* names) {
     VariableInitializationNotifier notifier(fragment, this, assignments_only);
+    notifier.KeepAngleTurns(!other_target);
     if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
     if (names) *names = notifier.DeclaredNames();
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "app/AppletModel.h"
 #include "app/SymScalarAppletGeometryObject.h"
@@ -39,7 +41,9 @@ public:
 
     // The lines that give the free variables their values from the page's
     // objects, replayed from the engine's record of added variables.
-    void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool unused,
+    // other_target: the lines are for another target than the page (the TypeScript host), whose
+    // script has not the page library's helpers.
+    void GetLocalVariableInitialization(codefragment& fragment, bool assignments_only, bool other_target,
                                         CEStringList* names) override;
     // The same lines for the variables of the given page names only; from
     // the index of the engine's record when one is given.
@@ -53,6 +57,10 @@ public:
     // Whether any point passes the first, quick test of those, without the trials that plan
     // the figure.
     bool MayHaveAdditionalDraggablePoints();
+    // The end points of each segment whose direction a relation of the figure reads (an angle,
+    // a perpendicular, a parallel, a direction or a slope), where both have applet points: with
+    // its ends on one place the relation no longer says anything. In the engine's order.
+    std::vector<std::pair<AppletGeometryPoint*, AppletGeometryPoint*>> DirectedSegmentEnds() const;
     // Ties each eligible point on a curve to it by a new parameter named
     // after its applet object with "T"; the list receives the new constraints.
     bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;

@@ -1,5 +1,9 @@
 #include "app/UIElement.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "algebra/RValue.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "algebra/SymScalarList.h"
@@ -113,6 +117,41 @@ CEString VectorUIElement::YExpression(bool use_this) { return ComponentText(m_ve
 
 int InputScalarUIElement::LinesOfUI() { return 1; }
 int OutputScalarUIElement::LinesOfUI() { return 1; }
+
+// ---- distinct stems ----
+
+namespace {
+
+// Whether the names of two stems can meet: equal, or one is the other and a word that begins
+// with an upper-case letter.
+bool StemsMeet(CEString const& a, CEString const& b) {
+    CEString const& shorter = a.size() <= b.size() ? a : b;
+    CEString const& longer = a.size() <= b.size() ? b : a;
+    if (longer.compare(0, shorter.size(), shorter) != 0) return false;
+    if (longer.size() == shorter.size()) return true;
+    wchar_t const next = longer[shorter.size()];
+    return next >= L'A' && next <= L'Z';
+}
+
+} // namespace
+
+void MakeElementStemsDistinct(UIElementList& inputs, UIElementList& outputs) {
+    std::vector<CEString> taken = {CEString("UIrndButton")};
+    int place = 0;
+    for (UIElementList* list : {&inputs, &outputs}) {
+        UIElementListIterator it(*list);
+        for (UIElement* e = it.Head(); e; e = it.Next()) {
+            ++place;
+            bool const meets =
+                std::any_of(taken.begin(), taken.end(), [e](CEString const& stem) { return StemsMeet(stem, e->m_id); });
+            // A digit after "UI" begins no stem of a variable (no name begins with a digit), and
+            // the place, ended by "_", is no prefix of another place.
+            if (meets && e->m_id.compare(0, 2, L"UI") == 0)
+                e->m_id = CEString("UI") + CEString(std::to_string(place)) + CEString("_") + e->m_id.substr(2);
+            taken.push_back(e->m_id);
+        }
+    }
+}
 
 // ---- UIElementList ----
 

@@ -754,6 +754,16 @@ public:
     void RemoveAll();
 };
 
+// Every name an element writes into the page (its HTML ids, its script variables and
+// functions) is its stem, the element's m_id, with a lower-case word before it ("slider",
+// "range", "UIIN") or a word after it that begins with an upper-case letter ("Button",
+// "AnimationId"). Two stems one of which is the other followed by such a word ("UIr" and
+// "UIrButton"), or equal ones ("UIFx" of a function text and "UIFx" of a variable Fx), would
+// give two elements one name: the later element's stem then takes its place in the lists
+// after "UI" ("UI2_rButton"), which no name of a variable gives. The page's fixed id
+// "UIrndButton" counts as a stem taken first.
+void MakeElementStemsDistinct(UIElementList& inputs, UIElementList& outputs);
+
 class UIElementListIterator : public SCListIterator {
 public:
     explicit UIElementListIterator(UIElementList const& list) : SCListIterator(list) {}

@@ -63,6 +63,24 @@ void VariableInitializationNotifier::Declare(CEString const& name, CEString cons
     m_fragment.Add(name + CEString(" = ") + value + CEString(";"));
 }
 
+void VariableInitializationNotifier::DeclareAngle(CEString const& name, CEString const& atan2,
+                                                  SymScalar const& variable) {
+    if (!m_keep_turns) {
+        Declare(name, atan2);
+        return;
+    }
+    SCReal const value = variable.RealValue();
+    bool const finite = value.IsFinite() && std::isfinite(value.AsDouble());
+    CEString const solved = finite ? PageScriptNumber(value) : CEString("undefined");
+    // A first "let" has no last value but the solved one; an assignment reads the variable, which
+    // may be a page global or a local of this section.
+    bool const fresh = !m_assignments_only && !m_declared_set.count(name);
+    CEString const last = fresh ? solved
+                                : CEString("(typeof ") + name + CEString(" === \"number\" ? ") + name +
+                                      CEString(" : ") + solved + CEString(")");
+    Declare(name, CEString("qzNearTurn(") + atan2 + CEString(", ") + last + CEString(")"));
+}
+
 void VariableInitializationNotifier::AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line,
                                                          bool with_constant) {
     auto asked = m_lines_asked.find(line);
@@ -140,8 +158,10 @@ void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject c
     }
     AppletGeometryObject* B = AppletObjectOf(b);
     if (!A || !B) return;
-    Declare(PageScriptName(t), CEString("Math.atan2(") + Y(B) + CEString("-") + Y(A) + CEString(",") + X(B) +
-                                   CEString("-") + X(A) + CEString(")"));
+    DeclareAngle(PageScriptName(t),
+                 CEString("Math.atan2(") + Y(B) + CEString("-") + Y(A) + CEString(",") + X(B) + CEString("-") + X(A) +
+                     CEString(")"),
+                 t);
 }
 
 void VariableInitializationNotifier::NotifyRadius(SCGObject const& c, SymScalar const& r) {
@@ -175,8 +195,8 @@ void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, Sy
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(c) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
-    Declare(PageScriptName(t),
-            CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"));
+    DeclareAngle(PageScriptName(t),
+                 CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"), t);
     Declare(PageScriptName(c), Suffixed(L, "CC"));
 }
 
@@ -186,8 +206,8 @@ void VariableInitializationNotifier::NotifyLinePointDirection(SCGObject const& l
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(p.x()) || !IsPlainVariable(p.y()) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
-    Declare(PageScriptName(t),
-            CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"));
+    DeclareAngle(PageScriptName(t),
+                 CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"), t);
     if (!with_point) return;
     // The foot of the perpendicular from the origin onto the line.
     Declare(PageScriptName(p.x()), CEString("-") + Suffixed(L, "CC") + CEString(" * ") + Suffixed(L, "AA"));

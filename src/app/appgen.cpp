@@ -8,6 +8,7 @@
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
 #include "app/AppletModel.h"
+#include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
 #include "app/UIElement.h"
 #include "app/appgenStrings.h"
@@ -177,6 +178,7 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
     bool result = ComputeInputsOutputsParameters();
     CreateDragHandleList();
     if (!result) return result;
+    MakeElementStemsDistinct(Inputs(), Outputs());
 
     // The two page constants keep their names: they are globals the library reads.
     script.Add(CEString("let FIXED_ASPECT_RATIO = ") + CEString(m_fixed_aspect_ratio ? "1" : "0") + CEString(";"));
@@ -248,6 +250,17 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
             places += (places.empty() ? CEString() : CEString(", ")) + CEString(std::to_string(i));
     Open(script, "function qzStateFigure()");
     script.Add(CEString("return [") + places + CEString("];"));
+    Close(script, " ");
+    // The segments whose directions the figure's relations read, as the coordinates of their
+    // ends, four to a segment: the library refuses a move that puts the two ends of one together.
+    CEString ends;
+    if (auto* geometry_model = dynamic_cast<GeometryAppletModel*>(m_model))
+        for (auto const& [first, second] : geometry_model->DirectedSegmentEnds())
+            for (AppletGeometryPoint const* p : {first, second})
+                ends += (ends.empty() ? CEString() : CEString(", ")) + p->XString(false) + CEString(", ") +
+                        p->YString(false);
+    Open(script, "function qzDirectedSegments()");
+    script.Add(CEString("return [") + ends + CEString("];"));
     Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;

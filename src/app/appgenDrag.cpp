@@ -254,6 +254,7 @@ int JavaScriptGenerator::AddJavaScriptWithAddedDraggablePoints(codefragment& scr
         }
         m_model->MarkDragHandles(m_drag_handles);
     }
+    MakeElementStemsDistinct(Inputs(), Outputs());
 
     script.Add(T("let FIXED_ASPECT_RATIO = ") + T(m_fixed_aspect_ratio ? "1" : "0") + T(";"));
     script.Add(T("let FIXED_BOUNDS = ") + T(m_model->m_automatic_bounds ? "0" : "1") + T(";"));
@@ -313,10 +314,11 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     // The figure a drag re-solved stays after the release: the last handle
     // dragged chooses the recalculation until another drag begins.
     f.Add(T("let lastDraggedHandle = -1;"));
-    f.Add(T("function computeGeometry( )"));
+    // The recalculation now in effect, apart from the objects' compute code: the page's checks of
+    // a slider's move recompute the figure with it, as computeGeometry does.
+    f.Add(T("function recalcDraggedGeometry()"));
     f.Add(T("{"));
     f.level = 1;
-    f.Add(T("if (commonGlobal.dragging) lastDraggedHandle = commonGlobal.currentDraggable;"));
     f.Add(T("if (lastDraggedHandle >= ") + CEString(std::to_wstring(first_added)) + T(")"));
     f.Add(T("{"));
     f.level = 2;
@@ -397,6 +399,13 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     }
     f.level = 1;
     f.Add(T("} else recalcGeometry();"));
+    f.level = 0;
+    f.Add(T("}"));
+    f.Add(T("function computeGeometry( )"));
+    f.Add(T("{"));
+    f.level = 1;
+    f.Add(T("if (commonGlobal.dragging) lastDraggedHandle = commonGlobal.currentDraggable;"));
+    f.Add(T("recalcDraggedGeometry();"));
     // As the standard function: the objects' compute code and the traces follow.
     m_model->AddJavaScriptComputeCode(f);
     if (m_model->m_objects.HavePointTrace()) f.Add(T("AddToTraceArrays();"));

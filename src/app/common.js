@@ -303,6 +303,17 @@ function correctSlider(slider, range, current) {
     if (typeof current === "number" && isFinite(current)) slider.value = current;
 }
 
+// The angle a (from atan2, in (-pi, pi]) on the turn nearest the angle near:
+// the page's formulas may hold half angles, and an angle read back from the
+// figure must keep the turn the solver gave it. An a that is near but for
+// rounding gives near itself, so that a figure recomputed from itself stays
+// as it is to the last digit. Without a number near, a.
+function qzNearTurn(a, near) {
+    if (typeof near !== "number" || !isFinite(near) || !isFinite(a)) return a;
+    var turned = a + 2 * Math.PI * Math.round((near - a) / (2 * Math.PI));
+    return Math.abs(turned - near) <= 1e-12 * Math.max(1, Math.abs(near)) ? near : turned;
+}
+
 // Whether a handle left the point that the page last put it on.
 function qzHandleMoved(handle, x, y) {
     return handle.x !== x || handle.y !== y;
@@ -1438,10 +1449,13 @@ function qzFigurePlaces() {
     return typeof qzStateFigure === "function" ? qzStateFigure() : undefined;
 }
 
-// The state the standard recalculation makes from the given one.
-function qzRecomputed(state) {
+// The state the standard recalculation makes from the given one; with inEffect,
+// the recalculation in effect (a dragged point's re-solve stays in effect after
+// its drag).
+function qzRecomputed(state, inEffect) {
     qzRestoreState(state);
-    recalcGeometry();
+    if (inEffect && typeof recalcDraggedGeometry === "function") recalcDraggedGeometry();
+    else recalcGeometry();
     return qzSaveState();
 }
 
@@ -1449,8 +1463,9 @@ function qzRecomputed(state) {
 // it must stay as it is: a figure whose values came apart (a drag's re-solve
 // that left a tangency or a distance behind) does not. After a move of the
 // inputs (a slider, a text, an animation), setting them back must give the sound
-// figure again: a circle shrunk to a point loses where its points were, and a
-// point sent ever so far away comes back elsewhere. The figure is left as now.
+// figure again, by the recalculation that made now: a circle shrunk to a point
+// loses where its points were, and a point sent ever so far away comes back
+// elsewhere. The figure is left as now.
 function qzSoundMove(sound, now, moved) {
     var tol = qzStateTolerance * qzStateScale(sound);
     var places = qzFigurePlaces();
@@ -1458,19 +1473,39 @@ function qzSoundMove(sound, now, moved) {
     if (ok && moved === "inputs" && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
-        ok = qzSameState(sound, qzRecomputed(back), tol, places);
+        ok = qzSameState(sound, qzRecomputed(back, true), tol, places);
     }
     qzRestoreState(now);
     return ok;
 }
 
+// Whether the sound state has a segment whose ends are on one place (see
+// qzDirectionLost); set with the sound state.
+var qzSoundDirectionLost = false;
+
+// Whether the two ends of a segment whose direction a relation of the figure
+// reads (an angle, a perpendicular, a parallel, a slope) are on one place, as
+// the figure now stands: the relation then says nothing, and the figure is
+// degenerate though every value is a number.
+function qzDirectionLost() {
+    if (typeof qzDirectedSegments !== "function") return false;
+    var e = qzDirectedSegments();
+    for (var i = 0; i + 3 < e.length; i += 4) {
+        var scale = Math.max(1, Math.abs(e[i]), Math.abs(e[i + 1]), Math.abs(e[i + 2]), Math.abs(e[i + 3]));
+        if (Math.hypot(e[i] - e[i + 2], e[i + 1] - e[i + 3]) <= qzStateTolerance * scale) return true;
+    }
+    return false;
+}
+
 // A slider value or a drag that the figure cannot take (a value turns NaN or
-// infinite, or, with moved ("inputs" or "drag"), the move is not sound by
-// qzSoundMove) puts the figure, its sliders and its handles back to the last
-// sound state; false then.
+// infinite, or, with moved ("inputs" or "drag"), a segment a relation reads
+// the direction of loses its length, or the move is not sound by qzSoundMove)
+// puts the figure, its sliders and its handles back to the last sound state;
+// false then.
 function qzKeepSoundState(moved) {
     if (typeof qzSaveState !== "function") return true;
     var now = qzSaveState();
+    var lost = qzDirectionLost();
     var checks = typeof recalcGeometry === "function";
     if (qzSoundState === null) {
         if (checks) {
@@ -1482,6 +1517,7 @@ function qzKeepSoundState(moved) {
         var refused = false;
         for (var i = 0; i < now.length && !refused; i++)
             refused = isFinite(sound[i]) && !isFinite(now[i]);
+        if (!refused && moved && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
@@ -1489,17 +1525,35 @@ function qzKeepSoundState(moved) {
         }
     }
     qzSoundState = now;
+    qzSoundDirectionLost = lost;
     return true;
 }
 
 // Recomputes the figure (and the view when asked), repaints and refreshes the
 // outputs; moved says what moved, for qzKeepSoundState.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
+    var before = moved === "inputs" && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
-    qzKeepSoundState(moved);
+    if (!qzKeepSoundState(moved) && before) qzInputsWithoutDragged(before);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
+}
+
+// A move of the inputs that the re-solve of the point dragged last cannot take
+// (a chord longer than the circle its dragged centre now holds) is taken by the
+// standard recalculation, as at load; refused by that too, the figure stays at
+// its sound state. before is the state with the inputs as moved.
+function qzInputsWithoutDragged(before) {
+    if (typeof lastDraggedHandle !== "number" || lastDraggedHandle < 0 || typeof qzStateInputs !== "function")
+        return;
+    var dragged = lastDraggedHandle;
+    var state = qzSaveState();
+    for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+    qzRestoreState(state);
+    lastDraggedHandle = -1;
+    computeGeometry();
+    if (!qzKeepSoundState("inputs")) lastDraggedHandle = dragged;
 }
 
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -233,6 +234,53 @@ WordList const kPageScriptGlobals = {
     L"CreateDataSet",
     L"ToggleDataDisplay",
     L"time",
+    L"onTime",
+    L"rangeVal",
+    L"correctSlider",
+    L"resizeCanvas",
+    L"onTouchStartCanvas",
+    L"onTouchMoveCanvas",
+    L"onTouchEndCanvas",
+    L"ResetTraceArrays",
+    L"NeedToUpdateTraceArrays",
+    L"UpdateTraceArrays",
+    L"SlideTraceArray",
+    L"SlideTraceArrays",
+    // the library: view and drawing, beyond the ones above
+    L"addConicBounds",
+    L"correctAspectRatio",
+    L"correctDegenerate",
+    L"setMargin",
+    L"getSingleAxisGridSpacing",
+    L"distanceToPoint",
+    L"distanceToPointSquared",
+    L"parameterOnFunction",
+    L"intersectParabola",
+    L"drawInfiniteLineAppliedTorque",
+    L"drawMass",
+    L"drawPicture",
+    L"drawScreenLine",
+    L"submitBeginPath",
+    L"submitFill",
+    L"submitLineTo",
+    L"submitMoveTo",
+    L"submitPolyLine",
+    L"submitPolyLineReverse",
+    // the mechanics library
+    L"DataSet",
+    L"RKStepInfo",
+    L"RungeKutta",
+    L"RungeKuttaAdaptiveStep",
+    L"RungeKuttaAdvance",
+    L"RungeKuttaState",
+    L"RungeKuttaStep",
+    L"RungeKuttaStepInfo",
+    L"RungeKuttaTest",
+    L"lower_acc_difference",
+    L"upper_acc_difference",
+    // the drag-solving page
+    L"lastDraggedHandle",
+    L"recalcDraggedGeometry",
     // the browser
     L"window",
     L"document",
@@ -611,7 +659,30 @@ bool JavaScriptNoMathCodeGenerator::IsReservedWord(CEString const& word) {
     return JavaScriptCodeGenerator::IsReservedWord(word) || IsPageScriptGlobal(word);
 }
 
-bool IsPageScriptGlobal(CEString const& word) { return IsAmong(kPageScriptGlobals, word); }
+namespace {
+
+bool BeginsWith(CEString const& word, wchar_t const* prefix) {
+    std::wstring_view const p(prefix);
+    return word.size() >= p.size() && std::wstring_view(word).substr(0, p.size()) == p;
+}
+
+// The shapes of the names the page makes itself: the library's helpers and the generated
+// state functions ("qz..."), a dragged point's solve ("solveDraggedJGOB3",
+// "recalcGeometryJGOB3"), and every name of a control: its stem "UI" and the name of a
+// variable, alone ("UIr", "UIrButton") or after one of the words its script variables begin
+// with ("sliderUIr", "textUIINUIr"). The applet objects' values ("JGOB0X") are variables of
+// the page's own solves too, and are printed as they stand.
+bool HasPageShape(CEString const& word) {
+    for (wchar_t const* prefix : {L"qz", L"solveDragged", L"recalcGeometry"})
+        if (BeginsWith(word, prefix)) return true;
+    for (wchar_t const* stem : {L"", L"slider", L"range", L"span", L"text", L"button", L"data", L"graph", L"table"})
+        if (BeginsWith(word, (std::wstring(stem) + L"UI").c_str())) return true;
+    return false;
+}
+
+} // namespace
+
+bool IsPageScriptGlobal(CEString const& word) { return IsAmong(kPageScriptGlobals, word) || HasPageShape(word); }
 bool ActionScriptCodeGenerator::IsReservedWord(CEString const& word) { return IsAmong(kActionScriptWords, word); }
 bool VBCodeGenerator::IsReservedWord(CEString const& word) { return IsAmongIgnoringCase(kVBWords, word); }
 

@@ -4,7 +4,7 @@
 find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
-    app.InteractionPagesChromium app.InteractionRowsChromium)
+    app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -39,6 +39,12 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/interaction_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples rows)
   set_tests_properties(app.InteractionPagesChromium app.InteractionRowsChromium PROPERTIES TIMEOUT 1800 COST 1000)
+  # Every example page and every page of the rows' programs opens on its solved figure at
+  # seeds 1 to 10.
+  add_test(NAME app.LoadPagesChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/load_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
+  set_tests_properties(app.LoadPagesChromium PROPERTIES TIMEOUT 1800 COST 500)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

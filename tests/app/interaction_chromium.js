@@ -75,7 +75,7 @@ function readXml(xml) {
         } else if (e.tag === "circle" && a.center && a.radius) {
             figure.circles[a.id] = [a.center, a.radius];
         } else if (["incidence", "distance_constraint", "midpoint_constraint", "perpendicular",
-                    "parallel_constraint", "tangency"].includes(e.tag)) {
+                    "parallel_constraint", "tangency", "angle_constraint", "direction_constraint"].includes(e.tag)) {
             figure.relations.push(e);
         }
     }
@@ -156,9 +156,18 @@ function relationErrors(figure, state) {
         return c && P[c[0]] && P[c[1]] ? {c: P[c[0]], r: dist(P[c[0]], P[c[1]])} : null;
     };
     const off = (p, l) => Math.abs((p[0] - l.p[0]) * l.d[1] - (p[1] - l.p[1]) * l.d[0]);
+    // A segment whose ends came together: a relation that reads its direction says nothing.
+    const collapsed = (name) => {
+        const s = figure.segments[name];
+        return Boolean(s && P[s[0]] && P[s[1]] && dist(P[s[0]], P[s[1]]) <= 1e-12 * figure.size);
+    };
     const out = [];
     for (const r of figure.relations) {
         const a = r.attrs;
+        const directed = r.tag === "perpendicular" ? [a.line1, a.line2]
+            : ["parallel_constraint", "angle_constraint", "direction_constraint"].includes(r.tag)
+            ? [...(r.children.child || []), ...(r.children.parent || [])].map((c) => c.id) : [];
+        for (const name of directed.filter(collapsed)) out.push([`${r.tag} on ${name}, whose ends are one point`, Infinity]);
         if (r.tag === "incidence" && P[a.point]) {
             const l = line(a.curve), c = circle(a.curve);
             if (l) out.push([`${a.point} on ${a.curve}`, off(P[a.point], l)]);
@@ -511,6 +520,9 @@ function assertFills(page, png, view, bounded, frame) {
 
 // ---- the issue's programs, each a row with its own check after the common ones ----
 
+// Three corners on a circle of radius 3 about the origin.
+const CIRCUMCIRCLE = "coordinates O 0 0\ncircumcircle c O A B C\nradius c 3\ntriangle A B C\n";
+
 const ROWS = [
     {item: 1, name: "a slider opens at the solved value", program: "value a 0.123456 0 1\npoint P\ncoordinates P a 0\n",
      async check(page) {
@@ -697,7 +709,94 @@ const ROWS = [
                        `circle ${c} (${x}, ${y}, ${r}) lies in the view ${JSON.stringify(w)}`);
          }
      }},
+    // The third round.
+    {item: "3.5", name: "an incircle and an excircle on a fixed circumcircle open as solved",
+     programs: [CIRCUMCIRCLE + "incircle i I T A B C\n", CIRCUMCIRCLE + "excircle e E S A B C\n",
+                "point O\ncoordinates O 0 0\ncircle c O\nradius c 3\npoint A\nincident A c\npoint B\nincident B c\n" +
+                "point C\ntriangle A B C\nincircle i I T A B C\n"],
+     async check(page) {
+         await page.js("onTime(); onTime(); 0");
+         await assertSolved(page, "after two full updates");
+     }},
+    {item: "3.6", name: "sliders after a drag",
+     files: ["app_point_on_segment.lmb", "app_triangle_side.lmb", "app_locus.lmb", "constraints.lmb"],
+     async check(page) {
+         const sliders = await page.js(`[...document.querySelectorAll("input[type=range]")].map((s) =>
+             ({id: s.id, min: Number(s.min), max: Number(s.max), value: Number(s.value)}))`);
+         assert.ok(sliders.length > 0, "the figure has a slider");
+         const count = await page.js("dragHandlesList.length");
+         for (let i = 0; i < count; i++) {
+             if ((await dragHandle(page, i, 40, 0)) < 0) continue;
+             await assertSound(page, `handle ${i} dragged by 40 px`);
+             for (const s of sliders) {
+                 const now = await page.js(`Number(document.getElementById(${JSON.stringify(s.id)}).value)`);
+                 const wanted = now + (s.max - now) / 3;
+                 await setSlider(page, s.id, wanted);
+                 const took = await page.js(`Number(document.getElementById(${JSON.stringify(s.id)}).value)`);
+                 assert.ok(Math.abs(took - wanted) <= 1e-12 * Math.max(1, Math.abs(wanted)),
+                           `${page.name}: after handle ${i} was dragged, slider ${s.id} moved to ${wanted} stays there, not at ${took}`);
+                 await assertSound(page, `slider ${s.id} at ${wanted} after handle ${i} was dragged`);
+             }
+         }
+     }},
+    {item: "3.7", name: "every control has ids and script names of its own",
+     programs: ["value r 1.5 1 3\nvalue rButton 2 1 4\npoint A\ncoordinates A 0 0\npoint B\ndistance A B r\n" +
+                "point C\ndistance A C rButton\nsegment A B\nsegment A C\n",
+                "value NaN 2 0 5\npoint A\ncoordinates A 0 0\npoint B\ncoordinates B 1 0\nsegment A B\n",
+                // Names the page's own objects, controls and library take.
+                "value r 1.5 1 3\nvalue sliderUIr 2 1 4\nvalue JGOB0X 1 0.5 2\nvalue rangeVal 3 2 4\npoint A\n" +
+                "coordinates A 0 0\npoint B\ndistance A B r\npoint C\ndistance A C sliderUIr\npoint D\n" +
+                "distance A D JGOB0X\npoint E\ndistance A E rangeVal\nsegment B C\nsegment D E\n"],
+     async check(page) {
+         const ids = await page.js(`[...document.querySelectorAll("[id]")].map((e) => e.id)`);
+         assert.deepStrictEqual(ids.filter((id, i) => ids.indexOf(id) !== i), [], `${page.name}: ids ${ids}`);
+         const sliders = await page.js(`[...document.querySelectorAll("input[type=range]")].map((s) =>
+             ({id: s.id, max: Number(s.max), value: Number(s.value)}))`);
+         assert.ok(sliders.length > 0, "the figure has a slider");
+         for (const s of sliders) {
+             const wanted = (s.value + s.max) / 2;
+             await setSlider(page, s.id, wanted);
+             const [took, shown] = await page.js(`[Number(document.getElementById(${JSON.stringify(s.id)}).value),
+                 document.getElementById(${JSON.stringify("UIIN" + s.id)}).innerText]`);
+             assert.strictEqual(took, wanted, `${page.name}: slider ${s.id} keeps ${wanted}`);
+             assert.strictEqual(Number(shown), Number(wanted.toPrecision(5)), `${page.name}: slider ${s.id} shows its value`);
+             await assertSound(page, `slider ${s.id} at ${wanted}`);
+         }
+     }},
+    {item: "3.8", name: "a hidden free point has no handle",
+     programs: ["point A\ncoordinates A 0 0\npoint Z visible=false\nmidpoint M A Z\nsegment A M\n"],
+     async check(page) {
+         const z = page.map.points.Z;
+         assert.ok(z, "Z is in the page's script");
+         const at = await page.js(`[${z}X, ${z}Y]`);
+         const handles = await page.js("dragHandlesList.map((h) => [h.x, h.y])");
+         assert.ok(!handles.some((h) => h[0] === at[0] && h[1] === at[1]), `no handle on the hidden Z at (${at})`);
+         // Zoomed out until Z is in view, a press on it grabs nothing there.
+         const {Input} = page.client;
+         for (let k = 0; k < 40; k++) {
+             const w = (await page.js(VIEW)).world;
+             if (at[0] > w.xmin && at[0] < w.xmax && at[1] > w.ymin && at[1] < w.ymax) break;
+             const view = await page.js(VIEW);
+             await Input.dispatchMouseEvent({type: "mouseWheel", x: view.left + view.width / 2,
+                                             y: view.top + view.height / 2, deltaX: 0, deltaY: 100});
+         }
+         const c = clientOf(await page.js(VIEW), at[0], at[1]);
+         await Input.dispatchMouseEvent({type: "mousePressed", x: c.x, y: c.y, button: "left", clickCount: 1});
+         const grabbed = await page.js("commonGlobal.dragging ? dragHandlesList[commonGlobal.currentDraggable] : null");
+         await Input.dispatchMouseEvent({type: "mouseReleased", x: c.x, y: c.y, button: "left", clickCount: 1});
+         assert.ok(!grabbed || grabbed.x !== at[0] || grabbed.y !== at[1], "a press on the hidden Z grabs no handle there");
+         await assertSolved(page, "after a press on the hidden Z");
+     }},
+    {item: "3.9", name: "a slider at its minimum that makes the figure degenerate is refused", file: "constraints.lmb",
+     async check(page) {
+         const solved = await page.js("s");
+         await setSlider(page, "UIs", 0);
+         assert.strictEqual(await page.js("s"), solved, "s = 0 puts A, B, C and D on one point: refused");
+         await assertSound(page, "s = 0");
+         await assertSolved(page, "s = 0 refused");
+     }},
 ];
+
 
 // The world frame of the "svg": its scale and translation over the 500 by 500 drawing.
 function svgFrame(svg) {
@@ -752,4 +851,7 @@ async function run(CDP, port) {
     }
 }
 
-exitWith(withChromium(run, 1780000));
+// The rows' programs are pages of their own for the check of every page at load.
+module.exports = {ROWS, readXml};
+
+if (require.main === module) exitWith(withChromium(run, 1780000));
