@@ -20,8 +20,9 @@ std::wstring ByRegularExpressions(std::wstring text) {
     static std::wregex const close_word(L"(\\))\\s*(\\d|[a-zA-Z_\u03B1-\u03C9\u0391-\u03A9])");
     static std::wregex const greek(L"(^|[^" + word + L"])\\s*([\u03B1-\u03C9\u0391-\u03A9]+)\\s*([" + word + L"])");
     // A number with its exponent, never cut short of it.
-    static std::wregex const digits(L"(^|[^" + word +
-                                    L"])\\s*(\\d+(?:[eE][+-]?\\d+)?)(?![eE][+-]?\\d)\\s*([a-zA-Z_\u03B1-\u03C9\u0391-\u03A9]|\\()");
+    static std::wregex const digits(
+        L"(^|[^" + word +
+        L"])\\s*(\\d+(?:[eE][+-]?\\d+)?)(?![eE][+-]?\\d)\\s*([a-zA-Z_\u03B1-\u03C9\u0391-\u03A9]|\\()");
     text = std::regex_replace(text, close_open, L"$1*$2");
     text = std::regex_replace(text, close_word, L"$1*$2");
     for (;;) {
