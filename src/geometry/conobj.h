@@ -124,10 +124,11 @@ SCReal distance_c_l_value(edge* e, gobject* circle, gobject* line, int sign);
 SCReal c_exterior_distance_value(edge* e, gobject* output, gobject* other, int sign);
 SCReal adjust_for_exterior_distance(edge* e, gobject* other, SCReal radius, int sign);
 SCReal exterior_distance_c_l_value(edge* e, gobject* output, gobject* other, int sign);
-// Whether the object is a segment whose direction an angle edge reads. Its line then runs
-// from its first end to its second, and its ends stay in that order: were they put the
-// other way round, the lines would meet the angle while the points showed its supplement.
-bool angle_reads_direction(gobject const* object);
+// Whether the object is a segment whose direction an angle edge or an angle bisector reads.
+// Its ends then stay in their order along its line: were they put the other way round, the
+// lines would meet the angle (or the bisector) while the points showed its supplement (or
+// the other bisector).
+bool direction_is_read(gobject const* object);
 
 // ---- one-constraint point and circle steps ---------------------------------------
 

@@ -32,11 +32,11 @@ s_point carried_by_line(s_point q, s_line previous, s_line now) {
     return t * q;
 }
 
-// The foot of an end of a segment whose direction an angle reads, mirrored in the other
+// The foot of an end of a segment whose direction is read, mirrored in the other
 // end when it lies on the wrong side of it: the first end goes behind the second along
 // the segment's direction. Anything else is left where it is.
 s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
-    if (!angle_reads_direction(other)) return foot;
+    if (!direction_is_read(other)) return foot;
     auto* segment = As<gsegment>(other);
     gpoint* first = segment->point1();
     gpoint* second = segment->point2();

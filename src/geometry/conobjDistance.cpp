@@ -59,11 +59,16 @@ int radius_coefficient(edge* e, gobject* output, int sign, bool& inner_is_smalle
 
 bool is_point_line_incidence(edge* e) { return e->type() == kTypeIncidence; }
 
-bool angle_reads_direction(gobject const* object) {
+bool direction_is_read(gobject const* object) {
     if (!object || object->type() != kTypeSegment || !object->adjacent_list()) return false;
     gob_list_iterator it(*object->adjacent_list());
-    while (gobject* e = it.next())
+    while (gobject* e = it.next()) {
         if (e->type() == kTypeAngle) return true;
+        if (e->type() != kTypeDependency) continue;
+        auto* dependency = As<edge>(e);
+        gobject* far = dependency->first() == object ? dependency->second() : dependency->first();
+        if (far && far->type() == kTypeAngleBisector) return true;
+    }
     return false;
 }
 
