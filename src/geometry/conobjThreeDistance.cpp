@@ -1,5 +1,8 @@
 #include "geometry/conobjThreeDistance.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
@@ -193,16 +196,12 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle, bool& reread) {
     read_triangle_sides();
     int const status = solve_with_signs(m_sign, m_branch_sign, circle);
     if (status == 0 && !is_one_of_its_circles(circle)) return 0;
-    // Each tangency to a circle was read as inner or outer from where the circle
-    // started, which the program did not choose. When that reading gives no circle,
-    // or only one of the given circles again, every other reading is tried and the
-    // circle whose centre is nearest the start is taken.
+    // Each tangency the program gave no side for was read from where the circle started
+    // (inner or outer contact with a circle, a side of a line), which the program did not
+    // choose. When that reading gives no circle, or only one of the given circles again,
+    // every other reading is tried and the circle whose centre is nearest the start is taken.
     int flippable[3];
-    int count = 0;
-    for (int i = 0; i < 3; ++i) {
-        gobject* x = m_input[i].get();
-        if (x && m_edge[i]->type() == kTypeTangency && x->actual_type() == kTypeCircle) flippable[count++] = i;
-    }
+    int const count = untold_tangencies(flippable);
     if (count == 0) return status;
     s_point const start = m_output->as_point();
     bool found = false;
@@ -225,6 +224,45 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle, bool& reread) {
     if (!found) return status;
     reread = true;
     return 0;
+}
+
+int construct_c_d_d_d::untold_tangencies(int (&index)[3]) const {
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto const* touching = dynamic_cast<gtangency const*>(m_edge[i].get());
+        if (touching && m_input[i] && touching->triangle_side() == 0) index[count++] = i;
+    }
+    return count;
+}
+
+std::vector<basic_geomobj> construct_c_d_d_d::other_solutions() {
+    std::vector<basic_geomobj> found;
+    if (!inputs_exist() || !m_output->exists()) return found;
+    int flippable[3];
+    int const count = untold_tangencies(flippable);
+    std::vector<s_circle> taken{m_output->as_circle()};
+    for (int mask = 0; mask < (1 << count); ++mask) {
+        int sign[3] = {m_sign[0], m_sign[1], m_sign[2]};
+        for (int j = 0; j < count; ++j)
+            if ((mask >> j) & 1) sign[flippable[j]] = -sign[flippable[j]];
+        for (int branch : {m_branch_sign, -m_branch_sign}) {
+            s_circle circle;
+            if (solve_with_signs(sign, branch, circle) != 0 || !(circle.radius > SCReal(0)) ||
+                is_one_of_its_circles(circle))
+                continue;
+            SCReal const tolerance =
+                SCReal(1e-9) * (fabs(circle.centre.x) + fabs(circle.centre.y) + fabs(circle.radius) + SCReal(1));
+            if (std::any_of(taken.begin(), taken.end(), [&](s_circle const& c) {
+                    return distance(c.centre, circle.centre) < tolerance && fabs(c.radius - circle.radius) < tolerance;
+                }))
+                continue;
+            taken.push_back(circle);
+            basic_geomobj value = As<gbasic_geomobj>(m_output.get())->value();
+            value.set_circle(circle);
+            found.push_back(value);
+        }
+    }
+    return found;
 }
 
 bool construct_c_d_d_d::is_constructible() {
