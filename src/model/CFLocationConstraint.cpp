@@ -527,6 +527,12 @@ void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedI
                                                         CEStringIntMap& indices, CFModel* model) {
     std::vector<int> ix;
     if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    // The rule moves its first circle out of the second. The relation is the same in either
+    // order: a first circle whose centre is fixed gives its place to the second.
+    auto fixed = [&](int index) {
+        return index >= 0 && index < static_cast<int>(engine->fixed.size()) && engine->fixed[index];
+    };
+    if (fixed(ix[0]) && !fixed(ix[2])) ix = {ix[2], ix[3], ix[0], ix[1]};
     engine->AddRule(new CircleOutsideCircleLocationRule(ix));
 }
 
