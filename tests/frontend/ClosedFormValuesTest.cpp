@@ -95,19 +95,27 @@ struct Row {
     Bindings bindings;
     // The value of each measurement, a point's coordinates one after the other.
     std::vector<double> values;
+    // Whether only the values' magnitudes are the figure's: a mirror image's coordinates differ in sign.
+    bool magnitudes = false;
 };
 
-// Every notation a real reader evaluates, read back at every seed, gives the values.
-void ExpectReadersGiveTheValues(const Row& row, int seeds) {
+// The runs of the program at seeds 1 to seeds, with the notations the readers read.
+std::vector<ProcessResult> Runs(const std::string& program, int seeds, bool nooptimize = false) {
     std::vector<ProcessResult> runs(static_cast<std::size_t>(seeds));
     ForEachInParallel(runs.size(), [&](std::size_t k) {
-        runs[k] =
-            RunProcess(LUMBRA_BIN, {"equationformats=string,python,javascript,c", "seed=" + std::to_string(k + 1)},
-                       row.program, false, 300);
+        std::vector<std::string> args = {"equationformats=string,python,javascript,c", "seed=" + std::to_string(k + 1)};
+        if (nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
     });
-    for (int seed = 1; seed <= seeds; ++seed) {
-        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(seed));
-        const ProcessResult& run = runs[static_cast<std::size_t>(seed - 1)];
+    return runs;
+}
+
+// Every notation a real reader evaluates, read back, gives the values in each run.
+void ExpectReadersGiveTheValues(const Row& row, const std::vector<ProcessResult>& runs) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const std::string seed = std::to_string(k + 1);
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + seed);
+        const ProcessResult& run = runs[k];
         if (run.exitStatus != 0 || Field(run.out, ".errors | length") != "0") {
             ADD_FAILURE() << run.err << run.out.substr(0, 2000);
             continue;
@@ -119,8 +127,8 @@ void ExpectReadersGiveTheValues(const Row& row, int seeds) {
             const int count = std::atoi(Field(run.out, ".equations | length").c_str());
             for (int i = 0; i < count; ++i) {
                 const std::string form = Field(run.out, ".equations[" + std::to_string(i) + "]." + notation);
-                const std::vector<double> values = ReadBack(
-                    notation, form, row.bindings, "closed_form_" + std::to_string(seed) + "_" + std::to_string(i), log);
+                const std::vector<double> values =
+                    ReadBack(notation, form, row.bindings, "closed_form_" + seed + "_" + std::to_string(i), log);
                 if (values.empty()) ADD_FAILURE() << log;
                 got.insert(got.end(), values.begin(), values.end());
             }
@@ -129,7 +137,9 @@ void ExpectReadersGiveTheValues(const Row& row, int seeds) {
                 continue;
             }
             for (std::size_t i = 0; i < got.size(); ++i)
-                EXPECT_NEAR(got[i], row.values[i], 1e-9 * std::max(std::fabs(row.values[i]), 1e-9))
+                EXPECT_NEAR(row.magnitudes ? std::fabs(got[i]) : got[i],
+                            row.magnitudes ? std::fabs(row.values[i]) : row.values[i],
+                            1e-9 * std::max(std::fabs(row.values[i]), 1e-9))
                     << "value " << i << ": " << Field(run.out, "[.equations[].string]");
         }
     }
@@ -160,7 +170,74 @@ TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
          {{"p", p}, {"q", q}},
          {orthic, orthic}},
     };
-    for (const Row& row : rows) ExpectReadersGiveTheValues(row, 5);
+    for (const Row& row : rows) ExpectReadersGiveTheValues(row, Runs(row.program, 5));
+}
+
+// A regular hexagon and a regular heptagon fixed by equal chords of a unit circle: the numeric
+// solve meets the last chord, so the symbolic figure keeps free angles, yet every measure is
+// fixed. Each is the same text at every seed, fitted and with nooptimize, in no variable: the
+// hexagon's exact values, the heptagon's numbers rounded where the seed cannot reach them.
+TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
+    const double pi = std::acos(-1.0);
+    const Row rows[] = {
+        {"the regular hexagon",
+         Lines({"cyclicpolygon c O A B C D E F", "coordinates O 0 0", "radius c 1", "direction OA 0", "congruent AB BC",
+                "congruent BC CD", "congruent CD DE", "congruent DE EF", "congruent EF AF", "measure area(A,B,C,D,E,F)",
+                "measure angle(A,B,C)", "measure coordinates(B)"}),
+         {},
+         {1.5 * std::sqrt(3.0), 2 * pi / 3, -0.5, std::sqrt(3.0) / 2},
+         true},
+        {"the regular heptagon",
+         Lines({"coordinates O 0 0", "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7", "radius w 1", "congruent P1P2 P2P3",
+                "congruent P2P3 P3P4", "congruent P3P4 P4P5", "congruent P4P5 P5P6", "congruent P5P6 P6P7",
+                "congruent P6P7 P7P1", "convex P1 P2 P3 P4 P5 P6 P7", "measure area(P1,P2,P3,P4,P5,P6,P7)",
+                "measure distance(P1,P2)", "anglemode degrees"}),
+         {},
+         {3.5 * std::sin(2 * pi / 7), 2 * std::sin(pi / 7)}},
+    };
+    constexpr int kSeeds = 20, kUnfittedSeeds = 10, kReadSeeds = 5;
+    // The names in the python forms but the library's and the point's two components.
+    const std::string kFreeNames =
+        "[.equations[].python | gsub(\"[0-9]+([.][0-9]*)?(e[-+]?[0-9]+)?\"; \"\") | scan(\"[A-Za-z_][A-Za-z_0-9]*\")"
+        " | select(IN(\"math\", \"sqrt\", \"pi\", \"pow\", \"_x\", \"_y\") | not)]";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<ProcessResult> runs = Runs(row.program, kSeeds);
+        const std::vector<ProcessResult> unfitted = Runs(row.program, kUnfittedSeeds, true);
+        ExpectReadersGiveTheValues(row, std::vector<ProcessResult>(runs.begin(), runs.begin() + kReadSeeds));
+        ExpectReadersGiveTheValues(row, std::vector<ProcessResult>(unfitted.begin(), unfitted.begin() + 2));
+        runs.insert(runs.end(), unfitted.begin(), unfitted.end());
+        // The scalar measures read the same at every seed; a point's form only where the seed
+        // draws the same mirror image, and never a free name.
+        const std::string scalars =
+            "[.equations[] | select(.expression | startswith(\"coordinates\") | not) | .string]";
+        const std::string first = Field(runs[0].out, scalars);
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            SCOPED_TRACE(k < kSeeds ? "seed=" + std::to_string(k + 1)
+                                    : "nooptimize seed=" + std::to_string(k + 1 - kSeeds));
+            EXPECT_EQ(Field(runs[k].out, ".errors | length"), "0") << runs[k].out.substr(0, 1000);
+            EXPECT_EQ(Field(runs[k].out, scalars), first);
+            EXPECT_EQ(Field(runs[k].out, kFreeNames), "[]") << Field(runs[k].out, "[.equations[].string]");
+        }
+    }
+}
+
+// The heptagon fixed by chords, with nooptimize and a budget of two seconds, once wrote a
+// formula of some three million characters in two free angles, 71 MB in all: its area is
+// the constant, and the whole run is in proportion to it.
+TEST_F(ClosedFormValues, WithoutTheFitAFixedQuantityIsStillItsConstant) {
+    const std::string program =
+        Lines({"coordinates O 0 0", "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7", "radius w 1", "congruent P1P2 P2P3",
+               "congruent P2P3 P3P4", "congruent P3P4 P4P5", "congruent P4P5 P5P6", "congruent P5P6 P6P7",
+               "congruent P6P7 P7P1", "convex P1 P2 P3 P4 P5 P6 P7", "measure area(P1,P2,P3,P4,P5,P6,P7)",
+               "measure distance(P1,P2)", "anglemode degrees"});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"seed=4", "all", "timeout=2", "nooptimize"}, program, false, 600);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Field(run.out, "[.errors[].type]"), "[]");
+    EXPECT_LT(run.out.size(), 1000000u);
+    const double pi = std::acos(-1.0);
+    EXPECT_NEAR(std::strtod(Field(run.out, ".equations[0].string").c_str(), nullptr), 3.5 * std::sin(2 * pi / 7), 1e-9);
+    EXPECT_NEAR(std::strtod(Field(run.out, ".equations[1].string").c_str(), nullptr), 2 * std::sin(pi / 7), 1e-9);
 }
 
 // A decimal m * 10^e as a program writes it, without an exponent.
