@@ -353,10 +353,23 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
     return SCGObject();
 }
 
-void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase) {
+void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold_again) {
     nbi.SetDegreeMode(m_degrees);
-    for (CFConstruction* element : InsertionOrder())
-        if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+    GeometryEngine* engine = hold_again ? nbi.GetGeometryEngine() : nullptr;
+    for (CFConstruction* element : InsertionOrder()) {
+        if (element->IsDisabled()) continue;
+        const auto held = std::find_if(m_held_constraints.begin(), m_held_constraints.end(),
+                                       [element](auto const& entry) { return entry.first == element; });
+        if (held == m_held_constraints.end() || !engine) {
+            element->AddToModelPhase(nbi, phase);
+            continue;
+        }
+        // The rebuilt engine has forgotten what it held: a relation the plan refuses again is
+        // held again, or the figure would leave it unmet with nothing to say so.
+        engine->ConstraintEngine().forget_last_refused();
+        const bool taken = element->AddToModelPhase(nbi, phase);
+        held->second = taken ? SCGObject() : engine->ConstraintEngine().hold_last_refused();
+    }
     HoldGivenValues(nbi);
 }
 

@@ -103,7 +103,9 @@ public:
 
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
-    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase);
+    // The elements up to the phase; with hold_again the relations held before are held again
+    // where the plan refuses them, as when the whole model is inserted.
+    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold_again = false);
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
     std::vector<CFConstruction*> InsertionOrder() const;
