@@ -44,8 +44,11 @@ bool GeometryEngine::SetName(SCGObject const& object, SCName const& name) {
     m_lookup_map.Drop(old_name.AsString());
     m_lookup_map.Drop(name.AsString());
     object->name(name);
-    GeometryNameType kind;
-    if (NameTypeOf(object->type(), kind)) m_object_name_generator.RegisterName(kind, name);
+    // A kind without names of its own (a transformation) still takes its name out of the
+    // generators' reach: a fresh name for another object must not take over its entry.
+    GeometryNameType kind = gnt_default;
+    NameTypeOf(object->type(), kind);
+    m_object_name_generator.RegisterName(kind, name);
     m_lookup_map.Register(object);
     return true;
 }
@@ -58,8 +61,9 @@ void GeometryEngine::ReleaseName(SCGObject const& object) {
     // keeps being found.
     CEString const text = name.AsString();
     if (m_lookup_map.Lookup(text).get() == object.get()) m_lookup_map.Drop(text);
-    GeometryNameType kind;
-    if (NameTypeOf(object->type(), kind)) m_object_name_generator.ReleaseName(kind, name);
+    GeometryNameType kind = gnt_default;
+    NameTypeOf(object->type(), kind);
+    m_object_name_generator.ReleaseName(kind, name);
 }
 
 void GeometryEngine::Accept(gobjectVisitor& visitor) { m_constraint_engine.members().Accept(visitor); }

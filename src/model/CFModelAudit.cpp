@@ -5,6 +5,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
@@ -38,10 +39,18 @@ bool CFModel::ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFCons
 bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;
+    // The trial judges an order of insertion before the layout places the figure, which meets
+    // equal lengths and incidences the plan holds outside the graph only then: those are taken
+    // as the engine holds them, the rest as the audit reads them.
+    auto holds = [&](CFConstruction* element, FigureView const& view) {
+        if (SCGObject held = HeldConstraint(element))
+            return engine->ConstraintEngine().held_constraint_met(held.get(), SCReal(view.scale.length()));
+        return AuditElement(*element, view) != AuditVerdict::missed;
+    };
     auto met = [&]() {
         if (engine->ResolveConstraints(false) != 0) return false;
         MeetDirections(nbi);
-        const FigureScale scale = MeasureFigure(*engine);
+        const FigureView view = ViewOf(*engine, m_constructions);
         CFConstructionList::Walk walk(m_constructions);
         while (CFConstruction* element = walk.next()) {
             if (element->IsDisabled()) continue;
@@ -50,7 +59,7 @@ bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
                 SCGObject point = engine->LookupObject(meeting->NameField());
                 if (point && !point->exists()) return false;
             }
-            if (AuditElement(*element, *engine, scale) == AuditVerdict::missed) return false;
+            if (!holds(element, view)) return false;
         }
         return true;
     };
@@ -68,16 +77,16 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
     std::vector<FigureFinding> found;
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return found;
-    const FigureScale scale = MeasureFigure(*engine);
+    const FigureView view = ViewOf(*engine, m_constructions);
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next())
-        if (!element->IsDisabled() && AuditElement(*element, *engine, scale) == AuditVerdict::missed)
+        if (!element->IsDisabled() && AuditElement(*element, view) == AuditVerdict::missed)
             found.push_back({element->GetLine(), element, nullptr});
     // Where things were asked to lie is judged too, unless the budget stopped the search for the
     // placement: that search says so itself, once.
     if (!m_layout_budget.CountedRanOut() && !m_layout_budget.ClockRanOut())
         for (CFLocationConstraint* location : m_location_constraints.All())
-            if (location->GetLine() >= 0 && AuditLocation(*location, *engine, scale) == AuditVerdict::missed)
+            if (location->GetLine() >= 0 && AuditLocation(*location, view) == AuditVerdict::missed)
                 found.push_back({location->GetLine(), nullptr, location});
     // A figure that meets every line may still lack an object that a line made: that line is said.
     if (found.empty()) {

@@ -24,6 +24,7 @@
 #include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGLocus.h"
 
 // ---- the table ----
@@ -121,7 +122,7 @@ bool IsCircleType(int type) { return type == kTypeCircle || type == kTypeArc; }
 // The live objects of the solved figure by name, and the measures the rows share.
 class Figure {
 public:
-    Figure(GeometryEngine& engine, FigureScale const& scale) : m_engine(engine), m_scale(scale) {}
+    explicit Figure(FigureView const& view) : m_engine(view.engine), m_scale(view.scale), m_drawn(view.drawn_circles) {}
 
     double Length() const { return m_scale.length(); }
     double Ratio() const { return m_scale.ratio(); }
@@ -139,6 +140,7 @@ public:
     bool Point(CEString const& name, Vec& out) const { return PointOf(Find(name), out); }
     bool Line(CEString const& name, ::Line& out) const { return LineOf(Find(name), out); }
     bool Circle(CEString const& name, ::Circle& out) const { return CircleOf(Find(name), out); }
+    bool EngineCircle(CEString const& name, ::Circle& out) const { return EngineCircleOf(Find(name), out); }
 
     static bool PointOf(gobject* object, Vec& out) {
         if (!object || object->type() != kTypePoint) return false;
@@ -148,7 +150,17 @@ public:
     static bool LineOf(gobject* object, ::Line& out) {
         return object && IsLineType(object->type()) && Unit(object->as_line(), out);
     }
-    static bool CircleOf(gobject* object, ::Circle& out) {
+    // A circle the model document draws about a centre through a point is that circle.
+    bool CircleOf(gobject* object, ::Circle& out) const {
+        if (!object || !IsCircleType(object->actual_type())) return false;
+        const auto drawn = m_drawn.find(object->get_name().AsString());
+        if (drawn == m_drawn.end()) return EngineCircleOf(object, out);
+        Vec through;
+        if (!Point(drawn->second.first, out.o) || !Point(drawn->second.second, through)) return false;
+        out.r = Norm(through - out.o);
+        return std::isfinite(out.r);
+    }
+    static bool EngineCircleOf(gobject* object, ::Circle& out) {
         if (!object || !IsCircleType(object->actual_type())) return false;
         const s_circle circle = object->as_circle();
         out = {Of(circle.centre), circle.radius.AsDouble()};
@@ -179,9 +191,29 @@ public:
 private:
     GeometryEngine& m_engine;
     FigureScale m_scale;
+    std::map<CEString, std::pair<CEString, CEString>> const& m_drawn;
 };
 
 AuditVerdict Verdict(bool met) { return met ? AuditVerdict::met : AuditVerdict::missed; }
+
+// A point, line or circle without usable numbers: no relation on it holds.
+bool Broken(Figure const& figure, gobject* object) {
+    if (!object) return true;
+    Vec p;
+    Line l;
+    Circle c;
+    const int type = object->actual_type();
+    if (object->type() == kTypePoint) return !Figure::PointOf(object, p);
+    if (IsLineType(object->type())) return !Figure::LineOf(object, l);
+    if (IsCircleType(type)) return !figure.CircleOf(object, c);
+    return false;
+}
+
+// The verdict on a pair of objects whose kinds the relation does not measure: missed when
+// either has no usable numbers.
+AuditVerdict Unmeasured(Figure const& figure, gobject* first, gobject* second) {
+    return Broken(figure, first) || Broken(figure, second) ? AuditVerdict::missed : AuditVerdict::unmeasured;
+}
 
 // Every name a point of the figure with finite coordinates.
 bool AllPoints(Figure const& figure, std::initializer_list<CEString const*> names) {
@@ -204,11 +236,17 @@ bool SegmentEnds(Figure const& figure, CEString const& name, Vec& a, Vec& b) {
     return CFIsValidSegmentNameFormat(name, first, second) && figure.Point(first, a) && figure.Point(second, b);
 }
 
-// The asked value of an engine constraint, read from the constraint that holds it.
+// The asked value of an engine constraint, read from the constraint that holds it: the
+// present value of its quantity where it has one (a value of variables), else its number.
+double AskedValue(gobject* held) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held))
+        return quantity->SymbolicQuantity().RealValue().AsDouble();
+    if (auto* valued = dynamic_cast<edge*>(held)) return valued->value().AsDouble();
+    return kNaN;
+}
+
 bool AskedValue(Figure const& figure, CEString const& name, double& value) {
-    auto* held = dynamic_cast<edge*>(figure.Find(name));
-    if (!held) return false;
-    value = held->value().AsDouble();
+    value = AskedValue(figure.Find(name));
     return std::isfinite(value);
 }
 
@@ -217,7 +255,8 @@ bool AskedValue(Figure const& figure, CEString const& name, double& value) {
 AuditVerdict CircleRelation(CFConstructCircle& element, Figure const& figure) {
     Circle c;
     Vec centre, on;
-    if (!figure.Circle(element.NameField(), c) || !figure.Point(element.m_centre, centre)) return AuditVerdict::missed;
+    if (!figure.EngineCircle(element.NameField(), c) || !figure.Point(element.m_centre, centre))
+        return AuditVerdict::missed;
     if (!figure.Small(Norm(c.o - centre))) return AuditVerdict::missed;
     if (element.m_point.empty()) return AuditVerdict::met;
     return Verdict(figure.Point(element.m_point, on) && figure.Small(Norm(on - c.o) - c.r));
@@ -359,7 +398,7 @@ AuditVerdict TritangentRelation(CFConstructTritangentCircle& element, Figure con
     Circle drawn;
     if (!figure.Point(element.m_a, a) || !figure.Point(element.m_b, b) || !figure.Point(element.m_c, c) ||
         !figure.Point(element.m_centre, centre) || !figure.Point(element.m_touching, touch) ||
-        !figure.Circle(element.m_circle, drawn))
+        !figure.EngineCircle(element.m_circle, drawn))
         return AuditVerdict::missed;
     // The circle as it is drawn: about its centre through its touching point.
     const double radius = Norm(touch - centre);
@@ -386,12 +425,12 @@ AuditVerdict TritangentRelation(CFConstructTritangentCircle& element, Figure con
 bool CrossTwice(Figure const& figure, gobject* first, gobject* second) {
     Circle c1, c2;
     Line l;
-    if (Figure::CircleOf(first, c1) && Figure::CircleOf(second, c2)) {
+    if (figure.CircleOf(first, c1) && figure.CircleOf(second, c2)) {
         const double d = Norm(c1.o - c2.o);
         return d > std::fabs(c1.r - c2.r) + figure.Length() && d < c1.r + c2.r - figure.Length();
     }
     for (auto [circle, line] : {std::pair{first, second}, std::pair{second, first}})
-        if (Figure::CircleOf(circle, c1) && Figure::LineOf(line, l))
+        if (figure.CircleOf(circle, c1) && Figure::LineOf(line, l))
             return std::fabs(l.Signed(c1.o)) < c1.r - figure.Length();
     return false;
 }
@@ -468,11 +507,11 @@ AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure c
         const double sign = Dot(mapped.n, m.n) < 0 ? -1.0 : 1.0;
         return Verdict(figure.Flat(Sine(mapped.n, m.n)) && figure.Small(mapped.c - sign * m.c));
     }
-    if (Figure::CircleOf(source, c) && Figure::CircleOf(image, d)) {
+    if (figure.CircleOf(source, c) && figure.CircleOf(image, d)) {
         const s_circle mapped = t * source->as_circle();
         return Verdict(figure.Small(Norm(Of(mapped.centre) - d.o)) && figure.Small(mapped.radius.AsDouble() - d.r));
     }
-    return AuditVerdict::unmeasured;
+    return Unmeasured(figure, source, image);
 }
 
 // ---- traced curves ----
@@ -494,15 +533,6 @@ AuditVerdict LocusRelation(CFConstructLocus& element, Figure const& figure) {
     return Verdict(figure.Small(Norm(Of(curve->evaluate(SCReal(t))) - p)));
 }
 
-AuditVerdict EnvelopeRelation(CFConstruction& element, CEString const& moving, Figure const& figure) {
-    SymGAbstractLocus* curve = nullptr;
-    double t = 0.0;
-    gobject* object = figure.Find(moving);
-    if (!TracedAt(figure.Find(element.NameField()), curve, t) || !object) return AuditVerdict::missed;
-    const Vec p = Of(curve->evaluate(SCReal(t)));
-    return Verdict(Finite(p) && figure.Small(figure.Gap(p, object)));
-}
-
 // ---- the rows of constraints ----
 
 // One object on the other: a point on anything, a line on a line, a circle on a circle.
@@ -518,9 +548,9 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
     if (Figure::LineOf(first, l) && Figure::LineOf(second, m))
         return Verdict(figure.Flat(Sine(l.n, m.n)) && figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
                        figure.Small(Dot(l.n, m.n) > 0 ? l.c - m.c : l.c + m.c));
-    if (Figure::CircleOf(first, c) && Figure::CircleOf(second, d))
+    if (figure.CircleOf(first, c) && figure.CircleOf(second, d))
         return Verdict(figure.Small(Norm(c.o - d.o)) && figure.Small(c.r - d.r));
-    return AuditVerdict::unmeasured;
+    return Unmeasured(figure, first, second);
 }
 
 // The conic A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0 as its coefficients.
@@ -556,7 +586,7 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
     if (!first || !second) return AuditVerdict::missed;
     Line l;
     Circle c, d;
-    if (Figure::CircleOf(first, c) && Figure::CircleOf(second, d)) {
+    if (figure.CircleOf(first, c) && figure.CircleOf(second, d)) {
         const double apart = Norm(c.o - d.o);
         // Two circles on one another share every point: that is no tangency.
         if (figure.Small(apart) && figure.Small(c.r - d.r)) return AuditVerdict::missed;
@@ -564,11 +594,11 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
     }
     for (auto [line, curve] : {std::pair{first, second}, std::pair{second, first}}) {
         if (!Figure::LineOf(line, l)) continue;
-        if (Figure::CircleOf(curve, c)) return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - c.r));
+        if (figure.CircleOf(curve, c)) return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - c.r));
         if (auto* conic = dynamic_cast<gellipse*>(curve))
             return Verdict(figure.Small(TouchingGap(l, conic->ellipse())));
     }
-    return AuditVerdict::unmeasured;
+    return Unmeasured(figure, first, second);
 }
 
 AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const& figure) {
@@ -578,7 +608,7 @@ AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const
     if (!curve || !figure.Point(element.m_point, p) || !figure.Line(element.m_line, l)) return AuditVerdict::missed;
     if (!figure.Small(figure.Gap(p, curve)) || !figure.Small(l.Signed(p))) return AuditVerdict::missed;
     Circle c;
-    if (Figure::CircleOf(curve, c)) return Verdict(figure.Flat(Sine(l.n, p - c.o)));
+    if (figure.CircleOf(curve, c)) return Verdict(figure.Flat(Sine(l.n, p - c.o)));
     if (auto* conic = dynamic_cast<gellipse*>(curve))
         return Verdict(figure.Flat(Sine(l.n, Conic(conic->ellipse()).Gradient(p))));
     // A traced curve's tangent comes from its difference quotient: only the point is held.
@@ -614,7 +644,7 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
         const double c = Dot(l.n, m.n) > 0 ? m.c : -m.c;
         return Verdict(figure.Flat(Cross(l.n, m.n)) && figure.Small(std::fabs(l.c - c) - std::fabs(asked)));
     }
-    return AuditVerdict::unmeasured;
+    return Unmeasured(figure, first, second);
 }
 
 AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
@@ -685,7 +715,7 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
     if (!direction || !figure.Line(name, l)) return AuditVerdict::missed;
     Vec wanted;
     if (slope) {
-        const double m = direction->value().AsDouble();
+        const double m = AskedValue(direction);
         if (std::isnan(m)) return AuditVerdict::missed;
         wanted = std::isfinite(m) ? Vec{1.0, m} : Vec{0.0, 1.0};
         return Verdict(figure.Flat(Sine(l.Direction(), wanted)));
@@ -716,7 +746,7 @@ AuditVerdict EquationRelation(CFConstrainEquation& element, Figure const& figure
     }
     if (auto* circle = dynamic_cast<gcircle_equation*>(held)) {
         const s_circle w = circle->as_circle();
-        return Verdict(Figure::CircleOf(object, c) && figure.Small(Norm(c.o - Of(w.centre))) &&
+        return Verdict(figure.CircleOf(object, c) && figure.Small(Norm(c.o - Of(w.centre))) &&
                        figure.Small(c.r - w.radius.AsDouble()));
     }
     if (auto* conic = dynamic_cast<gellipse_equation*>(held)) {
@@ -859,9 +889,8 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::transform_image: return TransformImageRelation(*As<CFConstrainTransformImage>(subject), figure);
     case AuditKind::transformed_curve: return AuditVerdict::unmeasured;
     case AuditKind::locus: return LocusRelation(*As<CFConstructLocus>(subject), figure);
-    case AuditKind::envelope: return EnvelopeRelation(*subject, As<CFConstructEnvelope>(subject)->m_object, figure);
-    case AuditKind::circle_envelope:
-        return EnvelopeRelation(*subject, As<CFConstructCircleEnvelope>(subject)->m_circle, figure);
+    case AuditKind::envelope:
+    case AuditKind::circle_envelope: return AuditVerdict::unmeasured;
     case AuditKind::incident: return IncidentRelation(*As<CFConstrainIncident>(subject), figure);
     case AuditKind::tangent: return TangentRelation(*As<CFConstrainTangent>(subject), figure);
     case AuditKind::curve_tangent: return CurveTangentRelation(*As<CFConstrainCurveTangent>(subject), figure);
@@ -915,7 +944,7 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
         auto& inside = *As<CFLocationInsideCurve>(placed);
         gobject* curve = figure.Find(inside.m_curve);
         if (!figure.Point(inside.m_point, p) || !curve) return AuditVerdict::missed;
-        if (Figure::CircleOf(curve, k)) {
+        if (figure.CircleOf(curve, k)) {
             const double d = Norm(p - k.o) - k.r;
             return Verdict(inside.inside ? d < -t : d > t);
         }
@@ -993,20 +1022,32 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
 
 } // namespace
 
-AuditVerdict AuditElement(CFConstruction& element, GeometryEngine& engine, FigureScale const& scale) {
-    return Judge(element.FigureRelation(), &element, nullptr, Figure(engine, scale));
+AuditVerdict AuditElement(CFConstruction& element, FigureView const& view) {
+    return Judge(element.FigureRelation(), &element, nullptr, Figure(view));
 }
 
-AuditVerdict AuditLocation(CFLocationConstraint& location, GeometryEngine& engine, FigureScale const& scale) {
-    return Judge(location.FigureRelation(), nullptr, &location, Figure(engine, scale));
+AuditVerdict AuditLocation(CFLocationConstraint& location, FigureView const& view) {
+    return Judge(location.FigureRelation(), nullptr, &location, Figure(view));
+}
+
+FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
+    FigureView view(engine, MeasureFigure(engine));
+    CFConstructionList::Walk walk(constructions);
+    while (CFConstruction* element = walk.next()) {
+        CEString centre, point;
+        const CEString& name = element->NameField();
+        if (!element->IsDisabled() && !name.empty() && element->GeneratesCircle(name, centre, point))
+            view.drawn_circles.emplace(name, std::make_pair(centre, point));
+    }
+    return view;
 }
 
 bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return true;
-    FigureScale scale = MeasureFigure(*engine);
-    scale.size = tolerance / FigureScale::kPrecision;
-    return AuditElement(*this, *engine, scale) != AuditVerdict::missed;
+    FigureView view(*engine, MeasureFigure(*engine));
+    view.scale.size = tolerance / FigureScale::kPrecision;
+    return AuditElement(*this, view) != AuditVerdict::missed;
 }
 
 // ---- the figure's size ----
@@ -1033,7 +1074,7 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
         Vec p;
         Circle c;
         if (Figure::PointOf(object, p)) extend(p, 0.0);
-        else if (Figure::CircleOf(object, c)) extend(c.o, c.r);
+        else if (Figure::EngineCircleOf(object, c)) extend(c.o, c.r);
     });
     const double extent = std::max(scale.high_x - scale.low_x, scale.high_y - scale.low_y);
     // Coordinates far from the origin carry their own rounding.
@@ -1082,8 +1123,8 @@ bool EngineConstraintHolds(gobject* object, SCReal const& tolerance) {
         // Two circles on one another share every point: that is no tangency.
         auto* e = dynamic_cast<edge*>(object);
         Circle first, second;
-        if (e && Figure::CircleOf(e->first(), first) && Figure::CircleOf(e->second(), second) && e->first()->exists() &&
-            e->second()->exists() && Norm(first.o - second.o) < tolerance.AsDouble() &&
+        if (e && Figure::EngineCircleOf(e->first(), first) && Figure::EngineCircleOf(e->second(), second) &&
+            e->first()->exists() && e->second()->exists() && Norm(first.o - second.o) < tolerance.AsDouble() &&
             std::fabs(first.r - second.r) < tolerance.AsDouble())
             return false;
         return !EndMissing(object) && object->is_numerically_satisfied(tolerance);

@@ -6,6 +6,8 @@
 // with the figure's own numbers.
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
@@ -67,9 +69,11 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
       "the image of a traced curve: the curves are sampled for drawing, no point of them is held to be measured")      \
     X(locus, measured, "locus", "the locus passes through its point at the parameter's present value")                 \
     X(family, asks_nothing, "family", "copies of a curve drawn over a parameter: it asks nothing of other objects")    \
-    X(envelope, measured, "envelope", "the envelope touches its moving line at the parameter's present value")         \
-    X(circle_envelope, measured, "envelope",                                                                           \
-      "the envelope lies on its moving circle at the parameter's present value")                                       \
+    X(envelope, unmeasured, "envelope",                                                                                \
+      "the envelope of a moving line, traced from its derivative for drawing: the curve held in the figure need not "  \
+      "give its points at the parameter's present value")                                                              \
+    X(circle_envelope, unmeasured, "envelope",                                                                         \
+      "the envelope of a moving circle, traced for drawing as for a moving line")                                      \
     X(mechanism, asks_nothing, "mass spring motor freeconstraint",                                                     \
       "a part of the simulated mechanism: it acts on the moving figure, not on the still one")                         \
     X(incident, measured, "incident cyclicpolygon circumcircle curvetangent project",                                  \
@@ -161,12 +165,24 @@ FigureScale MeasureFigure(GeometryEngine& engine);
 // The length tolerance of the figure.
 SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine);
 
+// The solved figure as the audit reads it: the engine's objects, the scale, and the circles the
+// model document draws about a centre through a point (judged as drawn there).
+struct FigureView {
+    FigureView(GeometryEngine& engine, FigureScale const& scale) : engine(engine), scale(scale) {}
+    GeometryEngine& engine;
+    FigureScale scale;
+    // Circle name to its centre's and its point's names.
+    std::map<CEString, std::pair<CEString, CEString>> drawn_circles;
+};
+// The view of the solved figure that the elements draw.
+FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions);
+
 enum class AuditVerdict { met, missed, unmeasured };
 
 // The element's relation on the figure; a pure read.
-AuditVerdict AuditElement(CFConstruction& element, GeometryEngine& engine, FigureScale const& scale);
+AuditVerdict AuditElement(CFConstruction& element, FigureView const& view);
 // The location line's relation on the figure; a pure read.
-AuditVerdict AuditLocation(CFLocationConstraint& location, GeometryEngine& engine, FigureScale const& scale);
+AuditVerdict AuditLocation(CFLocationConstraint& location, FigureView const& view);
 
 // The engine's name of the constraint an element holds, empty for none.
 CEString ConstraintObjectName(CFConstruction* element);
