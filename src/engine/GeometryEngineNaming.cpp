@@ -29,6 +29,12 @@ bool NameTypeOf(int type_code, GeometryNameType& kind) {
         kind = gnt_conic;
         return true;
     }
+    // A transformation has no names of its own, yet its name is taken: a fresh name for a
+    // point must not take over its entry.
+    if (type_code >= kTypeTransform && type_code <= kTypeDilatation) {
+        kind = gnt_default;
+        return true;
+    }
     return false;
 }
 
@@ -44,11 +50,8 @@ bool GeometryEngine::SetName(SCGObject const& object, SCName const& name) {
     m_lookup_map.Drop(old_name.AsString());
     m_lookup_map.Drop(name.AsString());
     object->name(name);
-    // A kind without names of its own (a transformation) still takes its name out of the
-    // generators' reach: a fresh name for another object must not take over its entry.
-    GeometryNameType kind = gnt_default;
-    NameTypeOf(object->type(), kind);
-    m_object_name_generator.RegisterName(kind, name);
+    GeometryNameType kind;
+    if (NameTypeOf(object->type(), kind)) m_object_name_generator.RegisterName(kind, name);
     m_lookup_map.Register(object);
     return true;
 }
@@ -61,9 +64,8 @@ void GeometryEngine::ReleaseName(SCGObject const& object) {
     // keeps being found.
     CEString const text = name.AsString();
     if (m_lookup_map.Lookup(text).get() == object.get()) m_lookup_map.Drop(text);
-    GeometryNameType kind = gnt_default;
-    NameTypeOf(object->type(), kind);
-    m_object_name_generator.ReleaseName(kind, name);
+    GeometryNameType kind;
+    if (NameTypeOf(object->type(), kind)) m_object_name_generator.ReleaseName(kind, name);
 }
 
 void GeometryEngine::Accept(gobjectVisitor& visitor) { m_constraint_engine.members().Accept(visitor); }
