@@ -147,8 +147,18 @@ public:
         out = Of(object->as_point());
         return Finite(out);
     }
+    // A segment or a vector is the line through its ends, as it is drawn; ends that coincide
+    // give no line.
     static bool LineOf(gobject* object, ::Line& out) {
-        return object && IsLineType(object->type()) && Unit(object->as_line(), out);
+        if (!object || !IsLineType(object->type())) return false;
+        if (auto* segment = dynamic_cast<gsegment*>(object)) {
+            Vec a, b;
+            if (!PointOf(segment_named_first(segment), a) || !PointOf(segment_named_second(segment), b) ||
+                !(Norm(b - a) > 0))
+                return false;
+            return Unit(line_tp_tp(Back(a), Back(b), s_line()), out);
+        }
+        return Unit(object->as_line(), out);
     }
     // A circle the model document draws about a centre through a point is that circle.
     bool CircleOf(gobject* object, ::Circle& out) const {

@@ -91,6 +91,21 @@ TEST(GeometryEngineNaming, NamesAreTakenFoundAndReleasedByKind) {
     for (char const* text : {"", "a", "Z", "C"}) EXPECT_FALSE(engine.LookupObject(CEString(text))) << text;
 }
 
+// A transformation's name is taken for fresh names: a point named afresh and then renamed
+// must not carry the transformation's entry away.
+TEST(GeometryEngineNaming, ATransformationKeepsItsNameFromFreshPoints) {
+    GeometryEngine engine;
+    SCGObject translation = engine.AddTranslation(SymScalar(1), SymScalar(2));
+    ASSERT_TRUE(translation);
+    engine.SetName(translation, Name("A"));
+    SCGObject p = Point(engine, 3, 4);
+    const SCName fresh = engine.ObjectNameGenerator().NewName(gnt_point);
+    EXPECT_NE(Text(fresh), CEString("A"));
+    engine.SetName(p, fresh);
+    engine.SetName(p, Name("P"));
+    EXPECT_EQ(engine.LookupObject(CEString("A")), translation);
+}
+
 // Releasing the stale name of an object whose name another took must not
 // make the other object unfindable.
 TEST(GeometryEngineNaming, ReleasingAStaleNameKeepsTheNewOwnerFound) {
