@@ -39,13 +39,23 @@ bool CFModel::ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFCons
 bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;
-    // The trial judges an order of insertion before the layout places the figure, which meets
-    // equal lengths and incidences the plan holds outside the graph only then: those are taken
-    // as the engine holds them, the rest as the audit reads them.
+    // The trial judges an order of insertion before the layout places the figure, and the
+    // layout moves what the plan leaves free until the relations hold: a constraint is taken as
+    // the engine measures it, and of the constructions only the branch of an angle or of a
+    // circle touching three sides, which no later step changes.
     auto holds = [&](CFConstruction* element, FigureView const& view) {
-        if (SCGObject held = HeldConstraint(element))
-            return engine->ConstraintEngine().held_constraint_met(held.get(), SCReal(view.scale.length()));
-        return AuditElement(*element, view) != AuditVerdict::missed;
+        const SCReal tolerance(view.scale.length());
+        bool met = true;
+        if (!element->isConstraint()) {
+        } else if (SCGObject held = HeldConstraint(element)) {
+            met = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
+        } else if (SCGObject object = engine->LookupObject(ConstraintObjectName(element))) {
+            met = EngineConstraintHolds(object.get(), tolerance);
+        }
+        const AuditKind kind = element->FigureRelation();
+        if (kind == AuditKind::angle || kind == AuditKind::tritangent_circle)
+            met = met && AuditElement(*element, view) != AuditVerdict::missed;
+        return met;
     };
     auto met = [&]() {
         if (engine->ResolveConstraints(false) != 0) return false;

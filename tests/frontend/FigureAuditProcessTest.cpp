@@ -45,11 +45,13 @@ const std::vector<Row>& Rows() {
 // The diagnostics, then the measures, of a run's output.
 std::string Answer(const std::string& out) {
     std::string answer;
-    const std::regex error(R"re("line": (-?\d+),\s*"command": "(?:[^"\\]|\\.)*",\s*"type": "([a-z_]+)",\s*"message": "((?:[^"\\]|\\.)*)")re");
+    const std::regex error(
+        R"re("line": (-?\d+),\s*"command": "(?:[^"\\]|\\.)*",\s*"type": "([a-z_]+)",\s*"message": "((?:[^"\\]|\\.)*)")re");
     for (std::sregex_iterator it(out.begin(), out.end(), error), end; it != end; ++it)
         answer += (*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() + "\n";
     const std::regex measure(R"re("string": "((?:[^"\\]|\\.)*)")re");
-    for (std::sregex_iterator it(out.begin(), out.end(), measure), end; it != end; ++it) answer += (*it)[1].str() + "\n";
+    for (std::sregex_iterator it(out.begin(), out.end(), measure), end; it != end; ++it)
+        answer += (*it)[1].str() + "\n";
     return answer;
 }
 
@@ -71,8 +73,8 @@ TEST(FigureAuditProcess, EveryProgramAtSeedsOneToTwentyAndOneToTenWithoutTheFit)
         runs[k].answer = result.exitStatus == 0 ? Answer(result.out) : "exit " + std::to_string(result.exitStatus);
     });
     for (const Run& run : runs)
-        EXPECT_EQ(run.answer, run.row->expected) << run.row->what << " with " << run.args.back()
-                                                 << (run.args.size() > 2 ? " nooptimize" : "");
+        EXPECT_EQ(run.answer, run.row->expected)
+            << run.row->what << " with " << run.args.back() << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
 } // namespace

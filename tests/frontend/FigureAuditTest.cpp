@@ -89,32 +89,40 @@ const std::vector<KindCase>& Cases() {
          "coordinates F 0 0\ncoordinates G 4 0\ncoordinates P 2 3\nellipse e F G P\n",
          {{"P", 0, 0.5}}},
         {AuditKind::parabola, "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\n", {{"V", 0.5, 0}}},
-        {AuditKind::polygon, "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 0 2\ntriangle A B C\n",
+        {AuditKind::polygon,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 0 2\ntriangle A B C\n",
          {{"A", kNaN, kNaN, true}}},
         {AuditKind::function, "function f x^2\n", {}},
         {AuditKind::function_definition, "definefunction g x x^2+1\n", {}},
         {AuditKind::variable, "value a 2\n", {}},
         {AuditKind::measurement, "measure 1+1\n", {}},
-        {AuditKind::midpoint_of, "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 3\nmedian M C A B\n",
+        {AuditKind::midpoint_of,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 3\nmedian M C A B\n",
          {{"M", 0.1, 0}}},
-        {AuditKind::altitude, "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 3\naltitude H C A B\n",
+        {AuditKind::altitude,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 3\naltitude H C A B\n",
          {{"H", 0.1, 0}}},
-        {AuditKind::angle_bisector, "coordinates A 0 3\ncoordinates B 0 0\ncoordinates C 3 0\nanglebisector b A B C\n",
+        {AuditKind::angle_bisector,
+         "coordinates A 0 3\ncoordinates B 0 0\ncoordinates C 3 0\nanglebisector b A B C\n",
          {{"b", 0, 0.1}}},
         {AuditKind::angle_bisector_of_lines,
          "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nanglebisector b l m\n",
          {{"b", 0, 0.1}}},
-        {AuditKind::perpendicular_bisector, "coordinates A 0 0\ncoordinates B 2 0\nperpendicularbisector m A B\n",
+        {AuditKind::perpendicular_bisector,
+         "coordinates A 0 0\ncoordinates B 2 0\nperpendicularbisector m A B\n",
          {{"m", 0.1, 0}}},
         {AuditKind::point_on_segment, "coordinates A 0 0\ncoordinates B 4 0\npointonsegment P AB\n", {{"P", 5, 0}}},
         {AuditKind::point_on_circle,
          circle_at_origin,
          {{"P", 0.1, 0}},
-         [](CFModel& model) { model.AddConstruction(new CFConstructPointOnCircle(CEString(L"P"), CEString(L"c"), 1)); }},
+         [](CFModel& model) {
+             model.AddConstruction(new CFConstructPointOnCircle(CEString(L"P"), CEString(L"c"), 1));
+         }},
         {AuditKind::tritangent_circle,
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\nincircle k I T A B C\n",
          {{"I", 0.1, 0}}},
-        {AuditKind::intersection, "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 -1\nintersection X l m\n",
+        {AuditKind::intersection,
+         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 -1\nintersection X l m\n",
          {{"X", 0.1, 0}}},
         {AuditKind::other_intersection,
          "coordinates O 0 0\ncircle c O\nradius c 2\nline l\ncoefficients l 0 1 0\nintersection X l c\n"
@@ -129,7 +137,8 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::transform_image,
          "coordinates O 0 0\nrotationtransform R O 1\ncoordinates A 1 0\ntransformimage P R A\n",
          {{"P", 0.1, 0}}},
-        {AuditKind::transformed_curve, "function f x^2\ncoordinates O 0 0\nrotationtransform R O 1\ntransformcurve g R f\n",
+        {AuditKind::transformed_curve,
+         "function f x^2\ncoordinates O 0 0\nrotationtransform R O 1\ntransformcurve g R f\n",
          {}},
         {AuditKind::locus, moving + "locus L P t 0 6.2831853\n", {{"P", 0.1, 0}}},
         {AuditKind::family, moving + "segment OP\nfamily F OP t 0 6.2831853 count=6\n", {}},
@@ -138,7 +147,8 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::mechanism, "coordinates B 0 0\nmass B 2\n", {}},
         {AuditKind::incident, circle_at_origin + "point P\nincident P c\n", {{"P", 0.1, 0.1}}},
         {AuditKind::tangent, circle_at_origin + "line l\ntangent l c\n", {{"l", 0.1, 0}}},
-        {AuditKind::curve_tangent, "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
+        {AuditKind::curve_tangent,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
          {{"s", 0, 0.1}}},
         {AuditKind::perpendicular,
          "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nperpendicular AB CD\n",
@@ -157,9 +167,11 @@ const std::vector<KindCase>& Cases() {
              model.AddPerpendicularBisectorConstraint(CEString(L"A"), CEString(L"B"), CEString(L"m"));
          }},
         {AuditKind::distance, "coordinates A 0 0\npoint B\ndistance A B 2\n", {{"B", 0.1, 0.1}}},
-        {AuditKind::angle, "coordinates A 1 0\ncoordinates B 0 0\npoint C\ndistance B C 1\nangle A B C 1\n",
+        {AuditKind::angle,
+         "coordinates A 1 0\ncoordinates B 0 0\npoint C\ndistance B C 1\nangle A B C 1\n",
          {{"C", 0.1, 0.1}}},
-        {AuditKind::angle_of_lines, "coordinates A 0 0\ncoordinates B 1 0\nline m\nincident A m\nangle AB m 1\n",
+        {AuditKind::angle_of_lines,
+         "coordinates A 0 0\ncoordinates B 1 0\nline m\nincident A m\nangle AB m 1\n",
          {{"m", 0, 0.1}}},
         {AuditKind::radius, "coordinates O 0 0\ncircle c O\nradius c 2\n", {{"O_r", 0.1, 0}}},
         {AuditKind::parametric, "coordinates A 0 0\ncoordinates B 4 0\nparametric P A B 0.25\n", {{"P", 0.1, 0}}},
@@ -170,16 +182,20 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::same_side,
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 1 1\ncoordinates Q 3 2\nsameside P Q AB\n",
          {{"Q", 3, -2, true}}},
-        {AuditKind::clockwise, "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 1 1\nclockwise A B C\n",
+        {AuditKind::clockwise,
+         "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 1 1\nclockwise A B C\n",
          {{"C", 1, -1, true}}},
-        {AuditKind::inside_curve, "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 1 0\ninside P c\n",
+        {AuditKind::inside_curve,
+         "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 1 0\ninside P c\n",
          {{"P", 3, 0, true}}},
-        {AuditKind::angle_kind, "coordinates A 1 0\ncoordinates B 0 0\ncoordinates C 1 1\nacute A B C\n",
+        {AuditKind::angle_kind,
+         "coordinates A 1 0\ncoordinates B 0 0\ncoordinates C 1 1\nacute A B C\n",
          {{"C", -1, 1, true}}},
         {AuditKind::inside_triangle,
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 4\ncoordinates P 1 1\ninsidetriangle P A B C\n",
          {{"P", 5, 5, true}}},
-        {AuditKind::between, "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 2 1\nbetween P A B\n",
+        {AuditKind::between,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 2 1\nbetween P A B\n",
          {{"P", 5, 1, true}}},
         {AuditKind::convex, square + "convex A B C D\n", {{"D", 1.5, 0.5, true}}},
         {AuditKind::simple_polygon, square + "polygon A B C D\n", {{"B", 2, 2, true}, {"C", 2, 0, true}}},
@@ -249,8 +265,7 @@ struct AuditedRun {
         l.normalise();
         const double turn = change.dy, a = l.normal.x.AsDouble(), b = l.normal.y.AsDouble();
         object->value().set_line(s_line(SCReal(a * std::cos(turn) - b * std::sin(turn)),
-                                        SCReal(a * std::sin(turn) + b * std::cos(turn)),
-                                        l.c + SCReal(change.dx)));
+                                        SCReal(a * std::sin(turn) + b * std::cos(turn)), l.c + SCReal(change.dx)));
     }
 };
 
@@ -270,7 +285,8 @@ TEST(FigureAudit, EveryKindHasAFigureThatMeetsItAndOneThatMissesIt) {
         EXPECT_NE(run.result.find("\"errors\": []"), std::string::npos) << run.result.substr(0, 600);
         const std::vector<AuditVerdict> verdicts = run.Verdicts(row.kind);
         ASSERT_FALSE(verdicts.empty()) << "the last line makes no element of the kind";
-        const AuditVerdict asked = audit->reach == AuditReach::unmeasured ? AuditVerdict::unmeasured : AuditVerdict::met;
+        const AuditVerdict asked =
+            audit->reach == AuditReach::unmeasured ? AuditVerdict::unmeasured : AuditVerdict::met;
         for (AuditVerdict verdict : verdicts) EXPECT_EQ(verdict, asked);
         EXPECT_FALSE(run.LastLineFound());
         // A row that measures its relation misses the changed figure; the others have no change.
