@@ -88,10 +88,18 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return found;
     const FigureView view = ViewOf(*engine, m_constructions);
+    // An element left out with a line it refers to, its own line not said against, is judged too:
+    // the figure the other lines give may miss it.
+    std::set<std::int32_t> said;
+    for (auto const& entry : m_errors)
+        if (entry->error->typeCode == kConstraintError || entry->error->typeCode == kPlacementError)
+            said.insert(entry->line);
     CFConstructionList::Walk walk(m_constructions);
-    while (CFConstruction* element = walk.next())
-        if (!element->IsDisabled() && AuditElement(*element, view) == AuditVerdict::missed)
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled() && said.count(element->GetLine())) continue;
+        if (AuditElement(*element, view) == AuditVerdict::missed)
             found.push_back({element->GetLine(), element, nullptr});
+    }
     // Where things were asked to lie is judged too, unless the budget stopped the search for the
     // placement: that search says so itself, once.
     if (!m_layout_budget.CountedRanOut() && !m_layout_budget.ClockRanOut())

@@ -77,6 +77,30 @@ TEST(FigureAuditProcess, EveryProgramAtSeedsOneToTwentyAndOneToTenWithoutTheFit)
             << run.row->what << " with " << run.args.back() << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
+// A line taken out with a dropped line it refers to is met by the figure the other lines give,
+// or said against its own line.
+TEST(FigureAuditProcess, ALineLeftOutWithADroppedLineIsMetOrSaid) {
+    const std::string program =
+        "point A\npoint B\ndistance A B 1\ndistance B A 1\npoint C\nangle A B C 1\n"
+        "measure angle(A,B,C)\n";
+    std::vector<std::vector<std::string>> args;
+    for (int seed = 1; seed <= 20; ++seed) args.push_back({"equationformats=string", "seed=" + std::to_string(seed)});
+    for (int seed = 1; seed <= 10; ++seed)
+        args.push_back({"equationformats=string", "nooptimize", "seed=" + std::to_string(seed)});
+    std::vector<std::string> answers(args.size());
+    ForEachInParallel(args.size(), [&](std::size_t k) {
+        answers[k] = Answer(RunProcess(LUMBRA_BIN, args[k], program, false, 300).out);
+    });
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& answer = answers[k];
+        const bool said =
+            answer.find("6 overconstraint_error angle A B C 1 causes an overconstraint.\n") != std::string::npos;
+        // The measure comes last: the angle is 1.
+        const bool met = answer == "1\n" || (answer.size() > 3 && answer.compare(answer.size() - 3, 3, "\n1\n") == 0);
+        EXPECT_TRUE(said || met) << args[k].back() << (args[k].size() > 2 ? " nooptimize" : "") << "\n" << answers[k];
+    }
+}
+
 } // namespace
 
 #endif
