@@ -46,11 +46,11 @@ bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
     auto holds = [&](CFConstruction* element, FigureView const& view) {
         const SCReal tolerance(view.scale.length());
         bool met = true;
-        if (!element->isConstraint()) {
-        } else if (SCGObject held = HeldConstraint(element)) {
-            met = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
-        } else if (SCGObject object = engine->LookupObject(ConstraintObjectName(element))) {
-            met = EngineConstraintHolds(object.get(), tolerance);
+        if (element->isConstraint()) {
+            if (SCGObject held = HeldConstraint(element))
+                met = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
+            else if (SCGObject object = engine->LookupObject(ConstraintObjectName(element)))
+                met = EngineConstraintHolds(object.get(), tolerance);
         }
         const AuditKind kind = element->FigureRelation();
         if (kind == AuditKind::angle || kind == AuditKind::tritangent_circle)
