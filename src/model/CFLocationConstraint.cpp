@@ -16,7 +16,10 @@
 #include "model/LocationRule.h"
 
 bool CFLocationConstraint::isFeasible(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
-bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
+bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    return !engine || AuditLocation(*this, FigureView(*engine, MeasureFigure(*engine))) != AuditVerdict::missed;
+}
 bool CFLocationConstraint::AllowConcave(std::vector<CEString>) { return false; }
 bool CFLocationConstraint::AppliesToObjects(std::vector<CEString>&) { return false; }
 void CFLocationConstraint::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine*, CEStringIntMap&,
@@ -163,16 +166,6 @@ bool CFLocationSameSideOfLine::isSatisfied(GeometryEngineNameBasedInterface& nbi
     const double d1 = D(p1->as_point(), line->as_line());
     const double d2 = D(p2->as_point(), line->as_line());
     if (std::fabs(d1) < 1.0 || std::fabs(d2) < 1.0) return false;
-    const bool ok = sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
-    if (!ok) do_flip();
-    return ok;
-}
-
-bool CFLocationSameSideOfLine::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) {
-    SCGObject p1, p2, line;
-    if (!FindAll(nbi, {{&m_first, &p1}, {&m_second, &p2}, {&m_line, &line}})) return true;
-    const double d1 = D(p1->as_point(), line->as_line());
-    const double d2 = D(p2->as_point(), line->as_line());
     return sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
 }
 

@@ -316,7 +316,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // it solves with them after the rest. That order is kept for every later insertion when it
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
-        for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+        for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
         return;
     }
@@ -343,7 +343,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         m_relations_last = whole;
         refused = InsertElements(nbi, held_before);
     }
-    for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+    for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
 }
 
@@ -403,13 +403,20 @@ void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
     if (m_values_held) UpdateEveryVariable(m_constructions, nbi, true);
 }
 
-void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {
+void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element, LineFailure cause) {
     DisableConstruction(element);
     const CEString equation = element->EquivalentEquation();
     CEString label = element->Label();
     if (label.empty()) label = element->GetCommand();
     m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(equation, label),
                                                             element->GetLine(), element->GetCommand()));
+    m_errors.back()->cause = static_cast<std::int32_t>(cause);
+}
+
+LineFailure CFModel::FailureOfLine(std::int32_t line) const {
+    for (auto it = m_errors.rbegin(); it != m_errors.rend(); ++it)
+        if ((*it)->line == line && (*it)->cause != 0) return static_cast<LineFailure>((*it)->cause);
+    return LineFailure::none;
 }
 
 void CFModel::DisableConstruction(CFConstruction* element) {

@@ -18,6 +18,7 @@
 #include "model/CFConstruction.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFStyle.h"
+#include "model/FigureAudit.h"
 #include "numeric/LayoutWork.h"
 
 class EngineSVGGenerator;
@@ -109,7 +110,12 @@ public:
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
     std::vector<CFConstruction*> InsertionOrder() const;
-    void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // Reports the element's line as causing an overconstraint and disables it with what
+    // refers to it; the cause stays with the diagnostic. The redundancy check's drops name none.
+    void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                             LineFailure cause = LineFailure::dropped);
+    // Why the line was last said against, none when it was not.
+    LineFailure FailureOfLine(std::int32_t line) const;
     // Disables the element and, transitively, every element that refers to it.
     void DisableConstruction(CFConstruction* element);
     void UpdateModel(GeometryEngineNameBasedInterface& nbi);
@@ -370,8 +376,18 @@ public:
     // is MeetByOtherSolutions, which tries the sides of angles too; the second is left empty.
     void MeetDirections(GeometryEngineNameBasedInterface& nbi);
     void TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance);
-    // Reports, against its own line, every enabled constraint that the solved figure
-    // does not meet within 1e-9 of the figure's size.
+    // A line whose relation the solved figure does not meet: the element or the location
+    // line that asks it.
+    struct FigureFinding {
+        std::int32_t line;
+        CFConstruction* element;
+        CFLocationConstraint* location;
+    };
+    // Every enabled element and location line whose relation the solved figure misses, one
+    // per line, in line order; a pure read of the figure.
+    std::vector<FigureFinding> AuditFigure(GeometryEngineNameBasedInterface& nbi);
+    // Repairs the branches the figure took, then reports against its own line, once, every
+    // line of AuditFigure not said against before.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
     // Reports, as a construction that cannot be made, every intersection the solved figure
     // has no point for, and takes the point out of the model and the engine.
