@@ -79,11 +79,16 @@ void CommandHandler::CreateModel() { model->CreateNameBasedModel(*nameBasedInter
 
 void CommandHandler::FindFeasibleModel(bool resolve) {
     resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
-    // A figure the solve left off a line that says where things lie is not yet feasible: it
-    // starts again from a new placement, as the passes of the fit do, while the budget lasts.
+    // A figure the solve left off a line (one that says where things lie, or a polygon folded onto
+    // itself) is not yet feasible: it starts again from a new placement, as the passes of the fit
+    // do, while the budget lasts. A solve that failed outright is left to the removal of
+    // redundant constraints.
     constexpr int kPasses = 6;
-    for (int pass = 1;
-         resolve && pass < kPasses && !model->LayoutOutOfTime() && !model->LocationsHold(*nameBasedInterface); ++pass)
+    auto feasible = [&]() {
+        return resolveStatus != 0 ||
+               (model->LocationsHold(*nameBasedInterface) && model->AuditFigure(*nameBasedInterface).empty());
+    };
+    for (int pass = 1; resolve && pass < kPasses && !model->LayoutOutOfTime() && !feasible(); ++pass)
         resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, true, nullptr);
     model->UpdateModel(*nameBasedInterface);
 }

@@ -372,10 +372,6 @@ public:
     // constraint or location not met), each put into unmet when given; their count.
     std::size_t LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance,
                            std::vector<CFConstruction*>* unmet);
-    // The repairs the check after the final solve calls, under their former names: the first
-    // is MeetByOtherSolutions, which tries the sides of angles too; the second is left empty.
-    void MeetDirections(GeometryEngineNameBasedInterface& nbi);
-    void TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance);
     // A line whose relation the solved figure does not meet: the element or the location
     // line that asks it.
     struct FigureFinding {

@@ -59,7 +59,7 @@ bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
     };
     auto met = [&]() {
         if (engine->ResolveConstraints(false) != 0) return false;
-        MeetDirections(nbi);
+        MeetByOtherSolutions(nbi);
         const FigureView view = ViewOf(*engine, m_constructions);
         CFConstructionList::Walk walk(m_constructions);
         while (CFConstruction* element = walk.next()) {
@@ -130,9 +130,10 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
-    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
-    MeetDirections(nbi);
-    TurnAngleSides(nbi, tolerance);
+    // A line whose figure takes another solution of a construction than it asks (an angle's
+    // supplement, the other meeting of two curves, the other side of a line) is first solved
+    // again on the solutions that meet every line.
+    MeetByOtherSolutions(nbi);
     ReportUnmadeConstructions(nbi);
     // The repairs are done: from here the figure is only read. A line already said against
     // (refused, dropped, not made) is not said again.

@@ -224,6 +224,9 @@ std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal co
                                 std::vector<CFConstruction*>* unmet) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     std::size_t count = 0;
+    // The lines are judged as the check after the solve judges them, on one view of the figure.
+    FigureView view = ViewOf(*engine, m_constructions);
+    view.scale.size = tolerance.AsDouble() / FigureScale::kPrecision;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
@@ -233,13 +236,13 @@ std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal co
             SCGObject point = engine->LookupObject(meeting->NameField());
             met = !point || point->exists();
         }
-        if (met && !ElementHoldsOnFigure(nbi, element, tolerance)) met = false;
+        if (met && AuditElement(*element, view) == AuditVerdict::missed) met = false;
         if (met) continue;
         ++count;
         if (unmet) unmet->push_back(element);
     }
     for (CFLocationConstraint* location : m_location_constraints.All())
-        if (location->GetLine() >= 0 && !location->HoldsOnFigure(nbi)) ++count;
+        if (location->GetLine() >= 0 && AuditLocation(*location, view) == AuditVerdict::missed) ++count;
     return count;
 }
 
@@ -382,8 +385,3 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     }
     return unmet == 0;
 }
-
-void CFModel::MeetDirections(GeometryEngineNameBasedInterface& nbi) { MeetByOtherSolutions(nbi); }
-
-// The sides of angles are among the other solutions MeetDirections has tried just before.
-void CFModel::TurnAngleSides(GeometryEngineNameBasedInterface&, SCReal const&) {}

@@ -299,10 +299,19 @@ AuditVerdict ParabolaRelation(CFConstructParabola& element, Figure const& figure
     return Verdict(figure.Small(Norm(Of(f) - focus)) && figure.Small(Norm(Of(v) - vertex)));
 }
 
+// A polygon folded onto itself, two of its corners at one place, draws fewer corners than it names.
 AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) {
-    Vec p;
-    for (CEString const& vertex : element.m_vertices)
+    std::vector<Vec> corners;
+    for (CEString const& vertex : element.m_vertices) {
+        Vec p;
         if (!figure.Point(vertex, p)) return AuditVerdict::missed;
+        corners.push_back(p);
+    }
+    // By x, so that only corners whose x lie within the tolerance are compared.
+    std::sort(corners.begin(), corners.end(), [](Vec const& a, Vec const& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        for (std::size_t j = i + 1; j < corners.size() && figure.Small(corners[j].x - corners[i].x); ++j)
+            if (figure.Small(Norm(corners[j] - corners[i]))) return AuditVerdict::missed;
     return AuditVerdict::met;
 }
 
@@ -1087,8 +1096,9 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
         else if (Figure::EngineCircleOf(object, c)) extend(c.o, c.r);
     });
     const double extent = std::max(scale.high_x - scale.low_x, scale.high_y - scale.low_y);
-    // Coordinates far from the origin carry their own rounding.
-    const double size = std::max(extent, 1e-6 * farthest);
+    // Coordinates far from the origin carry their own rounding. A figure of one place has no size
+    // of its own: its rounding is that of the numbers that put it there, measured against a unit.
+    const double size = extent > 0 ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
     scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
     return scale;
 }

@@ -35,7 +35,7 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
       "the circle is about its centre and passes through its point")                                                   \
     X(central_conic, measured, "ellipse hyperbola", "the conic has the two foci and passes through its point")         \
     X(parabola, measured, "parabola", "the parabola has its focus and passes through its vertex")                      \
-    X(polygon, measured, "polygon triangle cyclicpolygon", "every vertex has finite coordinates")                      \
+    X(polygon, measured, "polygon triangle cyclicpolygon", "every vertex has finite coordinates, no two at one place") \
     X(function, asks_nothing, "function polarfunction parametriccurve",                                                \
       "a curve drawn from its own expression: it asks nothing of other objects")                                       \
     X(function_definition, asks_nothing, "definefunction", "a function for expressions: no object of the figure")      \
