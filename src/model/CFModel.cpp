@@ -384,6 +384,8 @@ void CFModel::DisableConstruction(CFConstruction* element) {
     while (CFConstruction* e = walk.next()) {
         if (e->IsDisabled() || e == element) continue;
         for (const CEString& ref : e->ReferencedObjects()) {
+            // An unnamed constraint, or a side not found yet, names nothing to depend on.
+            if (ref.empty()) continue;
             std::vector<CFConstruction*>& list = referrers[ref];
             if (list.empty() || list.back() != e) list.push_back(e);
         }
