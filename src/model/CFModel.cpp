@@ -261,26 +261,29 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     return order;
 }
 
+bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check,
+                           std::int32_t phase) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (engine) engine->ConstraintEngine().forget_last_refused();
+    if ((!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase)) return true;
+    // Equal lengths and incidences the plan cannot construct may still leave
+    // a freedom the figure can give up: the engine holds them and meets them
+    // numerically; one it cannot meet is reported after the final solve.
+    SCGObject held = IsRelation(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
+    if (!held) return false;
+    m_held_constraints.emplace_back(element, held);
+    return true;
+}
+
 std::vector<CFConstruction*> CFModel::InsertElements(
     GeometryEngineNameBasedInterface& nbi, std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before) {
     m_held_constraints.clear();
     std::vector<CFConstruction*> refused;
-    GeometryEngine* engine = nbi.GetGeometryEngine();
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
         const bool was_held = std::any_of(held_before.begin(), held_before.end(),
                                           [element](auto const& held) { return held.first == element; });
-        if (engine) engine->ConstraintEngine().forget_last_refused();
-        const bool checked = (m_structure_checked && !was_held) || element->preemptiveOverconstrainCheck(nbi);
-        if (checked && element->AddToModel(nbi)) continue;
-        // Equal lengths and incidences the plan cannot construct may still leave
-        // a freedom the figure can give up: the engine holds them and meets them
-        // numerically; one it cannot meet is reported after the final solve.
-        SCGObject held = IsRelation(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
-        if (held) {
-            m_held_constraints.emplace_back(element, held);
-            continue;
-        }
+        if (InsertOrHold(nbi, element, !m_structure_checked || was_held, kWholeModelPhase)) continue;
         // Disabled at once, so that what is built on it is not inserted either.
         DisableConstruction(element);
         refused.push_back(element);
@@ -352,10 +355,29 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
     return SCGObject();
 }
 
-void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase) {
+void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold) {
     nbi.SetDegreeMode(m_degrees);
-    for (CFConstruction* element : InsertionOrder())
-        if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+    if (!hold) {
+        for (CFConstruction* element : InsertionOrder())
+            if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+        HoldGivenValues(nbi);
+        return;
+    }
+    // The engine forgot what it held when it cleared: a relation held by the whole insertion is
+    // held again, or it would be neither in the graph nor met. One this phase leaves out keeps
+    // its entry for the phase that takes it.
+    const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
+    m_held_constraints.clear();
+    for (CFConstruction* element : InsertionOrder()) {
+        if (element->IsDisabled()) continue;
+        const auto held = std::find_if(held_before.begin(), held_before.end(),
+                                       [element](auto const& entry) { return entry.first == element; });
+        if (held != held_before.end() && element->Phase() > phase) {
+            m_held_constraints.push_back(*held);
+            continue;
+        }
+        InsertOrHold(nbi, element, held != held_before.end(), phase);
+    }
     HoldGivenValues(nbi);
 }
 

@@ -103,7 +103,9 @@ public:
 
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
-    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase);
+    // The elements up to the phase; with hold, the relations the plan cannot construct are held as
+    // the whole insertion holds them (the searches' own rebuilds leave them out).
+    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold = false);
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
     std::vector<CFConstruction*> InsertionOrder() const;
@@ -573,6 +575,11 @@ public:
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,
                                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before);
+    // Inserts one element at the phase, after its overconstraint check when check is set; a relation
+    // the plan refuses is held. False when the element is neither in the engine nor held.
+    bool InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check, std::int32_t phase);
+    // The phase at which every element goes in.
+    static constexpr std::int32_t kWholeModelPhase = 3;
 
 private:
     // The first element (command order) that might define the name, among those the

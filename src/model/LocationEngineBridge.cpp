@@ -309,11 +309,14 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     AddRulesToLocationEngine(nbi, &engine, map);
     engine.FindValidGeometry(this, nbi, map, 2, 3);
     UpdateGeometryFromLocationEngine(nbi, &engine, map);
-    // A search that ended in a re-solving phase below the whole model left the geometry
-    // engine without the later constraints: insert the whole model again.
-    if (engine.resolved_level > 0 && engine.resolved_level < 3) {
+    // A search that re-solved the figure left the geometry engine as its phases built it: one
+    // that ended below the whole model lacks the later constraints, and none holds the relations
+    // the plan cannot construct, which would then be neither met nor judged. The whole model
+    // goes in again.
+    const bool held = !m_held_constraints.empty();
+    if (engine.resolved_level > 0 && (engine.resolved_level < kWholeModelPhase || held)) {
         if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
-        CreateNameBasedModelPhase(nbi, 3);
+        CreateNameBasedModelPhase(nbi, kWholeModelPhase, true);
     }
     std::int32_t status = 0;
     if (resolve) {
