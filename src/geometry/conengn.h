@@ -15,6 +15,7 @@
 
 class construction_list;
 class edge;
+class basic_geomobj;
 class gsegment;
 class gcongruence3;
 class gcongruence;
@@ -239,6 +240,15 @@ public:
     std::vector<held_view> held_constraints() const;
     // Whether the figure meets a held constraint within the tolerance.
     bool held_constraint_met(gobject* held, SCReal const& tolerance);
+    // Every live member's numeric value and the one before it, as a run left them. Given back,
+    // the next run reads the same branches from them and makes the same figure again.
+    struct placement {
+        std::vector<SCGObject> objects;
+        std::vector<basic_geomobj> values;
+        std::vector<basic_geomobj> previous;
+    };
+    placement save_placement();
+    void restore_placement(placement const& kept);
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,

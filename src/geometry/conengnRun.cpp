@@ -736,6 +736,27 @@ void constraint_engine::meet_held_constraints() {
     }
 }
 
+constraint_engine::placement constraint_engine::save_placement() {
+    placement kept;
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        auto* object = dynamic_cast<gbasic_geomobj*>(g);
+        if (!object) return;
+        kept.objects.emplace_back(g);
+        kept.values.push_back(object->value());
+        kept.previous.push_back(object->previous_value());
+    });
+    return kept;
+}
+
+void constraint_engine::restore_placement(placement const& kept) {
+    for (std::size_t i = 0; i < kept.objects.size(); ++i) {
+        if (!m_members.contains(kept.objects[i].get())) continue;
+        auto* object = As<gbasic_geomobj>(kept.objects[i].get());
+        object->value() = kept.values[i];
+        object->previous_value() = kept.previous[i];
+    }
+}
+
 bool constraint_engine::ok_to_fix(gobject* g) {
     if (!g) return false;
     if (m_trial_open) return true;

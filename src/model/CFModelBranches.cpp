@@ -139,9 +139,11 @@ bool CFModel::KeepMirrored(GeometryEngine& engine, gpoint& point, gobject const&
                            std::function<std::size_t()> const& met, std::function<bool()> const& wanted) {
     const std::size_t before = met();
     const s_point was = point.as_point(), from = centre.as_point();
+    const constraint_engine::placement kept = engine.ConstraintEngine().save_placement();
     point.value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
     if (engine.ResolveConstraints(false) == 0 && wanted() && met() > before) return true;
-    point.value().set_point(was);
+    // The turned run moved other steps' branches too: the whole placement goes back.
+    engine.ConstraintEngine().restore_placement(kept);
     engine.ResolveConstraints(false);
     return false;
 }
