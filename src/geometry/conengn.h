@@ -249,6 +249,10 @@ public:
     };
     placement save_placement();
     void restore_placement(placement const& kept);
+    // Moves the points the plan leaves free until the steps that place a point where two loci
+    // meet find them meeting, the first missing one in plan order at a time; true when the run
+    // it ends with leaves no output missing. Where that is not reached the points go back.
+    bool meet_missing_loci();
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,

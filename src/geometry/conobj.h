@@ -292,6 +292,10 @@ public:
     // Moves the output to the other intersection of its loci, so that the next run
     // reads the other branch; false when there is none or no other branch to read.
     virtual bool move_to_other_branch();
+    // How far apart the two loci lie, positive by the gap between them where they do not meet
+    // and negative where they cross; scale is the size of the smaller locus. Not a number when
+    // an input is missing or both loci are lines, which meet unless parallel.
+    double loci_gap(double& scale);
 
 protected:
     gbasic_geomobj* out() const;

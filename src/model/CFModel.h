@@ -276,6 +276,9 @@ public:
     // The status of the last numeric resolve (0 without resolving); movable may be null.
     std::int32_t EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve, bool new_geometry,
                                              bool* movable);
+    // Where the solved figure misses points because their loci do not meet, moves the free points
+    // until they do and takes that placement; true when it did.
+    bool MeetMissingLoci(GeometryEngineNameBasedInterface& nbi);
     void OptimizeClarity(GeometryEngineNameBasedInterface& nbi);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);

@@ -322,6 +322,18 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     if (resolve) {
         status = nbi.NumericalResolveConstraints();
         if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
+        if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
     }
     return status;
+}
+
+bool CFModel::MeetMissingLoci(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || engine->ConstraintEngine().missing_outputs() == 0) return false;
+    // The placement search knows where things lie, not whether the plan can make them: a point
+    // placed where two loci meet is missing when the free points leave them apart. The free
+    // points move until the loci meet, and the model takes the figure as its placement.
+    if (!engine->ConstraintEngine().meet_missing_loci()) return false;
+    UpdateModel(nbi);
+    return true;
 }
