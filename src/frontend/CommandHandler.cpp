@@ -78,7 +78,8 @@ CEString CommandHandler::DoSmoketest() const { return CEString(resolveStatus == 
 void CommandHandler::CreateModel() { model->CreateNameBasedModel(*nameBasedInterface); }
 
 void CommandHandler::FindFeasibleModel(bool resolve) {
-    resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
+    resolveStatus = resolve ? model->PlaceUnfitted(*nameBasedInterface)
+                            : model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
     model->UpdateModel(*nameBasedInterface);
 }
 

@@ -240,6 +240,9 @@ public:
     std::vector<held_view> held_constraints() const;
     // Whether the figure meets a held constraint within the tolerance.
     bool held_constraint_met(gobject* held, SCReal const& tolerance);
+    // Whether the last run met the held constraints only by putting two points that stood apart
+    // at one place: the figure then shows less than was drawn.
+    bool held_met_by_doubling() const { return m_held_doubled; }
     // Every live member's numeric value and the one before it, as a run left them. Given back,
     // the next run reads the same branches from them and makes the same figure again.
     struct placement {
@@ -393,6 +396,7 @@ private:
     };
     held_constraint m_last_refused;
     std::vector<held_constraint> m_held;
+    bool m_held_doubled = false;
     double held_residual(held_constraint const& held);
     void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;

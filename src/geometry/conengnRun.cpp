@@ -79,6 +79,7 @@ int constraint_engine::resolve_constraints() {
     }
     if (m_planning_result != 0) return m_planning_result;
     do_constructions(true);
+    m_held_doubled = false;
     if (!m_held.empty() && !m_trial_open) meet_held_constraints();
     keep_through_points_on_circles();
     return 0;
@@ -734,6 +735,7 @@ void constraint_engine::meet_held_constraints() {
         meet_stepwise();
         measure(x, r);
     }
+    m_held_doubled = worst <= 1e-11 && doubles_a_point();
 }
 
 constraint_engine::placement constraint_engine::save_placement() {

@@ -280,6 +280,13 @@ public:
     // until they do and takes that placement; true when it did.
     bool MeetMissingLoci(GeometryEngineNameBasedInterface& nbi);
     void OptimizeClarity(GeometryEngineNameBasedInterface& nbi);
+    // The placement without the fit: the first search's, unless a line breaks on it and a search
+    // from another random placement meets them all. The status of the last numeric resolve.
+    std::int32_t PlaceUnfitted(GeometryEngineNameBasedInterface& nbi);
+    // Searches from a fresh random placement that the fitting, or the placement without it, tries.
+    static constexpr int kPlacementPasses = 6;
+    // Gives the model the fitter's entries and rebuilds the figure from them.
+    void TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<double> const& placement);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);
 
@@ -297,6 +304,8 @@ public:
     bool isFeasible(GeometryEngineNameBasedInterface& nbi);
     // Whether the figure meets every location constraint as the program asked it (no layout margin).
     bool LocationsHold(GeometryEngineNameBasedInterface& nbi);
+    // Whether the plan made every object and the figure meets every enabled line.
+    bool LinesHold(GeometryEngineNameBasedInterface& nbi);
     std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi);
     bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi);
     std::set<std::wstring> SketchedObjects();
@@ -343,6 +352,10 @@ public:
     std::int32_t m_clarity_passes = 0;
     // While a fit runs: the location constraints its start met, which no accepted step may break.
     std::vector<CFLocationConstraint*> m_fit_kept_locations;
+    // And the angles its start meets: the plan meets the lines' angle whichever way round a side
+    // runs, so a step may turn a side through its vertex and leave the supplement.
+    std::vector<CFConstruction*> m_fit_kept_angles;
+    static constexpr double kKeptAngleTolerance = 1e-6;
     // True while the fit evaluates the score: a spent budget then abandons an evaluation midway,
     // whose cost no step of the fit may take.
     bool m_score_may_stop = false;

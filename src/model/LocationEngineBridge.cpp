@@ -13,6 +13,7 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
+#include "model/FigureAudit.h"
 #include "model/LocationEngine.h"
 #include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
@@ -217,6 +218,17 @@ bool CFModel::LocationsHold(GeometryEngineNameBasedInterface& nbi) {
     for (CFLocationConstraint* location : m_location_constraints.All()) {
         if (!location->HoldsOnFigure(nbi)) return false;
     }
+    return true;
+}
+
+bool CFModel::LinesHold(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    constraint_engine& graph = engine->ConstraintEngine();
+    if (graph.missing_outputs() != 0 || graph.held_met_by_doubling()) return false;
+    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (!element->IsDisabled() && !ElementHoldsOnFigure(nbi, element, tolerance)) return false;
     return true;
 }
 
