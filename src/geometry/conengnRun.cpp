@@ -40,6 +40,26 @@ bool stand_in_saved_order(gob_list const& members, gob_list const& saved, std::v
     return expected == nullptr;
 }
 
+// The points a search may move (made and not pinned) in member order, their coordinates in turn
+// into at, and the size of the box about them, at least a unit.
+double free_points(std::vector<gobject*> const& members, std::vector<gpoint*>& points, std::vector<double>& at) {
+    for_each_live_entry(members, [&](gobject* g) {
+        if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
+    });
+    at.assign(points.size() * 2, 0);
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const s_point p = points[i]->as_point();
+        at[2 * i] = p.x.AsDouble();
+        at[2 * i + 1] = p.y.AsDouble();
+        for (int k = 0; k < 2; ++k) {
+            low[k] = i == 0 ? at[2 * i + k] : std::min(low[k], at[2 * i + k]);
+            high[k] = i == 0 ? at[2 * i + k] : std::max(high[k], at[2 * i + k]);
+        }
+    }
+    return std::max({1.0, high[0] - low[0], high[1] - low[1]});
+}
+
 } // namespace
 
 SymbolicModelHooks* SymbolicModelHooks::Installed() { return g_symbolic_model_hooks; }
@@ -77,9 +97,9 @@ int constraint_engine::resolve_constraints() {
         if (m_symbolic_model && g_symbolic_model_hooks) g_symbolic_model_hooks->ClearAddedVariables(*m_symbolic_model);
         m_replan = 0;
     }
+    m_held_doubled = false;
     if (m_planning_result != 0) return m_planning_result;
     do_constructions(true);
-    m_held_doubled = false;
     if (!m_held.empty() && !m_trial_open) meet_held_constraints();
     keep_through_points_on_circles();
     return 0;
@@ -414,22 +434,10 @@ double constraint_engine::held_residual(held_constraint const& held) {
 // from the start is tried too.
 void constraint_engine::meet_held_constraints() {
     std::vector<gpoint*> points;
-    for_each_live_entry(member_array(), [&](gobject* g) {
-        if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
-    });
+    std::vector<double> start;
+    const double size = free_points(member_array(), points, start);
     const std::size_t n = points.size() * 2, m = m_held.size();
-    std::vector<double> start(n), x(n);
-    double low[2] = {0, 0}, high[2] = {0, 0};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const s_point p = points[i]->as_point();
-        start[2 * i] = p.x.AsDouble();
-        start[2 * i + 1] = p.y.AsDouble();
-        for (int k = 0; k < 2; ++k) {
-            low[k] = i == 0 ? start[2 * i + k] : std::min(low[k], start[2 * i + k]);
-            high[k] = i == 0 ? start[2 * i + k] : std::max(high[k], start[2 * i + k]);
-        }
-    }
-    const double size = std::max({1.0, high[0] - low[0], high[1] - low[1]});
+    std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
     constexpr int kRunAllowance = 4000;
     int runs = 0;
@@ -762,25 +770,12 @@ void constraint_engine::restore_placement(placement const& kept) {
 bool constraint_engine::meet_missing_loci() {
     if (m_planning_result != 0 || !m_plan || m_trial_open) return false;
     std::vector<gpoint*> points;
-    for_each_live_entry(member_array(), [&](gobject* g) {
-        if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
-    });
+    std::vector<double> start;
+    const double size = free_points(member_array(), points, start);
+    const std::size_t n = points.size() * 2;
     std::vector<construct_c_d_d*> meetings;
     for (construction* step : m_plan->steps_in_order())
         if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) meetings.push_back(two_loci);
-    const std::size_t n = points.size() * 2;
-    std::vector<double> start(n);
-    double low[2] = {0, 0}, high[2] = {0, 0};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const s_point p = points[i]->as_point();
-        start[2 * i] = p.x.AsDouble();
-        start[2 * i + 1] = p.y.AsDouble();
-        for (int k = 0; k < 2; ++k) {
-            low[k] = i == 0 ? start[2 * i + k] : std::min(low[k], start[2 * i + k]);
-            high[k] = i == 0 ? start[2 * i + k] : std::max(high[k], start[2 * i + k]);
-        }
-    }
-    const double size = std::max({1.0, high[0] - low[0], high[1] - low[1]});
     auto place = [&](std::vector<double> const& at) {
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));

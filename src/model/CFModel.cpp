@@ -364,19 +364,14 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
         return;
     }
     // The engine forgot what it held when it cleared: a relation held by the whole insertion is
-    // held again, or it would be neither in the graph nor met. One this phase leaves out keeps
-    // its entry for the phase that takes it.
+    // held again, or it would be neither in the graph nor met.
     const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
     m_held_constraints.clear();
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
-        const auto held = std::find_if(held_before.begin(), held_before.end(),
-                                       [element](auto const& entry) { return entry.first == element; });
-        if (held != held_before.end() && element->Phase() > phase) {
-            m_held_constraints.push_back(*held);
-            continue;
-        }
-        InsertOrHold(nbi, element, held != held_before.end(), phase);
+        const bool was_held = std::any_of(held_before.begin(), held_before.end(),
+                                          [element](auto const& entry) { return entry.first == element; });
+        InsertOrHold(nbi, element, was_held, phase);
     }
     HoldGivenValues(nbi);
 }

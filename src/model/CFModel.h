@@ -103,8 +103,8 @@ public:
 
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
-    // The elements up to the phase; with hold, the relations the plan cannot construct are held as
-    // the whole insertion holds them (the searches' own rebuilds leave them out).
+    // The elements up to the phase; with hold (at the whole model's phase), the relations the plan
+    // cannot construct are held as the whole insertion holds them. The searches' rebuilds leave them out.
     void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold = false);
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
