@@ -78,18 +78,8 @@ CEString CommandHandler::DoSmoketest() const { return CEString(resolveStatus == 
 void CommandHandler::CreateModel() { model->CreateNameBasedModel(*nameBasedInterface); }
 
 void CommandHandler::FindFeasibleModel(bool resolve) {
-    resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
-    // A figure the solve left off a line (one that says where things lie, or a polygon folded onto
-    // itself) is not yet feasible: it starts again from a new placement, as the passes of the fit
-    // do, while the budget lasts. A solve that failed outright is left to the removal of
-    // redundant constraints.
-    constexpr int kPasses = 6;
-    auto feasible = [&]() {
-        return resolveStatus != 0 ||
-               (model->LocationsHold(*nameBasedInterface) && model->AuditFigure(*nameBasedInterface).empty());
-    };
-    for (int pass = 1; resolve && pass < kPasses && !model->LayoutOutOfTime() && !feasible(); ++pass)
-        resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, true, nullptr);
+    resolveStatus = resolve ? model->PlaceUnfitted(*nameBasedInterface)
+                            : model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
     model->UpdateModel(*nameBasedInterface);
 }
 

@@ -15,6 +15,7 @@
 
 class construction_list;
 class edge;
+class basic_geomobj;
 class gsegment;
 class gcongruence3;
 class gcongruence;
@@ -239,6 +240,22 @@ public:
     std::vector<held_view> held_constraints() const;
     // Whether the figure meets a held constraint within the tolerance.
     bool held_constraint_met(gobject* held, SCReal const& tolerance);
+    // Whether the last run met the held constraints only by putting two points that stood apart
+    // at one place: the figure then shows less than was drawn.
+    bool held_met_by_doubling() const { return m_held_doubled; }
+    // Every live member's numeric value and the one before it, as a run left them. Given back,
+    // the next run reads the same branches from them and makes the same figure again.
+    struct placement {
+        std::vector<SCGObject> objects;
+        std::vector<basic_geomobj> values;
+        std::vector<basic_geomobj> previous;
+    };
+    placement save_placement();
+    void restore_placement(placement const& kept);
+    // Moves the points the plan leaves free until the steps that place a point where two loci
+    // meet find them meeting, the first missing one in plan order at a time; true when the run
+    // it ends with leaves no output missing. Where that is not reached the points go back.
+    bool meet_missing_loci();
     bool ok_to_fix(gobject* g);
     bool trial_open() const { return m_trial_open; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,
@@ -379,6 +396,7 @@ private:
     };
     held_constraint m_last_refused;
     std::vector<held_constraint> m_held;
+    bool m_held_doubled = false;
     double held_residual(held_constraint const& held);
     void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;

@@ -40,6 +40,26 @@ bool stand_in_saved_order(gob_list const& members, gob_list const& saved, std::v
     return expected == nullptr;
 }
 
+// The points a search may move (made and not pinned) in member order, their coordinates in turn
+// into at, and the size of the box about them, at least a unit.
+double free_points(std::vector<gobject*> const& members, std::vector<gpoint*>& points, std::vector<double>& at) {
+    for_each_live_entry(members, [&](gobject* g) {
+        if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
+    });
+    at.assign(points.size() * 2, 0);
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const s_point p = points[i]->as_point();
+        at[2 * i] = p.x.AsDouble();
+        at[2 * i + 1] = p.y.AsDouble();
+        for (int k = 0; k < 2; ++k) {
+            low[k] = i == 0 ? at[2 * i + k] : std::min(low[k], at[2 * i + k]);
+            high[k] = i == 0 ? at[2 * i + k] : std::max(high[k], at[2 * i + k]);
+        }
+    }
+    return std::max({1.0, high[0] - low[0], high[1] - low[1]});
+}
+
 } // namespace
 
 SymbolicModelHooks* SymbolicModelHooks::Installed() { return g_symbolic_model_hooks; }
@@ -77,6 +97,7 @@ int constraint_engine::resolve_constraints() {
         if (m_symbolic_model && g_symbolic_model_hooks) g_symbolic_model_hooks->ClearAddedVariables(*m_symbolic_model);
         m_replan = 0;
     }
+    m_held_doubled = false;
     if (m_planning_result != 0) return m_planning_result;
     do_constructions(true);
     if (!m_held.empty() && !m_trial_open) meet_held_constraints();
@@ -413,22 +434,10 @@ double constraint_engine::held_residual(held_constraint const& held) {
 // from the start is tried too.
 void constraint_engine::meet_held_constraints() {
     std::vector<gpoint*> points;
-    for_each_live_entry(member_array(), [&](gobject* g) {
-        if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
-    });
+    std::vector<double> start;
+    const double size = free_points(member_array(), points, start);
     const std::size_t n = points.size() * 2, m = m_held.size();
-    std::vector<double> start(n), x(n);
-    double low[2] = {0, 0}, high[2] = {0, 0};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const s_point p = points[i]->as_point();
-        start[2 * i] = p.x.AsDouble();
-        start[2 * i + 1] = p.y.AsDouble();
-        for (int k = 0; k < 2; ++k) {
-            low[k] = i == 0 ? start[2 * i + k] : std::min(low[k], start[2 * i + k]);
-            high[k] = i == 0 ? start[2 * i + k] : std::max(high[k], start[2 * i + k]);
-        }
-    }
-    const double size = std::max({1.0, high[0] - low[0], high[1] - low[1]});
+    std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
     constexpr int kRunAllowance = 4000;
     int runs = 0;
@@ -734,6 +743,120 @@ void constraint_engine::meet_held_constraints() {
         meet_stepwise();
         measure(x, r);
     }
+    m_held_doubled = worst <= 1e-11 && doubles_a_point();
+}
+
+constraint_engine::placement constraint_engine::save_placement() {
+    placement kept;
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        auto* object = dynamic_cast<gbasic_geomobj*>(g);
+        if (!object) return;
+        kept.objects.emplace_back(g);
+        kept.values.push_back(object->value());
+        kept.previous.push_back(object->previous_value());
+    });
+    return kept;
+}
+
+void constraint_engine::restore_placement(placement const& kept) {
+    for (std::size_t i = 0; i < kept.objects.size(); ++i) {
+        if (!m_members.contains(kept.objects[i].get())) continue;
+        auto* object = As<gbasic_geomobj>(kept.objects[i].get());
+        object->value() = kept.values[i];
+        object->previous_value() = kept.previous[i];
+    }
+}
+
+bool constraint_engine::meet_missing_loci() {
+    if (m_planning_result != 0 || !m_plan || m_trial_open) return false;
+    std::vector<gpoint*> points;
+    std::vector<double> start;
+    const double size = free_points(member_array(), points, start);
+    const std::size_t n = points.size() * 2;
+    std::vector<construct_c_d_d*> meetings;
+    for (construction* step : m_plan->steps_in_order())
+        if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) meetings.push_back(two_loci);
+    auto place = [&](std::vector<double> const& at) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
+    };
+    // A run at x: how many outputs it leaves missing, and the first meeting of loci that it
+    // finds apart with its inputs made, with the gap between them.
+    struct Reading {
+        int missing = 0;
+        construct_c_d_d* step = nullptr;
+        double gap = 0;
+        double scale = 0;
+    };
+    constexpr int kRunAllowance = 600;
+    int runs = 0;
+    // Each run starts from what the run at the current placement left, so that the branches it
+    // reads, and so its figure, follow from where it places the points alone.
+    const placement first = save_placement();
+    placement base = first;
+    auto read = [&](std::vector<double> const& at, construct_c_d_d* watched) {
+        ++runs;
+        restore_placement(base);
+        place(at);
+        do_constructions(true);
+        Reading r;
+        r.missing = m_missing_outputs;
+        for (construct_c_d_d* step : meetings) {
+            if (watched ? step != watched : step->output()->exists()) continue;
+            double scale = 0;
+            const double gap = step->loci_gap(scale);
+            if (!std::isfinite(gap)) continue;
+            r.step = step;
+            r.gap = gap;
+            r.scale = scale;
+            break;
+        }
+        return r;
+    };
+    std::vector<double> x = start;
+    Reading now = read(x, nullptr);
+    if (now.missing == 0) return true;
+    const double h = 1e-7 * size;
+    for (int iteration = 0;
+         iteration < 60 && now.missing > 0 && now.step && runs + static_cast<int>(n) + 16 <= kRunAllowance;
+         ++iteration) {
+        // The loci are pushed past touching, into a crossing a fifth of the smaller deep, so
+        // that the point is found clear of the tangent case.
+        const double wanted = -0.2 * std::max(now.scale, 1e-6 * size);
+        std::vector<double> gradient(n, 0);
+        double squared = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            std::vector<double> moved = x;
+            moved[j] += h;
+            const Reading r = read(moved, now.step);
+            if (r.step != now.step) continue;
+            gradient[j] = (r.gap - now.gap) / h;
+            squared += gradient[j] * gradient[j];
+        }
+        if (!(squared > 0) || !std::isfinite(squared)) break;
+        const double factor = (wanted - now.gap) / squared;
+        bool better = false;
+        for (double scale = 1; scale > 1e-4; scale /= 2) {
+            std::vector<double> moved = x;
+            for (std::size_t j = 0; j < n; ++j) moved[j] += scale * factor * gradient[j];
+            Reading r = read(moved, nullptr);
+            // Fewer outputs missing, or the same first meeting nearer.
+            const bool nearer =
+                r.missing < now.missing || (r.missing == now.missing && r.step == now.step && r.gap < now.gap);
+            if (!nearer) continue;
+            x = std::move(moved);
+            now = r;
+            base = save_placement();
+            better = true;
+            break;
+        }
+        if (!better) break;
+    }
+    if (now.missing == 0) return true;
+    restore_placement(first);
+    place(start);
+    do_constructions(true);
+    return false;
 }
 
 bool constraint_engine::ok_to_fix(gobject* g) {

@@ -306,6 +306,10 @@ public:
     // Every other reading of the two edges' signs and of the branch that places the output
     // elsewhere; none when a third edge names the intersection.
     std::vector<basic_geomobj> other_solutions() override;
+    // How far apart the two loci lie, positive by the gap between them where they do not meet
+    // and negative where they cross; scale is the size of the smaller locus. Not a number when
+    // an input is missing or both loci are lines, which meet unless parallel.
+    double loci_gap(double& scale);
 
 protected:
     gbasic_geomobj* out() const;

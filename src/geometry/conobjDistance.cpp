@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/Downcast.h"
 #include "geometry/conobj.h"
@@ -318,6 +319,34 @@ std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
         }
     }
     return found;
+}
+
+double construct_c_d_d::loci_gap(double& scale) {
+    scale = 0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (!inputs_exist()) return nan;
+    const double d1 = fabs(c_distance_value(As<edge>(m_first_edge.get()), m_first_sign)).AsDouble();
+    const double d2 = fabs(c_distance_value(As<edge>(m_second_edge.get()), m_second_sign)).AsDouble();
+    gobject* a = m_first_input.get();
+    gobject* b = m_second_input.get();
+    double gap = nan;
+    if (circle_like(a) && circle_like(b)) {
+        const double apart = distance(a->as_point(), b->as_point()).AsDouble();
+        gap = std::max(apart - (d1 + d2), std::fabs(d1 - d2) - apart);
+        scale = std::min(d1, d2);
+    } else if (circle_like(a) || circle_like(b)) {
+        // The circle about the point, and the line at the signed offset from the other.
+        const bool first = circle_like(a);
+        gobject* centre = first ? a : b;
+        gobject* line = first ? b : a;
+        const double radius = first ? d1 : d2;
+        const double offset = c_distance_value(As<edge>((first ? m_second_edge : m_first_edge).get()),
+                                               first ? m_second_sign : m_first_sign)
+                                  .AsDouble();
+        gap = std::fabs(distance(centre->as_point(), line->as_line()).AsDouble() - offset) - radius;
+        scale = radius;
+    }
+    return std::isfinite(gap) && std::isfinite(scale) ? gap : nan;
 }
 
 bool construct_c_d_d::output_follows_inputs() {

@@ -262,26 +262,29 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     return order;
 }
 
+bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check,
+                           std::int32_t phase) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (engine) engine->ConstraintEngine().forget_last_refused();
+    if ((!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase)) return true;
+    // Equal lengths and incidences the plan cannot construct may still leave
+    // a freedom the figure can give up: the engine holds them and meets them
+    // numerically; one it cannot meet is reported after the final solve.
+    SCGObject held = IsRelation(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
+    if (!held) return false;
+    m_held_constraints.emplace_back(element, held);
+    return true;
+}
+
 std::vector<CFConstruction*> CFModel::InsertElements(
     GeometryEngineNameBasedInterface& nbi, std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before) {
     m_held_constraints.clear();
     std::vector<CFConstruction*> refused;
-    GeometryEngine* engine = nbi.GetGeometryEngine();
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
         const bool was_held = std::any_of(held_before.begin(), held_before.end(),
                                           [element](auto const& held) { return held.first == element; });
-        if (engine) engine->ConstraintEngine().forget_last_refused();
-        const bool checked = (m_structure_checked && !was_held) || element->preemptiveOverconstrainCheck(nbi);
-        if (checked && element->AddToModel(nbi)) continue;
-        // Equal lengths and incidences the plan cannot construct may still leave
-        // a freedom the figure can give up: the engine holds them and meets them
-        // numerically; one it cannot meet is reported after the final solve.
-        SCGObject held = IsRelation(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
-        if (held) {
-            m_held_constraints.emplace_back(element, held);
-            continue;
-        }
+        if (InsertOrHold(nbi, element, !m_structure_checked || was_held, kWholeModelPhase)) continue;
         // Disabled at once, so that what is built on it is not inserted either.
         DisableConstruction(element);
         refused.push_back(element);
@@ -353,22 +356,23 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
     return SCGObject();
 }
 
-void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold_again) {
+void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold) {
     nbi.SetDegreeMode(m_degrees);
-    GeometryEngine* engine = hold_again ? nbi.GetGeometryEngine() : nullptr;
+    if (!hold) {
+        for (CFConstruction* element : InsertionOrder())
+            if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+        HoldGivenValues(nbi);
+        return;
+    }
+    // The engine forgot what it held when it cleared: a relation held by the whole insertion is
+    // held again, or it would be neither in the graph nor met.
+    const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
+    m_held_constraints.clear();
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
-        const auto held = std::find_if(m_held_constraints.begin(), m_held_constraints.end(),
-                                       [element](auto const& entry) { return entry.first == element; });
-        if (held == m_held_constraints.end() || !engine) {
-            element->AddToModelPhase(nbi, phase);
-            continue;
-        }
-        // The rebuilt engine has forgotten what it held: a relation the plan refuses again is
-        // held again, or the figure would leave it unmet with nothing to say so.
-        engine->ConstraintEngine().forget_last_refused();
-        const bool taken = element->AddToModelPhase(nbi, phase);
-        held->second = taken ? SCGObject() : engine->ConstraintEngine().hold_last_refused();
+        const bool was_held = std::any_of(held_before.begin(), held_before.end(),
+                                          [element](auto const& entry) { return entry.first == element; });
+        InsertOrHold(nbi, element, was_held, phase);
     }
     HoldGivenValues(nbi);
 }
@@ -428,6 +432,8 @@ void CFModel::DisableConstruction(CFConstruction* element) {
     while (CFConstruction* e = walk.next()) {
         if (e->IsDisabled() || e == element) continue;
         for (const CEString& ref : e->ReferencedObjects()) {
+            // An unnamed constraint, or a side not found yet, names nothing to depend on.
+            if (ref.empty()) continue;
             std::vector<CFConstruction*>& list = referrers[ref];
             if (list.empty() || list.back() != e) list.push_back(e);
         }

@@ -104,9 +104,9 @@ public:
 
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
-    // The elements up to the phase; with hold_again the relations held before are held again
-    // where the plan refuses them, as when the whole model is inserted.
-    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold_again = false);
+    // The elements up to the phase; with hold (at the whole model's phase), the relations the plan
+    // cannot construct are held as the whole insertion holds them. The searches' rebuilds leave them out.
+    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold = false);
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
     std::vector<CFConstruction*> InsertionOrder() const;
@@ -282,7 +282,17 @@ public:
     // The status of the last numeric resolve (0 without resolving); movable may be null.
     std::int32_t EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve, bool new_geometry,
                                              bool* movable);
+    // Where the solved figure misses points because their loci do not meet, moves the free points
+    // until they do and takes that placement; true when it did.
+    bool MeetMissingLoci(GeometryEngineNameBasedInterface& nbi);
     void OptimizeClarity(GeometryEngineNameBasedInterface& nbi);
+    // The placement without the fit: the first search's, unless a line breaks on it and a search
+    // from another random placement meets them all. The status of the last numeric resolve.
+    std::int32_t PlaceUnfitted(GeometryEngineNameBasedInterface& nbi);
+    // Searches from a fresh random placement that the fitting, or the placement without it, tries.
+    static constexpr int kPlacementPasses = 6;
+    // Gives the model the fitter's entries and rebuilds the figure from them.
+    void TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<double> const& placement);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);
 
@@ -300,6 +310,8 @@ public:
     bool isFeasible(GeometryEngineNameBasedInterface& nbi);
     // Whether the figure meets every location constraint as the program asked it (no layout margin).
     bool LocationsHold(GeometryEngineNameBasedInterface& nbi);
+    // Whether the plan made every object and the figure meets every enabled line.
+    bool LinesHold(GeometryEngineNameBasedInterface& nbi);
     std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi);
     bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi);
     std::set<std::wstring> SketchedObjects();
@@ -346,6 +358,10 @@ public:
     std::int32_t m_clarity_passes = 0;
     // While a fit runs: the location constraints its start met, which no accepted step may break.
     std::vector<CFLocationConstraint*> m_fit_kept_locations;
+    // And the angles its start meets: the plan meets the lines' angle whichever way round a side
+    // runs, so a step may turn a side through its vertex and leave the supplement.
+    std::vector<CFConstruction*> m_fit_kept_angles;
+    static constexpr double kKeptAngleTolerance = 1e-6;
     // True while the fit evaluates the score: a spent budget then abandons an evaluation midway,
     // whose cost no step of the fit may take.
     bool m_score_may_stop = false;
@@ -604,6 +620,11 @@ public:
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,
                                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before);
+    // Inserts one element at the phase, after its overconstraint check when check is set; a relation
+    // the plan refuses is held. False when the element is neither in the engine nor held.
+    bool InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check, std::int32_t phase);
+    // The phase at which every element goes in.
+    static constexpr std::int32_t kWholeModelPhase = 3;
 
 private:
     // The first element (command order) that might define the name, among those the

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
@@ -28,6 +29,49 @@ void CFModel::ReportSpentBudget() {
         0, CEString(L"timeout=") + CEString::FromInt(m_given_budget)));
 }
 
+namespace {
+
+// The fitter's entries as the model holds them now.
+std::vector<double> PlacementOf(CFModelFitter& fitter) {
+    std::vector<double> placement;
+    auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
+    SCMatrix keep(values);
+    fitter.GetParameters(*values);
+    for (int i = 0; i < fitter.m_parameter_count; ++i) placement.push_back(values->Element(i, 0).AsDouble());
+    return placement;
+}
+
+} // namespace
+
+void CFModel::TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<double> const& placement) {
+    CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+    if (fitter.m_parameter_count != static_cast<std::int32_t>(placement.size())) return;
+    auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
+    SCMatrix keep(values);
+    for (int i = 0; i < fitter.m_parameter_count; ++i) values->SetElement(i, 0, SCReal(placement[i]));
+    fitter.UpdateParameters(keep);
+    UpdateModel(nbi);
+}
+
+std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
+    std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
+    if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
+    // A search from other random placements may find one on which the plan makes every object
+    // and every line holds, as the fitting's passes do; where none does the first stands.
+    std::vector<double> first;
+    {
+        CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+        if (fitter.m_parameter_count < 1) return status;
+        first = PlacementOf(fitter);
+    }
+    for (int pass = 1; pass < kPlacementPasses && !LayoutOutOfTime(); ++pass) {
+        status = EstablishInitialFeasibility(nbi, true, true, nullptr);
+        if (status == 0 && LocationsHold(nbi) && LinesHold(nbi)) return status;
+    }
+    TakePlacement(nbi, first);
+    return nbi.NumericalResolveConstraints();
+}
+
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // The seconds used are counted in work done, so that the time left to the measurements is
     // the same on an idle and on a busy machine.
@@ -41,11 +85,23 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     m_clarity_passes = 0;
     // The placement of the first pass that met every location constraint: a later pass whose
     // search or fit broke one gives way to it, a clear figure counting less than a right one.
-    std::vector<double> placement_held;
-    bool have_held = false;
-    for (int r = 0; r < 6; ++r) {
+    // Before it, the first that also made every object and met every line.
+    std::vector<double> placement_held, placement_right;
+    bool have_held = false, have_right = false;
+    // Once a pass is clear and meets its locations, the passes after it look only for a figure
+    // that meets every line: a search whose figure does not is not fitted. The fitted pass they
+    // started from stands where none is found.
+    bool seeking = false, fitted_last = true;
+    std::vector<double> placement_fitted;
+    for (int r = 0; r < kPlacementPasses; ++r) {
         ++m_clarity_passes;
         EstablishInitialFeasibility(nbi, true, r > 0, &movable);
+        if (seeking && !(LocationsHold(nbi) && LinesHold(nbi))) {
+            fitted_last = false;
+            if (LayoutOutOfTime()) break;
+            continue;
+        }
+        fitted_last = true;
         CreateWeights(0.85, 1.15);
         CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
         SCReal radius(0.0);
@@ -65,27 +121,30 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             again = !isFeasible(nbi) || ElementsTooClose(nbi);
         }
         const bool held = LocationsHold(nbi);
+        bool right = held && LinesHold(nbi);
+        // The fit may leave its last points written in place, unsolved: a figure is judged as solved.
+        if (held && !right && !LayoutOutOfTime()) {
+            nbi.NumericalResolveConstraints();
+            right = LocationsHold(nbi) && LinesHold(nbi);
+        }
         if (held && !have_held && fitter.m_parameter_count >= 1) {
-            auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
-            SCMatrix keep(values);
-            fitter.GetParameters(*values);
-            for (int i = 0; i < fitter.m_parameter_count; ++i)
-                placement_held.push_back(values->Element(i, 0).AsDouble());
+            placement_held = PlacementOf(fitter);
             have_held = true;
         }
-        again = again || !held;
+        if (right && !have_right && fitter.m_parameter_count >= 1) {
+            placement_right = PlacementOf(fitter);
+            have_right = true;
+        }
+        const bool settled = !again && held;
+        again = again || !right;
+        if (settled && !right && !seeking && fitter.m_parameter_count >= 1) placement_fitted = PlacementOf(fitter);
+        seeking = seeking || (settled && !right);
         if (!again || LayoutOutOfTime()) break;
     }
-    if (have_held && !LocationsHold(nbi)) {
-        CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-        if (fitter.m_parameter_count == static_cast<std::int32_t>(placement_held.size())) {
-            auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
-            SCMatrix keep(values);
-            for (int i = 0; i < fitter.m_parameter_count; ++i) values->SetElement(i, 0, SCReal(placement_held[i]));
-            fitter.UpdateParameters(keep);
-            UpdateModel(nbi);
-        }
-    }
+    // A pass that broke a line the search and the fit of an earlier one met gives way to it.
+    if (have_right && !(LocationsHold(nbi) && LinesHold(nbi))) TakePlacement(nbi, placement_right);
+    else if (!fitted_last && !placement_fitted.empty()) TakePlacement(nbi, placement_fitted);
+    else if (have_held && !LocationsHold(nbi)) TakePlacement(nbi, placement_held);
     // Once the budget is spent the solve that completes the model is the next one, and a solve
     // of a large figure costs what a whole step of the search does; the symbolic model is
     // still built anew by it.

@@ -384,6 +384,9 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
                 break;
             }
         }
+        for (CFConstruction* kept : m_fit_kept_angles) {
+            if (feasible && !kept->HoldsOnFigure(nbi, kKeptAngleTolerance)) feasible = false;
+        }
     }
     return c + s;
 }

@@ -13,6 +13,7 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
+#include "model/FigureAudit.h"
 #include "model/LocationEngine.h"
 #include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
@@ -220,6 +221,17 @@ bool CFModel::LocationsHold(GeometryEngineNameBasedInterface& nbi) {
     return true;
 }
 
+bool CFModel::LinesHold(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    constraint_engine& graph = engine->ConstraintEngine();
+    if (graph.missing_outputs() != 0 || graph.held_met_by_doubling()) return false;
+    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (!element->IsDisabled() && !ElementHoldsOnFigure(nbi, element, tolerance)) return false;
+    return true;
+}
+
 std::set<std::wstring> CFModel::SketchedObjects() {
     std::set<std::wstring> sketched;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
@@ -309,17 +321,31 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     AddRulesToLocationEngine(nbi, &engine, map);
     engine.FindValidGeometry(this, nbi, map, 2, 3);
     UpdateGeometryFromLocationEngine(nbi, &engine, map);
-    // A search that ended in a re-solving phase below the whole model left the geometry
-    // engine without the later constraints, and every re-solve left it without the equal
-    // lengths and incidences it held: insert the whole model again, holding them.
-    if (engine.resolved_level > 0 && (engine.resolved_level < 3 || !m_held_constraints.empty())) {
+    // A search that re-solved the figure left the geometry engine as its phases built it: one
+    // that ended below the whole model lacks the later constraints, and none holds the relations
+    // the plan cannot construct, which would then be neither met nor judged. The whole model
+    // goes in again.
+    const bool held = !m_held_constraints.empty();
+    if (engine.resolved_level > 0 && (engine.resolved_level < kWholeModelPhase || held)) {
         if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
-        CreateNameBasedModelPhase(nbi, 3, true);
+        CreateNameBasedModelPhase(nbi, kWholeModelPhase, true);
     }
     std::int32_t status = 0;
     if (resolve) {
         status = nbi.NumericalResolveConstraints();
         if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
+        if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
     }
     return status;
+}
+
+bool CFModel::MeetMissingLoci(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || engine->ConstraintEngine().missing_outputs() == 0) return false;
+    // The placement search knows where things lie, not whether the plan can make them: a point
+    // placed where two loci meet is missing when the free points leave them apart. The free
+    // points move until the loci meet, and the model takes the figure as its placement.
+    if (!engine->ConstraintEngine().meet_missing_loci()) return false;
+    UpdateModel(nbi);
+    return true;
 }

@@ -327,14 +327,23 @@ std::int32_t CFModelFitter::DoFit() {
     std::vector<bool> flags;
     GetParameters(*start, &flags);
     // A step may not break a location constraint the start meets: the feasibility the
-    // layout tests is looser for some (a circle inside another only by its centre).
+    // layout tests is looser for some (a circle inside another only by its centre). Nor an
+    // angle the start meets.
     struct KeptLocations {
         KeptLocations(CFModel& model, GeometryEngineNameBasedInterface& nbi) : m_model(model) {
             for (CFLocationConstraint* location : model.GetLocationConstraints().All()) {
                 if (location->HoldsOnFigure(nbi)) model.m_fit_kept_locations.push_back(location);
             }
+            for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
+                if (element->IsDisabled() || !dynamic_cast<CFConstrainAngle*>(element)) continue;
+                if (element->HoldsOnFigure(nbi, CFModel::kKeptAngleTolerance))
+                    model.m_fit_kept_angles.push_back(element);
+            }
         }
-        ~KeptLocations() { m_model.m_fit_kept_locations.clear(); }
+        ~KeptLocations() {
+            m_model.m_fit_kept_locations.clear();
+            m_model.m_fit_kept_angles.clear();
+        }
         CFModel& m_model;
     } kept(*m_model, *m_nbi);
     ModelFitterSDOptimizer optimizer(this, 1.0, 1e-4, 0.002, m_iteration_limit);

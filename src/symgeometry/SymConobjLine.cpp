@@ -53,6 +53,10 @@ SymVector OrientedDirection(SymGeomModel& model, gobject* direction, int orienta
     return SymScalar(orientation_sign) * v;
 }
 
+// Whether the numeric step placed the line. A segment exists only with both its ends, and its
+// far end may be the point a later step places from this very line: its own value is what counts.
+bool Placed(gobject const* output) { return output->value_exists(); }
+
 } // namespace
 
 // ---- one distance-type edge ----
@@ -60,7 +64,7 @@ SymVector OrientedDirection(SymGeomModel& model, gobject* direction, int orienta
 void SymConstructLD::do_construction() {
     construct_l_d::do_construction();
     gobject* output = m_output.get();
-    if (!output->exists()) return;
+    if (!Placed(output)) return;
     edge* e = As<edge>(m_edge.get());
     int status = 0;
     SymScalar d = sym_c_distance_value(e, m_edge_sign, &status);
@@ -95,7 +99,7 @@ void SymConstructLD::contributes_arbitrary_origin_direction(bool&, bool& directi
 void SymConstructLDD::do_construction() {
     construct_l_d_d::do_construction();
     gobject* output = m_output.get();
-    if (!output->exists()) return;
+    if (!Placed(output)) return;
     SymLine line;
     if (sym_find_constructed_line(line) != 0) make_outputs_non_existant();
     else if (SymBasicGeomObj* part = Part(output)) part->SetLine(line);
@@ -176,7 +180,7 @@ bool SymConstructLDD::perhaps_find_tangent(gobject* a, SymBasicGeomObj* ga, gobj
 void SymConstructLParallelD::do_construction() {
     construct_l_parallel_d::do_construction();
     gobject* output = m_output.get();
-    if (!output->exists()) return;
+    if (!Placed(output)) return;
     SymBasicGeomObj* given = Part(m_other_line.get());
     SymGeomModel* model = Model();
     if (!given || !model) {
@@ -218,7 +222,7 @@ void SymConstructLA::do_construction() {
 void SymConstructLAD::do_construction() {
     construct_l_a_d::do_construction();
     gobject* output = m_output.get();
-    if (!output->exists()) return;
+    if (!Placed(output)) return;
     auto* distance_edge = As<edge>(m_distance_edge.get());
     auto* angle = As<gangle>(m_angle_edge.get());
     int status = 0;
