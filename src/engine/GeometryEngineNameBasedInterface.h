@@ -387,6 +387,9 @@ public:
     bool ParseScalar(CEString const& text, SymScalar& value);
     // Stores the result always; false only for a scalar error.
     bool ParseExpression(CEString const& text, SymExpression& value, bool evaluate);
+    // In degrees: the expression a text left as written, its functions read in degrees and its
+    // numbers folded (1/2 a number, not a quotient); unchanged in radians or where it fails.
+    SymExpression EvaluatedAsRead(SymExpression const& expression);
     // A vector or point with both components free of error.
     bool ParseVector(CEString const& text, SymVector& value);
     // In degree mode the value with its trigonometric functions read in degrees, as every
