@@ -1,5 +1,8 @@
 #include "algebra/RValueLeaves.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -573,6 +576,12 @@ SymScalar RVRational::NumericPowerRational(Rational const& exponent) {
 
 // ---- reals ----
 
+namespace {
+// Units in the last place of the larger operand that a sum's rounding may reach, a few
+// roundings before it included.
+constexpr double kCancellationUlps = 64;
+} // namespace
+
 void RVReal::Write(SCWriteFile& file) {
     RValue::Write(file);
     m_value.Write(file);
@@ -585,12 +594,15 @@ void RVReal::Read(SCReadFile& file) {
 
 SymScalar RVReal::Negative() const { return SymScalar(new RVReal(-m_value)); }
 
-// Tolerant tests on the value; a special value is neither zero nor one.
+// A real leaf is a number of the program or one computed from such numbers: it is zero only
+// when it is 0, however small, so that a closed form keeps the terms of a figure a thousandth
+// in size. The rounding of a sum is made 0 where it arises (NumericPlus); one within a few
+// units in the last place of 1 is 1. A special value is neither zero nor one.
 bool RVReal::IsOne() const {
-    return m_value.IsFinite() && m_value.AsDouble() - 1.0 < 1e-8 && m_value.AsDouble() - 1.0 > -1e-8;
+    return m_value.IsFinite() && std::fabs(m_value.AsDouble() - 1.0) <= 4 * std::numeric_limits<double>::epsilon();
 }
 
-bool RVReal::IsZero() const { return m_value.IsFinite() && m_value.AsDouble() < 1e-8 && m_value.AsDouble() > -1e-8; }
+bool RVReal::IsZero() const { return m_value.IsFinite() && m_value.AsDouble() == 0; }
 
 int RVReal::CanonicalCompareNodes(RValue const* other) const {
     if (other->type() != rv_real) return RValue::CanonicalCompareNodes(other);
@@ -603,7 +615,17 @@ int RVReal::Sign() const { return m_value < SCReal(0) ? rv_sign_negative : rv_si
 
 SymScalar RVReal::NumericTimes(SymScalar const& other) { return SymScalar(new RVReal(other->AsSCReal() * m_value)); }
 
-SymScalar RVReal::NumericPlus(SymScalar const& other) { return SymScalar(new RVReal(other->AsSCReal() + m_value)); }
+SymScalar RVReal::NumericPlus(SymScalar const& other) {
+    SCReal const theirs = other->AsSCReal();
+    SCReal sum = theirs + m_value;
+    // Two numbers that cancel to within the rounding of the larger leave no number but its
+    // rounding: 0.1+0.2-0.3 is 0, while 1e-9 beside 1e-8 is a term of its own.
+    double const size = std::max(std::fabs(theirs.AsDouble()), std::fabs(m_value.AsDouble()));
+    if (sum.Value().IsFinite() && sum.AsDouble() != 0 &&
+        std::fabs(sum.AsDouble()) <= kCancellationUlps * std::numeric_limits<double>::epsilon() * size)
+        sum = SCReal(SCPrimitiveReal(0.0), sum.FirstDerivative(), sum.SecondDerivative());
+    return SymScalar(new RVReal(sum));
+}
 
 SymScalar RVReal::NumericPower(SymScalar const& exponent) {
     return SymScalar(new RVReal(pow(m_value, exponent->AsSCReal())));

@@ -228,6 +228,12 @@ void PowerRValue::ExtractNumeratorDenominator(SymScalar& numerator, SymScalar& d
     SymScalar d;
     m_operand[0]->ExtractNumeratorDenominator(n, d, flag);
     SymScalar const& e = m_operand[1];
+    // A root of a quotient splits into roots of its parts that are real where the quotient's
+    // root is: a numerator and a denominator both negative on the figure change sign together.
+    if (e.type() != rv_integer && n.RealValue() < SCReal(0) && d.RealValue() < SCReal(0)) {
+        n = (-n)->Evaluate();
+        d = (-d)->Evaluate();
+    }
     if (e->IsNegative()) {
         SymScalar m = -e;
         numerator = pow(d, m);

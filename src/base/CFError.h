@@ -256,4 +256,7 @@ struct CFErrorWithContext {
     std::unique_ptr<CFErrorBase> error;
     std::int32_t line;
     CEString command;
+    // Why the reporter said it, in the reporter's own code (0 for none): the same message may
+    // stand for several causes. Never written out.
+    std::int32_t cause = 0;
 };

@@ -446,6 +446,11 @@ public:
     // Whether value, an expression in the figure's free variables, stays at its number wherever
     // the held constraints let those variables go; constant is then that number.
     bool ConstantOnSolutions(SymScalar const& value, SCReal& constant);
+    // The value evaluated with each variable that the held constraints fix where the figure
+    // stands at its exact value (a rational multiple of pi or a rational that meets every held
+    // constraint exactly) where one is found, else at its number rounded so that the solve's
+    // last digits do not reach it; a number made from rounded ones is rounded the same way.
+    SymScalar EvaluateWithHeldFixed(SymScalar const& value);
     SCGObject LineThrough(SCGObject const& p, SCGObject const& q);
 
     // ---- exact angles (GeometryEngineMeasurementsAngle.cpp) ----

@@ -123,7 +123,9 @@ void GeometryEngineEvaluator::PostProcess(SymScalar& value) {
     if (!value.GetRValue()) return;
     EvaluateIVFunctional evaluate;
     value.ApplyFunctional(evaluate);
-    value = value.GetRValue()->Evaluate();
+    // What the held constraints fix is no variable of the closed form: it stands at its exact
+    // value, or at its rounded number, and a number made from such is rounded the same way.
+    value = m_engine->EvaluateWithHeldFixed(value);
     m_engine->SymbolicModel().UndoZeroArbitraryConstants();
 }
 

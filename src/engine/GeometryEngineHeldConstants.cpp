@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
 #include <vector>
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/SegmentEnds.h"
@@ -107,6 +111,7 @@ public:
     }
 
     std::size_t Size() const { return m_variables.size(); }
+    SymScalar& Variable(std::size_t j) { return m_variables[j]; }
     std::size_t HeldCount() const { return m_residuals.size(); }
     Vector const& Start() const { return m_start; }
 
@@ -183,6 +188,114 @@ private:
 };
 
 SymPoint PointValue(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g)->AsPoint(); }
+
+// The number to twelve significant digits: the last digits of a numeric solve follow the
+// seed's start, these do not.
+double Rounded(double x) {
+    if (!std::isfinite(x) || x == 0) return x;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", x);
+    return std::strtod(text, nullptr);
+}
+
+// The largest denominator of the multiples of pi and the rationals a fixed variable is read as.
+constexpr int kMaxDenominator = 60;
+
+// p/q * unit with the least q that gives x to within the rounding of a solve; false where none does.
+bool NearestFraction(double x, double unit, int& p, int& q) {
+    const double t = x / unit;
+    for (q = 1; q <= kMaxDenominator; ++q) {
+        const double n = std::round(t * q);
+        if (std::fabs(n) > 1e6) return false;
+        if (std::fabs(n / q - t) * std::fabs(unit) <= 1e-10 * std::max(1.0, std::fabs(x))) {
+            p = static_cast<int>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The exact number a fixed variable stands at, read from its value: a rational multiple of pi
+// (an angle) or a rational, to be confirmed by the held constraints.
+bool ExactCandidate(double x, SymScalar& exact) {
+    int p = 0, q = 1;
+    if (NearestFraction(x, std::numbers::pi, p, q)) {
+        exact = ((SymScalar(p) * SymPi()) / SymScalar(q))->Evaluate();
+        return true;
+    }
+    if (NearestFraction(x, 1.0, p, q)) {
+        exact = (SymScalar(p) / SymScalar(q))->Evaluate();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// A variable the held constraints fix, with the number it stands at there.
+struct FixedVariable {
+    SymScalar variable;
+    SymScalar value;
+    bool rounded;
+};
+
+// The variables that the held constraints fix where the figure stands: moving along the
+// solutions leaves them where they are. Each is read as an exact number where one meets every
+// held constraint to the last digits a double holds, else as its number rounded.
+std::vector<FixedVariable> HeldFixedVariables(GeometryEngine& engine) {
+    std::vector<FixedVariable> out;
+    std::vector<SymScalar> residuals;
+    if (!engine.ResidualsOfHeldConstraints(residuals) || residuals.empty() || residuals.size() > kMaxHeld) return out;
+    HeldSystem system(SymScalar(0), residuals);
+    if (!system.Collect()) return out;
+    const Vector start = system.Start();
+    double value = 0;
+    Vector at_start, gradient;
+    Matrix jacobian;
+    const bool measured = system.Evaluate(start, value, at_start) && system.Derivatives(start, gradient, jacobian);
+    // The nodes' cached values are those of the figure again.
+    if (!system.Evaluate(start, value, at_start) || !measured) return out;
+    double scale = 1;
+    for (double x : start) scale = std::max(scale, std::fabs(x));
+    // A figure that does not meet them is fixed by nothing.
+    for (double r : at_start)
+        if (!(std::fabs(r) <= 1e-7 * scale)) return out;
+    // A variable is fixed where its own direction lies in the span of the residuals' gradients.
+    std::vector<std::size_t> fixed;
+    for (std::size_t j = 0; j < start.size(); ++j) {
+        Vector unit(start.size(), 0);
+        unit[j] = 1;
+        if (Norm(MinusRowSpace(jacobian, unit)) < 1e-6) fixed.push_back(j);
+    }
+    if (fixed.empty()) return out;
+    std::vector<SymScalar> exact(fixed.size());
+    Vector candidate = start;
+    bool all_exact = true;
+    for (std::size_t k = 0; k < fixed.size() && all_exact; ++k) {
+        all_exact = ExactCandidate(start[fixed[k]], exact[k]);
+        if (all_exact) candidate[fixed[k]] = exact[k]->AsSCReal().AsDouble();
+    }
+    // Read as exact, the held constraints are met to their last digits, where the solve's own
+    // values meet them only to its tolerance; an exact number a little off the root is not.
+    Vector at_candidate;
+    if (all_exact) {
+        all_exact = system.Evaluate(candidate, value, at_candidate);
+        for (double r : at_candidate) all_exact = all_exact && std::fabs(r) <= 1e-13 * scale;
+        system.Evaluate(start, value, at_start);
+    }
+    for (std::size_t k = 0; k < fixed.size(); ++k)
+        out.push_back({system.Variable(fixed[k]), all_exact ? exact[k] : SymScalar(SCReal(Rounded(start[fixed[k]]))),
+                       !all_exact});
+    return out;
+}
+
+bool SameVariable(SymScalar const& a, SymScalar const& b) {
+    auto const* x = dynamic_cast<RVVariable const*>(a.GetRValue());
+    auto const* y = dynamic_cast<RVVariable const*>(b.GetRValue());
+    return x && y && (x == y || x->SameVariable(y));
+}
 
 } // namespace
 
@@ -270,6 +383,29 @@ bool GeometryEngine::ConstantOnSolutions(SymScalar const& value, SCReal& constan
     }
     // The nodes' cached values are those of the figure again.
     if (!system.Evaluate(start, start_value, start_residuals)) return false;
-    constant = SCReal(start_value);
+    constant = SCReal(Rounded(start_value));
     return true;
+}
+
+SymScalar GeometryEngine::EvaluateWithHeldFixed(SymScalar const& value) {
+    const std::vector<FixedVariable> fixed = HeldFixedVariables(*this);
+    if (fixed.empty()) return value.GetRValue()->Evaluate();
+    SymScalarList list;
+    SymScalar walked(value);
+    walked.DeepVarList(&list, false);
+    SymScalar result(value);
+    bool rounded = false;
+    for (FixedVariable const& f : fixed) {
+        bool used = false;
+        for (int i = 0; i < list.Count() && !used; ++i) used = SameVariable(*list.Item(i), f.variable);
+        if (!used) continue;
+        // The value may hold copies of the variable, inside definitions too: each stands at the number.
+        SymScalar variable(f.variable);
+        SymScalar number(f.value);
+        result = result.EvaluateAt(variable, number, true);
+        rounded = rounded || f.rounded;
+    }
+    result = result.GetRValue()->Evaluate();
+    if (rounded && result.type() == rv_real) result = SymScalar(SCReal(Rounded(result->AsSCReal().AsDouble())));
+    return result;
 }

@@ -29,7 +29,12 @@ bool NameTypeOf(int type_code, GeometryNameType& kind) {
         kind = gnt_conic;
         return true;
     }
-    return false;
+    // A placeholder's name is only found. Every other kind without names of its own (a
+    // transformation, a constraint) still takes its name: a fresh name for another object,
+    // which its generator does not know is in use, must not take over its entry.
+    if (type_code == kTypeNullGObject) return false;
+    kind = gnt_default;
+    return true;
 }
 
 bool IsErrorNode(SymScalar const& scalar) { return scalar.type() == rv_error; }

@@ -79,6 +79,12 @@ void CommandHandler::CreateModel() { model->CreateNameBasedModel(*nameBasedInter
 
 void CommandHandler::FindFeasibleModel(bool resolve) {
     resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, false, nullptr);
+    // A figure the solve left off a line that says where things lie is not yet feasible: it
+    // starts again from a new placement, as the passes of the fit do, while the budget lasts.
+    constexpr int kPasses = 6;
+    for (int pass = 1;
+         resolve && pass < kPasses && !model->LayoutOutOfTime() && !model->LocationsHold(*nameBasedInterface); ++pass)
+        resolveStatus = model->EstablishInitialFeasibility(*nameBasedInterface, resolve, true, nullptr);
     model->UpdateModel(*nameBasedInterface);
 }
 

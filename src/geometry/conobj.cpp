@@ -1,8 +1,11 @@
 #include "geometry/conobj.h"
 
+#include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 
 void construction::make_outputs_non_existant() { record_output_exists(false); }
+
+std::vector<basic_geomobj> construction::other_solutions() { return {}; }
 
 void construction::contributes_arbitrary_origin_direction(bool&, bool&) {}
 

@@ -7,6 +7,8 @@
 
 #include "geometry/goblist.h"
 
+class basic_geomobj;
+
 class construction {
 public:
     construction() = default;
@@ -27,6 +29,11 @@ public:
     virtual int dof() { return 0; }
     virtual void prepare_construction() {}
     virtual SCGObject output() = 0;
+    // The values other than its present one that the output could take under the same
+    // constraints, where the inputs allow several (two loci meet twice, a tangency touches from
+    // inside or outside, a point lies on either side of a line) and the program named none of
+    // them: the sketch chose. Moved to one, the output makes the next run read that solution.
+    virtual std::vector<basic_geomobj> other_solutions();
     virtual ~construction() = default;
 
     void perhaps_do_construction();
@@ -124,10 +131,11 @@ SCReal distance_c_l_value(edge* e, gobject* circle, gobject* line, int sign);
 SCReal c_exterior_distance_value(edge* e, gobject* output, gobject* other, int sign);
 SCReal adjust_for_exterior_distance(edge* e, gobject* other, SCReal radius, int sign);
 SCReal exterior_distance_c_l_value(edge* e, gobject* output, gobject* other, int sign);
-// Whether the object is a segment whose direction an angle edge reads. Its line then runs
-// from its first end to its second, and its ends stay in that order: were they put the
-// other way round, the lines would meet the angle while the points showed its supplement.
-bool angle_reads_direction(gobject const* object);
+// Whether the object is a segment whose direction an angle edge or an angle bisector reads.
+// Its ends then stay in their order along its line: were they put the other way round, the
+// lines would meet the angle (or the bisector) while the points showed its supplement (or
+// the other bisector).
+bool direction_is_read(gobject const* object);
 
 // ---- one-constraint point and circle steps ---------------------------------------
 
@@ -146,6 +154,9 @@ public:
     void prepare_signs();
     bool significant_sign_change(int previous_sign, int unused);
     int edge_sign() const { return m_edge_sign; }
+    // The other side of a line, or the other contact with a circle, where the edge's sign
+    // changes the distance it asks for.
+    std::vector<basic_geomobj> other_solutions() override;
 
 protected:
     gbasic_geomobj* out() const;
@@ -292,6 +303,9 @@ public:
     // Moves the output to the other intersection of its loci, so that the next run
     // reads the other branch; false when there is none or no other branch to read.
     virtual bool move_to_other_branch();
+    // Every other reading of the two edges' signs and of the branch that places the output
+    // elsewhere; none when a third edge names the intersection.
+    std::vector<basic_geomobj> other_solutions() override;
 
 protected:
     gbasic_geomobj* out() const;
@@ -342,6 +356,8 @@ public:
     int dof() override { return 1; }
     void prepare_construction() override;
     bool move_to_other_branch() override { return false; }
+    // The radius follows the centre: no other place is a solution of the same loci.
+    std::vector<basic_geomobj> other_solutions() override;
 
     void adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2);
     void adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl);

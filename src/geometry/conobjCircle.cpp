@@ -32,11 +32,11 @@ s_point carried_by_line(s_point q, s_line previous, s_line now) {
     return t * q;
 }
 
-// The foot of an end of a segment whose direction an angle reads, mirrored in the other
+// The foot of an end of a segment whose direction is read, mirrored in the other
 // end when it lies on the wrong side of it: the first end goes behind the second along
 // the segment's direction. Anything else is left where it is.
 s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
-    if (!angle_reads_direction(other)) return foot;
+    if (!direction_is_read(other)) return foot;
     auto* segment = As<gsegment>(other);
     gpoint* first = segment->point1();
     gpoint* second = segment->point2();
@@ -121,6 +121,31 @@ void construct_c_d::do_construction() {
     o->previous_value() = o->value();
     o->value().set_center(centre);
     o->set_exists_bits(true);
+}
+
+std::vector<basic_geomobj> construct_c_d::other_solutions() {
+    std::vector<basic_geomobj> found;
+    edge* e = As<edge>(m_edge.get());
+    gobject* other = m_other.get();
+    if (!other || e->type() == kTypeIncidence || !inputs_exist() || !out()->exists()) return found;
+    SCReal const d = c_distance_value(e, m_edge_sign), turned = c_distance_value(e, -m_edge_sign);
+    if (!is_finite_value(d) || !is_finite_value(turned)) return found;
+    s_point const here = out()->as_point();
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + fabs(d) + SCReal(1));
+    s_point centre;
+    if (circle_like(other)) {
+        // Only a change of the distance is another contact: its negation is the same circle of places.
+        if (fabs(fabs(turned) - fabs(d)) < tolerance || fabs(turned) < tolerance) return found;
+        centre = point_dp(other->as_point(), turned, here);
+    } else {
+        if (fabs(turned - d) < tolerance) return found;
+        centre = point_dl(other->as_line(), turned, here);
+    }
+    if (!is_finite_value(centre.x) || !is_finite_value(centre.y) || distance(centre, here) < tolerance) return found;
+    basic_geomobj value = out()->value();
+    value.set_center(centre);
+    found.push_back(value);
+    return found;
 }
 
 void construct_c_d::set_output_dof() { out()->set_dof_weight(1); }

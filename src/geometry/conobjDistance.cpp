@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "base/Downcast.h"
@@ -59,11 +60,16 @@ int radius_coefficient(edge* e, gobject* output, int sign, bool& inner_is_smalle
 
 bool is_point_line_incidence(edge* e) { return e->type() == kTypeIncidence; }
 
-bool angle_reads_direction(gobject const* object) {
+bool direction_is_read(gobject const* object) {
     if (!object || object->type() != kTypeSegment || !object->adjacent_list()) return false;
     gob_list_iterator it(*object->adjacent_list());
-    while (gobject* e = it.next())
+    while (gobject* e = it.next()) {
         if (e->type() == kTypeAngle) return true;
+        if (e->type() != kTypeDependency) continue;
+        auto* dependency = As<edge>(e);
+        gobject* far = dependency->first() == object ? dependency->second() : dependency->first();
+        if (far && far->type() == kTypeAngleBisector) return true;
+    }
     return false;
 }
 
@@ -290,6 +296,30 @@ bool construct_c_d_d::move_to_other_branch() {
     return true;
 }
 
+std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
+    std::vector<basic_geomobj> found;
+    if (m_third_edge || !inputs_exist() || !out()->exists()) return found;
+    std::vector<s_point> taken{out()->as_point()};
+    for (int first : {m_first_sign, -m_first_sign}) {
+        for (int second : {m_second_sign, -m_second_sign}) {
+            for (int branch : {m_branch_sign, -m_branch_sign}) {
+                s_point p;
+                if (solve_point(first, second, branch, p) != 0 || lies_on_a_circle_it_touches(p)) continue;
+                // An edge whose sign does not change its locus (an incidence) gives the same place again.
+                SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(1));
+                if (std::any_of(taken.begin(), taken.end(),
+                                [&](s_point const& q) { return distance(p, q) < tolerance; }))
+                    continue;
+                taken.push_back(p);
+                basic_geomobj value = out()->value();
+                value.set_center(p);
+                found.push_back(value);
+            }
+        }
+    }
+    return found;
+}
+
 bool construct_c_d_d::output_follows_inputs() {
     // A point found at once: its previous place is read for the branch sign alone, but for two
     // centres at one place (the point is then put towards where it stood) or two lines (the
@@ -399,6 +429,8 @@ void construct_c_d_d_radius::set_output_dof() { out()->set_dof_weight(0); }
 
 construct_c_d_d_free_radius::construct_c_d_d_free_radius(gbasic_geomobj* output, edge* first, edge* second)
     : construct_c_d_d(output, first, second, nullptr) {}
+
+std::vector<basic_geomobj> construct_c_d_d_free_radius::other_solutions() { return {}; }
 
 void construct_c_d_d_free_radius::prepare_construction() {
     construct_c_d_d::prepare_construction();

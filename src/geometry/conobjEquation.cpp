@@ -97,6 +97,15 @@ s_point construct_p_on_curve::kept_in_held_range(s_point p, SCReal& t) {
     if (!curve || !curve->held_range(from, to) || !t.IsFinite()) return p;
     double const lo = from.AsDouble(), hi = to.AsDouble(), width = hi - lo, at = t.AsDouble();
     if (at >= lo && at <= hi) return p;
+    // The ends belong to the range: a parameter that the search found just past one (by its
+    // rounding) is at that end. Folded back, a point meant for the end could never reach it.
+    double const slack = 1e-6 * width;
+    if (at > hi - slack && at < hi + slack) t = to;
+    if (at > lo - slack && at < lo + slack) t = from;
+    if (t.AsDouble() != at) {
+        s_point const end = curve->evaluate(t);
+        return finite_point(end) ? end : p;
+    }
     // Folded back and forth across the range rather than stopped at its ends: points the
     // placement starts apart stay apart, and a move of the start still moves the point.
     double const turn = std::fmod(std::fabs(at - lo), 2 * width);

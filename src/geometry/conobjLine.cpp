@@ -362,9 +362,10 @@ void construct_l_d_d::prepare_signs() {
 
 void construct_l_d_d::compute_sign() {
     if (!m_first_object || !m_second_object) return;
-    // Through a segment's own two ends, a direction an angle reads is the segment's,
-    // whatever way the line ran before.
-    if (angle_reads_direction(out())) {
+    // Through a segment's own two ends the line runs from its first end to its second,
+    // whatever way it ran before: what reads its direction (an angle, a bisector) then reads
+    // the order of its ends, which the sketch does not choose.
+    if (out()->type() == kTypeSegment) {
         auto* segment = As<gsegment>(out());
         gobject* first = segment->point1();
         gobject* second = segment->point2();

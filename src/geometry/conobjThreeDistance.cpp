@@ -1,5 +1,8 @@
 #include "geometry/conobjThreeDistance.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
@@ -8,6 +11,54 @@
 namespace {
 
 bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
+
+// The inputs' own scale. The solvers of three distances read their tolerances in plain numbers
+// (a square root of less than 1e-12 is 0, nearly collinear centres span less than 1e-6): in a
+// unit of the inputs' extent those are relative to the figure's size, so that a figure a
+// thousandth the size is solved alike. A figure within a factor of 16 of the unit is solved in
+// its own numbers, as the tolerances were made for; the unit of any other is the power of two
+// nearest its extent, so that the scaling is exact.
+struct Frame {
+    SCReal unit = SCReal(1);
+
+    s_point in(s_point const& p) const { return s_point(p.x / unit, p.y / unit); }
+    SCReal in(SCReal const& d) const { return d / unit; }
+    s_line in(s_line const& l) const { return s_line(l.normal.x, l.normal.y, l.c / unit); }
+    s_circle in(s_circle const& c) const { return s_circle(in(c.centre), c.radius / unit); }
+    s_circle out(s_circle const& c) const {
+        return s_circle(s_point(c.centre.x * unit, c.centre.y * unit), c.radius * unit);
+    }
+};
+
+Frame frame_of(gobject* const (&x)[3], SCReal const (&d)[3], s_point const& start) {
+    Frame frame;
+    // The extent is measured from a centre among the inputs, the output's start without one.
+    s_point from = start;
+    for (gobject* input : x) {
+        if (!circle_like(input)) continue;
+        from = input->as_point();
+        break;
+    }
+    double extent = 0;
+    auto widen = [&](SCReal const& length) {
+        double const v = fabs(length).AsDouble();
+        if (std::isfinite(v)) extent = std::max(extent, v);
+    };
+    for (int i = 0; i < 3; ++i) {
+        widen(d[i]);
+        if (circle_like(x[i])) {
+            widen(distance(x[i]->as_point(), from));
+            widen(x[i]->radius());
+        } else {
+            s_line l = x[i]->as_line();
+            l.normalise();
+            widen(distance(from, l));
+        }
+    }
+    if (extent > 0 && std::isfinite(extent) && std::fabs(std::log2(extent)) > 4)
+        frame.unit = SCReal(std::exp2(std::round(std::log2(extent))));
+    return frame;
+}
 
 } // namespace
 
@@ -62,30 +113,33 @@ void construct_c_d_d_d::compute_sign() {
     for (auto const& input : m_input)
         if (!input) return;
     gobject* x[3] = {m_input[0].get(), m_input[1].get(), m_input[2].get()};
-    s_point po = m_output->as_point();
     bool c[3] = {circle_like(x[0]), circle_like(x[1]), circle_like(x[2])};
+    // With the distances the solver is given, so that the sign read here is the one the
+    // solver tests its solutions against; a given's radius alone is not its distance when
+    // the edge holds a gap. Read in the frame the solver works in.
+    SCReal d[3];
+    for (int i = 0; i < 3; ++i)
+        d[i] = c_exterior_distance_value(As<edge>(m_edge[i].get()), m_output.get(), x[i], m_sign[i]);
+    Frame const frame = frame_of(x, d, m_output->as_point());
+    s_point const po = frame.in(m_output->as_point());
+    auto point = [&](int i) { return frame.in(x[i]->as_point()); };
+    auto line = [&](int i) { return frame.in(x[i]->as_line()); };
     if (c[0] && c[1] && c[2]) {
-        // With the distances the solver is given, so that the sign read here
-        // is the one the solver tests its solutions against; a given's radius
-        // alone is not its distance when the edge holds a gap.
-        SCReal d[3];
-        for (int i = 0; i < 3; ++i)
-            d[i] = c_exterior_distance_value(As<edge>(m_edge[i].get()), m_output.get(), x[i], m_sign[i]);
-        m_branch_sign = disc_c_dp_dp_dp(x[0]->as_point(), d[0], x[1]->as_point(), d[1], x[2]->as_point(), d[2], po,
-                                        m_output->radius());
+        m_branch_sign = disc_c_dp_dp_dp(point(0), frame.in(d[0]), point(1), frame.in(d[1]), point(2), frame.in(d[2]),
+                                        po, frame.in(m_output->radius()));
         m_solution_selector = -1;
     } else if (c[0] && c[1]) {
-        m_branch_sign = disc_c_dp_dp_dl(x[0]->as_point(), x[1]->as_point(), po);
+        m_branch_sign = disc_c_dp_dp_dl(point(0), point(1), po);
     } else if (c[0] && c[2]) {
-        m_branch_sign = disc_c_dp_dp_dl(x[0]->as_point(), x[2]->as_point(), po);
+        m_branch_sign = disc_c_dp_dp_dl(point(0), point(2), po);
     } else if (c[1] && c[2]) {
-        m_branch_sign = disc_c_dp_dp_dl(x[1]->as_point(), x[2]->as_point(), po);
+        m_branch_sign = disc_c_dp_dp_dl(point(1), point(2), po);
     } else if (c[0]) {
-        m_branch_sign = disc_c_dp_dl_dl(x[0]->as_point(), x[1]->as_line(), x[2]->as_line(), po);
+        m_branch_sign = disc_c_dp_dl_dl(point(0), line(1), line(2), po);
     } else if (c[1]) {
-        m_branch_sign = disc_c_dp_dl_dl(x[1]->as_point(), x[0]->as_line(), x[2]->as_line(), po);
+        m_branch_sign = disc_c_dp_dl_dl(point(1), line(0), line(2), po);
     } else if (c[2]) {
-        m_branch_sign = disc_c_dp_dl_dl(x[2]->as_point(), x[0]->as_line(), x[1]->as_line(), po);
+        m_branch_sign = disc_c_dp_dl_dl(point(2), line(0), line(1), po);
     } else {
         m_branch_sign = 1;
     }
@@ -141,28 +195,33 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
         if (!circle_like(x[i])) order[n++] = i;
     int const a = order[0], b = order[1], c = order[2];
     int status = 0;
+    Frame const frame = frame_of(x, d, m_output->as_point());
+    auto point = [&](int i) { return frame.in(x[i]->as_point()); };
+    auto line = [&](int i) { return frame.in(x[i]->as_line()); };
+    for (SCReal& distance : d) distance = frame.in(distance);
     // Where the discriminant cannot tell the two solutions apart, the one
     // nearer the circle's last value is continued.
-    s_circle last = m_output->as_circle();
+    s_circle last = frame.in(m_output->as_circle());
     switch (circles) {
     case 3:
-        circle = circle_dp_dp_dp(x[a]->as_point(), d[a], -k[a], x[b]->as_point(), d[b], -k[b], x[c]->as_point(), d[c],
-                                 -k[c], branch, m_solution_selector, status, &last);
+        circle = circle_dp_dp_dp(point(a), d[a], -k[a], point(b), d[b], -k[b], point(c), d[c], -k[c], branch,
+                                 m_solution_selector, status, &last);
         break;
     case 2:
-        circle = circle_dp_dp_dl(x[a]->as_point(), d[a], k[a], x[b]->as_point(), d[b], k[b], x[c]->as_line(), d[c],
-                                 k[c], -sign[c], branch, status, &last);
+        circle = circle_dp_dp_dl(point(a), d[a], k[a], point(b), d[b], k[b], line(c), d[c], k[c], -sign[c], branch,
+                                 status, &last);
         break;
     case 1:
-        circle = circle_dp_dl_dl(x[a]->as_point(), d[a], k[a], x[b]->as_line(), d[b], k[b], -sign[b], x[c]->as_line(),
-                                 d[c], k[c], -sign[c], branch, status, &last);
+        circle = circle_dp_dl_dl(point(a), d[a], k[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c], -sign[c],
+                                 branch, status, &last);
         break;
     default:
-        circle = circle_dl_dl_dl(x[a]->as_line(), d[a], k[a], -sign[a], x[b]->as_line(), d[b], k[b], -sign[b],
-                                 x[c]->as_line(), d[c], k[c], -sign[c], status);
+        circle = circle_dl_dl_dl(line(a), d[a], k[a], -sign[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c],
+                                 -sign[c], status);
         break;
     }
     if (status != 0) return status;
+    circle = frame.out(circle);
     // The three-plane solver does not test the radius: a negative one is no circle.
     if (!is_finite_value(circle.radius) || circle.radius < SCReal(0) || !is_finite_value(circle.centre.x) ||
         !is_finite_value(circle.centre.y))
@@ -193,16 +252,12 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle, bool& reread) {
     read_triangle_sides();
     int const status = solve_with_signs(m_sign, m_branch_sign, circle);
     if (status == 0 && !is_one_of_its_circles(circle)) return 0;
-    // Each tangency to a circle was read as inner or outer from where the circle
-    // started, which the program did not choose. When that reading gives no circle,
-    // or only one of the given circles again, every other reading is tried and the
-    // circle whose centre is nearest the start is taken.
+    // Each tangency the program gave no side for was read from where the circle started
+    // (inner or outer contact with a circle, a side of a line), which the program did not
+    // choose. When that reading gives no circle, or only one of the given circles again,
+    // every other reading is tried and the circle whose centre is nearest the start is taken.
     int flippable[3];
-    int count = 0;
-    for (int i = 0; i < 3; ++i) {
-        gobject* x = m_input[i].get();
-        if (x && m_edge[i]->type() == kTypeTangency && x->actual_type() == kTypeCircle) flippable[count++] = i;
-    }
+    int const count = untold_tangencies(flippable);
     if (count == 0) return status;
     s_point const start = m_output->as_point();
     bool found = false;
@@ -225,6 +280,45 @@ int construct_c_d_d_d::find_constructed_circle(s_circle& circle, bool& reread) {
     if (!found) return status;
     reread = true;
     return 0;
+}
+
+int construct_c_d_d_d::untold_tangencies(int (&index)[3]) const {
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto const* touching = dynamic_cast<gtangency const*>(m_edge[i].get());
+        if (touching && m_input[i] && touching->triangle_side() == 0) index[count++] = i;
+    }
+    return count;
+}
+
+std::vector<basic_geomobj> construct_c_d_d_d::other_solutions() {
+    std::vector<basic_geomobj> found;
+    if (!inputs_exist() || !m_output->exists()) return found;
+    int flippable[3];
+    int const count = untold_tangencies(flippable);
+    std::vector<s_circle> taken{m_output->as_circle()};
+    for (int mask = 0; mask < (1 << count); ++mask) {
+        int sign[3] = {m_sign[0], m_sign[1], m_sign[2]};
+        for (int j = 0; j < count; ++j)
+            if ((mask >> j) & 1) sign[flippable[j]] = -sign[flippable[j]];
+        for (int branch : {m_branch_sign, -m_branch_sign}) {
+            s_circle circle;
+            if (solve_with_signs(sign, branch, circle) != 0 || !(circle.radius > SCReal(0)) ||
+                is_one_of_its_circles(circle))
+                continue;
+            SCReal const tolerance =
+                SCReal(1e-9) * (fabs(circle.centre.x) + fabs(circle.centre.y) + fabs(circle.radius) + SCReal(1));
+            if (std::any_of(taken.begin(), taken.end(), [&](s_circle const& c) {
+                    return distance(c.centre, circle.centre) < tolerance && fabs(c.radius - circle.radius) < tolerance;
+                }))
+                continue;
+            taken.push_back(circle);
+            basic_geomobj value = As<gbasic_geomobj>(m_output.get())->value();
+            value.set_circle(circle);
+            found.push_back(value);
+        }
+    }
+    return found;
 }
 
 bool construct_c_d_d_d::is_constructible() {

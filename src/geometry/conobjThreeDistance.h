@@ -15,6 +15,8 @@ public:
     void set_output_dof() override;
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
+    // The other readings of the tangencies the program gave no side for, and the other branch.
+    std::vector<basic_geomobj> other_solutions() override;
 
     void prepare_signs();
     void compute_sign();
@@ -36,6 +38,8 @@ private:
     // lies (an incircle or an excircle), the edge signs that side gives on the lines'
     // current values; false, leaving the signs, for any other circle or no triangle.
     bool read_triangle_sides();
+    // The edges that are tangencies told no side of a triangle, into index; their count.
+    int untold_tangencies(int (&index)[3]) const;
 
 protected:
     std::int32_t m_branch_sign = 1;

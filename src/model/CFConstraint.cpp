@@ -188,24 +188,6 @@ bool CFConstrainAngle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     return added;
 }
 
-bool CFConstrainAngle::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine || m_first_orientation == 0 || m_second_orientation == 0) return true;
-    auto* angle = dynamic_cast<gangle*>(engine->LookupObject(NameField()).get());
-    const SCGObject a = engine->LookupObject(m_first), b = engine->LookupObject(m_vertex),
-                    c = engine->LookupObject(m_third);
-    // A missing object fails the engine's own check of the angle.
-    if (!angle || !a || !b || !c || !a->exists() || !b->exists() || !c->exists()) return true;
-    // The sides run through the points as the segments ran when the angle was put in:
-    // the lines may meet the angle while a point lies beyond the vertex, which shows
-    // the supplement.
-    const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
-    const s_line none;
-    const s_line first = m_first_orientation > 0 ? line_tp_tp(pa, pb, none) : line_tp_tp(pb, pa, none);
-    const s_line second = m_second_orientation > 0 ? line_tp_tp(pb, pc, none) : line_tp_tp(pc, pb, none);
-    return angle->is_met_by(first, second, SCReal(tolerance));
-}
-
 CEString CFConstrainAngle::EquivalentEquation() {
     return m_value + S(L"=angle(") + m_first + S(L",") + m_vertex + S(L",") + m_third + S(L")");
 }

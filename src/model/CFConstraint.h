@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/CFConstruction.h"
+#include "model/FigureAudit.h"
 
 class GeometryEngineNameBasedInterface;
 
@@ -17,6 +18,7 @@ class GeometryEngineNameBasedInterface;
 
 class CFConstrainIncident : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::incident; }
     CFConstrainIncident(const CEString& first, const CEString& second);
     std::int32_t Phase() override;
     ~CFConstrainIncident() override;
@@ -32,6 +34,7 @@ public:
 
 class CFConstrainTangent : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::tangent; }
     CFConstrainTangent(const CEString& first, const CEString& second);
     ~CFConstrainTangent() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -47,6 +50,7 @@ public:
 // A line tangent to a circle or conic at a named point.
 class CFConstrainCurveTangent : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::curve_tangent; }
     CFConstrainCurveTangent(const CEString& curve, const CEString& point, const CEString& line);
     ~CFConstrainCurveTangent() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -62,6 +66,7 @@ public:
 
 class CFConstrainPerpendicular : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::perpendicular; }
     CFConstrainPerpendicular(const CEString& first, const CEString& second);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainPerpendicular() override;
@@ -75,6 +80,7 @@ public:
 
 class CFConstrainParallel : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::parallel; }
     CFConstrainParallel(const CEString& first, const CEString& second);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainParallel() override;
@@ -91,6 +97,7 @@ public:
 // Two segments of equal length.
 class CFConstrainCongruent : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::congruent; }
     CFConstrainCongruent(const CEString& first, const CEString& second);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainCongruent() override;
@@ -106,6 +113,7 @@ public:
 
 class CFConstrainMidpoint : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::midpoint; }
     CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint);
     ~CFConstrainMidpoint() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -117,6 +125,7 @@ public:
 // Makes a named line the perpendicular bisector of two named points.
 class CFConstrainPerpendicularBisector : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::perpendicular_bisector_of; }
     CFConstrainPerpendicularBisector(const CEString& first, const CEString& second, const CEString& line);
     ~CFConstrainPerpendicularBisector() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -129,6 +138,7 @@ public:
 
 class CFConstrainDistance : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::distance; }
     CFConstrainDistance(const CEString& first, const CEString& second, const CEString& value);
     std::vector<CEString> ReferencedObjects() override;
     ~CFConstrainDistance() override;
@@ -144,6 +154,7 @@ public:
 // The angle first point - vertex - third point.
 class CFConstrainAngle : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::angle; }
     CFConstrainAngle(const CEString& first, const CEString& vertex, const CEString& third, const CEString& value,
                      std::int32_t quadrant);
     std::vector<CEString> ReferencedObjects() override;
@@ -152,7 +163,6 @@ public:
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
-    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) override;
 
     CEString m_first, m_vertex, m_third, m_value;
     // The side segments and their orientations, written at each insertion.
@@ -163,6 +173,7 @@ public:
 
 class CFConstrainAngleBetweenLines : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::angle_of_lines; }
     CFConstrainAngleBetweenLines(const CEString& first, const CEString& second, const CEString& value,
                                  std::int32_t quadrant);
     std::vector<CEString> ReferencedObjects() override;
@@ -180,6 +191,7 @@ public:
 
 class CFConstrainRadius : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::radius; }
     CFConstrainRadius(const CEString& circle, const CEString& value);
     std::int32_t Phase() override;
     std::vector<CEString> ReferencedObjects() override;
@@ -195,6 +207,7 @@ public:
 // A point at a parameter value along a segment or curve.
 class CFConstrainParametric : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::parametric; }
     CFConstrainParametric(const CEString& point, const CEString& object, const CEString& value);
     ~CFConstrainParametric() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -206,6 +219,7 @@ public:
 
 class CFConstrainDirection : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::direction; }
     CFConstrainDirection(const CEString& line, const CEString& value);
     ~CFConstrainDirection() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -217,6 +231,7 @@ public:
 
 class CFConstrainSlope : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::slope; }
     CFConstrainSlope(const CEString& line, const CEString& value);
     ~CFConstrainSlope() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -228,6 +243,7 @@ public:
 
 class CFConstrainCoordinates : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::coordinates; }
     CFConstrainCoordinates(const CEString& point, const CEString& x, const CEString& y);
     std::int32_t Phase() override;
     ~CFConstrainCoordinates() override;
@@ -241,6 +257,7 @@ public:
 // An equation in X and Y that a line, circle or conic satisfies.
 class CFConstrainEquation : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::equation; }
     CFConstrainEquation(const CEString& object, const CEString& equation);
     std::int32_t Phase() override;
     ~CFConstrainEquation() override;

@@ -3,6 +3,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/goblist.h"
+#include "model/FigureAudit.h"
 
 std::uint64_t CFConstruction::s_name_changes = 0;
 
@@ -103,7 +104,7 @@ void CFConstruction::SetConstraintName(const CEString&) {}
 void CFConstruction::UpdateVariable(GeometryEngineNameBasedInterface&) {}
 void CFConstruction::OnUpdateVariable(const CEString&, double, double, double, bool) {}
 CEString CFConstruction::EquivalentEquation() { return CEString(L"None"); }
-bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface&, double) { return true; }
+AuditKind CFConstruction::FigureRelation() const { return AuditKind::unlisted; }
 void CFConstruction::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine*, CEStringIntMap&) {}
 void CFConstruction::AddRulesToLocationEngine(CFModel&, GeometryEngineNameBasedInterface&, LocationEngine*,
                                               CEStringIntMap&) {}

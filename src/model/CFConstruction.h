@@ -16,6 +16,7 @@
 #include "model/CFStyle.h"
 #include "model/SvgFragment.h"
 
+enum class AuditKind : std::int32_t;
 class CFModel;
 class CFModelParameters;
 class CFModelParametersSettable;
@@ -118,11 +119,12 @@ public:
                                           CEStringIntMap& indices); // 61
     virtual void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                       CEStringIntMap& indices); // 62
-    // Whether the solved figure is what the element asked for beyond the relations it put
-    // into the engine, which are checked on their own: a circle touching three lines may be
-    // any of four, an angle between two lines may be read on either side of its vertex.
-    // tolerance is the figure's, a length. The base has nothing more to check.
-    virtual bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance);
+    // The row of the figure's audit (model/FigureAudit.h) that says what the element's line
+    // asks of the solved figure. The base names none, which the audit's tests refuse.
+    virtual AuditKind FigureRelation() const;
+    // Whether the solved figure meets that relation, tolerance the figure's (a length); a
+    // relation the audit does not measure counts as met here.
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance);
 
     // Fields read and set by the model and the writers.
     bool IsDisabled() const { return m_disabled; }

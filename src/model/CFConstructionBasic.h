@@ -4,6 +4,7 @@
 // segments, vectors, circles, central conics and parabolas.
 
 #include "model/CFConstruction.h"
+#include "model/FigureAudit.h"
 
 // Geometry type codes of the basic objects.
 inline constexpr geometry_type kCircleGeometryType = 6;
@@ -17,6 +18,7 @@ inline constexpr geometry_type kParabolaGeometryType = 29;
 // A free point.
 class CFConstructPoint : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::point; }
     CFConstructPoint(const CEString& name, double x, double y, bool coordinatesFixed, bool sketched,
                      const CFStyle* style = nullptr);
     geometry_type GeneratesType(const CEString& name) override;
@@ -57,6 +59,7 @@ public:
 // A free line a x + b y + c = 0.
 class CFConstructLine : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::line; }
     CFConstructLine(const CEString& name, double a, double b, double c, bool coordinatesFixed, bool sketched,
                     const CFStyle* style = nullptr);
     geometry_type GeneratesType(const CEString& name) override;
@@ -91,6 +94,7 @@ public:
 // A segment; it names itself by its two end points, the smaller in code-point order first.
 class CFConstructSegment : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::segment; }
     CFConstructSegment(const CEString& first, const CEString& second);
     geometry_type GeneratesType(const CEString& name) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -107,6 +111,7 @@ public:
 
 class CFConstructVector : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::vector; }
     CFConstructVector(const CEString& name, const CEString& from, const CEString& to);
     geometry_type GeneratesType(const CEString& name) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -122,6 +127,7 @@ public:
 
 class CFConstructCircle : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::circle; }
     CFConstructCircle(const CEString& name, const CEString& centre, const CEString& point);
     geometry_type GeneratesType(const CEString& name) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
@@ -137,6 +143,7 @@ public:
 
 class CFConstructCentralConic : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::central_conic; }
     CFConstructCentralConic(const CEString& name, const CEString& focus1, const CEString& focus2, const CEString& point,
                             conic_type type);
     geometry_type GeneratesType(const CEString& name) override;
@@ -154,6 +161,7 @@ public:
 
 class CFConstructParabola : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::parabola; }
     CFConstructParabola(const CEString& name, const CEString& focus, const CEString& vertex);
     geometry_type GeneratesType(const CEString& name) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;

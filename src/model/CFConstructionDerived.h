@@ -17,6 +17,7 @@ inline constexpr geometry_type kVariableGeometryType = 85;
 // order for the layout search and the drawing.
 class CFConstructPolygon : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::polygon; }
     explicit CFConstructPolygon(std::vector<CEString> vertices);
     ~CFConstructPolygon() override;
     void AddToNeighborMap(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator) override;
@@ -31,6 +32,7 @@ public:
 // parametric curve (x(t), y(t)) ("2").
 class CFConstructFunction : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::function; }
     CFConstructFunction(const CEString& name, const CEString& kind, const CEString& expression, bool degrees,
                         bool domainGiven);
     ~CFConstructFunction() override;
@@ -59,6 +61,7 @@ public:
 // A user function name(parameter) = body.
 class CFConstructFunctionDefinition : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::function_definition; }
     CFConstructFunctionDefinition(const CEString& name, const CEString& parameter, const CEString& body);
     ~CFConstructFunctionDefinition() override;
     geometry_type GeneratesType(const CEString& name) override;
@@ -71,6 +74,7 @@ public:
 // A variable's value with its range.
 class CFConstructVariableValue : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::variable; }
     CFConstructVariableValue(const CEString& name, double value, double low, double high, bool rangeGiven);
     ~CFConstructVariableValue() override;
     geometry_type GeneratesType(const CEString& name) override;
@@ -86,6 +90,7 @@ public:
 
 class CFConstructMidpoint : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::midpoint_of; }
     CFConstructMidpoint(const CEString& name, const CEString& first, const CEString& second);
     ~CFConstructMidpoint() override;
     CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -102,6 +107,7 @@ public:
 // the vertex to the foot. The own style is the foot's.
 class CFConstructAltitude : public CFConstructionAndConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::altitude; }
     CFConstructAltitude(const CEString& segmentName, const CEString& vertex, const CEString& first,
                         const CEString& second, const CEString& foot);
     ~CFConstructAltitude() override;
@@ -129,6 +135,7 @@ public:
 // The bisector of the angle first-vertex-second; external selects the other one.
 class CFConstructAngleBisector : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::angle_bisector; }
     CFConstructAngleBisector(const CEString& name, const CEString& first, const CEString& vertex,
                              const CEString& second, bool external);
     ~CFConstructAngleBisector() override;
@@ -149,6 +156,7 @@ public:
 // The bisector of two lines; a constraint, so a "name" option renames the line.
 class CFConstructAngleBisectorBetweenLines : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::angle_bisector_of_lines; }
     CFConstructAngleBisectorBetweenLines(const CEString& name, const CEString& first, const CEString& second,
                                          bool external);
     ~CFConstructAngleBisectorBetweenLines() override;
@@ -166,6 +174,7 @@ public:
 
 class CFConstructPerpendicularBisector : public CFConstructionAndConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::perpendicular_bisector; }
     CFConstructPerpendicularBisector(const CEString& name, const CEString& first, const CEString& second);
     ~CFConstructPerpendicularBisector() override;
     CEString LineXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -183,6 +192,7 @@ public:
 // point of the segment, and the angle is the fitting's parameter.
 class CFConstructPointOnSegment : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::point_on_segment; }
     CFConstructPointOnSegment(const CEString& name, const CEString& segment, double proportion);
     ~CFConstructPointOnSegment() override;
     CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -211,6 +221,7 @@ public:
 // beyond side BC. The touching point is the contact with BC.
 class CFConstructTritangentCircle : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::tritangent_circle; }
     CFConstructTritangentCircle(const CEString& circle, const CEString& a, const CEString& b, const CEString& c,
                                 const CEString& centre, const CEString& touching, bool incircle);
     ~CFConstructTritangentCircle() override;
@@ -226,7 +237,6 @@ public:
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     bool DefinesObject(const CEString& name) override;
-    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) override;
 
     CEString m_b, m_a, m_c;
     CEString m_centre;
@@ -241,6 +251,7 @@ public:
 // The intersection point of two objects, started at its sketch position.
 class CFConstructIntersection : public CFConstructionAndConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::intersection; }
     CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second, const s_point& sketch);
     ~CFConstructIntersection() override;
     CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -269,6 +280,7 @@ public:
 // image where the two curves make that the other intersection.
 class CFConstructOtherIntersection : public CFConstructIntersection {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::other_intersection; }
     CFConstructOtherIntersection(const CEString& name, const CEString& first, const CEString& second,
                                  const s_point& sketch, const CEString& excluded);
     ~CFConstructOtherIntersection() override;
@@ -284,6 +296,7 @@ public:
 // from the circle's centre, and the angle is the fitting's parameter.
 class CFConstructPointOnCircle : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::point_on_circle; }
     CFConstructPointOnCircle(const CEString& name, const CEString& circle, double angle);
     ~CFConstructPointOnCircle() override;
     CEString PointXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;

@@ -123,38 +123,6 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
     return t1 && t2 && t3 && t4;
 }
 
-bool CFConstructTritangentCircle::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) {
-    SCGObject a = Find(nbi, m_a), b = Find(nbi, m_b), c = Find(nbi, m_c);
-    // Vertices the engine does not know added nothing to check.
-    if (!a.get() || !b.get() || !c.get()) return true;
-    SCGObject centre = Find(nbi, m_centre), touching = Find(nbi, m_touching), circle = Find(nbi, m_circle);
-    if (!centre.get() || !touching.get() || !circle.get()) return false;
-    for (const SCGObject* object : {&a, &b, &c, &centre, &touching, &circle})
-        if (!(*object)->exists()) return false;
-    // The circle as it is drawn: about its centre through its touching point.
-    const s_point middle = centre->as_point(), touch = touching->as_point();
-    const double radius = distance(middle, touch).AsDouble();
-    if (!(radius > tolerance)) return false;
-    struct Side {
-        s_point from, to, opposite;
-        bool beyond; // the circle lies on the far side of the line from the opposite vertex
-    };
-    const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
-    const Side sides[3] = {{pa, pb, pc, false}, {pb, pc, pa, !m_incircle}, {pc, pa, pb, false}};
-    for (const Side& side : sides) {
-        s_line line = line_tp_tp(side.from, side.to, s_line());
-        line.normalise();
-        const double to_centre = distance(middle, line).AsDouble(),
-                     to_opposite = distance(side.opposite, line).AsDouble();
-        if (!(std::fabs(std::fabs(to_centre) - radius) <= tolerance)) return false;
-        if ((to_centre * to_opposite < 0) != side.beyond) return false;
-    }
-    // The touching point is the contact with BC.
-    s_line bc = line_tp_tp(pb, pc, s_line());
-    bc.normalise();
-    return std::fabs(distance(touch, bc).AsDouble()) <= tolerance;
-}
-
 // ---- CFConstructIntersection ----
 
 CFConstructIntersection::CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second,

@@ -8,12 +8,14 @@
 
 #include "algebra/SymExpression.h"
 #include "model/CFConstruction.h"
+#include "model/FigureAudit.h"
 
 class CFModel;
 class MathDisplayStyle;
 
 class CFConstructMeasurement : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::measurement; }
     explicit CFConstructMeasurement(const CEString& expression);
 
     // Fills the texts and the simplified expression once; later calls return at once.

@@ -4,9 +4,11 @@
 // Each keeps its command's texts; they enter the mechanics engine at output time.
 
 #include "model/CFConstruction.h"
+#include "model/FigureAudit.h"
 
 class CFConstructMass : public CFMechanicalConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::mechanism; }
     CFConstructMass(const CEString& name, const CEString& point, const CEString& mass);
     std::vector<CEString> ReferencedObjects() override;
     void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
@@ -17,6 +19,7 @@ public:
 
 class CFConstructSDA : public CFMechanicalConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::mechanism; }
     explicit CFConstructSDA(const CEString& name);
     std::vector<CEString> ReferencedObjects() override;
     void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;
@@ -29,6 +32,7 @@ public:
 
 class CFConstructMotor : public CFMechanicalConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::mechanism; }
     CFConstructMotor(const CEString& name, const CEString& object, const CEString& velocity,
                      const CEString& acceleration);
     std::vector<CEString> ReferencedObjects() override;
@@ -39,6 +43,7 @@ public:
 
 class CFConstructFreeConstraint : public CFMechanicalConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::mechanism; }
     CFConstructFreeConstraint(const CEString& name, const CEString& constraint);
     std::vector<CEString> ReferencedObjects() override;
     void AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) override;

@@ -3,6 +3,7 @@
 // The elements of transformations, transform images, loci, families and envelopes.
 
 #include "model/CFConstruction.h"
+#include "model/FigureAudit.h"
 
 // Which side of its moving circle an envelope of circles follows.
 enum circle_envelope_position : int {
@@ -33,6 +34,7 @@ private:
 
 class CFConstructReflectionTransform : public CFConstructTransform {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::reflection_transform; }
     CFConstructReflectionTransform(const CEString& name, const CEString& mirror);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
@@ -44,6 +46,7 @@ public:
 
 class CFConstructTranslationTransform : public CFConstructTransform {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::translation_transform; }
     CFConstructTranslationTransform(const CEString& name, const CEString& vector);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
@@ -55,6 +58,7 @@ public:
 
 class CFConstructRotationTransform : public CFConstructTransform {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::rotation_transform; }
     CFConstructRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
@@ -66,6 +70,7 @@ public:
 
 class CFConstructDilationTransform : public CFConstructTransform {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::dilation_transform; }
     CFConstructDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformationXMLStart() override;
@@ -78,6 +83,7 @@ public:
 // The image of a curve under a transformation; the element's name is the image's.
 class CFConstructTransformedObject : public CFConstruction {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::transformed_curve; }
     CFConstructTransformedObject(const CEString& transformation, const CEString& source, const CEString& image);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformApplicationXML(const CEString& name, bool source) override;
@@ -93,6 +99,7 @@ public:
 // Ties an image (the element's name) to its source through a transformation.
 class CFConstrainTransformImage : public CFConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::transform_image; }
     CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformApplicationXML(const CEString& name, bool source) override;
@@ -122,6 +129,7 @@ public:
 
 class CFConstructLocus : public CFConstructRanged {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::locus; }
     CFConstructLocus(const CEString& name, const CEString& point, const CEString& parameter, double low, double high);
     geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
@@ -137,6 +145,7 @@ public:
 
 class CFConstructFamily : public CFConstructRanged {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::family; }
     CFConstructFamily(const CEString& name, const CEString& curve, const CEString& parameter, double low, double high,
                       std::int32_t count);
     geometry_type GeneratesType(const CEString& name) override;
@@ -156,6 +165,7 @@ public:
 
 class CFConstructEnvelope : public CFConstructRanged {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::envelope; }
     CFConstructEnvelope(const CEString& name, const CEString& object, const CEString& parameter, double low,
                         double high);
     geometry_type GeneratesType(const CEString& name) override;
@@ -172,6 +182,7 @@ public:
 
 class CFConstructCircleEnvelope : public CFConstructRanged {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::circle_envelope; }
     CFConstructCircleEnvelope(const CEString& name, const CEString& circle, const CEString& parameter, double low,
                               double high, circle_envelope_position position);
     geometry_type GeneratesType(const CEString& name) override;

@@ -16,7 +16,10 @@
 #include "model/LocationRule.h"
 
 bool CFLocationConstraint::isFeasible(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
-bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
+bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    return !engine || AuditLocation(*this, FigureView(*engine, MeasureFigure(*engine))) != AuditVerdict::missed;
+}
 bool CFLocationConstraint::AllowConcave(std::vector<CEString>) { return false; }
 bool CFLocationConstraint::AppliesToObjects(std::vector<CEString>&) { return false; }
 void CFLocationConstraint::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine*, CEStringIntMap&,
@@ -163,16 +166,6 @@ bool CFLocationSameSideOfLine::isSatisfied(GeometryEngineNameBasedInterface& nbi
     const double d1 = D(p1->as_point(), line->as_line());
     const double d2 = D(p2->as_point(), line->as_line());
     if (std::fabs(d1) < 1.0 || std::fabs(d2) < 1.0) return false;
-    const bool ok = sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
-    if (!ok) do_flip();
-    return ok;
-}
-
-bool CFLocationSameSideOfLine::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) {
-    SCGObject p1, p2, line;
-    if (!FindAll(nbi, {{&m_first, &p1}, {&m_second, &p2}, {&m_line, &line}})) return true;
-    const double d1 = D(p1->as_point(), line->as_line());
-    const double d2 = D(p2->as_point(), line->as_line());
     return sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
 }
 
@@ -527,6 +520,12 @@ void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedI
                                                         CEStringIntMap& indices, CFModel* model) {
     std::vector<int> ix;
     if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    // The rule moves its first circle out of the second. The relation is the same in either
+    // order: a first circle whose centre is fixed gives its place to the second.
+    auto fixed = [&](int index) {
+        return index >= 0 && index < static_cast<int>(engine->fixed.size()) && engine->fixed[index];
+    };
+    if (fixed(ix[0]) && !fixed(ix[2])) ix = {ix[2], ix[3], ix[0], ix[1]};
     engine->AddRule(new CircleOutsideCircleLocationRule(ix));
 }
 

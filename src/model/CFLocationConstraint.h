@@ -10,6 +10,7 @@
 
 #include "base/CEString.h"
 #include "base/SCList.h"
+#include "model/FigureAudit.h"
 
 class CEStringIntMap;
 class CFModel;
@@ -24,9 +25,12 @@ public:
 
     virtual bool isSatisfied(GeometryEngineNameBasedInterface& nbi) = 0;
     virtual bool isFeasible(GeometryEngineNameBasedInterface& nbi);
-    // Whether the relation the program asked for holds on the solved figure; a margin the
-    // layout keeps for clarity is no part of it.
-    virtual bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi);
+    // The row of the figure's audit that says what the line asks of the solved figure; the
+    // base names none, which the audit's tests refuse.
+    virtual AuditKind FigureRelation() const { return AuditKind::unlisted; }
+    // Whether that relation holds on the solved figure, within the figure's tolerance; a margin
+    // the layout keeps for clarity (isSatisfied) is no part of it.
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi);
     virtual double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) = 0;
     virtual bool AllowConcave(std::vector<CEString> names);
     virtual bool AppliesToObjects(std::vector<CEString>& names);
@@ -83,18 +87,16 @@ private:
 class s_circle;
 class s_point;
 
-// Two points on the same side of a line (or on opposite sides), each at least 1
-// from it.
+// Two points on the same side of a line (or on opposite sides); the layout keeps each
+// at least 1 from it.
 class CFLocationSameSideOfLine : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::same_side; }
     CFLocationSameSideOfLine(bool sameSide, const CEString& first, const CEString& second, const CEString& line);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
-    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
                              CFModel* model) override;
-    // Called when the sides disagree; nothing to do.
-    void do_flip() {}
 
     bool sameSide;
     CEString m_first, m_second, m_line;
@@ -102,6 +104,7 @@ public:
 
 class CFLocationClockwise : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::clockwise; }
     CFLocationClockwise(bool clockwise, const CEString& first, const CEString& second, const CEString& third);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -115,6 +118,7 @@ public:
 // A point inside (or outside) a circle or conic.
 class CFLocationInsideCurve : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::inside_curve; }
     CFLocationInsideCurve(bool inside, const CEString& point, const CEString& curve);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -128,6 +132,7 @@ public:
 // The angle first-vertex-third acute (a right angle counts) or obtuse.
 class CFLocationObtuseAngle : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::angle_kind; }
     CFLocationObtuseAngle(const CEString& first, const CEString& vertex, const CEString& third, bool obtuse);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -142,6 +147,7 @@ public:
 
 class CFLocationInsideTriangle : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::inside_triangle; }
     CFLocationInsideTriangle(const CEString& point, const CEString& a, const CEString& b, const CEString& c);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -154,6 +160,7 @@ public:
 // A point strictly within the strip between the perpendiculars to ab at a and at b.
 class CFLocationBetweenPoints : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::between; }
     CFLocationBetweenPoints(const CEString& point, const CEString& a, const CEString& b);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -165,6 +172,7 @@ public:
 
 class CFLocationConvex : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::convex; }
     CFLocationConvex(std::vector<CEString> vertices, bool convex);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -178,6 +186,7 @@ public:
 
 class CFLocationSimplePolygon : public CFLocationConstraint {
 public:
+    AuditKind FigureRelation() const override { return AuditKind::simple_polygon; }
     explicit CFLocationSimplePolygon(std::vector<CEString> vertices);
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
@@ -210,6 +219,7 @@ public:
 class CFLocationCircleOutsideCircle : public CFLocationCircleCircle {
 public:
     using CFLocationCircleCircle::CFLocationCircleCircle;
+    AuditKind FigureRelation() const override { return AuditKind::circle_outside; }
     bool satisfied(s_circle c1, s_circle c2) override;
     bool feasible(s_circle c1, s_circle c2) override;
     double distance_to_satisfied(s_circle c1, s_circle c2) override;
@@ -221,6 +231,7 @@ public:
 class CFLocationCircleInsideCircle : public CFLocationCircleCircle {
 public:
     using CFLocationCircleCircle::CFLocationCircleCircle;
+    AuditKind FigureRelation() const override { return AuditKind::circle_inside; }
     bool satisfied(s_circle c1, s_circle c2) override;
     bool feasible(s_circle c1, s_circle c2) override;
     double distance_to_satisfied(s_circle c1, s_circle c2) override;
@@ -231,6 +242,7 @@ public:
 class CFLocationCircleIntersectsCircle : public CFLocationCircleCircle {
 public:
     using CFLocationCircleCircle::CFLocationCircleCircle;
+    AuditKind FigureRelation() const override { return AuditKind::circle_overlaps; }
     bool satisfied(s_circle c1, s_circle c2) override;
     bool feasible(s_circle c1, s_circle c2) override;
     double distance_to_satisfied(s_circle c1, s_circle c2) override;

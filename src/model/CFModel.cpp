@@ -316,7 +316,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // it solves with them after the rest. That order is kept for every later insertion when it
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
-        for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+        for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
         return;
     }
@@ -343,7 +343,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         m_relations_last = whole;
         refused = InsertElements(nbi, held_before);
     }
-    for (CFConstruction* element : refused) OverconstraintError(nbi, element);
+    for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
 }
 
@@ -353,10 +353,23 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
     return SCGObject();
 }
 
-void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase) {
+void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold_again) {
     nbi.SetDegreeMode(m_degrees);
-    for (CFConstruction* element : InsertionOrder())
-        if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+    GeometryEngine* engine = hold_again ? nbi.GetGeometryEngine() : nullptr;
+    for (CFConstruction* element : InsertionOrder()) {
+        if (element->IsDisabled()) continue;
+        const auto held = std::find_if(m_held_constraints.begin(), m_held_constraints.end(),
+                                       [element](auto const& entry) { return entry.first == element; });
+        if (held == m_held_constraints.end() || !engine) {
+            element->AddToModelPhase(nbi, phase);
+            continue;
+        }
+        // The rebuilt engine has forgotten what it held: a relation the plan refuses again is
+        // held again, or the figure would leave it unmet with nothing to say so.
+        engine->ConstraintEngine().forget_last_refused();
+        const bool taken = element->AddToModelPhase(nbi, phase);
+        held->second = taken ? SCGObject() : engine->ConstraintEngine().hold_last_refused();
+    }
     HoldGivenValues(nbi);
 }
 
@@ -390,13 +403,20 @@ void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
     if (m_values_held) UpdateEveryVariable(m_constructions, nbi, true);
 }
 
-void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element) {
+void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element, LineFailure cause) {
     DisableConstruction(element);
     const CEString equation = element->EquivalentEquation();
     CEString label = element->Label();
     if (label.empty()) label = element->GetCommand();
     m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<ConstraintError>(equation, label),
                                                             element->GetLine(), element->GetCommand()));
+    m_errors.back()->cause = static_cast<std::int32_t>(cause);
+}
+
+LineFailure CFModel::FailureOfLine(std::int32_t line) const {
+    for (auto it = m_errors.rbegin(); it != m_errors.rend(); ++it)
+        if ((*it)->line == line && (*it)->cause != 0) return static_cast<LineFailure>((*it)->cause);
+    return LineFailure::none;
 }
 
 void CFModel::DisableConstruction(CFConstruction* element) {

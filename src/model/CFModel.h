@@ -18,6 +18,7 @@
 #include "model/CFConstruction.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFStyle.h"
+#include "model/FigureAudit.h"
 #include "numeric/LayoutWork.h"
 
 class EngineSVGGenerator;
@@ -103,11 +104,18 @@ public:
 
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
-    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase);
+    // The elements up to the phase; with hold_again the relations held before are held again
+    // where the plan refuses them, as when the whole model is inserted.
+    void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold_again = false);
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
     std::vector<CFConstruction*> InsertionOrder() const;
-    void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // Reports the element's line as causing an overconstraint and disables it with what
+    // refers to it; the cause stays with the diagnostic. The redundancy check's drops name none.
+    void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                             LineFailure cause = LineFailure::dropped);
+    // Why the line was last said against, none when it was not.
+    LineFailure FailureOfLine(std::int32_t line) const;
     // Disables the element and, transitively, every element that refers to it.
     void DisableConstruction(CFConstruction* element);
     void UpdateModel(GeometryEngineNameBasedInterface& nbi);
@@ -349,27 +357,37 @@ public:
     // figure that meets them all. True when one was found; else the figure is left
     // on the branches it had.
     bool MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& constraints);
-    // A segment whose far end the plan leaves free along its line may run against its
-    // direction: the far end starts again from its mirror in the near end.
-    void TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions);
-    // Mirrors the point in the centre and solves again. The turn stays, and the answer is
-    // true, when the solve succeeds, `wanted` holds and `met` counts more than before the
-    // turn; otherwise the point goes back and the figure is solved as it was.
-    bool KeepMirrored(GeometryEngine& engine, gpoint& point, gobject const& centre,
-                      std::function<std::size_t()> const& met, std::function<bool()> const& wanted);
-    // Turns segments that run against their directions, by branches or by their far ends.
-    void MeetDirections(GeometryEngineNameBasedInterface& nbi);
     // Whether the solved figure meets what the enabled element asks, within the tolerance.
     bool ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, SCReal const& tolerance);
     // Solves the figure and answers whether it meets every enabled line: nothing would be
     // said against any of them.
     bool EveryLineMet(GeometryEngineNameBasedInterface& nbi);
-    // An angle whose vertex the plan places after the far ends of its sides (the crossing
-    // of two lines) may show its supplement: an end left free along its side starts
-    // again from its mirror in the vertex.
+    // Where a line has several solutions (an angle and its mirror, the two meetings of two loci,
+    // inner and outer contact, the two sides of a line or of a point on it), the sketch chose
+    // one. When the solved figure misses a line, the others are tried, the lines already met
+    // kept: the choice that meets every line wins, among several the one nearest the figure as
+    // solved. True when every line is met.
+    bool MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi);
+    // The enabled lines the solved figure misses (an intersection it has no point for, a
+    // constraint or location not met), each put into unmet when given; their count.
+    std::size_t LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance,
+                           std::vector<CFConstruction*>* unmet);
+    // The repairs the check after the final solve calls, under their former names: the first
+    // is MeetByOtherSolutions, which tries the sides of angles too; the second is left empty.
+    void MeetDirections(GeometryEngineNameBasedInterface& nbi);
     void TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance);
-    // Reports, against its own line, every enabled constraint that the solved figure
-    // does not meet within 1e-9 of the figure's size.
+    // A line whose relation the solved figure does not meet: the element or the location
+    // line that asks it.
+    struct FigureFinding {
+        std::int32_t line;
+        CFConstruction* element;
+        CFLocationConstraint* location;
+    };
+    // Every enabled element and location line whose relation the solved figure misses, one
+    // per line, in line order; a pure read of the figure.
+    std::vector<FigureFinding> AuditFigure(GeometryEngineNameBasedInterface& nbi);
+    // Repairs the branches the figure took, then reports against its own line, once, every
+    // line of AuditFigure not said against before.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
     // Reports, as a construction that cannot be made, every intersection the solved figure
     // has no point for, and takes the point out of the model and the engine.

@@ -1,23 +1,11 @@
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <functional>
 #include <memory>
 #include <set>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
-#include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
-#include "geometry/conobj.h"
-#include "geometry/edgeConstraint.h"
-#include "geometry/geometry_type.h"
-#include "geometry/vertex.h"
-#include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
@@ -36,7 +24,7 @@ void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
         if (!meeting) continue;
         SCGObject point = engine->LookupObject(meeting->NameField());
         if (!point || point->exists()) continue;
-        OverconstraintError(nbi, element);
+        OverconstraintError(nbi, element, LineFailure::not_made);
         unmade.push_back(meeting->NameField());
     }
     // The page and the measurements read the engine: what is not made leaves it too.
@@ -45,27 +33,34 @@ void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
 
 bool CFModel::ElementHoldsOnFigure(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
                                    SCReal const& tolerance) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    bool holds = true;
-    if (!element->isConstraint()) {
-        // Nothing in the engine: only what the construction itself asked is checked.
-    } else if (SCGObject held = HeldConstraint(element)) {
-        holds = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
-    } else {
-        const CEString name = ConstraintObjectName(element);
-        SCGObject object = name.empty() ? SCGObject() : engine->LookupObject(name);
-        if (object) holds = EngineConstraintHolds(object.get(), tolerance);
-    }
-    return holds && element->HoldsOnFigure(nbi, tolerance.AsDouble());
+    return element->HoldsOnFigure(nbi, tolerance.AsDouble());
 }
 
 bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;
+    // The trial judges an order of insertion before the layout places the figure, and the
+    // layout moves what the plan leaves free until the relations hold: a constraint is taken as
+    // the engine measures it, and of the constructions only the branch of an angle or of a
+    // circle touching three sides, which no later step changes.
+    auto holds = [&](CFConstruction* element, FigureView const& view) {
+        const SCReal tolerance(view.scale.length());
+        bool met = true;
+        if (element->isConstraint()) {
+            if (SCGObject held = HeldConstraint(element))
+                met = engine->ConstraintEngine().held_constraint_met(held.get(), tolerance);
+            else if (SCGObject object = engine->LookupObject(ConstraintObjectName(element)))
+                met = EngineConstraintHolds(object.get(), tolerance);
+        }
+        const AuditKind kind = element->FigureRelation();
+        if (kind == AuditKind::angle || kind == AuditKind::tritangent_circle)
+            met = met && AuditElement(*element, view) != AuditVerdict::missed;
+        return met;
+    };
     auto met = [&]() {
         if (engine->ResolveConstraints(false) != 0) return false;
         MeetDirections(nbi);
-        const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+        const FigureView view = ViewOf(*engine, m_constructions);
         CFConstructionList::Walk walk(m_constructions);
         while (CFConstruction* element = walk.next()) {
             if (element->IsDisabled()) continue;
@@ -74,7 +69,7 @@ bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
                 SCGObject point = engine->LookupObject(meeting->NameField());
                 if (point && !point->exists()) return false;
             }
-            if (!ElementHoldsOnFigure(nbi, element, tolerance)) return false;
+            if (!holds(element, view)) return false;
         }
         return true;
     };
@@ -88,6 +83,50 @@ bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
     return met();
 }
 
+std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<FigureFinding> found;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return found;
+    const FigureView view = ViewOf(*engine, m_constructions);
+    // An element left out with a line it refers to, its own line not said against, is judged too:
+    // the figure the other lines give may miss it.
+    std::set<std::int32_t> said;
+    for (auto const& entry : m_errors)
+        if (entry->error->typeCode == kConstraintError || entry->error->typeCode == kPlacementError)
+            said.insert(entry->line);
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled() && said.count(element->GetLine())) continue;
+        if (AuditElement(*element, view) == AuditVerdict::missed)
+            found.push_back({element->GetLine(), element, nullptr});
+    }
+    // Where things were asked to lie is judged too, unless the budget stopped the search for the
+    // placement: that search says so itself, once.
+    if (!m_layout_budget.CountedRanOut() && !m_layout_budget.ClockRanOut())
+        for (CFLocationConstraint* location : m_location_constraints.All())
+            if (location->GetLine() >= 0 && AuditLocation(*location, view) == AuditVerdict::missed)
+                found.push_back({location->GetLine(), nullptr, location});
+    // A figure that meets every line may still lack an object that a line made: that line is said.
+    if (found.empty()) {
+        CFConstructionList::Walk made(m_constructions);
+        while (CFConstruction* element = made.next()) {
+            const CEString& name = element->NameField();
+            if (element->IsDisabled() || name.empty()) continue;
+            const geometry_type type = element->GeneratesType(name);
+            if (type == 0 || type == kConstraintGeometryType) continue;
+            SCGObject object = engine->LookupObject(name);
+            if (object && !object->exists()) found.push_back({element->GetLine(), element, nullptr});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+    // One command may make several elements: its line is reported once.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](FigureFinding const& a, FigureFinding const& b) { return a.line == b.line; }),
+                found.end());
+    return found;
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -95,26 +134,28 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     MeetDirections(nbi);
     TurnAngleSides(nbi, tolerance);
     ReportUnmadeConstructions(nbi);
-    // One command may put several constraints into the engine: it is reported once.
-    std::set<std::pair<std::int32_t, std::wstring>> reported;
-    CFConstructionList::Walk walk(m_constructions);
-    while (CFConstruction* element = walk.next()) {
-        if (element->IsDisabled() || ElementHoldsOnFigure(nbi, element, tolerance)) continue;
-        if (!reported.emplace(element->GetLine(), element->GetCommand()).second) continue;
-        CEString label = element->Label();
-        if (label.empty()) label = element->GetCommand();
-        m_errors.push_back(std::make_unique<CFErrorWithContext>(
-            std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
-            element->GetCommand()));
-    }
-    // Where things were asked to lie holds on the solved figure too, or is said. Such a line
-    // never reaches the equations, so nothing contradicts it there: the search failed to find
-    // the figure. A search the budget stopped says so itself, once.
-    if (m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut()) return;
-    for (CFLocationConstraint* location : m_location_constraints.All()) {
-        if (location->GetLine() < 0 || location->HoldsOnFigure(nbi)) continue;
-        if (!reported.emplace(location->GetLine(), location->GetCommand()).second) continue;
-        m_errors.push_back(std::make_unique<CFErrorWithContext>(
-            std::make_unique<PlacementError>(location->GetCommand()), location->GetLine(), location->GetCommand()));
+    // The repairs are done: from here the figure is only read. A line already said against
+    // (refused, dropped, not made) is not said again.
+    std::set<std::int32_t> said;
+    for (auto const& entry : m_errors)
+        if (entry->error->typeCode == kConstraintError || entry->error->typeCode == kPlacementError)
+            said.insert(entry->line);
+    for (FigureFinding const& finding : AuditFigure(nbi)) {
+        if (!said.insert(finding.line).second) continue;
+        if (CFConstruction* element = finding.element) {
+            CEString label = element->Label();
+            if (label.empty()) label = element->GetCommand();
+            m_errors.push_back(std::make_unique<CFErrorWithContext>(
+                std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
+                element->GetCommand()));
+            m_errors.back()->cause = static_cast<std::int32_t>(LineFailure::missed);
+        } else {
+            // Such a line never reaches the equations, so nothing contradicts it there: the
+            // search failed to find the figure.
+            CFLocationConstraint* location = finding.location;
+            m_errors.push_back(std::make_unique<CFErrorWithContext>(
+                std::make_unique<PlacementError>(location->GetCommand()), location->GetLine(), location->GetCommand()));
+            m_errors.back()->cause = static_cast<std::int32_t>(LineFailure::misplaced);
+        }
     }
 }

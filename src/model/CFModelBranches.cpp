@@ -30,6 +30,113 @@ namespace {
 constexpr std::size_t kMostSearchedBranches = 10;
 constexpr int kMostBranchRuns = 2000;
 
+// The other solutions are tried in rounds, each trying every move from the figure the round
+// before kept. The solves are the work: the search gives up past an allowance of solves and of
+// steps run, so that a large figure costs no more than a small one's search.
+constexpr int kMostOtherSolutionRounds = 4;
+constexpr int kMostOtherSolutionSolves = 160;
+constexpr std::size_t kMostOtherSolutionSteps = 40000;
+// Past this many points and circles a doubled one is not looked for.
+constexpr std::size_t kMostComparedPlaces = 400;
+
+// What a solve reads of the figure it starts from: each object's value and the one before,
+// whether it exists, the order of each segment's ends and each angle's turning sense. Put
+// back, it makes the next solve give the figure it was taken from.
+class FigureState {
+public:
+    explicit FigureState(constraint_engine& graph) {
+        for_each_live(graph.members(), [&](gobject* g) {
+            if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
+                m_objects.push_back({SCGObject(g), object->value(), object->previous_value(), g->state()});
+            if (g->type() == kTypeSegment) m_segments.push_back({SCGObject(g), SCGObject(As<gsegment>(g)->point1())});
+            if (auto* angle = dynamic_cast<gangle*>(g)) m_angles.push_back({SCGObject(g), angle->flags()});
+        });
+    }
+
+    void restore() const {
+        constexpr std::uint64_t kExistence =
+            (std::uint64_t(1) << gobject::kBitExists) | (std::uint64_t(1) << gobject::kBitValueExists);
+        for (Object const& kept : m_objects) {
+            auto* object = As<gbasic_geomobj>(kept.object.get());
+            object->value() = kept.value;
+            object->previous_value() = kept.previous;
+            object->set_state((object->state() & ~kExistence) | (kept.state & kExistence));
+        }
+        for (auto const& [segment, first] : m_segments) {
+            auto* s = As<gsegment>(segment.get());
+            if (s->point1() != first.get()) s->reverse_direction();
+        }
+        for (auto const& [angle, flags] : m_angles) As<gangle>(angle.get())->set_flag_bits(flags);
+    }
+
+    // The sum of the squared moves of the points from where they stand in this state.
+    double moved() const {
+        double sum = 0;
+        for (Object const& kept : m_objects) {
+            gobject* g = kept.object.get();
+            if (g->actual_type() != kTypePoint || !g->exists()) continue;
+            const s_point now = g->as_point(), was = kept.value.as_point();
+            const double dx = (now.x - was.x).AsDouble(), dy = (now.y - was.y).AsDouble();
+            if (std::isfinite(dx) && std::isfinite(dy)) sum += dx * dx + dy * dy;
+        }
+        return sum;
+    }
+
+private:
+    struct Object {
+        SCGObject object;
+        basic_geomobj value, previous;
+        std::uint64_t state;
+    };
+    std::vector<Object> m_objects;
+    std::vector<std::pair<SCGObject, SCGObject>> m_segments;
+    std::vector<std::pair<SCGObject, unsigned>> m_angles;
+};
+
+// The pairs of points and of circles of the figure that stand on one another: such a figure
+// may meet every line, yet shows less than was drawn.
+std::set<std::pair<gobject*, gobject*>> DoubledPlaces(constraint_engine& graph, SCReal const& tolerance) {
+    std::vector<gobject*> places;
+    for_each_live(graph.members(), [&](gobject* g) {
+        const int type = g->actual_type();
+        if ((type == kTypePoint || type == kTypeCircle) && g->is_vertex() && g->exists()) places.push_back(g);
+    });
+    std::set<std::pair<gobject*, gobject*>> doubled;
+    if (places.size() > kMostComparedPlaces) return doubled;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            gobject* a = places[i];
+            gobject* b = places[j];
+            if (a->actual_type() != b->actual_type()) continue;
+            if (!(distance(a->as_point(), b->as_point()) < tolerance)) continue;
+            if (a->actual_type() == kTypeCircle && !(fabs(a->radius() - b->radius()) < tolerance)) continue;
+            doubled.emplace(a, b);
+        }
+    }
+    return doubled;
+}
+
+// The objects a line names, and the ends of its constraint and of each segment among them,
+// in the order first found.
+std::vector<gobject*> NamedObjects(GeometryEngine& engine, CFConstruction* element) {
+    std::vector<gobject*> named;
+    auto add = [&](gobject* g) {
+        if (!g || std::find(named.begin(), named.end(), g) != named.end()) return;
+        named.push_back(g);
+        if (auto* segment = dynamic_cast<gsegment*>(g)) {
+            for (gobject* end : {static_cast<gobject*>(segment->point1()), static_cast<gobject*>(segment->point2())})
+                if (end && std::find(named.begin(), named.end(), end) == named.end()) named.push_back(end);
+        }
+    };
+    const CEString constraint = ConstraintObjectName(element);
+    if (auto* joined = dynamic_cast<edge*>(constraint.empty() ? nullptr : engine.LookupObject(constraint).get())) {
+        add(joined->first());
+        add(joined->second());
+    }
+    for (const CEString& name : element->ReferencedObjects()) add(engine.LookupObject(name).get());
+    return named;
+}
+
 } // namespace
 
 bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& constraints) {
@@ -113,92 +220,170 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
     return !met.empty();
 }
 
-void CFModel::TurnDirectedSegments(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& directions) {
+std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance,
+                                std::vector<CFConstruction*>* unmet) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine) return;
-    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
-    auto met = [&]() {
-        std::size_t count = 0;
-        for (SCGObject const& direction : directions)
-            if (EngineConstraintHolds(direction.get(), tolerance)) ++count;
-        return count;
-    };
-    for (SCGObject const& object : directions) {
-        if (EngineConstraintHolds(object.get(), tolerance)) continue;
-        auto* segment = dynamic_cast<gsegment*>(As<gdirection>(object.get())->first());
-        gpoint* near = segment ? segment_named_first(segment) : nullptr;
-        gpoint* far = segment ? segment_named_second(segment) : nullptr;
-        if (!near || !far || !near->exists() || !far->exists()) continue;
-        // A far end the plan places exactly goes back where it was; one left free stays
-        // turned when the turn meets more directions than before.
-        KeepMirrored(*engine, *far, *near, met, []() { return true; });
-    }
-}
-
-bool CFModel::KeepMirrored(GeometryEngine& engine, gpoint& point, gobject const& centre,
-                           std::function<std::size_t()> const& met, std::function<bool()> const& wanted) {
-    const std::size_t before = met();
-    const s_point was = point.as_point(), from = centre.as_point();
-    point.value().set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
-    if (engine.ResolveConstraints(false) == 0 && wanted() && met() > before) return true;
-    point.value().set_point(was);
-    engine.ResolveConstraints(false);
-    return false;
-}
-
-void CFModel::TurnAngleSides(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine) return;
-    std::vector<CFConstrainAngle*> angles;
+    std::size_t count = 0;
     CFConstructionList::Walk walk(m_constructions);
-    while (CFConstruction* element = walk.next())
-        if (auto* angle = dynamic_cast<CFConstrainAngle*>(element); angle && !angle->IsDisabled())
-            angles.push_back(angle);
-    // Every constraint is counted, so that a turn that meets an angle at the cost of
-    // another is not kept.
-    auto met = [&]() {
-        std::size_t count = 0;
-        CFConstructionList::Walk all(m_constructions);
-        while (CFConstruction* element = all.next()) {
-            if (element->IsDisabled() || !element->isConstraint()) continue;
-            if (ElementHoldsOnFigure(nbi, element, tolerance)) ++count;
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled()) continue;
+        bool met = true;
+        // An intersection the figure has no point for is said against its line.
+        if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
+            SCGObject point = engine->LookupObject(meeting->NameField());
+            met = !point || point->exists();
         }
-        return count;
-    };
-    for (CFConstrainAngle* angle : angles) {
-        if (angle->HoldsOnFigure(nbi, tolerance.AsDouble())) continue;
-        SCGObject vertex = engine->LookupObject(angle->m_vertex);
-        if (!vertex || !vertex->exists()) continue;
-        for (const CEString& end_name : {angle->m_first, angle->m_third}) {
-            SCGObject held = engine->LookupObject(end_name);
-            auto* end = dynamic_cast<gpoint*>(held.get());
-            if (!end || !end->exists()) continue;
-            if (KeepMirrored(*engine, *end, *vertex, met,
-                             [&]() { return angle->HoldsOnFigure(nbi, tolerance.AsDouble()); }))
-                break;
-        }
+        if (met && !ElementHoldsOnFigure(nbi, element, tolerance)) met = false;
+        if (met) continue;
+        ++count;
+        if (unmet) unmet->push_back(element);
     }
+    for (CFLocationConstraint* location : m_location_constraints.All())
+        if (location->GetLine() >= 0 && !location->HoldsOnFigure(nbi)) ++count;
+    return count;
 }
 
-void CFModel::MeetDirections(GeometryEngineNameBasedInterface& nbi) {
+bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine) return;
+    if (!engine) return false;
+    constraint_engine& graph = engine->ConstraintEngine();
     const SCReal tolerance = FigureTolerance(m_constructions, *engine);
-    // A direction of a segment runs from the first end point of its name to the second,
-    // but the plan places the far end on whichever side of the line it started: where a
-    // segment runs against its direction, the branches are searched for a figure in
-    // which every segment with a direction runs along it.
-    std::vector<SCGObject> directions;
-    bool directions_met = true;
-    CFConstructionList::Walk directed(m_constructions);
-    while (CFConstruction* element = directed.next()) {
-        if (element->IsDisabled() || !dynamic_cast<CFConstrainDirection*>(element)) continue;
-        SCGObject object = engine->LookupObject(ConstraintObjectName(element));
-        auto* direction = dynamic_cast<gdirection*>(object.get());
-        if (!direction || direction->HaveSlope() || !direction->first() || direction->first()->type() != kTypeSegment)
-            continue;
-        directions.push_back(object);
-        if (!EngineConstraintHolds(object.get(), tolerance)) directions_met = false;
+    std::vector<CFConstruction*> failing;
+    std::size_t unmet = LinesUnmet(nbi, tolerance, &failing);
+    if (unmet == 0) return true;
+    // A solve may plan again: the plan is read afresh each time.
+    if (!graph.current_plan() || LayoutOutOfTime()) return false;
+    const FigureState start(graph);
+    const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
+    // A figure that puts a point or circle on another one it stood apart from counts a line more.
+    auto judge = [&](std::vector<CFConstruction*>* lines) {
+        const std::size_t count = LinesUnmet(nbi, tolerance, lines);
+        const std::set<std::pair<gobject*, gobject*>> doubled = DoubledPlaces(graph, tolerance);
+        const bool more = std::any_of(doubled.begin(), doubled.end(),
+                                      [&](auto const& pair) { return !doubled_at_start.contains(pair); });
+        return more ? count + 1 : count;
+    };
+    int solves = 0;
+    std::size_t steps_run = 0;
+    auto spent = [&]() { return solves >= kMostOtherSolutionSolves || steps_run >= kMostOtherSolutionSteps; };
+    auto solve = [&]() {
+        ++solves;
+        const bool solved = engine->ResolveConstraints(false) == 0;
+        if (construction_list* plan = graph.current_plan()) steps_run += plan->size();
+        return solved;
+    };
+    // A change of the figure, and for a change of place the object moved and where to. A solve
+    // may read the move against the figure as it was: a branch read against a line that the
+    // same run turns round, as the order of a segment's ends follows the moved end. Where the
+    // solve put the object back, the next solve reads the move from the figure that one left.
+    struct Move {
+        std::function<void()> apply;
+        SCGObject placed;
+        s_point where;
+    };
+    auto take = [&](FigureState const& from, Move const& move) {
+        from.restore();
+        move.apply();
+        if (!solve()) return false;
+        if (!move.placed || !(distance(move.placed->as_point(), move.where) > tolerance)) return true;
+        return solve();
+    };
+    auto place = [](SCGObject const& object, basic_geomobj const& value) {
+        return Move{[object, value]() {
+                        auto* moved = As<gbasic_geomobj>(object.get());
+                        moved->previous_value() = moved->value();
+                        moved->value() = value;
+                    },
+                    object, value.as_point()};
+    };
+    // Every other solution the figure offers: an angle turned the other way (its mirror), a
+    // step's output moved to another place its constraints allow (the other meeting of two
+    // loci, the other contact, the other side of a line), and a point of an unmet line turned
+    // round another point of that line (an end beyond the vertex shows the supplement). Those
+    // of the unmet lines' own objects come first; the rest only when none of those helps.
+    auto moves_of = [&](std::vector<Move>& near, std::vector<Move>& far) {
+        std::set<gobject*> named;
+        for (CFConstruction* element : failing)
+            for (gobject* object : NamedObjects(*engine, element)) named.insert(object);
+        CFConstructionList::Walk walk(m_constructions);
+        while (CFConstruction* element = walk.next()) {
+            if (element->IsDisabled() || !element->isConstraint()) continue;
+            if (!dynamic_cast<CFConstrainAngle*>(element) && !dynamic_cast<CFConstrainAngleBetweenLines*>(element))
+                continue;
+            SCGObject angle = engine->LookupObject(ConstraintObjectName(element));
+            if (!dynamic_cast<gangle*>(angle.get())) continue;
+            const bool own = std::find(failing.begin(), failing.end(), element) != failing.end();
+            Move mirror{[angle]() {
+                            auto* turned = As<gangle>(angle.get());
+                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
+                        },
+                        SCGObject(), s_point()};
+            (own ? near : far).push_back(std::move(mirror));
+        }
+        for (CFConstruction* element : failing) {
+            std::vector<gpoint*> points;
+            for (gobject* object : NamedObjects(*engine, element))
+                if (auto* point = dynamic_cast<gpoint*>(object); point && point->exists()) points.push_back(point);
+            for (gpoint* point : points) {
+                for (gpoint* centre : points) {
+                    if (point == centre) continue;
+                    const s_point from = centre->as_point(), was = point->as_point();
+                    basic_geomobj turned = point->value();
+                    turned.set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
+                    near.push_back(place(SCGObject(point), turned));
+                }
+            }
+        }
+        construction_list* plan = graph.current_plan();
+        for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
+            SCGObject output = step->output();
+            if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
+            for (basic_geomobj const& value : step->other_solutions())
+                (named.contains(output.get()) ? near : far).push_back(place(output, value));
+        }
+    };
+    FigureState current = start;
+    // Whether the engine holds the figure current was taken from, solved.
+    bool at_current = true;
+    for (int round = 0; round < kMostOtherSolutionRounds && unmet > 0 && !spent(); ++round) {
+        std::vector<Move> near, far;
+        moves_of(near, far);
+        // The move that leaves fewest lines unmet; among those, the figure nearest where the
+        // search began.
+        const Move* best = nullptr;
+        std::size_t best_unmet = unmet;
+        double best_moved = 0;
+        for (const std::vector<Move>* moves : {&near, &far}) {
+            for (const Move& move : *moves) {
+                if (spent()) break;
+                at_current = false;
+                if (!take(current, move)) continue;
+                const std::size_t now = judge(nullptr);
+                const double moved = start.moved();
+                if (now >= unmet || (best && (now > best_unmet || (now == best_unmet && !(moved < best_moved)))))
+                    continue;
+                best = &move;
+                best_unmet = now;
+                best_moved = moved;
+            }
+            if (best) break;
+        }
+        if (!best) break;
+        take(current, *best);
+        failing.clear();
+        unmet = judge(&failing);
+        current = FigureState(graph);
+        at_current = true;
     }
-    if (!directions_met && !MeetByBranches(nbi, directions)) TurnDirectedSegments(nbi, directions);
+    // The figure kept is solved again, so that what the solve derives from it is its own.
+    if (!at_current) {
+        current.restore();
+        engine->ResolveConstraints(false);
+    }
+    return unmet == 0;
 }
+
+void CFModel::MeetDirections(GeometryEngineNameBasedInterface& nbi) { MeetByOtherSolutions(nbi); }
+
+// The sides of angles are among the other solutions MeetDirections has tried just before.
+void CFModel::TurnAngleSides(GeometryEngineNameBasedInterface&, SCReal const&) {}

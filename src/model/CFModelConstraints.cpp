@@ -160,7 +160,9 @@ void CFModel::AddCurveTangent(const CEString& curve, const CEString& point, cons
     // it was left unmet without a word.
     const bool graph =
         kind == kFunctionGeometryType || kind == kPolarFunctionGeometryType || kind == kParametricCurveGeometryType;
-    if (kind == kCircleGeometryType || IsConic(kind) || graph) {
+    // A circle is no curve the engine traces: its tangent at the point is the line through the
+    // point that touches it, below. Held as a curve tangent it was left free without a word.
+    if (IsConic(kind) || graph) {
         auto* element = new CFConstrainCurveTangent(curve, point, r);
         auto* function = dynamic_cast<CFConstructFunction*>(ConstructionFor(curve));
         if (function && function->m_kind == CEString(L"0") && function->m_domain_given)

@@ -1,27 +1,1107 @@
+#include "model/FigureAudit.h"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <functional>
-#include <memory>
-#include <set>
-#include <string>
+#include <limits>
 #include <utility>
-#include <vector>
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
-#include "geometry/conobj.h"
+#include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
+#include "geometry/gmidpoint.h"
+#include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
-#include "model/FigureAudit.h"
+#include "symgeometry/SymEdge.h"
+#include "symgeometry/SymGLocus.h"
+
+// ---- the table ----
+
+const std::vector<AuditRow>& AuditTable() {
+    static const std::vector<AuditRow> table{
+#define LUMBRA_AUDIT_KIND_ROW(kind, reach, words, relation) \
+    {AuditKind::kind, #kind, AuditReach::reach, words, relation},
+        LUMBRA_AUDIT_KINDS(LUMBRA_AUDIT_KIND_ROW)
+#undef LUMBRA_AUDIT_KIND_ROW
+    };
+    return table;
+}
+
+const AuditRow* AuditRowOf(AuditKind kind) {
+    const std::vector<AuditRow>& table = AuditTable();
+    const auto index = static_cast<std::size_t>(kind);
+    // The rows follow the kinds, unlisted (0) aside.
+    return index >= 1 && index <= table.size() ? &table[index - 1] : nullptr;
+}
+
+const std::vector<WordWithoutRelation>& WordsWithoutRelation() {
+    static const std::vector<WordWithoutRelation> words{
+        {"invalidcommand", "the fallback of a word the parser does not know: it only reports"},
+        {"test", "starts a self-test block of the program writer"},
+        {"end", "ends a self-test block"},
+        {"mechanicstest", "runs the mechanics engine's own test"},
+        {"displayproperties", "sets how objects are drawn"},
+        {"anglemode", "sets how angles are read"},
+        {"arbitrarypoints", "sets how the symbolic model names free points"},
+        {"appstyle", "sets the page's style"},
+        {"viewbox", "sets the drawing's extent"},
+        {"defaultproperties", "sets how objects are drawn by default"},
+        {"animate", "moves a value over time in the drawing"},
+        {"simulate", "runs the mechanism over time in the drawing"},
+        {"title", "names the page"},
+        {"caption", "writes a caption on the page"},
+    };
+    return words;
+}
+
+// ---- the figure's numbers ----
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Vec {
+    double x = 0.0, y = 0.0;
+};
+
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double Norm(Vec a) { return std::hypot(a.x, a.y); }
+bool Finite(Vec a) { return std::isfinite(a.x) && std::isfinite(a.y); }
+Vec Of(s_point const& p) { return {p.x.AsDouble(), p.y.AsDouble()}; }
+s_point Back(Vec v) { return s_point(SCReal(v.x), SCReal(v.y)); }
+
+// A line with a unit normal: n.x x + n.y y + c is the signed distance.
+struct Line {
+    Vec n;
+    double c = 0.0;
+    double Signed(Vec p) const { return Dot(n, p) + c; }
+    Vec Direction() const { return {-n.y, n.x}; }
+};
+
+struct Circle {
+    Vec o;
+    double r = 0.0;
+};
+
+// False for a line without a direction or with a number that is not finite.
+bool Unit(s_line const& raw, Line& out) {
+    const Vec n = {raw.normal.x.AsDouble(), raw.normal.y.AsDouble()};
+    const double length = Norm(n), c = raw.c.AsDouble();
+    if (!(length > 0) || !std::isfinite(length) || !std::isfinite(c)) return false;
+    out = {(1.0 / length) * n, c / length};
+    return true;
+}
+
+// The sine of the angle between two directions, 0 for parallel ones; NaN when either has no length.
+double Sine(Vec u, Vec v) {
+    const double lengths = Norm(u) * Norm(v);
+    return lengths > 0 ? Cross(u, v) / lengths : kNaN;
+}
+
+bool IsLineType(int type) {
+    return type == kTypeLine || type == kTypeSegment || type == kTypeRay || type == kTypeVector;
+}
+bool IsCircleType(int type) { return type == kTypeCircle || type == kTypeArc; }
+
+// The live objects of the solved figure by name, and the measures the rows share.
+class Figure {
+public:
+    explicit Figure(FigureView const& view) : m_engine(view.engine), m_scale(view.scale), m_drawn(view.drawn_circles) {}
+
+    double Length() const { return m_scale.length(); }
+    double Ratio() const { return m_scale.ratio(); }
+    FigureScale const& Scale() const { return m_scale; }
+    bool Small(double residual) const { return std::fabs(residual) <= Length(); }
+    bool Flat(double ratio) const { return std::fabs(ratio) <= Ratio(); }
+
+    // The object of that name; null when the engine has none. An object the plan could not
+    // construct keeps the numbers it is drawn with in the model document, and is judged by
+    // them: the relations they miss say why it is missing.
+    gobject* Find(CEString const& name) const {
+        if (name.empty()) return nullptr;
+        return m_engine.LookupObject(name).get();
+    }
+    bool Point(CEString const& name, Vec& out) const { return PointOf(Find(name), out); }
+    bool Line(CEString const& name, ::Line& out) const { return LineOf(Find(name), out); }
+    bool Circle(CEString const& name, ::Circle& out) const { return CircleOf(Find(name), out); }
+    bool EngineCircle(CEString const& name, ::Circle& out) const { return EngineCircleOf(Find(name), out); }
+
+    static bool PointOf(gobject* object, Vec& out) {
+        if (!object || object->type() != kTypePoint) return false;
+        out = Of(object->as_point());
+        return Finite(out);
+    }
+    // A segment or a vector is the line through its ends, as it is drawn; ends that coincide
+    // give no line.
+    static bool LineOf(gobject* object, ::Line& out) {
+        if (!object || !IsLineType(object->type())) return false;
+        if (auto* segment = dynamic_cast<gsegment*>(object)) {
+            Vec a, b;
+            if (!PointOf(segment_named_first(segment), a) || !PointOf(segment_named_second(segment), b) ||
+                !(Norm(b - a) > 0))
+                return false;
+            return Unit(line_tp_tp(Back(a), Back(b), s_line()), out);
+        }
+        return Unit(object->as_line(), out);
+    }
+    // A circle the model document draws about a centre through a point is that circle.
+    bool CircleOf(gobject* object, ::Circle& out) const {
+        if (!object || !IsCircleType(object->actual_type())) return false;
+        const auto drawn = m_drawn.find(object->get_name().AsString());
+        if (drawn == m_drawn.end()) return EngineCircleOf(object, out);
+        Vec through;
+        if (!Point(drawn->second.first, out.o) || !Point(drawn->second.second, through)) return false;
+        out.r = Norm(through - out.o);
+        return std::isfinite(out.r);
+    }
+    static bool EngineCircleOf(gobject* object, ::Circle& out) {
+        if (!object || !IsCircleType(object->actual_type())) return false;
+        const s_circle circle = object->as_circle();
+        out = {Of(circle.centre), circle.radius.AsDouble()};
+        return Finite(out.o) && std::isfinite(out.r) && out.r >= 0;
+    }
+
+    // How far the point lies from the object: a point, a line (segments as their lines, as
+    // an incidence takes them), a circle, a conic or a traced curve. NaN when unmeasured.
+    double Gap(Vec p, gobject* object) const {
+        if (!object) return kNaN;
+        Vec q;
+        ::Line l;
+        ::Circle c;
+        if (PointOf(object, q)) return Norm(p - q);
+        if (LineOf(object, l)) return std::fabs(l.Signed(p));
+        if (CircleOf(object, c)) return std::fabs(Norm(p - c.o) - c.r);
+        if (auto* conic = dynamic_cast<gellipse*>(object))
+            return Norm(p - Of(conic->ellipse().project_point_on_curve(Back(p))));
+        if (dynamic_cast<gcurve*>(object)) {
+            SCReal t;
+            numeric_result found{};
+            const Vec foot = Of(object->project_point_on_curve(Back(p), t, found));
+            return Finite(foot) ? Norm(p - foot) : kNaN;
+        }
+        return kNaN;
+    }
+
+private:
+    GeometryEngine& m_engine;
+    FigureScale m_scale;
+    std::map<CEString, std::pair<CEString, CEString>> const& m_drawn;
+};
+
+AuditVerdict Verdict(bool met) { return met ? AuditVerdict::met : AuditVerdict::missed; }
+
+// A point, line or circle without usable numbers: no relation on it holds.
+bool Broken(Figure const& figure, gobject* object) {
+    if (!object) return true;
+    Vec p;
+    Line l;
+    Circle c;
+    const int type = object->actual_type();
+    if (object->type() == kTypePoint) return !Figure::PointOf(object, p);
+    if (IsLineType(object->type())) return !Figure::LineOf(object, l);
+    if (IsCircleType(type)) return !figure.CircleOf(object, c);
+    return false;
+}
+
+// The verdict on a pair of objects whose kinds the relation does not measure: missed when
+// either has no usable numbers.
+AuditVerdict Unmeasured(Figure const& figure, gobject* first, gobject* second) {
+    return Broken(figure, first) || Broken(figure, second) ? AuditVerdict::missed : AuditVerdict::unmeasured;
+}
+
+// Every name a point of the figure with finite coordinates.
+bool AllPoints(Figure const& figure, std::initializer_list<CEString const*> names) {
+    Vec p;
+    for (CEString const* name : names)
+        if (!figure.Point(*name, p)) return false;
+    return true;
+}
+
+// The ends of a two-point segment name, as points of the figure.
+bool SegmentEnds(Figure const& figure, CEString const& name, Vec& a, Vec& b) {
+    gobject* object = figure.Find(name);
+    if (object && object->type() == kTypeSegment) {
+        auto* segment = As<gsegment>(object);
+        gpoint* first = segment_named_first(segment);
+        gpoint* second = segment_named_second(segment);
+        if (first && second) return Figure::PointOf(first, a) && Figure::PointOf(second, b);
+    }
+    CEString first, second;
+    return CFIsValidSegmentNameFormat(name, first, second) && figure.Point(first, a) && figure.Point(second, b);
+}
+
+// The asked value of an engine constraint, read from the constraint that holds it: the
+// present value of its quantity where it has one (a value of variables), else its number.
+double AskedValue(gobject* held) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held))
+        return quantity->SymbolicQuantity().RealValue().AsDouble();
+    if (auto* valued = dynamic_cast<edge*>(held)) return valued->value().AsDouble();
+    return kNaN;
+}
+
+bool AskedValue(Figure const& figure, CEString const& name, double& value) {
+    value = AskedValue(figure.Find(name));
+    return std::isfinite(value);
+}
+
+// ---- the rows of constructions ----
+
+AuditVerdict CircleRelation(CFConstructCircle& element, Figure const& figure) {
+    Circle c;
+    Vec centre, on;
+    if (!figure.EngineCircle(element.NameField(), c) || !figure.Point(element.m_centre, centre))
+        return AuditVerdict::missed;
+    if (!figure.Small(Norm(c.o - centre))) return AuditVerdict::missed;
+    if (element.m_point.empty()) return AuditVerdict::met;
+    return Verdict(figure.Point(element.m_point, on) && figure.Small(Norm(on - c.o) - c.r));
+}
+
+// Foci and points of a conic are compared as sets of two.
+bool SamePair(Figure const& figure, Vec a, Vec b, Vec p, Vec q) {
+    return (figure.Small(Norm(a - p)) && figure.Small(Norm(b - q))) ||
+           (figure.Small(Norm(a - q)) && figure.Small(Norm(b - p)));
+}
+
+AuditVerdict CentralConicRelation(CFConstructCentralConic& element, Figure const& figure) {
+    auto* conic = dynamic_cast<gellipse*>(figure.Find(element.NameField()));
+    Vec f1, f2, p;
+    if (!conic || !figure.Point(element.m_focus1, f1) || !figure.Point(element.m_focus2, f2) ||
+        !figure.Point(element.m_point, p))
+        return AuditVerdict::missed;
+    s_point g1, g2;
+    conic->ellipse().get_foci(g1, g2);
+    return Verdict(SamePair(figure, f1, f2, Of(g1), Of(g2)) && figure.Small(figure.Gap(p, conic)));
+}
+
+AuditVerdict ParabolaRelation(CFConstructParabola& element, Figure const& figure) {
+    auto* conic = dynamic_cast<gellipse*>(figure.Find(element.NameField()));
+    Vec focus, vertex;
+    if (!conic || !figure.Point(element.m_focus, focus) || !figure.Point(element.m_vertex, vertex))
+        return AuditVerdict::missed;
+    s_point f, v;
+    conic->ellipse().get_focus_vertex(f, v);
+    return Verdict(figure.Small(Norm(Of(f) - focus)) && figure.Small(Norm(Of(v) - vertex)));
+}
+
+AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) {
+    Vec p;
+    for (CEString const& vertex : element.m_vertices)
+        if (!figure.Point(vertex, p)) return AuditVerdict::missed;
+    return AuditVerdict::met;
+}
+
+// The midpoint m of a and b.
+AuditVerdict MidpointRelation(Figure const& figure, CEString const& m, CEString const& a, CEString const& b) {
+    Vec pm, pa, pb;
+    if (!figure.Point(m, pm) || !figure.Point(a, pa) || !figure.Point(b, pb)) return AuditVerdict::missed;
+    return Verdict(figure.Small(Norm(pm - 0.5 * (pa + pb))));
+}
+
+AuditVerdict AltitudeRelation(CFConstructAltitude& element, Figure const& figure) {
+    Vec v, a, b, foot;
+    if (!figure.Point(element.m_vertex, v) || !figure.Point(element.m_first, a) || !figure.Point(element.m_second, b) ||
+        !figure.Point(element.m_foot, foot))
+        return AuditVerdict::missed;
+    const Vec side = b - a;
+    const double length = Norm(side);
+    if (!(length > figure.Length())) return AuditVerdict::missed;
+    const Vec u = (1.0 / length) * side;
+    return Verdict(figure.Small(Cross(u, foot - a)) && figure.Small(Dot(u, v - foot)));
+}
+
+// The bisector's wanted direction from the unit arms: their sum halves the angle inside, their
+// difference the angle outside; where that vanishes the bisector is perpendicular to the arms.
+Vec BisectorDirection(Vec u, Vec v, bool external, Figure const& figure) {
+    const Vec w = external ? u - v : u + v;
+    if (Norm(w) > figure.Ratio()) return w;
+    return {-u.y, u.x};
+}
+
+// The line through the vertex that halves the angle between the arms towards a and c.
+AuditVerdict BisectsAngle(Figure const& figure, CEString const& line, Vec a, Vec vertex, Vec c, bool external) {
+    Line l;
+    if (!figure.Line(line, l)) return AuditVerdict::missed;
+    const double la = Norm(a - vertex), lc = Norm(c - vertex);
+    if (!(la > figure.Length()) || !(lc > figure.Length())) return AuditVerdict::missed;
+    const Vec u = (1.0 / la) * (a - vertex), v = (1.0 / lc) * (c - vertex);
+    return Verdict(figure.Small(l.Signed(vertex)) &&
+                   figure.Flat(Sine(l.Direction(), BisectorDirection(u, v, external, figure))));
+}
+
+AuditVerdict AngleBisectorRelation(CFConstructAngleBisector& element, Figure const& figure) {
+    Vec a, vertex, c;
+    if (!figure.Point(element.m_first, a) || !figure.Point(element.m_vertex, vertex) ||
+        !figure.Point(element.m_second, c))
+        return AuditVerdict::missed;
+    return BisectsAngle(figure, element.NameField(), a, vertex, c, element.m_external);
+}
+
+AuditVerdict AngleBisectorOfLinesRelation(CFConstructAngleBisectorBetweenLines& element, Figure const& figure) {
+    // Two segments that share an end are the arms of an angle at it.
+    Vec p1, q1, p2, q2;
+    if (SegmentEnds(figure, element.m_first, p1, q1) && SegmentEnds(figure, element.m_second, p2, q2)) {
+        for (auto [vertex, a] : {std::pair{p1, q1}, std::pair{q1, p1}})
+            for (auto [other, c] : {std::pair{p2, q2}, std::pair{q2, p2}})
+                if (Norm(vertex - other) == 0.0 && Norm(a - c) > 0.0)
+                    return BisectsAngle(figure, element.NameField(), a, vertex, c, element.m_external);
+    }
+    Line l1, l2, b;
+    if (!figure.Line(element.m_first, l1) || !figure.Line(element.m_second, l2) || !figure.Line(element.NameField(), b))
+        return AuditVerdict::missed;
+    const double crossing = Cross(l1.n, l2.n);
+    if (figure.Flat(crossing)) {
+        // Parallel lines: the bisector is the line midway between them.
+        const double c2 = Dot(l1.n, l2.n) > 0 ? l2.c : -l2.c;
+        return Verdict(figure.Flat(Cross(b.n, l1.n)) &&
+                       figure.Small(std::fabs(Dot(b.n, l1.n) > 0 ? b.c : -b.c) - std::fabs(0.5 * (l1.c + c2))));
+    }
+    const Vec x = {(l1.n.y * l2.c - l2.n.y * l1.c) / crossing, (l2.n.x * l1.c - l1.n.x * l2.c) / crossing};
+    return Verdict(figure.Small(b.Signed(x)) && figure.Flat(std::fabs(Dot(b.n, l1.n)) - std::fabs(Dot(b.n, l2.n))));
+}
+
+// The line perpendicular to ab through its midpoint; a and b apart.
+AuditVerdict PerpendicularBisectorRelation(Figure const& figure, CEString const& line, CEString const& a,
+                                           CEString const& b) {
+    Line l;
+    Vec pa, pb;
+    if (!figure.Line(line, l) || !figure.Point(a, pa) || !figure.Point(b, pb)) return AuditVerdict::missed;
+    if (!(Norm(pb - pa) > figure.Length())) return AuditVerdict::missed;
+    return Verdict(figure.Small(l.Signed(0.5 * (pa + pb))) && figure.Flat(Sine(l.n, pb - pa)));
+}
+
+AuditVerdict PointOnSegmentRelation(CFConstructPointOnSegment& element, Figure const& figure) {
+    Vec p, a, b;
+    if (!figure.Point(element.NameField(), p) || !SegmentEnds(figure, element.m_segment, a, b))
+        return AuditVerdict::missed;
+    const Vec side = b - a;
+    const double length = Norm(side);
+    if (!(length > figure.Length())) return Verdict(figure.Small(Norm(p - a)));
+    const Vec u = (1.0 / length) * side;
+    const double along = Dot(u, p - a);
+    return Verdict(figure.Small(Cross(u, p - a)) && along >= -figure.Length() && along <= length + figure.Length());
+}
+
+AuditVerdict PointOnCircleRelation(CFConstructPointOnCircle& element, Figure const& figure) {
+    Vec p;
+    gobject* circle = figure.Find(element.m_circle);
+    return Verdict(figure.Point(element.NameField(), p) && circle && figure.Small(figure.Gap(p, circle)));
+}
+
+AuditVerdict TritangentRelation(CFConstructTritangentCircle& element, Figure const& figure) {
+    Vec a, b, c, centre, touch;
+    Circle drawn;
+    if (!figure.Point(element.m_a, a) || !figure.Point(element.m_b, b) || !figure.Point(element.m_c, c) ||
+        !figure.Point(element.m_centre, centre) || !figure.Point(element.m_touching, touch) ||
+        !figure.EngineCircle(element.m_circle, drawn))
+        return AuditVerdict::missed;
+    // The circle as it is drawn: about its centre through its touching point.
+    const double radius = Norm(touch - centre);
+    if (!(radius > figure.Length()) || !figure.Small(Norm(drawn.o - centre)) || !figure.Small(drawn.r - radius))
+        return AuditVerdict::missed;
+    struct Side {
+        Vec from, to, opposite;
+        bool beyond; // the circle lies on the far side of the line from the opposite vertex
+    };
+    const Side sides[3] = {{a, b, c, false}, {b, c, a, !element.m_incircle}, {c, a, b, false}};
+    for (const Side& side : sides) {
+        Line line;
+        if (!Unit(line_tp_tp(Back(side.from), Back(side.to), s_line()), line)) return AuditVerdict::missed;
+        const double to_centre = line.Signed(centre), to_opposite = line.Signed(side.opposite);
+        if (!figure.Small(std::fabs(to_centre) - radius)) return AuditVerdict::missed;
+        if ((to_centre * to_opposite < 0) != side.beyond) return AuditVerdict::missed;
+    }
+    // The touching point is the contact with BC.
+    Line bc;
+    return Verdict(Unit(line_tp_tp(Back(b), Back(c), s_line()), bc) && figure.Small(bc.Signed(touch)));
+}
+
+// Where two objects cross twice, the other intersection is apart from the known point.
+bool CrossTwice(Figure const& figure, gobject* first, gobject* second) {
+    Circle c1, c2;
+    Line l;
+    if (figure.CircleOf(first, c1) && figure.CircleOf(second, c2)) {
+        const double d = Norm(c1.o - c2.o);
+        return d > std::fabs(c1.r - c2.r) + figure.Length() && d < c1.r + c2.r - figure.Length();
+    }
+    for (auto [circle, line] : {std::pair{first, second}, std::pair{second, first}})
+        if (figure.CircleOf(circle, c1) && Figure::LineOf(line, l))
+            return std::fabs(l.Signed(c1.o)) < c1.r - figure.Length();
+    return false;
+}
+
+AuditVerdict IntersectionRelation(CFConstructIntersection& element, Figure const& figure) {
+    Vec p;
+    gobject* first = figure.Find(element.m_first);
+    gobject* second = figure.Find(element.m_second);
+    if (!figure.Point(element.NameField(), p) || !first || !second) return AuditVerdict::missed;
+    if (!figure.Small(figure.Gap(p, first)) || !figure.Small(figure.Gap(p, second))) return AuditVerdict::missed;
+    auto* other = dynamic_cast<CFConstructOtherIntersection*>(&element);
+    Vec known;
+    if (!other || !figure.Point(other->m_excluded, known) || !CrossTwice(figure, first, second))
+        return AuditVerdict::met;
+    return Verdict(!figure.Small(Norm(p - known)));
+}
+
+// ---- transformations ----
+
+// The largest distance between the two maps' images of the figure's corners and centre.
+double Apart(Figure const& figure, transform const& made, transform const& wanted) {
+    FigureScale const& box = figure.Scale();
+    double most = 0.0;
+    const Vec middle = {0.5 * (box.low_x + box.high_x), 0.5 * (box.low_y + box.high_y)};
+    for (Vec probe : {Vec{box.low_x, box.low_y}, Vec{box.high_x, box.low_y}, Vec{box.low_x, box.high_y}, middle}) {
+        const double d = Norm(Of(made * Back(probe)) - Of(wanted * Back(probe)));
+        if (!std::isfinite(d)) return kNaN;
+        most = std::max(most, d);
+    }
+    return most;
+}
+
+AuditVerdict TransformRelation(CFConstruction& element, Figure const& figure) {
+    auto* made = dynamic_cast<gtransform*>(figure.Find(element.NameField()));
+    if (!made) return AuditVerdict::missed;
+    transform wanted;
+    Vec centre;
+    if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(&element)) {
+        Line mirror;
+        if (!figure.Line(reflection->m_mirror, mirror)) return AuditVerdict::missed;
+        wanted = reflect(s_line(SCReal(mirror.n.x), SCReal(mirror.n.y), SCReal(mirror.c)));
+    } else if (auto* translation = dynamic_cast<CFConstructTranslationTransform*>(&element)) {
+        gobject* vector = figure.Find(translation->m_vector);
+        if (!vector) return AuditVerdict::missed;
+        wanted = translate(vector->as_vector());
+    } else if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(&element)) {
+        auto* central = dynamic_cast<gcentral_transform*>(made);
+        if (!central || !figure.Point(rotation->m_centre, centre)) return AuditVerdict::missed;
+        wanted = rotate(central->scalar(), Back(centre));
+    } else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(&element)) {
+        auto* central = dynamic_cast<gcentral_transform*>(made);
+        if (!central || !figure.Point(dilation->m_centre, centre)) return AuditVerdict::missed;
+        wanted = dilate(central->scalar(), Back(centre));
+    } else {
+        return AuditVerdict::unmeasured;
+    }
+    return Verdict(figure.Small(Apart(figure, made->get_transform(), wanted)));
+}
+
+AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure const& figure) {
+    auto* map = dynamic_cast<gtransform*>(figure.Find(element.m_transformation));
+    gobject* source = figure.Find(element.m_source);
+    gobject* image = figure.Find(element.NameField());
+    if (!map || !source || !image) return AuditVerdict::missed;
+    transform const& t = map->get_transform();
+    Vec p, q;
+    Line l, m;
+    Circle c, d;
+    if (Figure::PointOf(source, p) && Figure::PointOf(image, q))
+        return Verdict(figure.Small(Norm(Of(t * Back(p)) - q)));
+    if (Figure::LineOf(source, l) && Figure::LineOf(image, m)) {
+        Line mapped;
+        if (!Unit(t * source->as_line(), mapped)) return AuditVerdict::missed;
+        const double sign = Dot(mapped.n, m.n) < 0 ? -1.0 : 1.0;
+        return Verdict(figure.Flat(Sine(mapped.n, m.n)) && figure.Small(mapped.c - sign * m.c));
+    }
+    if (figure.CircleOf(source, c) && figure.CircleOf(image, d)) {
+        const s_circle mapped = t * source->as_circle();
+        return Verdict(figure.Small(Norm(Of(mapped.centre) - d.o)) && figure.Small(mapped.radius.AsDouble() - d.r));
+    }
+    return Unmeasured(figure, source, image);
+}
+
+// ---- traced curves ----
+
+// The curve and its parameter's present value.
+bool TracedAt(gobject* object, SymGAbstractLocus*& curve, double& t) {
+    curve = dynamic_cast<SymGAbstractLocus*>(object);
+    if (!curve) return false;
+    t = curve->MeasureQuantityRealValue().AsDouble();
+    return std::isfinite(t);
+}
+
+AuditVerdict LocusRelation(CFConstructLocus& element, Figure const& figure) {
+    SymGAbstractLocus* curve = nullptr;
+    double t = 0.0;
+    Vec p;
+    if (!TracedAt(figure.Find(element.NameField()), curve, t) || !figure.Point(element.m_point, p))
+        return AuditVerdict::missed;
+    return Verdict(figure.Small(Norm(Of(curve->evaluate(SCReal(t))) - p)));
+}
+
+// ---- the rows of constraints ----
+
+// One object on the other: a point on anything, a line on a line, a circle on a circle.
+AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure) {
+    gobject* first = figure.Find(element.m_first);
+    gobject* second = figure.Find(element.m_second);
+    if (!first || !second) return AuditVerdict::missed;
+    Vec p;
+    Line l, m;
+    Circle c, d;
+    if (Figure::PointOf(first, p)) return Verdict(figure.Small(figure.Gap(p, second)));
+    if (Figure::PointOf(second, p)) return Verdict(figure.Small(figure.Gap(p, first)));
+    if (Figure::LineOf(first, l) && Figure::LineOf(second, m))
+        return Verdict(figure.Flat(Sine(l.n, m.n)) && figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
+                       figure.Small(Dot(l.n, m.n) > 0 ? l.c - m.c : l.c + m.c));
+    if (figure.CircleOf(first, c) && figure.CircleOf(second, d))
+        return Verdict(figure.Small(Norm(c.o - d.o)) && figure.Small(c.r - d.r));
+    return Unmeasured(figure, first, second);
+}
+
+// The conic A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0 as its coefficients.
+struct Conic {
+    double A, B, C, D, E, F;
+    explicit Conic(s_ellipse const& e) {
+        SCReal a, b, c, d, f, g;
+        e.get_coefficients(a, b, c, d, f, g);
+        A = a.AsDouble(), B = b.AsDouble(), C = c.AsDouble(), D = d.AsDouble(), E = f.AsDouble(), F = g.AsDouble();
+    }
+    Vec Gradient(Vec p) const { return {2 * (A * p.x + C * p.y + D), 2 * (B * p.y + C * p.x + E)}; }
+};
+
+// How far the line is from touching the conic, a length: along the line the conic's equation
+// is a quadratic, whose extreme point q the line shares with the conic where it touches; the
+// value there over the gradient's length is q's distance from the conic. NaN for a line that
+// meets the conic once (parallel to an asymptote or to a parabola's axis).
+double TouchingGap(Line const& line, s_ellipse const& conic) {
+    const Conic k(conic);
+    const Vec p = (-line.c) * line.n, d = line.Direction();
+    const double a = k.A * d.x * d.x + k.B * d.y * d.y + 2 * k.C * d.x * d.y;
+    const double b = 2 * (k.A * p.x * d.x + k.B * p.y * d.y + k.C * (p.x * d.y + p.y * d.x) + k.D * d.x + k.E * d.y);
+    const double c = k.A * p.x * p.x + k.B * p.y * p.y + 2 * k.C * p.x * p.y + 2 * k.D * p.x + 2 * k.E * p.y + k.F;
+    if (!(std::fabs(a) > 0)) return kNaN;
+    const Vec q = p + (-b / (2 * a)) * d;
+    const double gradient = Norm(k.Gradient(q));
+    return gradient > 0 ? (c - b * b / (4 * a)) / gradient : kNaN;
+}
+
+AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) {
+    gobject* first = figure.Find(element.m_first);
+    gobject* second = figure.Find(element.m_second);
+    if (!first || !second) return AuditVerdict::missed;
+    Line l;
+    Circle c, d;
+    if (figure.CircleOf(first, c) && figure.CircleOf(second, d)) {
+        const double apart = Norm(c.o - d.o);
+        // Two circles on one another share every point: that is no tangency.
+        if (figure.Small(apart) && figure.Small(c.r - d.r)) return AuditVerdict::missed;
+        return Verdict(figure.Small(apart - (c.r + d.r)) || figure.Small(apart - std::fabs(c.r - d.r)));
+    }
+    for (auto [line, curve] : {std::pair{first, second}, std::pair{second, first}}) {
+        if (!Figure::LineOf(line, l)) continue;
+        if (figure.CircleOf(curve, c)) return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - c.r));
+        if (auto* conic = dynamic_cast<gellipse*>(curve))
+            return Verdict(figure.Small(TouchingGap(l, conic->ellipse())));
+    }
+    return Unmeasured(figure, first, second);
+}
+
+AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const& figure) {
+    gobject* curve = figure.Find(element.m_curve);
+    Vec p;
+    Line l;
+    if (!curve || !figure.Point(element.m_point, p) || !figure.Line(element.m_line, l)) return AuditVerdict::missed;
+    if (!figure.Small(figure.Gap(p, curve)) || !figure.Small(l.Signed(p))) return AuditVerdict::missed;
+    Circle c;
+    if (figure.CircleOf(curve, c)) return Verdict(figure.Flat(Sine(l.n, p - c.o)));
+    if (auto* conic = dynamic_cast<gellipse*>(curve))
+        return Verdict(figure.Flat(Sine(l.n, Conic(conic->ellipse()).Gradient(p))));
+    // A traced curve's tangent comes from its difference quotient: only the point is held.
+    return AuditVerdict::met;
+}
+
+AuditVerdict LinesRelation(Figure const& figure, CEString const& first, CEString const& second, bool perpendicular) {
+    Line l, m;
+    if (!figure.Line(first, l) || !figure.Line(second, m)) return AuditVerdict::missed;
+    return Verdict(figure.Flat(perpendicular ? Dot(l.n, m.n) : Cross(l.n, m.n)));
+}
+
+AuditVerdict CongruentRelation(CFConstrainCongruent& element, Figure const& figure) {
+    Vec a, b, c, d;
+    if (!SegmentEnds(figure, element.m_first, a, b) || !SegmentEnds(figure, element.m_second, c, d))
+        return AuditVerdict::missed;
+    return Verdict(figure.Small(Norm(b - a) - Norm(d - c)));
+}
+
+AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure) {
+    double asked = 0.0;
+    gobject* first = figure.Find(element.m_first);
+    gobject* second = figure.Find(element.m_second);
+    if (!first || !second || !AskedValue(figure, element.NameField(), asked)) return AuditVerdict::missed;
+    Vec p, q;
+    Line l, m;
+    if (Figure::PointOf(first, p) && Figure::PointOf(second, q)) return Verdict(figure.Small(Norm(p - q) - asked));
+    // A distance from a line may be signed by the line's side: its size is measured.
+    for (auto [point, line] : {std::pair{first, second}, std::pair{second, first}})
+        if (Figure::PointOf(point, p) && Figure::LineOf(line, l))
+            return Verdict(figure.Small(std::fabs(l.Signed(p)) - std::fabs(asked)));
+    if (Figure::LineOf(first, l) && Figure::LineOf(second, m)) {
+        const double c = Dot(l.n, m.n) > 0 ? m.c : -m.c;
+        return Verdict(figure.Flat(Cross(l.n, m.n)) && figure.Small(std::fabs(l.c - c) - std::fabs(asked)));
+    }
+    return Unmeasured(figure, first, second);
+}
+
+AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
+    auto* angle = dynamic_cast<gangle*>(figure.Find(element.NameField()));
+    Vec a, b, c;
+    if (!angle || !figure.Point(element.m_first, a) || !figure.Point(element.m_vertex, b) ||
+        !figure.Point(element.m_third, c))
+        return AuditVerdict::missed;
+    if (!(Norm(a - b) > figure.Length()) || !(Norm(c - b) > figure.Length())) return AuditVerdict::missed;
+    // The sides run through the points as the segments ran when the angle was put in: the
+    // lines may meet the angle while a point lies beyond the vertex, which shows the supplement.
+    const s_line none;
+    const s_point pa = Back(a), pb = Back(b), pc = Back(c);
+    const s_line first = element.m_first_orientation >= 0 ? line_tp_tp(pa, pb, none) : line_tp_tp(pb, pa, none);
+    const s_line second = element.m_second_orientation >= 0 ? line_tp_tp(pb, pc, none) : line_tp_tp(pc, pb, none);
+    return Verdict(angle->is_met_by(first, second, SCReal(figure.Ratio())));
+}
+
+AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure const& figure) {
+    auto* angle = dynamic_cast<gangle*>(figure.Find(element.NameField()));
+    Line l, m;
+    if (!angle || !figure.Line(element.m_first, l) || !figure.Line(element.m_second, m)) return AuditVerdict::missed;
+    return Verdict(angle->is_met_by(angle->first()->as_line(), angle->second()->as_line(), SCReal(figure.Ratio())));
+}
+
+AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {
+    Circle c;
+    double asked = 0.0;
+    if (!figure.Circle(element.m_circle, c) || !AskedValue(figure, element.NameField(), asked))
+        return AuditVerdict::missed;
+    return Verdict(figure.Small(c.r - asked));
+}
+
+AuditVerdict ParametricRelation(CFConstrainParametric& element, Figure const& figure) {
+    Vec p;
+    gobject* held = figure.Find(element.NameField());
+    if (!held || !figure.Point(element.m_point, p)) return AuditVerdict::missed;
+    if (auto* proportional = dynamic_cast<gproportionalpoint*>(held)) {
+        Vec a, b;
+        const double t = proportional->proportion().AsDouble();
+        if (!Figure::PointOf(proportional->first_point(), a) || !Figure::PointOf(proportional->second_point(), b))
+            return AuditVerdict::missed;
+        return Verdict(figure.Small(Norm(p - ((1 - t) * a + t * b))));
+    }
+    if (auto* along = dynamic_cast<ganimation*>(held)) {
+        gobject* curve = along->second();
+        if (!curve) return AuditVerdict::missed;
+        const Vec at = Of(curve->evaluate(along->t()));
+        return Verdict(Finite(at) && figure.Small(Norm(p - at)));
+    }
+    return AuditVerdict::unmeasured;
+}
+
+// A segment with a direction runs from the first end point of its name to the second;
+// a line runs either way.
+bool RunsAlong(gobject* object, Vec wanted) {
+    if (!object || object->type() != kTypeSegment) return true;
+    auto* segment = As<gsegment>(object);
+    gpoint* first = segment_named_first(segment);
+    gpoint* second = segment_named_second(segment);
+    if (!first || !second) return true;
+    return Dot(Of(second->as_point()) - Of(first->as_point()), wanted) >= 0;
+}
+
+AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool slope, Figure const& figure) {
+    auto* direction = dynamic_cast<gdirection*>(figure.Find(element.NameField()));
+    Line l;
+    if (!direction || !figure.Line(name, l)) return AuditVerdict::missed;
+    Vec wanted;
+    if (slope) {
+        const double m = AskedValue(direction);
+        if (std::isnan(m)) return AuditVerdict::missed;
+        wanted = std::isfinite(m) ? Vec{1.0, m} : Vec{0.0, 1.0};
+        return Verdict(figure.Flat(Sine(l.Direction(), wanted)));
+    }
+    wanted = Of(direction->direction());
+    gobject* line = figure.Find(name);
+    return Verdict(figure.Flat(Sine(l.Direction(), wanted)) && RunsAlong(line, wanted));
+}
+
+AuditVerdict CoordinatesRelation(CFConstrainCoordinates& element, Figure const& figure) {
+    auto* held = dynamic_cast<gcoordinates*>(figure.Find(element.NameField()));
+    Vec p;
+    if (!held || !figure.Point(element.m_point, p)) return AuditVerdict::missed;
+    const s_vector wanted = held->as_vector();
+    return Verdict(figure.Small(Norm(p - Vec{wanted.x.AsDouble(), wanted.y.AsDouble()})));
+}
+
+AuditVerdict EquationRelation(CFConstrainEquation& element, Figure const& figure) {
+    gobject* held = figure.Find(element.NameField());
+    gobject* object = figure.Find(element.m_object);
+    if (!held || !object) return AuditVerdict::missed;
+    Line now, wanted;
+    Circle c;
+    if (auto* line = dynamic_cast<gline_equation*>(held)) {
+        if (!Figure::LineOf(object, now) || !Unit(line->as_line(), wanted)) return AuditVerdict::missed;
+        const double sign = Dot(now.n, wanted.n) < 0 ? -1.0 : 1.0;
+        return Verdict(figure.Flat(Sine(now.n, wanted.n)) && figure.Small(now.c - sign * wanted.c));
+    }
+    if (auto* circle = dynamic_cast<gcircle_equation*>(held)) {
+        const s_circle w = circle->as_circle();
+        return Verdict(figure.CircleOf(object, c) && figure.Small(Norm(c.o - Of(w.centre))) &&
+                       figure.Small(c.r - w.radius.AsDouble()));
+    }
+    if (auto* conic = dynamic_cast<gellipse_equation*>(held)) {
+        auto* drawn = dynamic_cast<gellipse*>(object);
+        if (!drawn) return AuditVerdict::missed;
+        s_point f1, f2, g1, g2;
+        conic->conic().get_foci(f1, f2);
+        drawn->ellipse().get_foci(g1, g2);
+        const double a = conic->conic().semi_major_axis().AsDouble(), b = drawn->ellipse().semi_major_axis().AsDouble();
+        return Verdict(SamePair(figure, Of(f1), Of(f2), Of(g1), Of(g2)) && figure.Small(a - b));
+    }
+    return AuditVerdict::unmeasured;
+}
+
+// ---- the rows of location lines ----
+
+// The signed distances of two points from a line, false when a name gives none.
+bool Sides(Figure const& figure, CEString const& first, CEString const& second, CEString const& line, double& d1,
+           double& d2) {
+    Vec p, q;
+    Line l;
+    if (!figure.Point(first, p) || !figure.Point(second, q) || !figure.Line(line, l)) return false;
+    d1 = l.Signed(p);
+    d2 = l.Signed(q);
+    return true;
+}
+
+// The turn of a, b, c: the sine of the angle at b between the sides, positive anticlockwise.
+double Turn(Vec a, Vec b, Vec c) { return Sine(b - a, c - b); }
+
+// Whether the closed polygon is convex within the figure's tolerance, a straight angle allowed.
+bool Convex(std::vector<Vec> const& points, Figure const& figure) {
+    const std::size_t n = points.size();
+    if (n < 3) return true;
+    double area = 0.0, turning = 0.0;
+    for (std::size_t i = 0; i < n; ++i) area += Cross(points[i], points[(i + 1) % n]);
+    const double sense = area < 0 ? -1.0 : 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+        const double turn = Turn(a, b, c);
+        if (std::isnan(turn)) return false;
+        if (sense * turn < -figure.Ratio()) return false;
+        turning += std::atan2(Cross(b - a, c - b), Dot(b - a, c - b));
+    }
+    // A star turns twice or more.
+    return std::fabs(std::fabs(turning) - 2 * M_PI) < 1.0;
+}
+
+bool ProperlyCross(Vec a, Vec b, Vec c, Vec d, Figure const& figure) {
+    auto side = [&](Vec p, Vec q, Vec r) {
+        const double length = Norm(q - p);
+        return length > 0 ? Cross(q - p, r - p) / length : 0.0;
+    };
+    const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    const double t = figure.Length();
+    return ((s1 > t && s2 < -t) || (s1 < -t && s2 > t)) && ((s3 > t && s4 < -t) || (s3 < -t && s4 > t));
+}
+
+bool Simple(std::vector<Vec> const& points, Figure const& figure) {
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            if (ProperlyCross(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n], figure)) return false;
+        }
+    return true;
+}
+
+bool Polygon(Figure const& figure, std::vector<CEString> const& names, std::vector<Vec>& points) {
+    points.clear();
+    for (CEString const& name : names) {
+        Vec p;
+        if (!figure.Point(name, p)) return false;
+        points.push_back(p);
+    }
+    return true;
+}
+
+bool Circles(Figure const& figure, CEString const& first, CEString const& second, Circle& c, Circle& d) {
+    return figure.Circle(first, c) && figure.Circle(second, d);
+}
+
+} // namespace
+
+// ---- the judging ----
+
+namespace {
+
+// One switch over every kind: an element's kinds read the element, a location line's the line.
+AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint* placed, Figure const& figure) {
+    const double t = figure.Length();
+    Vec p, a, b, c;
+    Line l;
+    Circle k, m;
+    double d1 = 0.0, d2 = 0.0;
+    std::vector<Vec> points;
+    switch (kind) {
+    case AuditKind::unlisted: return AuditVerdict::unmeasured;
+    case AuditKind::point: return Verdict(figure.Point(subject->NameField(), p));
+    case AuditKind::line: return Verdict(figure.Line(subject->NameField(), l));
+    case AuditKind::segment: {
+        auto& segment = *As<CFConstructSegment>(subject);
+        return Verdict(AllPoints(figure, {&segment.m_first, &segment.m_second}));
+    }
+    case AuditKind::vector: {
+        auto& vector = *As<CFConstructVector>(subject);
+        return Verdict(AllPoints(figure, {&vector.m_from, &vector.m_to}));
+    }
+    case AuditKind::circle: return CircleRelation(*As<CFConstructCircle>(subject), figure);
+    case AuditKind::central_conic: return CentralConicRelation(*As<CFConstructCentralConic>(subject), figure);
+    case AuditKind::parabola: return ParabolaRelation(*As<CFConstructParabola>(subject), figure);
+    case AuditKind::polygon: return PolygonRelation(*As<CFConstructPolygon>(subject), figure);
+    case AuditKind::function:
+    case AuditKind::function_definition:
+    case AuditKind::variable:
+    case AuditKind::measurement:
+    case AuditKind::family:
+    case AuditKind::mechanism: return AuditVerdict::met;
+    case AuditKind::midpoint_of: {
+        auto& midpoint = *As<CFConstructMidpoint>(subject);
+        return MidpointRelation(figure, midpoint.NameField(), midpoint.m_first, midpoint.m_second);
+    }
+    case AuditKind::altitude: return AltitudeRelation(*As<CFConstructAltitude>(subject), figure);
+    case AuditKind::angle_bisector: return AngleBisectorRelation(*As<CFConstructAngleBisector>(subject), figure);
+    case AuditKind::angle_bisector_of_lines:
+        return AngleBisectorOfLinesRelation(*As<CFConstructAngleBisectorBetweenLines>(subject), figure);
+    case AuditKind::perpendicular_bisector: {
+        auto& bisector = *As<CFConstructPerpendicularBisector>(subject);
+        return PerpendicularBisectorRelation(figure, bisector.NameField(), bisector.m_first, bisector.m_second);
+    }
+    case AuditKind::point_on_segment: return PointOnSegmentRelation(*As<CFConstructPointOnSegment>(subject), figure);
+    case AuditKind::point_on_circle: return PointOnCircleRelation(*As<CFConstructPointOnCircle>(subject), figure);
+    case AuditKind::tritangent_circle: return TritangentRelation(*As<CFConstructTritangentCircle>(subject), figure);
+    case AuditKind::intersection:
+    case AuditKind::other_intersection: return IntersectionRelation(*As<CFConstructIntersection>(subject), figure);
+    case AuditKind::reflection_transform:
+    case AuditKind::translation_transform:
+    case AuditKind::rotation_transform:
+    case AuditKind::dilation_transform: return TransformRelation(*subject, figure);
+    case AuditKind::transform_image: return TransformImageRelation(*As<CFConstrainTransformImage>(subject), figure);
+    case AuditKind::transformed_curve: return AuditVerdict::unmeasured;
+    case AuditKind::locus: return LocusRelation(*As<CFConstructLocus>(subject), figure);
+    case AuditKind::envelope:
+    case AuditKind::circle_envelope: return AuditVerdict::unmeasured;
+    case AuditKind::incident: return IncidentRelation(*As<CFConstrainIncident>(subject), figure);
+    case AuditKind::tangent: return TangentRelation(*As<CFConstrainTangent>(subject), figure);
+    case AuditKind::curve_tangent: return CurveTangentRelation(*As<CFConstrainCurveTangent>(subject), figure);
+    case AuditKind::perpendicular: {
+        auto& lines = *As<CFConstrainPerpendicular>(subject);
+        return LinesRelation(figure, lines.m_first, lines.m_second, true);
+    }
+    case AuditKind::parallel: {
+        auto& lines = *As<CFConstrainParallel>(subject);
+        return LinesRelation(figure, lines.m_first, lines.m_second, false);
+    }
+    case AuditKind::congruent: return CongruentRelation(*As<CFConstrainCongruent>(subject), figure);
+    case AuditKind::midpoint: {
+        auto& midpoint = *As<CFConstrainMidpoint>(subject);
+        return MidpointRelation(figure, midpoint.m_midpoint, midpoint.m_first, midpoint.m_second);
+    }
+    case AuditKind::perpendicular_bisector_of: {
+        auto& bisector = *As<CFConstrainPerpendicularBisector>(subject);
+        return PerpendicularBisectorRelation(figure, bisector.m_line, bisector.m_first, bisector.m_second);
+    }
+    case AuditKind::distance: return DistanceRelation(*As<CFConstrainDistance>(subject), figure);
+    case AuditKind::angle: return AngleRelation(*As<CFConstrainAngle>(subject), figure);
+    case AuditKind::angle_of_lines: return AngleOfLinesRelation(*As<CFConstrainAngleBetweenLines>(subject), figure);
+    case AuditKind::radius: return RadiusRelation(*As<CFConstrainRadius>(subject), figure);
+    case AuditKind::parametric: return ParametricRelation(*As<CFConstrainParametric>(subject), figure);
+    case AuditKind::direction: {
+        auto& direction = *As<CFConstrainDirection>(subject);
+        return DirectionRelation(direction, direction.m_line, false, figure);
+    }
+    case AuditKind::slope: {
+        auto& slope = *As<CFConstrainSlope>(subject);
+        return DirectionRelation(slope, slope.m_line, true, figure);
+    }
+    case AuditKind::coordinates: return CoordinatesRelation(*As<CFConstrainCoordinates>(subject), figure);
+    case AuditKind::equation: return EquationRelation(*As<CFConstrainEquation>(subject), figure);
+    case AuditKind::same_side: {
+        auto& sides = *As<CFLocationSameSideOfLine>(placed);
+        if (!Sides(figure, sides.m_first, sides.m_second, sides.m_line, d1, d2)) return AuditVerdict::missed;
+        if (std::fabs(d1) <= t || std::fabs(d2) <= t) return AuditVerdict::missed;
+        return Verdict(sides.sameSide == (d1 * d2 > 0));
+    }
+    case AuditKind::clockwise: {
+        auto& turn = *As<CFLocationClockwise>(placed);
+        if (!figure.Point(turn.m_first, a) || !figure.Point(turn.m_second, b) || !figure.Point(turn.m_third, c))
+            return AuditVerdict::missed;
+        // The layout's sense: the turn it calls clockwise is positive.
+        const double sine = Turn(a, b, c);
+        return Verdict(turn.clockwise ? sine > figure.Ratio() : sine < -figure.Ratio());
+    }
+    case AuditKind::inside_curve: {
+        auto& inside = *As<CFLocationInsideCurve>(placed);
+        gobject* curve = figure.Find(inside.m_curve);
+        if (!figure.Point(inside.m_point, p) || !curve) return AuditVerdict::missed;
+        if (figure.CircleOf(curve, k)) {
+            const double d = Norm(p - k.o) - k.r;
+            return Verdict(inside.inside ? d < -t : d > t);
+        }
+        if (auto* conic = dynamic_cast<gellipse*>(curve)) {
+            if (figure.Small(figure.Gap(p, conic))) return AuditVerdict::missed;
+            const int side = conic->ellipse().classify_point(Back(p));
+            return Verdict(inside.inside ? side == 0 : side == 1);
+        }
+        return AuditVerdict::unmeasured;
+    }
+    case AuditKind::angle_kind: {
+        auto& angle = *As<CFLocationObtuseAngle>(placed);
+        if (!figure.Point(angle.m_first, a) || !figure.Point(angle.m_vertex, b) || !figure.Point(angle.m_third, c))
+            return AuditVerdict::missed;
+        const double lengths = Norm(a - b) * Norm(c - b);
+        if (!(lengths > 0)) return AuditVerdict::missed;
+        const double cosine = Dot(a - b, c - b) / lengths;
+        return Verdict(angle.obtuse ? cosine < -figure.Ratio() : cosine >= -figure.Ratio());
+    }
+    case AuditKind::inside_triangle: {
+        auto& inside = *As<CFLocationInsideTriangle>(placed);
+        if (!figure.Point(inside.m_point, p) || !figure.Point(inside.m_a, a) || !figure.Point(inside.m_b, b) ||
+            !figure.Point(inside.m_c, c))
+            return AuditVerdict::missed;
+        double sides[3];
+        const Vec corners[3] = {a, b, c};
+        for (int i = 0; i < 3; ++i) {
+            Line side;
+            if (!Unit(line_tp_tp(Back(corners[i]), Back(corners[(i + 1) % 3]), s_line()), side))
+                return AuditVerdict::missed;
+            sides[i] = side.Signed(p);
+        }
+        const bool left = sides[0] > t && sides[1] > t && sides[2] > t;
+        const bool right = sides[0] < -t && sides[1] < -t && sides[2] < -t;
+        return Verdict(left || right);
+    }
+    case AuditKind::between: {
+        auto& between = *As<CFLocationBetweenPoints>(placed);
+        if (!figure.Point(between.m_point, p) || !figure.Point(between.m_a, a) || !figure.Point(between.m_b, b))
+            return AuditVerdict::missed;
+        const double length = Norm(b - a);
+        if (!(length > t)) return AuditVerdict::missed;
+        const double along = Dot(p - a, b - a) / length;
+        return Verdict(along > t && along < length - t);
+    }
+    case AuditKind::convex: {
+        auto& convex = *As<CFLocationConvex>(placed);
+        if (!Polygon(figure, convex.m_vertices, points)) return AuditVerdict::missed;
+        return Verdict(Convex(points, figure) == convex.convex);
+    }
+    case AuditKind::simple_polygon: {
+        auto& simple = *As<CFLocationSimplePolygon>(placed);
+        if (!Polygon(figure, simple.m_vertices, points)) return AuditVerdict::missed;
+        return Verdict(Simple(points, figure));
+    }
+    case AuditKind::circle_outside: {
+        auto& pair = *As<CFLocationCircleCircle>(placed);
+        if (!Circles(figure, pair.m_first, pair.m_second, k, m)) return AuditVerdict::missed;
+        return Verdict(Norm(k.o - m.o) - k.r - m.r >= -t);
+    }
+    case AuditKind::circle_inside: {
+        auto& pair = *As<CFLocationCircleCircle>(placed);
+        if (!Circles(figure, pair.m_first, pair.m_second, k, m)) return AuditVerdict::missed;
+        return Verdict(m.r - Norm(k.o - m.o) - k.r >= -t);
+    }
+    case AuditKind::circle_overlaps: {
+        auto& pair = *As<CFLocationCircleCircle>(placed);
+        if (!Circles(figure, pair.m_first, pair.m_second, k, m)) return AuditVerdict::missed;
+        const double d = Norm(k.o - m.o);
+        return Verdict(d > std::fabs(k.r - m.r) - t && d < k.r + m.r - t);
+    }
+    }
+    return AuditVerdict::unmeasured;
+}
+
+} // namespace
+
+AuditVerdict AuditElement(CFConstruction& element, FigureView const& view) {
+    return Judge(element.FigureRelation(), &element, nullptr, Figure(view));
+}
+
+AuditVerdict AuditLocation(CFLocationConstraint& location, FigureView const& view) {
+    return Judge(location.FigureRelation(), nullptr, &location, Figure(view));
+}
+
+FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
+    FigureView view(engine, MeasureFigure(engine));
+    CFConstructionList::Walk walk(constructions);
+    while (CFConstruction* element = walk.next()) {
+        CEString centre, point;
+        const CEString& name = element->NameField();
+        if (!element->IsDisabled() && !name.empty() && element->GeneratesCircle(name, centre, point))
+            view.drawn_circles.emplace(name, std::make_pair(centre, point));
+    }
+    return view;
+}
+
+bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return true;
+    FigureView view(*engine, MeasureFigure(*engine));
+    view.scale.size = tolerance / FigureScale::kPrecision;
+    return AuditElement(*this, view) != AuditVerdict::missed;
+}
+
+// ---- the figure's size ----
+
+FigureScale MeasureFigure(GeometryEngine& engine) {
+    FigureScale scale;
+    bool any = false;
+    double farthest = 0.0;
+    auto extend = [&](Vec p, double reach) {
+        if (!Finite(p) || !std::isfinite(reach)) return;
+        if (!any) {
+            scale.low_x = scale.high_x = p.x;
+            scale.low_y = scale.high_y = p.y;
+            any = true;
+        }
+        scale.low_x = std::min(scale.low_x, p.x - reach);
+        scale.low_y = std::min(scale.low_y, p.y - reach);
+        scale.high_x = std::max(scale.high_x, p.x + reach);
+        scale.high_y = std::max(scale.high_y, p.y + reach);
+        farthest = std::max({farthest, std::fabs(p.x) + reach, std::fabs(p.y) + reach});
+    };
+    for_each_live(engine.ConstraintEngine().members(), [&](gobject* object) {
+        if (!object->exists()) return;
+        Vec p;
+        Circle c;
+        if (Figure::PointOf(object, p)) extend(p, 0.0);
+        else if (Figure::EngineCircleOf(object, c)) extend(c.o, c.r);
+    });
+    const double extent = std::max(scale.high_x - scale.low_x, scale.high_y - scale.low_y);
+    // Coordinates far from the origin carry their own rounding.
+    const double size = std::max(extent, 1e-6 * farthest);
+    scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
+    return scale;
+}
+
+SCReal FigureTolerance(CFConstructionList&, GeometryEngine& engine) { return SCReal(MeasureFigure(engine).length()); }
+
+// ---- the engine's constraints, for the search of branches ----
+
+CEString ConstraintObjectName(CFConstruction* element) {
+    if (auto* constraint = dynamic_cast<CFConstraint*>(element)) return constraint->NameField();
+    if (auto* both = dynamic_cast<CFConstructionAndConstraint*>(element)) return both->m_constraint_name;
+    return CEString();
+}
 
 namespace {
 
@@ -34,85 +1114,29 @@ bool EndMissing(gobject* object) {
     return false;
 }
 
-bool IsCircle(gobject* object) {
-    return object && (object->actual_type() == kTypeCircle || object->actual_type() == kTypeArc);
-}
-
-// A segment's direction runs from the first end point of its name to the second: the
-// run must not point against the wanted direction (x, y). A line runs either way.
-bool RunsAlong(gobject* object, double x, double y) {
-    if (!object || object->type() != kTypeSegment) return true;
-    auto* segment = As<gsegment>(object);
-    gpoint* first = segment_named_first(segment);
-    gpoint* second = segment_named_second(segment);
-    if (!first || !second) return true;
-    const s_vector run = second->as_point() - first->as_point();
-    return run.x.AsDouble() * x + run.y.AsDouble() * y >= 0;
-}
-
-// Widens [low, high] in both coordinates by the points and circles the element names.
-void Extend(gobject* object, double (&box)[4], bool& any) {
-    if (!object || !object->exists()) return;
-    s_point centre;
-    double reach = 0;
-    const int type = object->actual_type();
-    if (type == kTypePoint) {
-        centre = object->as_point();
-    } else if (type == kTypeCircle || type == kTypeArc) {
-        s_circle circle = object->as_circle();
-        centre = circle.centre;
-        reach = fabs(circle.radius).AsDouble();
-    } else {
-        return;
-    }
-    const double x = centre.x.AsDouble(), y = centre.y.AsDouble();
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return;
-    if (!any) {
-        box[0] = box[2] = x;
-        box[1] = box[3] = y;
-        any = true;
-    }
-    box[0] = std::min(box[0], x - reach);
-    box[1] = std::min(box[1], y - reach);
-    box[2] = std::max(box[2], x + reach);
-    box[3] = std::max(box[3], y + reach);
-}
-
 } // namespace
 
-CEString ConstraintObjectName(CFConstruction* element) {
-    if (auto* constraint = dynamic_cast<CFConstraint*>(element)) return constraint->NameField();
-    if (auto* both = dynamic_cast<CFConstructionAndConstraint*>(element)) return both->m_constraint_name;
-    return CEString();
-}
-
-// Whether the solved figure meets the engine constraint. Only kinds whose measure
-// reads the figure itself are judged; the others (a point on a function graph, an
-// equation, a parameter) have no numeric measure of their own and count as met.
 bool EngineConstraintHolds(gobject* object, SCReal const& tolerance) {
     switch (object->type()) {
     case kTypeDirection: {
         auto* direction = dynamic_cast<gdirection*>(object);
         if (!direction || direction->HaveSlope()) return true;
         if (EndMissing(object)) return false;
-        const s_vector wanted = direction->direction();
-        const double x = wanted.x.AsDouble(), y = wanted.y.AsDouble(), length = std::hypot(x, y);
-        if (!(length > 0) || !std::isfinite(length)) return true;
+        const Vec wanted = Of(direction->direction());
+        if (!(Norm(wanted) > 0) || !std::isfinite(Norm(wanted))) return true;
         // The sine between the wanted direction and the line's, either way along it.
         const double angle = direction->measured_angle().AsDouble();
-        if (!(std::fabs((x * std::sin(angle) - y * std::cos(angle)) / length) < tolerance.AsDouble())) return false;
-        return RunsAlong(direction->first(), x, y);
+        if (!(std::fabs(Sine(wanted, {std::cos(angle), std::sin(angle)})) < tolerance.AsDouble())) return false;
+        return RunsAlong(direction->first(), wanted);
     }
     case kTypeTangency: {
         // Two circles on one another share every point: that is no tangency.
         auto* e = dynamic_cast<edge*>(object);
-        gobject* a = e ? e->first() : nullptr;
-        gobject* b = e ? e->second() : nullptr;
-        if (IsCircle(a) && IsCircle(b) && a->exists() && b->exists()) {
-            const s_circle first = a->as_circle(), second = b->as_circle();
-            if (distance(first.centre, second.centre) < tolerance && fabs(first.radius - second.radius) < tolerance)
-                return false;
-        }
+        Circle first, second;
+        if (e && Figure::EngineCircleOf(e->first(), first) && Figure::EngineCircleOf(e->second(), second) &&
+            e->first()->exists() && e->second()->exists() && Norm(first.o - second.o) < tolerance.AsDouble() &&
+            std::fabs(first.r - second.r) < tolerance.AsDouble())
+            return false;
         return !EndMissing(object) && object->is_numerically_satisfied(tolerance);
     }
     case kTypeIncidence:
@@ -126,18 +1150,4 @@ bool EngineConstraintHolds(gobject* object, SCReal const& tolerance) {
     case kTypeCurveTangent: return !EndMissing(object) && object->is_numerically_satisfied(tolerance);
     default: return true;
     }
-}
-
-// The tolerance of the figure's checks: 1e-9 of its size, a unit at least.
-SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine) {
-    double box[4] = {0, 0, 0, 0};
-    bool any = false;
-    CFConstructionList::Walk walk(constructions);
-    while (CFConstruction* element = walk.next()) {
-        if (element->IsDisabled() || element->NameField().empty()) continue;
-        Extend(engine.LookupObject(element->NameField()).get(), box, any);
-    }
-    // A figure smaller than a unit is measured against a unit: the solver's own
-    // precision does not shrink with the drawing.
-    return SCReal(1e-9 * std::max({1.0, box[2] - box[0], box[3] - box[1]}));
 }

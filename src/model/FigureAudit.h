@@ -1,19 +1,193 @@
 #pragma once
 
-// What the solved figure is judged by: the figure's tolerance and the measure of an
-// engine constraint on it.
+// What the solved figure is judged by: one row per kind of element, naming the command words
+// whose lines make it and the relation those lines ask of the figure; the one tolerance of
+// every check, relative to the figure's size; and the pure read that measures each relation
+// with the figure's own numbers.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 
 class CFConstruction;
 class CFConstructionList;
+class CFLocationConstraint;
 class GeometryEngine;
 class gobject;
 
+// How far a row reaches into the figure: it measures its relation, its line asks nothing of the
+// figure beyond making an object the other lines use, or it asks something the audit cannot
+// measure (the row says why).
+enum class AuditReach { measured, asks_nothing, unmeasured };
+
+// Every kind of element: name, reach, the words that make it (blank separated), and the relation.
+#define LUMBRA_AUDIT_KINDS(X)                                                                                          \
+    X(point, measured, "point", "the point has finite coordinates")                                                    \
+    X(line, measured, "line", "the line has a finite equation and a direction")                                        \
+    X(segment, measured, "segment polygon triangle cyclicpolygon median altitude",                                     \
+      "both ends of the segment have finite coordinates")                                                              \
+    X(vector, measured, "vector", "both ends of the vector have finite coordinates")                                   \
+    X(circle, measured, "circle cyclicpolygon circumcircle",                                                           \
+      "the circle is about its centre and passes through its point")                                                   \
+    X(central_conic, measured, "ellipse hyperbola", "the conic has the two foci and passes through its point")         \
+    X(parabola, measured, "parabola", "the parabola has its focus and passes through its vertex")                      \
+    X(polygon, measured, "polygon triangle cyclicpolygon", "every vertex has finite coordinates")                      \
+    X(function, asks_nothing, "function polarfunction parametriccurve",                                                \
+      "a curve drawn from its own expression: it asks nothing of other objects")                                       \
+    X(function_definition, asks_nothing, "definefunction", "a function for expressions: no object of the figure")      \
+    X(variable, asks_nothing, "value", "a value the other lines read: no object of the figure")                        \
+    X(measurement, asks_nothing, "measure", "a question about the figure: it asks nothing of it")                      \
+    X(midpoint_of, measured, "median", "the point is the midpoint of the two points")                                  \
+    X(altitude, measured, "altitude", "the foot lies on the line of the side and the altitude is perpendicular to it") \
+    X(angle_bisector, measured, "anglebisector",                                                                       \
+      "the line passes through the vertex and halves the angle between the arms (the outside angle when external); "   \
+      "arms of no length have no bisector")                                                                            \
+    X(angle_bisector_of_lines, measured, "anglebisector",                                                              \
+      "the line passes through the crossing and makes equal angles with both lines; with segments that share an "      \
+      "end it halves the angle between them as the three-point form does")                                             \
+    X(perpendicular_bisector, measured, "perpendicularbisector",                                                       \
+      "the line is perpendicular to the two distinct points' join through their midpoint")                             \
+    X(point_on_segment, measured, "pointonsegment", "the point lies on the segment, between its ends")                 \
+    X(point_on_circle, measured, "", "the point lies on its circle")                                                   \
+    X(tritangent_circle, measured, "incircle excircle",                                                                \
+      "the circle touches the three sides, its centre inside the triangle (beyond the first side for an excircle), "   \
+      "and the touching point lies on that side")                                                                      \
+    X(intersection, measured, "intersection project", "the point lies on both objects")                                \
+    X(other_intersection, measured, "intersection",                                                                    \
+      "the point lies on both objects, apart from the known point where they cross twice")                             \
+    X(reflection_transform, measured, "reflectiontransform reflection", "the reflection is in its mirror line")        \
+    X(translation_transform, measured, "translationtransform", "the translation is by its vector")                     \
+    X(rotation_transform, measured, "rotationtransform", "the rotation is about its centre by its angle")              \
+    X(dilation_transform, measured, "dilationtransform reflection", "the dilation is about its centre by its factor")  \
+    X(transform_image, measured, "transformimage transformcurve reflection",                                           \
+      "the image is the transformation's image of the source")                                                         \
+    X(transformed_curve, unmeasured, "transformimage transformcurve",                                                  \
+      "the image of a traced curve: the curves are sampled for drawing, no point of them is held to be measured")      \
+    X(locus, measured, "locus", "the locus passes through its point at the parameter's present value")                 \
+    X(family, asks_nothing, "family", "copies of a curve drawn over a parameter: it asks nothing of other objects")    \
+    X(envelope, unmeasured, "envelope",                                                                                \
+      "the envelope of a moving line, traced from its derivative for drawing: the curve held in the figure need not "  \
+      "give its points at the parameter's present value")                                                              \
+    X(circle_envelope, unmeasured, "envelope",                                                                         \
+      "the envelope of a moving circle, traced for drawing as for a moving line")                                      \
+    X(mechanism, asks_nothing, "mass spring motor freeconstraint",                                                     \
+      "a part of the simulated mechanism: it acts on the moving figure, not on the still one")                         \
+    X(incident, measured, "incident cyclicpolygon circumcircle curvetangent project",                                  \
+      "the point lies on the object (a line on a line, a circle on a circle)")                                         \
+    X(tangent, measured, "tangent curvetangent", "the objects touch: they meet in one point only")                     \
+    X(curve_tangent, measured, "curvetangent",                                                                         \
+      "the point lies on the curve and on the line, which touches a conic there; the direction of a traced curve's "   \
+      "tangent, which the engine takes from a difference quotient, is not measured")                                   \
+    X(perpendicular, measured, "perpendicular project", "the lines are perpendicular")                                 \
+    X(parallel, measured, "parallel", "the lines are parallel")                                                        \
+    X(congruent, measured, "congruent", "the segments have equal lengths")                                             \
+    X(midpoint, measured, "midpoint reflection", "the point is the midpoint of the two points")                        \
+    X(perpendicular_bisector_of, measured, "",                                                                         \
+      "the line is perpendicular to the two distinct points' join through their midpoint")                             \
+    X(distance, measured, "distance", "the objects are the given distance apart")                                      \
+    X(angle, measured, "angle",                                                                                        \
+      "the angle from the first arm to the second is the given value, each arm through its own point")                 \
+    X(angle_of_lines, measured, "angle", "the angle between the lines, in the quadrant taken, is the given value")     \
+    X(radius, measured, "radius", "the circle has the given radius")                                                   \
+    X(parametric, measured, "parametric", "the point sits on the object at the given parameter")                       \
+    X(direction, measured, "direction", "the line runs in the given direction (a segment from its first end)")         \
+    X(slope, measured, "slope", "the line has the given slope")                                                        \
+    X(coordinates, measured, "coordinates", "the point has the given coordinates")                                     \
+    X(equation, measured, "equation coefficients", "the object has the given equation")                                \
+    X(same_side, measured, "sameside oppositeside",                                                                    \
+      "both points lie off the line, on one side of it (on opposite sides)")                                           \
+    X(clockwise, measured, "clockwise counterclockwise", "the three points turn clockwise (counterclockwise)")         \
+    X(inside_curve, measured, "inside outside", "the point lies inside (outside) the circle or conic")                 \
+    X(angle_kind, measured, "acute obtuse", "the angle is acute, a right angle included (obtuse)")                     \
+    X(inside_triangle, measured, "insidetriangle", "the point lies inside the triangle")                               \
+    X(between, measured, "between", "the point lies between the perpendiculars at the two points")                     \
+    X(convex, measured, "convex concave", "the polygon is convex (not convex)")                                        \
+    X(simple_polygon, measured, "polygon", "no two sides of the polygon cross")                                        \
+    X(circle_outside, measured, "circleoutside", "the circles lie outside each other, touching allowed")               \
+    X(circle_inside, measured, "circleinside", "the first circle lies inside the second, touching allowed")            \
+    X(circle_overlaps, measured, "circleoverlaps", "the circles cross")
+
+// The kinds in table order; unlisted is an element that names no row, which a test refuses.
+enum class AuditKind : std::int32_t {
+    unlisted,
+#define LUMBRA_AUDIT_KIND_ENUM(kind, reach, words, relation) kind,
+    LUMBRA_AUDIT_KINDS(LUMBRA_AUDIT_KIND_ENUM)
+#undef LUMBRA_AUDIT_KIND_ENUM
+};
+
+struct AuditRow {
+    AuditKind kind;
+    const char* name;
+    AuditReach reach;
+    const char* words;
+    const char* relation;
+};
+
+// The rows in kind order, unlisted aside.
+const std::vector<AuditRow>& AuditTable();
+// The row of a kind; null for unlisted.
+const AuditRow* AuditRowOf(AuditKind kind);
+
+// A command word that makes and constrains no object, and why.
+struct WordWithoutRelation {
+    const char* word;
+    const char* why;
+};
+const std::vector<WordWithoutRelation>& WordsWithoutRelation();
+
+// Why a line was said against the figure. The message of the first four is the same
+// overconstraint; the cause stays with the diagnostic for the model's own use.
+enum class LineFailure : std::int32_t {
+    none = 0,
+    refused,   // the engine did not take the line
+    dropped,   // the line was left out as redundant or contradicting
+    not_made,  // the object the line makes has no place in the solved figure
+    missed,    // the solved figure does not meet the line's relation
+    misplaced, // the solved figure does not meet a location line
+};
+
+// The size of the solved figure and the tolerance of every check: a length is met within
+// kPrecision of the size, a direction or a ratio within kPrecision.
+struct FigureScale {
+    static constexpr double kPrecision = 1e-9;
+    double size = 1.0;
+    // The box of the points and circles, for probes of transformations.
+    double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
+    double length() const { return kPrecision * size; }
+    double ratio() const { return kPrecision; }
+};
+
+// The figure's size: the extent of its existing points and circles, at least a millionth of
+// the largest coordinate (the numbers' own precision); 1 for a figure without extent.
+FigureScale MeasureFigure(GeometryEngine& engine);
+// The length tolerance of the figure.
+SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine);
+
+// The solved figure as the audit reads it: the engine's objects, the scale, and the circles the
+// model document draws about a centre through a point (judged as drawn there).
+struct FigureView {
+    FigureView(GeometryEngine& engine, FigureScale const& scale) : engine(engine), scale(scale) {}
+    GeometryEngine& engine;
+    FigureScale scale;
+    // Circle name to its centre's and its point's names.
+    std::map<CEString, std::pair<CEString, CEString>> drawn_circles;
+};
+// The view of the solved figure that the elements draw.
+FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions);
+
+enum class AuditVerdict { met, missed, unmeasured };
+
+// The element's relation on the figure; a pure read.
+AuditVerdict AuditElement(CFConstruction& element, FigureView const& view);
+// The location line's relation on the figure; a pure read.
+AuditVerdict AuditLocation(CFLocationConstraint& location, FigureView const& view);
+
 // The engine's name of the constraint an element holds, empty for none.
 CEString ConstraintObjectName(CFConstruction* element);
-// The tolerance of the figure's checks.
-SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine);
-// Whether the solved figure meets the engine constraint.
+// Whether the solved figure meets the engine constraint, for the search of branches among
+// engine constraints; a kind without a measure of its own counts as met there.
 bool EngineConstraintHolds(gobject* object, SCReal const& tolerance);

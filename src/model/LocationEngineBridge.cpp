@@ -310,10 +310,11 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     engine.FindValidGeometry(this, nbi, map, 2, 3);
     UpdateGeometryFromLocationEngine(nbi, &engine, map);
     // A search that ended in a re-solving phase below the whole model left the geometry
-    // engine without the later constraints: insert the whole model again.
-    if (engine.resolved_level > 0 && engine.resolved_level < 3) {
+    // engine without the later constraints, and every re-solve left it without the equal
+    // lengths and incidences it held: insert the whole model again, holding them.
+    if (engine.resolved_level > 0 && (engine.resolved_level < 3 || !m_held_constraints.empty())) {
         if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
-        CreateNameBasedModelPhase(nbi, 3);
+        CreateNameBasedModelPhase(nbi, 3, true);
     }
     std::int32_t status = 0;
     if (resolve) {

@@ -5,7 +5,9 @@
 // 1. ")" blanks "(" and ")" blanks W become ")*(" and ")*W".
 // 2. Then, until nothing changes:
 //    (^|[^W]) blanks (Greek+) blanks (W)  ->  $1$2*$3
-//    (^|[^W]) blanks (digit+) blanks ([a-zA-Z_Greek]|"(")  ->  $1$2*$3
+//    (^|[^W]) blanks (number) blanks ([a-zA-Z_Greek]|"(")  ->  $1$2*$3
+//    where a number is digit+ with an optional exponent [eE][+-]?digit+, never
+//    cut short of its exponent
 // Every word (maximal run of W) starts after a non-word character, so the two
 // rewrites only ever act at the start of a word, and their fixed point can be
 // written down word by word in one pass:
@@ -15,7 +17,8 @@
 //   holds;
 // - a word starting with digits: a "*" follows the digits when the word goes
 //   on, or when, after blanks only, a letter, "_", Greek letter or "(" follows
-//   (the blanks go);
+//   (the blanks go); an exponent right after the digits ("e" or "E", a sign,
+//   digits) belongs to the number, which the lexer reads as one literal;
 // - the rest of a word after such a "*" is a word of its own;
 // - when a word changes, the blanks just before it go, except that the first
 //   of them stays when nothing but blanks separates it from the word before
@@ -104,6 +107,7 @@ private:
             } else if (IsDigit(c)) {
                 size_t j = i;
                 while (j < m_n && IsDigit(m_text[j])) ++j;
+                j = AfterExponent(j);
                 size_t const next = AfterBlanks(j);
                 bool const goes_on = j < m_n && IsWord(m_text[j]);
                 bool const joins_next = !goes_on && next < m_n && (IsLetter(m_text[next]) || m_text[next] == L'(');
@@ -130,6 +134,17 @@ private:
             // The rest of the word, or the next word, follows a "*".
             separator = i;
         }
+    }
+
+    // Past an exponent ("e" or "E", a sign, digits) that starts at j, or j itself: the exponent
+    // is part of its number, so "3e-05" stays one literal rather than 3 times e less 5.
+    size_t AfterExponent(size_t j) const {
+        if (j >= m_n || (m_text[j] != L'e' && m_text[j] != L'E')) return j;
+        size_t k = j + 1;
+        if (k < m_n && (m_text[k] == L'+' || m_text[k] == L'-')) ++k;
+        if (k >= m_n || !IsDigit(m_text[k])) return j;
+        while (k < m_n && IsDigit(m_text[k])) ++k;
+        return k;
     }
 
     size_t AfterBlanks(size_t j) const {

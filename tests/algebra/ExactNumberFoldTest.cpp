@@ -325,8 +325,8 @@ TEST(ExactNumberFold, OnlyOrdinaryValuesFold) {
 }
 
 // Decimals that cancel exactly as written add to the integer 0, not to the rounding their
-// doubles leave; a computed number (all seventeen digits) and a sum that does not cancel in
-// decimal keep the doubles' sum, however small.
+// doubles leave, and so does a computed number that cancels to within its rounding; a sum
+// that cancels to more than that keeps the doubles' sum, however small.
 TEST(ExactNumberFold, WrittenDecimalsThatCancelAddToZero) {
     struct Row {
         char const* label;
@@ -340,7 +340,8 @@ TEST(ExactNumberFold, WrittenDecimalsThatCancelAddToZero) {
         {"0.7-0.1-0.6", {0.7, -0.1, -0.6}, true},
         {"1e-15+2e-15", {1e-15, 2e-15}, false},
         {"0.1+0.2-0.3000001", {0.1, 0.2, -0.3000001}, false},
-        {"a computed 0.1+0.2 less 0.3", {0.1 + 0.2, -0.3}, false},
+        {"a computed 0.1+0.2 less 0.3, within its rounding", {0.1 + 0.2, -0.3}, true},
+        {"a computed 0.1+0.2 less 0.3 and 1e-13", {0.1 + 0.2, -0.3, -1e-13}, false},
     };
     for (Row const& row : rows) {
         SymScalarList terms;

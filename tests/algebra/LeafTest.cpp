@@ -223,7 +223,8 @@ TEST(Leaf, InfinitiesAndIndeterminate) {
     };
     Case const cases[] = {
         {Times(Infinity(1), Int(0)), "indeterminate"},
-        {Times(Infinity(1), Real(1e-9)), "indeterminate"},
+        {Times(Infinity(1), Real(0.0)), "indeterminate"},
+        {Times(Infinity(1), Real(1e-9)), "+inf"},
         {Times(Infinity(1), Int(-2)), "-inf"},
         {Times(Infinity(-1), Frac(-1, 2)), "+inf"},
         {Times(Frac(-1, 2), Infinity(-1)), "+inf"},
@@ -274,8 +275,12 @@ TEST(Leaf, NegationSignsAndTolerantTests) {
     EXPECT_EQ(Int(-4)->LeadingCoefficientSign(), -1);
     EXPECT_EQ(Frac(-1, 4)->Sign(), rv_sign_negative);
 
-    EXPECT_TRUE(Real(1e-9)->IsZero());
-    EXPECT_TRUE(Real(1.000000001)->IsOne());
+    // A real is zero only at 0 and one within its rounding of 1: 1e-9 and 1.000000001 are numbers of a program.
+    EXPECT_TRUE(Real(0.0)->IsZero());
+    EXPECT_FALSE(Real(1e-9)->IsZero());
+    EXPECT_FALSE(Real(-1e-300)->IsZero());
+    EXPECT_TRUE(Real(1.0 + 2.2e-16)->IsOne());
+    EXPECT_FALSE(Real(1.000000001)->IsOne());
     EXPECT_FALSE(Real(1.1)->IsOne());
     EXPECT_TRUE(Frac(1, 2)->IsHalf());
     EXPECT_TRUE(Frac(-1, 2)->IsMinusHalf());

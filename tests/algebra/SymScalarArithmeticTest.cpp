@@ -82,8 +82,9 @@ TEST(SymScalarOperators, CachedValuesComeFromTheOperands) {
 }
 
 // Numbers below the zero tolerance are numbers when they meet numbers: they
-// add, multiply and raise to their true value. Beside a term of ordinary size
-// a tiny number is still the zero of numeric noise.
+// add, multiply and raise to their true value. Beside a symbol a tiny number
+// is a term or a factor of its own: at a small value of the symbol it is as
+// large as the rest.
 TEST(SymScalarOperators, TinyNumbersKeepTheirValueAmongNumbers) {
     struct Row {
         char const* label;
@@ -110,10 +111,10 @@ TEST(SymScalarOperators, TinyNumbersKeepTheirValueAmongNumbers) {
         EXPECT_NEAR(value->AsSCReal().AsDouble(), row.value, std::fabs(row.value) * 1e-12) << row.label;
     }
     SymScalar x = Var("x", 2.0);
-    EXPECT_EQ((x + Real(1e-15)).GetRValue(), x.GetRValue());
-    EXPECT_EQ((Real(1e-15) + x).GetRValue(), x.GetRValue());
-    EXPECT_EQ((x - Real(1e-15)).GetRValue(), x.GetRValue());
-    EXPECT_EQ(Shape(Eval(x * Real(1e-15))), "0");
+    EXPECT_EQ(Shape(Eval(x + Real(1e-15))), "(+ 0.000000000000001 x)");
+    EXPECT_EQ(Shape(Eval(Real(1e-15) + x)), "(+ 0.000000000000001 x)");
+    EXPECT_EQ(Shape(Eval(x - Real(1e-15))), "(+ (-0.000000000000001) x)");
+    EXPECT_EQ(Shape(Eval(x * Real(1e-15))), "(* x 0.000000000000001)");
 }
 
 TEST(SymScalarOperators, TimeDerivativesTravelWithTheCachedValue) {

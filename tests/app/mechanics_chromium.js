@@ -342,7 +342,7 @@ async function checkStartAndView(CDP, port) {
         }
         assert.deepStrictEqual(hanging.errors, [], "no console errors");
 
-        const swing = await open("swing", "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\n" +
+        const swing = await open("swing", "point O sketch=(0,0)\npoint B sketch=(0.6,-0.8)\ncoordinates O 0 0\n" +
             "distance O B 1 name=rod\nsegment OB\nvalue th 0.3\ndirection OB th name=swing\nmass B 1\n" +
             "simulate swing duration=3 vertical=true\n");
         const [O, B] = [pointOf(swing.html, "O"), pointOf(swing.html, "B")];

@@ -91,6 +91,30 @@ TEST(GeometryEngineNaming, NamesAreTakenFoundAndReleasedByKind) {
     for (char const* text : {"", "a", "Z", "C"}) EXPECT_FALSE(engine.LookupObject(CEString(text))) << text;
 }
 
+// A transformation's or a constraint's name is taken for fresh names: an object named afresh
+// and then renamed must not carry the first object's entry away.
+TEST(GeometryEngineNaming, NamesOfKindsWithoutNamesOfTheirOwnAreTaken) {
+    GeometryEngine engine;
+    SCGObject a = Point(engine, 0, 0), b = Point(engine, 1, 0);
+    struct Row {
+        SCGObject object;
+        const char* name;
+        GeometryNameType fresh_kind;
+    };
+    const Row rows[] = {{engine.AddTranslation(SymScalar(1), SymScalar(2)), "A", gnt_point},
+                        {engine.AddDistance(a, b, SymScalar(1)), "OB0", gnt_object}};
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.object) << row.name;
+        engine.SetName(row.object, Name(row.name));
+        SCGObject p = Point(engine, 3, 4);
+        const SCName fresh = engine.ObjectNameGenerator().NewName(row.fresh_kind);
+        EXPECT_NE(Text(fresh), CEString(row.name));
+        engine.SetName(p, fresh);
+        engine.SetName(p, Name("P"));
+        EXPECT_EQ(engine.LookupObject(CEString(row.name)), row.object) << row.name;
+    }
+}
+
 // Releasing the stale name of an object whose name another took must not
 // make the other object unfindable.
 TEST(GeometryEngineNaming, ReleasingAStaleNameKeepsTheNewOwnerFound) {

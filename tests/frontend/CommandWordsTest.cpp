@@ -522,7 +522,7 @@ const StateCase kStateCases[] = {
          EXPECT_EQ(c->m_source, W(L"l"));
      }},
     {"curvetangent order",
-     {"circle c O", "line t", "curvetangent c t P"},
+     {"function c x^2", "line t", "curvetangent c t P"},
      false,
      [](WordSession& s) {
          auto* t = Last<CFConstrainCurveTangent>(s.Model());

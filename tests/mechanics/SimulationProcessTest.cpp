@@ -203,7 +203,8 @@ TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInVi
          "mass Q 1\nmotor crank 1 0.8\nsimulate crank duration=2\n",
          "Q", [](int, double t) { return std::make_pair(std::cos(0.4 + t), std::sin(0.4 + t)); }, 1e-6},
         {"a large swing",
-         "point O (0,0)\npoint B (0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\nvalue th 0.3\n"
+         "point O sketch=(0,0)\npoint B sketch=(0.6,-0.8)\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment "
+         "OB\nvalue th 0.3\n"
          "direction OB th name=swing\nmass B 1\nsimulate swing duration=3 vertical=true\n",
          "B", [&](int i, double) { return std::make_pair(std::sin(swing[i]), -std::cos(swing[i])); }, 1e-4},
     };

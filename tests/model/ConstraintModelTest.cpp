@@ -151,15 +151,16 @@ TEST(ConstraintModel, CurveTangentsAddTheirIncidencesFirst) {
     p.Line(L"circle", [](CFModel& m) { m.AddCircle(S(L"c"), S(L"A"), S(L"B")); });
     p.Line(L"curvetangent f BA P", [](CFModel& m) { m.AddCurveTangent(S(L"f"), S(L"P"), S(L"BA")); });
     p.Line(L"curvetangent c L Q", [](CFModel& m) { m.AddCurveTangent(S(L"c"), S(L"Q"), S(L"LM")); });
-    // A function graph takes its tangent at the point, as a circle does: a line through the
-    // point merely tangent to the graph somewhere was solved wrong without a word.
+    // A function graph takes its tangent at the point: a line through the point merely tangent
+    // to the graph somewhere was solved wrong without a word. A circle is touched by the line
+    // through the point on it, which the engine holds as a tangency.
     EXPECT_EQ(p.Constraints(), (std::vector<std::wstring>{L"incident P f", L"curvetangent f P AB", L"incident Q c",
-                                                          L"curvetangent c Q LM"}));
+                                                          L"incident Q LM", L"tangent LM c"}));
     // A locus is refused; a wrong line adds nothing, not even the incidence.
     p.Curve(L"k", kLocusGeometryType);
     p.Line(L"curvetangent k AB R", [](CFModel& m) { m.AddCurveTangent(S(L"k"), S(L"R"), S(L"AB")); });
     p.Line(L"curvetangent f c R", [](CFModel& m) { m.AddCurveTangent(S(L"f"), S(L"R"), S(L"c")); });
-    EXPECT_EQ(p.Constraints().size(), 4u);
+    EXPECT_EQ(p.Constraints().size(), 5u);
     ASSERT_EQ(p.Messages().size(), 2u);
     EXPECT_EQ(p.Messages()[1], L"c is a Circle. Valid types: Line, Vector, Segment.");
 }

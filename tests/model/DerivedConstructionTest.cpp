@@ -305,14 +305,15 @@ TEST(DerivedConstruction, TritangentCirclesTouchTheSidesBeyondTheRightSide) {
 // The check after the final solve reads the figure as the commands asked for it: the
 // tangencies of a circle on the wrong side of a side still hold, and so does the angle
 // between the lines of a vertex whose point lies beyond it, yet neither is what was asked.
-TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsReportedAgainstItsLine) {
+// Before it says so, the check solves again from the figure it was given and tries the
+// other solutions: each figure below comes back to the one the commands asked for.
+TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsSolvedAgainBeforeItIsJudged) {
     Figure f;
     f.Fixed(L"A", 0, 0);
     f.Fixed(L"B", 14, 0);
     f.Fixed(L"C", 5, 12);
     f.model.AddIncircle(S(L"ci"), S(L"I"), S(L"T"), S(L"A"), S(L"B"), S(L"C"));
     f.End(L"incircle ci I T A B C");
-    const int incircle_line = f.line;
     for (const wchar_t* name : {L"P", L"Q", L"R"}) f.model.AddPoint(S(name));
     f.End();
     f.model.AddAngleConstraint(S(L"P"), S(L"Q"), S(L"R"), S(L"2"), S(L""), S(L""));
@@ -334,20 +335,15 @@ TEST(DerivedConstruction, AFigureOtherThanTheCommandAskedIsReportedAgainstItsLin
     place(L"I", 8, -12);
     place(L"T", 17.6, -4.8);
     f.model.CheckSolvedConstraints(f.nbi);
-    auto reported = [&]() {
-        std::vector<std::pair<int, std::string>> found;
-        for (const auto& e : f.model.GetErrors()) found.emplace_back(e->line, toUTF8(e->command));
-        return found;
-    };
-    const std::vector<std::pair<int, std::string>> expected = {{incircle_line, "incircle ci I T A B C"}};
-    EXPECT_EQ(reported(), expected);
+    EXPECT_TRUE(f.Messages().empty()) << ::testing::PrintToString(f.Messages());
+    ExpectNear(f.P(L"I"), 6, 4, 1e-9, "incentre again");
 
     // R beyond Q, as a plan that placed the far end before the vertex would leave it: the
-    // angle's side is turned back and holds, so nothing more is said.
+    // angle's side is turned back and holds, so nothing is said.
     const s_point q = f.P(L"Q"), r = f.P(L"R");
     place(L"R", 2 * X(q) - X(r), 2 * Y(q) - Y(r));
     f.model.CheckSolvedConstraints(f.nbi);
-    EXPECT_EQ(reported(), expected);
+    EXPECT_TRUE(f.Messages().empty()) << ::testing::PrintToString(f.Messages());
     const s_point p = f.P(L"P"), turned = f.P(L"R"), vertex = f.P(L"Q");
     const double a = std::atan2(Y(p) - Y(vertex), X(p) - X(vertex));
     const double b = std::atan2(Y(turned) - Y(vertex), X(turned) - X(vertex));

@@ -351,7 +351,7 @@ TEST(TransformModel, GivenRangesSeedTheirVariableAtTheMiddle) {
           Case{"envelope E c t 1 3", "<variable name='t' value='2.000000' min='1.000000' max='3.000000'"},
           Case{"family F c t 1 3", "<variable name='t' value='2.000000' min='1.000000' max='3.000000'"}}) {
         const std::string json =
-            RunProgram(std::string("point O\ncoordinates P 2*cos(t) sin(t)\ncircle c O P\n") + c.command + "\n");
+            RunProgram(std::string("point O\ncoordinates P 2*cos(t) sin(t)\ncircle c P O\n") + c.command + "\n");
         EXPECT_NE(json.find(c.variable), std::string::npos) << c.command << "\n" << json;
         EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
     }

@@ -13,12 +13,16 @@ namespace {
 
 // The definition: two rewrites once, then the Greek-letter rewrite until it
 // no longer matches, the digit rewrite after it, and again from the start.
+// A number keeps its exponent.
 std::wstring ByRegularExpressions(std::wstring text) {
     std::wstring const word = L"0-9a-zA-Z_\u03B1-\u03C9\u0391-\u03A9";
     static std::wregex const close_open(L"(\\))\\s*(\\()");
     static std::wregex const close_word(L"(\\))\\s*(\\d|[a-zA-Z_\u03B1-\u03C9\u0391-\u03A9])");
     static std::wregex const greek(L"(^|[^" + word + L"])\\s*([\u03B1-\u03C9\u0391-\u03A9]+)\\s*([" + word + L"])");
-    static std::wregex const digits(L"(^|[^" + word + L"])\\s*(\\d+)\\s*([a-zA-Z_\u03B1-\u03C9\u0391-\u03A9]|\\()");
+    // A number with its exponent, never cut short of it.
+    static std::wregex const digits(
+        L"(^|[^" + word +
+        L"])\\s*(\\d+(?:[eE][+-]?\\d+)?)(?![eE][+-]?\\d)\\s*([a-zA-Z_\u03B1-\u03C9\u0391-\u03A9]|\\()");
     text = std::regex_replace(text, close_open, L"$1*$2");
     text = std::regex_replace(text, close_word, L"$1*$2");
     for (;;) {
@@ -61,8 +65,13 @@ TEST(ImplicitProducts, WorkedExamples) {
         {L"2\u03C0r", L"2*\u03C0*r"},
         {L"\u03B1\u03B2", L"\u03B1*\u03B2"},
         {L"r\u03C0", L"r\u03C0"},
-        {L"1e5", L"1*e5"},
-        {L"1.5e3", L"1.5*e3"},
+        {L"1e5", L"1e5"},
+        {L"1.5e3", L"1.5e3"},
+        {L"3e-05", L"3e-05"},
+        {L"2E+3x", L"2E+3*x"},
+        {L"2e", L"2*e"},
+        {L"2ex", L"2*ex"},
+        {L"2e-x", L"2*e-x"},
         {L"sin 2x", L"sin 2*x"},
         {L"x < 1 and y > 2", L"x <1*and y > 2"},
         {L"(x < 1) or (y > 2)", L"(x < 1)*or (y > 2)"},
@@ -84,7 +93,7 @@ TEST(ImplicitProducts, ScannerMatchesTheRegularExpressionsOnRandomTexts) {
     // Every class the rewrites tell apart: digits, Latin letters, "_", Greek
     // letters at both ends of both ranges, each kind of blank, brackets and
     // other characters.
-    std::wstring const alphabet = L"019axeE_\u03B1\u03C9\u0391\u03A9\u03C0 \t\n\r\v\f()+*.,<!\u00E9";
+    std::wstring const alphabet = L"019axeE_-\u03B1\u03C9\u0391\u03A9\u03C0 \t\n\r\v\f()+*.,<!\u00E9";
     std::mt19937 random(24);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 10);

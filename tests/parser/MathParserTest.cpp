@@ -57,8 +57,10 @@ TEST(MathParser, WrittenFormsGiveTheSameTreeAsTheirExplicitForms) {
         {"2\u03C0r", "2*\u03C0*r"},
         {"\u03B1\u03B2", "\u03B1*\u03B2"},
         {"\u03B11", "\u03B1*1"},
-        {"1e5", "1*e5"},
-        {"1.5e3", "1.5*e3"},
+        {"1e5", "100000.0"},
+        {"1.5e3", "1500.0"},
+        {"3e-05+x", "0.00003+x"},
+        {"2ex", "2*ex"},
         // A ")" before a keyword would gain a "*": the explicit forms avoid it.
         {"a<b<=c", "a<b and b<=c"},
         {"x = y or b = c and c > d", "x = y or (b = c and c > d)"},

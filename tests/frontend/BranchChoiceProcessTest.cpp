@@ -1,0 +1,191 @@
+// A line with several solutions takes the one the program names, or the one that meets every
+// line, whatever the seed: what one seed builds, every seed builds, fitted or not, and a figure
+// a thousandth or a thousand times the size is built alike. Each figure was once refused, or
+// drawn with the other solution, at some seeds.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kJq = "/usr/bin/jq";
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// The solved figure as the "xml" gives it: points, circles by centre and radius point, lines.
+struct Figure {
+    std::map<std::string, Point> points;
+    std::map<std::string, std::pair<std::string, std::string>> circles;
+    std::map<std::string, std::vector<double>> lines;
+
+    explicit Figure(const std::string& xml) {
+        static const std::regex kPoint(R"(<point id='([^']*)' name='[^']*' x='([^']*)' y='([^']*)')");
+        static const std::regex kCircle(R"(<circle id='([^']*)' center='([^']*)' radius='([^']*)')");
+        static const std::regex kLine(R"(<line_infinite id='([^']*)' a='([^']*)' b='([^']*)' c='([^']*)')");
+        for (std::sregex_iterator m(xml.begin(), xml.end(), kPoint), end; m != end; ++m)
+            points[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3])};
+        for (std::sregex_iterator m(xml.begin(), xml.end(), kCircle), end; m != end; ++m)
+            circles[(*m)[1]] = {(*m)[2], (*m)[3]};
+        for (std::sregex_iterator m(xml.begin(), xml.end(), kLine), end; m != end; ++m)
+            lines[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3]), std::stod((*m)[4])};
+    }
+    Point P(const std::string& name) const {
+        const auto found = points.find(name);
+        return found == points.end() ? Point{NAN, NAN} : found->second;
+    }
+    double Distance(const std::string& a, const std::string& b) const {
+        return std::hypot(P(a).x - P(b).x, P(a).y - P(b).y);
+    }
+    double Radius(const std::string& circle) const {
+        const auto found = circles.find(circle);
+        return found == circles.end() ? NAN : Distance(found->second.first, found->second.second);
+    }
+    // The angle at the vertex between the rays to a and b, in [0, pi].
+    double Angle(const std::string& a, const std::string& vertex, const std::string& b) const {
+        const Point p = P(a), v = P(vertex), q = P(b);
+        const double ux = p.x - v.x, uy = p.y - v.y, wx = q.x - v.x, wy = q.y - v.y;
+        return std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
+    }
+    double Slope(const std::string& line) const {
+        const auto found = lines.find(line);
+        return found == lines.end() ? NAN : -found->second[0] / found->second[1];
+    }
+};
+
+// One measure of the solved figure and the value the figure that exists has.
+struct Measure {
+    const char* what;
+    std::function<double(const Figure&)> measure;
+    double expected;
+    // A length is judged relative to the figure's size; an angle or a slope as it stands.
+    double size = 1;
+};
+
+struct Row {
+    std::string what;
+    std::string program;
+    std::vector<Measure> measures;
+};
+
+std::string Number(double value) {
+    std::ostringstream out;
+    out.precision(17);
+    out << value;
+    return out.str();
+}
+
+// The figures, the fixture of each the program that was once refused or wrong; those whose
+// tolerances depend on the size of the figure at sizes 1e-3, 1 and 1e3.
+std::vector<Row> Rows() {
+    std::vector<Row> rows = {
+        {"the internal bisector of an angle with an irrational vertex",
+         "coordinates A 0 3\ncoordinates B 0 0\ncoordinates C sqrt(2) 0\nanglebisector b A B C\n",
+         {{"slope(b)", [](const Figure& f) { return f.Slope("b"); }, 1}}},
+        {"an angle whose free end lies on a line",
+         "coordinates A 0 0\ncoordinates B 6 0\nline k\ncoefficients k 0 1 -3\npoint C\nincident C k\n"
+         "angle C A B 2\n",
+         {{"angle(C,A,B)", [](const Figure& f) { return f.Angle("C", "A", "B"); }, 2},
+          {"y(C)", [](const Figure& f) { return f.P("C").y; }, 3}}},
+        {"a point at the far end of a graph's range",
+         "function f x 0 1\npoint P\nincident P f\nline v\ncoefficients v 1 0 -1\nincident P v\n",
+         {{"x(P)", [](const Figure& f) { return f.P("P").x; }, 1},
+          {"y(P)", [](const Figure& f) { return f.P("P").y; }, 1}}},
+        {"a point at the near end of a graph's range",
+         "function f x 0 1\npoint P\nincident P f\nline v\ncoefficients v 1 0 0\nincident P v\n",
+         {{"x(P)", [](const Figure& f) { return f.P("P").x; }, 0},
+          {"y(P)", [](const Figure& f) { return f.P("P").y; }, 0}}},
+        {"a circle through a point, tangent to a line, its centre on another line",
+         "coordinates P 1 2\nline t\ncoefficients t 0 1 0\nline m\ncoefficients m 1 0 0\npoint O\nincident O m\n"
+         "circle c O\nincident P c\ntangent c t\n",
+         {{"radius(c)", [](const Figure& f) { return f.Radius("c"); }, 1.25},
+          {"y(O)", [](const Figure& f) { return f.P("O").y; }, 1.25}}},
+    };
+    // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
+    for (const char* order : {"c d", "d c"}) {
+        rows.push_back(
+            {std::string("circleoutside ") + order,
+             std::string("coordinates O 0 0\ncircle c O\nradius c 1\ncircle d Q\nradius d 2\ncircleoutside ") + order +
+                 "\n",
+             {{"distance(O,Q) not below 3", [](const Figure& f) { return std::fmin(f.Distance("O", "Q"), 3.0); }, 3}}});
+    }
+    for (double size : {1e-3, 1.0, 1e3}) {
+        const std::string s = " at size " + Number(size);
+        rows.push_back(
+            {"the circumcircle of a triangle" + s,
+             "coordinates A 0 0\ncoordinates B " + Number(4 * size) + " 0\ncoordinates C " + Number(size) + " " +
+                 Number(3 * size) + "\ncircumcircle c O A B C\n",
+             {{"radius(c)", [](const Figure& f) { return f.Radius("c"); }, std::sqrt(5.0) * size, size},
+              {"distance(O,C)", [](const Figure& f) { return f.Distance("O", "C"); }, std::sqrt(5.0) * size, size}}});
+        rows.push_back({"circles touching from outside" + s,
+                        "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
+                            Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
+                        {{"distance(O,Q)", [](const Figure& f) { return f.Distance("O", "Q"); }, 3 * size, size}}});
+    }
+    return rows;
+}
+
+class BranchChoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    }
+};
+
+TEST_F(BranchChoice, EveryFigureAtSeedsOneToTwentyAndUnfittedOneToTen) {
+    const std::vector<Row> rows = Rows();
+    struct Run {
+        std::size_t row;
+        int seed;
+        bool fitted;
+    };
+    std::vector<Run> runs;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int seed = 1; seed <= 20; ++seed) runs.push_back({r, seed, true});
+        for (int seed = 1; seed <= 10; ++seed) runs.push_back({r, seed, false});
+    }
+    std::vector<std::string> answers(runs.size());
+    // The runs are independent processes: a few at a time keep the test short.
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        const Run& run = runs[k];
+        const Row& row = rows[run.row];
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(run.seed)};
+        if (!run.fitted) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, row.program);
+        if (result.exitStatus != 0) {
+            answers[k] = "lumbra failed: " + result.err;
+            return;
+        }
+        const std::vector<std::string> members =
+            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
+        std::string answer = members[0];
+        const Figure figure(members[1]);
+        for (const Measure& m : row.measures) {
+            const double got = m.measure(figure);
+            if (!(std::fabs(got - m.expected) <= 1e-9 * m.size))
+                answer += std::string(answer.empty() ? "" : "; ") + m.what + " is " + Number(got) + ", not " +
+                          Number(m.expected);
+        }
+        answers[k] = answer;
+    });
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        EXPECT_EQ(answers[k], "") << rows[runs[k].row].what << (runs[k].fitted ? "" : " with nooptimize")
+                                  << " at seed=" << runs[k].seed;
+}
+
+} // namespace
+
+#endif

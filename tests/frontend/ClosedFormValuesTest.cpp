@@ -1,0 +1,317 @@
+// A closed form is the run's quantity wherever its variables stand: every term of the
+// program's numbers stays however small they are, and a notation that real readers evaluate
+// gives the real value where the figure is real. Each form is read back by python, node and
+// gcc at the values of the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+const char* const kNode = "/usr/bin/node";
+const char* const kGcc = "/usr/bin/gcc";
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\n";
+    return text;
+}
+
+std::string Field(const std::string& json, const std::string& filter) {
+    const std::vector<std::string> fields = JqFields(json, {filter});
+    return fields.empty() ? std::string() : fields[0];
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string TmpPath(const std::string& name) { return std::string(LUMBRA_TEST_TMPDIR) + "/" + name; }
+
+using Bindings = std::vector<std::pair<std::string, double>>;
+
+// The values a reader prints for a form of its notation, the program's values bound first; a
+// point's form (statements that set _x and _y) gives two. Empty with the reader's words in log
+// when it fails.
+std::vector<double> ReadBack(const std::string& notation, const std::string& form, const Bindings& bindings,
+                             const std::string& name, std::string& log) {
+    const bool point = form.find("_x=") != std::string::npos;
+    std::string text;
+    ProcessResult r;
+    const std::string file = TmpPath(name);
+    if (notation == "python") {
+        text = "import math\n";
+        for (const auto& [variable, value] : bindings) text += variable + " = " + Number(value) + "\n";
+        text += point ? form + "print(repr(_x))\nprint(repr(_y))\n" : "print(repr(float(" + form + ")))\n";
+        std::ofstream(file + ".py") << text;
+        r = RunProcess(kPython, {file + ".py"}, "");
+    } else if (notation == "javascript") {
+        for (const auto& [variable, value] : bindings) text += "const " + variable + " = " + Number(value) + ";\n";
+        text += point ? "let _x, _y;\n" + form + "console.log(String(_x));\nconsole.log(String(_y));\n"
+                      : "console.log(String(" + form + "));\n";
+        std::ofstream(file + ".js") << text;
+        r = RunProcess(kNode, {file + ".js"}, "");
+    } else {
+        text = "#include <math.h>\n#include <stdio.h>\nint main(void)\n{\n";
+        for (const auto& [variable, value] : bindings) text += "    double " + variable + " = " + Number(value) + ";\n";
+        text += point ? "    double _x, _y;\n" + form + "    printf(\"%.17g\\n%.17g\\n\", _x, _y);\n"
+                      : "    printf(\"%.17g\\n\", (double)(" + form + "));\n";
+        std::ofstream(file + ".c") << text + "    return 0;\n}\n";
+        const ProcessResult built = RunProcess(kGcc, {"-w", "-o", file + ".exe", file + ".c", "-lm"}, "");
+        r = built.exitStatus == 0 ? RunProcess(file + ".exe", {}, "") : built;
+    }
+    log = text + r.out + r.err;
+    std::vector<double> values;
+    if (r.exitStatus != 0) return values;
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+        const std::size_t end = r.out.find('\n', at);
+        const std::string line = r.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty()) values.push_back(std::strtod(line.c_str(), nullptr));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return values;
+}
+
+struct Row {
+    const char* name;
+    std::string program;
+    Bindings bindings;
+    // The value of each measurement, a point's coordinates one after the other.
+    std::vector<double> values;
+    // Whether only the values' magnitudes are the figure's: a mirror image's coordinates differ in sign.
+    bool magnitudes = false;
+};
+
+// The runs of the program at seeds 1 to seeds, with the notations the readers read.
+std::vector<ProcessResult> Runs(const std::string& program, int seeds, bool nooptimize = false) {
+    std::vector<ProcessResult> runs(static_cast<std::size_t>(seeds));
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=string,python,javascript,c", "seed=" + std::to_string(k + 1)};
+        if (nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
+    });
+    return runs;
+}
+
+// Every notation a real reader evaluates, read back, gives the values in each run.
+void ExpectReadersGiveTheValues(const Row& row, const std::vector<ProcessResult>& runs) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const std::string seed = std::to_string(k + 1);
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + seed);
+        const ProcessResult& run = runs[k];
+        if (run.exitStatus != 0 || Field(run.out, ".errors | length") != "0") {
+            ADD_FAILURE() << run.err << run.out.substr(0, 2000);
+            continue;
+        }
+        for (const char* notation : {"python", "javascript", "c"}) {
+            SCOPED_TRACE(notation);
+            std::vector<double> got;
+            std::string log;
+            const int count = std::atoi(Field(run.out, ".equations | length").c_str());
+            for (int i = 0; i < count; ++i) {
+                const std::string form = Field(run.out, ".equations[" + std::to_string(i) + "]." + notation);
+                const std::vector<double> values =
+                    ReadBack(notation, form, row.bindings, "closed_form_" + seed + "_" + std::to_string(i), log);
+                if (values.empty()) ADD_FAILURE() << log;
+                got.insert(got.end(), values.begin(), values.end());
+            }
+            if (got.size() != row.values.size()) {
+                ADD_FAILURE() << got.size() << " values for " << row.values.size() << "\n" << log;
+                continue;
+            }
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(row.magnitudes ? std::fabs(got[i]) : got[i],
+                            row.magnitudes ? std::fabs(row.values[i]) : row.values[i],
+                            1e-9 * std::max(std::fabs(row.values[i]), 1e-9))
+                    << "value " << i << ": " << Field(run.out, "[.equations[].string]");
+        }
+    }
+}
+
+class ClosedFormValues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {kPython, kNode, kGcc, "/usr/bin/jq"})
+            if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
+    }
+};
+
+// The distance of two points a ten-thousandth apart keeps W's 0.00003, and the perimeter of the
+// orthic triangle of (0,0), (14,0), (p,q) has no root of a number negative on the figure.
+TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
+    const double a = 2, p = 5, q = 12;
+    const double orthic = 28 * q * q / (std::sqrt(p * p + q * q) * std::sqrt((14 - p) * (14 - p) + q * q));
+    const Row rows[] = {
+        {"a term of small numbers",
+         Lines({"value a 2", "coordinates F 0.0001 a*0.0001", "coordinates W 0 0.00003", "measure distance(F,W)"}),
+         {{"a", a}},
+         {std::hypot(0.0001, a * 0.0001 - 0.00003)}},
+        {"the orthic triangle's perimeter",
+         Lines({"value p 5", "value q 12", "coordinates A 0 0", "coordinates B 14 0", "coordinates C p q",
+                "altitude D A B C", "altitude E B C A", "altitude F C A B", "measure perimeter(D,E,F)",
+                "measure distance(D,E)+distance(E,F)+distance(F,D)"}),
+         {{"p", p}, {"q", q}},
+         {orthic, orthic}},
+    };
+    for (const Row& row : rows) ExpectReadersGiveTheValues(row, Runs(row.program, 5));
+}
+
+// A regular hexagon and a regular heptagon fixed by equal chords of a unit circle: the numeric
+// solve meets the last chord, so the symbolic figure keeps free angles, yet every measure is
+// fixed. Each is the same text at every seed, fitted and with nooptimize, in no variable: the
+// hexagon's exact values, the heptagon's numbers rounded where the seed cannot reach them.
+TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
+    const double pi = std::acos(-1.0);
+    const Row rows[] = {
+        {"the regular hexagon",
+         Lines({"cyclicpolygon c O A B C D E F", "coordinates O 0 0", "radius c 1", "direction OA 0", "congruent AB BC",
+                "congruent BC CD", "congruent CD DE", "congruent DE EF", "congruent EF AF", "measure area(A,B,C,D,E,F)",
+                "measure angle(A,B,C)", "measure coordinates(B)"}),
+         {},
+         {1.5 * std::sqrt(3.0), 2 * pi / 3, -0.5, std::sqrt(3.0) / 2},
+         true},
+        {"the regular heptagon",
+         Lines({"coordinates O 0 0", "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7", "radius w 1", "congruent P1P2 P2P3",
+                "congruent P2P3 P3P4", "congruent P3P4 P4P5", "congruent P4P5 P5P6", "congruent P5P6 P6P7",
+                "congruent P6P7 P7P1", "convex P1 P2 P3 P4 P5 P6 P7", "measure area(P1,P2,P3,P4,P5,P6,P7)",
+                "measure distance(P1,P2)", "anglemode degrees"}),
+         {},
+         {3.5 * std::sin(2 * pi / 7), 2 * std::sin(pi / 7)}},
+    };
+    constexpr int kSeeds = 20, kUnfittedSeeds = 10, kReadSeeds = 5;
+    // The names in the python forms but the library's and the point's two components.
+    const std::string kFreeNames =
+        "[.equations[].python | gsub(\"[0-9]+([.][0-9]*)?(e[-+]?[0-9]+)?\"; \"\") | scan(\"[A-Za-z_][A-Za-z_0-9]*\")"
+        " | select(IN(\"math\", \"sqrt\", \"pi\", \"pow\", \"_x\", \"_y\") | not)]";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<ProcessResult> runs = Runs(row.program, kSeeds);
+        const std::vector<ProcessResult> unfitted = Runs(row.program, kUnfittedSeeds, true);
+        ExpectReadersGiveTheValues(row, std::vector<ProcessResult>(runs.begin(), runs.begin() + kReadSeeds));
+        ExpectReadersGiveTheValues(row, std::vector<ProcessResult>(unfitted.begin(), unfitted.begin() + 2));
+        runs.insert(runs.end(), unfitted.begin(), unfitted.end());
+        // The scalar measures read the same at every seed; a point's form only where the seed
+        // draws the same mirror image, and never a free name.
+        const std::string scalars =
+            "[.equations[] | select(.expression | startswith(\"coordinates\") | not) | .string]";
+        const std::string first = Field(runs[0].out, scalars);
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            SCOPED_TRACE(k < kSeeds ? "seed=" + std::to_string(k + 1)
+                                    : "nooptimize seed=" + std::to_string(k + 1 - kSeeds));
+            EXPECT_EQ(Field(runs[k].out, ".errors | length"), "0") << runs[k].out.substr(0, 1000);
+            EXPECT_EQ(Field(runs[k].out, scalars), first);
+            EXPECT_EQ(Field(runs[k].out, kFreeNames), "[]") << Field(runs[k].out, "[.equations[].string]");
+        }
+    }
+}
+
+// The heptagon fixed by chords, with nooptimize and a budget of two seconds, once wrote a
+// formula of some three million characters in two free angles, 71 MB in all: its area is
+// the constant, and the whole run is in proportion to it.
+TEST_F(ClosedFormValues, WithoutTheFitAFixedQuantityIsStillItsConstant) {
+    const std::string program =
+        Lines({"coordinates O 0 0", "cyclicpolygon w O P1 P2 P3 P4 P5 P6 P7", "radius w 1", "congruent P1P2 P2P3",
+               "congruent P2P3 P3P4", "congruent P3P4 P4P5", "congruent P4P5 P5P6", "congruent P5P6 P6P7",
+               "congruent P6P7 P7P1", "convex P1 P2 P3 P4 P5 P6 P7", "measure area(P1,P2,P3,P4,P5,P6,P7)",
+               "measure distance(P1,P2)", "anglemode degrees"});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"seed=4", "all", "timeout=2", "nooptimize"}, program, false, 600);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Field(run.out, "[.errors[].type]"), "[]");
+    EXPECT_LT(run.out.size(), 1000000u);
+    const double pi = std::acos(-1.0);
+    EXPECT_NEAR(std::strtod(Field(run.out, ".equations[0].string").c_str(), nullptr), 3.5 * std::sin(2 * pi / 7), 1e-9);
+    EXPECT_NEAR(std::strtod(Field(run.out, ".equations[1].string").c_str(), nullptr), 2 * std::sin(pi / 7), 1e-9);
+}
+
+// A decimal m * 10^e as a program writes it, without an exponent.
+std::string Decimal(long mantissa, int exponent) {
+    std::string digits = std::to_string(std::labs(mantissa));
+    if (exponent >= 0) {
+        digits.append(static_cast<std::size_t>(exponent), '0');
+    } else {
+        const std::size_t places = static_cast<std::size_t>(-exponent);
+        if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
+        digits.insert(digits.size() - places, ".");
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    return (mantissa < 0 ? "-" : "") + digits;
+}
+
+// A figure of the given size (10^exponent) whose points stand at decimals and multiples of two
+// values, with a midpoint, a foot and a meeting point, and three of its measures.
+std::string ScaledFigure(std::uint32_t& state, int exponent) {
+    auto draw = [&](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    std::string program =
+        "value a 1." + std::to_string(10 + draw(80)) + "\nvalue b 0." + std::to_string(50 + draw(49)) + "\n";
+    auto coordinate = [&] {
+        const long k = static_cast<long>(draw(61)) - 30;
+        const std::string v = draw(2) ? "a" : "b";
+        const std::string multiple = v + "*" + Decimal(static_cast<long>(draw(19)) + 2, exponent - 1);
+        switch (draw(3)) {
+        case 0: return Decimal(k == 0 ? 7 : k, exponent - 1);
+        case 1: return multiple;
+        default: return Decimal(k == 0 ? -3 : k, exponent - 1) + "+" + multiple;
+        }
+    };
+    for (const char* point : {"A", "B", "C", "D"})
+        program += std::string("coordinates ") + point + " " + coordinate() + " " + coordinate() + "\n";
+    program += Lines({"midpoint M A B", "line l", "incident l C", "incident l D", "project H A l", "line m",
+                      "incident m A", "incident m B", "intersection X l m"});
+    const char* measures[] = {"distance(A,B)",  "distance(C,H)", "area(A,B,C)", "distance(M,D)",
+                              "coordinates(X)", "angle(A,C,B)",  "area(A,H,D)"};
+    const std::uint32_t first = draw(7);
+    for (std::uint32_t k = 0; k < 3; ++k) program += std::string("measure ") + measures[(first + 2 * k) % 7] + "\n";
+    return program;
+}
+
+// Generated figures a thousandth, one and a thousand in size: each closed form, at the page's
+// values, is the run's own number. At a thousandth the terms of products of small numbers once
+// went as rounding noise.
+TEST_F(ClosedFormValues, GeneratedFiguresOfEverySizeGiveTheirNumbers) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/closed_form_number_check.py";
+    constexpr int kPerSize = 8;
+    const int exponents[] = {-3, 0, 3};
+    std::vector<std::string> programs;
+    std::uint32_t state = 158;
+    for (int exponent : exponents)
+        for (int k = 0; k < kPerSize; ++k) programs.push_back(ScaledFigure(state, exponent));
+    std::vector<std::string> verdicts(programs.size());
+    ForEachInParallel(programs.size(), [&](std::size_t k) {
+        const ProcessResult run =
+            RunProcess(LUMBRA_BIN, {"app", "equationformats=python,tex", "seed=" + std::to_string(k % 5 + 1)},
+                       programs[k], false, 300);
+        if (run.exitStatus != 0) {
+            verdicts[k] = "lumbra failed: " + run.err;
+            return;
+        }
+        const ProcessResult verdict = RunProcess(kPython, {check}, run.out, false, 300);
+        verdicts[k] = verdict.out + verdict.err;
+    });
+    for (std::size_t k = 0; k < programs.size(); ++k)
+        EXPECT_EQ(verdicts[k], "agree\n") << "size 1e" << exponents[k / kPerSize] << ":\n" << programs[k];
+}
+
+} // namespace
+
+#endif

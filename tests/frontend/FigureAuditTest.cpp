@@ -1,0 +1,351 @@
+// The audit of the solved figure: every command word has the relation its line asks of the
+// figure, and every kind of element has a figure that meets its relation and a change of that
+// figure that misses it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandWordsSession.h"
+#include "base/Downcast.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/vertex.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFLocationConstraint.h"
+#include "model/CFModel.h"
+#include "model/FigureAudit.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::set<std::string> Words(const char* list) {
+    std::set<std::string> words;
+    std::istringstream in(list);
+    for (std::string word; in >> word;) words.insert(word);
+    return words;
+}
+
+TEST(FigureAudit, EveryCommandWordHasItsRelationOrSaysWhyItHasNone) {
+    std::set<std::string> related, unrelated, commands;
+    for (const AuditRow& row : AuditTable()) {
+        EXPECT_NE(std::string(row.relation), "") << row.name;
+        for (const std::string& word : Words(row.words)) related.insert(word);
+    }
+    for (const WordWithoutRelation& word : WordsWithoutRelation()) {
+        EXPECT_NE(std::string(word.why), "") << word.word;
+        unrelated.insert(word.word);
+    }
+    for (const CommandTableEntry& entry : CommandHandler::CommandTable()) {
+        commands.insert(entry.word);
+        EXPECT_TRUE(related.count(entry.word) + unrelated.count(entry.word) == 1)
+            << entry.word << " needs exactly one of a row of the audit's table and a reason for none";
+    }
+    for (const std::string& word : related) EXPECT_TRUE(commands.count(word)) << word << " is no command word";
+    for (const std::string& word : unrelated) EXPECT_TRUE(commands.count(word)) << word << " is no command word";
+    // The rows follow the kinds, so that a kind cannot lose its row.
+    for (std::size_t k = 0; k < AuditTable().size(); ++k)
+        EXPECT_EQ(static_cast<std::size_t>(AuditTable()[k].kind), k + 1) << AuditTable()[k].name;
+}
+
+// A change of the solved figure, made without solving again: a point moved by (dx, dy) or set to
+// (x, y) or onto another point; a line shifted by dx along its normal and turned by dy; both
+// numbers NaN take the object's numbers away.
+struct Change {
+    const char* name;
+    double dx, dy;
+    bool absolute = false;
+    const char* onto = nullptr;
+};
+
+struct KindCase {
+    AuditKind kind;
+    // The figure; the element of the kind is made on its last line, or by `made` after it.
+    std::string program;
+    std::vector<Change> miss;
+    std::function<void(CFModel&)> made = nullptr;
+};
+
+// Every kind: a figure that meets its relation and the change that misses it. Kinds whose
+// lines ask nothing of the figure or that the audit does not measure have no change.
+const std::vector<KindCase>& Cases() {
+    const std::string circle_at_origin = "coordinates O 0 0\ncircle c O\nradius c 1\n";
+    const std::string square = "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 2 2\ncoordinates D 0 2\n";
+    const std::string moving = "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\n";
+    static const std::vector<KindCase> cases = {
+        {AuditKind::point, "point P\n", {{"P", kNaN, kNaN, true}}},
+        {AuditKind::line, "line l\n", {{"l", kNaN, kNaN}}},
+        {AuditKind::segment, "coordinates A 0 0\ncoordinates B 1 0\nsegment A B\n", {{"A", kNaN, kNaN, true}}},
+        {AuditKind::vector, "coordinates A 0 0\ncoordinates B 1 0\nvector v A B\n", {{"A", kNaN, kNaN, true}}},
+        {AuditKind::circle, "coordinates O 0 0\ncoordinates P 1 0\ncircle c O P\n", {{"P", 0.5, 0}}},
+        {AuditKind::central_conic,
+         "coordinates F 0 0\ncoordinates G 4 0\ncoordinates P 2 3\nellipse e F G P\n",
+         {{"P", 0, 0.5}}},
+        {AuditKind::parabola, "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\n", {{"V", 0.5, 0}}},
+        {AuditKind::polygon,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 0 2\ntriangle A B C\n",
+         {{"A", kNaN, kNaN, true}}},
+        {AuditKind::function, "function f x^2\n", {}},
+        {AuditKind::function_definition, "definefunction g x x^2+1\n", {}},
+        {AuditKind::variable, "value a 2\n", {}},
+        {AuditKind::measurement, "measure 1+1\n", {}},
+        {AuditKind::midpoint_of,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 3\nmedian M C A B\n",
+         {{"M", 0.1, 0}}},
+        {AuditKind::altitude,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 3\naltitude H C A B\n",
+         {{"H", 0.1, 0}}},
+        {AuditKind::angle_bisector,
+         "coordinates A 0 3\ncoordinates B 0 0\ncoordinates C 3 0\nanglebisector b A B C\n",
+         {{"b", 0, 0.1}}},
+        {AuditKind::angle_bisector_of_lines,
+         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nanglebisector b l m\n",
+         {{"b", 0, 0.1}}},
+        {AuditKind::perpendicular_bisector,
+         "coordinates A 0 0\ncoordinates B 2 0\nperpendicularbisector m A B\n",
+         {{"m", 0.1, 0}}},
+        {AuditKind::point_on_segment, "coordinates A 0 0\ncoordinates B 4 0\npointonsegment P AB\n", {{"P", 5, 0}}},
+        {AuditKind::point_on_circle,
+         circle_at_origin,
+         {{"P", 0.1, 0}},
+         [](CFModel& model) {
+             model.AddConstruction(new CFConstructPointOnCircle(CEString(L"P"), CEString(L"c"), 1));
+         }},
+        {AuditKind::tritangent_circle,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\nincircle k I T A B C\n",
+         {{"I", 0.1, 0}}},
+        {AuditKind::intersection,
+         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 -1\nintersection X l m\n",
+         {{"X", 0.1, 0}}},
+        {AuditKind::other_intersection,
+         "coordinates O 0 0\ncircle c O\nradius c 2\nline l\ncoefficients l 0 1 0\nintersection X l c\n"
+         "intersection Y l c other=X\n",
+         {{"Y", 0, 0, false, "X"}}},
+        {AuditKind::reflection_transform, "line m\ncoefficients m 0 1 -1\nreflectiontransform F m\n", {{"m", 0.1, 0}}},
+        {AuditKind::translation_transform,
+         "coordinates A 0 0\ncoordinates B 1 1\nvector v A B\ntranslationtransform T v\n",
+         {{"B", 0.1, 0}}},
+        {AuditKind::rotation_transform, "coordinates O 1 0\nrotationtransform R O 1\n", {{"O", 0.1, 0}}},
+        {AuditKind::dilation_transform, "coordinates O 1 0\ndilationtransform K O 2\n", {{"O", 0.1, 0}}},
+        {AuditKind::transform_image,
+         "coordinates O 0 0\nrotationtransform R O 1\ncoordinates A 1 0\ntransformimage P R A\n",
+         {{"P", 0.1, 0}}},
+        {AuditKind::transformed_curve,
+         "function f x^2\ncoordinates O 0 0\nrotationtransform R O 1\ntransformcurve g R f\n",
+         {}},
+        {AuditKind::locus, moving + "locus L P t 0 6.2831853\n", {{"P", 0.1, 0}}},
+        {AuditKind::family, moving + "segment OP\nfamily F OP t 0 6.2831853 count=6\n", {}},
+        {AuditKind::envelope, moving + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\n", {}},
+        {AuditKind::circle_envelope, moving + "circle d P\nradius d 1\nenvelope E d t\n", {}},
+        {AuditKind::mechanism, "coordinates B 0 0\nmass B 2\n", {}},
+        {AuditKind::incident, circle_at_origin + "point P\nincident P c\n", {{"P", 0.1, 0.1}}},
+        {AuditKind::tangent, circle_at_origin + "line l\ntangent l c\n", {{"l", 0.1, 0}}},
+        {AuditKind::curve_tangent,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
+         {{"s", 0, 0.1}}},
+        {AuditKind::perpendicular,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nperpendicular AB CD\n",
+         {{"D", 0.1, 0}}},
+        {AuditKind::parallel,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nparallel AB CD\n",
+         {{"D", 0, 0.1}}},
+        {AuditKind::congruent,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 0 1\ncoordinates D 2 1\ncongruent AB CD\n",
+         {{"D", 0.1, 0.1}}},
+        {AuditKind::midpoint, "coordinates A 0 0\ncoordinates B 2 0\nmidpoint M A B\n", {{"M", 0.1, 0}}},
+        {AuditKind::perpendicular_bisector_of,
+         "coordinates A 0 0\ncoordinates B 2 0\nline m\n",
+         {{"m", 0.1, 0}},
+         [](CFModel& model) {
+             model.AddPerpendicularBisectorConstraint(CEString(L"A"), CEString(L"B"), CEString(L"m"));
+         }},
+        {AuditKind::distance, "coordinates A 0 0\npoint B\ndistance A B 2\n", {{"B", 0.1, 0.1}}},
+        {AuditKind::angle,
+         "coordinates A 1 0\ncoordinates B 0 0\npoint C\ndistance B C 1\nangle A B C 1\n",
+         {{"C", 0.1, 0.1}}},
+        {AuditKind::angle_of_lines,
+         "coordinates A 0 0\ncoordinates B 1 0\nline m\nincident A m\nangle AB m 1\n",
+         {{"m", 0, 0.1}}},
+        {AuditKind::radius, "coordinates O 0 0\ncircle c O\nradius c 2\n", {{"O_r", 0.1, 0}}},
+        {AuditKind::parametric, "coordinates A 0 0\ncoordinates B 4 0\nparametric P A B 0.25\n", {{"P", 0.1, 0}}},
+        {AuditKind::direction, "coordinates A 0 0\npoint B\ndistance A B 1\ndirection AB 1\n", {{"B", 0, 0.1}}},
+        {AuditKind::slope, "coordinates A 0 0\npoint B\ndistance A B 1\nslope AB 2\n", {{"B", 0, 0.1}}},
+        {AuditKind::coordinates, "coordinates A 1 2\n", {{"A", 0.1, 0}}},
+        {AuditKind::equation, "line l\ncoefficients l 1 -1 2\n", {{"l", 0.1, 0}}},
+        {AuditKind::same_side,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 1 1\ncoordinates Q 3 2\nsameside P Q AB\n",
+         {{"Q", 3, -2, true}}},
+        {AuditKind::clockwise,
+         "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 1 1\nclockwise A B C\n",
+         {{"C", 1, -1, true}}},
+        {AuditKind::inside_curve,
+         "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 1 0\ninside P c\n",
+         {{"P", 3, 0, true}}},
+        {AuditKind::angle_kind,
+         "coordinates A 1 0\ncoordinates B 0 0\ncoordinates C 1 1\nacute A B C\n",
+         {{"C", -1, 1, true}}},
+        {AuditKind::inside_triangle,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 4\ncoordinates P 1 1\ninsidetriangle P A B C\n",
+         {{"P", 5, 5, true}}},
+        {AuditKind::between,
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 2 1\nbetween P A B\n",
+         {{"P", 5, 1, true}}},
+        {AuditKind::convex, square + "convex A B C D\n", {{"D", 1.5, 0.5, true}}},
+        {AuditKind::simple_polygon, square + "polygon A B C D\n", {{"B", 2, 2, true}, {"C", 2, 0, true}}},
+        {AuditKind::circle_outside,
+         "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates Q 3 0\ncircle d Q\nradius d 1\ncircleoutside c d\n",
+         {{"Q_r", 3, 2.5, true}}},
+        {AuditKind::circle_inside,
+         "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates Q 0.5 0\ncircle d Q\nradius d 3\ncircleinside c d\n",
+         {{"Q_r", 0.7, 0, true}}},
+        {AuditKind::circle_overlaps,
+         "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates Q 3 0\ncircle d Q\nradius d 2\ncircleoverlaps c d\n",
+         {{"Q_r", 13, 0, true}}},
+    };
+    return cases;
+}
+
+// The program run as the command line runs it, without the fit.
+struct AuditedRun {
+    WordSession session;
+    std::string result;
+
+    explicit AuditedRun(const KindCase& row) {
+        std::istringstream lines(row.program);
+        for (std::string text; std::getline(lines, text);) session.Run(text);
+        if (row.made) {
+            row.made(session.Model());
+            session.Model().UpdateNewConstructions(++session.line, CEString(L"made"), CEString());
+        }
+        std::vector<std::string> formats;
+        result = toUTF8(session.handler.WrapUp(0, 1, 60, formats, true, 0, false));
+    }
+    CFModel& Model() { return session.Model(); }
+    GeometryEngineNameBasedInterface& Interface() { return session.handler.GetNameBasedInterface(); }
+    FigureView View() { return ViewOf(session.handler.GetEngine(), Model().GetConstructions()); }
+
+    // The verdicts on the last line's elements and location lines of the kind; none when the
+    // line made nothing of that kind.
+    std::vector<AuditVerdict> Verdicts(AuditKind kind) {
+        std::vector<AuditVerdict> found;
+        const FigureView view = View();
+        for (CFConstruction* element : Model().GetConstructions())
+            if (element->GetLine() == session.line && element->FigureRelation() == kind && !element->IsDisabled())
+                found.push_back(AuditElement(*element, view));
+        for (CFLocationConstraint* location : Model().GetLocationConstraints().All())
+            if (location->GetLine() == session.line && location->FigureRelation() == kind)
+                found.push_back(AuditLocation(*location, view));
+        return found;
+    }
+    bool LastLineFound() {
+        for (const CFModel::FigureFinding& finding : Model().AuditFigure(Interface()))
+            if (finding.line == session.line) return true;
+        return false;
+    }
+    void Apply(const Change& change) {
+        GeometryEngine& engine = session.handler.GetEngine();
+        auto* object = dynamic_cast<gbasic_geomobj*>(engine.LookupObject(CEString(change.name)).get());
+        ASSERT_TRUE(object) << change.name;
+        if (object->type() == kTypePoint) {
+            s_point p = object->as_point();
+            if (change.onto) p = engine.LookupObject(CEString(change.onto))->as_point();
+            else if (change.absolute) p = s_point(SCReal(change.dx), SCReal(change.dy));
+            else p = s_point(p.x + SCReal(change.dx), p.y + SCReal(change.dy));
+            object->value().set_point(p);
+            return;
+        }
+        s_line l = object->as_line();
+        l.normalise();
+        const double turn = change.dy, a = l.normal.x.AsDouble(), b = l.normal.y.AsDouble();
+        object->value().set_line(s_line(SCReal(a * std::cos(turn) - b * std::sin(turn)),
+                                        SCReal(a * std::sin(turn) + b * std::cos(turn)), l.c + SCReal(change.dx)));
+    }
+};
+
+TEST(FigureAudit, EveryKindHasAFigureThatMeetsItAndOneThatMissesIt) {
+    std::set<AuditKind> covered;
+    for (const KindCase& row : Cases()) {
+        const AuditRow* audit = AuditRowOf(row.kind);
+        ASSERT_TRUE(audit);
+        SCOPED_TRACE(audit->name);
+        covered.insert(row.kind);
+        AuditedRun run(row);
+        // Every element the figure made names its row.
+        for (CFConstruction* element : run.Model().GetConstructions())
+            EXPECT_NE(element->FigureRelation(), AuditKind::unlisted) << toUTF8(element->GetCommand());
+        for (CFLocationConstraint* location : run.Model().GetLocationConstraints().All())
+            EXPECT_NE(location->FigureRelation(), AuditKind::unlisted) << toUTF8(location->GetCommand());
+        EXPECT_NE(run.result.find("\"errors\": []"), std::string::npos) << run.result.substr(0, 600);
+        const std::vector<AuditVerdict> verdicts = run.Verdicts(row.kind);
+        ASSERT_FALSE(verdicts.empty()) << "the last line makes no element of the kind";
+        const AuditVerdict asked =
+            audit->reach == AuditReach::unmeasured ? AuditVerdict::unmeasured : AuditVerdict::met;
+        for (AuditVerdict verdict : verdicts) EXPECT_EQ(verdict, asked);
+        EXPECT_FALSE(run.LastLineFound());
+        // A row that measures its relation misses the changed figure; the others have no change.
+        EXPECT_EQ(row.miss.empty(), audit->reach != AuditReach::measured);
+        if (row.miss.empty()) continue;
+        for (const Change& change : row.miss) run.Apply(change);
+        for (AuditVerdict verdict : run.Verdicts(row.kind)) EXPECT_EQ(verdict, AuditVerdict::missed);
+        EXPECT_TRUE(run.LastLineFound());
+    }
+    for (const AuditRow& row : AuditTable())
+        EXPECT_TRUE(covered.count(row.kind)) << row.name << " has no figure that meets it and none that misses it";
+}
+
+// The same overconstraint may have four causes, and a location line one: each is kept with its
+// diagnostic.
+TEST(FigureAudit, EachSaidLineKeepsItsCause) {
+    struct Said {
+        const char* program;
+        std::int32_t line;
+        LineFailure cause;
+    };
+    const Said rows[] = {
+        {"point A\npoint B\ndistance A B 1\ndistance A B 2\n", 4, LineFailure::refused},
+        {"coordinates A 0 0\ncoordinates B 4 0\ndistance A B 4\n", 3, LineFailure::dropped},
+        {"coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 5 1\nline l\nincident P l\ndirection l pi-0.25\n"
+         "intersection C l c\n",
+         8, LineFailure::not_made},
+        {"coordinates A 0 0\ncoordinates B 4 0\npointonsegment P AB\ndistance A P 6\n", 3, LineFailure::missed},
+        {"point A\npoint B\npoint C\nclockwise A B C\nclockwise A C B\n", 5, LineFailure::misplaced},
+    };
+    for (const Said& row : rows) {
+        SCOPED_TRACE(row.program);
+        AuditedRun run(KindCase{AuditKind::unlisted, row.program, {}});
+        EXPECT_EQ(run.Model().FailureOfLine(row.line), row.cause);
+        EXPECT_EQ(run.Model().FailureOfLine(1), LineFailure::none);
+    }
+}
+
+// One tolerance relative to the figure's size: the same figure at sizes 1e-3, 1 and 1e3 meets its
+// lines, and a change of 1e-7 of its size misses them.
+TEST(FigureAudit, TheToleranceFollowsTheFigureSize) {
+    for (double size : {1e-3, 1.0, 1e3}) {
+        SCOPED_TRACE(size);
+        auto n = [&](double k) {
+            std::ostringstream text;
+            text.precision(17);
+            text << k * size;
+            return text.str();
+        };
+        KindCase row{AuditKind::tritangent_circle,
+                     "coordinates A 0 0\ncoordinates B " + n(4) + " 0\npoint C\ndistance A C " + n(3) +
+                         "\ndistance B C " + n(5) + "\nincircle k I T A B C\n",
+                     {{"I", 1e-7 * size, 0}}};
+        AuditedRun run(row);
+        EXPECT_NE(run.result.find("\"errors\": []"), std::string::npos) << run.result.substr(0, 600);
+        EXPECT_FALSE(run.LastLineFound());
+        run.Apply(row.miss[0]);
+        EXPECT_TRUE(run.LastLineFound());
+    }
+}
+
+} // namespace
