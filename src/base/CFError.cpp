@@ -178,12 +178,17 @@ CEString InvalidValueError::Message() const {
            CEString(L".");
 }
 
-InsufficientArgsError::InsufficientArgsError(std::int32_t expected, std::int32_t received)
-    : CFErrorBase(kInsufficientArgsError), expectedArgs(expected), receivedArgs(received) {}
+InsufficientArgsError::InsufficientArgsError(std::int32_t expected, std::int32_t received, CEString advice)
+    : CFErrorBase(kInsufficientArgsError), expectedArgs(expected), receivedArgs(received), hint(std::move(advice)) {}
 
 CEString InsufficientArgsError::Message() const {
-    return CEString(L" Expected ") + CEString::FromInt(expectedArgs) + CEString(L" arguments, got ") +
-           CEString::FromInt(receivedArgs) + CEString(L" .");
+    CEString out = CEString(L" Expected ") + CEString::FromInt(expectedArgs) + CEString(L" arguments, got ") +
+                   CEString::FromInt(receivedArgs) + CEString(L" .");
+    if (!hint.empty()) {
+        out += L" ";
+        out += hint;
+    }
+    return out;
 }
 
 UnknownCommandError::UnknownCommandError(CEString word)

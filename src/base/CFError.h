@@ -129,11 +129,13 @@ public:
 
 class InsufficientArgsError : public CFErrorBase {
 public:
-    InsufficientArgsError(std::int32_t expectedArgs, std::int32_t receivedArgs);
+    // The hint, when given, follows the counts and says what the line lacks.
+    InsufficientArgsError(std::int32_t expectedArgs, std::int32_t receivedArgs, CEString hint = CEString());
     CEString Message() const override;
 
     std::int32_t expectedArgs;
     std::int32_t receivedArgs;
+    CEString hint;
 };
 
 class UnknownCommandError : public CFErrorBase {

@@ -37,6 +37,22 @@ class SymVector;
 struct MathSimplifyProfile;
 enum conic_type : int;
 
+// The numbers of a solved figure: every variable's value and lock state, and the value of every
+// point, line and circle, the free points among them. A drawing that re-solves the figure for
+// each member of a family gives them back, so that what is written after it is the solved figure.
+class KeptFigure {
+public:
+    KeptFigure();
+    ~KeptFigure();
+    KeptFigure(KeptFigure const&) = delete;
+    KeptFigure& operator=(KeptFigure const&) = delete;
+
+private:
+    friend class GeometryEngineNameBasedInterface;
+    struct Numbers;
+    std::unique_ptr<Numbers> m_numbers;
+};
+
 // Callbacks receive names and texts as 0-terminated wide texts that live only
 // during the call.
 using NBIObjectCallBack = void (*)(wchar_t const* name);
@@ -356,6 +372,9 @@ public:
     // nothing for a name that is not a variable of the engine.
     void SetVariableValue(CEString const& name, double value);
     void SetVariableValue(CEString const& name, double value, double low, double high, bool locked);
+    // Copies the figure's numbers into kept, and gives them back.
+    void KeepFigure(KeptFigure& kept);
+    void RestoreFigure(KeptFigure& kept);
     // Makes the name a variable of the engine when it reads as one and is not yet, so that a
     // value given to it reaches the expressions that only measurements use.
     void DeclareVariable(CEString const& name);
@@ -368,6 +387,9 @@ public:
     bool ParseScalar(CEString const& text, SymScalar& value);
     // Stores the result always; false only for a scalar error.
     bool ParseExpression(CEString const& text, SymExpression& value, bool evaluate);
+    // In degrees: the expression a text left as written, its functions read in degrees and its
+    // numbers folded (1/2 a number, not a quotient); unchanged in radians or where it fails.
+    SymExpression EvaluatedAsRead(SymExpression const& expression);
     // A vector or point with both components free of error.
     bool ParseVector(CEString const& text, SymVector& value);
     // In degree mode the value with its trigonometric functions read in degrees, as every

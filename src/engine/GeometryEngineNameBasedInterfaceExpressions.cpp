@@ -86,6 +86,17 @@ bool GeometryEngineNameBasedInterface::ParseExpression(CEString const& text, Sym
     return true;
 }
 
+SymExpression GeometryEngineNameBasedInterface::EvaluatedAsRead(SymExpression const& expression) {
+    if (!m_degree_mode || expression.IsEmpty()) return expression;
+    try {
+        SymExpression e = ToRadians(expression);
+        e = e.GetObject()->EvaluateAsExpression();
+        return ToDegrees(e);
+    } catch (...) {
+        return expression;
+    }
+}
+
 bool GeometryEngineNameBasedInterface::ParseVector(CEString const& text, SymVector& value) {
     SymExpression parsed = ParseText(text, !m_degree_mode);
     if (parsed.IsEmpty() || !IsVectorOrPoint(parsed)) return false;

@@ -1,6 +1,11 @@
 // Variable values and user function definitions handed to the variable engine.
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "algebra/RValueFunctionApplication.h"
+#include "algebra/SCVariableInformation.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
@@ -10,6 +15,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineVariables.h"
 #include "geometry/gvariable.h"
+#include "geometry/vertex.h"
 
 namespace {
 
@@ -50,6 +56,40 @@ void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, do
     variable->SetLocked(locked);
     FreshVariableEngine(*m_engine).EvaluateExpressions();
     m_engine->RefreshFromVariableEngine();
+}
+
+struct KeptFigure::Numbers {
+    // The record shares the variables' nodes: their values are copied beside it.
+    SCVariableInformation variables;
+    std::vector<SCReal> values;
+    std::vector<std::pair<SCGObject, basic_geomobj>> objects;
+};
+
+KeptFigure::KeptFigure() = default;
+KeptFigure::~KeptFigure() = default;
+
+void GeometryEngineNameBasedInterface::KeepFigure(KeptFigure& kept) {
+    kept.m_numbers = std::make_unique<KeptFigure::Numbers>();
+    if (!m_engine) return;
+    KeptFigure::Numbers& numbers = *kept.m_numbers;
+    FreshVariableEngine(*m_engine).GetVariableInformation(numbers.variables);
+    for (int i = 0; i < numbers.variables.Count(); ++i) numbers.values.push_back(numbers.variables.Value(i));
+    gob_list_iterator walk(m_engine->ConstraintEngine().members());
+    while (gobject* g = walk.next())
+        if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
+            numbers.objects.emplace_back(SCGObject(g), object->value());
+}
+
+// The variables go back first: giving them back re-solves the figure, from the numbers the
+// members left. The objects' own numbers then go back over that solve.
+void GeometryEngineNameBasedInterface::RestoreFigure(KeptFigure& kept) {
+    if (!m_engine || !kept.m_numbers) return;
+    KeptFigure::Numbers& numbers = *kept.m_numbers;
+    for (int i = 0; i < numbers.variables.Count(); ++i)
+        numbers.variables.SetValue(i, numbers.values[static_cast<std::size_t>(i)]);
+    m_engine->SetVariableValues(numbers.variables);
+    for (auto& [object, value] : numbers.objects)
+        if (auto* g = dynamic_cast<gbasic_geomobj*>(object.get())) g->value() = value;
 }
 
 void GeometryEngineNameBasedInterface::DeclareVariable(CEString const& name) {

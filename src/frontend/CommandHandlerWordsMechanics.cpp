@@ -1,3 +1,4 @@
+#include "base/CFError.h"
 #include "frontend/CommandHandler.h"
 #include "frontend/CommandParser.h"
 #include "model/CFConstructionMechanical.h"
@@ -24,6 +25,16 @@ void CommandHandler::SDA(const ParsedCommand& command) {
     if (!HasArguments(command, 2, 2)) return;
     const CEString first = Arg(command, 0);
     const CEString second = Arg(command, 1);
+    // A spring, a damper and an actuator each come from their option: without one the line
+    // would make nothing, and says so (a third argument, an option, is missing).
+    if (GetParameterValue(command, "springconstant").empty() &&
+        GetParameterValue(command, "dampingcoefficient").empty() &&
+        GetParameterValue(command, "actuatorforce").empty()) {
+        model->AddError(new InsufficientArgsError(3, 2,
+                                                  CEString(L"A spring needs springconstant=, dampingcoefficient= or "
+                                                           L"actuatorforce=: without one it has no part.")));
+        return;
+    }
     auto* element = new CFConstructSDA(NameOr(GetName(command), CEString(L"SDA_") + first + second));
     element->m_first = first;
     element->m_second = second;

@@ -3,10 +3,13 @@
 #include <clocale>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
+#include <system_error>
 
 #include "LumbraVersion.h"
 #include "base/CEString.h"
@@ -59,7 +62,22 @@ const char* const kHelpText = "Lumbra " LUMBRA_VERSION
                               "Example:\n"
                               "  lumbra svg xml seed=1 < program.txt > result.json\n"
                               "\n"
-                              "Lumbra language reference: " LUMBRA_LANGUAGE_REFERENCE "\n";
+                              "Lumbra language reference: ";
+
+// The reference that the help's last line names: the one installed with the program (beside
+// it, in ../share/doc/lumbra), else the one of the source tree it was built from, else where
+// the sources hold it. A reader can open the path named wherever the program was put.
+std::string LanguageReference() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            (self.parent_path() / ".." / "share" / "doc" / "lumbra" / "language.md").lexically_normal();
+        if (std::filesystem::is_regular_file(installed, error)) return installed.string();
+    }
+    if (std::filesystem::is_regular_file(LUMBRA_LANGUAGE_REFERENCE, error)) return LUMBRA_LANGUAGE_REFERENCE;
+    return "docs/language.md of the Lumbra sources";
+}
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -103,7 +121,7 @@ enum class ArgAction { Continue, Exit };
 ArgAction ApplyArgument(const std::string& original, RunSettings& s, std::ostream& out, std::ostream& err) {
     const std::string arg = Normalise(original);
     if (arg == "h" || arg == "help") {
-        out << kHelpText;
+        out << kHelpText << LanguageReference() << "\n";
         out.flush();
         return ArgAction::Exit;
     }

@@ -48,8 +48,12 @@ public:
 
     CEString m_kind;
     CEString m_expression;
+    // The drawn range; an open graph's follows the view of the output being written.
     double m_low = 0.0;
     double m_high = 0.0;
+    // The range the line gave, one turn when it gave none: every view is framed from it.
+    double m_own_low = 0.0;
+    double m_own_high = 0.0;
     bool m_degrees;
     bool m_domain_given;
 };

@@ -94,8 +94,8 @@ void CFModel::AddFunction(geometry_type type, const CEString& name, const CEStri
         lo = 0.0;
         hi = m_degrees ? 360.0 : 2.0 * M_PI;
     }
-    element->m_low = lo;
-    element->m_high = hi;
+    element->m_low = element->m_own_low = lo;
+    element->m_high = element->m_own_high = hi;
     AddConstruction(element);
 }
 

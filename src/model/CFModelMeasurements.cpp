@@ -175,6 +175,7 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     CEString simplified;
     model.SimplifyTimeout(nbi, parsed, simplified);
     nbi.ParseExpression(simplified, m_simplified, true);
+    m_simplified = nbi.EvaluatedAsRead(m_simplified);
     // The text names the program's functions; read back alone, each would be a new function
     // with a default sketch, and the notations would define that instead of the program's.
     nbi.ConsolidateWithEngine(m_simplified);

@@ -124,8 +124,12 @@ CEString DXFSingleMember(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerat
 
 CEString DXFFamily(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator, const CEString& memberName,
                    int memberKind, const CEString& parameterName, double v0, double v1, int n, const CFStyle& style) {
+    KeptFigure solved;
+    nbi.KeepFigure(solved);
     CEString text;
     for (double value : DXFFamilyValues(n, v0, v1))
         text += DXFSingleMember(nbi, generator, memberName, memberKind, parameterName, value, style);
+    // The members are drawn at their own values; what is written after them shows the solved figure.
+    nbi.RestoreFigure(solved);
     return text;
 }

@@ -86,8 +86,8 @@ CEString CFConstructCircleEnvelope::DXF(GeometryEngineNameBasedInterface& nbi, E
     return generator.Curve(nbi, Name(), m_low, m_high, Style(), false);
 }
 
-// ---- families: the parameter is set and the figure re-solved per member, and
-// left at the last member's value for whatever is drawn after ----
+// ---- families: the parameter is set and the figure re-solved per member, then given back
+// the values it was solved with ----
 
 SvgFragment CFConstructFamily::SVGSingleMember(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
                                                const CEString& parameter, double value) {
@@ -103,9 +103,13 @@ SvgFragment CFConstructFamily::SVGSingleMember(GeometryEngineNameBasedInterface&
 }
 
 SvgFragment CFConstructFamily::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel&) {
+    KeptFigure solved;
+    nbi.KeepFigure(solved);
     SvgFragment f;
     for (double value : DXFFamilyValues(m_count, m_low, m_high))
         f += SVGSingleMember(nbi, generator, m_parameter, value);
+    // What is drawn after the members shows the solved figure, as the other outputs do.
+    nbi.RestoreFigure(solved);
     return f;
 }
 

@@ -430,10 +430,14 @@ bool CFConstructTransformedObject::haveCurveBounds(GeometryEngineNameBasedInterf
     return Style().visible && TransformedCurveBounds(nbi, Name(), minX, maxX, minY, maxY, x1, y1, x2, y2);
 }
 
-// An open graph y = f(x) first widens its domain over the extent (kept: later
-// outputs see the widened domain).
+// An open graph y = f(x) widens its own range over the extent, never the range an earlier
+// view left it: each output, and each frame, frames the same figure whatever came before.
 bool CFConstructFunction::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY,
                                           double maxY, double& x1, double& y1, double& x2, double& y2) {
+    if (m_kind == CEString(L"0") && !m_domain_given) {
+        m_low = m_own_low;
+        m_high = m_own_high;
+    }
     return FunctionCurveBounds(nbi, Name(), m_kind, m_domain_given, m_low, m_high, minX, maxX, minY, maxY, x1, y1, x2,
                                y2);
 }

@@ -8,7 +8,8 @@ An example program is a fenced block whose info string is "lumbra". The lines ri
     - line N `type`: `message`          a diagnostic in the "errors" member
     - fatal on line N: `message`        the run ends with exit status 1 and this message
 
-An example without such lines must run without a diagnostic. The lines after those may state
+An example without such lines must run without a diagnostic. After a fatal error standard output
+holds nothing, or, when an "end" line came before, the document of the first block only. The lines after those may state
 results the program shows, one per line:
 
     - `EXPR` gives `TEXT`               the "string" closed form of the measure EXPR
@@ -17,9 +18,20 @@ results the program shows, one per line:
     - `P` is at `(X, Y)`                the solved point P of the "xml" document
     - standard error says `TEXT`        a line of standard error
     - the `MEMBER` member holds `TEXT`  the output member MEMBER ("svg", "xml", …) contains TEXT
+    - the `MEMBER` member does not hold `TEXT`
     - run with `OPTIONS`                options added to the run (blank-separated)
 
 In a TEXT, "…" stands for any run of characters; a NUMBER agrees to the digits shown.
+
+A block that says it runs with `seed=N` shows what that seed gives, and runs at that seed only.
+Every other block shows what the program gives at every seed, and runs at the seeds of the
+check (1 and 2; a fifth argument such as "1-20" names others).
+
+A block whose paragraph above ends "as `NAME`:" is the file NAME of the shell examples of its
+document. A shell block ("sh") followed, after prose of its section only, by a "json" or "text" block shows
+that output: it runs with bash in a directory holding those files, with this lumbra first on
+the PATH, and what it writes must be the block shown: a JSON value of the same shape, strings
+matched as a TEXT, or the lines of a text block, each matched as a TEXT.
 
 "examples": every example of docs/language.md and README.md is run with "xml svg"; the result
 must be one JSON object whose "xml" and "svg" members are well-formed XML, holding exactly the
@@ -46,7 +58,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-OPTIONS = ["xml", "svg", "seed=1", "timeout=30"]
+OPTIONS = ["xml", "svg", "timeout=30"]
+SEEDS = [1, 2]
 DOCUMENTS = ["docs/language.md", "README.md"]
 EXPECT_DIAGNOSTIC = re.compile(r"^- line (\d+) `([a-z_]+)`: `(.*)`$")
 EXPECT_FATAL = re.compile(r"^- fatal on line (\d+): `(.*)`$")
@@ -55,7 +68,8 @@ SHOWS_NUMBER = re.compile(r"^- `(.+?)` is `(.*)`$")
 SHOWS_POINT = re.compile(r"^- `(\S+)` is at `(.*)`$")
 SHOWS_STDERR = re.compile(r"^- standard error says `(.*)`$")
 SHOWS_OPTIONS = re.compile(r"^- run with `(.*)`$")
-SHOWS_MEMBER = re.compile(r"^- the `([a-z]+)` member holds `(.*)`$")
+SHOWS_MEMBER = re.compile(r"^- the `([a-z]+)` member (holds|does not hold) `(.*)`$")
+SAVED_AS = re.compile(r"as `([A-Za-z0-9_.-]+)`:$")
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e-?\d+)?")
 TABLE_ROW = re.compile(r"^\| `([a-z_]+)` \| (.*) \| `(.*)` \|$")
 
@@ -73,7 +87,8 @@ class Example:
         self.points = []  # (name, text)
         self.stderr = []
         self.options = []
-        self.members = []  # (member, text)
+        self.members = []  # (member, holds, text)
+        self.saved_as = None
 
     def formats(self):
         wanted = {"string", "tex"} | {f for _, f, _ in self.forms}
@@ -84,6 +99,14 @@ class Example:
 
     def where(self):
         return "%s:%d" % (self.document, self.line)
+
+    def seeds(self, seeds):
+        """The seeds it runs at: the one it names, or those of the check."""
+        named = [int(o.split("=", 1)[1]) for o in self.options if o.startswith("seed=")]
+        return named or seeds
+
+    def options_without_seed(self):
+        return [o for o in self.options if not o.startswith("seed=")]
 
 
 def read_examples(path, document):
@@ -101,6 +124,11 @@ def read_examples(path, document):
         while end < len(lines) and lines[end].strip() != "```":
             end += 1
         example = Example(document, start, "\n".join(lines[start:end]) + "\n")
+        above = start - 2
+        while above >= 0 and not lines[above].strip():
+            above -= 1
+        saved = SAVED_AS.search(lines[above].strip()) if above >= 0 else None
+        example.saved_as = saved.group(1) if saved else None
         k = end + 1
         while k < len(lines) and not lines[k].strip():
             k += 1
@@ -120,7 +148,7 @@ def read_examples(path, document):
             if options:
                 example.options += options.group(1).split()
             elif member:
-                example.members.append((member.group(1), member.group(2)))
+                example.members.append((member.group(1), member.group(2) == "holds", member.group(3)))
             elif point:
                 example.points.append((point.group(1), point.group(2)))
             elif form:
@@ -138,7 +166,7 @@ def read_examples(path, document):
 
 def run_program(lumbra, program, work, extra=()):
     """Runs one program in a directory of its own; the result of a program with self-test blocks
-    is in its last test file."""
+    is in its last test file. Also gives what standard output itself holds."""
     os.makedirs(work, exist_ok=True)
     with tempfile.TemporaryDirectory(dir=work) as here:
         r = subprocess.run([lumbra] + OPTIONS + list(extra), input=program, capture_output=True, text=True, cwd=here, timeout=600)
@@ -152,25 +180,36 @@ def run_program(lumbra, program, work, extra=()):
             for name in files[:-1]:
                 with open(name, encoding="utf-8") as f:
                     blocks.append(f.read())
-        return r.returncode, out, r.stderr, blocks
+        return r.returncode, out, r.stderr, blocks, r.stdout
 
 
-def check_example(lumbra, work, example):
+def check_example(lumbra, work, example, seed):
     failures = []
 
     def fail(message):
-        failures.append("%s: %s" % (example.where(), message))
+        failures.append("%s (seed %d): %s" % (example.where(), seed, message))
 
-    extra = example.options + (["equationformats=" + example.formats(), "timeout=600"] if example.shows_results() else [])
-    code, out, err, blocks = run_program(lumbra, example.program, work, extra)
+    extra = example.options_without_seed() + ["seed=%d" % seed]
+    if example.shows_results():
+        extra += ["equationformats=" + example.formats(), "timeout=600"]
+    code, out, err, blocks, stdout = run_program(lumbra, example.program, work, extra)
     for text in example.stderr:
         if text not in err.split("\n"):
             fail("standard error has no line %r: %r" % (text, err[-300:]))
     if example.fatal is not None:
         line, message = example.fatal
         want = "Error:\n(Line %d) " % line
-        if code != 1 or not err.startswith(want) or not err.rstrip("\n").endswith(": " + message) or out:
+        if code != 1 or not err.startswith(want) or not err.rstrip("\n").endswith(": " + message):
             fail("expected the fatal error %r on line %d, got status %d, stderr %r" % (message, line, code, err[-300:]))
+        # Standard output keeps what an "end" line before the fatal one wrote there, and only that.
+        ended = "end" in (text.strip() for text in example.program.split("\n")[:line - 1])
+        if not ended and stdout:
+            fail("a fatal error wrote to standard output: %r" % stdout[:300])
+        if ended:
+            try:
+                ET.fromstring(stdout.encode("utf-8"))
+            except ET.ParseError as e:
+                fail("standard output does not hold the first block's document: %s" % e)
         return failures
     if code != 0:
         fail("exit status %d: %s" % (code, err.strip()[-300:]))
@@ -193,7 +232,7 @@ def check_example(lumbra, work, example):
     got = [(e.get("line"), e.get("type"), e.get("message")) for e in answer.get("errors", [])]
     if got != example.diagnostics:
         fail("diagnostics differ from the text:\n    said %s\n    got  %s" % (example.diagnostics, got))
-    failures += check_results(example, answer)
+    failures += ["%s (seed %d): %s" % (example.where(), seed, f) for f in check_results(example, answer)]
     return failures
 
 
@@ -216,9 +255,7 @@ def numbers_of(text):
 
 def check_results(example, answer):
     failures = []
-
-    def fail(message):
-        failures.append("%s: %s" % (example.where(), message))
+    fail = failures.append
 
     measures = {}
     for entry in answer.get("equations", []):
@@ -237,10 +274,12 @@ def check_results(example, answer):
         want, got = NUMBER.findall(shown), numbers_of(entry.get("valueRealAsTex", ""))
         if len(want) != len(got) or not all(agrees(w, g) for w, g in zip(want, got)):
             fail("the number of %s: the text shows %s, the program gives %r" % (expression, shown, entry.get("valueRealAsTex")))
-    for member, shown in example.members:
+    for member, holds, shown in example.members:
         pattern = ".*".join(re.escape(part) for part in shown.split("…"))
-        if not re.search(pattern, answer.get(member, ""), re.S):
-            fail("the %s member does not hold %r" % (member, shown))
+        if member not in answer:
+            fail("the result has no %s member" % member)
+        elif bool(re.search(pattern, answer[member], re.S)) != holds:
+            fail("the %s member %s %r" % (member, "does not hold" if holds else "holds", shown))
     if example.points:
         figure = {p.get("id"): (float(p.get("x")), float(p.get("y")))
                   for p in ET.fromstring(answer["xml"].encode("utf-8")).iter("point")}
@@ -251,6 +290,92 @@ def check_results(example, answer):
             elif len(want) != 2 or not all(agrees(w, g) for w, g in zip(want, figure[name])):
                 fail("point %s: the text shows %s, the program places it at %r" % (name, shown, figure[name]))
     return failures
+
+
+class ShellExample:
+
+    def __init__(self, document, line, command, kind, shown):
+        self.document = document
+        self.line = line
+        self.command = command
+        self.kind = kind  # "json" or "text"
+        self.shown = shown
+
+    def where(self):
+        return "%s:%d" % (self.document, self.line)
+
+
+def read_shell_examples(path, document):
+    """The shell blocks of one Markdown file that show what they write: each is followed, after
+    prose of the same section only, by a json or text block."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    fences = [(k, line.strip()[3:]) for k, line in enumerate(lines) if line.strip().startswith("```")]
+    # Pairs of opening and closing fences, in order.
+    blocks = [(fences[i][0], fences[i + 1][0], fences[i][1]) for i in range(0, len(fences) - 1, 2)]
+    shells = []
+    for (start, end, kind), (after, after_end, after_kind) in zip(blocks, blocks[1:]):
+        heading = any(line.startswith("#") for line in lines[end + 1:after])
+        if kind == "sh" and after_kind in ("json", "text") and not heading:
+            shells.append(ShellExample(document, start + 2, "\n".join(lines[start + 1:end]), after_kind,
+                                       "\n".join(lines[after + 1:after_end])))
+    return shells
+
+
+def same_shape(shown, got, where="the result"):
+    """The differences of a JSON value from the one shown, where a shown string is a TEXT."""
+    if isinstance(shown, dict):
+        if not isinstance(got, dict) or list(got) != list(shown):
+            return ["%s has the members %s, the text shows %s" % (where, list(got) if isinstance(got, dict) else got,
+                                                                    list(shown))]
+        return [d for key in shown for d in same_shape(shown[key], got[key], "%s.%s" % (where, key))]
+    if isinstance(shown, list):
+        if not isinstance(got, list) or len(got) != len(shown):
+            return ["%s is %r, the text shows %r" % (where, got, shown)]
+        return [d for i, (a, b) in enumerate(zip(shown, got)) for d in same_shape(a, b, "%s[%d]" % (where, i))]
+    if isinstance(shown, str):
+        return [] if isinstance(got, str) and matches(shown, got) else ["%s is %r, the text shows %r" % (where, got, shown)]
+    return [] if shown == got else ["%s is %r, the text shows %r" % (where, got, shown)]
+
+
+def check_shell(lumbra, work, shell, files):
+    """Runs a shell block where the document's files and this lumbra are, and compares what it
+    writes with the block shown after it."""
+    def fail(message):
+        return ["%s: %s" % (shell.where(), message)]
+
+    os.makedirs(work, exist_ok=True)
+    with tempfile.TemporaryDirectory(dir=work) as here:
+        for name, text in files.items():
+            with open(os.path.join(here, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        bin_dir = os.path.join(here, ".bin")
+        os.makedirs(bin_dir)
+        os.symlink(lumbra, os.path.join(bin_dir, "lumbra"))
+        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""))
+        r = subprocess.run(["bash", "-c", "set -eo pipefail\n" + shell.command], capture_output=True, text=True,
+                           cwd=here, env=env, timeout=600)
+    if r.returncode != 0:
+        return fail("exit status %d: %s" % (r.returncode, r.stderr.strip()[-300:]))
+    if shell.kind == "json":
+        try:
+            got = json.loads(r.stdout)
+        except ValueError as e:
+            return fail("what it writes is not JSON: %s" % e)
+        return ["%s: %s" % (shell.where(), d) for d in same_shape(json.loads(shell.shown), got)]
+    want, got = shell.shown.split("\n"), r.stdout.rstrip("\n").split("\n")
+    if len(want) != len(got) or not all(matches(w, g) for w, g in zip(want, got)):
+        return fail("it writes %r, the text shows %r" % (r.stdout[-500:], shell.shown))
+    return []
+
+
+def parse_seeds(text):
+    """Seeds written as "1-20" or "1,2,5"."""
+    seeds = []
+    for part in text.split(","):
+        low, _, high = part.partition("-")
+        seeds += list(range(int(low), int(high or low) + 1))
+    return seeds
 
 
 def read_table(path):
@@ -301,7 +426,9 @@ def check_index(path, words):
 
 def check_row(lumbra, work, row):
     kind, program, message, options = row
-    code, out, err, _ = run_program(lumbra, program, work, options)
+    # A row shows the message of one run: seed 1 unless it names another.
+    seeded = options if any(o.startswith("seed=") for o in options) else options + ["seed=1"]
+    code, out, err, _, _ = run_program(lumbra, program, work, seeded)
     if code != 0:
         return ["%s: exit status %d: %s" % (kind, code, err.strip()[-300:])]
     errors = json.loads(out)["errors"]
@@ -312,6 +439,7 @@ def check_row(lumbra, work, row):
 
 def main():
     lumbra, source, work, what = sys.argv[1:5]
+    seeds = parse_seeds(sys.argv[5]) if len(sys.argv) > 5 else SEEDS
     lumbra = os.path.abspath(lumbra)
     failures = []
     jobs = []
@@ -322,7 +450,10 @@ def main():
                 examples, problems = read_examples(os.path.join(source, document), document)
                 failures += problems
                 count += len(examples)
-                jobs += [pool.submit(check_example, lumbra, work, e) for e in examples]
+                jobs += [pool.submit(check_example, lumbra, work, e, seed) for e in examples for seed in e.seeds(seeds)]
+                files = {e.saved_as: e.program for e in examples if e.saved_as}
+                shells = read_shell_examples(os.path.join(source, document), document)
+                jobs += [pool.submit(check_shell, lumbra, work, shell, files) for shell in shells]
             if not count:
                 failures.append("no example programs found")
         else:

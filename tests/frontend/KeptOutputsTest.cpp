@@ -1059,22 +1059,34 @@ TEST(KeptOutputs, ValuesAndFunctionsMeanWhatTheProgramSays) {
 }
 
 // One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether
-// or not the animated "svg" and the "app" page were made in the same run.
+// or not the animated "svg" and the "app" page were made in the same run, and the "svg" and
+// the listing whether or not the "dxf" and "xml" were. Beside the examples: an open graph,
+// framed by each output, and a family, drawn by re-solving the figure at each member.
 TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {
-    const std::map<std::string, std::string> examples = Examples();
-    const std::vector<std::pair<std::string, std::string>> rows(examples.begin(), examples.end());
-    // Both runs of an example side by side with the others', a few at a time.
-    std::vector<std::string> alone(rows.size()), with(rows.size());
-    ForEachInParallel(2 * rows.size(), [&](std::size_t k) {
-        const std::string& program = rows[k / 2].second;
-        if (k % 2 == 0) alone[k / 2] = Lumbra({"dxf", "xml", "seed=3"}, program);
-        else with[k / 2] = Lumbra({"dxf", "xml", "svg", "app", "seed=3"}, program);
+    std::map<std::string, std::string> programs = Examples();
+    programs["an open graph"] = "function g sin(x)\npoint A\ncoordinates A 1 1\n";
+    programs["a family"] =
+        "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\nsegment OP\n"
+        "family F OP t 0 3 count=4\npoint Q\ndistance P Q 1\n";
+    const std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
+    const std::vector<std::vector<std::string>> options = {{"dxf", "xml", "seed=3"},
+                                                           {"dxf", "xml", "svg", "app", "seed=3"},
+                                                           {"svg", "lumbra_export_test", "seed=3"},
+                                                           {"dxf", "xml", "svg", "lumbra_export_test", "seed=3"}};
+    // The runs of an example side by side with the others', a few at a time.
+    std::vector<std::string> runs(options.size() * rows.size());
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        runs[k] = Lumbra(options[k % options.size()], rows[k / options.size()].second);
     });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].first);
-        const std::vector<std::string> drawings = JqFields(alone[i], {".dxf", ".xml"});
+        const std::string* run = &runs[i * options.size()];
+        const std::vector<std::string> drawings = JqFields(run[0], {".dxf", ".xml"});
         EXPECT_FALSE(drawings[0].empty() || drawings[1].empty());
-        EXPECT_EQ(JqFields(with[i], {".dxf", ".xml"}), drawings);
+        EXPECT_EQ(JqFields(run[1], {".dxf", ".xml"}), drawings);
+        const std::vector<std::string> others = JqFields(run[2], {".svg", ".lmb"});
+        EXPECT_FALSE(others[0].empty() || others[1].empty());
+        EXPECT_EQ(JqFields(run[3], {".svg", ".lmb"}), others);
     }
 }
 

@@ -1,9 +1,11 @@
 // Runs the lumbra executable and checks standard output, standard error and the exit status.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -136,6 +138,26 @@ TEST(LumbraCli, HelpEndsWithTheAddressOfTheLanguageReference) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "# The Lumbra language");
+}
+
+// Installed, the program names the reference installed beside it (bin/lumbra and
+// share/doc/lumbra/language.md under one prefix), not the tree it was built from.
+TEST(LumbraCli, HelpNamesTheReferenceInstalledBesideTheProgram) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::path(LUMBRA_TEST_TMPDIR) / ("installed_" + std::to_string(getpid()));
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "doc" / "lumbra");
+    fs::copy_file(LUMBRA_BIN, prefix / "bin" / "lumbra");
+    fs::copy_file(fs::path(LUMBRA_SOURCE_DIR) / "docs" / "language.md",
+                  prefix / "share" / "doc" / "lumbra" / "language.md");
+    const ProcessResult r = RunProcess((prefix / "bin" / "lumbra").string(), {"help"}, "");
+    fs::remove_all(prefix);
+    ASSERT_EQ(r.exitStatus, 0);
+    const std::string want = "Lumbra language reference: " +
+                             fs::weakly_canonical(prefix / "share" / "doc" / "lumbra" / "language.md").string() + "\n";
+    ASSERT_GE(r.out.size(), want.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - want.size()), want);
 }
 
 TEST(LumbraCli, SeedOption) {
