@@ -226,10 +226,7 @@ bool CFModel::LinesHold(GeometryEngineNameBasedInterface& nbi) {
     if (!engine) return false;
     constraint_engine& graph = engine->ConstraintEngine();
     if (graph.missing_outputs() != 0 || graph.held_met_by_doubling()) return false;
-    const SCReal tolerance = FigureTolerance(m_constructions, *engine);
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-        if (!element->IsDisabled() && !ElementHoldsOnFigure(nbi, element, tolerance)) return false;
-    return true;
+    return LinesUnmet(nbi, FigureTolerance(m_constructions, *engine), nullptr) == 0;
 }
 
 std::set<std::wstring> CFModel::SketchedObjects() {
