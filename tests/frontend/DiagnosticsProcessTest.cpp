@@ -95,8 +95,7 @@ TEST(DiagnosticsProcess, MessagesNameTheProgramsObjects) {
         std::vector<std::string> messages; // line and message of each diagnostic, in order
     };
     const Row rows[] = {
-        {"point A\npoint B\nsimulate swing duration=1 AB\n",
-         {"3 swing does not exist.", "3 AB does not exist."}},
+        {"point A\npoint B\nsimulate swing duration=1 AB\n", {"3 swing does not exist.", "3 AB does not exist."}},
         {"point A\nmotor q 1\n", {"2 q does not exist."}},
         {"point A\nfreeconstraint q name=f\n", {"2 q does not exist."}},
         {"mass Z 1\n", {"1 Z does not exist."}},
