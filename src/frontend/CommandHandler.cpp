@@ -104,6 +104,7 @@ void CommandHandler::PrepareForOutput() {
 
 CEString CommandHandler::GenerateLumbraProgram() {
     lumbraProgramVisitor visitor;
+    visitor.reserveModelNames(*model);
     visitor.createModel(nameBasedInterface->GetGeometryEngine(), nameBasedInterface->GetMechanicsEngine());
     visitor.addModelLines(*model, *nameBasedInterface, animationCommand);
     return visitor.generateProgramString();

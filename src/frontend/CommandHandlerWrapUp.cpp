@@ -100,11 +100,11 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
 }
 
 CEString CommandHandler::CollectErrorJson() const {
-    const auto& errors = model->GetErrors();
+    const std::vector<const CFErrorWithContext*> errors = model->ReportedErrors();
     if (errors.empty()) return CEString(L"[]");
     CEString out(L"[\n");
     bool first = true;
-    for (const auto& entry : errors) {
+    for (const CFErrorWithContext* entry : errors) {
         if (!first) out += L",\n";
         first = false;
         entry->AppendJSON(out);

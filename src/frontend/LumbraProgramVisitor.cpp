@@ -9,6 +9,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "mechanics/MechanicsEngine.h"
+#include "model/CFConstruction.h"
+#include "model/CFModel.h"
 
 namespace {
 
@@ -130,7 +132,39 @@ void addToStream(std::ostringstream& out, const ParsedCommand& command) {
     out << '\n';
 }
 
+namespace {
+
+// Every name the engines' objects have, reserved before any object is named: a name generated
+// for an object visited early must not be the name of one visited later.
+class NameReserver : public gobjectVisitor {
+public:
+    explicit NameReserver(LMBLookupMapAndNameGenerator& names) : m_names(names) {}
+    void VisitOtherObject(gobject* object) override {
+        if (object) m_names.Reserve(object->get_name().AsString());
+    }
+    void VisitMassObject(gobject& object) override { VisitOtherObject(&object); }
+    void VisitMotor(gobject& object) override { VisitOtherObject(&object); }
+    void VisitFreeConstraint(gobject& object) override { VisitOtherObject(&object); }
+    void VisitAppliedVelocity(gobject& object) override { VisitOtherObject(&object); }
+    void VisitSpringDamperActuator(gobject& object) override { VisitOtherObject(&object); }
+    void VisitRotationalSpringDamperActuatorForceObject(gobject& object) override { VisitOtherObject(&object); }
+    void VisitSpringDamperActuatorForceObject(gobject& object) override { VisitOtherObject(&object); }
+
+private:
+    LMBLookupMapAndNameGenerator& m_names;
+};
+
+} // namespace
+
+void lumbraProgramVisitor::reserveModelNames(CFModel& model) {
+    CFConstructionList::Walk walk(model.GetConstructions());
+    while (CFConstruction* element = walk.next()) nameGenerator.Reserve(element->NameField());
+}
+
 void lumbraProgramVisitor::createModel(GeometryEngine* engine, MechanicsEngine* mechanics) {
+    NameReserver reserver(nameGenerator);
+    if (engine) engine->AcceptGeneric(reserver);
+    if (mechanics) mechanics->Accept(reserver);
     if (engine) engine->Accept(*this);
     if (mechanics) mechanics->Accept(*this);
 }

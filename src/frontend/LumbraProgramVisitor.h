@@ -22,11 +22,15 @@ class MechanicsEngine;
 class gsegment;
 
 // Listing names: kept when acceptable for the object's kind and free,
-// generated otherwise; segments between the same points share a name.
+// generated otherwise; segments between the same points share a name. A generated
+// name is none that the program uses, so that it never takes the name of an object
+// visited later.
 class LMBLookupMapAndNameGenerator {
 public:
     bool Lookup(const CEString& key, CEString& name) const;
     bool NameIsFree(const CEString& name) const;
+    // A name the program uses, which no generated name takes.
+    void Reserve(const CEString& name);
     CEString Register(const CEString& key, const CEString& name);
     CEString Register(const gobject& object, const CEString& name);
     CEString assignNewName(const CEString& key);
@@ -39,11 +43,13 @@ public:
     static CEString Key(const gobject& object);
 
     std::set<CEString> usedNames;
+    std::set<CEString> reservedNames;
     std::map<CEString, CEString> lookupMap;
     std::int32_t nameCounter = 0;
 
 private:
     CEString assignNumbered(const CEString& key, const wchar_t* prefix);
+    bool MayGenerate(const CEString& name) const;
 };
 
 // The record operations of the writer.
@@ -57,6 +63,9 @@ void addToStream(std::ostringstream& out, const ParsedCommand& command);
 
 class lumbraProgramVisitor : public gobjectVisitor {
 public:
+    // Reserves the names of the model's lines (values, functions and the objects they make),
+    // which the engines' objects do not all carry. Called before createModel.
+    void reserveModelNames(CFModel& model);
     void createModel(GeometryEngine* engine, MechanicsEngine* mechanics);
     CEString generateProgramString();
     void addConstruction(ParsedCommand command);

@@ -25,6 +25,14 @@ bool LMBLookupMapAndNameGenerator::Lookup(const CEString& key, CEString& name) c
 
 bool LMBLookupMapAndNameGenerator::NameIsFree(const CEString& name) const { return usedNames.count(name) == 0; }
 
+void LMBLookupMapAndNameGenerator::Reserve(const CEString& name) {
+    if (!name.empty()) reservedNames.insert(name);
+}
+
+bool LMBLookupMapAndNameGenerator::MayGenerate(const CEString& name) const {
+    return NameIsFree(name) && reservedNames.count(name) == 0;
+}
+
 CEString LMBLookupMapAndNameGenerator::Register(const CEString& key, const CEString& name) {
     lookupMap[key] = name;
     usedNames.insert(name);
@@ -46,7 +54,7 @@ CEString LMBLookupMapAndNameGenerator::assignNewName(const CEString& key) {
         const std::int32_t c = nameCounter++;
         CEString candidate(1, static_cast<wchar_t>(L'A' + c % 26));
         if (c / 26 >= 1) candidate += CEString::FromInt(c / 26 - 1);
-        if (NameIsFree(candidate)) return Register(key, candidate);
+        if (MayGenerate(candidate)) return Register(key, candidate);
     }
 }
 
@@ -54,7 +62,7 @@ CEString LMBLookupMapAndNameGenerator::assignNumbered(const CEString& key, const
     std::int32_t n = nameCounter < 52 ? 0 : nameCounter / 26 - 1;
     for (;; ++n) {
         const CEString candidate = CEString(prefix) + CEString::FromInt(n);
-        if (NameIsFree(candidate)) return Register(key, candidate);
+        if (MayGenerate(candidate)) return Register(key, candidate);
     }
 }
 
@@ -81,10 +89,10 @@ CEString LMBLookupMapAndNameGenerator::FindValidateOrReplaceName(const gobject& 
     if (NameIsFree(key)) {
         bool keep;
         CEString first, second;
+        // Every name the reader accepts for the kind stands: a circle, like a line or a
+        // mass, may have any name that is not two point names.
         switch (kind) {
-        case kSegmentKind:
-        case kMassKind: keep = false; break;
-        case kCircleKind: keep = CFIsValidCircleNameFormat(key); break;
+        case kSegmentKind: keep = false; break;
         case kPointKind:
         case kMidpointKind: keep = CFIsValidPointNameFormat(key); break;
         default: keep = !CFIsValidSegmentNameFormat(key, first, second) && !key.allDigits(); break;

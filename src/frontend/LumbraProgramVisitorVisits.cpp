@@ -52,6 +52,30 @@ std::string Fixed(double value, int decimals) {
 
 std::string SketchNumber(const SCReal& value) { return Fixed(value.AsDouble(), 17); }
 
+// A number as the command reader takes it back unchanged: the shortest text that reads
+// back to the same double, in full decimals (the reader takes "1e-05" for 1*e-5).
+std::string ReadableNumber(double value) {
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) return text;
+    const std::size_t point = text.find('.');
+    const int significant = static_cast<int>((point == std::string::npos ? e : e - 1) - (text[0] == '-' ? 1 : 0));
+    const int decimals = std::max(0, significant - 1 - std::stoi(text.substr(e + 1)));
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::min(decimals, 340));
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+}
+
+// A limit of a parameter range: six decimals where they read back to the limit, otherwise
+// the digits that do, so that a point at the end of the range stays where it was.
+std::string RangeNumber(double value) {
+    const std::string text = Fixed(value, 6);
+    double read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read == value ? text : ReadableNumber(value);
+}
+
 // The text a value reads back to: the reader parses and simplifies it, which may reorder
 // a product or fold a unit conversion, so the value is written in that settled form and a
 // listing of the listing stays the same. A text that does not parse is kept as it is.
@@ -480,8 +504,8 @@ namespace {
 void AppendRange(ParsedCommand& command, const SymGAbstractParametricCurve& curve) {
     const double low = curve.DomainStart().AsDouble(), high = curve.DomainEnd().AsDouble();
     if (!(high - low > 0)) return;
-    command.args.push_back(Fixed(low, 6));
-    command.args.push_back(Fixed(high, 6));
+    command.args.push_back(RangeNumber(low));
+    command.args.push_back(RangeNumber(high));
 }
 
 // The two parts of "(x,y)", split at the comma outside every inner bracket.
@@ -612,21 +636,6 @@ void lumbraProgramVisitor::VisitSpringDamperActuatorForceObject(gobject& object)
 
 namespace {
 
-// A number as the command reader takes it back unchanged: the shortest text that reads
-// back to the same double, in full decimals (the reader takes "1e-05" for 1*e-5).
-std::string ReadableNumber(double value) {
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    const std::size_t e = text.find('e');
-    if (e == std::string::npos) return text;
-    const std::size_t point = text.find('.');
-    const int significant = static_cast<int>((point == std::string::npos ? e : e - 1) - (text[0] == '-' ? 1 : 0));
-    const int decimals = std::max(0, significant - 1 - std::stoi(text.substr(e + 1)));
-    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::min(decimals, 340));
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
-}
-
 bool IsNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 // A name the "value" command takes: a letter or "_", then letters, digits and "_".
@@ -719,8 +728,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                         command =
                             Record(L"polarfunction", {name, ListingExpression(expressionToUTF8(graph->m_expression))});
                         if (graph->m_domain_given) {
-                            command.args.push_back(Fixed(graph->m_low, 6));
-                            command.args.push_back(Fixed(graph->m_high, 6));
+                            command.args.push_back(RangeNumber(graph->m_low));
+                            command.args.push_back(RangeNumber(graph->m_high));
                         }
                     }
                 continue;
@@ -742,8 +751,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 if (command.command != L"function" || command.args.empty() || command.args[0] != name) continue;
                 command.args = {name, ListingExpression(expressionToUTF8(graph->m_expression))};
                 if (graph->m_domain_given) {
-                    command.args.push_back(Fixed(graph->m_low, 6));
-                    command.args.push_back(Fixed(graph->m_high, 6));
+                    command.args.push_back(RangeNumber(graph->m_low));
+                    command.args.push_back(RangeNumber(graph->m_high));
                 }
             }
         } else if (auto* value = dynamic_cast<CFConstructVariableValue*>(element)) {
@@ -780,10 +789,15 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
         if (!IsPlainName(name) || environment.count(name) || !nameGenerator.NameIsFree(CEString(name)) ||
             !valued.insert(name).second)
             continue;
+        if (!std::isfinite(row.value)) continue;
         ParsedCommand command = Record(L"value", {name, ReadableNumber(row.value)});
-        if (row.high > row.low) {
-            command.args.push_back(ReadableNumber(row.low));
-            command.args.push_back(ReadableNumber(row.high));
+        // The engine's own range of a large value (twice and half the value) may pass the
+        // largest number the reader takes: the range is written within it.
+        const double low = std::max(row.low, -CFModel::kLargestUsableValue);
+        const double high = std::min(row.high, CFModel::kLargestUsableValue);
+        if (high > low) {
+            command.args.push_back(ReadableNumber(low));
+            command.args.push_back(ReadableNumber(high));
         }
         constraints.push_back(std::move(command));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionMechanical.h"
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
 #include "model/ModelFitter.h"
@@ -82,6 +84,22 @@ void CFModel::AddError(CFErrorBase* error) {
         if (pending->Message() == message) return;
     }
     m_current_errors.push_back(std::move(owned));
+}
+
+std::vector<const CFErrorWithContext*> CFModel::ReportedErrors() const {
+    std::vector<const CFErrorWithContext*> ordered;
+    ordered.reserve(m_errors.size());
+    for (const auto& entry : m_errors) ordered.push_back(entry.get());
+    // Diagnostics reach the list from the line loop and from the passes after the solve, each
+    // pass in its own order; one constraint of a line may be met by several passes.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const CFErrorWithContext* a, const CFErrorWithContext* b) { return a->line < b->line; });
+    std::vector<const CFErrorWithContext*> reported;
+    reported.reserve(ordered.size());
+    std::set<std::pair<std::int32_t, CEString>> said;
+    for (const CFErrorWithContext* entry : ordered)
+        if (said.emplace(entry->line, entry->error->Message()).second) reported.push_back(entry);
+    return reported;
 }
 
 void CFModel::AddLineError(std::unique_ptr<CFErrorBase> error, std::int32_t line, const CEString& command) {
@@ -532,6 +550,52 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     return page;
 }
 
+namespace {
+
+// Why the mechanics refused an element, said in the names and texts of its line: an object it
+// names that the program lacks or that is of another kind, or a value that does not parse.
+// The element's own name is often one the run made up (motor_q, free_constraint_q), which the
+// user never wrote: it is said only when nothing the line gave explains the refusal.
+std::unique_ptr<CFErrorBase> MechanicalRefusal(CFModel& model, GeometryEngineNameBasedInterface& nbi,
+                                               CFConstruction& element) {
+    geometry_type kind = kPointGeometryType;
+    std::vector<CEString> values;
+    if (auto* mass = dynamic_cast<CFConstructMass*>(&element)) {
+        values = {mass->m_mass};
+    } else if (auto* sda = dynamic_cast<CFConstructSDA*>(&element)) {
+        // A part whose value does not parse is left out; the line is refused when no part is left.
+        for (const CEString* part : {&sda->m_spring_constant, &sda->m_damping_coefficient, &sda->m_actuator_force}) {
+            SymScalar read;
+            if (part->empty()) continue;
+            if (nbi.ParseScalar(*part, read)) {
+                values.clear();
+                break;
+            }
+            if (values.empty()) values.push_back(*part);
+        }
+    } else if (auto* motor = dynamic_cast<CFConstructMotor*>(&element)) {
+        kind = kConstraintGeometryType;
+        values = {motor->m_velocity, motor->m_acceleration};
+    } else {
+        kind = kConstraintGeometryType;
+    }
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    for (const CEString& name : element.ReferencedObjects()) {
+        geometry_type found = model.GeneratesType(name);
+        // A relation named by its line's name= is the engine's object, not one the model makes.
+        if (found == 0 && engine && engine->LookupObject(name)) found = kConstraintGeometryType;
+        if (found == 0) return std::make_unique<NonexistentError>(name);
+        if (found != kind) return std::make_unique<TypeError>(name, found, kind);
+    }
+    for (const CEString& text : values) {
+        SymScalar read;
+        if (!nbi.ParseScalar(text, read)) return std::make_unique<ParseError>(1, text);
+    }
+    return std::make_unique<NonexistentError>(element.NameField());
+}
+
+} // namespace
+
 // A mechanical element that the engine refused (a mass on a line, a value that
 // does not parse, a missing name) is reported against its line; the rest of the
 // figure still solves.
@@ -543,8 +607,8 @@ void CFModel::AddMechanicsToNameBasedModel(GeometryEngineNameBasedInterface& nbi
         element->AddMechanicsToModel(nbi);
         if (!engine || !dynamic_cast<CFMechanicalConstruction*>(element)) continue;
         if (!element->NameField().empty() && engine->LookupObject(element->NameField())) continue;
-        m_errors.push_back(std::make_unique<CFErrorWithContext>(
-            std::make_unique<NonexistentError>(element->NameField()), element->GetLine(), element->GetCommand()));
+        m_errors.push_back(std::make_unique<CFErrorWithContext>(MechanicalRefusal(*this, nbi, *element),
+                                                                element->GetLine(), element->GetCommand()));
     }
     ApplySimulationIncline(nbi);
 }

@@ -40,6 +40,11 @@ extern CEString theImageName;
 // The construction model of one run, built command by command.
 class CFModel {
 public:
+    // The largest magnitude a number of the program may have: sums, differences and squares of
+    // numbers up to this size stay finite, so every length, extent and centre made from them
+    // can be computed.
+    static constexpr double kLargestUsableValue = 1e150;
+
     // The single animation or simulation of the run; empty variable when there is none.
     struct Animation {
         CEString variable;
@@ -462,6 +467,9 @@ public:
     // Diagnostics raised by the line being handled, not yet wrapped.
     bool HasCurrentErrors() const { return !m_current_errors.empty(); }
     const std::vector<std::unique_ptr<CFErrorWithContext>>& GetErrors() const { return m_errors; }
+    // The diagnostics as the result reports them: in line order, those of one line in the order
+    // they were raised, and each message once per line.
+    std::vector<const CFErrorWithContext*> ReportedErrors() const;
     CFConstructionList& GetConstructions() { return m_constructions; }
     CFLocationConstraintList& GetLocationConstraints() { return m_location_constraints; }
     CFPointGenerator& GetPointGenerator() { return m_point_generator; }

@@ -178,8 +178,9 @@ bool RepeatedAngleName(const CEString& first, const CEString& vertex, const CESt
 void CFModel::checkAngleAddLines(const CEString& first, const CEString& vertex, const CEString& second) {
     CEString repeated;
     if (RepeatedAngleName(first, vertex, second, repeated)) AddError(new InvalidAngleError(repeated));
-    AddSegment(first, vertex);
-    AddSegment(vertex, second);
+    // A side from a point to itself is said as the repeated point, not by its segment name.
+    if (first != vertex) AddSegment(first, vertex);
+    if (vertex != second) AddSegment(vertex, second);
 }
 
 void CFModel::checkAngleAddPoints(const CEString& first, const CEString& vertex, const CEString& second) {

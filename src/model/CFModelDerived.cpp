@@ -41,8 +41,13 @@ void CFModel::AddPolygon(std::vector<CEString> vertices) {
         if (!seen.insert(static_cast<const std::wstring&>(v)).second)
             AddError(new DuplicateNameInConstructionError(v, L"polygon"));
     }
-    for (std::size_t i = 1; i < n; ++i) AddSegment(vertices[i - 1], vertices[i]);
-    AddSegment(vertices[n - 1], vertices[0]);
+    // A side from a vertex to itself has been said as the repeated vertex: its segment name,
+    // which the program never wrote, is not said again.
+    for (std::size_t i = 1; i <= n; ++i) {
+        const CEString& from = vertices[i - 1];
+        const CEString& to = vertices[i % n];
+        if (from != to) AddSegment(from, to);
+    }
     AddConstruction(new CFConstructPolygon(vertices));
     if (n <= 3) return;
     for (CFLocationConstraint* c = m_location_constraints.head(); c; c = m_location_constraints.next()) {

@@ -108,11 +108,7 @@ bool CFModel::isValidCircleName(const CEString& name) {
 
 namespace {
 
-// Sums, differences and squares of numbers up to this size stay finite, so every length,
-// extent and centre made from the user's numbers can be computed.
-constexpr double kLargestUsableValue = 1e150;
-
-bool IsUsable(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestUsableValue; }
+bool IsUsable(double value) { return std::isfinite(value) && std::fabs(value) <= CFModel::kLargestUsableValue; }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 

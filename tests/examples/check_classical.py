@@ -482,8 +482,9 @@ KEPT = {"ring of six circles": ["coordinates K1 2 0"]}
 
 # Constraints that follow from the rest, which the redundancy removal takes out and reports as an
 # overconstraint against their own lines: the figure still meets them, so the report stands beside
-# a right figure. The later in command order goes first.
-REDUNDANT = {"ring of six circles": ["tangent k6 k1", "tangent k1 c"]}
+# a right figure. The redundancy removal takes the later in command order first; the reports
+# come in line order.
+REDUNDANT = {"ring of six circles": ["tangent k1 c", "tangent k6 k1"]}
 
 # Constraints the figure cannot meet, refused against their own lines while the rest holds: the
 # graph's slope never reaches 3 on its range [-4, 4].

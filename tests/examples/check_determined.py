@@ -1,6 +1,8 @@
 """A figure the program determines is the same at every seed, and every figure meets what it asked.
 
 Usage: check_determined.py LUMBRA SOURCE_DIR [GROUP [SEEDS [OTHER_SEEDS]]]
+       check_determined.py --programs SOURCE_DIR   (writes every program's name and text, each
+                                                    followed by a NUL byte, and checks nothing)
 
 The programs (GROUP picks some: "rows", "examples", "reproducers"; "all" or none for every one):
 every examples/*.lmb, every program of the reproducer rows of check_classical.py, every small
@@ -469,6 +471,10 @@ def judge(label, runs, program, names):
 
 
 def main():
+    if sys.argv[1] == "--programs":
+        for label, program in programs(sys.argv[2]):
+            sys.stdout.write(f"{label}\0{program}\0")
+        return 0
     lumbra, source = sys.argv[1], sys.argv[2]
     group = sys.argv[3] if len(sys.argv) > 3 else "all"
     seeds = int(sys.argv[4]) if len(sys.argv) > 4 else 20

@@ -41,8 +41,8 @@ TEST(LmbNames, KeptOrReplacedByKind) {
         {&e.Named(e.nbi.AddLine(1, 0, 0), "AB"), "B"},           // a line named like a segment
         {&e.Named(e.nbi.AddLine(0, 1, 0), "l"), "l"},            // a line keeps an ordinary name
         {&e.Named(e.nbi.AddLine(1, 1, 0), "12"), "C"},           // all digits
-        {&e.Named(e.nbi.AddCircle(S("O"), S("Q")), "c"), "C0"},  // a circle named c
-        {&e.Named(e.nbi.AddCircle(S("Q"), S("O")), "C3"), "C3"}, // a circle name stays
+        {&e.Named(e.nbi.AddCircle(S("O"), S("Q")), "c"), "c"},   // a circle keeps an ordinary name
+        {&e.Named(e.nbi.AddCircle(S("Q"), S("O")), "C3"), "C3"}, // and a numbered one
         {&e.Named(e.nbi.AddLine(2, 1, 0), "P1x"), "P1x"},        // other kinds keep other names
         {&e.Point("Z9"), "Z9"},
     };
@@ -62,10 +62,17 @@ TEST(LmbNames, TakenNamesAndUnnamedObjects) {
     names.Register(S("k1"), S("A"));
     names.Register(S("k2"), S("P"));
     EXPECT_EQ(toUTF8(names.FindValidateOrReplaceName(e.Point("P"))), "B");
-    // A free circle name: C0 taken, so C1.
+    // A circle named like a segment gets a free circle name: C0 taken, so C1.
     e.Point("Q0");
     names.Register(S("k3"), S("C0"));
-    EXPECT_EQ(toUTF8(names.FindValidateOrReplaceName(e.Named(e.nbi.AddCircle(S("P"), S("Q0")), "c"))), "C1");
+    EXPECT_EQ(toUTF8(names.FindValidateOrReplaceName(e.Named(e.nbi.AddCircle(S("P"), S("Q0")), "12"))), "C1");
+    // A name the program uses is never generated for another object, and stays its own.
+    names.Reserve(S("C"));
+    names.Reserve(S("C2"));
+    names.Reserve(S("D"));
+    EXPECT_EQ(toUTF8(names.FindValidateOrReplaceName(e.Point("p"))), "E");
+    EXPECT_EQ(toUTF8(names.FindValidateOrReplaceName(e.Named(e.nbi.AddCircle(S("P"), S("Q0")), "34"))), "C3");
+    EXPECT_EQ(toUTF8(names.FindValidateOrReplaceName(e.Point("D"))), "D");
 
     // An unnamed object keeps the name it got at its first mention.
     gobject& unnamed = *e.engine.LookupObject(e.nbi.AddPoint(0, 0)).get();

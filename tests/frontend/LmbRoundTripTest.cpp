@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,16 +87,40 @@ std::string WithoutSketches(const std::string& listing) {
     return std::regex_replace(text, std::regex(" quadrant=[0-3]"), "");
 }
 
+// The names of the drawing's objects and variables: every object the program made or named,
+// hidden helpers included. Gravity and the time are the mechanics' own variables, which a run
+// makes where it needs them.
+std::set<std::string> Names(const std::string& xml) {
+    std::set<std::string> names;
+    const std::regex object("\\n<([a-z_]+) id ?= ?'([^']*)'");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), object), end; it != end; ++it)
+        if ((*it)[2] != "foo" && (*it)[2] != "XAXIS" && (*it)[2] != "YAXIS") names.insert((*it)[2]);
+    const std::regex variable("<variable name='([^']*)'");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), variable), end; it != end; ++it)
+        if ((*it)[1] != "g" && (*it)[1] != "\xcf\x84") names.insert((*it)[1]);
+    return names;
+}
+
+// The names of the first run that the second does not have.
+std::string LostNames(const Listing& first, const Listing& second) {
+    const std::set<std::string> after = Names(second.xml);
+    std::string lost;
+    for (const std::string& name : Names(first.xml))
+        if (!after.count(name)) lost += " " + name;
+    return lost;
+}
+
 // A closed form in the engine's own variables (d[12], θ[7]) names the variables of one
 // construction sequence, which a listing that builds the same figure in other steps numbers
 // otherwise; its value is the figure's, compared through the points.
 bool NamesEngineVariables(const std::string& measure) { return measure.find('[') != std::string::npos; }
 
 // The second run, of the first run's listing at the same seed, gives no diagnostic the program
-// did not give itself, every visible point and line equal to 1e-9 of the figure's size, the
-// same measurements with the same closed forms, and lists itself again.
+// did not give itself, every name of the first, every visible point and line equal to 1e-9 of
+// the figure's size, the same measurements with the same closed forms, and lists itself again.
 void ExpectSameFigure(const Listing& first, const Listing& second, const std::string& what, double relative = 1e-9) {
     SCOPED_TRACE(what);
+    EXPECT_EQ(LostNames(first, second), "") << first.lmb;
     for (const std::string& message : second.errors)
         EXPECT_NE(std::find(first.errors.begin(), first.errors.end(), message), first.errors.end()) << message << "\n"
                                                                                                     << first.lmb;
@@ -135,7 +160,7 @@ void ExpectRoundTrip(const std::string& program, const std::string& what, double
 } // namespace
 
 // Foci in name order with the point on the curve last, the parabola's focus first,
-// generated mass names, spring options by key, and expressions without blanks.
+// the masses' own names, spring options by key, and expressions without blanks.
 TEST(LmbRoundTrip, ConicsAndMechanicalObjects) {
     const Listing l = Export(
         "point A sketch=(0,0)\npoint B sketch=(3,0)\npoint F sketch=(1,1)\n"
@@ -149,7 +174,7 @@ TEST(LmbRoundTrip, ConicsAndMechanicalObjects) {
     EXPECT_EQ(byWord["ellipse"], "ellipse e F G P\n");
     EXPECT_EQ(byWord["hyperbola"], "hyperbola h F G A\n");
     EXPECT_EQ(byWord["parabola"], "parabola q F G\n");
-    EXPECT_EQ(byWord["mass"], "mass A 2 name=mech_0\n");
+    EXPECT_EQ(byWord["mass"], "mass A 2 name=mass_A\n");
     EXPECT_EQ(byWord["spring"], "spring A B dampingcoefficient=1 name=SDA_AB naturallength=0 springconstant=3\n");
     // The motor's velocity reads back as one argument, its acceleration as another.
     std::string motor = byWord["motor"];
@@ -254,7 +279,7 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         {"a simulation",
          "point O\npoint B\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\n"
          "direction OB 2.2 name=theta\nmass B 1\nmeasure velocity(B)\nsimulate theta duration=2 vertical=true\n",
-         {"mass B 1 name=mech_0", "simulate theta duration=2 vertical=true", "measure velocity(B)"}},
+         {"mass B 1 name=mass_B", "simulate theta duration=2 vertical=true", "measure velocity(B)"}},
         {"gravity and time, which the mechanics make themselves",
          simulated.c_str(),
          {"simulate theta duration=2 vertical=true"},
@@ -304,27 +329,73 @@ std::string MovedPoints(const Listing& first, const Listing& second) {
     return moved.empty() ? moved : moved + first.lmb;
 }
 
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The diagnostics of the second run that the first did not give.
+std::string Unsaid(const Listing& first, const Listing& second) {
+    std::string unsaid;
+    for (const std::string& message : second.errors)
+        if (std::find(first.errors.begin(), first.errors.end(), message) == first.errors.end())
+            unsaid += message + "\n";
+    return unsaid;
+}
+
+// The programs the checks of determined figures run, by their labels there: the examples, the
+// reproducers of the classical checks, the small fuzz reproducers and the rows of its own.
+std::map<std::string, std::string> DeterminedCheckPrograms() {
+    const ProcessResult r = RunProcess(
+        "/usr/bin/python3",
+        {std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/check_determined.py", "--programs", LUMBRA_SOURCE_DIR}, "",
+        false, 300);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    std::map<std::string, std::string> programs;
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+        const std::size_t label_end = r.out.find('\0', at);
+        const std::size_t program_end = label_end == std::string::npos ? label_end : r.out.find('\0', label_end + 1);
+        if (program_end == std::string::npos) break;
+        programs[r.out.substr(at, label_end - at)] = r.out.substr(label_end + 1, program_end - label_end - 1);
+        at = program_end + 1;
+    }
+    EXPECT_FALSE(programs.empty()) << r.err;
+    return programs;
+}
+
+// Runs whose listing does not yet re-run to their figure. At these seeds the ring's first run
+// refuses a tangency its figure meets (a search fault, not the listing's), and the run of its
+// listing, which starts from that figure, fails at other tangencies of the free circle or
+// moves its point. Each is checked to fail still: remove a row once it passes.
+const std::set<std::pair<std::string, int>> kKnownToMove = {
+    {"ring of 8 circles, the last free", 3},
+    {"ring of 8 circles, the last free", 5},
+};
+
 } // namespace
 
 // Every example and every program that once listed another figure, at seeds 1 to 5: the
-// listing re-runs to the same figure, its diagnostics, measurements and listing (as above),
-// and to the same points, the hidden helpers included; an example's listing re-runs without
-// any diagnostic.
+// listing re-runs to the same figure, its names, diagnostics, measurements and listing (as
+// above), and to the same points, the hidden helpers included; an example's listing re-runs
+// without any diagnostic.
 TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     std::map<std::string, std::string> programs;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMBRA_SOURCE_DIR) + "/examples")) {
         if (entry.path().extension() != ".lmb") continue;
-        std::ifstream in(entry.path());
-        std::ostringstream text;
-        text << in.rdbuf();
-        programs[entry.path().filename().string()] = text.str();
+        programs[entry.path().filename().string()] = FileText(entry.path());
     }
-    {
-        std::ifstream in(std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/rhombus.lmb");
-        std::ostringstream text;
-        text << in.rdbuf();
-        programs["tests/examples/rhombus.lmb"] = text.str();
-    }
+    programs["tests/examples/rhombus.lmb"] = FileText(std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/rhombus.lmb");
+    // A made-up name for an object met early took the name of one met later: the image point
+    // C0 was listed as B and the circle k as C0, the first free circle name.
+    programs["an image named like a circle"] =
+        "coordinates A 3 0\ncoordinates O 0 0\nrotationtransform s O 1\n"
+        "transformimage C0 s A\ncircle k O A\n";
+    // The engine's range of a value, twice and half of it, passed the largest number the reader
+    // takes.
+    programs["a value at the largest usable size"] = "value a -1e150\nmeasure a\n";
     programs["angle of three points"] =
         "point O\ncoordinates O 0 0\npoint A\ncoordinates A 4 0\npoint B\ndistance O B 3\nangle A O B 0.8\n";
     programs["angle between lines"] = "line p\nline q\nangle p q 0.8\n";
@@ -353,4 +424,36 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     });
     for (std::size_t k = 0; k < moved.size(); ++k)
         EXPECT_TRUE(moved[k].empty()) << rows[k / kSeeds].first << " at seed " << k % kSeeds + 1 << "\n" << moved[k];
+}
+
+// Every test fixture program and every program of the determined-figure checks (the examples
+// are above), at seeds 1 to 5: the run of the listing keeps every name of the first run, gives
+// no diagnostic the first did not, and puts every point where the first did, the hidden
+// helpers included.
+TEST(LmbRoundTrip, FixturesAndDeterminedProgramsKeepTheirNamesAndPoints) {
+    std::map<std::string, std::string> programs;
+    const std::string tests = std::string(LUMBRA_SOURCE_DIR) + "/tests";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tests))
+        if (entry.path().extension() == ".lmb")
+            programs["tests/" + std::filesystem::relative(entry.path(), tests).string()] = FileText(entry.path());
+    for (auto& [label, program] : DeterminedCheckPrograms())
+        if (!label.starts_with("examples/")) programs[label] = std::move(program);
+    constexpr int kSeeds = 5;
+    std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
+    std::vector<std::string> faults(rows.size() * kSeeds);
+    ForEachInParallel(faults.size(), [&](std::size_t k) {
+        const auto& [name, program] = rows[k / kSeeds];
+        const int seed = int(k % kSeeds) + 1;
+        const Listing first = Export(program, seed), second = Export(first.lmb, seed);
+        const std::string lost = LostNames(first, second);
+        faults[k] =
+            (lost.empty() ? "" : "lost names:" + lost + "\n") + Unsaid(first, second) + MovedPoints(first, second);
+    });
+    for (std::size_t k = 0; k < faults.size(); ++k) {
+        const std::string& name = rows[k / kSeeds].first;
+        const int seed = int(k % kSeeds) + 1;
+        if (kKnownToMove.count({name, seed}))
+            EXPECT_FALSE(faults[k].empty()) << name << " at seed " << seed << " re-runs to its figure now";
+        else EXPECT_TRUE(faults[k].empty()) << name << " at seed " << seed << "\n" << faults[k];
+    }
 }

@@ -69,12 +69,12 @@ TEST(LmbVisits, RelationsBecomeTheirCommandLines) {
     EXPECT_TRUE(Has(listing, "segment A B"));
     EXPECT_TRUE(Has(listing, "segment B C"));
     EXPECT_TRUE(Has(listing, "midpoint M A C"));
-    EXPECT_TRUE(Has(listing, "circle C0 A D"));
+    EXPECT_TRUE(Has(listing, "circle c A D"));
     const std::string line_name = toUTF8(bisector);
     EXPECT_TRUE(Has(listing, "perpendicularbisector " + line_name + " A D"));
     EXPECT_EQ(listing.find("line " + line_name + " "), std::string::npos);
     EXPECT_TRUE(Has(listing, "distance A C 5"));
-    EXPECT_TRUE(Has(listing, "radius C0 2"));
+    EXPECT_TRUE(Has(listing, "radius c 2"));
     EXPECT_TRUE(Has(listing, "slope m 2"));
     EXPECT_TRUE(Has(listing, "coordinates D 1 5"));
     // Both forms carry the quadrant that reads back to the angle the figure holds; that the
@@ -84,7 +84,7 @@ TEST(LmbVisits, RelationsBecomeTheirCommandLines) {
     EXPECT_TRUE(Has(listing, std::string("angle A B C 1 quadrant=") + (corner_bit ? "0" : "1")));
     EXPECT_NE(listing.find("\nangle k m 3 quadrant="), std::string::npos);
     // Incidences the circle and segment lines imply are not written.
-    EXPECT_EQ(listing.find("incident D C0"), std::string::npos);
+    EXPECT_EQ(listing.find("incident D c"), std::string::npos);
     EXPECT_EQ(listing.find("incident A AB"), std::string::npos);
     // Every construction line comes before every constraint line.
     EXPECT_LT(listing.find("perpendicularbisector"), listing.find("angle "));

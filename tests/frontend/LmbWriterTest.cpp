@@ -152,7 +152,7 @@ TEST(LmbWriter, SolvedFigureListing) {
         listing.find("point A sketch=(" + kZero + "," + kZero + ")\npoint B sketch=(" + three + "," + four + ")\n"),
         std::string::npos)
         << listing;
-    EXPECT_NE(listing.find("circle C0 A B\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("circle c A B\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("segment A B\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("line l sketch=(" + kZero + "," + one + "," + two + ")\n"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("incident"), std::string::npos) << listing;

@@ -420,13 +420,13 @@ TEST(SimulationProcess, MechanicsTestLeavesTheRunAndThePendulumExampleMeasures) 
 }
 
 // A mechanical element the engine refuses is reported at wrap-up against its
-// line; the rest of the figure still solves.
+// line, by what the line gave; the rest of the figure still solves.
 TEST(SimulationProcess, RefusedMechanicalElementsAreReported) {
     ProcessResult r =
         RunProcess(LUMBRA_BIN, {}, "point A\npoint B\nline l\nmass l 2\nmass A 2+\nmass B 1\n", false, 120);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_NE(r.out.find("mass_l does not exist."), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("mass_A does not exist."), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("mass_B does not exist."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("l is a Line. Valid types: Point."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2+ could not be parsed as Double."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\"mass B 1\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("<point id='B'"), std::string::npos);
 }
