@@ -4,6 +4,7 @@
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
+#include "base/Downcast.h"
 #include "base/SCFile.h"
 #include "base/namegen.h"
 
@@ -388,3 +389,43 @@ RVIntermediateVariableForFunctionExport::RVIntermediateVariableForFunctionExport
     : RVIntermediateVariable(name_variable, definition, 0), m_argument(argument) {}
 
 RVIntermediateVariableForFunctionExport::~RVIntermediateVariableForFunctionExport() = default;
+
+namespace {
+
+class LockedNumberWalk : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& s) override {
+        ++m_visited;
+        if (!m_number) return;
+        RValue* node = s.GetRValue();
+        if (!node || node->IsNumeric()) return;
+        if (node->type() == rv_variable) {
+            m_number = As<RVVariable>(node)->DragLocked();
+            return;
+        }
+        if (node->IsVariable()) {
+            m_number = false;
+            return;
+        }
+        // An operation is a number when its operands are; a leaf that is none is not.
+        int const before = m_visited;
+        node->ApplyFunctionalToChildren(this);
+        if (m_visited == before) m_number = false;
+    }
+    void Apply(SymScalar&) override {}
+    bool m_number = true;
+
+private:
+    int m_visited = 0;
+};
+
+} // namespace
+
+bool IsLockedNumber(SymScalar const& s) {
+    if (!s.GetRValue()) return false;
+    if (s->IsNumeric()) return true;
+    LockedNumberWalk walk;
+    SymScalar copy = s;
+    walk.ApplyRecursive(copy);
+    return walk.m_number;
+}

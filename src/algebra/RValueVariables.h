@@ -218,3 +218,7 @@ public:
 private:
     SymScalar m_argument;
 };
+
+// Whether the expression is a number for a solve: numbers alone, or numbers and variables
+// whose values are locked (a value the program gave). Any other leaf makes it no number.
+bool IsLockedNumber(SymScalar const& s);

@@ -378,6 +378,10 @@ public:
     // Makes the name a variable of the engine when it reads as one and is not yet, so that a
     // value given to it reaches the expressions that only measurements use.
     void DeclareVariable(CEString const& name);
+    // The program's number for the variable, held locked by every solve from now on (and
+    // its range when given); nothing when the name does not read as a variable.
+    void GiveVariableValue(CEString const& name, double value, bool ranged, double low, double high);
+    void ForgetGivenVariableValues();
     // Defines name(variable) = body and refreshes every object; nothing when
     // the text is no function definition.
     void SetFunctionValue(CEString const& name, CEString const& variable, CEString const& body);

@@ -19,6 +19,9 @@
 
 namespace {
 
+// How the variable engine prints a variable's name to know it.
+constexpr int kVariableIdentityFormat = 15;
+
 // The engine's variable of that name, or null.
 gvariable* FindVariable(GeometryEngineNameBasedInterface& nbi, GeometryEngine* engine, CEString const& name) {
     if (!engine) return nullptr;
@@ -100,6 +103,19 @@ void GeometryEngineNameBasedInterface::DeclareVariable(CEString const& name) {
     // The registered instance of the name, which every parsed use of it shares.
     variables.ConsolidateVariables(v);
     variables.FindOrAddGVariable(v);
+}
+
+void GeometryEngineNameBasedInterface::GiveVariableValue(CEString const& name, double value, bool ranged, double low,
+                                                         double high) {
+    if (!m_engine) return;
+    SymScalar v;
+    if (!ParseScalar(name, v) || v.type() != rv_variable) return;
+    m_engine->GetVariableEngine().GiveValue(v.AsString(kVariableIdentityFormat), SCReal(value), ranged, SCReal(low),
+                                            SCReal(high));
+}
+
+void GeometryEngineNameBasedInterface::ForgetGivenVariableValues() {
+    if (m_engine) m_engine->GetVariableEngine().ForgetGivenValues();
 }
 
 void GeometryEngineNameBasedInterface::SetFunctionValue(CEString const& name, CEString const& variable,

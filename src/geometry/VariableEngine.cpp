@@ -254,6 +254,8 @@ SCGObject VariableEngine::FindOrAddGVariable(SymScalar v) {
     SCGObject hold(variable);
     add(variable, true);
     m_variable_of_node[copy.GetRValue()] = variable;
+    auto const given = m_given.find(copy.AsString(kIdentityFormat));
+    if (given != m_given.end()) hold_given(variable, given->second);
     return hold;
 }
 
@@ -263,6 +265,29 @@ void VariableEngine::MakeExpressionOld(SCGObject expr) {
     make_vertex_old(expr.get());
     set_replan(true);
 }
+
+// ---- values the program gives ----------------------------------------------------------------------
+
+void VariableEngine::hold_given(gvariable* variable, GivenNumber const& given) {
+    variable->SetLocked(false);
+    variable->SetRealValue(given.value);
+    if (given.ranged) variable->SetRange(given.low, given.high);
+    variable->SetLocked(true);
+}
+
+void VariableEngine::GiveValue(CEString const& name, SCReal value, bool ranged, SCReal low, SCReal high) {
+    GivenNumber& given = m_given[name];
+    given.value = value;
+    given.ranged = ranged;
+    given.low = low;
+    given.high = high;
+    for_each_of_type(members(), kTypeVariable, [&](gobject* g) {
+        if (as_gvariable(g)->scalar().AsString(kIdentityFormat) == name) hold_given(as_gvariable(g), given);
+    });
+    EvaluateExpressions();
+}
+
+void VariableEngine::ForgetGivenValues() { m_given.clear(); }
 
 // ---- lookup -----------------------------------------------------------------------------------------
 

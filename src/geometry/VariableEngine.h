@@ -5,6 +5,7 @@
 // figure. It also holds the registries that make every use of a variable or
 // function name share one object.
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -66,6 +67,12 @@ public:
     SCReal RealValue(SCGObject g);
     SCReal RealValue(RVVariable* v, bool& found);
 
+    // ---- values the program gives ----
+    // A variable the program gives a number is that number for every solve: each vertex of
+    // its name, made now or by a later rebuild, holds it locked. The table outlives Clear.
+    void GiveValue(CEString const& name, SCReal value, bool ranged, SCReal low, SCReal high);
+    void ForgetGivenValues();
+
     // ---- values and solving ----
     void SetRealValue(SCGObject g, SCReal x);
     void SetVariableValue(SymScalar v, SCReal x);
@@ -89,6 +96,12 @@ public:
 
 private:
     bool set_variable_values(SCVariableInformation& info, bool old, bool ranges);
+    struct GivenNumber {
+        SCReal value;
+        bool ranged = false;
+        SCReal low, high;
+    };
+    void hold_given(gvariable* variable, GivenNumber const& given);
 
     // Emptied by Clear, keeping its table.
     std::unique_ptr<SymScalarLookupMap> m_variable_map;
@@ -99,4 +112,6 @@ private:
     gob_list m_old_objects;
     // The member variable of each variable node; a lookup index, never walked.
     std::unordered_map<RValue const*, gvariable*> m_variable_of_node;
+    // By the variable's printed name (the identity format).
+    std::map<CEString, GivenNumber> m_given;
 };

@@ -315,6 +315,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     // The engine resets the flag to polar whenever it clears; the program's choice wins.
     if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
+    GiveProgramValues(nbi);
     // A rebuild checks again what was held before: the engine has forgotten it.
     const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
     // What a second insertion starts from: the same draws and the same elements enabled.
@@ -376,6 +377,7 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
 
 void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold) {
     nbi.SetDegreeMode(m_degrees);
+    GiveProgramValues(nbi);
     if (!hold) {
         for (CFConstruction* element : InsertionOrder())
             if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
@@ -420,6 +422,40 @@ void UpdateEveryVariable(const CFConstructionList& elements, GeometryEngineNameB
 }
 
 } // namespace
+
+void CFModel::GiveProgramValues(GeometryEngineNameBasedInterface& nbi) {
+    nbi.ForgetGivenVariableValues();
+    std::set<CEString> given;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* value = dynamic_cast<CFConstructVariableValue*>(element);
+        if (!value || element->IsDisabled() || !given.insert(element->NameField()).second) continue;
+        nbi.GiveVariableValue(element->NameField(), value->m_value, value->m_range_given, value->m_low, value->m_high);
+    }
+    if (m_value_locations_placed) return;
+    m_value_locations_placed = true;
+    // A point put at plain numbers is placed there as its line is read; one put at value
+    // names, whichever line gives them, is placed at their numbers before the first insertion.
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element);
+        double x = 0.0, y = 0.0;
+        if (!coordinates || element->IsDisabled() ||
+            (isPlainNumber(coordinates->m_x, x) && isPlainNumber(coordinates->m_y, y)))
+            continue;
+        if (isGivenNumber(coordinates->m_x, x) && isGivenNumber(coordinates->m_y, y))
+            SetFixedLocation(coordinates->m_point, x, y);
+    }
+}
+
+bool CFModel::isGivenNumber(const CEString& text, double& value) {
+    if (isPlainNumber(text, value)) return true;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* given = dynamic_cast<CFConstructVariableValue*>(element);
+        if (!given || element->IsDisabled() || element->NameField() != text) continue;
+        value = given->m_value;
+        return true;
+    }
+    return false;
+}
 
 void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
     if (m_values_held) UpdateEveryVariable(m_constructions, nbi, true);

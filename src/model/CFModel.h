@@ -160,6 +160,8 @@ public:
     bool checkUsableNumbers(const CEString& text, std::initializer_list<double> values);
     std::int32_t parseAsInt(const CEString& text);
     static bool isPlainNumber(const CEString& text, double& value);
+    // A plain number, or the name of a `value`, whose number it gives.
+    bool isGivenNumber(const CEString& text, double& value);
     // Need the interface set with SetNameBasedInterface; without one every text fails.
     SymScalar checkScalarParsing(const CEString& text);
     void checkVectorParsing(const CEString& text);
@@ -282,6 +284,9 @@ public:
     void PlaceWithValuesHeld(GeometryEngineNameBasedInterface& nbi);
     // Gives the variables the program's values again after a rebuild, while they are held.
     void HoldGivenValues(GeometryEngineNameBasedInterface& nbi);
+    // Hands the engine the number of every `value` before anything is inserted, so that a
+    // quantity written through a value's name is planned and placed as that number.
+    void GiveProgramValues(GeometryEngineNameBasedInterface& nbi);
 
     // ---- wrap-up: placement, redundancy and the documents ----
     // The status of the last numeric resolve (0 without resolving); movable may be null.
@@ -624,6 +629,8 @@ public:
     bool m_relations_last = false;
     // Every rebuild of the figure takes the program's values (see PlaceWithValuesHeld).
     bool m_values_held = false;
+    // Whether the points that `coordinates` puts at value names were placed at their numbers.
+    bool m_value_locations_placed = false;
     // Inserts the enabled elements in insertion order; answers those the engine refused,
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,

@@ -24,13 +24,14 @@
 
 namespace {
 
-// A constraint that fixes a point or a radius at numbers the program wrote: it
-// says most plainly what the user wants, so it is the last to be taken as redundant.
-bool FixesOutright(CFConstruction* element) {
+// A constraint that fixes a point or a radius at numbers the program wrote, in place or
+// through value names: it says most plainly what the user wants, so it is the last to be
+// taken as redundant.
+bool FixesOutright(CFModel& model, CFConstruction* element) {
     double value = 0;
     if (auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element))
-        return CFModel::isPlainNumber(coordinates->m_x, value) && CFModel::isPlainNumber(coordinates->m_y, value);
-    if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) return CFModel::isPlainNumber(radius->m_value, value);
+        return model.isGivenNumber(coordinates->m_x, value) && model.isGivenNumber(coordinates->m_y, value);
+    if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) return model.isGivenNumber(radius->m_value, value);
     return false;
 }
 
@@ -45,7 +46,7 @@ CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
     while (CFConstruction* element = walk.next()) {
         // A held constraint is not in the graph: removing it frees nothing.
         if (element->IsDisabled() || HeldConstraint(element) || element->IsEliminated(nbi)) continue;
-        (FixesOutright(element) ? fixed : found) = element->Name();
+        (FixesOutright(*this, element) ? fixed : found) = element->Name();
     }
     return found.empty() ? fixed : found;
 }

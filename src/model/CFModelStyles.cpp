@@ -85,11 +85,13 @@ void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi, bool solve
     if (placed_held && !LocationsHold(nbi)) PlaceWithValuesHeld(nbi);
     // The figure is final now: what it fails to meet is said, not drawn in silence.
     CheckSolvedConstraints(nbi);
+    // The writers' frames and family members set the variables themselves from here on.
+    nbi.ForgetGivenVariableValues();
     ApplyDefaultStyles();
 }
 
-// The layout searched with the variables free, and a value the program gives may turn the
-// figure so that a location line no longer holds (a fixed angle flips an orientation). The
+// The layout searched with the program's values held, but a ranged parameter's value reaches
+// the engine only here and may turn the figure so that a location line no longer holds. The
 // search and the fit run again with the values held in every rebuild; a figure that met its
 // lines with its values never comes here, so its output stays as it was.
 void CFModel::PlaceWithValuesHeld(GeometryEngineNameBasedInterface& nbi) {

@@ -1,5 +1,6 @@
 #include "symgeometry/SymEquationEdges.h"
 
+#include "algebra/RValueVariables.h"
 #include "algebra/SCPrimitiveReal.h"
 
 #include "algebra/SymScalarFunctional.h"
@@ -41,7 +42,7 @@ void SymLineEquation::ApplyFunctional(SymScalarFunctional& f) { f.ApplyRecursive
 
 bool SymLineEquation::numerically_fixed_coordinates() {
     if (m_axis) return false;
-    return m_line.normal.x()->IsNumeric() || m_line.normal.y()->IsNumeric() || m_line.constant->IsNumeric();
+    return IsLockedNumber(m_line.normal.x()) || IsLockedNumber(m_line.normal.y()) || IsLockedNumber(m_line.constant);
 }
 
 SymLine SymLineEquation::AsLine(s_line const& m) const {
@@ -94,7 +95,8 @@ SCReal SymCircleEquation::MeasureComponentRealValue(int i) {
 void SymCircleEquation::ApplyFunctional(SymScalarFunctional& f) { f.ApplyRecursive(m_equation); }
 
 bool SymCircleEquation::numerically_fixed_coordinates() {
-    return m_circle.center.x()->IsNumeric() || m_circle.center.y()->IsNumeric() || m_circle.radius->IsNumeric();
+    return IsLockedNumber(m_circle.center.x()) || IsLockedNumber(m_circle.center.y()) ||
+           IsLockedNumber(m_circle.radius);
 }
 
 // ---- SymEllipseEquation ----
@@ -143,7 +145,7 @@ void SymEllipseEquation::ApplyFunctional(SymScalarFunctional& f) { f.ApplyRecurs
 bool SymEllipseEquation::numerically_fixed_coordinates() {
     for (int i = 0; i < 6; ++i) {
         SymScalar k = m_conic.negated ? -*Coefficient(i) : *Coefficient(i);
-        if (k->IsNumeric()) return true;
+        if (IsLockedNumber(k)) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "symgeometry/SymGCircle.h"
 
 #include "algebra/RValue.h"
+#include "algebra/RValueVariables.h"
 #include "geometry/conengn.h"
 #include "geometry/gtransform.h"
 #include "symgeometry/SymGPoint.h"
@@ -28,7 +29,7 @@ SymPoint OnCircle(SymCircle const& c, SymScalar const& angle) {
 }
 
 bool FixedRadius(gobject* self, SymBasicGeomObj const& value) {
-    return self->state_bit(gobject::kBitRadiusFixed) && value.Radius()->IsNumeric();
+    return self->state_bit(gobject::kBitRadiusFixed) && IsLockedNumber(value.Radius());
 }
 
 SymGPoint* AsSymPoint(gpoint* p) { return dynamic_cast<SymGPoint*>(p); }

@@ -1,6 +1,7 @@
 #include "symgeometry/SymGPoint.h"
 
 #include "algebra/RValue.h"
+#include "algebra/RValueVariables.h"
 #include "geometry/gtransform.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymGeomModel.h"
@@ -52,7 +53,7 @@ SCGObject SymGPoint::create_transformed_point(gtransform* t) {
 }
 
 bool SymGPoint::is_numerically_fixed_point() {
-    return pinned() && SymBasicGeomObj::m_value[0]->IsNumeric() && SymBasicGeomObj::m_value[1]->IsNumeric();
+    return pinned() && IsLockedNumber(SymBasicGeomObj::m_value[0]) && IsLockedNumber(SymBasicGeomObj::m_value[1]);
 }
 
 bool SymGPoint::EvaluatePointAt(SymScalar const& variable, SCReal value, s_point& out) {

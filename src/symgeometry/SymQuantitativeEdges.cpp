@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "algebra/RValueVariables.h"
 #include "base/Downcast.h"
 #include "geometry/ParallelLineCongruenceClass.h"
 #include "geometry/coregeom.h"
@@ -68,7 +69,7 @@ SCGObject SymDistance::copy_edge(gobject* first, gobject* second) {
 }
 
 bool SymDistance::numerically_fixed_distance() {
-    return std::fabs(value().AsDouble()) >= 1e-8 && m_distance->IsNumeric();
+    return std::fabs(value().AsDouble()) >= 1e-8 && IsLockedNumber(m_distance);
 }
 
 void SymDistance::on_geometry_transformed(transform const& t) {
@@ -154,7 +155,9 @@ void SymRadius::SetQuantityRealValue(SCReal const& v) {
 
 void SymRadius::Accept(gobjectVisitor& visitor) { visitor.VisitSymRadius(*this); }
 
-bool SymRadius::numerically_fixed_distance() { return std::fabs(value().AsDouble()) >= 1e-8 && m_radius->IsNumeric(); }
+bool SymRadius::numerically_fixed_distance() {
+    return std::fabs(value().AsDouble()) >= 1e-8 && IsLockedNumber(m_radius);
+}
 
 void SymRadius::on_geometry_transformed(transform const& t) {
     SCReal v = measured_radius() * t.scale();

@@ -1,5 +1,6 @@
 #include "symgeometry/SymVectorEdges.h"
 
+#include "algebra/RValueVariables.h"
 #include "geometry/coregeom.h"
 
 namespace {
@@ -37,11 +38,11 @@ SCReal SymCoordinates::MeasureComponentRealValue(int i) {
 void SymCoordinates::ResetRealValues() { set_coordinates(SymVectorEdgesCached(m_coordinates)); }
 
 bool SymCoordinates::numerically_fixed_coordinates() {
-    return m_coordinates.x()->IsNumeric() || m_coordinates.y()->IsNumeric();
+    return IsLockedNumber(m_coordinates.x()) || IsLockedNumber(m_coordinates.y());
 }
 
 bool SymCoordinates::numerically_fixed_both_coordinates() {
-    return m_coordinates.x()->IsNumeric() && m_coordinates.y()->IsNumeric();
+    return IsLockedNumber(m_coordinates.x()) && IsLockedNumber(m_coordinates.y());
 }
 
 // ---- SymVectorDifference ----
@@ -67,5 +68,5 @@ SCReal SymVectorDifference::MeasureComponentRealValue(int i) {
 void SymVectorDifference::ResetRealValues() { set_vector(SymVectorEdgesCached(m_difference)); }
 
 bool SymVectorDifference::numerically_fixed_coordinates() {
-    return m_difference.x()->IsNumeric() || m_difference.y()->IsNumeric();
+    return IsLockedNumber(m_difference.x()) || IsLockedNumber(m_difference.y());
 }

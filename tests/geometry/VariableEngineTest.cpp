@@ -262,6 +262,35 @@ TEST(VariableEngine, LockedVariablesAreNeverChanged) {
     EXPECT_EQ(value_of(one.expr()->scalar()), 18.0) << "expressions follow a set variable";
 }
 
+// The program's number for a name holds every vertex of that name, the ones a rebuild makes from
+// fresh nodes included, whatever the figure measures; an expression of such values and numbers
+// is a number for the solve, one with a free variable is not.
+TEST(VariableEngine, AGivenValueHoldsEveryVertexOfItsNameThroughRebuilds) {
+    VariableEngine engine;
+    engine.GiveValue(CEString("s"), SCReal(5), false, SCReal(0), SCReal(0));
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        SymScalar s = var("s", 0), t = var("t", 0);
+        SCGObject distance, other;
+        ASSERT_TRUE(engine.AddExpression(num(2) * s, distance, true));
+        ASSERT_TRUE(engine.AddExpression(t, other, true));
+        engine.SetRealValue(distance, SCReal(4));
+        engine.SetRealValue(other, SCReal(3));
+        engine.ResolveVariableValues();
+        EXPECT_EQ(value_of(s), 5.0) << "rebuild " << rebuild;
+        EXPECT_TRUE(As<RVVariable>(s.GetRValue())->DragLocked());
+        EXPECT_EQ(value_of(t), 3.0) << "a free variable follows its expression";
+        EXPECT_TRUE(IsLockedNumber(num(2) * s + cos(s) * SymScalar(SCReal(0.5))));
+        EXPECT_FALSE(IsLockedNumber(s * t));
+        EXPECT_TRUE(IsLockedNumber(num(3)));
+        engine.Clear();
+    }
+    engine.ForgetGivenValues();
+    SymScalar s = var("s", 0);
+    SCGObject e;
+    ASSERT_TRUE(engine.AddExpression(s, e, true));
+    EXPECT_FALSE(As<RVVariable>(s.GetRValue())->DragLocked()) << "a forgotten value locks nothing";
+}
+
 TEST(VariableEngine, BestVariablePrefersALinearEdge) {
     VariableEngine engine;
     SymScalar a = var("a", 1), b = var("b", 2), c = var("c", 3);
