@@ -53,6 +53,8 @@ public:
     // Whether any point passes the first, quick test of those, without the trials that plan
     // the figure.
     bool MayHaveAdditionalDraggablePoints();
+    // Whether the page's budget forbids the next trial; notes the cut.
+    bool TrialsOutOfBudget();
     // Ties each eligible point on a curve to it by a new parameter named
     // after its applet object with "T"; the list receives the new constraints.
     bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;
