@@ -60,8 +60,7 @@ TEST(MechanismPage, TheBudgetBoundsThePagesAccelerations) {
         ASSERT_FALSE(page.empty());
         EXPECT_EQ(Has(page, "= acc_s_1;"), row.integrated);
         EXPECT_EQ(Has(page, still), row.standing_still);
-        EXPECT_EQ(Has(r.out, "the page's freed coordinates stand still."), row.motion_clause)
-            << r.out.substr(0, 2000);
+        EXPECT_EQ(Has(r.out, "the page's freed coordinates stand still."), row.motion_clause) << r.out.substr(0, 2000);
         EXPECT_EQ(Has(r.out, "\"type\": \"budget_error\""), std::string(row.timeout) == "timeout=0");
     }
 }

@@ -45,8 +45,7 @@ public:
 std::string RunInProcess(std::string const& program) {
     std::istringstream in(program);
     std::ostringstream out, err;
-    EXPECT_EQ(RunLumbra({"seed=1", "app", "xml", "equationformats=string", "timeout=5"}, in, out, err), 0)
-        << err.str();
+    EXPECT_EQ(RunLumbra({"seed=1", "app", "xml", "equationformats=string", "timeout=5"}, in, out, err), 0) << err.str();
     return out.str();
 }
 
