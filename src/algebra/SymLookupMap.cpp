@@ -32,6 +32,11 @@ SymFunction SymFunctionLookupMap::Lookup(CEString const& name, bool& found) cons
 
 bool SymFunctionLookupMap::Drop(CEString const& name) { return m_map.erase(name) != 0; }
 
+bool SymFunctionLookupMap::HasNameStartingWith(CEString const& prefix) const {
+    auto const at = m_map.lower_bound(prefix);
+    return at != m_map.end() && at->first.compare(0, prefix.size(), prefix) == 0;
+}
+
 void SymFunctionLookupMap::GetGenericFunctions(SymFunction* out) const {
     for (auto const& entry : m_map) *out++ = entry.second;
 }
@@ -47,6 +52,12 @@ SymScalar SymScalarLookupMap::Lookup(CEString const& name, bool& found) const {
 }
 
 bool SymScalarLookupMap::Drop(CEString const& name) { return m_map.erase(name) != 0; }
+
+bool SymScalarLookupMap::HasNameStartingWith(CEString const& prefix) const {
+    for (auto const& [name, scalar] : m_map)
+        if (name.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
 
 // ---- consolidation ----
 

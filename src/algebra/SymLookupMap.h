@@ -28,6 +28,7 @@ public:
     void OnAddFunction(SymFunction const& f);
     SymFunction Lookup(CEString const& name, bool& found) const;
     bool Drop(CEString const& name);
+    bool HasNameStartingWith(CEString const& prefix) const;
     // Every function goes; the map object stays, so views of it stay valid.
     void Clear() { m_map.clear(); }
     // Copies every function, in key order, to out[0], out[1], ...; out has
@@ -52,12 +53,13 @@ public:
     SymScalar Lookup(CEString const& name, bool& found) const;
     bool Drop(CEString const& name);
     bool Has(CEString const& name) const { return m_map.count(name) != 0; }
+    bool HasNameStartingWith(CEString const& prefix) const;
     int Count() const { return static_cast<int>(m_map.size()); }
     // Keeps the table's buckets for the next filling.
     void Clear() { m_map.clear(); }
 
 private:
-    // Never walked, so hashing cannot reach any output.
+    // Walked only to answer whether a key is there, so hashing cannot reach any output.
     std::unordered_map<CEString, SymScalar> m_map;
 };
 

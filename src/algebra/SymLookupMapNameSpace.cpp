@@ -13,3 +13,12 @@ bool SymFunctionLookupMapNameSpace::HasName(SCName const& name) {
     m_map->Lookup(name.AsString(), found);
     return found;
 }
+
+// Nothing is kept here for an owner: only the registry's names concern a generator.
+bool SymScalarLookupMapNameSpace::MayConcern(CEString const& prefix, void*) {
+    return m_map != nullptr && m_map->HasNameStartingWith(prefix);
+}
+
+bool SymFunctionLookupMapNameSpace::MayConcern(CEString const& prefix, void*) {
+    return m_map != nullptr && m_map->HasNameStartingWith(prefix);
+}

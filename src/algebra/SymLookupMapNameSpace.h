@@ -14,6 +14,7 @@ class SymScalarLookupMapNameSpace : public NameSpace {
 public:
     explicit SymScalarLookupMapNameSpace(SymScalarLookupMap* map) : m_map(map) {}
     bool HasName(SCName const& name) override;
+    bool MayConcern(CEString const& prefix, void* owner) override;
 
 private:
     SymScalarLookupMap* m_map;
@@ -24,6 +25,7 @@ class SymFunctionLookupMapNameSpace : public NameSpace {
 public:
     explicit SymFunctionLookupMapNameSpace(SymFunctionLookupMap* map) : m_map(map) {}
     bool HasName(SCName const& name) override;
+    bool MayConcern(CEString const& prefix, void* owner) override;
 
 private:
     SymFunctionLookupMap* m_map;

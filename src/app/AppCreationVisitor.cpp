@@ -103,7 +103,7 @@ CEString Listed(std::vector<CEString> const& names) {
 } // namespace
 
 void AppCreationVisitor::SetSimulationText() {
-    if (m_add_inputs || (m_motors.empty() && m_not_integrated.empty())) return;
+    if (m_add_inputs || (m_motors.empty() && m_not_integrated.empty() && m_not_derived.empty())) return;
     // The clock runs on Go; the panel says what turns, and which coordinates stand still and why.
     CEString text;
     if (!m_motors.empty())
@@ -117,6 +117,9 @@ void AppCreationVisitor::SetSimulationText() {
                     " given by a number. Only a simulated coordinate given by a variable "
                     "(direction OB a, not direction OB 2.27) moves on this page.");
     }
+    if (!m_not_derived.empty())
+        text += CEString(text.empty() ? "" : " ") + CEString("Standing still: ") + Listed(m_not_derived) +
+                CEString(", whose accelerations the time budget left no time to derive.");
     m_model->m_closing_text = text;
 }
 
@@ -318,6 +321,10 @@ void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
             m_not_integrated.push_back(target_name);
             return;
         }
+        if (m_free_still) {
+            m_not_derived.push_back(target_name);
+            return;
+        }
         ++m_integrated;
         SymVector acceleration = m_mechanics->ResultantVectorAcceleration(free);
         SymVector velocity = free->VectorVelocity(m_mechanics);
@@ -330,6 +337,10 @@ void AppCreationVisitor::VisitFreeConstraint(gobject& object) {
     SymScalar quantity = edge->SymbolicQuantity();
     if (!IsPlainVariable(quantity)) {
         m_not_integrated.push_back(target_name);
+        return;
+    }
+    if (m_free_still) {
+        m_not_derived.push_back(target_name);
         return;
     }
     ++m_integrated;

@@ -29,6 +29,10 @@ public:
 
     // Fills the model and writes the page's three parts.
     void CreateModel();
+    // The budget left no time to derive the free coordinates' accelerations: the page integrates
+    // none of them, and its panel says why.
+    void SetFreeCoordinatesStill(bool still) { m_free_still = still; }
+    bool LeftStill() const { return !m_not_derived.empty(); }
     // Head, script, the common library, the mechanics library when the run
     // holds mechanical objects, tail.
     CEString GetCode() const;
@@ -111,6 +115,9 @@ private:
     // those whose coordinate is a number (nothing to integrate), in visit order.
     int m_integrated = 0;
     std::vector<CEString> m_not_integrated;
+    bool m_free_still = false;
+    // Those the page could integrate but had no time to derive.
+    std::vector<CEString> m_not_derived;
     // The quantities that motors turn, in visit order.
     std::vector<CEString> m_motors;
     // The panel's words on what moves on Go and what stands still.

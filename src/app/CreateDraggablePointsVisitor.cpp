@@ -20,6 +20,7 @@
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
+#include "numeric/LayoutWork.h"
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -131,6 +132,7 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
             work.push_back(std::move(members));
         }
         while (!work.empty()) {
+            if (TrialsOutOfBudget()) break;
             std::vector<size_t> group = std::move(work.back());
             work.pop_back();
             if (group.size() == 1) {
@@ -151,7 +153,10 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     } else {
         alone = open;
     }
-    for (size_t i : alone) fixable[i] = m_engine->OkToAddCoordinates(candidates[i], true);
+    for (size_t i : alone) {
+        if (TrialsOutOfBudget()) break;
+        fixable[i] = m_engine->OkToAddCoordinates(candidates[i], true);
+    }
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (!fixable[i]) continue;
         MakeObjectRed(ObjectOf(candidates[i].get()));
@@ -178,6 +183,14 @@ std::vector<std::pair<AppletGeometryPoint*, AppletGeometryPoint*>> GeometryApple
         take(relation->second());
     });
     return ends;
+}
+
+// Each trial plans the whole figure: once the budget is spent the points not yet tried are not
+// made draggable, and the run says that the page was cut.
+bool GeometryAppletModel::TrialsOutOfBudget() {
+    if (!m_solve_allowance || !m_solve_allowance->Spent()) return false;
+    m_solve_allowance->cut = true;
+    return true;
 }
 
 bool GeometryAppletModel::MayHaveAdditionalDraggablePoints() {

@@ -61,6 +61,8 @@ public:
     // a perpendicular, a parallel, a direction or a slope), where both have applet points: with
     // its ends on one place the relation no longer says anything. In the engine's order.
     std::vector<std::pair<AppletGeometryPoint*, AppletGeometryPoint*>> DirectedSegmentEnds() const;
+    // Whether the page's budget forbids the next trial; notes the cut.
+    bool TrialsOutOfBudget();
     // Ties each eligible point on a curve to it by a new parameter named
     // after its applet object with "T"; the list receives the new constraints.
     bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;

@@ -96,28 +96,24 @@ CEString UnusableValueError::Message() const {
     return received + CEString(L" cannot be used as a value: it is infinite, not a number, or too large.");
 }
 
-BudgetError::BudgetError(std::int32_t given, bool by_clock, bool cut_search, bool cut_measurements, bool cut_page)
-    : CFErrorBase(kBudgetError),
-      seconds(given),
-      clock(by_clock),
-      search(cut_search),
-      measurements(cut_measurements),
-      page(cut_page) {}
+BudgetError::BudgetError(std::int32_t given, Cuts what) : CFErrorBase(kBudgetError), seconds(given), cuts(what) {}
 
 CEString BudgetError::Message() const {
-    if (clock)
+    if (cuts.clock)
         return CEString(L"The clock ran out before the time budget did: the results were cut short where they stood.");
     // The first thing cut names the moment; each thing cut then says what it left. With nothing
     // else named, the search was cut.
-    const bool cut_search = search || (!measurements && !page);
+    const bool page = cuts.page || cuts.motion;
+    const bool cut_search = cuts.search || (!cuts.measurements && !page);
     CEString out(L"The time budget ran out before ");
-    out += cut_search     ? L"the search was done"
-           : measurements ? L"the measurements were simplified"
-                          : L"the page was written";
+    out += cut_search          ? L"the search was done"
+           : cuts.measurements ? L"the measurements were simplified"
+                               : L"the page was written";
     std::vector<const wchar_t*> clauses;
     if (cut_search) clauses.push_back(L"the figure is the best one found");
-    if (measurements) clauses.push_back(L"a measurement left without time reads \"error\"");
-    if (page) clauses.push_back(L"the page lets the reader drag only the points it had time to re-solve");
+    if (cuts.measurements) clauses.push_back(L"a measurement left without time reads \"error\"");
+    if (cuts.page) clauses.push_back(L"the page lets the reader drag only the points it had time to re-solve");
+    if (cuts.motion) clauses.push_back(L"the page's freed coordinates stand still");
     for (std::size_t i = 0; i < clauses.size(); ++i) {
         out += i == 0 ? L": " : i + 1 == clauses.size() ? L", and " : L", ";
         out += clauses[i];

@@ -186,18 +186,25 @@ public:
 // against the program.
 class BudgetError : public CFErrorBase {
 public:
-    BudgetError(std::int32_t seconds, bool clock, bool search, bool measurements, bool page = false);
+    // What the budget or the clock cut.
+    struct Cuts {
+        // The wall clock's guard passed while a step it bounds was still to run or running: the
+        // results may differ from run to run.
+        bool clock = false;
+        // The counted budget cut the placement search short.
+        bool search = false;
+        // The budget was spent before a measurement's turn, which reads "error".
+        bool measurements = false;
+        // The page was written before it had re-solved every point the reader could drag.
+        bool page = false;
+        // The page was written before the free coordinates' accelerations were derived.
+        bool motion = false;
+    };
+    BudgetError(std::int32_t seconds, Cuts cuts);
     CEString Message() const override;
 
     std::int32_t seconds;
-    // The wall clock ran out, not the counted budget: the results may differ from run to run.
-    bool clock;
-    // The counted budget cut the placement search short.
-    bool search;
-    // A measurement got no share of the budget and reads "error".
-    bool measurements;
-    // The page was written before it had re-solved every point the reader could drag.
-    bool page;
+    Cuts cuts;
 };
 
 // A location line (an orientation, a side, an inside) that no placement the search found

@@ -85,6 +85,10 @@ SCName NameGenerator::NewName() {
     return name;
 }
 
+void NameGenerator::SkipNames(std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k) NewName();
+}
+
 SCName NameGenerator::NewName(SCName const& wanted) {
     if (m_name_space == nullptr) return wanted;
     SCName name = wanted;
@@ -110,6 +114,17 @@ void NameGenerator::ReleaseName(SCName const& name) {
 // ---- SimpleNameGenerator and its kin --------------------------------------------------
 
 SCName SimpleNameGenerator::NewNameCandidate() { return SCName(m_stem + Decimal(m_index++)); }
+
+// Every candidate's text begins with the stem, and each takes one step of the counter.
+void SimpleNameGenerator::SkipNames(std::int64_t count) {
+    if (count <= 0) return;
+    if (m_name_space != nullptr && m_name_space->MayConcern(m_stem, this)) {
+        NameGenerator::SkipNames(count);
+        return;
+    }
+    m_issued += count;
+    m_index += count;
+}
 
 SCName SimpleNameGenerator::Name(int i) { return SCName(m_stem + Decimal(i)); }
 
@@ -185,6 +200,21 @@ SymbolsThenSubscriptsNameGenerator::SymbolsThenSubscriptsNameGenerator(CEString 
       m_symbols(symbols),
       m_symbol_count(static_cast<int32_t>(symbols.size())),
       m_base(base) {}
+
+void SymbolsThenSubscriptsNameGenerator::SkipNames(std::int64_t count) {
+    if (count <= 0) return;
+    bool concerned = false;
+    if (m_name_space != nullptr) {
+        concerned = m_name_space->MayConcern(CEString(1, m_base), this);
+        for (wchar_t symbol : m_symbols) concerned = concerned || m_name_space->MayConcern(CEString(1, symbol), this);
+    }
+    if (concerned) {
+        NameGenerator::SkipNames(count);
+        return;
+    }
+    m_issued += count;
+    m_index += count;
+}
 
 SCName SymbolsThenSubscriptsNameGenerator::Name(int64_t i) const {
     if (i >= 0 && i < m_symbol_count) return SCName(CEString(1, m_symbols[static_cast<size_t>(i)]));
@@ -379,6 +409,14 @@ void SimpleNameSpace::Clear(void* owner) {
     if (owner == m_owner) Clear();
 }
 
+bool SimpleNameSpace::MayConcern(CEString const& prefix, void* owner) {
+    if (owner == m_owner) return true;
+    // Only whether one begins so is asked, not which: the walk's order does not matter.
+    for (auto const& [text, order] : m_lookup)
+        if (text.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
+
 void ReferenceCountedNameSpace::RegisterName(SCName const& name, void* owner) {
     if (owner != m_owner) return;
     CEString text = name.AsString();
@@ -443,6 +481,12 @@ bool NameSpaceArray::ForceRegisterName(SCName const& name, void* owner) {
     for (int32_t i = 0; i < m_count; ++i)
         if (m_members[i]->ForceRegisterName(name, owner)) any = true;
     return any;
+}
+
+bool NameSpaceArray::MayConcern(CEString const& prefix, void* owner) {
+    for (int32_t i = 0; i < m_count; ++i)
+        if (m_members[i]->MayConcern(prefix, owner)) return true;
+    return false;
 }
 
 void NameSpaceArray::Clear() {

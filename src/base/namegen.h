@@ -36,6 +36,9 @@ public:
     virtual bool ForceRegisterName(SCName const& name);
     virtual void ReleaseName(SCName const& name);
     virtual void Reset() {}
+    // As count calls of NewName whose names are not used: a run that is known to draw what
+    // another drew, and is left out, still moves the generator on.
+    virtual void SkipNames(std::int64_t count);
     // Empties every NameGeneratorSlot that holds the generator.
     ~NameGenerator() override;
     virtual void SetNameStem(CEString const&) {}
@@ -85,6 +88,8 @@ public:
     SCName NewNameCandidate() override;
     void ReleaseName(SCName const& name) override;
     void Reset() override { m_index = 0; }
+    // Counts the names on without forming them when the name space can take none of them.
+    void SkipNames(std::int64_t count) override;
     void SetNameStem(CEString const& stem) override { m_stem = stem; }
     virtual SCName Name(int i);
 
@@ -145,6 +150,7 @@ public:
 
     SCName NewNameCandidate() override { return Name(m_index++); }
     void Reset() override { m_index = 0; }
+    void SkipNames(std::int64_t count) override;
     SCName Name(int64_t i) const;
 
 protected:
@@ -250,6 +256,9 @@ public:
     virtual bool ForceRegisterName(SCName const&, void*) { return false; }
     virtual void Clear() {}
     virtual void Clear(void*) {}
+    // Whether a name whose text begins with prefix may be taken here, or owner's names are
+    // kept here: only then do the names owner draws with that prefix depend on the space.
+    virtual bool MayConcern(CEString const&, void*) { return true; }
     virtual ~NameSpace() = default;
 };
 
@@ -264,6 +273,7 @@ public:
     void RegisterName(SCName const& name, void* owner) override;
     void Clear() override;
     void Clear(void* owner) override;
+    bool MayConcern(CEString const& prefix, void* owner) override;
 
     // In registration order; rebuilt on demand after a change.
     CEStringList const& Names() const;
@@ -317,6 +327,7 @@ public:
     bool ForceRegisterName(SCName const& name, void* owner) override;
     void Clear() override;
     void Clear(void* owner) override;
+    bool MayConcern(CEString const& prefix, void* owner) override;
 
     int Count() const { return m_count; }
     NameSpace* Member(int i) const { return i >= 0 && i < m_count ? m_members[i] : nullptr; }

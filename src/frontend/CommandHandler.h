@@ -76,6 +76,9 @@ public:
     bool GetCoordinates(const ParsedCommand& command, double& x, double& y) const;
     bool GetCoefficients(const ParsedCommand& command, double& a, double& b, double& c) const;
 
+    // Starts the clock that guards the whole run at the budget's seconds, before the first line.
+    void StartClock(std::int32_t timeBudget);
+
     // ---- wrap-up ----
     // The whole result text after the last line.
     CEString WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,

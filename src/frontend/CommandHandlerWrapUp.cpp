@@ -30,6 +30,8 @@ CEString ArrayField(const wchar_t* name, const CEString& array) {
 
 } // namespace
 
+void CommandHandler::StartClock(std::int32_t timeBudget) { model->StartRunClock(timeBudget); }
+
 CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                                 std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
                                 bool noResolve) {

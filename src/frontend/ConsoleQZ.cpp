@@ -236,6 +236,8 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
         return 1;
     };
 
+    // The clock's guard bounds the whole run, the reading of its lines too.
+    handler.StartClock(settings.timeBudget);
     try {
         while (ReadLine(in, buffer)) {
             currentLine = lineCounter;

@@ -20,6 +20,7 @@ class SymScalarList;
 class ForceObject;
 class FreeConstraint;
 class GeometryEngine;
+class LayoutBudget;
 class MechanicsEnvironment;
 class MechanicsObject;
 class Motor;
@@ -186,6 +187,8 @@ public:
     SCReal NumericWorkFromUnitParameterAcceleration(SymScalar displaced, SymScalar accelerated);
     void ComputeInitialForces(SymScalarList& coordinates, DenseMatrix& forces);
     void ComputeForceAccelerationJacobian(SymScalarList& coordinates, DenseMatrix& jacobian);
+    // x = -J^-1 F, J's independent parts each by itself.
+    void SolveByParts(DenseMatrix const& jacobian, DenseMatrix const& forces, DenseMatrix& x);
     bool ComputeInstantaneousAccelerationsAfterCache(SymScalarList& coordinates, SymScalarList& accelerations);
     bool ComputeInstantaneousAccelerations(SymScalarList& coordinates, SymScalarList& accelerations);
     void GetAndZeroFreeAccelerations(SymScalarList& coordinates);
@@ -266,13 +269,16 @@ public:
     s_vector NumericReactionForceAfterCache(VectorSymEdge* edge);
     SCReal NumericReactionForceAfterCache(SymScalar variable);
     void NumericComputeInitialForces(SCReal* forces, int n);
-    void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column);
-    void NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n);
     // False, with every acceleration indeterminate, when J is singular.
     bool NumericComputeInstantaneousAccelerationsAfterCache(SCReal* accelerations, int n);
     bool NumericComputeInstantaneousAccelerations(SCReal* accelerations, int n);
     bool NumericComputeFreeAccelerations();
     void EnsureNumericFreeAccelerationsUpToDate();
+    // The layout's budget, which the numeric accelerations' probes count on: once it is spent no
+    // further probe is made, the accelerations stay stale and NumericAccelerationsCut is set.
+    // Null (the default) for no limit; not owned.
+    void SetWorkBudget(LayoutBudget const* budget) { workBudget = budget; }
+    bool NumericAccelerationsCut() const { return numericAccelerationsCut; }
 
 private:
     GeometryEngine* engine;
@@ -283,11 +289,24 @@ private:
     bool numericAccelerationsStale = true;
     bool preprocessed = false;
     bool numericAccelerationsComputed = false;
+    LayoutBudget const* workBudget = nullptr;
+    bool numericAccelerationsCut = false;
+    // Whether the budget forbids the next probe; notes the cut.
+    bool OutOfWork();
     // The probes of one solve change derivative parts, never a real value nor the
     // graph, so the plan made at their first resolve holds for all of them; a
     // change of the graph still asks for a new plan by itself.
     enum class ProbePlan { Off, Armed, Kept };
     ProbePlan probePlan = ProbePlan::Off;
+    // The rates of the force objects under each probe of a free coordinate, which the columns
+    // of J weigh by the forces of their caches (MechanicsEngineMotion.cpp).
+    struct ProbedRates;
+    SCReal NumericReactionForceAfterCache(QuantitativeSymEdge* edge, ProbedRates* rates, int row);
+    s_vector NumericReactionForceAfterCache(VectorSymEdge* edge, ProbedRates* rates, int row);
+    void NumericComputeInitialForces(SCReal* forces, int n, ProbedRates* rates);
+    void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
+                                                       ProbedRates const& rates);
+    void NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n, ProbedRates const& rates);
     SymScalar differentialEquations;
     SymScalar initialConditions;
 };

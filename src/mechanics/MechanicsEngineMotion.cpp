@@ -1,6 +1,9 @@
 // Equations of motion by virtual work: the accelerations of the free
 // coordinates, exact and numeric, and the differential equations of motion.
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "algebra/RValueArithmetic.h"
@@ -12,6 +15,7 @@
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
+#include "numeric/LayoutWork.h"
 #include "numeric/SSolve.h"
 #include "numeric/SymMatrix.h"
 #include "symgeometry/SymEdge.h"
@@ -37,7 +41,63 @@ SCReal Probe(SCReal const& x, SCReal const& first, SCReal const& second) {
 
 SymScalar EmptyODEList() { return SymScalar(std::make_unique<ODEListRValue>(SymScalarList())); }
 
+bool IsTheNumberZero(SymScalar const& x) { return x.GetRValue() && x.IsZero() && x.RealValue().AsDouble() == 0; }
+
+// The coordinates in parts that J does not join: i and j share a part when an entry between
+// them is more than the number 0. Each part lists its coordinates in order, and the parts
+// stand in the order of their first coordinates.
+std::vector<std::vector<int>> IndependentParts(DenseMatrix const& jacobian) {
+    int const n = jacobian.NRows();
+    std::vector<int> part(std::size_t(n), -1);
+    std::vector<std::vector<int>> parts;
+    for (int start = 0; start < n; ++start) {
+        if (part[std::size_t(start)] >= 0) continue;
+        int const label = int(parts.size());
+        parts.emplace_back();
+        std::vector<int> stack{start};
+        part[std::size_t(start)] = label;
+        while (!stack.empty()) {
+            int const i = stack.back();
+            stack.pop_back();
+            parts.back().push_back(i);
+            for (int j = 0; j < n; ++j) {
+                if (part[std::size_t(j)] >= 0) continue;
+                if (IsTheNumberZero(jacobian.Element(i, j)) && IsTheNumberZero(jacobian.Element(j, i))) continue;
+                part[std::size_t(j)] = label;
+                stack.push_back(j);
+            }
+        }
+        std::sort(parts.back().begin(), parts.back().end());
+    }
+    return parts;
+}
+
 } // namespace
+
+// x = -J^-1 F, each independent part of J solved by itself over its own named determinant:
+// the accelerations of one part hold nothing of another's, so that they stay in proportion to
+// their part. A mechanism of one part is solved whole, as it always was.
+void MechanicsEngine::SolveByParts(DenseMatrix const& jacobian, DenseMatrix const& forces, DenseMatrix& x) {
+    std::vector<std::vector<int>> const parts = IndependentParts(jacobian);
+    for (std::vector<int> const& coordinates : parts) {
+        int const k = int(coordinates.size());
+        bool const whole = k == jacobian.NRows();
+        DenseMatrix block(whole ? 0 : k, whole ? 0 : k), part_forces(whole ? 0 : k, 1);
+        for (int a = 0; a < k && !whole; ++a) {
+            part_forces(a, 0) = forces.Element(coordinates[std::size_t(a)], 0);
+            for (int b = 0; b < k; ++b)
+                block(a, b) = jacobian.Element(coordinates[std::size_t(a)], coordinates[std::size_t(b)]);
+        }
+        SymMatrix const& matrix = whole ? static_cast<SymMatrix const&>(jacobian) : block;
+        SymMatrix const& right = whole ? static_cast<SymMatrix const&>(forces) : part_forces;
+        SymScalar d = matrix.Determinant();
+        if (engine) d = engine->SymbolicModel().CreatePersistentIntermediateParameter(d, 0);
+        DenseMatrix solved(k, 1);
+        matrix.SolveTimesDeterminant(right, solved);
+        solved.MultiplyByScalar(SymScalar(-1) / d);
+        for (int a = 0; a < k; ++a) x(coordinates[std::size_t(a)], 0) = solved.Element(a, 0);
+    }
+}
 
 // ---- replacing constraint values ----
 
@@ -77,15 +137,50 @@ SymScalar MechanicsEngine::WorkFromUnitParameterAcceleration(SymScalar displaced
     return total;
 }
 
+// As the virtual work of each coordinate, each object's force formed once: a displacement
+// that is the number 0 makes a product 0, which the sum leaves out.
 void MechanicsEngine::ComputeInitialForces(SymScalarList& coordinates, DenseMatrix& forces) {
-    for (int i = 0; i < coordinates.Count(); ++i) forces(i, 0) = ReactionForceAfterCache(*coordinates[i]);
+    int const n = coordinates.Count();
+    for (int i = 0; i < n; ++i) forces(i, 0) = SymScalar(0);
+    for_each_live(forceObjects, [&](gobject* g) {
+        auto* object = static_cast<ForceObject*>(g);
+        ForceObject::WorkFactor const force = object->ForceFactor(environment);
+        if (!force.present) return;
+        for (int i = 0; i < n; ++i) {
+            ForceObject::WorkFactor const displacement = object->DisplacementFactor(*coordinates[i]);
+            if (displacement.ExactlyZero()) continue;
+            forces(i, 0) = forces(i, 0) + ForceObject::WorkOf(force, displacement);
+        }
+    });
 }
 
+// Each force object's two factors are formed once per coordinate and multiplied for every pair;
+// a factor that is the number 0 makes its products 0, which a sum leaves out, so that only the
+// pairs of coordinates that move one object are multiplied. Each entry still sums the objects
+// in their order.
 void MechanicsEngine::ComputeForceAccelerationJacobian(SymScalarList& coordinates, DenseMatrix& jacobian) {
     int const n = coordinates.Count();
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            jacobian(i, j) = WorkFromUnitParameterAcceleration(*coordinates[i], *coordinates[j]);
+        for (int j = 0; j < n; ++j) jacobian(i, j) = SymScalar(0);
+    using Factor = std::pair<int, ForceObject::WorkFactor>;
+    std::vector<Factor> accelerated, displaced;
+    for_each_live(forceObjects, [&](gobject* g) {
+        auto* force = static_cast<ForceObject*>(g);
+        accelerated.clear();
+        displaced.clear();
+        for (int j = 0; j < n; ++j) {
+            ForceObject::WorkFactor a = force->UnitAccelerationFactor(environment, *coordinates[j]);
+            if (!a.ExactlyZero()) accelerated.emplace_back(j, std::move(a));
+        }
+        if (accelerated.empty()) return;
+        for (int i = 0; i < n; ++i) {
+            ForceObject::WorkFactor d = force->DisplacementFactor(*coordinates[i]);
+            if (!d.ExactlyZero()) displaced.emplace_back(i, std::move(d));
+        }
+        for (Factor const& d : displaced)
+            for (Factor const& a : accelerated)
+                jacobian(d.first, a.first) = jacobian(d.first, a.first) + ForceObject::WorkOf(a.second, d.second);
+    });
 }
 
 bool MechanicsEngine::ComputeInstantaneousAccelerationsAfterCache(SymScalarList& coordinates,
@@ -95,12 +190,8 @@ bool MechanicsEngine::ComputeInstantaneousAccelerationsAfterCache(SymScalarList&
     ComputeInitialForces(coordinates, forces);
     DenseMatrix jacobian(n, n);
     ComputeForceAccelerationJacobian(coordinates, jacobian);
-    // One named determinant shared by every acceleration.
-    SymScalar d = jacobian.Determinant();
-    if (engine) d = engine->SymbolicModel().CreatePersistentIntermediateParameter(d, 0);
     DenseMatrix x(n, 1);
-    jacobian.SolveTimesDeterminant(forces, x);
-    x.MultiplyByScalar(SymScalar(-1) / d);
+    SolveByParts(jacobian, forces, x);
     for (int i = 0; i < n; ++i) {
         SymScalar a = PostprocessResult(x.Element(i, 0));
         accelerations.add(a);
@@ -262,11 +353,8 @@ bool MechanicsEngine::ComputeAccelerationEquations(SymScalarList& coordinates, S
     ComputeInitialForces(coordinates, forces);
     DenseMatrix jacobian(n, n);
     ComputeForceAccelerationJacobian(coordinates, jacobian);
-    SymScalar d = jacobian.Determinant();
-    if (engine) d = engine->SymbolicModel().CreatePersistentIntermediateParameter(d, 0);
     DenseMatrix s(n, 1);
-    jacobian.SolveTimesDeterminant(forces, s);
-    s.MultiplyByScalar(SymScalar(-1) / d);
+    SolveByParts(jacobian, forces, s);
     ReplaceVelocityDummyVariables(s, coordinates);
     DenseMatrix r(n, 1);
     InertAccelerations(coordinates, r);
@@ -288,15 +376,88 @@ SCReal MechanicsEngine::NumericVirtualWork() {
     return total;
 }
 
+// The rates of the force objects' coordinates under the probes of the free coordinates, one row
+// a probe. A column of J differs from the probes' forces only by the cache the column's probe
+// leaves, which changes the generalised forces and none of the rates: so each probe is solved
+// once, and a column weighs the rates kept here by the forces of its cache. An object whose
+// coordinates stand still in a probe adds nothing to the work of its row, and a row none of
+// whose moving objects changed its forces in a column is 0 there.
+struct MechanicsEngine::ProbedRates {
+    struct Rate {
+        std::size_t force = 0;
+        int count = 0;
+        SCReal rate[2];
+    };
+    // The live force objects, in the order the work sums them.
+    std::vector<ForceObject*> forces;
+    std::vector<std::vector<Rate>> rows;
+    // Per object, the rows in which it moves.
+    std::vector<std::vector<int>> rows_of;
+    // Two per object: its generalised forces under the cache the probes were solved with.
+    std::vector<SCReal> first;
+    // What the probes' solves drew from the symbolic model (names, random numbers): a column
+    // draws it as the probes it leaves out would have.
+    std::vector<std::int64_t> drawn;
+
+    ProbedRates(gob_list& list, int n) : rows(std::size_t(n > 0 ? n : 0)) {
+        for_each_live(list, [this](gobject* g) { forces.push_back(static_cast<ForceObject*>(g)); });
+        rows_of.resize(forces.size());
+    }
+
+    void Record(int row) {
+        if (row < 0 || std::size_t(row) >= rows.size()) return;
+        for (std::size_t f = 0; f < forces.size(); ++f) {
+            Rate r;
+            r.force = f;
+            r.count = forces[f]->NumericRates(r.rate);
+            bool still = true;
+            for (int k = 0; k < r.count; ++k) still = still && r.rate[k].AllFinite() && r.rate[k].AsDouble() == 0.0;
+            if (still) continue;
+            rows[std::size_t(row)].push_back(r);
+            rows_of[f].push_back(row);
+        }
+    }
+
+    // Every object's generalised forces under the cache it holds now; false when one is not a
+    // finite number, whose product with a rate of 0 is no 0.
+    bool Forces(MechanicsEnvironment* environment, std::vector<SCReal>& out) const {
+        out.assign(2 * forces.size(), SCReal(0));
+        bool finite = true;
+        for (std::size_t f = 0; f < forces.size(); ++f) {
+            forces[f]->NumericGeneralisedForces(environment, &out[2 * f]);
+            finite = finite && out[2 * f].AllFinite() && out[2 * f + 1].AllFinite();
+        }
+        return finite;
+    }
+};
+
+namespace {
+
+bool SameNumber(SCReal const& a, SCReal const& b) {
+    auto same = [](SCPrimitiveReal x, SCPrimitiveReal y) {
+        return x.Kind() == y.Kind() &&
+               std::bit_cast<std::uint64_t>(x.Value()) == std::bit_cast<std::uint64_t>(y.Value());
+    };
+    return same(a.Value(), b.Value()) && same(a.FirstDerivative(), b.FirstDerivative()) &&
+           same(a.SecondDerivative(), b.SecondDerivative());
+}
+
+} // namespace
+
 // Every point then moves with the derivative of its position by the quantity,
 // so the power of the cached forces is the generalised force.
 SCReal MechanicsEngine::NumericReactionForceAfterCache(QuantitativeSymEdge* edge) {
+    return NumericReactionForceAfterCache(edge, nullptr, 0);
+}
+
+SCReal MechanicsEngine::NumericReactionForceAfterCache(QuantitativeSymEdge* edge, ProbedRates* rates, int row) {
     if (!edge) return SCReal(0);
     SCReal const s = edge->SymbolicQuantity().RealValue();
     NumericZeroConstraintVelocities();
     edge->SetQuantityRealValue(Probe(s, SCReal(1), SCReal(0)));
     NumericResolveConstraints();
     SCReal const work = NumericVirtualWork();
+    if (rates) rates->Record(row);
     edge->SetQuantityRealValue(s);
     NumericUnzeroConstraintVelocities();
     NumericResolveConstraints();
@@ -304,6 +465,10 @@ SCReal MechanicsEngine::NumericReactionForceAfterCache(QuantitativeSymEdge* edge
 }
 
 s_vector MechanicsEngine::NumericReactionForceAfterCache(VectorSymEdge* edge) {
+    return NumericReactionForceAfterCache(edge, nullptr, 0);
+}
+
+s_vector MechanicsEngine::NumericReactionForceAfterCache(VectorSymEdge* edge, ProbedRates* rates, int row) {
     if (!edge) return s_vector(SCReal(0), SCReal(0));
     SCReal const x0 = edge->SymbolicComponentValue(0).RealValue();
     SCReal const y0 = edge->SymbolicComponentValue(1).RealValue();
@@ -311,11 +476,13 @@ s_vector MechanicsEngine::NumericReactionForceAfterCache(VectorSymEdge* edge) {
     edge->SetRealValue(probe);
     NumericResolveConstraints();
     SCReal const fx = NumericVirtualWork();
+    if (rates) rates->Record(row);
     probe[0] = x0;
     probe[1] = Probe(y0, SCReal(1), SCReal(0));
     edge->SetRealValue(probe);
     NumericResolveConstraints();
     SCReal const fy = NumericVirtualWork();
+    if (rates) rates->Record(row + 1);
     probe[0] = x0;
     probe[1] = y0;
     edge->SetRealValue(probe);
@@ -354,32 +521,68 @@ SCReal MechanicsEngine::NumericWorkFromUnitParameterAcceleration(SymScalar displ
     return work;
 }
 
-void MechanicsEngine::NumericComputeInitialForces(SCReal* forces, int) {
+void MechanicsEngine::NumericComputeInitialForces(SCReal* forces, int n) {
+    NumericComputeInitialForces(forces, n, nullptr);
+}
+
+bool MechanicsEngine::OutOfWork() {
+    if (numericAccelerationsCut) return true;
+    numericAccelerationsCut = workBudget && workBudget->Spent();
+    return numericAccelerationsCut;
+}
+
+void MechanicsEngine::NumericComputeInitialForces(SCReal* forces, int, ProbedRates* rates) {
     int i = 0;
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
+        if (OutOfWork()) return;
         gobject* c = f->Constraint().get();
         if (VectorSymEdge* v = AsVectorSymEdge(c)) {
-            s_vector const w = NumericReactionForceAfterCache(v);
+            s_vector const w = NumericReactionForceAfterCache(v, rates, i);
             forces[i] = w.x;
             forces[i + 1] = w.y;
             i += 2;
         } else if (QuantitativeSymEdge* q = AsQuantitativeSymEdge(c)) {
-            forces[i] = NumericReactionForceAfterCache(q);
+            forces[i] = NumericReactionForceAfterCache(q, rates, i);
             i += 1;
         }
     });
 }
 
-void MechanicsEngine::NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n,
-                                                                    int column) {
-    std::vector<SCReal> fresh(std::size_t(n), SCReal(0));
-    NumericComputeInitialForces(fresh.data(), n);
-    for (int i = 0; i < n; ++i) jacobian[i * n + column] = fresh[std::size_t(i)] - forces[i];
+void MechanicsEngine::NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
+                                                                    ProbedRates const& rates) {
+    std::vector<SCReal> probed;
+    if (!rates.Forces(environment, probed)) {
+        // A force that is no finite number reaches every row: each is probed again.
+        std::vector<SCReal> fresh(std::size_t(n), SCReal(0));
+        NumericComputeInitialForces(fresh.data(), n, nullptr);
+        for (int i = 0; i < n; ++i) jacobian[i * n + column] = fresh[std::size_t(i)] - forces[i];
+        return;
+    }
+    if (engine && !rates.drawn.empty()) engine->SymbolicModel().DrawAsRun(rates.drawn);
+    std::vector<char> moved(std::size_t(n), 0);
+    for (std::size_t f = 0; f < rates.forces.size(); ++f) {
+        if (SameNumber(probed[2 * f], rates.first[2 * f]) && SameNumber(probed[2 * f + 1], rates.first[2 * f + 1]))
+            continue;
+        for (int row : rates.rows_of[f]) moved[std::size_t(row)] = 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        // A row whose forces this column left as they were repeats its own probe's work.
+        if (!moved[std::size_t(i)] && forces[i].AllFinite()) {
+            jacobian[i * n + column] = SCReal(0);
+            continue;
+        }
+        SCReal work(0);
+        for (ProbedRates::Rate const& r : rates.rows[std::size_t(i)])
+            work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
+        jacobian[i * n + column] = work - forces[i];
+    }
 }
 
-void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n) {
+void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n,
+                                                              ProbedRates const& rates) {
     int c = 0;
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
+        if (OutOfWork()) return;
         gobject* object = f->Constraint().get();
         if (VectorSymEdge* v = AsVectorSymEdge(object)) {
             SCReal const x0 = v->SymbolicComponentValue(0).RealValue();
@@ -388,13 +591,13 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SC
             v->SetRealValue(values);
             NumericResolveConstraints();
             DoNumericCache();
-            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, c);
+            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, c, rates);
             values[0] = x0;
             values[1] = Probe(y0, SCReal(y0.FirstDerivative()), SCReal(1));
             v->SetRealValue(values);
             NumericResolveConstraints();
             DoNumericCache();
-            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, c + 1);
+            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, c + 1, rates);
             c += 2;
             values[0] = x0;
             values[1] = y0;
@@ -405,7 +608,7 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SC
             q->SetQuantityRealValue(Probe(s, SCReal(s.FirstDerivative()), SCReal(1)));
             NumericResolveConstraints();
             DoNumericCache();
-            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, c);
+            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, c, rates);
             q->SetQuantityRealValue(s);
             NumericResolveConstraints();
             c += 1;
@@ -421,10 +624,22 @@ bool MechanicsEngine::NumericComputeInstantaneousAccelerationsAfterCache(SCReal*
     if (outer == ProbePlan::Off) probePlan = ProbePlan::Armed;
     std::vector<SCReal> forces(std::size_t(n), SCReal(0));
     std::vector<SCReal> jacobian(std::size_t(n) * std::size_t(n), SCReal(0));
-    NumericComputeInitialForces(forces.data(), n);
-    NumericComputeForceAccelerationJacobian(forces.data(), jacobian.data(), n);
+    ProbedRates rates(forceObjects, n);
+    std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : std::vector<std::int64_t>();
+    NumericComputeInitialForces(forces.data(), n, &rates);
+    if (engine) {
+        rates.drawn = engine->SymbolicModel().RunTally();
+        if (rates.drawn.size() != before.size()) rates.drawn.clear();
+        for (std::size_t k = 0; k < rates.drawn.size(); ++k) rates.drawn[k] -= before[k];
+    }
+    rates.Forces(environment, rates.first);
+    NumericComputeForceAccelerationJacobian(forces.data(), jacobian.data(), n, rates);
     for (SCReal& f : forces) f = -f;
     probePlan = outer;
+    if (numericAccelerationsCut) {
+        for (int i = 0; i < n; ++i) accelerations[i] = SCReal(nt_indeterminate);
+        return false;
+    }
     int singular = 0;
     int const status = s_newgauss(n, jacobian.data(), forces.data(), accelerations, &singular, n);
     if (status != 0) {
@@ -454,7 +669,15 @@ bool MechanicsEngine::NumericComputeFreeAccelerations() {
     int const n = CountFreeAccelerations();
     std::vector<SCReal> a(std::size_t(n), SCReal(0));
     ResolveConstraints(true);
+    numericAccelerationsCut = false;
     bool const solved = NumericComputeInstantaneousAccelerationsAfterCache(a.data(), n);
+    if (numericAccelerationsCut) {
+        // Cut short: the free constraints keep what they had, and a reader without a budget
+        // computes them afresh.
+        numericAccelerationsComputed = false;
+        NumericPostprocess();
+        return false;
+    }
     // A singular system leaves indeterminate accelerations, which the
     // integrator stops on.
     int index = 0;

@@ -110,13 +110,75 @@ void MechanicsObject::SetWithValue(SymScalar& expression, SCReal& value, SymScal
 
 // ---- ForceObject ----
 
-SymScalar ForceObject::VirtualWork(SymScalar, MechanicsEnvironment*) { return SymScalar(0); }
-SCReal ForceObject::NumericVirtualWork(MechanicsEnvironment*) { return SCReal(0); }
+SymScalar ForceObject::VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) {
+    WorkFactor const force = ForceFactor(environment);
+    if (!force.present) return SymScalar(0);
+    return WorkOf(force, DisplacementFactor(parameter));
+}
+SCReal ForceObject::NumericVirtualWork(MechanicsEnvironment* environment) {
+    SCReal rates[2];
+    int const count = NumericRates(rates);
+    if (count == 0) return SCReal(0);
+    SCReal forces[2];
+    NumericGeneralisedForces(environment, forces);
+    return NumericWork(forces, rates, count);
+}
+
+int ForceObject::NumericRates(SCReal[2]) { return 0; }
+void ForceObject::NumericGeneralisedForces(MechanicsEnvironment*, SCReal[2]) {}
+
+SCReal ForceObject::NumericWork(SCReal const forces[2], SCReal const rates[2], int count) {
+    if (count <= 0) return SCReal(0);
+    if (count == 1) return forces[0] * rates[0];
+    return forces[0] * rates[0] + forces[1] * rates[1];
+}
 void ForceObject::DoCache(SymGeomModel&) {}
 void ForceObject::DoNumericCache() {}
 void ForceObject::EvaluateCacheAt(SymScalar, SymScalar) {}
-SymScalar ForceObject::WorkFromUnitParameterAcceleration(MechanicsEnvironment*, SymScalar, SymScalar) {
-    return SymScalar(0);
+SymScalar ForceObject::WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
+                                                         SymScalar accelerated) {
+    WorkFactor const force = UnitAccelerationFactor(environment, accelerated);
+    if (!force.present) return SymScalar(0);
+    return WorkOf(force, DisplacementFactor(parameter));
+}
+
+ForceObject::WorkFactor ForceObject::UnitAccelerationFactor(MechanicsEnvironment*, SymScalar) { return WorkFactor(); }
+ForceObject::WorkFactor ForceObject::DisplacementFactor(SymScalar) { return WorkFactor(); }
+ForceObject::WorkFactor ForceObject::ForceFactor(MechanicsEnvironment*) { return WorkFactor(); }
+
+namespace {
+
+bool IsTheNumberZero(SymScalar const& x) { return x.GetRValue() && x.IsZero() && x.RealValue().AsDouble() == 0; }
+
+ForceObject::WorkFactor VectorFactor(SymVector const& v) {
+    ForceObject::WorkFactor factor;
+    factor.present = true;
+    factor.is_vector = true;
+    factor.vector = v;
+    return factor;
+}
+
+ForceObject::WorkFactor ScalarFactor(SymScalar const& s) {
+    ForceObject::WorkFactor factor;
+    factor.present = true;
+    factor.scalar = s;
+    return factor;
+}
+
+} // namespace
+
+// A polar vector is left out: the product of two polar vectors is taken from their lengths
+// and angles.
+bool ForceObject::WorkFactor::ExactlyZero() const {
+    if (!present) return true;
+    if (!is_vector) return IsTheNumberZero(scalar);
+    return vector.representation() && vector.representation()->type() != 2 && IsTheNumberZero(vector.x()) &&
+           IsTheNumberZero(vector.y());
+}
+
+SymScalar ForceObject::WorkOf(WorkFactor const& force, WorkFactor const& displacement) {
+    if (!force.present || !displacement.present || force.is_vector != displacement.is_vector) return SymScalar(0);
+    return force.is_vector ? force.vector * displacement.vector : force.scalar * displacement.scalar;
 }
 
 // ---- PointForce ----
@@ -127,14 +189,21 @@ SymPoint PointForce::P() const { return SymbolicPoint(point); }
 s_point PointForce::NumericP() const { return NumericPoint(point); }
 SymVector PointForce::VirtualDisplacement(SymScalar parameter) const { return Rate(SymVector(P()), parameter); }
 
-SymScalar PointForce::VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) {
-    return Force(environment) * VirtualDisplacement(parameter);
+ForceObject::WorkFactor PointForce::ForceFactor(MechanicsEnvironment* environment) {
+    return VectorFactor(Force(environment));
 }
 
-SCReal PointForce::NumericVirtualWork(MechanicsEnvironment* environment) {
+int PointForce::NumericRates(SCReal rates[2]) {
     s_point const p = NumericP();
+    rates[0] = FirstRate(p.x);
+    rates[1] = FirstRate(p.y);
+    return 2;
+}
+
+void PointForce::NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) {
     s_vector const f = NumericForce(environment);
-    return f.x * FirstRate(p.x) + f.y * FirstRate(p.y);
+    forces[0] = f.x;
+    forces[1] = f.y;
 }
 
 void PointForce::DoCache(SymGeomModel& model) {
@@ -149,9 +218,12 @@ void PointForce::EvaluateCacheAt(SymScalar variable, SymScalar value) {
         SymPoint(EvaluatedAt(cachedPosition.x(), variable, value), EvaluatedAt(cachedPosition.y(), variable, value));
 }
 
-SymScalar PointForce::WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
-                                                        SymScalar accelerated) {
-    return ForceFromUnitParameterAcceleration(environment, accelerated) * VirtualDisplacement(parameter);
+ForceObject::WorkFactor PointForce::UnitAccelerationFactor(MechanicsEnvironment* environment, SymScalar accelerated) {
+    return VectorFactor(ForceFromUnitParameterAcceleration(environment, accelerated));
+}
+
+ForceObject::WorkFactor PointForce::DisplacementFactor(SymScalar parameter) {
+    return VectorFactor(VirtualDisplacement(parameter));
 }
 
 SymVector PointForce::ForceFromUnitParameterAcceleration(MechanicsEnvironment*, SymScalar) {
@@ -179,15 +251,20 @@ SymScalar LineTorque::Angle() const { return angle(SymbolicLine(line)); }
 SCReal LineTorque::NumericAngle() const { return angle(NumericLine(line)); }
 SymScalar LineTorque::VirtualDisplacement(SymScalar parameter) const { return Rate(Angle(), parameter); }
 
-SymScalar LineTorque::VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) {
-    return Torque(environment) * VirtualDisplacement(parameter);
+ForceObject::WorkFactor LineTorque::ForceFactor(MechanicsEnvironment* environment) {
+    return ScalarFactor(Torque(environment));
 }
 
 // One sign for both works: the numeric work is the torque times the rate of
 // the direction angle, as the symbolic work is the torque times its virtual
 // displacement; the torques of the subclasses carry the signs.
-SCReal LineTorque::NumericVirtualWork(MechanicsEnvironment* environment) {
-    return NumericTorque(environment) * FirstRate(NumericAngle());
+int LineTorque::NumericRates(SCReal rates[2]) {
+    rates[0] = FirstRate(NumericAngle());
+    return 1;
+}
+
+void LineTorque::NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) {
+    forces[0] = NumericTorque(environment);
 }
 
 void LineTorque::DoCache(SymGeomModel& model) {
@@ -201,9 +278,12 @@ void LineTorque::EvaluateCacheAt(SymScalar variable, SymScalar value) {
     cachedAngle = EvaluatedAt(cachedAngle, variable, value);
 }
 
-SymScalar LineTorque::WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
-                                                        SymScalar accelerated) {
-    return TorqueFromUnitParameterAcceleration(environment, accelerated) * VirtualDisplacement(parameter);
+ForceObject::WorkFactor LineTorque::UnitAccelerationFactor(MechanicsEnvironment* environment, SymScalar accelerated) {
+    return ScalarFactor(TorqueFromUnitParameterAcceleration(environment, accelerated));
+}
+
+ForceObject::WorkFactor LineTorque::DisplacementFactor(SymScalar parameter) {
+    return ScalarFactor(VirtualDisplacement(parameter));
 }
 
 SymScalar LineTorque::TorqueFromUnitParameterAcceleration(MechanicsEnvironment*, SymScalar) { return SymScalar(0); }
@@ -218,12 +298,21 @@ SymScalar TwoPointForce::Distance() const { return distance(P0(), P1()); }
 SCReal TwoPointForce::NumericDistance() const { return distance(NumericP0(), NumericP1()); }
 SymScalar TwoPointForce::VirtualDisplacement(SymScalar parameter) const { return Rate(Distance(), parameter); }
 
-SymScalar TwoPointForce::VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) {
-    return Force(environment) * VirtualDisplacement(parameter);
+ForceObject::WorkFactor TwoPointForce::ForceFactor(MechanicsEnvironment* environment) {
+    return ScalarFactor(Force(environment));
 }
 
-SCReal TwoPointForce::NumericVirtualWork(MechanicsEnvironment* environment) {
-    return NumericForce(environment) * FirstRate(NumericDistance());
+ForceObject::WorkFactor TwoPointForce::DisplacementFactor(SymScalar parameter) {
+    return ScalarFactor(VirtualDisplacement(parameter));
+}
+
+int TwoPointForce::NumericRates(SCReal rates[2]) {
+    rates[0] = FirstRate(NumericDistance());
+    return 1;
+}
+
+void TwoPointForce::NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) {
+    forces[0] = NumericForce(environment);
 }
 
 void TwoPointForce::DoCache(SymGeomModel& model) {
@@ -277,12 +366,21 @@ SymScalar TwoLineTorque::Angle() const { return angle(L0(), L1()); }
 SCReal TwoLineTorque::NumericAngle() const { return angle(NumericL0(), NumericL1()); }
 SymScalar TwoLineTorque::VirtualDisplacement(SymScalar parameter) const { return Rate(Angle(), parameter); }
 
-SymScalar TwoLineTorque::VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) {
-    return Torque(environment) * VirtualDisplacement(parameter);
+ForceObject::WorkFactor TwoLineTorque::ForceFactor(MechanicsEnvironment* environment) {
+    return ScalarFactor(Torque(environment));
 }
 
-SCReal TwoLineTorque::NumericVirtualWork(MechanicsEnvironment* environment) {
-    return NumericTorque(environment) * FirstRate(NumericAngle());
+ForceObject::WorkFactor TwoLineTorque::DisplacementFactor(SymScalar parameter) {
+    return ScalarFactor(VirtualDisplacement(parameter));
+}
+
+int TwoLineTorque::NumericRates(SCReal rates[2]) {
+    rates[0] = FirstRate(NumericAngle());
+    return 1;
+}
+
+void TwoLineTorque::NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) {
+    forces[0] = NumericTorque(environment);
 }
 
 void TwoLineTorque::DoCache(SymGeomModel& model) {

@@ -91,13 +91,41 @@ protected:
 class ForceObject : public MechanicsObject {
 public:
     int type() const override { return 113; }
-    virtual SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment);
-    virtual SCReal NumericVirtualWork(MechanicsEnvironment* environment);
+    // ForceFactor times DisplacementFactor(parameter).
+    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment);
+    // The numeric virtual work: the generalised force on each of the object's coordinates (a
+    // point's two, a distance's or an angle's one) times the coordinate's rate, summed.
+    SCReal NumericVirtualWork(MechanicsEnvironment* environment);
+    // Its two parts. The rates are those of the figure's numbers as they now move; the forces
+    // come from the numeric cache, the environment and the object's own values alone, never
+    // from the figure's numbers, so that the forces of one cache weigh the rates of any state.
+    // Answers the number of coordinates, at most two.
+    virtual int NumericRates(SCReal rates[2]);
+    virtual void NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]);
+    static SCReal NumericWork(SCReal const forces[2], SCReal const rates[2], int count);
     virtual void DoCache(SymGeomModel& model);
     virtual void DoNumericCache();
     virtual void EvaluateCacheAt(SymScalar variable, SymScalar value);
-    virtual SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
-                                                        SymScalar accelerated);
+    // The product of the two factors below.
+    SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
+                                                SymScalar accelerated);
+    // The factors of that work, each of one coordinate, which the engine forms once per
+    // coordinate and multiplies for every pair: the force that a unit second derivative of
+    // accelerated gives the object, and the object's virtual displacement by parameter (a
+    // vector for a point, a scalar for a line). An object without inertia has none.
+    struct WorkFactor {
+        bool present = false;
+        bool is_vector = false;
+        SymVector vector = SymVector(SymScalar(0), SymScalar(0), false);
+        SymScalar scalar = SymScalar(0);
+        // Every component the number 0, so that its product with any factor is the number 0.
+        bool ExactlyZero() const;
+    };
+    virtual WorkFactor UnitAccelerationFactor(MechanicsEnvironment* environment, SymScalar accelerated);
+    virtual WorkFactor DisplacementFactor(SymScalar parameter);
+    // The force (or torque) the object exerts, from its cache.
+    virtual WorkFactor ForceFactor(MechanicsEnvironment* environment);
+    static SymScalar WorkOf(WorkFactor const& force, WorkFactor const& displacement);
 
     // The caches are stored as computed.
     static void Simplify(SymGeomModel&, SymScalar&) {}
@@ -113,13 +141,14 @@ public:
                                 SymVector& out) override;
     bool NumericForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
                                        s_vector& out) override;
-    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
-    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    WorkFactor ForceFactor(MechanicsEnvironment* environment) override;
+    int NumericRates(SCReal rates[2]) override;
+    void NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) override;
     void DoCache(SymGeomModel& model) override;
     void DoNumericCache() override;
     void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
-    SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
-                                                SymScalar accelerated) override;
+    WorkFactor UnitAccelerationFactor(MechanicsEnvironment* environment, SymScalar accelerated) override;
+    WorkFactor DisplacementFactor(SymScalar parameter) override;
 
     virtual SymVector Force(MechanicsEnvironment* environment) = 0;
     virtual s_vector NumericForce(MechanicsEnvironment* environment) = 0;
@@ -146,13 +175,14 @@ public:
     LineTorque();
     int type() const override { return 115; }
     bool perhaps_mark_for_deletion() override { return MarkWith(line.get()); }
-    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
-    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    WorkFactor ForceFactor(MechanicsEnvironment* environment) override;
+    int NumericRates(SCReal rates[2]) override;
+    void NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) override;
     void DoCache(SymGeomModel& model) override;
     void DoNumericCache() override;
     void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
-    SymScalar WorkFromUnitParameterAcceleration(MechanicsEnvironment* environment, SymScalar parameter,
-                                                SymScalar accelerated) override;
+    WorkFactor UnitAccelerationFactor(MechanicsEnvironment* environment, SymScalar accelerated) override;
+    WorkFactor DisplacementFactor(SymScalar parameter) override;
 
     virtual SymScalar Torque(MechanicsEnvironment* environment) = 0;
     virtual SCReal NumericTorque(MechanicsEnvironment* environment) = 0;
@@ -181,8 +211,10 @@ public:
                                 SymVector& out) override;
     bool NumericForceOnPinContribution(MechanicsEnvironment* environment, SCGObject pin, SCGObject body,
                                        s_vector& out) override;
-    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
-    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    WorkFactor ForceFactor(MechanicsEnvironment* environment) override;
+    WorkFactor DisplacementFactor(SymScalar parameter) override;
+    int NumericRates(SCReal rates[2]) override;
+    void NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) override;
     void DoCache(SymGeomModel& model) override;
     void DoNumericCache() override;
     void EvaluateCacheAt(SymScalar variable, SymScalar value) override;
@@ -218,8 +250,10 @@ class TwoLineTorque : public ForceObject {
 public:
     int type() const override { return 120; }
     bool perhaps_mark_for_deletion() override { return MarkWith(firstLine.get(), secondLine.get()); }
-    SymScalar VirtualWork(SymScalar parameter, MechanicsEnvironment* environment) override;
-    SCReal NumericVirtualWork(MechanicsEnvironment* environment) override;
+    WorkFactor ForceFactor(MechanicsEnvironment* environment) override;
+    WorkFactor DisplacementFactor(SymScalar parameter) override;
+    int NumericRates(SCReal rates[2]) override;
+    void NumericGeneralisedForces(MechanicsEnvironment* environment, SCReal forces[2]) override;
     void DoCache(SymGeomModel& model) override;
     void DoNumericCache() override;
     void EvaluateCacheAt(SymScalar variable, SymScalar value) override;

@@ -577,8 +577,9 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     const LayoutBudget before = m_layout_budget;
     PageSolveAllowance allowance{&m_layout_budget};
     CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance);
-    if (allowance.cut) {
-        m_page_budget_ran_out = true;
+    if (allowance.cut || allowance.motion_cut) {
+        m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
+        m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;
         // The page found the budget spent, not a search: the report names the page alone.
         if (!before.CountedRanOut() && !m_layout_budget.ClockRanOut()) m_layout_budget = before;
     }

@@ -490,6 +490,8 @@ public:
     // Also starts the clock of the layout: placing and fitting stop where they stand once the
     // budget is spent, so that no figure runs past the time the user gave.
     void SetTimeBudget(int seconds);
+    // Starts the clock that guards the whole run, before its program is read.
+    void StartRunClock(int seconds) { m_layout_budget.StartGuard(seconds); }
     bool LayoutOutOfTime() const { return m_layout_budget.Spent(); }
     const LayoutBudget& GetLayoutBudget() const { return m_layout_budget; }
     // Says once, against the program, that the budget or the clock cut a search or a
@@ -592,10 +594,16 @@ public:
     int m_given_budget = 0;
     // A measurement's child was killed by the clock, not ended by its counted work.
     bool m_measure_clock_ran_out = false;
-    // A measurement's share of the budget was nothing, and its value reads "error".
+    // The budget was spent before a measurement's turn, and its value reads "error".
     bool m_measure_budget_ran_out = false;
+    // What the budget leaves the measurements, in the work a simplification counts; set at the
+    // first measurement's turn from the seconds the layout left.
+    std::int64_t m_measure_work_left = 0;
+    bool m_measure_work_set = false;
     // The budget ran out before the page had re-solved every point the reader could drag.
     bool m_page_budget_ran_out = false;
+    // The budget ran out before the page derived the free coordinates' accelerations.
+    bool m_page_motion_ran_out = false;
     bool m_budget_reported = false;
     std::int32_t m_measurement_count = 0;
     double m_scale;

@@ -20,13 +20,19 @@ void CFModel::SetTimeBudget(int seconds) {
 }
 
 void CFModel::ReportSpentBudget() {
-    const bool clock = m_layout_budget.ClockRanOut() || m_measure_clock_ran_out;
-    const bool search = m_layout_budget.CountedRanOut();
-    if (m_budget_reported || (!clock && !search && !m_measure_budget_ran_out && !m_page_budget_ran_out)) return;
+    if (m_budget_reported) return;
+    BudgetError::Cuts cuts;
+    // A run that took longer than the guard allows is told so even when no step the guard
+    // bounds was left: the machine was too busy for the budget.
+    cuts.clock = m_layout_budget.ClockRanOut() || m_measure_clock_ran_out || m_layout_budget.ClockPassed();
+    cuts.search = m_layout_budget.CountedRanOut();
+    cuts.measurements = m_measure_budget_ran_out;
+    cuts.page = m_page_budget_ran_out;
+    cuts.motion = m_page_motion_ran_out;
+    if (!cuts.clock && !cuts.search && !cuts.measurements && !cuts.page && !cuts.motion) return;
     m_budget_reported = true;
-    m_errors.push_back(std::make_unique<CFErrorWithContext>(
-        std::make_unique<BudgetError>(m_given_budget, clock, search, m_measure_budget_ran_out, m_page_budget_ran_out),
-        0, CEString(L"timeout=") + CEString::FromInt(m_given_budget)));
+    m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<BudgetError>(m_given_budget, cuts), 0,
+                                                            CEString(L"timeout=") + CEString::FromInt(m_given_budget)));
 }
 
 namespace {

@@ -275,20 +275,40 @@ void CFModel::AddMeasurement(const CEString& expression) {
 }
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {
-    const int limit = m_measurement_count > 0 ? m_time_budget / m_measurement_count : 0;
-    // No share is no simplification: the value "error" must not pass for a closed form.
-    if (limit <= 0) m_measure_budget_ran_out = true;
-    // The limit decides, in counted work, how far the simplification goes; the child's clock
-    // is only the last guard, for work the count misses, far beyond what a loaded machine takes.
-    const int guard =
-        limit > 0
-            ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(LayoutBudget::GuardFor(limit)).count())
-            : 0;
-    const TimedChildResult result = RunTimedChild(guard, [&] {
+    // Each share is counted in the work a simplification does, as the rest of the budget is:
+    // in whole seconds, more measurements than seconds would leave every share nothing.
+    if (!m_measure_work_set) {
+        m_measure_work_left =
+            static_cast<std::int64_t>(std::max(m_time_budget, 0)) * static_cast<std::int64_t>(kAlgebraWorkPerSecond);
+        m_measure_work_set = true;
+    }
+    const std::int64_t count = m_measurement_count;
+    // A share never rounds to nothing while the budget has work left.
+    const std::int64_t share =
+        count > 0 && m_measure_work_left > 0 ? std::max<std::int64_t>(m_measure_work_left / count, 1) : 0;
+    out = CEString(L"error");
+    if (share <= 0) {
+        // No share is no simplification: the value "error" must not pass for a closed form.
+        if (count > 0) m_measure_budget_ran_out = true;
+        return false;
+    }
+    // The share decides, in counted work, how far the simplification goes; the child's clock is
+    // only the last guard, for work the count misses, far beyond what a loaded machine takes,
+    // and ends no later than the run's own guard.
+    if (m_layout_budget.ClockPassed()) {
+        m_measure_clock_ran_out = true;
+        return false;
+    }
+    const int share_seconds = static_cast<int>(
+        std::min<std::int64_t>((share + kAlgebraWorkPerSecond - 1) / kAlgebraWorkPerSecond, INT32_MAX / 8));
+    const double own = std::chrono::duration<double>(LayoutBudget::GuardFor(share_seconds)).count();
+    const double guard = std::min(own, std::ceil(m_layout_budget.GuardSecondsLeft()));
+    const int limit = static_cast<int>(std::max(1.0, guard));
+    const TimedChildResult result = RunTimedChild(limit, [&] {
         const uint64_t before = AlgebraWorkDone();
         SymExpression simplified;
         {
-            AlgebraWorkTotal share(static_cast<uint64_t>(limit) * kAlgebraWorkPerSecond);
+            AlgebraWorkTotal total(static_cast<uint64_t>(share));
             nbi.Simplify(expression, simplified, kMeasureProfile);
         }
         CEString text;
@@ -301,15 +321,16 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     const std::size_t line_end = result.ok ? result.text.find(L'\n') : CEString::npos;
     if (line_end == CEString::npos) {
         // Killed by the clock: the whole share is spent, and the run says that the clock cut it.
-        if (limit > 0 && !result.ok && result.seconds >= guard) {
+        if (!result.ok && result.seconds >= limit) {
             m_measure_clock_ran_out = true;
-            m_time_budget -= limit;
+            m_measure_work_left -= share;
         }
-        out = CEString(L"error");
+        m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
         return false;
     }
     const long long work = std::wcstoll(result.text.substr(0, line_end).c_str(), nullptr, 10);
-    m_time_budget -= static_cast<int>(static_cast<uint64_t>(work) / kAlgebraWorkPerSecond);
+    m_measure_work_left -= std::max<long long>(work, 0);
+    m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
     out = result.text.substr(line_end + 1);
     return true;
 }

@@ -32,17 +32,31 @@ inline constexpr uint64_t kLayoutStepsPerParsedCharacter = 20;
 inline constexpr uint64_t kLayoutStepsPerReSolvedElement = 10000;
 inline constexpr uint64_t kLayoutStepsPerWrittenCharacter = 100;
 
+// The wall clock the guards read: the steady clock, or one a test sets in its place (null puts
+// the steady clock back).
+using WallClock = std::chrono::steady_clock::time_point (*)();
+void SetWallClock(WallClock clock);
+std::chrono::steady_clock::time_point WallClockNow();
+
 // The layout's allowance of one run: counted steps, and a wall clock as the last guard for
 // work that is not counted. The clock's limit lies far beyond the time the counted allowance
 // takes on a loaded machine, so that ordinary input never reaches it.
 class LayoutBudget {
 public:
+    // The clock's guard of a run, from now: the run starts it before it reads its program, so
+    // that it bounds every step of the run, not only the layout.
+    void StartGuard(int seconds);
     // The allowance of the given seconds, from the work done so far; none left for 0 or less.
+    // The guard starts here too unless the run started it already.
     void Start(int seconds);
     // No limit at all: the budget of a model no run has set.
     void Unlimited();
     // True once the counted allowance or the clock has run out; notes which did.
     bool Spent() const;
+    // True once the guard's time has passed, whatever the counted allowance says; notes it.
+    bool ClockPassed() const;
+    // The wall seconds left before the guard, 0 once it has passed.
+    double GuardSecondsLeft() const;
     // The counted seconds the layout has used since Start, rounded down.
     int SecondsUsed() const;
     bool CountedRanOut() const { return m_counted_ran_out; }
@@ -55,6 +69,7 @@ private:
     uint64_t m_start = 0;
     uint64_t m_end = UINT64_MAX;
     std::chrono::steady_clock::time_point m_guard = std::chrono::steady_clock::time_point::max();
+    bool m_guard_started = false;
     mutable bool m_counted_ran_out = false;
     mutable bool m_clock_ran_out = false;
 };
@@ -66,5 +81,8 @@ private:
 struct PageSolveAllowance {
     const LayoutBudget* budget = nullptr;
     bool cut = false;
+    // The budget was spent before the free coordinates' accelerations were derived: the page
+    // integrates none of them.
+    bool motion_cut = false;
     bool Spent() const { return budget && budget->Spent(); }
 };

@@ -235,9 +235,8 @@ std::vector<int64_t> SymGeomModel::RunTally() const {
 }
 
 void SymGeomModel::DrawAsRun(std::vector<int64_t> const& drawn) {
-    for (int type = 0; type < kGenerators && type < static_cast<int>(drawn.size()); ++type) {
-        for (int64_t k = 0; m_generators[type] && k < drawn[type]; ++k) m_generators[type]->NewName();
-    }
+    for (int type = 0; type < kGenerators && type < static_cast<int>(drawn.size()); ++type)
+        if (m_generators[type]) m_generators[type]->SkipNames(drawn[type]);
     if (drawn.size() > kGenerators) {
         for (int64_t k = 0; k < drawn[kGenerators]; ++k) Rand();
     }

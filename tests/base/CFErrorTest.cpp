@@ -120,29 +120,41 @@ TEST(Diagnostics, TextsAreJsonEscaped) {
 }
 
 // The budget's message names the first thing it cut, then what each cut left: the search, the
-// measurements, the page's draggable points, or the clock alone.
+// measurements, the page's draggable points or its freed coordinates' motion, or the clock alone.
 TEST(Diagnostics, TheBudgetSaysWhatItCut) {
     const std::string head = "The time budget ran out before ";
     const std::string figure = "the figure is the best one found";
     const std::string measure = "a measurement left without time reads \"error\"";
     const std::string page = "the page lets the reader drag only the points it had time to re-solve";
+    const std::string still = "the page's freed coordinates stand still";
     const struct {
-        bool clock, search, measurements, page;
+        bool clock, search, measurements, page, motion;
         std::string message;
     } cases[] = {
-        {false, true, false, false, head + "the search was done: " + figure + "."},
-        {false, false, false, false, head + "the search was done: " + figure + "."},
-        {false, false, true, false, head + "the measurements were simplified: " + measure + "."},
-        {false, true, true, false, head + "the search was done: " + figure + ", and " + measure + "."},
-        {false, false, false, true, head + "the page was written: " + page + "."},
-        {false, true, false, true, head + "the search was done: " + figure + ", and " + page + "."},
-        {false, false, true, true, head + "the measurements were simplified: " + measure + ", and " + page + "."},
-        {false, true, true, true, head + "the search was done: " + figure + ", " + measure + ", and " + page + "."},
-        {true, true, true, true,
+        {false, true, false, false, false, head + "the search was done: " + figure + "."},
+        {false, false, false, false, false, head + "the search was done: " + figure + "."},
+        {false, false, true, false, false, head + "the measurements were simplified: " + measure + "."},
+        {false, true, true, false, false, head + "the search was done: " + figure + ", and " + measure + "."},
+        {false, false, false, true, false, head + "the page was written: " + page + "."},
+        {false, true, false, true, false, head + "the search was done: " + figure + ", and " + page + "."},
+        {false, false, true, true, false,
+         head + "the measurements were simplified: " + measure + ", and " + page + "."},
+        {false, true, true, true, false,
+         head + "the search was done: " + figure + ", " + measure + ", and " + page + "."},
+        {false, false, false, false, true, head + "the page was written: " + still + "."},
+        {false, false, false, true, true, head + "the page was written: " + page + ", and " + still + "."},
+        {false, true, false, false, true, head + "the search was done: " + figure + ", and " + still + "."},
+        {true, true, true, true, true,
          "The clock ran out before the time budget did: the results were cut short where they stood."},
     };
     for (const auto& c : cases) {
-        const BudgetError error(5, c.clock, c.search, c.measurements, c.page);
+        BudgetError::Cuts cuts;
+        cuts.clock = c.clock;
+        cuts.search = c.search;
+        cuts.measurements = c.measurements;
+        cuts.page = c.page;
+        cuts.motion = c.motion;
+        const BudgetError error(5, cuts);
         EXPECT_EQ(toUTF8(error.Message()), c.message);
     }
 }

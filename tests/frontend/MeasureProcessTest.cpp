@@ -57,14 +57,27 @@ TEST_F(MeasureProcess, ValuesAreSimplifiedInTheChild) {
 
 TEST_F(MeasureProcess, NoTimeForAnyMeasurementGivesErrorEverywhere) {
     const std::string program = "measure 1+2\nmeasure 3\nmeasure 2*4\n";
-    EXPECT_EQ(Query({"equationformats=tex,c,string", "seed=1", "timeout=2"}, program,
+    EXPECT_EQ(Query({"equationformats=tex,c,string", "seed=1", "timeout=0"}, program,
                     "[([.equations[] | .c, .string, .valueTex] | unique), [.equations[].valueRealAsTex]]"),
               "[[\"error\"],[\"3\",\"3\",\"8\"]]\n");
 }
 
+// Blocks of a point at (k, 0) and a point at distance 1 from it, with the measure of the distance.
+std::string MeasuredDistances(int count) {
+    std::string out;
+    for (int k = 1; k <= count; ++k) {
+        const std::string p = "P_" + std::to_string(k), q = "Q_" + std::to_string(k);
+        out += "coordinates " + p + " " + std::to_string(k) + " 0\npoint " + q + "\ndistance " + p + " " + q +
+               " 1\nmeasure distance(" + p + "," + q + ")\n";
+    }
+    return out;
+}
+
 // A measurement that the budget leaves no time gets "error", and the run says once that the
-// budget cut it short; a share of a second or more, or an invalid value that leaves the default
-// budget, gives closed forms and no report. The same at every seed.
+// budget cut it short; while the budget has time left each share is some of it, counted in work,
+// however many measurements share it (more than its seconds here), and gives a closed form
+// without a report, as an invalid value that leaves the default budget does. The same at every
+// seed.
 TEST_F(MeasureProcess, ABudgetThatLeavesAMeasurementNoTimeSaysSo) {
     const std::string two = "point A\nmeasure 1+2\nmeasure 3\n";
     const std::string cut = "\"budget_error\",true],[\"error\",\"error\"";
@@ -74,10 +87,10 @@ TEST_F(MeasureProcess, ABudgetThatLeavesAMeasurementNoTimeSaysSo) {
         std::string answer;
     } cases[] = {
         {"timeout=0", two, "[[\"timeout=0\"," + cut + "]]\n"},
-        {"timeout=1", two, "[[\"timeout=1\"," + cut + "]]\n"},
         {"timeout=-3", two, "[[\"timeout=-3\"," + cut + "]]\n"},
-        {"timeout=2", "measure 1+2\nmeasure 3\nmeasure 2*4\n",
-         "[[\"timeout=2\",\"budget_error\",true],[\"error\",\"error\",\"error\"]]\n"},
+        {"timeout=1", two, "[[],[\"3\",\"3\"]]\n"},
+        {"timeout=2", "measure 1+2\nmeasure 3\nmeasure 2*4\n", "[[],[\"3\",\"3\",\"8\"]]\n"},
+        {"timeout=3", MeasuredDistances(6), "[[],[\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"]]\n"},
         {"timeout=1", "point A\nmeasure 1+2\n", "[[],[\"3\"]]\n"},
         {"timeout=abc", two, "[[],[\"3\",\"3\"]]\n"},
     };

@@ -1,11 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "base/CFError.h"
 #include "model/CFModel.h"
+#include "numeric/LayoutWork.h"
 
 namespace {
 
 CFModel MakeModel() { return CFModel(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180); }
+
+// A clock that stands where the test puts it.
+std::chrono::steady_clock::time_point g_now;
+std::chrono::steady_clock::time_point Now() { return g_now; }
+
+// The guard runs from the start of the run, not from the layout's, and a run that the clock
+// outran says so even when no search was left to cut: it was told nothing before.
+TEST(CFModelDiagnostics, ARunPastItsGuardSaysSo) {
+    g_now = std::chrono::steady_clock::time_point();
+    SetWallClock(Now);
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late" : "in time");
+        CFModel model = MakeModel();
+        g_now = std::chrono::steady_clock::time_point();
+        model.StartRunClock(1);
+        // Reading the program took most of the guard's fourteen seconds.
+        g_now += std::chrono::seconds(13);
+        model.SetTimeBudget(1);
+        EXPECT_FALSE(model.GetLayoutBudget().ClockPassed());
+        g_now += std::chrono::seconds(late ? 1 : 0);
+        model.ReportSpentBudget();
+        ASSERT_EQ(model.GetErrors().size(), late ? 1u : 0u);
+        if (late) {
+            EXPECT_EQ(model.GetErrors().front()->error->Message(),
+                      CEString(L"The clock ran out before the time budget did: the results were cut short where they "
+                               L"stood."));
+        }
+    }
+    SetWallClock(nullptr);
+}
 
 TEST(CFModelDiagnostics, PendingErrorsAreWrappedPerLineInOrder) {
     CFModel model(10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180);
