@@ -8,8 +8,8 @@ Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seed
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
 and prints the runs, right, refused by word, silent by word, crashes, the seed independence (for
 every program that some seed builds, the share of its seeds that build it) and the time. Each
-program with a silent or crashed run is written to FOLDER with what is wrong, and with --reduce
-also reduced to the lines that keep the fault. Exits 1 when any run is silent or crashed.
+program with a silent or crashed run is written to FOLDER with what is wrong and, with --reduce,
+beside it reduced to the lines that keep its first fault. Exits 1 when any run is silent or crashed.
 """
 
 import argparse
@@ -34,13 +34,11 @@ def main():
     parser.add_argument("--first", type=int, default=1, help="the generator seed of the first program")
     parser.add_argument("--out", default="sweep-figures", help="folder for the programs of silent or crashed runs")
     parser.add_argument("--reduce", action="store_true", help="reduce each silent program before writing it")
-    parser.add_argument("--timeout", type=int, default=300, help="seconds a run may take before it counts as crashed")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
     start = time.time()
-    sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
-                                 args.timeout)
+    sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs)
     sweep.run()
     print(sweep.report())
     print(f"time: {time.time() - start:.0f} s wall, {sweep.cpu:.0f} s CPU of the runs, {args.jobs} jobs")
@@ -48,10 +46,12 @@ def main():
     if faults:
         os.makedirs(args.out, exist_ok=True)
         for label, text, notes in faults:
-            if args.reduce:
-                notes += "\n\nreduced:\n" + sweep.reduce(text, notes)
+            # The notes follow the program as comments, so that its lines keep their numbers.
             with open(os.path.join(args.out, f"{label}.lmb"), "w", encoding="utf-8") as f:
                 f.write(text + "".join(f"# {line}\n" for line in notes.splitlines()))
+            if args.reduce:
+                with open(os.path.join(args.out, f"{label}.reduced.lmb"), "w", encoding="utf-8") as f:
+                    f.write(sweep.reduce(text))
         print(f"{len(faults)} programs with silent or crashed runs written to {args.out}/")
     return 1 if faults else 0
 

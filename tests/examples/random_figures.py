@@ -31,6 +31,7 @@ from decimal import Decimal
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_classical  # noqa: E402
 from check_determined import POINT_NAME, TWO_POINTS, angle_at, line_through, signed, turn_apart  # noqa: E402
 
 # A line holds when its residual is below this share of the figure's size (lengths) or below
@@ -192,9 +193,11 @@ class Figure:
         return f
 
     def size(self):
+        """The extent of the points, or their distance from the origin where that is larger: the
+        places are written to a number of digits relative to their coordinates."""
         finite = [p for p in self.points.values() if all(map(math.isfinite, p))] or [(0.0, 0.0)]
         xs, ys = [p[0] for p in finite], [p[1] for p in finite]
-        return max(max(xs) - min(xs), max(ys) - min(ys), 1e-300)
+        return max(max(xs) - min(xs), max(ys) - min(ys), *map(abs, xs + ys), 1e-300)
 
     def point(self, name):
         if name not in self.points:
@@ -552,17 +555,12 @@ def broken_lines(program, figure):
 # ---- runs ----
 
 
-def run(lumbra, program, seed, options=(), timeout=120):
+def run(lumbra, program, seed, options=()):
     """The JSON result of one run, or {"failed": why}."""
     try:
-        done = subprocess.run([lumbra, f"seed={seed}", "xml", *options], input=program, capture_output=True,
-                              text=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return {"failed": f"no result in {timeout} s"}
-    if done.returncode != 0:
-        return {"failed": f"exit status {done.returncode}: {done.stderr.strip()[-300:]}"}
-    try:
-        return json.loads(done.stdout)
+        return check_classical.run(lumbra, program, (seed, *options))
+    except subprocess.TimeoutExpired as e:
+        return {"failed": f"no result in {e.timeout} s"}
     except json.JSONDecodeError as e:
         return {"failed": f"no JSON object: {e}"}
 
@@ -571,8 +569,9 @@ class Verdict:
     """The class of one run: "right", "refused", "silent" or "crashed", with the words the
     diagnostics name (refused) or the broken lines no diagnostic names (silent)."""
 
-    def __init__(self, kind, words=(), broken=None, detail=""):
+    def __init__(self, kind, words=(), broken=None, detail="", named=()):
         self.kind, self.words, self.broken, self.detail = kind, sorted(set(words)), broken or {}, detail
+        self.named = sorted(named)  # the lines "errors" names
 
     def __repr__(self):
         return f"{self.kind} {self.words} {self.broken} {self.detail}".strip()
@@ -590,9 +589,9 @@ def classify(program, result):
     unnamed = {line: why for line, why in broken.items() if line not in named}
     words = [program.word_of(line) for line in named]
     if unnamed:
-        return Verdict("silent", [program.word_of(line) for line in unnamed], unnamed)
+        return Verdict("silent", [program.word_of(line) for line in unnamed], unnamed, named=named)
     if named:
-        return Verdict("refused", words, broken)
+        return Verdict("refused", words, broken, named=named)
     return Verdict("right")
 
 
@@ -776,10 +775,18 @@ class Drawing:
     def declare(self, name):
         self.out.append(f"point {name}")
 
-    def segment_text(self, a, b):
-        return a + b
+    # -- steps: each returns False when its draw does not suit (the drawing is then restored) --
 
-    # -- steps: each returns False (drawing nothing) when its draw does not suit --
+    def settle(self, name, p, lines, fixed, declare=True):
+        """Draws the new point with the lines that state it, unless it comes too near another
+        point or leaves the frame."""
+        if p is None or not self.roomy(p):
+            return False
+        if declare:
+            self.declare(name)
+        self.out += lines
+        self.place(name, p, fixed)
+        return True
 
     def step_coordinates(self):
         name = self.new_point_name()
@@ -792,22 +799,11 @@ class Drawing:
         else:
             (x, px), (y, py) = self.coordinate(target[0]), self.coordinate(target[1])
             p = (px, py)
-        if not self.roomy(p):
-            return self.give_back(name)
         line = f"coordinates {name} {x} {y}"
         if self.defer:
-            self.declare(name)
             self.tail.append(line)
-        else:
-            if self.rng.random() < 0.3:
-                self.declare(name)
-            self.out.append(line)
-        self.place(name, p, True)
-        return True
-
-    def give_back(self, name):
-        self.names.append(name)
-        return False
+            return self.settle(name, p, [], True)
+        return self.settle(name, p, [line], True, declare=self.rng.random() < 0.3)
 
     def step_polar(self):
         """A point at a distance from another, along a direction or a slope."""
@@ -828,15 +824,11 @@ class Drawing:
             u = scaled(unit((1.0, mv)), self.rng.choice([1, -1]))
             how = f"slope {name}{a} {m}"
         p = add(self.truth.points[a], scaled(u, dv))
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
         if self.rng.random() < 0.3:
-            self.out += [f"segment {a} {name}", f"distance {''.join(sorted((a, name)))} {d}", how]
+            lines = [f"segment {a} {name}", f"distance {''.join(sorted((a, name)))} {d}", how]
         else:
-            self.out += [f"distance {a} {name} {d}", how]
-        self.place(name, p, a in self.fixed)
-        return True
+            lines = [f"distance {a} {name} {d}", how]
+        return self.settle(name, p, lines, a in self.fixed)
 
     def step_two_distances(self):
         found = self.pick(fixed=True, count=2)
@@ -852,13 +844,8 @@ class Drawing:
         if not meet or min(v1 + v2 - gap, gap - abs(v1 - v2)) < 0.05 * self.s:
             return False
         name = self.new_point_name()
-        p = self.rng.choice(meet)
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
-        self.out += [f"distance {a} {name} {d1}", f"distance {name} {b} {d2}"]
-        self.place(name, p, True)
-        return True
+        return self.settle(name, self.rng.choice(meet), [f"distance {a} {name} {d1}", f"distance {name} {b} {d2}"],
+                           True)
 
     def step_angle(self):
         """A point at a distance from a vertex, its sides making an angle (acute or obtuse)."""
@@ -871,13 +858,10 @@ class Drawing:
         pa, pb = self.truth.points[a], self.truth.points[b]
         name = self.new_point_name()
         p = add(pb, scaled(turned(unit(sub(pa, pb)), self.rng.choice([1, -1]) * tv), dv))
-        if not self.roomy(p) or not 0.2 < tv < math.pi - 0.2:
-            return self.give_back(name)
-        self.declare(name)
+        if not 0.2 < tv < math.pi - 0.2:
+            return False
         first = f"angle {a} {b} {name} {t}" if self.rng.random() < 0.5 else f"angle {name} {b} {a} {t}"
-        self.out += [first, f"distance {b} {name} {d}"]
-        self.place(name, p, a in self.fixed and b in self.fixed)
-        return True
+        return self.settle(name, p, [first, f"distance {b} {name} {d}"], a in self.fixed and b in self.fixed)
 
     def step_two_angles(self):
         """The third corner of a triangle from the angles at the two others."""
@@ -893,32 +877,25 @@ class Drawing:
         side = self.rng.choice([1, -1])
         u = turned(unit(sub(pb, pa)), side * v1)
         v = turned(unit(sub(pa, pb)), -side * v2)
-        p = line_meets_line(pa, u, pb, v)
         name = self.new_point_name()
-        if p is None or not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
-        self.out += [f"angle {name} {a} {b} {t1}", f"angle {a} {b} {name} {t2}"]
-        self.place(name, p, a in self.fixed and b in self.fixed)
-        return True
+        return self.settle(name, line_meets_line(pa, u, pb, v), [f"angle {name} {a} {b} {t1}",
+                                                                 f"angle {a} {b} {name} {t2}"],
+                           a in self.fixed and b in self.fixed)
 
     def step_free(self):
         """A point the program leaves free, or free to turn about another."""
         name = self.new_point_name()
         p = self.somewhere()
         found = self.pick()
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
+        lines = []
         if found and self.rng.random() < 0.5:
             d, dv = self.length(math.dist(p, self.truth.points[found[0]]))
             p = add(self.truth.points[found[0]], scaled(unit(sub(p, self.truth.points[found[0]])), dv))
-            self.out.append(f"distance {found[0]} {name} {d}")
-        self.place(name, p, False)
-        return True
+            lines.append(f"distance {found[0]} {name} {d}")
+        return self.settle(name, p, lines, False)
 
     def step_on_curve(self):
-        """A point on a line or circle at a distance from a point; or free on a circle."""
+        """A point on a line or circle at a distance from a point."""
         kind = self.rng.choice(["line", "circle"])
         found, near = self.pick(kind, fixed=True), self.pick(fixed=True)
         if not found or not near:
@@ -938,15 +915,10 @@ class Drawing:
                 meet = []
         name = self.new_point_name()
         if not meet or math.dist(*meet) < 0.1 * self.s:
-            return self.give_back(name)
+            return False
         p = self.rng.choice(meet)
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
         on = f"incident {name} {curve}" if self.rng.random() < 0.7 else f"incident {curve} {name}"
-        self.out += [on, f"distance {a} {name} {d}"]
-        self.place(name, p, True)
-        return True
+        return self.settle(name, p, [on, f"distance {a} {name} {d}"], True)
 
     def step_on_circle_free(self):
         found = self.pick("circle")
@@ -955,12 +927,7 @@ class Drawing:
         centre, r = self.truth.circle(found[0])
         name = self.new_point_name()
         p = add(centre, turned((r, 0.0), self.rng.uniform(0, 2 * math.pi)))
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
-        self.out.append(f"incident {name} {found[0]}")
-        self.place(name, p, False)
-        return True
+        return self.settle(name, p, [f"incident {name} {found[0]}"], False)
 
     def step_point_line_distance(self):
         """A point on a line at a distance from another line."""
@@ -975,12 +942,8 @@ class Drawing:
         n = (-ul[1], ul[0])
         p = line_meets_line(pm, um, add(pl, scaled(n, self.rng.choice([1, -1]) * dv)), ul)
         name = self.new_point_name()
-        if p is None or not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
-        self.out += [f"incident {name} {m}", f"distance {name} {l} {d}"]
-        self.place(name, p, m in self.fixed and l in self.fixed)
-        return True
+        return self.settle(name, p, [f"incident {name} {m}", f"distance {name} {l} {d}"],
+                           m in self.fixed and l in self.fixed)
 
     def step_congruent(self):
         """A segment as long as another, from a drawn point along a direction."""
@@ -994,13 +957,8 @@ class Drawing:
         if min(c, name) != c:
             u = scaled(u, -1)
         p = add(self.truth.points[c], scaled(u, math.dist(self.truth.points[a], self.truth.points[b])))
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.declare(name)
         same = f"congruent {a}{b} {c}{name}" if self.rng.random() < 0.5 else f"congruent {a} {b} {c} {name}"
-        self.out += [same, f"direction {c}{name} {t}"]
-        self.place(name, p, all(n in self.fixed for n in found))
-        return True
+        return self.settle(name, p, [same, f"direction {c}{name} {t}"], all(n in self.fixed for n in found))
 
     def step_midpoint(self):
         found = self.pick(count=2)
@@ -1009,35 +967,24 @@ class Drawing:
         a, b = found
         name = self.new_point_name()
         p = midway(self.truth.points[a], self.truth.points[b])
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.out.append(f"midpoint {name} {a} {b}")
-        self.place(name, p, a in self.fixed and b in self.fixed)
-        return True
+        return self.settle(name, p, [f"midpoint {name} {a} {b}"], a in self.fixed and b in self.fixed, False)
 
     def step_pointonsegment(self):
+        """A point on a segment: at a distance from an end, or free to slide."""
         found = self.pick(count=2)
         if not found:
             return False
         a, b = found
         pa, pb = self.truth.points[a], self.truth.points[b]
         name = self.new_point_name()
-        self.out.append(f"pointonsegment {name} {a}{b}")
-        fixed = False
+        lines = [f"pointonsegment {name} {a}{b}"]
         if a in self.fixed and b in self.fixed and self.rng.random() < 0.6:
             d, dv = self.length(self.rng.uniform(0.2, 0.8) * math.dist(pa, pb))
             if not 0.05 < dv / math.dist(pa, pb) < 0.95:
-                self.out.pop()
-                return self.give_back(name)
-            self.out.append(f"distance {a} {name} {d}")
-            p, fixed = add(pa, scaled(unit(sub(pb, pa)), dv)), True
-        else:
-            p = add(pa, scaled(sub(pb, pa), self.rng.uniform(0.2, 0.8)))
-        if not self.roomy(p):
-            del self.out[-(2 if fixed else 1):]
-            return self.give_back(name)
-        self.place(name, p, fixed)
-        return True
+                return False
+            lines.append(f"distance {a} {name} {d}")
+            return self.settle(name, add(pa, scaled(unit(sub(pb, pa)), dv)), lines, True, False)
+        return self.settle(name, add(pa, scaled(sub(pb, pa), self.rng.uniform(0.2, 0.8))), lines, False, False)
 
     def step_foot(self):
         """The foot of an altitude, or of a median."""
@@ -1051,11 +998,7 @@ class Drawing:
         name = self.new_point_name()
         word = self.rng.choice(["altitude", "median"])
         p = foot_on(pa, pb, unit(sub(pc, pb))) if word == "altitude" else midway(pb, pc)
-        if not self.roomy(p):
-            return self.give_back(name)
-        self.out.append(f"{word} {name} {a} {b} {c}")
-        self.place(name, p, all(n in self.fixed for n in found))
-        return True
+        return self.settle(name, p, [f"{word} {name} {a} {b} {c}"], all(n in self.fixed for n in found), False)
 
     def step_line(self):
         """A line through a point: through another, parallel, perpendicular, at a slope, a
@@ -1234,7 +1177,6 @@ class Drawing:
             lines = [f"{word} {name} {centre_name} {touch_name} {a} {b} {c}"]
             new = {centre_name: centre, touch_name: touch}
         if not all(self.roomy(p) for p in new.values()) or r > 6 * self.s or not self.new_circle(centre, r):
-            self.names += list(new)
             return False
         self.out += lines
         for n, p in new.items():
@@ -1253,11 +1195,11 @@ class Drawing:
         if kind == "lines":
             names = self.linear_names()
             if len(names) < 2:
-                return self.give_back(name)
+                return False
             l, m = self.rng.sample(names, 2)
             (pl, ul, _), (pm, um, _) = self.truth.linear(l), self.truth.linear(m)
             if line_angle(ul, um) < 0.3:
-                return self.give_back(name)
+                return False
             p = line_meets_line(pl, ul, pm, um)
             fixed = all(self.fixed_linear(n) for n in (l, m))
             first, second = l, m
@@ -1265,7 +1207,7 @@ class Drawing:
             circles = self.pick("circle", fixed=True, count=2 if kind == "circles" else 1)
             lines = [n for n in self.linear_names(fixed=True)]
             if not circles or (kind == "line circle" and not lines):
-                return self.give_back(name)
+                return False
             centre, r = self.truth.circle(circles[0])
             if kind == "circles":
                 other_centre, r2 = self.truth.circle(circles[1])
@@ -1276,20 +1218,16 @@ class Drawing:
                 origin, u, _ = self.truth.linear(first)
                 meet = line_meets_circle(origin, u, centre, r)
             if len(meet) < 2 or math.dist(*meet) < 0.2 * self.s:
-                return self.give_back(name)
+                return False
             p = self.rng.choice(meet)
             q = meet[1] if p is meet[0] else meet[0]
             drawn = [n for n, x in self.truth.points.items() if math.dist(x, q) < 1e-9 * self.s]
             if drawn:
                 option = f" other={drawn[0]}"
             fixed = True
-        if p is None or not self.roomy(p):
-            return self.give_back(name)
         if self.rng.random() < 0.5:
             first, second = second, first
-        self.out.append(f"intersection {name} {first} {second}{option}")
-        self.place(name, p, fixed)
-        return True
+        return self.settle(name, p, [f"intersection {name} {first} {second}{option}"], fixed, False)
 
     def fixed_linear(self, name):
         two = TWO_POINTS.match(name)
@@ -1308,13 +1246,12 @@ class Drawing:
         u = unit(sub(p2, p1))
         p = mirrored(pq, p1, u)
         name = self.new_point_name()
-        if not self.roomy(p) or not self.new_circle(p1, math.dist(p1, pq)) or not self.new_circle(p2, math.dist(p2, pq)):
-            return self.give_back(name)
-        self.out += [f"circle {k1} {o1} {q}", f"circle {k2} {o2} {q}", f"intersection {name} {k1} {k2} other={q}"]
+        if not self.new_circle(p1, math.dist(p1, pq)) or not self.new_circle(p2, math.dist(p2, pq)):
+            return False
         self.truth.circles[k1], self.truth.circles[k2] = (o1, math.dist(p1, pq)), (o2, math.dist(p2, pq))
         self.fixed |= {k1, k2}
-        self.place(name, p, True)
-        return True
+        return self.settle(name, p, [f"circle {k1} {o1} {q}", f"circle {k2} {o2} {q}",
+                                     f"intersection {name} {k1} {k2} other={q}"], True, False)
 
     def step_transform(self):
         """The image of a drawn point under a rotation, reflection, translation or dilation."""
@@ -1365,12 +1302,8 @@ class Drawing:
             self.transforms[name] = (image, fixed)
         image, fixed = self.transforms[name]
         target = self.new_point_name()
-        p = image(ps)
-        if not self.roomy(p):
-            return self.give_back(target)
-        self.out.append(f"transformimage {target} {name} {source}")
-        self.place(target, p, fixed and source in self.fixed)
-        return True
+        return self.settle(target, image(ps), [f"transformimage {target} {name} {source}"],
+                           fixed and source in self.fixed, False)
 
     STEPS = [("coordinates", 3), ("polar", 3), ("two_distances", 3), ("angle", 3), ("two_angles", 1), ("free", 1),
              ("on_curve", 2), ("on_circle_free", 1), ("point_line_distance", 1), ("congruent", 2), ("midpoint", 1),
@@ -1378,22 +1311,24 @@ class Drawing:
              ("perpendicularbisector", 1), ("circle", 3), ("triangle_circle", 3), ("intersection", 3),
              ("circle_through_two", 1), ("transform", 3)]
 
+    def attempt(self, step):
+        """Takes a step; where it does not suit, the drawing is left as it was."""
+        saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names))
+        kept = dict(self.transforms)
+        if step():
+            return True
+        self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names = saved
+        self.transforms = kept
+        return False
+
     def draw(self, steps):
         while len(self.truth.points) < 2:
-            saved = copy.deepcopy((self.out, self.tail, self.values, self.count))
-            if not self.rng.choice([self.step_coordinates, self.step_polar])():
-                self.out, self.tail, self.values, self.count = saved
+            self.attempt(self.rng.choice([self.step_coordinates, self.step_polar]))
         names, weights = zip(*self.STEPS)
         done, tries = 0, 0
         while done < steps and tries < 20 * steps:
             tries += 1
-            saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names))
-            kept = dict(self.transforms)
-            if getattr(self, "step_" + self.rng.choices(names, weights)[0])():
-                done += 1
-            else:
-                self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names = saved
-                self.transforms = kept
+            done += self.attempt(getattr(self, "step_" + self.rng.choices(names, weights)[0]))
         return "".join(line + "\n" for line in self.out + self.tail)
 
 
@@ -1414,15 +1349,12 @@ def mode_name(options):
 class Sweep:
     """Generated programs run at several seeds in several modes, each run judged."""
 
-    def __init__(self, lumbra, generator_seeds, modes, jobs=4, timeout=300):
-        self.lumbra, self.modes, self.jobs, self.timeout = lumbra, modes, jobs, timeout
+    def __init__(self, lumbra, generator_seeds, modes, jobs=4):
+        self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
         self.programs = {g: generate(g)[0] for g in generator_seeds}
         self.parsed = {g: Program(text) for g, text in self.programs.items()}
         self.verdicts = {}  # (generator seed, options, seed): Verdict
         self.cpu = 0.0
-
-    def judge(self, program, options, seed):
-        return classify(Program(program), run(self.lumbra, program, seed, options, self.timeout))
 
     def run(self):
         tasks = [(g, tuple(options), seed) for g in self.programs for options, seeds in self.modes for seed in seeds]
@@ -1435,7 +1367,7 @@ class Sweep:
 
     def _judge_task(self, task):
         g, options, seed = task
-        return classify(self.parsed[g], run(self.lumbra, self.programs[g], seed, options, self.timeout))
+        return classify(self.parsed[g], run(self.lumbra, self.programs[g], seed, options))
 
     def report(self):
         out = [f"programs: {len(self.programs)}, runs: {len(self.verdicts)} (" +
@@ -1448,6 +1380,8 @@ class Sweep:
                 out.append(f"{mode_name(options):12}{total:8}" +
                            "".join(f"{kinds[k]:{w}}" for k, w in (("right", 8), ("refused", 9), ("silent", 8),
                                                                    ("crashed", 9))))
+        quiet = sum(v.kind == "silent" and not v.named for v in self.verdicts.values())
+        out.append(f"silent runs with \"errors\" empty: {quiet}")
         for kind in ("refused", "silent"):
             words = collections.Counter(w for v in self.verdicts.values() if v.kind == kind for w in v.words)
             out.append(f"{kind} runs by word (a run counts under each word it names): " +
@@ -1490,21 +1424,28 @@ class Sweep:
                 return options, seed, v
         return None
 
-    def reduce(self, text, notes=""):
-        """The program with every line dropped that its first fault outlives (same seed and mode,
-        the same class and, for a silent run, a broken line of the same word)."""
+    def reduce(self, text):
+        """The program reduced to the lines its first fault outlives, with that run as a comment."""
         options, seed, verdict = self.first_fault(text)
+        return reduce(self.lumbra, text, seed, options, verdict) + f"# seed {seed} {mode_name(options)}\n"
 
-        def keeps(candidate):
-            v = classify(Program(candidate), run(self.lumbra, candidate, seed, options, self.timeout))
-            return v.kind == verdict.kind and (v.kind == "crashed" or set(verdict.words) & set(v.words))
 
-        lines = text.splitlines()
-        changed = True
-        while changed:
-            changed = False
-            for i in reversed(range(len(lines))):
-                candidate = lines[:i] + lines[i + 1:]
-                if candidate and keeps("".join(line + "\n" for line in candidate)):
-                    lines, changed = candidate, True
-        return f"seed {seed} {mode_name(options)}\n" + "".join(line + "\n" for line in lines)
+def reduce(lumbra, text, seed, options, verdict):
+    """The program with every line dropped that the fault of its run outlives: the same class at
+    the same seed and mode and, for a silent run, an unnamed broken line of the word of its first."""
+    program = Program(text)
+    word = program.word_of(min(verdict.broken)) if verdict.kind == "silent" else None
+
+    def keeps(candidate):
+        v = classify(Program(candidate), run(lumbra, candidate, seed, options))
+        return v.kind == verdict.kind and (v.kind == "crashed" or word in v.words)
+
+    lines = text.splitlines()
+    changed = True
+    while changed:
+        changed = False
+        for i in reversed(range(len(lines))):
+            candidate = lines[:i] + lines[i + 1:]
+            if candidate and keeps("".join(line + "\n" for line in candidate)):
+                lines, changed = candidate, True
+    return "".join(line + "\n" for line in lines)
