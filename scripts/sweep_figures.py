@@ -3,6 +3,8 @@
 
 Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
                         [--first SEED] [--out FOLDER] [--reduce]
+       sweep_figures.py [LUMBRA] --show SEED
+       sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
@@ -10,11 +12,12 @@ and prints the runs, right, refused by word, silent by word, crashes, the seed i
 every program that some seed builds, the share of its seeds that build it) and the time. Each
 program with a silent or crashed run is written to FOLDER with what is wrong and, with --reduce,
 beside it reduced to the lines that keep its first fault. Exits 1 when any run is silent or crashed.
+
+--show prints the program of one generator seed; --program judges the runs of a program of one's
+own (a finding, a reduced program) at the seeds, one line a run.
 """
 
 import argparse
-import collections
-import concurrent.futures
 import os
 import sys
 import time
@@ -34,9 +37,24 @@ def main():
     parser.add_argument("--first", type=int, default=1, help="the generator seed of the first program")
     parser.add_argument("--out", default="sweep-figures", help="folder for the programs of silent or crashed runs")
     parser.add_argument("--reduce", action="store_true", help="reduce each silent program before writing it")
+    parser.add_argument("--show", type=int, help="print the program of this generator seed")
+    parser.add_argument("--program", help="judge the runs of the program in this file")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
+    if args.show is not None:
+        print(random_figures.generate(args.show)[0], end="")
+        return 0
+    if args.program:
+        with open(args.program, encoding="utf-8") as f:
+            text = f.read()
+        program, faults = random_figures.Program(text), 0
+        for options, seeds in modes:
+            for seed in seeds:
+                verdict = random_figures.classify(program, random_figures.run(args.lumbra, text, seed, options))
+                faults += verdict.kind in ("silent", "crashed")
+                print(f"seed {seed} {random_figures.mode_name(options)}: {verdict}")
+        return 1 if faults else 0
     start = time.time()
     sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs)
     sweep.run()

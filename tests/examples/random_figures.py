@@ -211,10 +211,6 @@ class Figure:
         centre, r = self.circles[name]
         return self.point(centre), r
 
-    def is_linear(self, name):
-        two = TWO_POINTS.match(name)
-        return name in self.lines or name in self.vectors or bool(two and all(n in self.points for n in two.groups()))
-
     def linear(self, name):
         """A point of a line, segment or vector, its unit direction, and whether that direction is
         the object's own: a segment runs from the end whose name sorts first, a vector from its
@@ -574,7 +570,11 @@ class Verdict:
         self.named = sorted(named)  # the lines "errors" names
 
     def __repr__(self):
-        return f"{self.kind} {self.words} {self.broken} {self.detail}".strip()
+        broken = "; ".join(f"line {n} {why}" for n, why in sorted(self.broken.items()))
+        named = f"errors name lines {', '.join(map(str, self.named))}" if self.named else ""
+        if self.kind == "refused":
+            named += f" ({', '.join(self.words)})"
+        return ": ".join(t for t in (self.kind, self.detail, named, broken) if t)
 
 
 def classify(program, result):
@@ -591,11 +591,15 @@ def classify(program, result):
     if unnamed:
         return Verdict("silent", [program.word_of(line) for line in unnamed], unnamed, named=named)
     if named:
-        return Verdict("refused", words, broken, named=named)
+        return Verdict("refused", words, named=named)
     return Verdict("right")
 
 
 # ---- the generator ----
+
+class Unsuited(Exception):
+    """A step finds too few drawn objects of the kind it needs."""
+
 
 POINT_NAMES = [c for c in "ABCDEFGHIJKLMNPQRSUVWXYZ"] + [f"{c}{i}" for i in range(1, 10) for c in "PQRSTUVW"]
 SCALES = [Fraction(1, 1000), Fraction(1), Fraction(1), Fraction(1000)]
@@ -730,13 +734,14 @@ class Drawing:
         return (self.rng.uniform(-3, 3) * self.s, self.rng.uniform(-3, 3) * self.s)
 
     def pick(self, kind="point", fixed=False, count=1, also=None):
-        """count distinct names of drawn objects of a kind (fixed ones only when asked)."""
+        """count distinct names of drawn objects of a kind (fixed ones only when asked, and those
+        `also` takes), or Unsuited."""
         pool = {"point": self.truth.points, "line": self.truth.lines, "circle": self.truth.circles}[kind]
         names = [n for n in pool if not fixed or n in self.fixed]
         if also:
             names = [n for n in names if also(n)]
         if len(names) < count:
-            return None
+            raise Unsuited(kind)
         return self.rng.sample(sorted(names), count)
 
     def linear_names(self, fixed=False):
@@ -808,8 +813,6 @@ class Drawing:
     def step_polar(self):
         """A point at a distance from another, along a direction or a slope."""
         found = self.pick()
-        if not found:
-            return False
         a, name = found[0], self.new_point_name()
         d, dv = self.length(self.rng.uniform(0.5, 3) * self.s)
         first = min(a, name)
@@ -831,10 +834,7 @@ class Drawing:
         return self.settle(name, p, lines, a in self.fixed)
 
     def step_two_distances(self):
-        found = self.pick(fixed=True, count=2)
-        if not found:
-            return False
-        a, b = found
+        a, b = self.pick(fixed=True, count=2)
         pa, pb = self.truth.points[a], self.truth.points[b]
         target = add(midway(pa, pb), scaled(self.somewhere(), 0.7))
         d1, v1 = self.length(math.dist(pa, target))
@@ -849,10 +849,7 @@ class Drawing:
 
     def step_angle(self):
         """A point at a distance from a vertex, its sides making an angle (acute or obtuse)."""
-        found = self.pick(count=2)
-        if not found:
-            return False
-        a, b = found
+        a, b = self.pick(count=2)
         t, tv = self.angle(self.rng.uniform(0.25, math.pi - 0.25))
         d, dv = self.length(self.rng.uniform(0.5, 3) * self.s)
         pa, pb = self.truth.points[a], self.truth.points[b]
@@ -865,10 +862,7 @@ class Drawing:
 
     def step_two_angles(self):
         """The third corner of a triangle from the angles at the two others."""
-        found = self.pick(count=2)
-        if not found:
-            return False
-        a, b = found
+        a, b = self.pick(count=2)
         t1, v1 = self.angle(self.rng.uniform(0.3, 1.8))
         t2, v2 = self.angle(self.rng.uniform(0.3, 1.8))
         if not (0.25 < v1 and 0.25 < v2 and v1 + v2 < math.pi - 0.3):
@@ -898,8 +892,6 @@ class Drawing:
         """A point on a line or circle at a distance from a point."""
         kind = self.rng.choice(["line", "circle"])
         found, near = self.pick(kind, fixed=True), self.pick(fixed=True)
-        if not found or not near:
-            return False
         curve, a = found[0], near[0]
         pa = self.truth.points[a]
         if kind == "line":
@@ -922,8 +914,6 @@ class Drawing:
 
     def step_on_circle_free(self):
         found = self.pick("circle")
-        if not found:
-            return False
         centre, r = self.truth.circle(found[0])
         name = self.new_point_name()
         p = add(centre, turned((r, 0.0), self.rng.uniform(0, 2 * math.pi)))
@@ -947,10 +937,7 @@ class Drawing:
 
     def step_congruent(self):
         """A segment as long as another, from a drawn point along a direction."""
-        found = self.pick(count=3)
-        if not found:
-            return False
-        a, b, c = found
+        a, b, c = found = self.pick(count=3)
         name = self.new_point_name()
         t, tv = self.angle(self.rng.uniform(-math.pi, math.pi))
         u = (math.cos(tv), math.sin(tv))
@@ -961,20 +948,14 @@ class Drawing:
         return self.settle(name, p, [same, f"direction {c}{name} {t}"], all(n in self.fixed for n in found))
 
     def step_midpoint(self):
-        found = self.pick(count=2)
-        if not found:
-            return False
-        a, b = found
+        a, b = self.pick(count=2)
         name = self.new_point_name()
         p = midway(self.truth.points[a], self.truth.points[b])
         return self.settle(name, p, [f"midpoint {name} {a} {b}"], a in self.fixed and b in self.fixed, False)
 
     def step_pointonsegment(self):
         """A point on a segment: at a distance from an end, or free to slide."""
-        found = self.pick(count=2)
-        if not found:
-            return False
-        a, b = found
+        a, b = self.pick(count=2)
         pa, pb = self.truth.points[a], self.truth.points[b]
         name = self.new_point_name()
         lines = [f"pointonsegment {name} {a}{b}"]
@@ -988,10 +969,7 @@ class Drawing:
 
     def step_foot(self):
         """The foot of an altitude, or of a median."""
-        found = self.pick(count=3)
-        if not found:
-            return False
-        a, b, c = found
+        a, b, c = found = self.pick(count=3)
         pa, pb, pc = (self.truth.points[n] for n in found)
         if abs(cross(unit(sub(pc, pb)), sub(pa, pb))) < 0.3 * self.s:
             return False
@@ -1004,8 +982,6 @@ class Drawing:
         """A line through a point: through another, parallel, perpendicular, at a slope, a
         direction or an angle to a line, or tangent to a circle."""
         found = self.pick()
-        if not found:
-            return False
         a = found[0]
         pa = self.truth.points[a]
         name = self.new_name("l")
@@ -1016,8 +992,6 @@ class Drawing:
         fixed = a in self.fixed
         if how == "through":
             b = self.pick(also=lambda n: n != a)
-            if not b:
-                return False
             u, lines = unit(sub(self.truth.points[b[0]], pa)), [through, f"incident {b[0]} {name}"]
             fixed = fixed and b[0] in self.fixed
         elif how in ("parallel", "perpendicular", "angle"):
@@ -1043,7 +1017,7 @@ class Drawing:
             u, lines = (math.cos(tv), math.sin(tv)), [through, f"direction {name} {t}"]
         else:
             circle = self.pick("circle", fixed=True)
-            if not circle or a not in self.fixed:
+            if a not in self.fixed:
                 return False
             centre, r = self.truth.circle(circle[0])
             d = math.dist(centre, pa)
@@ -1078,10 +1052,7 @@ class Drawing:
                 return False
             self.out.append(f"anglebisector {name} {l} {m}")
             return self.put_line(name, meet, unit(add(ul, um)), l in self.fixed and m in self.fixed)
-        found = self.pick(count=3)
-        if not found:
-            return False
-        a, b, c = found
+        a, b, c = found = self.pick(count=3)
         pa, pb, pc = (self.truth.points[n] for n in found)
         ua, uc = unit(sub(pa, pb)), unit(sub(pc, pb))
         external = self.rng.random() < 0.4
@@ -1092,10 +1063,7 @@ class Drawing:
         return self.put_line(name, pb, unit(halving), all(n in self.fixed for n in found))
 
     def step_perpendicularbisector(self):
-        found = self.pick(count=2)
-        if not found:
-            return False
-        a, b = found
+        a, b = self.pick(count=2)
         pa, pb = self.truth.points[a], self.truth.points[b]
         name = self.new_name("m")
         self.out.append(f"perpendicularbisector {name} {a} {b}")
@@ -1105,8 +1073,6 @@ class Drawing:
     def step_circle(self):
         """A circle about a point: through a point, of a radius, or touching a line or circle."""
         found = self.pick()
-        if not found:
-            return False
         o = found[0]
         po = self.truth.points[o]
         name = self.new_name("k")
@@ -1114,8 +1080,6 @@ class Drawing:
         fixed = o in self.fixed
         if how == "through":
             a = self.pick(also=lambda n: n != o)
-            if not a:
-                return False
             r, lines = math.dist(po, self.truth.points[a[0]]), [f"circle {name} {o} {a[0]}"]
             fixed = fixed and a[0] in self.fixed
         elif how == "radius":
@@ -1123,14 +1087,12 @@ class Drawing:
             lines = [f"circle {name} {o}", f"radius {name} {text}"]
         elif how == "tangent line":
             line = self.pick("line")
-            if not line:
-                return False
             r = off_line(self.truth, po, line[0])
             lines = [f"circle {name} {o}", f"tangent {name} {line[0]}"]
             fixed = fixed and line[0] in self.fixed
         else:
             other = self.pick("circle")
-            if not other or self.truth.circles[other[0]][0] == o:
+            if self.truth.circles[other[0]][0] == o:
                 return False
             centre, r2 = self.truth.circle(other[0])
             d = math.dist(centre, po)
@@ -1149,10 +1111,7 @@ class Drawing:
 
     def step_triangle_circle(self):
         """The circumcircle, incircle or an excircle of three drawn points."""
-        found = self.pick(count=3)
-        if not found:
-            return False
-        a, b, c = found
+        a, b, c = found = self.pick(count=3)
         pa, pb, pc = (self.truth.points[n] for n in found)
         area = cross(sub(pb, pa), sub(pc, pa)) / 2
         la, lb, lc = math.dist(pb, pc), math.dist(pc, pa), math.dist(pa, pb)
@@ -1206,7 +1165,7 @@ class Drawing:
         else:
             circles = self.pick("circle", fixed=True, count=2 if kind == "circles" else 1)
             lines = [n for n in self.linear_names(fixed=True)]
-            if not circles or (kind == "line circle" and not lines):
+            if kind == "line circle" and not lines:
                 return False
             centre, r = self.truth.circle(circles[0])
             if kind == "circles":
@@ -1235,10 +1194,7 @@ class Drawing:
 
     def step_circle_through_two(self):
         """Two circles through a drawn point, so that where they meet again is other= that point."""
-        found = self.pick(fixed=True, count=3)
-        if not found:
-            return False
-        q, o1, o2 = found
+        q, o1, o2 = found = self.pick(fixed=True, count=3)
         pq, p1, p2 = (self.truth.points[n] for n in found)
         if abs(cross(unit(sub(p1, pq)), sub(p2, pq))) < 0.3 * self.s:
             return False
@@ -1256,8 +1212,6 @@ class Drawing:
     def step_transform(self):
         """The image of a drawn point under a rotation, reflection, translation or dilation."""
         found = self.pick()
-        if not found:
-            return False
         source = found[0]
         ps = self.truth.points[source]
         if self.transforms and self.rng.random() < 0.3:
@@ -1289,8 +1243,6 @@ class Drawing:
                 fixed = self.fixed_linear(mirror)
             else:
                 other = self.pick(also=lambda n: n != centre)
-                if not other:
-                    return False
                 vector = self.new_name("u")
                 shift = sub(self.truth.points[other[0]], pc)
                 self.out.append(f"vector {vector} {centre} {other[0]}")
@@ -1315,8 +1267,11 @@ class Drawing:
         """Takes a step; where it does not suit, the drawing is left as it was."""
         saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names))
         kept = dict(self.transforms)
-        if step():
-            return True
+        try:
+            if step():
+                return True
+        except Unsuited:
+            pass
         self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names = saved
         self.transforms = kept
         return False
@@ -1430,14 +1385,28 @@ class Sweep:
         return reduce(self.lumbra, text, seed, options, verdict) + f"# seed {seed} {mode_name(options)}\n"
 
 
-def reduce(lumbra, text, seed, options, verdict):
+def known(program, command):
+    """Whether every value the line names is the program's own."""
+    if command.word not in ("distance", "angle", "radius", "slope", "direction", "coordinates"):
+        return True
+    texts = command.args[-2:] if command.word == "coordinates" else command.args[-1:]
+    names = re.findall(r"\b[a-z][A-Za-z0-9_]*\b(?!\s*\()", " ".join(texts))
+    return all(n in program.values or n in ("pi", "e") for n in names)
+
+
+def reduce(lumbra, text, seed, options, verdict, word=None):
     """The program with every line dropped that the fault of its run outlives: the same class at
-    the same seed and mode and, for a silent run, an unnamed broken line of the word of its first."""
-    program = Program(text)
-    word = program.word_of(min(verdict.broken)) if verdict.kind == "silent" else None
+    the same seed and mode and, for a silent run, an unnamed broken line of the word (by default
+    the word of its first)."""
+    if word is None and verdict.kind == "silent":
+        word = Program(text).word_of(min(verdict.broken))
 
     def keeps(candidate):
-        v = classify(Program(candidate), run(lumbra, candidate, seed, options))
+        program = Program(candidate)
+        # A line whose value names a dropped `value` would ask for something else.
+        if any(not known(program, c) for c in program.commands):
+            return False
+        v = classify(program, run(lumbra, candidate, seed, options))
         return v.kind == verdict.kind and (v.kind == "crashed" or word in v.words)
 
     lines = text.splitlines()
