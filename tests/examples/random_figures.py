@@ -624,7 +624,6 @@ class Drawing:
     """
 
     def __init__(self, seed):
-        self.seed = seed
         self.rng = random.Random(seed)
         self.scale = self.rng.choice(SCALES)
         self.s = float(self.scale)
@@ -635,7 +634,7 @@ class Drawing:
         self.tail = []  # coordinates written after the other lines
         self.defer = self.rng.random() < 0.25
         self.values = {}
-        self.transforms = {}  # name: (kind, the map of a point)
+        self.transforms = {}  # name: (the map of a point, whether the program fixes it)
         self.count = 0
         self.names = list(POINT_NAMES)
         self.rng.shuffle(self.names)
@@ -649,9 +648,9 @@ class Drawing:
         self.count += 1
         return f"{prefix}{self.count}"
 
-    def written(self, text, value, positive=True):
+    def written(self, text, value):
         """The text as written, through a `value` now and then."""
-        if positive and value > 0 and self.rng.random() < 0.15:
+        if value > 0 and self.rng.random() < 0.15:
             name = self.new_name("s")
             self.out.append(f"value {name} {text}")
             self.values[name] = value
@@ -682,7 +681,7 @@ class Drawing:
             return text, value
         return ("-" + text, -value) if v < 0 else (text, value)
 
-    def angle(self, v, positive=True):
+    def angle(self, v):
         """(text, radians) of an angle near v, in the program's unit: a fraction of pi (or of
         180), a decimal, a fraction, an arc cosine."""
         form = self.rng.choice(["pi", "pi", "decimal", "fraction", "arccos"])
