@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""A long sweep of random figures with known answers.
+
+Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
+                        [--first SEED] [--out FOLDER] [--reduce]
+       sweep_figures.py [LUMBRA] --show SEED
+       sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
+
+Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
+`nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
+and prints the runs, right, refused by word, silent by word, crashes, the seed independence (for
+every program that some seed builds, the share of its seeds that build it) and the time. Each
+program with a silent or crashed run is written to FOLDER with what is wrong and, with --reduce,
+beside it reduced to the lines that keep its first fault. Exits 1 when any run is silent or crashed.
+
+--show prints the program of one generator seed; --program judges the runs of a program of one's
+own (a finding, a reduced program) at the seeds, one line a run.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "examples"))
+import random_figures  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("lumbra", nargs="?", default=os.path.join(HERE, "..", "build-rel", "lumbra"))
+    parser.add_argument("-n", "--programs", type=int, default=1000)
+    parser.add_argument("--seeds", type=int, default=10)
+    parser.add_argument("--nooptimize-seeds", type=int, default=None, help="default: as --seeds")
+    parser.add_argument("-j", "--jobs", type=int, default=4)
+    parser.add_argument("--first", type=int, default=1, help="the generator seed of the first program")
+    parser.add_argument("--out", default="sweep-figures", help="folder for the programs of silent or crashed runs")
+    parser.add_argument("--reduce", action="store_true", help="reduce each silent program before writing it")
+    parser.add_argument("--show", type=int, help="print the program of this generator seed")
+    parser.add_argument("--program", help="judge the runs of the program in this file")
+    args = parser.parse_args()
+    nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
+    modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
+    if args.show is not None:
+        print(random_figures.generate(args.show)[0], end="")
+        return 0
+    if args.program:
+        with open(args.program, encoding="utf-8") as f:
+            text = f.read()
+        program, faults = random_figures.Program(text), 0
+        for options, seeds in modes:
+            for seed in seeds:
+                verdict = random_figures.classify(program, random_figures.run(args.lumbra, text, seed, options))
+                faults += verdict.kind in ("silent", "crashed")
+                print(f"seed {seed} {random_figures.mode_name(options)}: {verdict}")
+        return 1 if faults else 0
+    start = time.time()
+    sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs)
+    sweep.run()
+    print(sweep.report())
+    print(f"time: {time.time() - start:.0f} s wall, {sweep.cpu:.0f} s CPU of the runs, {args.jobs} jobs")
+    faults = sweep.faults()
+    if faults:
+        os.makedirs(args.out, exist_ok=True)
+        for label, text, notes in faults:
+            # The notes follow the program as comments, so that its lines keep their numbers.
+            with open(os.path.join(args.out, f"{label}.lmb"), "w", encoding="utf-8") as f:
+                f.write(text + "".join(f"# {line}\n" for line in notes.splitlines()))
+            if args.reduce:
+                with open(os.path.join(args.out, f"{label}.reduced.lmb"), "w", encoding="utf-8") as f:
+                    f.write(sweep.reduce(text))
+        print(f"{len(faults)} programs with silent or crashed runs written to {args.out}/")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,1419 @@
+"""Random figures with known answers, and the judge of the runs of their programs.
+
+The generator draws a figure (points, lines, circles) one step at a time, each new object placed
+from objects already drawn, and writes the lines that state the step: so every line of the
+program holds on the figure drawn, and the figure exists. Where a step has two solutions (two
+circles meeting, a tangent from a point) the drawn figure takes one; the program does not say
+which, and any figure that meets every line is right.
+
+The judge reads the figure a run solved from its "xml", checks every line of the program on it
+with the figure's own numbers, and classifies the run: right (every line holds and "errors" is
+empty), refused (a diagnostic, and every broken line is one it names), silent (a broken line
+that "errors" does not name) or crashed (no result, or no result in time).
+
+check_random_figures.py runs a fixed sample of them; scripts/sweep_figures.py a long sweep.
+"""
+
+import ast
+import collections
+import concurrent.futures
+import copy
+import json
+import math
+import os
+import random
+import re
+import resource
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+from decimal import Decimal
+from fractions import Fraction
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_classical  # noqa: E402
+from check_determined import POINT_NAME, TWO_POINTS, angle_at, line_through, signed, turn_apart  # noqa: E402
+
+# A line holds when its residual is below this share of the figure's size (lengths) or below
+# ANGLE_TOLERANCE (angles, turns). The solved figure is written to 15 significant digits.
+TOLERANCE = 1e-7
+ANGLE_TOLERANCE = 1e-6
+
+# ---- expressions ----
+
+_FUNCTIONS = {"sin": math.sin, "cos": math.cos, "tan": math.tan, "arcsin": math.asin, "arccos": math.acos,
+              "arctan": math.atan, "sqrt": math.sqrt, "abs": abs, "exp": math.exp, "ln": math.log, "log": math.log}
+_TRIGONOMETRIC = {"sin", "cos", "tan"}
+_INVERSE = {"arcsin", "arccos", "arctan"}
+_OPERATORS = {ast.Add: lambda a, b: a + b, ast.Sub: lambda a, b: a - b, ast.Mult: lambda a, b: a * b,
+              ast.Div: lambda a, b: a / b, ast.Pow: lambda a, b: a**b}
+
+
+class Unknown(Exception):
+    """A value the judge cannot know: a name or function that is not the language's own."""
+
+
+def evaluate(text, values, degrees):
+    """The number of an expression of the language: numbers, + - * / ^, pi, e, the functions of
+    the language (their angles in degrees when the program says so) and the given values."""
+
+    def walk(node):
+        if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
+            return float(node.value)
+        if isinstance(node, ast.BinOp) and type(node.op) in _OPERATORS:
+            return _OPERATORS[type(node.op)](walk(node.left), walk(node.right))
+        if isinstance(node, ast.UnaryOp) and isinstance(node.op, (ast.USub, ast.UAdd)):
+            return -walk(node.operand) if isinstance(node.op, ast.USub) else walk(node.operand)
+        if isinstance(node, ast.Name):
+            if node.id in values:
+                return values[node.id]
+            if node.id in ("pi", "e"):
+                return math.pi if node.id == "pi" else math.e
+            raise Unknown(node.id)
+        if isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in _FUNCTIONS:
+            name, args = node.func.id, [walk(a) for a in node.args]
+            if degrees and name in _TRIGONOMETRIC:
+                args = [math.radians(a) for a in args]
+            value = _FUNCTIONS[name](*args)
+            return math.degrees(value) if degrees and name in _INVERSE else value
+        raise Unknown(ast.dump(node))
+
+    try:
+        return walk(ast.parse(text.replace("^", "**"), mode="eval").body)
+    except (SyntaxError, ValueError, ZeroDivisionError, OverflowError, TypeError) as e:
+        raise Unknown(text) from e
+
+
+# ---- plane geometry on pairs ----
+
+
+def sub(p, q):
+    return (p[0] - q[0], p[1] - q[1])
+
+
+def add(p, q):
+    return (p[0] + q[0], p[1] + q[1])
+
+
+def scaled(p, k):
+    return (p[0] * k, p[1] * k)
+
+
+def dot(u, v):
+    return u[0] * v[0] + u[1] * v[1]
+
+
+def cross(u, v):
+    return u[0] * v[1] - u[1] * v[0]
+
+
+def unit(u):
+    n = math.hypot(*u)
+    return (u[0] / n, u[1] / n)
+
+
+def turned(u, a):
+    c, s = math.cos(a), math.sin(a)
+    return (c * u[0] - s * u[1], s * u[0] + c * u[1])
+
+
+def midway(p, q):
+    return ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2)
+
+
+def foot_on(p, origin, direction):
+    return add(origin, scaled(direction, dot(sub(p, origin), direction)))
+
+
+def mirrored(p, origin, direction):
+    return sub(scaled(foot_on(p, origin, direction), 2), p)
+
+
+def line_meets_line(p, u, q, v):
+    det = cross(u, v)
+    if abs(det) < 1e-12:
+        return None
+    return add(p, scaled(u, cross(sub(q, p), v) / det))
+
+
+def line_meets_circle(p, u, centre, r):
+    """The points of the line through p along the unit u on the circle, nearer one first."""
+    f = foot_on(centre, p, u)
+    h2 = r * r - math.dist(f, centre)**2
+    if h2 < 0:
+        return []
+    h = math.sqrt(h2)
+    return [add(f, scaled(u, -h)), add(f, scaled(u, h))]
+
+
+def circles_meet(c1, r1, c2, r2):
+    d = math.dist(c1, c2)
+    if d < 1e-12 or d > r1 + r2 or d < abs(r1 - r2):
+        return []
+    a = (d * d + r1 * r1 - r2 * r2) / (2 * d)
+    h = math.sqrt(max(r1 * r1 - a * a, 0.0))
+    u = unit(sub(c2, c1))
+    base = add(c1, scaled(u, a))
+    n = (-u[1], u[0])
+    return [add(base, scaled(n, h)), add(base, scaled(n, -h))]
+
+
+# ---- the figure of a run ----
+
+
+class Missing(Exception):
+    """An object a line names is not in the figure."""
+
+
+class Figure:
+    """Points, lines (a, b, c with a unit normal), circles (centre name, radius) and vectors (two
+    point names) of a figure: a solved one read from "xml", or one drawn by the generator."""
+
+    def __init__(self):
+        self.points, self.lines, self.circles, self.vectors = {}, {}, {}, {}
+
+    @classmethod
+    def from_xml(cls, text):
+        f, through = cls(), {}
+        number = lambda e, k: float(e.get(k)) if re.fullmatch(r"[-+0-9.eE]+", e.get(k) or "") else math.nan
+        for e in ET.fromstring(text.encode("utf-8")).iter():
+            if e.tag == "point":
+                f.points[e.get("id")] = (number(e, "x"), number(e, "y"))
+            elif e.tag == "line_infinite":
+                a, b, c = (number(e, k) for k in "abc")
+                n = math.hypot(a, b)
+                f.lines[e.get("id")] = (a / n, b / n, c / n) if n > 0 else (math.nan, ) * 3
+            elif e.tag == "circle":
+                through[e.get("id")] = (e.get("center"), e.get("radius"))
+            elif e.tag == "vector":
+                f.vectors[e.get("id")] = (e.get("pt1"), e.get("pt2"))
+        for name, (centre, on) in through.items():
+            if centre in f.points and on in f.points:
+                f.circles[name] = (centre, math.dist(f.points[centre], f.points[on]))
+        return f
+
+    def size(self):
+        """The extent of the points, or their distance from the origin where that is larger: the
+        places are written to a number of digits relative to their coordinates."""
+        finite = [p for p in self.points.values() if all(map(math.isfinite, p))] or [(0.0, 0.0)]
+        xs, ys = [p[0] for p in finite], [p[1] for p in finite]
+        return max(max(xs) - min(xs), max(ys) - min(ys), *map(abs, xs + ys), 1e-300)
+
+    def point(self, name):
+        if name not in self.points:
+            raise Missing(name)
+        return self.points[name]
+
+    def circle(self, name):
+        """The centre and radius of a circle."""
+        if name not in self.circles:
+            raise Missing(name)
+        centre, r = self.circles[name]
+        return self.point(centre), r
+
+    def linear(self, name):
+        """A point of a line, segment or vector, its unit direction, and whether that direction is
+        the object's own: a segment runs from the end whose name sorts first, a vector from its
+        first point; a line has no direction of its own."""
+        if name in self.lines:
+            a, b, c = self.lines[name]
+            return (-a * c, -b * c), (-b, a), False
+        ends = self.vectors.get(name) or (TWO_POINTS.match(name) and sorted(TWO_POINTS.match(name).groups()))
+        if not ends:
+            raise Missing(name)
+        p, q = self.point(ends[0]), self.point(ends[1])
+        if math.dist(p, q) == 0:
+            return p, (math.nan, math.nan), True
+        return p, unit(sub(q, p)), True
+
+
+def off_line(figure, point, name):
+    origin, u, _ = figure.linear(name)
+    return abs(cross(u, sub(point, origin)))
+
+
+def line_angle(u, v):
+    """The angle between two undirected lines, 0 to pi/2."""
+    return math.atan2(abs(cross(u, v)), abs(dot(u, v)))
+
+
+# ---- the program ----
+
+
+class Command:
+    def __init__(self, number, text):
+        self.number, self.text = number, text
+        words = text.split()
+        self.word = words[0].lower()
+        self.args = [w for w in words[1:] if "=" not in w]
+        self.options = dict(w.split("=", 1) for w in words[1:] if "=" in w)
+
+
+class Program:
+    """The commands of a program, its values and its angle unit."""
+
+    def __init__(self, text):
+        self.text = text
+        self.commands = []
+        for number, line in enumerate(text.splitlines(), 1):
+            stripped = line.strip()
+            if stripped and not stripped.startswith(("#", "`", "@")):
+                self.commands.append(Command(number, stripped))
+        modes = [c.args[0] for c in self.commands if c.word == "anglemode" and c.args]
+        self.degrees = bool(modes) and modes[-1].startswith("degree")
+        self.values = {}
+        for c in self.commands:
+            if c.word == "value" and len(c.args) >= 2:
+                try:
+                    self.values[c.args[0]] = evaluate(c.args[1], self.values, self.degrees)
+                except Unknown:
+                    pass
+        self.transforms = {c.args[0]: c for c in self.commands
+                           if c.word.endswith("transform") and c.word != "transformimage" and c.args}
+
+    def number(self, text):
+        return evaluate(text, self.values, self.degrees)
+
+    def angle(self, text):
+        """An angle value in radians."""
+        value = self.number(text)
+        return math.radians(value) if self.degrees else value
+
+    def word_of(self, line):
+        for c in self.commands:
+            if c.number == line:
+                return c.word
+        return "(line 0)" if line == 0 else "(no command)"
+
+
+# ---- the relation each line asks of the figure ----
+# Each function returns (residual, kind): kind "length" is compared with TOLERANCE times the
+# figure's size, "angle" with ANGLE_TOLERANCE, and "wrong" always fails (the residual then says
+# what is wrong). A word whose lines only make objects has no relation.
+
+
+def _coordinates(p, f, c):
+    return math.dist(f.point(c.args[0]), (p.number(c.args[1]), p.number(c.args[2]))), "length"
+
+
+def _distance(p, f, c):
+    if len(c.args) == 2:  # the length of a segment
+        a, b = TWO_POINTS.match(c.args[0]).groups()
+        return abs(math.dist(f.point(a), f.point(b)) - p.number(c.args[1])), "length"
+    x, y, value = c.args[0], c.args[1], p.number(c.args[2])
+    if POINT_NAME.match(x) and POINT_NAME.match(y):
+        return abs(math.dist(f.point(x), f.point(y)) - value), "length"
+    point, line = (x, y) if POINT_NAME.match(x) else (y, x)
+    return abs(off_line(f, f.point(point), line) - value), "length"
+
+
+def _angle(p, f, c):
+    value = p.angle(c.args[-1])
+    if len(c.args) == 4:
+        return abs(angle_at(*(f.point(n) for n in c.args[:3])) - value), "angle"
+    between = line_angle(f.linear(c.args[0])[1], f.linear(c.args[1])[1])
+    return min(abs(between - value), abs(math.pi - between - value)), "angle"
+
+
+def _on(p, f, point, curve):
+    if curve in f.circles:
+        centre, r = f.circle(curve)
+        return abs(math.dist(point, centre) - r)
+    return off_line(f, point, curve)
+
+
+def _incident(p, f, c):
+    x, y = c.args[:2]
+    point, curve = (x, y) if POINT_NAME.match(x) else (y, x)
+    return _on(p, f, f.point(point), curve), "length"
+
+
+def _tangent(p, f, c):
+    x, y = c.args[:2]
+    if x in f.circles and y in f.circles:
+        (c1, r1), (c2, r2) = f.circle(x), f.circle(y)
+        d = math.dist(c1, c2)
+        return min(abs(d - r1 - r2), abs(d - abs(r1 - r2))), "length"
+    line, circle = (x, y) if y in f.circles else (y, x)
+    centre, r = f.circle(circle)
+    return abs(off_line(f, centre, line) - r), "length"
+
+
+def _parallel(p, f, c):
+    return abs(cross(f.linear(c.args[0])[1], f.linear(c.args[1])[1])), "angle"
+
+
+def _perpendicular(p, f, c):
+    return abs(dot(f.linear(c.args[0])[1], f.linear(c.args[1])[1])), "angle"
+
+
+def _segment_ends(c):
+    if len(c.args) >= 4:
+        return c.args[:2], c.args[2:4]
+    return TWO_POINTS.match(c.args[0]).groups(), TWO_POINTS.match(c.args[1]).groups()
+
+
+def _congruent(p, f, c):
+    (a, b), (d, e) = _segment_ends(c)
+    return abs(math.dist(f.point(a), f.point(b)) - math.dist(f.point(d), f.point(e))), "length"
+
+
+def _anglebisector(p, f, c):
+    line = c.args[0]
+    if len(c.args) == 3:  # the bisector of two lines passes through their meeting and halves their angle
+        (p1, u1, _), (p2, u2, _) = f.linear(c.args[1]), f.linear(c.args[2])
+        meeting = line_meets_line(p1, u1, p2, u2)
+        if meeting is None:
+            return "the two lines do not meet", "wrong"
+        u = f.linear(line)[1]
+        return max(off_line(f, meeting, line) / f.size(), abs(line_angle(u, u1) - line_angle(u, u2))), "angle"
+    a, b, d = (f.point(n) for n in c.args[1:4])
+    ua, ud = unit(sub(a, b)), unit(sub(d, b))
+    external = c.options.get("external") == "true"
+    halving, other = (sub(ua, ud), add(ua, ud)) if external else (add(ua, ud), sub(ua, ud))
+    u = f.linear(line)[1]
+    if math.hypot(*other) > 0 and abs(dot(u, unit(other))) > 1 - ANGLE_TOLERANCE:
+        return f"it is the {'internal' if external else 'external'} bisector", "wrong"
+    return max(off_line(f, b, line) / f.size(), abs(cross(u, unit(halving)))), "angle"
+
+
+def _perpendicularbisector(p, f, c):
+    a, b = f.point(c.args[1]), f.point(c.args[2])
+    u = f.linear(c.args[0])[1]
+    return max(off_line(f, midway(a, b), c.args[0]), abs(dot(u, sub(b, a)))), "length"
+
+
+def _midpoint(p, f, c):
+    return math.dist(f.point(c.args[0]), midway(f.point(c.args[1]), f.point(c.args[2]))), "length"
+
+
+def _pointonsegment(p, f, c):
+    point = f.point(c.args[0])
+    a, b = (f.point(n) for n in TWO_POINTS.match(c.args[1]).groups())
+    along = dot(sub(point, a), sub(b, a)) / max(dot(sub(b, a), sub(b, a)), 1e-300)
+    beyond = max(-along, along - 1, 0.0) * math.dist(a, b)
+    if beyond > TOLERANCE * f.size():
+        return f"it is beyond an end of the segment by {beyond:.3g} (figure size {f.size():.3g})", "wrong"
+    return off_line(f, point, c.args[1]), "length"
+
+
+def _triangle_circle(p, f, c):
+    """An incircle or excircle: its centre is the named point, it touches the three side lines on
+    the side the word names, and touches BC at the named point."""
+    centre, r = f.circle(c.args[0])
+    if f.circles[c.args[0]][0] != c.args[1]:
+        return "its centre is not the named point", "wrong"
+    a, b, d = (f.point(n) for n in c.args[3:6])
+    sides = [line_through(a, b), line_through(b, d), line_through(d, a)]
+    far = [d, a, b]
+    residual = max(abs(abs(signed(s, centre)) - r) for s in sides)
+    inside = [signed(s, v) * signed(s, centre) > 0 for s, v in zip(sides, far)]
+    if inside != ([True, True, True] if c.word == "incircle" else [True, False, True]):
+        return "its centre is on the wrong side of a side line", "wrong"
+    touch = f.point(c.args[2])
+    return max(residual, abs(signed(sides[1], touch)), abs(math.dist(touch, centre) - r)), "length"
+
+
+def _circumcircle(p, f, c):
+    centre, r = f.circle(c.args[0])
+    if f.circles[c.args[0]][0] != c.args[1]:
+        return "its centre is not the named point", "wrong"
+    return max(abs(math.dist(f.point(n), centre) - r) for n in c.args[2:]), "length"
+
+
+def _circle(p, f, c):
+    centre, r = f.circle(c.args[0])
+    if f.circles[c.args[0]][0] != c.args[1]:
+        return "its centre is not the named point", "wrong"
+    return (abs(math.dist(f.point(c.args[2]), centre) - r) if len(c.args) > 2 else 0.0), "length"
+
+
+def _intersection(p, f, c):
+    point = f.point(c.args[0])
+    residual = max(_on(p, f, point, c.args[1]), _on(p, f, point, c.args[2]))
+    other = c.options.get("other")
+    if other and math.dist(point, f.point(other)) <= TOLERANCE * f.size():
+        return "it is the point other= names", "wrong"
+    return residual, "length"
+
+
+def _altitude(p, f, c):
+    h, a = f.point(c.args[0]), f.point(c.args[1])
+    side = c.args[2] + c.args[3]
+    return max(off_line(f, h, side), abs(dot(sub(a, h), f.linear(side)[1]))), "length"
+
+
+def _median(p, f, c):
+    return math.dist(f.point(c.args[0]), midway(f.point(c.args[2]), f.point(c.args[3]))), "length"
+
+
+def image_of(p, f, name, point):
+    """The image of a point under a named transformation, on the figure."""
+    t = p.transforms.get(name)
+    if t is None:
+        raise Missing(name)
+    if t.word == "rotationtransform":
+        centre = f.point(t.args[1])
+        return add(centre, turned(sub(point, centre), p.angle(t.args[2])))
+    if t.word == "dilationtransform":
+        centre = f.point(t.args[1])
+        return add(centre, scaled(sub(point, centre), p.number(t.args[2])))
+    if t.word == "translationtransform":
+        a, b = (f.point(n) for n in f.vectors[t.args[1]])
+        return add(point, sub(b, a))
+    origin, u, _ = f.linear(t.args[1])
+    return mirrored(point, origin, u)
+
+
+def _transformimage(p, f, c):
+    image, name, source = c.args[:3]
+    return math.dist(f.point(image), image_of(p, f, name, f.point(source))), "length"
+
+
+def _radius(p, f, c):
+    return abs(f.circle(c.args[0])[1] - p.number(c.args[1])), "length"
+
+
+def _slope(p, f, c):
+    return abs(cross(f.linear(c.args[0])[1], unit((1.0, p.number(c.args[1]))))), "angle"
+
+
+def _direction(p, f, c):
+    _, u, own = f.linear(c.args[0])
+    apart = turn_apart(math.atan2(u[1], u[0]), p.angle(c.args[1]))
+    return (apart if own else min(apart, math.pi - apart)), "angle"
+
+
+def _coefficients(p, f, c):
+    a, b, d = (p.number(t) for t in c.args[1:4])
+    n = math.hypot(a, b)
+    u = (b / n, -a / n)
+    origin = (-a * d / n / n, -b * d / n / n)
+    return max(off_line(f, origin, c.args[0]) / f.size(), abs(cross(f.linear(c.args[0])[1], u))), "angle"
+
+
+def _polygon(p, f, c):
+    corners = [f.point(n) for n in c.args]
+    area = sum(cross(corners[i], corners[(i + 1) % len(corners)]) for i in range(len(corners))) / 2
+    if len(corners) == 3 and abs(area) <= TOLERANCE * f.size()**2:
+        return "its corners are on one line", "wrong"
+    return 0.0, "length"
+
+
+RELATIONS = {
+    "coordinates": _coordinates, "distance": _distance, "angle": _angle, "incident": _incident,
+    "tangent": _tangent, "parallel": _parallel, "perpendicular": _perpendicular, "congruent": _congruent,
+    "anglebisector": _anglebisector, "perpendicularbisector": _perpendicularbisector, "midpoint": _midpoint,
+    "pointonsegment": _pointonsegment, "incircle": _triangle_circle, "excircle": _triangle_circle,
+    "circumcircle": _circumcircle, "circle": _circle, "intersection": _intersection, "altitude": _altitude,
+    "median": _median, "transformimage": _transformimage, "radius": _radius, "slope": _slope,
+    "direction": _direction, "coefficients": _coefficients, "triangle": _polygon, "polygon": _polygon,
+    # Lines that only make objects or name things: nothing of the figure to check.
+    "point": None, "line": None, "segment": None, "vector": None, "value": None, "anglemode": None,
+    "rotationtransform": None, "reflectiontransform": None, "translationtransform": None,
+    "dilationtransform": None,
+}
+
+
+def broken_lines(program, figure):
+    """{line: what is wrong} for the lines the figure does not meet. A line of a word the judge
+    does not know, or whose values it cannot read, is left unjudged (listed in the second result)."""
+    broken, unjudged = {}, []
+    size = figure.size()
+    for c in program.commands:
+        relation = RELATIONS.get(c.word, False)
+        if relation is None:
+            continue
+        if relation is False:
+            unjudged.append(c.number)
+            continue
+        try:
+            residual, kind = relation(program, figure, c)
+        except Missing as e:
+            broken[c.number] = f"{e.args[0]} is not in the figure"
+            continue
+        except Unknown:
+            unjudged.append(c.number)
+            continue
+        except ZeroDivisionError:
+            broken[c.number] = "its points coincide"
+            continue
+        except (IndexError, AttributeError, KeyError):
+            unjudged.append(c.number)
+            continue
+        if kind == "wrong":
+            broken[c.number] = residual
+        elif not residual <= (TOLERANCE * size if kind == "length" else ANGLE_TOLERANCE):
+            broken[c.number] = f"off by {residual:.3g}" + (f" (figure size {size:.3g})" if kind == "length" else "")
+    return broken, unjudged
+
+
+# ---- runs ----
+
+
+def run(lumbra, program, seed, options=()):
+    """The JSON result of one run, or {"failed": why}."""
+    try:
+        return check_classical.run(lumbra, program, (seed, *options))
+    except subprocess.TimeoutExpired as e:
+        return {"failed": f"no result in {e.timeout} s"}
+    except json.JSONDecodeError as e:
+        return {"failed": f"no JSON object: {e}"}
+
+
+class Verdict:
+    """The class of one run: "right", "refused", "silent" or "crashed", with the words the
+    diagnostics name (refused) or the broken lines no diagnostic names (silent)."""
+
+    def __init__(self, kind, words=(), broken=None, detail="", named=()):
+        self.kind, self.words, self.broken, self.detail = kind, sorted(set(words)), broken or {}, detail
+        self.named = sorted(named)  # the lines "errors" names
+
+    def __repr__(self):
+        broken = "; ".join(f"line {n} {why}" for n, why in sorted(self.broken.items()))
+        named = f"errors name lines {', '.join(map(str, self.named))}" if self.named else ""
+        if self.kind == "refused":
+            named += f" ({', '.join(self.words)})"
+        return ": ".join(t for t in (self.kind, self.detail, named, broken) if t)
+
+
+def classify(program, result):
+    if "failed" in result:
+        return Verdict("crashed", detail=result["failed"])
+    try:
+        figure = Figure.from_xml(result["xml"])
+    except (ET.ParseError, KeyError, ValueError) as e:
+        return Verdict("crashed", detail=f"unreadable xml: {e!r}")
+    broken, _ = broken_lines(program, figure)
+    named = {e.get("line") for e in result.get("errors", [])}
+    unnamed = {line: why for line, why in broken.items() if line not in named}
+    words = [program.word_of(line) for line in named]
+    if unnamed:
+        return Verdict("silent", [program.word_of(line) for line in unnamed], unnamed, named=named)
+    if named:
+        return Verdict("refused", words, named=named)
+    return Verdict("right")
+
+
+# ---- the generator ----
+
+class Unsuited(Exception):
+    """A step finds too few drawn objects of the kind it needs."""
+
+
+POINT_NAMES = [c for c in "ABCDEFGHIJKLMNPQRSUVWXYZ"] + [f"{c}{i}" for i in range(1, 10) for c in "PQRSTUVW"]
+SCALES = [Fraction(1, 1000), Fraction(1), Fraction(1), Fraction(1000)]
+
+
+def plain_decimal(v, digits):
+    text = f"{v:.{digits}g}"
+    return format(Decimal(text), "f") if "e" in text else text
+
+
+def fraction_text(f):
+    return str(f.numerator) if f.denominator == 1 else f"{f.numerator}/{f.denominator}"
+
+
+class Drawing:
+    """A figure drawn step by step and the program that states it.
+
+    Every step places its new objects from objects already drawn and writes the lines that fix
+    them; `fixed` holds the objects the program determines (up to the choice between the
+    solutions of a step). A step whose solvability depends on where its inputs lie takes only
+    fixed inputs, so that the figure exists wherever a run puts the free ones.
+    """
+
+    def __init__(self, seed):
+        self.rng = random.Random(seed)
+        self.scale = self.rng.choice(SCALES)
+        self.s = float(self.scale)
+        self.degrees = self.rng.random() < 0.2
+        self.truth = Figure()
+        self.fixed = set()
+        self.out = ["anglemode degrees"] if self.degrees else []
+        self.tail = []  # coordinates written after the other lines
+        self.defer = self.rng.random() < 0.25
+        self.values = {}
+        self.transforms = {}  # name: (the map of a point, whether the program fixes it)
+        self.count = 0
+        self.names = list(POINT_NAMES)
+        self.rng.shuffle(self.names)
+
+    # -- names and numbers --
+
+    def new_point_name(self):
+        return self.names.pop()
+
+    def new_name(self, prefix):
+        self.count += 1
+        return f"{prefix}{self.count}"
+
+    def written(self, text, value):
+        """The text as written, through a `value` now and then."""
+        if value > 0 and self.rng.random() < 0.15:
+            name = self.new_name("s")
+            self.out.append(f"value {name} {text}")
+            self.values[name] = value
+            return name
+        return text
+
+    def length(self, v):
+        """(text, value) of a length near v > 0: a fraction, a decimal or a multiple of a root."""
+        form = self.rng.choice(["fraction", "fraction", "decimal", "decimal", "root"])
+        s = self.scale
+        if form == "fraction":
+            f = Fraction(v / self.s).limit_denominator(self.rng.choice([1, 2, 4, 8])) or Fraction(1, 4)
+            text = fraction_text(f * s)
+        elif form == "decimal":
+            text = plain_decimal(v, self.rng.choice([3, 6, 16]))
+        else:
+            k = self.rng.choice([2, 3, 5, 7])
+            f = (Fraction(v / self.s / math.sqrt(k)).limit_denominator(4) or Fraction(1, 2)) * s
+            text = f"sqrt({k})" if f == 1 else f"{fraction_text(f)}*sqrt({k})"
+        value = evaluate(text, {}, self.degrees)
+        return self.written(text, value), value
+
+    def coordinate(self, v):
+        if abs(v) < 0.05 * self.s and self.rng.random() < 0.5:
+            return "0", 0.0
+        text, value = self.length(abs(v))
+        if text in self.values:
+            return text, value
+        return ("-" + text, -value) if v < 0 else (text, value)
+
+    def angle(self, v):
+        """(text, radians) of an angle near v, in the program's unit: a fraction of pi (or of
+        180), a decimal, a fraction, an arc cosine."""
+        form = self.rng.choice(["pi", "pi", "decimal", "fraction", "arccos"])
+        unit_v = math.degrees(v) if self.degrees else v
+        if form == "pi":
+            f = Fraction(v / math.pi).limit_denominator(12)
+            if self.degrees:
+                text = fraction_text(f * 180)
+            else:
+                p, q = f.numerator, f.denominator
+                text = "0" if p == 0 else (("-" if p < 0 else "") + ("pi" if abs(p) == 1 else f"{abs(p)}*pi") +
+                                           (f"/{q}" if q > 1 else ""))
+        elif form == "decimal":
+            text = plain_decimal(unit_v, self.rng.choice([4, 8, 16]))
+        elif form == "fraction":
+            text = fraction_text(Fraction(unit_v).limit_denominator(8))
+        else:
+            cosine = Fraction(math.cos(v)).limit_denominator(9)
+            text = f"arccos({fraction_text(cosine)})"
+            if v < 0:
+                text = "-" + text
+        value = evaluate(text, {}, self.degrees)
+        radians = math.radians(value) if self.degrees else value
+        if text.startswith("-") or radians <= 0:
+            return text, radians
+        return self.written(text, value), radians
+
+    def ratio(self, v):
+        """(text, value) of a plain number near v (a slope, a factor)."""
+        form = self.rng.choice(["fraction", "fraction", "decimal", "root"])
+        if form == "fraction":
+            text = fraction_text(Fraction(v).limit_denominator(self.rng.choice([1, 2, 4])))
+        elif form == "decimal":
+            text = plain_decimal(v, self.rng.choice([3, 16]))
+        else:
+            k = self.rng.choice([2, 3])
+            f = Fraction(abs(v) / math.sqrt(k)).limit_denominator(3) or Fraction(1, 3)
+            text = ("-" if v < 0 else "") + (f"sqrt({k})" if f == 1 else f"{fraction_text(f)}*sqrt({k})")
+        return text, evaluate(text, {}, self.degrees)
+
+    # -- the figure --
+
+    def roomy(self, p):
+        """A new point that keeps away from the others and stays within the figure's frame."""
+        return (all(map(math.isfinite, p)) and math.hypot(*p) <= 8 * self.s and
+                all(math.dist(p, q) >= 0.2 * self.s for q in self.truth.points.values()))
+
+    def somewhere(self):
+        return (self.rng.uniform(-3, 3) * self.s, self.rng.uniform(-3, 3) * self.s)
+
+    def pick(self, kind="point", fixed=False, count=1, also=None):
+        """count distinct names of drawn objects of a kind (fixed ones only when asked, and those
+        `also` takes), or Unsuited."""
+        pool = {"point": self.truth.points, "line": self.truth.lines, "circle": self.truth.circles}[kind]
+        names = [n for n in pool if not fixed or n in self.fixed]
+        if also:
+            names = [n for n in names if also(n)]
+        if len(names) < count:
+            raise Unsuited(kind)
+        return self.rng.sample(sorted(names), count)
+
+    def linear_names(self, fixed=False):
+        """Lines, and segments between drawn points, as names a line may refer to."""
+        names = [n for n in self.truth.lines if not fixed or n in self.fixed]
+        points = [n for n in self.truth.points if not fixed or n in self.fixed]
+        if len(points) >= 2:
+            for _ in range(2):
+                a, b = self.rng.sample(sorted(points), 2)
+                names.append("".join(sorted((a, b))) if self.rng.random() < 0.5 else a + b)
+        return names
+
+    def direction_of(self, name):
+        return self.truth.linear(name)[1]
+
+    def place(self, name, p, fixed):
+        self.truth.points[name] = p
+        if fixed:
+            self.fixed.add(name)
+
+    def put_line(self, name, origin, u, fixed):
+        """Draws a line unless it is one drawn already (the program would then repeat itself)."""
+        a, b = -u[1], u[0]
+        if any(abs(cross(u, v)) < 1e-9 and off_line(self.truth, origin, n) < 1e-9 * self.s
+               for n, (_, v, _) in ((n, self.truth.linear(n)) for n in self.truth.lines)):
+            return False
+        self.truth.lines[name] = (a, b, -(a * origin[0] + b * origin[1]))
+        if fixed:
+            self.fixed.add(name)
+        return True
+
+    def new_circle(self, centre, r):
+        return not any(math.dist(self.truth.circle(n)[0], centre) < 1e-9 * self.s and abs(self.truth.circle(n)[1] - r) <
+                       1e-9 * self.s for n in self.truth.circles)
+
+    def declare(self, name):
+        self.out.append(f"point {name}")
+
+    # -- steps: each returns False when its draw does not suit (the drawing is then restored) --
+
+    def settle(self, name, p, lines, fixed, declare=True):
+        """Draws the new point with the lines that state it, unless it comes too near another
+        point or leaves the frame."""
+        if p is None or not self.roomy(p):
+            return False
+        if declare:
+            self.declare(name)
+        self.out += lines
+        self.place(name, p, fixed)
+        return True
+
+    def step_coordinates(self):
+        name = self.new_point_name()
+        target = self.somewhere()
+        if self.rng.random() < 0.2:  # a turned place: r cos(a), r sin(a)
+            r, _ = self.length(math.hypot(*target))
+            a, _ = self.angle(math.atan2(target[1], target[0]))
+            x, y = f"{r}*cos({a})", f"{r}*sin({a})"
+            p = (evaluate(x, self.values, self.degrees), evaluate(y, self.values, self.degrees))
+        else:
+            (x, px), (y, py) = self.coordinate(target[0]), self.coordinate(target[1])
+            p = (px, py)
+        line = f"coordinates {name} {x} {y}"
+        if self.defer:
+            self.tail.append(line)
+            return self.settle(name, p, [], True)
+        return self.settle(name, p, [line], True, declare=self.rng.random() < 0.3)
+
+    def step_polar(self):
+        """A point at a distance from another, along a direction or a slope."""
+        found = self.pick()
+        a, name = found[0], self.new_point_name()
+        d, dv = self.length(self.rng.uniform(0.5, 3) * self.s)
+        first = min(a, name)
+        if self.rng.random() < 0.6:
+            t, tv = self.angle(self.rng.uniform(-math.pi, math.pi))
+            u = (math.cos(tv), math.sin(tv))
+            if first != a:
+                u = scaled(u, -1)
+            how = f"direction {a}{name} {t}"
+        else:
+            m, mv = self.ratio(self.rng.uniform(-2, 2))
+            u = scaled(unit((1.0, mv)), self.rng.choice([1, -1]))
+            how = f"slope {name}{a} {m}"
+        p = add(self.truth.points[a], scaled(u, dv))
+        if self.rng.random() < 0.3:
+            lines = [f"segment {a} {name}", f"distance {''.join(sorted((a, name)))} {d}", how]
+        else:
+            lines = [f"distance {a} {name} {d}", how]
+        return self.settle(name, p, lines, a in self.fixed)
+
+    def step_two_distances(self):
+        a, b = self.pick(fixed=True, count=2)
+        pa, pb = self.truth.points[a], self.truth.points[b]
+        target = add(midway(pa, pb), scaled(self.somewhere(), 0.7))
+        d1, v1 = self.length(math.dist(pa, target))
+        d2, v2 = self.length(math.dist(pb, target))
+        meet = circles_meet(pa, v1, pb, v2)
+        gap = math.dist(pa, pb)
+        if not meet or min(v1 + v2 - gap, gap - abs(v1 - v2)) < 0.05 * self.s:
+            return False
+        name = self.new_point_name()
+        return self.settle(name, self.rng.choice(meet), [f"distance {a} {name} {d1}", f"distance {name} {b} {d2}"],
+                           True)
+
+    def step_angle(self):
+        """A point at a distance from a vertex, its sides making an angle (acute or obtuse)."""
+        a, b = self.pick(count=2)
+        t, tv = self.angle(self.rng.uniform(0.25, math.pi - 0.25))
+        d, dv = self.length(self.rng.uniform(0.5, 3) * self.s)
+        pa, pb = self.truth.points[a], self.truth.points[b]
+        name = self.new_point_name()
+        p = add(pb, scaled(turned(unit(sub(pa, pb)), self.rng.choice([1, -1]) * tv), dv))
+        if not 0.2 < tv < math.pi - 0.2:
+            return False
+        first = f"angle {a} {b} {name} {t}" if self.rng.random() < 0.5 else f"angle {name} {b} {a} {t}"
+        return self.settle(name, p, [first, f"distance {b} {name} {d}"], a in self.fixed and b in self.fixed)
+
+    def step_two_angles(self):
+        """The third corner of a triangle from the angles at the two others."""
+        a, b = self.pick(count=2)
+        t1, v1 = self.angle(self.rng.uniform(0.3, 1.8))
+        t2, v2 = self.angle(self.rng.uniform(0.3, 1.8))
+        if not (0.25 < v1 and 0.25 < v2 and v1 + v2 < math.pi - 0.3):
+            return False
+        pa, pb = self.truth.points[a], self.truth.points[b]
+        side = self.rng.choice([1, -1])
+        u = turned(unit(sub(pb, pa)), side * v1)
+        v = turned(unit(sub(pa, pb)), -side * v2)
+        name = self.new_point_name()
+        return self.settle(name, line_meets_line(pa, u, pb, v), [f"angle {name} {a} {b} {t1}",
+                                                                 f"angle {a} {b} {name} {t2}"],
+                           a in self.fixed and b in self.fixed)
+
+    def step_free(self):
+        """A point the program leaves free, or free to turn about another."""
+        name = self.new_point_name()
+        p = self.somewhere()
+        found = self.pick()
+        lines = []
+        if found and self.rng.random() < 0.5:
+            d, dv = self.length(math.dist(p, self.truth.points[found[0]]))
+            p = add(self.truth.points[found[0]], scaled(unit(sub(p, self.truth.points[found[0]])), dv))
+            lines.append(f"distance {found[0]} {name} {d}")
+        return self.settle(name, p, lines, False)
+
+    def step_on_curve(self):
+        """A point on a line or circle at a distance from a point."""
+        kind = self.rng.choice(["line", "circle"])
+        found, near = self.pick(kind, fixed=True), self.pick(fixed=True)
+        curve, a = found[0], near[0]
+        pa = self.truth.points[a]
+        if kind == "line":
+            origin, u, _ = self.truth.linear(curve)
+            reach = off_line(self.truth, pa, curve)
+            d, dv = self.length(reach + self.rng.uniform(0.3, 2) * self.s)
+            meet = line_meets_circle(origin, u, pa, dv)
+        else:
+            centre, r = self.truth.circle(curve)
+            d, dv = self.length(self.rng.uniform(0.3, 3) * self.s)
+            meet = circles_meet(centre, r, pa, dv)
+            if meet and min(r + dv - math.dist(centre, pa), math.dist(centre, pa) - abs(r - dv)) < 0.05 * self.s:
+                meet = []
+        name = self.new_point_name()
+        if not meet or math.dist(*meet) < 0.1 * self.s:
+            return False
+        p = self.rng.choice(meet)
+        on = f"incident {name} {curve}" if self.rng.random() < 0.7 else f"incident {curve} {name}"
+        return self.settle(name, p, [on, f"distance {a} {name} {d}"], True)
+
+    def step_on_circle_free(self):
+        found = self.pick("circle")
+        centre, r = self.truth.circle(found[0])
+        name = self.new_point_name()
+        p = add(centre, turned((r, 0.0), self.rng.uniform(0, 2 * math.pi)))
+        return self.settle(name, p, [f"incident {name} {found[0]}"], False)
+
+    def step_point_line_distance(self):
+        """A point on a line at a distance from another line."""
+        lines = self.truth.lines
+        if len(lines) < 2:
+            return False
+        m, l = self.rng.sample(sorted(lines), 2)
+        (pm, um, _), (pl, ul, _) = self.truth.linear(m), self.truth.linear(l)
+        if line_angle(um, ul) < 0.3:
+            return False
+        d, dv = self.length(self.rng.uniform(0.3, 2) * self.s)
+        n = (-ul[1], ul[0])
+        p = line_meets_line(pm, um, add(pl, scaled(n, self.rng.choice([1, -1]) * dv)), ul)
+        name = self.new_point_name()
+        return self.settle(name, p, [f"incident {name} {m}", f"distance {name} {l} {d}"],
+                           m in self.fixed and l in self.fixed)
+
+    def step_congruent(self):
+        """A segment as long as another, from a drawn point along a direction."""
+        a, b, c = found = self.pick(count=3)
+        name = self.new_point_name()
+        t, tv = self.angle(self.rng.uniform(-math.pi, math.pi))
+        u = (math.cos(tv), math.sin(tv))
+        if min(c, name) != c:
+            u = scaled(u, -1)
+        p = add(self.truth.points[c], scaled(u, math.dist(self.truth.points[a], self.truth.points[b])))
+        same = f"congruent {a}{b} {c}{name}" if self.rng.random() < 0.5 else f"congruent {a} {b} {c} {name}"
+        return self.settle(name, p, [same, f"direction {c}{name} {t}"], all(n in self.fixed for n in found))
+
+    def step_midpoint(self):
+        a, b = self.pick(count=2)
+        name = self.new_point_name()
+        p = midway(self.truth.points[a], self.truth.points[b])
+        return self.settle(name, p, [f"midpoint {name} {a} {b}"], a in self.fixed and b in self.fixed, False)
+
+    def step_pointonsegment(self):
+        """A point on a segment: at a distance from an end, or free to slide."""
+        a, b = self.pick(count=2)
+        pa, pb = self.truth.points[a], self.truth.points[b]
+        name = self.new_point_name()
+        lines = [f"pointonsegment {name} {a}{b}"]
+        if a in self.fixed and b in self.fixed and self.rng.random() < 0.6:
+            d, dv = self.length(self.rng.uniform(0.2, 0.8) * math.dist(pa, pb))
+            if not 0.05 < dv / math.dist(pa, pb) < 0.95:
+                return False
+            lines.append(f"distance {a} {name} {d}")
+            return self.settle(name, add(pa, scaled(unit(sub(pb, pa)), dv)), lines, True, False)
+        return self.settle(name, add(pa, scaled(sub(pb, pa), self.rng.uniform(0.2, 0.8))), lines, False, False)
+
+    def step_foot(self):
+        """The foot of an altitude, or of a median."""
+        a, b, c = found = self.pick(count=3)
+        pa, pb, pc = (self.truth.points[n] for n in found)
+        if abs(cross(unit(sub(pc, pb)), sub(pa, pb))) < 0.3 * self.s:
+            return False
+        name = self.new_point_name()
+        word = self.rng.choice(["altitude", "median"])
+        p = foot_on(pa, pb, unit(sub(pc, pb))) if word == "altitude" else midway(pb, pc)
+        return self.settle(name, p, [f"{word} {name} {a} {b} {c}"], all(n in self.fixed for n in found), False)
+
+    def step_line(self):
+        """A line through a point: through another, parallel, perpendicular, at a slope, a
+        direction or an angle to a line, or tangent to a circle."""
+        found = self.pick()
+        a = found[0]
+        pa = self.truth.points[a]
+        name = self.new_name("l")
+        how = self.rng.choice(["through", "parallel", "perpendicular", "slope", "direction", "angle", "tangent"])
+        others = [n for n in self.linear_names() if a not in (TWO_POINTS.match(n).groups() if TWO_POINTS.match(n)
+                                                              else ())]
+        through = f"incident {a} {name}" if self.rng.random() < 0.5 else f"incident {name} {a}"
+        fixed = a in self.fixed
+        if how == "through":
+            b = self.pick(also=lambda n: n != a)
+            u, lines = unit(sub(self.truth.points[b[0]], pa)), [through, f"incident {b[0]} {name}"]
+            fixed = fixed and b[0] in self.fixed
+        elif how in ("parallel", "perpendicular", "angle"):
+            if not others:
+                return False
+            m = self.rng.choice(others)
+            um = self.direction_of(m)
+            if how == "angle":
+                t, tv = self.angle(self.rng.uniform(0.3, math.pi - 0.3))
+                u, lines = turned(um, self.rng.choice([1, -1]) * tv), [through, f"angle {name} {m} {t}"]
+            else:
+                u = um if how == "parallel" else (-um[1], um[0])
+                lines = [through, f"{how} {name} {m}" if self.rng.random() < 0.5 else f"{how} {m} {name}"]
+            if TWO_POINTS.match(m) and not all(n in self.truth.points for n in TWO_POINTS.match(m).groups()):
+                return False
+            fixed = fixed and (m in self.fixed or (TWO_POINTS.match(m) and all(
+                n in self.fixed for n in TWO_POINTS.match(m).groups())))
+        elif how == "slope":
+            m, mv = self.ratio(self.rng.uniform(-2, 2))
+            u, lines = unit((1.0, mv)), [through, f"slope {name} {m}"]
+        elif how == "direction":
+            t, tv = self.angle(self.rng.uniform(-math.pi, math.pi))
+            u, lines = (math.cos(tv), math.sin(tv)), [through, f"direction {name} {t}"]
+        else:
+            circle = self.pick("circle", fixed=True)
+            if a not in self.fixed:
+                return False
+            centre, r = self.truth.circle(circle[0])
+            d = math.dist(centre, pa)
+            if d < r * 1.2:
+                return False
+            side = self.rng.choice([1, -1])
+            u = turned(unit(sub(centre, pa)), side * math.asin(r / d))
+            lines = [through, f"tangent {name} {circle[0]}" if self.rng.random() < 0.5 else
+                     f"tangent {circle[0]} {name}"]
+        self.out.append(f"line {name}")
+        self.out += lines
+        return self.put_line(name, pa, u, fixed)
+
+    def step_coefficients(self):
+        name = self.new_name("l")
+        a, av = self.ratio(self.rng.choice([1, -1]) * self.rng.uniform(0.3, 2))
+        b, bv = self.ratio(self.rng.choice([1, -1]) * self.rng.uniform(0.3, 2))
+        c, cv = self.coordinate(self.rng.uniform(-2, 2) * self.s * math.hypot(av, bv))
+        n = math.hypot(av, bv)
+        self.out += [f"line {name}", f"coefficients {name} {a} {b} {c}"]
+        self.truth.lines[name] = (av / n, bv / n, cv / n)
+        self.fixed.add(name)
+        return True
+
+    def step_bisector(self):
+        name = self.new_name("b")
+        if self.rng.random() < 0.25 and len(self.truth.lines) >= 2:
+            l, m = self.rng.sample(sorted(self.truth.lines), 2)
+            (pl, ul, _), (pm, um, _) = self.truth.linear(l), self.truth.linear(m)
+            meet = line_meets_line(pl, ul, pm, um)
+            if meet is None or line_angle(ul, um) < 0.3 or math.hypot(*meet) > 8 * self.s:
+                return False
+            self.out.append(f"anglebisector {name} {l} {m}")
+            return self.put_line(name, meet, unit(add(ul, um)), l in self.fixed and m in self.fixed)
+        a, b, c = found = self.pick(count=3)
+        pa, pb, pc = (self.truth.points[n] for n in found)
+        ua, uc = unit(sub(pa, pb)), unit(sub(pc, pb))
+        external = self.rng.random() < 0.4
+        halving = sub(ua, uc) if external else add(ua, uc)
+        if not 0.3 < angle_at(pa, pb, pc) < math.pi - 0.3:
+            return False
+        self.out.append(f"anglebisector {name} {a} {b} {c}" + (" external=true" if external else ""))
+        return self.put_line(name, pb, unit(halving), all(n in self.fixed for n in found))
+
+    def step_perpendicularbisector(self):
+        a, b = self.pick(count=2)
+        pa, pb = self.truth.points[a], self.truth.points[b]
+        name = self.new_name("m")
+        self.out.append(f"perpendicularbisector {name} {a} {b}")
+        u = unit(sub(pb, pa))
+        return self.put_line(name, midway(pa, pb), (-u[1], u[0]), a in self.fixed and b in self.fixed)
+
+    def step_circle(self):
+        """A circle about a point: through a point, of a radius, or touching a line or circle."""
+        found = self.pick()
+        o = found[0]
+        po = self.truth.points[o]
+        name = self.new_name("k")
+        how = self.rng.choice(["through", "radius", "radius", "tangent line", "tangent circle"])
+        fixed = o in self.fixed
+        if how == "through":
+            a = self.pick(also=lambda n: n != o)
+            r, lines = math.dist(po, self.truth.points[a[0]]), [f"circle {name} {o} {a[0]}"]
+            fixed = fixed and a[0] in self.fixed
+        elif how == "radius":
+            text, r = self.length(self.rng.uniform(0.4, 2.5) * self.s)
+            lines = [f"circle {name} {o}", f"radius {name} {text}"]
+        elif how == "tangent line":
+            line = self.pick("line")
+            r = off_line(self.truth, po, line[0])
+            lines = [f"circle {name} {o}", f"tangent {name} {line[0]}"]
+            fixed = fixed and line[0] in self.fixed
+        else:
+            other = self.pick("circle")
+            if self.truth.circles[other[0]][0] == o:
+                return False
+            centre, r2 = self.truth.circle(other[0])
+            d = math.dist(centre, po)
+            r = abs(d - r2) if self.rng.random() < 0.6 else d + r2
+            lines = [f"circle {name} {o}", f"tangent {name} {other[0]}"]
+            fixed = fixed and other[0] in self.fixed
+        if not 0.2 * self.s < r < 6 * self.s:
+            return False
+        if not self.new_circle(po, r):
+            return False
+        self.out += lines
+        self.truth.circles[name] = (o, r)
+        if fixed:
+            self.fixed.add(name)
+        return True
+
+    def step_triangle_circle(self):
+        """The circumcircle, incircle or an excircle of three drawn points."""
+        a, b, c = found = self.pick(count=3)
+        pa, pb, pc = (self.truth.points[n] for n in found)
+        area = cross(sub(pb, pa), sub(pc, pa)) / 2
+        la, lb, lc = math.dist(pb, pc), math.dist(pc, pa), math.dist(pa, pb)
+        if abs(area) < 0.15 * max(la, lb, lc)**2:
+            return False
+        word = self.rng.choice(["circumcircle", "incircle", "excircle"])
+        name, centre_name = self.new_name("k"), self.new_point_name()
+        if word == "circumcircle":
+            d = 2 * cross(sub(pb, pa), sub(pc, pa))
+            b2, c2 = dot(sub(pb, pa), sub(pb, pa)), dot(sub(pc, pa), sub(pc, pa))
+            centre = add(pa, ((sub(pc, pa)[1] * b2 - sub(pb, pa)[1] * c2) / d,
+                              (sub(pb, pa)[0] * c2 - sub(pc, pa)[0] * b2) / d))
+            lines, r = [f"circumcircle {name} {centre_name} {a} {b} {c}"], math.dist(centre, pa)
+            new = {centre_name: centre}
+        else:
+            wa = -la if word == "excircle" else la
+            total = wa + lb + lc
+            centre = ((wa * pa[0] + lb * pb[0] + lc * pc[0]) / total, (wa * pa[1] + lb * pb[1] + lc * pc[1]) / total)
+            touch = foot_on(centre, pb, unit(sub(pc, pb)))
+            r = math.dist(centre, touch)
+            touch_name = self.new_point_name()
+            lines = [f"{word} {name} {centre_name} {touch_name} {a} {b} {c}"]
+            new = {centre_name: centre, touch_name: touch}
+        if not all(self.roomy(p) for p in new.values()) or r > 6 * self.s or not self.new_circle(centre, r):
+            return False
+        self.out += lines
+        for n, p in new.items():
+            self.place(n, p, all(x in self.fixed for x in found))
+        self.truth.circles[name] = (centre_name, r)
+        if all(x in self.fixed for x in found):
+            self.fixed.add(name)
+        return True
+
+    def step_intersection(self):
+        """Where two lines meet, a line meets a circle or two circles meet (other= the meeting
+        point drawn already, where there is one)."""
+        kind = self.rng.choice(["lines", "line circle", "circles"])
+        name = self.new_point_name()
+        option = ""
+        if kind == "lines":
+            names = self.linear_names()
+            if len(names) < 2:
+                return False
+            l, m = self.rng.sample(names, 2)
+            (pl, ul, _), (pm, um, _) = self.truth.linear(l), self.truth.linear(m)
+            if line_angle(ul, um) < 0.3:
+                return False
+            p = line_meets_line(pl, ul, pm, um)
+            fixed = all(self.fixed_linear(n) for n in (l, m))
+            first, second = l, m
+        else:
+            circles = self.pick("circle", fixed=True, count=2 if kind == "circles" else 1)
+            lines = [n for n in self.linear_names(fixed=True)]
+            if kind == "line circle" and not lines:
+                return False
+            centre, r = self.truth.circle(circles[0])
+            if kind == "circles":
+                other_centre, r2 = self.truth.circle(circles[1])
+                meet = circles_meet(centre, r, other_centre, r2)
+                first, second = circles
+            else:
+                first, second = self.rng.choice(lines), circles[0]
+                origin, u, _ = self.truth.linear(first)
+                meet = line_meets_circle(origin, u, centre, r)
+            if len(meet) < 2 or math.dist(*meet) < 0.2 * self.s:
+                return False
+            p = self.rng.choice(meet)
+            q = meet[1] if p is meet[0] else meet[0]
+            drawn = [n for n, x in self.truth.points.items() if math.dist(x, q) < 1e-9 * self.s]
+            if drawn:
+                option = f" other={drawn[0]}"
+            fixed = True
+        if self.rng.random() < 0.5:
+            first, second = second, first
+        return self.settle(name, p, [f"intersection {name} {first} {second}{option}"], fixed, False)
+
+    def fixed_linear(self, name):
+        two = TWO_POINTS.match(name)
+        return name in self.fixed or bool(two and all(n in self.fixed for n in two.groups()))
+
+    def step_circle_through_two(self):
+        """Two circles through a drawn point, so that where they meet again is other= that point."""
+        q, o1, o2 = found = self.pick(fixed=True, count=3)
+        pq, p1, p2 = (self.truth.points[n] for n in found)
+        if abs(cross(unit(sub(p1, pq)), sub(p2, pq))) < 0.3 * self.s:
+            return False
+        k1, k2 = self.new_name("k"), self.new_name("k")
+        u = unit(sub(p2, p1))
+        p = mirrored(pq, p1, u)
+        name = self.new_point_name()
+        if not self.new_circle(p1, math.dist(p1, pq)) or not self.new_circle(p2, math.dist(p2, pq)):
+            return False
+        self.truth.circles[k1], self.truth.circles[k2] = (o1, math.dist(p1, pq)), (o2, math.dist(p2, pq))
+        self.fixed |= {k1, k2}
+        return self.settle(name, p, [f"circle {k1} {o1} {q}", f"circle {k2} {o2} {q}",
+                                     f"intersection {name} {k1} {k2} other={q}"], True, False)
+
+    def step_transform(self):
+        """The image of a drawn point under a rotation, reflection, translation or dilation."""
+        found = self.pick()
+        source = found[0]
+        ps = self.truth.points[source]
+        if self.transforms and self.rng.random() < 0.3:
+            name = self.rng.choice(sorted(self.transforms))
+        else:
+            kind = self.rng.choice(["rotation", "reflection", "translation", "dilation"])
+            name = self.new_name(kind[0])
+            centre = self.pick()[0]
+            pc = self.truth.points[centre]
+            fixed = centre in self.fixed
+            if kind == "rotation":
+                t, tv = self.angle(self.rng.choice([1, -1]) * self.rng.uniform(0.3, 3))
+                line = f"rotationtransform {name} {centre} {t}"
+                image = lambda p, pc=pc, tv=tv: add(pc, turned(sub(p, pc), tv))
+            elif kind == "dilation":
+                k, kv = self.ratio(self.rng.choice([1, -1]) * self.rng.uniform(0.4, 2))
+                if abs(kv) < 0.2 or abs(kv - 1) < 0.2:
+                    return False
+                line = f"dilationtransform {name} {centre} {k}"
+                image = lambda p, pc=pc, kv=kv: add(pc, scaled(sub(p, pc), kv))
+            elif kind == "reflection":
+                mirrors = self.linear_names()
+                if not mirrors:
+                    return False
+                mirror = self.rng.choice(mirrors)
+                origin, u, _ = self.truth.linear(mirror)
+                line = f"reflectiontransform {name} {mirror}"
+                image = lambda p, origin=origin, u=u: mirrored(p, origin, u)
+                fixed = self.fixed_linear(mirror)
+            else:
+                other = self.pick(also=lambda n: n != centre)
+                vector = self.new_name("u")
+                shift = sub(self.truth.points[other[0]], pc)
+                self.out.append(f"vector {vector} {centre} {other[0]}")
+                self.truth.vectors[vector] = (centre, other[0])
+                line = f"translationtransform {name} {vector}"
+                image = lambda p, shift=shift: add(p, shift)
+                fixed = fixed and other[0] in self.fixed
+            self.out.append(line)
+            self.transforms[name] = (image, fixed)
+        image, fixed = self.transforms[name]
+        target = self.new_point_name()
+        return self.settle(target, image(ps), [f"transformimage {target} {name} {source}"],
+                           fixed and source in self.fixed, False)
+
+    STEPS = [("coordinates", 3), ("polar", 3), ("two_distances", 3), ("angle", 3), ("two_angles", 1), ("free", 1),
+             ("on_curve", 2), ("on_circle_free", 1), ("point_line_distance", 1), ("congruent", 2), ("midpoint", 1),
+             ("pointonsegment", 2), ("foot", 2), ("line", 4), ("coefficients", 1), ("bisector", 2),
+             ("perpendicularbisector", 1), ("circle", 3), ("triangle_circle", 3), ("intersection", 3),
+             ("circle_through_two", 1), ("transform", 3)]
+
+    def attempt(self, step):
+        """Takes a step; where it does not suit, the drawing is left as it was."""
+        saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names))
+        kept = dict(self.transforms)
+        try:
+            if step():
+                return True
+        except Unsuited:
+            pass
+        self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names = saved
+        self.transforms = kept
+        return False
+
+    def draw(self, steps):
+        while len(self.truth.points) < 2:
+            self.attempt(self.rng.choice([self.step_coordinates, self.step_polar]))
+        names, weights = zip(*self.STEPS)
+        done, tries = 0, 0
+        while done < steps and tries < 20 * steps:
+            tries += 1
+            done += self.attempt(getattr(self, "step_" + self.rng.choices(names, weights)[0]))
+        return "".join(line + "\n" for line in self.out + self.tail)
+
+
+def generate(seed, steps=None):
+    """The program of the figure drawn from a seed, and the figure."""
+    drawing = Drawing(seed)
+    text = drawing.draw(steps or drawing.rng.randint(4, 10))
+    return text, drawing.truth
+
+
+# ---- sweeps ----
+
+
+def mode_name(options):
+    return " ".join(options) or "plain"
+
+
+class Sweep:
+    """Generated programs run at several seeds in several modes, each run judged."""
+
+    def __init__(self, lumbra, generator_seeds, modes, jobs=4):
+        self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
+        self.programs = {g: generate(g)[0] for g in generator_seeds}
+        self.parsed = {g: Program(text) for g, text in self.programs.items()}
+        self.verdicts = {}  # (generator seed, options, seed): Verdict
+        self.cpu = 0.0
+
+    def run(self):
+        tasks = [(g, tuple(options), seed) for g in self.programs for options, seeds in self.modes for seed in seeds]
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=self.jobs) as pool:
+            for task, verdict in zip(tasks, pool.map(self._judge_task, tasks)):
+                self.verdicts[task] = verdict
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        self.cpu += after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+
+    def _judge_task(self, task):
+        g, options, seed = task
+        return classify(self.parsed[g], run(self.lumbra, self.programs[g], seed, options))
+
+    def report(self):
+        out = [f"programs: {len(self.programs)}, runs: {len(self.verdicts)} (" +
+               ", ".join(f"{mode_name(o)} seeds {min(s)}-{max(s)}" for o, s in self.modes if len(s)) + ")"]
+        out.append(f"{'':12}{'runs':>8}{'right':>8}{'refused':>9}{'silent':>8}{'crashed':>9}")
+        for options, _ in self.modes:
+            kinds = collections.Counter(v.kind for (g, o, s), v in self.verdicts.items() if o == tuple(options))
+            total = sum(kinds.values())
+            if total:
+                out.append(f"{mode_name(options):12}{total:8}" +
+                           "".join(f"{kinds[k]:{w}}" for k, w in (("right", 8), ("refused", 9), ("silent", 8),
+                                                                   ("crashed", 9))))
+        quiet = sum(v.kind == "silent" and not v.named for v in self.verdicts.values())
+        out.append(f"silent runs with \"errors\" empty: {quiet}")
+        for kind in ("refused", "silent"):
+            words = collections.Counter(w for v in self.verdicts.values() if v.kind == kind for w in v.words)
+            out.append(f"{kind} runs by word (a run counts under each word it names): " +
+                       (", ".join(f"{w} {n}" for w, n in words.most_common()) or "none"))
+        out.append("seed independence (of the programs some seed builds, the share of their seeds that build them):")
+        for options, seeds in self.modes:
+            if not len(seeds):
+                continue
+            shares = []
+            for g in self.programs:
+                built = sum(self.verdicts[(g, tuple(options), s)].kind == "right" for s in seeds)
+                if built:
+                    shares.append(built / len(seeds))
+            if shares:
+                out.append(f"  {mode_name(options)}: {len(shares)} of {len(self.programs)} programs built at some "
+                           f"seed, {100 * sum(shares) / len(shares):.1f}% of their seeds build them, "
+                           f"{sum(s == 1 for s in shares)} built at every seed")
+        for (g, options, seed), v in sorted(self.verdicts.items()):
+            if v.kind in ("silent", "crashed"):
+                out.append(f"  figure{g} seed {seed} {mode_name(options)}: {self.describe(g, v)}")
+        return "\n".join(out)
+
+    def describe(self, g, verdict):
+        if verdict.kind == "crashed":
+            return f"crashed: {verdict.detail}"
+        lines = {c.number: c.text for c in self.parsed[g].commands}
+        return "silent: " + "; ".join(f"line {n} `{lines.get(n)}` {why}" for n, why in sorted(verdict.broken.items()))
+
+    def faults(self):
+        """(label, program, notes) for each program with a silent or crashed run."""
+        found = collections.defaultdict(list)
+        for (g, options, seed), v in sorted(self.verdicts.items()):
+            if v.kind in ("silent", "crashed"):
+                found[g].append(f"seed {seed} {mode_name(options)}: {self.describe(g, v)}")
+        return [(f"figure{g}", self.programs[g], "\n".join(notes)) for g, notes in sorted(found.items())]
+
+    def first_fault(self, text):
+        for (g, options, seed), v in sorted(self.verdicts.items()):
+            if self.programs[g] == text and v.kind in ("silent", "crashed"):
+                return options, seed, v
+        return None
+
+    def reduce(self, text):
+        """The program reduced to the lines its first fault outlives, with that run as a comment."""
+        options, seed, verdict = self.first_fault(text)
+        return reduce(self.lumbra, text, seed, options, verdict) + f"# seed {seed} {mode_name(options)}\n"
+
+
+def known(program, command):
+    """Whether every value the line names is the program's own."""
+    if command.word not in ("distance", "angle", "radius", "slope", "direction", "coordinates"):
+        return True
+    texts = command.args[-2:] if command.word == "coordinates" else command.args[-1:]
+    names = re.findall(r"\b[a-z][A-Za-z0-9_]*\b(?!\s*\()", " ".join(texts))
+    return all(n in program.values or n in ("pi", "e") for n in names)
+
+
+def reduce(lumbra, text, seed, options, verdict, word=None):
+    """The program with every line dropped that the fault of its run outlives: the same class at
+    the same seed and mode and, for a silent run, an unnamed broken line of the word (by default
+    the word of its first)."""
+    if word is None and verdict.kind == "silent":
+        word = Program(text).word_of(min(verdict.broken))
+
+    def keeps(candidate):
+        program = Program(candidate)
+        # A line whose value names a dropped `value` would ask for something else.
+        if any(not known(program, c) for c in program.commands):
+            return False
+        v = classify(program, run(lumbra, candidate, seed, options))
+        return v.kind == verdict.kind and (v.kind == "crashed" or word in v.words)
+
+    lines = text.splitlines()
+    changed = True
+    while changed:
+        changed = False
+        for i in reversed(range(len(lines))):
+            candidate = lines[:i] + lines[i + 1:]
+            if candidate and keeps("".join(line + "\n" for line in candidate)):
+                lines, changed = candidate, True
+    return "".join(line + "\n" for line in lines)
