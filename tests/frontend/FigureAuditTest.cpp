@@ -315,7 +315,7 @@ TEST(FigureAudit, EachSaidLineKeepsItsCause) {
          "intersection C l c\n",
          8, LineFailure::not_made},
         {"coordinates A 0 0\ncoordinates B 4 0\npointonsegment P AB\ndistance A P 6\n", 3, LineFailure::missed},
-        {"point A\npoint B\npoint C\nclockwise A B C\nclockwise A C B\n", 5, LineFailure::misplaced},
+        {"coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 0 1\nclockwise A C B\n", 4, LineFailure::misplaced},
     };
     for (const Said& row : rows) {
         SCOPED_TRACE(row.program);

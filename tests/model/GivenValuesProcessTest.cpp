@@ -116,7 +116,8 @@ Relation LineAngle(const char* line, const char* l, const char* m, double value)
     return {line, true, [=](const Figure& f) {
                 const auto& u = f.lines.at(l);
                 const auto& v = f.lines.at(m);
-                const double between = std::atan2(std::fabs(u[0] * v[1] - u[1] * v[0]), std::fabs(u[0] * v[0] + u[1] * v[1]));
+                const double between =
+                    std::atan2(std::fabs(u[0] * v[1] - u[1] * v[0]), std::fabs(u[0] * v[0] + u[1] * v[1]));
                 return std::min(std::fabs(between - value), std::fabs(M_PI - between - value));
             }};
 }
@@ -188,7 +189,8 @@ std::string WithNumbersInPlace(const std::string& program) {
             const auto written = std::to_chars(digits, digits + sizeof digits, v);
             numbers[name] = std::string(digits, written.ptr);
         } else {
-            for (const auto& [given, number] : numbers) line = std::regex_replace(line, std::regex("\\b" + given + "\\b"), number);
+            for (const auto& [given, number] : numbers)
+                line = std::regex_replace(line, std::regex("\\b" + given + "\\b"), number);
         }
         out += line + "\n";
     }
@@ -279,14 +281,16 @@ TEST(GivenValuesSmallFigures, LinesAfterValuePlacesAreMet) {
          "radius k2 0.00113233\n",
          {Coordinates("coordinates W5", "W5", 0.001, 0.002 * std::sin(M_PI / 3)),
           Coordinates("coordinates Q4", "Q4", 0.00072016, -std::sqrt(7.0) / 2000),
-          Distance("distance Q4 P8", "Q4", "P8", 1.0 / 400), Distance("distance P8 W5", "P8", "W5", 3 * std::sqrt(5.0) / 4000),
+          Distance("distance Q4 P8", "Q4", "P8", 1.0 / 400),
+          Distance("distance P8 W5", "P8", "W5", 3 * std::sqrt(5.0) / 4000),
           Angle("angle Q4 P8 W3", "Q4", "P8", "W3", std::acos(-5.0 / 7)), Radius("radius k2", "k2", 0.00113233)}},
         {"a distance to a free point",
          "point P1\nvalue s1 1/500\npoint R7\npoint Q\ndistance R7 Q 0.00317577\ndistance Q P1 1/1000*sqrt(7)\n"
          "value s3 1/500\npoint V9\ndistance Q V9 s3\ncoordinates P1 1/800*sqrt(3) 0.00287925\n"
          "coordinates R7 s1*cos(-arccos(-7/9)) s1*sin(-arccos(-7/9))\n",
          {Distance("distance R7 Q", "R7", "Q", 0.00317577), Distance("distance Q P1", "Q", "P1", std::sqrt(7.0) / 1000),
-          Distance("distance Q V9 s3", "Q", "V9", 0.002), Coordinates("coordinates P1", "P1", std::sqrt(3.0) / 800, 0.00287925),
+          Distance("distance Q V9 s3", "Q", "V9", 0.002),
+          Coordinates("coordinates P1", "P1", std::sqrt(3.0) / 800, 0.00287925),
           Coordinates("coordinates R7", "R7", 0.002 * std::cos(r7), 0.002 * std::sin(r7))}},
     });
 }
@@ -303,9 +307,9 @@ TEST(GivenValuesWithoutTheFit, DistancesAndADirectionBesideHeldLinesAreMet) {
          "coordinates R7 3/4*sqrt(2) 0.525506\nvalue s1 2.735395946487433\ncoordinates T6 s1 1/3\npoint Q8\n"
          "distance T6 Q8 1.60473\ndistance Q8 R7 2\nvalue s6 72\ncongruent Q8 R7 S9 U8\ndirection S9U8 s6\n",
          {Coordinates("coordinates R7", "R7", 0.75 * std::sqrt(2.0), 0.525506),
-          Coordinates("coordinates T6 s1 1/3", "T6", 2.735395946487433, 1.0 / 3), Distance("distance T6 Q8", "T6", "Q8", 1.60473),
-          Distance("distance Q8 R7", "Q8", "R7", 2), Congruent("congruent Q8 R7 S9 U8", "Q8", "R7", "S9", "U8"),
-          Direction("direction S9U8 s6", "S9", "U8", 72)}},
+          Coordinates("coordinates T6 s1 1/3", "T6", 2.735395946487433, 1.0 / 3),
+          Distance("distance T6 Q8", "T6", "Q8", 1.60473), Distance("distance Q8 R7", "Q8", "R7", 2),
+          Congruent("congruent Q8 R7 S9 U8", "Q8", "R7", "S9", "U8"), Direction("direction S9U8 s6", "S9", "U8", 72)}},
     });
 }
 
