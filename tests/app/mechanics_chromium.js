@@ -218,20 +218,24 @@ function springStretch(m, k, c, y0, t) {
     return y0 * Math.exp(-zeta * w * t) * (Math.cos(wd * t) + zeta * w / wd * Math.sin(wd * t));
 }
 
+// The page of a program run without a diagnostic, opened in the browser: its text, its console
+// errors and an evaluator of expressions in it.
+async function openProgram(CDP, port, dir, name, program) {
+    const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+    assert.deepStrictEqual(app.errors, [], `${name}: no errors`);
+    const file = path.join(dir, `${name}.html`);
+    fs.writeFileSync(file, app.app);
+    const {client, errors} = await openPage(CDP, port, file);
+    return {html: app.app, errors, js: (expression) => evaluate(client.Runtime, expression)};
+}
+
 // The mechanics example's page: its motor turns the crank at 2 rad/s with the arm held, the panel
 // names the motor and says why the pendulum and the spring (given by numbers) stand, and each
 // mass's label is legible on its disc. A spring length given by a variable and freed by
 // "freeconstraint" oscillates as a mass on a spring does, damped or not.
 async function checkMotorAndSpring(CDP, port, mechanics) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
-    const open = async (name, program) => {
-        const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
-        assert.deepStrictEqual(app.errors, [], `${name}: no errors`);
-        const file = path.join(dir, `${name}.html`);
-        fs.writeFileSync(file, app.app);
-        const {client, errors} = await openPage(CDP, port, file);
-        return {html: app.app, errors, js: (expression) => evaluate(client.Runtime, expression)};
-    };
+    const open = (name, program) => openProgram(CDP, port, dir, name, program);
     try {
         const page = await open("mechanics", fs.readFileSync(mechanics, "utf8"));
         const panel = await page.js("document.getElementById('qzInputOutput').innerText");
@@ -310,14 +314,7 @@ async function checkMotorAndSpring(CDP, port, mechanics) {
 // on a spring does. A swing too large for the opening figure stays in view while Go runs it.
 async function checkStartAndView(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-mechanics-"));
-    const open = async (name, program) => {
-        const app = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
-        assert.deepStrictEqual(app.errors, [], `${name}: no errors`);
-        const file = path.join(dir, `${name}.html`);
-        fs.writeFileSync(file, app.app);
-        const {client, errors} = await openPage(CDP, port, file);
-        return {html: app.app, errors, js: (expression) => evaluate(client.Runtime, expression)};
-    };
+    const open = (name, program) => openProgram(CDP, port, dir, name, program);
     try {
         const hanging = await open("hanging", "value s 1.3\npoint A sketch=(0,2)\ncoordinates A 0 2\n" +
             "point M sketch=(0,0.7)\ndistance A M s name=stretch\ndirection AM -1.5707963267949 name=plumb\n" +
