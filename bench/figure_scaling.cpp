@@ -87,8 +87,8 @@ std::string MechanismCopy(int c) {
     const std::string o = N("O", c), b = N("B", c);
     const double x = 3.0 * c;
     std::ostringstream s;
-    s << "point " << o << " (" << x << ",0)\n";
-    s << "point " << b << " (" << x + 0.644217687237691 << ",-0.764842187284489)\n";
+    s << "point " << o << " sketch=(" << x << ",0)\n";
+    s << "point " << b << " sketch=(" << x + 0.644217687237691 << ",-0.764842187284489)\n";
     s << "coordinates " << o << " " << x << " 0\n";
     s << "distance " << o << " " << b << " 1 name=" << N("rod", c) << "\n";
     s << "segment " << o << b << "\n";

@@ -70,7 +70,7 @@ std::string Location(int i) {
 std::string Mechanics(int i) {
     std::string const x = std::to_string(3 * i);
     std::string out = Replaced(
-        "point O# (@,0)\npoint B# (@.0998334166468282,-0.995004165278026)\ncoordinates O# @ 0\n"
+        "point O# sketch=(@,0)\npoint B# sketch=(@.0998334166468282,-0.995004165278026)\ncoordinates O# @ 0\n"
         "distance O# B# 1 name=rod#\nsegment O#B#\nvalue a# 1.67079632679490\n"
         "direction O#B# a# name=swing#\nmass B# 1\n",
         "@", x);
