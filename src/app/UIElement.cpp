@@ -147,7 +147,8 @@ void MakeElementStemsDistinct(UIElementList& inputs, UIElementList& outputs) {
             // A digit after "UI" begins no stem of a variable (no name begins with a digit), and
             // the place, ended by "_", is no prefix of another place.
             if (meets && e->m_id.compare(0, 2, L"UI") == 0)
-                e->m_id = CEString("UI") + CEString(std::to_string(place)) + CEString("_") + e->m_id.substr(2);
+                e->m_id =
+                    CEString("UI") + CEString(std::to_string(place)) + CEString("_") + CEString(e->m_id.substr(2));
             taken.push_back(e->m_id);
         }
     }
