@@ -113,6 +113,11 @@ std::vector<Row> Rows() {
          "circle c O\nincident P c\ntangent c t\n",
          {{"radius(c)", [](const Figure& f) { return f.Radius("c"); }, 1.25},
           {"y(O)", [](const Figure& f) { return f.P("O").y; }, 1.25}}},
+        {"a point on a segment whose ends are irrational",
+         "coordinates W -11/4 2.36\ncoordinates V1 1/4*sqrt(7) 0.226266671786794\ncoordinates C 7/4*sqrt(2) -1.19\n"
+         "line l2\npointonsegment H CV1\n",
+         {{"the way from C to V1 past H, less |CV1|",
+           [](const Figure& f) { return f.Distance("C", "H") + f.Distance("H", "V1") - f.Distance("C", "V1"); }, 0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
