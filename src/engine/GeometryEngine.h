@@ -214,6 +214,9 @@ public:
     // A circle touching three lines lies on the triangle's side of this tangency's
     // line (+1) or beyond it (-1), wherever it was sketched; false for no tangency.
     bool SetTangencyTriangleSide(SCGObject const& tangency, std::int32_t side);
+    // A point incident with a segment stays between its ends, put at the share of the way from
+    // its first named end where it would fall beyond one; false for no incidence with a segment.
+    bool SetIncidenceBetweenEnds(SCGObject const& incidence, double share);
     SCGObject AddConcentricConstraint(SCGObject const& first, SCGObject const& second, bool& ok);
     // Fixed exact angles 0 and pi/2, registered with no variable.
     SCGObject AddParallelConstraint(SCGObject const& first, SCGObject const& second, bool& ok);

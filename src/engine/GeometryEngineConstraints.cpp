@@ -78,6 +78,13 @@ SCGObject GeometryEngine::AddTangency(SCGObject const& first, SCGObject const& s
     return constraint;
 }
 
+bool GeometryEngine::SetIncidenceBetweenEnds(SCGObject const& incidence, double share) {
+    auto* on = dynamic_cast<gincidence*>(incidence.get());
+    if (!on || !on->second() || on->second()->type() != kTypeSegment || !(share >= 0 && share <= 1)) return false;
+    on->set_share(share);
+    return true;
+}
+
 bool GeometryEngine::SetTangencyTriangleSide(SCGObject const& tangency, std::int32_t side) {
     auto* touching = dynamic_cast<gtangency*>(tangency.get());
     if (!touching) return false;

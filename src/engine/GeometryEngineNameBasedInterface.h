@@ -267,6 +267,8 @@ public:
     CEString AddTangency(CEString const& first, CEString const& second, bool& added);
     // See GeometryEngine::SetTangencyTriangleSide; false for a name that is no tangency.
     bool SetTangencyTriangleSide(CEString const& tangency, std::int32_t side);
+    // See GeometryEngine::SetIncidenceBetweenEnds.
+    bool SetIncidenceBetweenEnds(CEString const& incidence, double share);
     CEString AddPerpendicularConstraint(CEString const& first, CEString const& second, bool& added);
     CEString AddParallelConstraint(CEString const& first, CEString const& second, bool& added);
     CEString AddConcentricConstraint(CEString const& first, CEString const& second, bool& added);

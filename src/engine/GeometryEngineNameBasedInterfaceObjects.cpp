@@ -114,6 +114,12 @@ bool GeometryEngineNameBasedInterface::SetTangencyTriangleSide(CEString const& t
     return m_engine->SetTangencyTriangleSide(constraint, side);
 }
 
+bool GeometryEngineNameBasedInterface::SetIncidenceBetweenEnds(CEString const& incidence, double share) {
+    SCGObject constraint;
+    if (!nbi::Lookup(m_engine, incidence, constraint)) return false;
+    return m_engine->SetIncidenceBetweenEnds(constraint, share);
+}
+
 CEString GeometryEngineNameBasedInterface::AddPerpendicularConstraint(CEString const& first, CEString const& second,
                                                                       bool& added) {
     return AddRelation(*this, &GeometryEngine::AddPerpendicularConstraint, first, second, added);

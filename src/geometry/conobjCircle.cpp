@@ -112,6 +112,9 @@ void construct_c_d::do_construction() {
         }
         centre = point_dl(now, d, q);
         if (m_edge->type() == kTypeIncidence) centre = on_its_side_of_the_segment(other, o, centre);
+        // A point kept between a segment's ends slides along it; the foot of where it stood may lie
+        // beyond an end once the ends have moved.
+        if (beyond_segment_ends(As<edge>(m_edge.get()), centre)) centre = segment_share_point(As<edge>(m_edge.get()));
     }
     if (!is_finite_value(centre.x) || !is_finite_value(centre.y)) {
         make_outputs_non_existant();

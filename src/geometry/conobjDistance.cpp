@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/Downcast.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/conobj.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
@@ -72,6 +73,42 @@ bool direction_is_read(gobject const* object) {
         if (far && far->type() == kTypeAngleBisector) return true;
     }
     return false;
+}
+
+namespace {
+
+// The segment of an incidence that keeps its point between the segment's ends, with the ends
+// in the order of its name; null for any other edge, or ends not placed.
+gsegment* bounding_segment(edge* e, s_point& a, s_point& b) {
+    auto* on = dynamic_cast<gincidence*>(e);
+    if (!on || !on->between_ends() || !on->second() || on->second()->type() != kTypeSegment) return nullptr;
+    auto* segment = As<gsegment>(on->second());
+    gpoint* first = segment_named_first(segment);
+    gpoint* second = segment_named_second(segment);
+    if (!first || !second || !first->value_exists() || !second->value_exists()) return nullptr;
+    a = first->as_point();
+    b = second->as_point();
+    return segment;
+}
+
+} // namespace
+
+bool beyond_segment_ends(edge* e, s_point const& p) {
+    s_point a, b;
+    if (!bounding_segment(e, a, b)) return false;
+    s_vector const side = b - a;
+    SCReal const length2 = side * side;
+    if (!is_finite_value(length2) || !(length2 > SCReal(0))) return false;
+    SCReal const along = (p - a) * side / length2;
+    SCReal const slack(1e-9);
+    return along < -slack || along > SCReal(1) + slack;
+}
+
+s_point segment_share_point(edge* e) {
+    s_point a, b;
+    if (!bounding_segment(e, a, b)) return s_point();
+    SCReal const share(As<gincidence>(e)->share());
+    return a + share * (b - a);
 }
 
 SCReal distance_c_c_value(edge* e, gobject* first, gobject* second, int sign) {
@@ -250,7 +287,18 @@ int construct_c_d_d::find_constructed_point(s_point& p) {
 int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     reread = false;
     int const status = solve_point(m_first_sign, m_second_sign, m_branch_sign, p);
-    if (status == 0 && !lies_on_a_circle_it_touches(p)) return 0;
+    if (status == 0 && !lies_on_a_circle_it_touches(p)) {
+        // A point kept between a segment's ends takes the other meeting where only that one is
+        // on the segment: the branch read from the sketch may lie beyond an end.
+        if (!beyond_ends(p)) return 0;
+        s_point other;
+        if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, other) != 0 || beyond_ends(other) ||
+            lies_on_a_circle_it_touches(other))
+            return 0;
+        p = other;
+        reread = true;
+        return 0;
+    }
     // A circle read as touching an equal circle from inside would lie on it, which is no
     // tangency: the other readings are tried and the centre nearest the start is taken.
     // A tangency read from where the circle started may have no centre at all (inside
@@ -280,6 +328,11 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     }
     reread = found;
     return unsolved && !found ? status : 0;
+}
+
+bool construct_c_d_d::beyond_ends(s_point const& p) const {
+    return beyond_segment_ends(As<edge>(m_first_edge.get()), p) ||
+           beyond_segment_ends(As<edge>(m_second_edge.get()), p);
 }
 
 bool construct_c_d_d::move_to_other_branch() {

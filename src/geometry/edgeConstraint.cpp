@@ -227,7 +227,11 @@ bool edge::unlink_to_similar(edge* other, gob_list& list) {
 
 gincidence::gincidence(gobject* first, gobject* second) : edge(first, second) {}
 
-SCGObject gincidence::copy_edge(gobject* first, gobject* second) { return SCGObject(new gincidence(first, second)); }
+SCGObject gincidence::copy_edge(gobject* first, gobject* second) {
+    auto* copy = new gincidence(first, second);
+    copy->set_share(m_share);
+    return SCGObject(copy);
+}
 
 bool gincidence::is_numerically_satisfied(SCReal tolerance) {
     SCGObject probe(new gdistance(first(), second(), SCReal(0)));

@@ -73,6 +73,16 @@ public:
     int ce_type() const override { return kCeDistance; }
     SCGObject copy_edge(gobject* first, gobject* second) override;
     bool is_numerically_satisfied(SCReal tolerance) override;
+
+    // A point on a segment that stays between its ends: the share of the way from the segment's
+    // first named end to its second where it is put when its place would fall beyond an end.
+    // Negative for an incidence with the carrier line, which is anywhere on it.
+    bool between_ends() const { return m_share >= 0; }
+    double share() const { return m_share; }
+    void set_share(double share) { m_share = share; }
+
+protected:
+    double m_share = -1;
 };
 
 class gtangency : public edge {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "algebra/SymScalar.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/edge.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionDerivedSupport.h"
@@ -201,6 +202,13 @@ bool CFConstructPointOnSegment::AddToModel(GeometryEngineNameBasedInterface& nbi
     Adopt(nbi, nbi.AddPoint(derived::X(p), derived::Y(p)), name);
     SetNameField(name);
     bool ok = false;
-    nbi.AddIncidence(name, m_segment, ok);
+    const CEString incidence = nbi.AddIncidence(name, m_segment, ok);
+    // The point is put at its share of the way wherever its place would leave the segment.
+    SCGObject object = Find(nbi, m_segment);
+    auto* segment = object.get() ? dynamic_cast<gsegment*>(object.get()) : nullptr;
+    if (ok && segment && segment->point1()) {
+        const double u = Proportion();
+        nbi.SetIncidenceBetweenEnds(incidence, segment->point1() == segment_named_first(segment) ? u : 1.0 - u);
+    }
     return ok;
 }

@@ -25,7 +25,9 @@ bool SymIncidenceUnitNormal(gobject* g, SymVector& out) {
 SymIncidence::SymIncidence(gobject* first, gobject* second) : gincidence(first, second) {}
 
 SCGObject SymIncidence::copy_edge(gobject* first, gobject* second) {
-    return SCGObject(new SymIncidence(first, second));
+    auto* copy = new SymIncidence(first, second);
+    copy->set_share(m_share);
+    return SCGObject(copy);
 }
 
 void SymIncidence::Accept(gobjectVisitor& visitor) { visitor.VisitSymIncidence(*this); }

@@ -113,6 +113,17 @@ std::vector<Row> Rows() {
          "circle c O\nincident P c\ntangent c t\n",
          {{"radius(c)", [](const Figure& f) { return f.Radius("c"); }, 1.25},
           {"y(O)", [](const Figure& f) { return f.P("O").y; }, 1.25}}},
+        {"a point on a segment whose ends are irrational",
+         "coordinates W -11/4 2.36\ncoordinates V1 1/4*sqrt(7) 0.226266671786794\ncoordinates C 7/4*sqrt(2) -1.19\n"
+         "line l2\npointonsegment H CV1\n",
+         {{"the way from C to V1 past H, less |CV1|",
+           [](const Figure& f) { return f.Distance("C", "H") + f.Distance("H", "V1") - f.Distance("C", "V1"); }, 0}}},
+        {"a point on a segment at a distance from one end, its other meeting beyond that end",
+         "coordinates B 1000 -1800\npoint P1\ndistance B P1 5000/3\ndirection BP1 -arccos(-1)\npoint G\n"
+         "distance P1 G 7000/3\nslope GP1 1\ncongruent G P1 B V\npointonsegment Z GB\ndistance G Z 750*sqrt(7)\n",
+         {{"the way from G to B past Z, less |GB|",
+           [](const Figure& f) { return f.Distance("G", "Z") + f.Distance("Z", "B") - f.Distance("G", "B"); }, 0, 1e3},
+          {"distance(G,Z)", [](const Figure& f) { return f.Distance("G", "Z"); }, 750 * std::sqrt(7.0), 1e3}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
