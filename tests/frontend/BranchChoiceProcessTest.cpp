@@ -131,8 +131,8 @@ std::vector<Row> Rows() {
         for (int k = 1; k <= 8; ++k) {
             const std::string o = "O" + std::to_string(k), q = "Q" + std::to_string(k), x = std::to_string(20 * k);
             cranks.program += "point " + o + " sketch=(" + x + ",0)\ncoordinates " + o + " " + x + " 0\npoint " + q +
-                              " sketch=(" + Number(20 * k - 0.5) + ",0)\ndistance " + o + " " + q + " 0.5\ndirection " + o + q +
-                              " 0\n";
+                              " sketch=(" + Number(20 * k - 0.5) + ",0)\ndistance " + o + " " + q + " 0.5\ndirection " +
+                              o + q + " 0\n";
             cranks.measures.push_back(
                 {kArms[k - 1], [o, q](const Figure& f) { return f.P(q).x - f.P(o).x; }, 0.5, 20.0 * 8});
         }
