@@ -351,32 +351,47 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     for (int round = 0; round < kMostOtherSolutionRounds && unmet > 0 && !spent(); ++round) {
         std::vector<Move> near, far;
         moves_of(near, far);
-        // The move that leaves fewest lines unmet; among those, the figure nearest where the
-        // search began.
-        const Move* best = nullptr;
-        std::size_t best_unmet = unmet;
-        double best_moved = 0;
+        // Every move that leaves fewer lines unmet, by what it leaves; among equals, the figure
+        // nearest where the search began first.
+        struct Helping {
+            const Move* move;
+            std::size_t unmet;
+            double moved;
+        };
+        std::vector<Helping> helping;
         for (const std::vector<Move>* moves : {&near, &far}) {
             for (const Move& move : *moves) {
                 if (spent()) break;
                 at_current = false;
                 if (!take(current, move)) continue;
                 const std::size_t now = judge(nullptr);
-                const double moved = start.moved();
-                if (now >= unmet || (best && (now > best_unmet || (now == best_unmet && !(moved < best_moved)))))
-                    continue;
-                best = &move;
-                best_unmet = now;
-                best_moved = moved;
+                if (now < unmet) helping.push_back(Helping{&move, now, start.moved()});
             }
-            if (best) break;
+            if (!helping.empty()) break;
         }
-        if (!best) break;
-        take(current, *best);
+        if (helping.empty()) break;
+        std::stable_sort(helping.begin(), helping.end(), [](Helping const& a, Helping const& b) {
+            return a.unmet != b.unmet ? a.unmet < b.unmet : a.moved < b.moved;
+        });
+        take(current, *helping.front().move);
         failing.clear();
         unmet = judge(&failing);
         current = FigureState(graph);
         at_current = true;
+        // The other moves that helped from the same figure are tried on the one kept, each kept
+        // where it still leaves fewer lines unmet: lines of parts that share nothing are mended
+        // in one round, however many there are.
+        for (std::size_t i = 1; i < helping.size() && unmet > 0 && !spent(); ++i) {
+            at_current = false;
+            if (!take(current, *helping[i].move)) continue;
+            std::vector<CFConstruction*> now_failing;
+            const std::size_t now = judge(&now_failing);
+            if (now >= unmet) continue;
+            failing = std::move(now_failing);
+            unmet = now;
+            current = FigureState(graph);
+            at_current = true;
+        }
     }
     // The figure kept is solved again, so that what the solve derives from it is its own.
     if (!at_current) {
