@@ -1142,7 +1142,8 @@ FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
         CEString centre, point;
         const CEString& name = element->NameField();
         if (element->IsDisabled() || name.empty()) continue;
-        if (element->GeneratesCircle(name, centre, point)) view.drawn_circles.emplace(name, std::make_pair(centre, point));
+        if (element->GeneratesCircle(name, centre, point))
+            view.drawn_circles.emplace(name, std::make_pair(centre, point));
         // The engine spells a Greek name as its letter.
         if (auto* given = dynamic_cast<CFConstructVariableValue*>(element)) {
             view.given_values[name] = given->m_value;

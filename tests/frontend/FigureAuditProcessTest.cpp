@@ -99,29 +99,38 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
         double value;
     };
     const std::vector<Case> cases = {
-        {"an angle after a dropped line", "point A\npoint B\ndistance A B 1\ndistance B A 1\npoint C\nangle A B C 1\n",
-         6, {"A", "B", "C"}, 1.0},
+        {"an angle after a dropped line",
+         "point A\npoint B\ndistance A B 1\ndistance B A 1\npoint C\nangle A B C 1\n",
+         6,
+         {"A", "B", "C"},
+         1.0},
         // The angle's first side lies along a segment the point is on, in a small figure.
         {"an angle on a side through a point on a segment",
          "value s1 0.001783382621433043\ncoordinates T3 s1 -0.0005293037506811089\nvalue s2 1/500\n"
          "value s3 arccos(-3/5)\npoint S\ndistance ST3 s2\ndirection T3S s3\npointonsegment R5 ST3\n"
          "angle R5 T3 T5 5*pi/9\ndistance T3 T5 0.000617549\npoint Q5\ndistance R5 Q5 1/800*sqrt(5)\n"
          "slope Q5R5 -0.5088007914333113\npointonsegment W T5T3\n",
-         9, {"R5", "T3", "T5"}, 5 * M_PI / 9},
+         9,
+         {"R5", "T3", "T5"},
+         5 * M_PI / 9},
         // The solve may move a value the program gave; the line still asks the given value.
         {"a distance of a given value beside a line that names no transformation",
          "coordinates S3 -1.95 -5/2\ncoordinates V3 4*cos(-0.73205599) 4*sin(-0.73205599)\nvalue s1 7/4*sqrt(3)\n"
          "value s2 2.36\npoint R3\ndistance V3 R3 s1\ndistance R3 S3 s2\npointonsegment U1 V3R3\n"
          "distance V3 U1 7/8\npointonsegment A R3V3\ntransformimage Q9 t3 S3\ncoordinates S7 0 1/3\n"
          "value s6 4\npoint T9\ndistance S7 T9 1/4*sqrt(5)\ndistance T9 U1 s6\n",
-         16, {"T9", "U1"}, 4.0},
+         16,
+         {"T9", "U1"},
+         4.0},
         {"a distance of a given value after a reflection",
          "value s1 2.11652\ncoordinates P1 3 s1\npoint W7\ndistance P1 W7 5/2\nslope W7P1 -1\n"
          "angle P1 W7 B 4*pi/9\ndistance W7 B 1.67506\npoint Q9\ndistance W7 Q9 3/2\ndistance Q9 B 1.01043\n"
          "value s3 1\npoint R\ndistance P1R s3\nslope RP1 -3/2\nline l4\nreflectiontransform r5 P1R\n"
          "transformimage T1 r5 Q9\npoint P2\ncircle k6 W7\nvalue s7 0.771296\npoint Q3\ndistance Q9 Q3 2.2176\n"
          "distance Q3 R s7\n",
-         23, {"Q3", "R"}, 0.771296},
+         23,
+         {"Q3", "R"},
+         0.771296},
     };
     struct Run {
         const Case* row;
@@ -141,8 +150,8 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
             run.answer = "exit " + std::to_string(result.exitStatus);
             return;
         }
-        const std::vector<std::string> fields = JqFields(
-            result.out, {"any(.errors[]; .line == " + std::to_string(run.row->line) + ")", ".xml"});
+        const std::vector<std::string> fields =
+            JqFields(result.out, {"any(.errors[]; .line == " + std::to_string(run.row->line) + ")", ".xml"});
         if (fields[0] == "true") return;
         std::vector<std::pair<double, double>> p;
         for (const std::string& name : run.row->points) p.push_back(PointIn(fields[1], name));

@@ -179,9 +179,7 @@ const std::vector<KindCase>& Cases() {
          "coordinates A 0 0\ncoordinates B 1 0\nline m\nincident A m\nangle AB m 1\n",
          {{"m", 0, 0.1}}},
         // A side shrunk to a point has no direction.
-        {AuditKind::angle_of_lines,
-         "point A\npoint B\nline m\nangle AB m 1\n",
-         {{"B", 1e-10, 0, false, "A", true}}},
+        {AuditKind::angle_of_lines, "point A\npoint B\nline m\nangle AB m 1\n", {{"B", 1e-10, 0, false, "A", true}}},
         {AuditKind::radius, "coordinates O 0 0\ncircle c O\nradius c 2\n", {{"O_r", 0.1, 0}}},
         {AuditKind::parametric, "coordinates A 0 0\ncoordinates B 4 0\nparametric P A B 0.25\n", {{"P", 0.1, 0}}},
         {AuditKind::direction, "coordinates A 0 0\npoint B\ndistance A B 1\ndirection AB 1\n", {{"B", 0, 0.1}}},
@@ -272,7 +270,8 @@ struct AuditedRun {
             s_point p = object->as_point();
             if (change.shrink) {
                 const s_point q = engine.LookupObject(CEString(change.onto))->as_point();
-                const double ux = (p.x - q.x).AsDouble(), uy = (p.y - q.y).AsDouble(), k = change.dx / std::hypot(ux, uy);
+                const double ux = (p.x - q.x).AsDouble(), uy = (p.y - q.y).AsDouble(),
+                             k = change.dx / std::hypot(ux, uy);
                 p = s_point(q.x + SCReal(k * ux), q.y + SCReal(k * uy));
             } else if (change.onto) {
                 p = engine.LookupObject(CEString(change.onto))->as_point();
