@@ -5,7 +5,12 @@
 #include <limits>
 #include <utility>
 
+#include "algebra/RValue.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarAngle.h"
+#include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
+#include "base/SCNameConverters.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/SegmentEnds.h"
@@ -26,6 +31,7 @@
 #include "model/CFModel.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGLocus.h"
+#include "symgeometry/SymQuantitativeEdges.h"
 
 // ---- the table ----
 
@@ -71,6 +77,8 @@ const std::vector<WordWithoutRelation>& WordsWithoutRelation() {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// How a variable's name is printed as the program spells it.
+constexpr int kVariableNameFormat = 15;
 
 struct Vec {
     double x = 0.0, y = 0.0;
@@ -122,7 +130,8 @@ bool IsCircleType(int type) { return type == kTypeCircle || type == kTypeArc; }
 // The live objects of the solved figure by name, and the measures the rows share.
 class Figure {
 public:
-    explicit Figure(FigureView const& view) : m_engine(view.engine), m_scale(view.scale), m_drawn(view.drawn_circles) {}
+    explicit Figure(FigureView const& view)
+        : m_engine(view.engine), m_scale(view.scale), m_drawn(view.drawn_circles), m_given(view.given_values) {}
 
     double Length() const { return m_scale.length(); }
     double Ratio() const { return m_scale.ratio(); }
@@ -139,6 +148,15 @@ public:
     }
     bool Point(CEString const& name, Vec& out) const { return PointOf(Find(name), out); }
     bool Line(CEString const& name, ::Line& out) const { return LineOf(Find(name), out); }
+    // The line through two points a length of the figure apart at least: points at one place have
+    // no line through them, whatever direction the engine keeps for them.
+    bool Through(Vec a, Vec b, ::Line& out) const {
+        const double length = Norm(b - a);
+        if (!(length > Length()) || !std::isfinite(length)) return false;
+        const Vec n = {(a.y - b.y) / length, (b.x - a.x) / length};
+        out = {n, -Dot(n, a)};
+        return true;
+    }
     bool Circle(CEString const& name, ::Circle& out) const { return CircleOf(Find(name), out); }
     bool EngineCircle(CEString const& name, ::Circle& out) const { return EngineCircleOf(Find(name), out); }
 
@@ -147,16 +165,14 @@ public:
         out = Of(object->as_point());
         return Finite(out);
     }
-    // A segment or a vector is the line through its ends, as it is drawn; ends that coincide
-    // give no line.
-    static bool LineOf(gobject* object, ::Line& out) {
+    // A segment or a vector is the line through its ends, as it is drawn; ends at one place give
+    // no line.
+    bool LineOf(gobject* object, ::Line& out) const {
         if (!object || !IsLineType(object->type())) return false;
         if (auto* segment = dynamic_cast<gsegment*>(object)) {
             Vec a, b;
-            if (!PointOf(segment_named_first(segment), a) || !PointOf(segment_named_second(segment), b) ||
-                !(Norm(b - a) > 0))
-                return false;
-            return Unit(line_tp_tp(Back(a), Back(b), s_line()), out);
+            return PointOf(segment_named_first(segment), a) && PointOf(segment_named_second(segment), b) &&
+                   Through(a, b, out);
         }
         return Unit(object->as_line(), out);
     }
@@ -198,10 +214,42 @@ public:
         return kNaN;
     }
 
+    // The value a line asks, from the quantity the engine holds for it: its present value, but a
+    // variable the program gave a value keeps that value, whatever the solve did with it. A
+    // quantity that reads such a variable moved off its value, in an expression, has no value
+    // the figure can be measured against (NaN).
+    double Asked(SymScalar const& quantity) const {
+        if (!quantity.GetRValue()) return kNaN;
+        const double present = quantity.RealValue().AsDouble();
+        if (m_given.empty()) return present;
+        SymScalar read = quantity;
+        OrderedSymScalarSet variables;
+        read.VarList(&variables);
+        double own = kNaN;
+        for (int i = 0; i < variables.Count(); ++i) {
+            SymScalar const* variable = variables.Item(i);
+            if (!variable->GetRValue() || variable->type() != rv_variable) continue;
+            const auto given = m_given.find(variable->AsString(kVariableNameFormat));
+            if (given == m_given.end()) continue;
+            const double now = variable->GetRValue()->AsSCReal().AsDouble();
+            if (std::fabs(now - given->second) <= Ratio() * std::max(1.0, std::fabs(given->second))) continue;
+            if (quantity.type() != rv_variable) return kNaN;
+            own = given->second;
+        }
+        return std::isnan(own) ? present : own;
+    }
+    // The asked value of an engine constraint: of its quantity where it has one, else its number.
+    double Asked(gobject* held) const {
+        if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held)) return Asked(quantity->SymbolicQuantity());
+        if (auto* valued = dynamic_cast<edge*>(held)) return valued->value().AsDouble();
+        return kNaN;
+    }
+
 private:
     GeometryEngine& m_engine;
     FigureScale m_scale;
     std::map<CEString, std::pair<CEString, CEString>> const& m_drawn;
+    std::map<CEString, double> const& m_given;
 };
 
 AuditVerdict Verdict(bool met) { return met ? AuditVerdict::met : AuditVerdict::missed; }
@@ -214,7 +262,7 @@ bool Broken(Figure const& figure, gobject* object) {
     Circle c;
     const int type = object->actual_type();
     if (object->type() == kTypePoint) return !Figure::PointOf(object, p);
-    if (IsLineType(object->type())) return !Figure::LineOf(object, l);
+    if (IsLineType(object->type())) return !figure.LineOf(object, l);
     if (IsCircleType(type)) return !figure.CircleOf(object, c);
     return false;
 }
@@ -246,17 +294,8 @@ bool SegmentEnds(Figure const& figure, CEString const& name, Vec& a, Vec& b) {
     return CFIsValidSegmentNameFormat(name, first, second) && figure.Point(first, a) && figure.Point(second, b);
 }
 
-// The asked value of an engine constraint, read from the constraint that holds it: the
-// present value of its quantity where it has one (a value of variables), else its number.
-double AskedValue(gobject* held) {
-    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held))
-        return quantity->SymbolicQuantity().RealValue().AsDouble();
-    if (auto* valued = dynamic_cast<edge*>(held)) return valued->value().AsDouble();
-    return kNaN;
-}
-
 bool AskedValue(Figure const& figure, CEString const& name, double& value) {
-    value = AskedValue(figure.Find(name));
+    value = figure.Asked(figure.Find(name));
     return std::isfinite(value);
 }
 
@@ -430,14 +469,14 @@ AuditVerdict TritangentRelation(CFConstructTritangentCircle& element, Figure con
     const Side sides[3] = {{a, b, c, false}, {b, c, a, !element.m_incircle}, {c, a, b, false}};
     for (const Side& side : sides) {
         Line line;
-        if (!Unit(line_tp_tp(Back(side.from), Back(side.to), s_line()), line)) return AuditVerdict::missed;
+        if (!figure.Through(side.from, side.to, line)) return AuditVerdict::missed;
         const double to_centre = line.Signed(centre), to_opposite = line.Signed(side.opposite);
         if (!figure.Small(std::fabs(to_centre) - radius)) return AuditVerdict::missed;
         if ((to_centre * to_opposite < 0) != side.beyond) return AuditVerdict::missed;
     }
     // The touching point is the contact with BC.
     Line bc;
-    return Verdict(Unit(line_tp_tp(Back(b), Back(c), s_line()), bc) && figure.Small(bc.Signed(touch)));
+    return Verdict(figure.Through(b, c, bc) && figure.Small(bc.Signed(touch)));
 }
 
 // Where two objects cross twice, the other intersection is apart from the known point.
@@ -449,7 +488,7 @@ bool CrossTwice(Figure const& figure, gobject* first, gobject* second) {
         return d > std::fabs(c1.r - c2.r) + figure.Length() && d < c1.r + c2.r - figure.Length();
     }
     for (auto [circle, line] : {std::pair{first, second}, std::pair{second, first}})
-        if (figure.CircleOf(circle, c1) && Figure::LineOf(line, l))
+        if (figure.CircleOf(circle, c1) && figure.LineOf(line, l))
             return std::fabs(l.Signed(c1.o)) < c1.r - figure.Length();
     return false;
 }
@@ -520,9 +559,9 @@ AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure c
     Circle c, d;
     if (Figure::PointOf(source, p) && Figure::PointOf(image, q))
         return Verdict(figure.Small(Norm(Of(t * Back(p)) - q)));
-    if (Figure::LineOf(source, l) && Figure::LineOf(image, m)) {
+    if (figure.LineOf(source, l) && figure.LineOf(image, m)) {
         Line mapped;
-        if (!Unit(t * source->as_line(), mapped)) return AuditVerdict::missed;
+        if (!Unit(t * s_line(SCReal(l.n.x), SCReal(l.n.y), SCReal(l.c)), mapped)) return AuditVerdict::missed;
         const double sign = Dot(mapped.n, m.n) < 0 ? -1.0 : 1.0;
         return Verdict(figure.Flat(Sine(mapped.n, m.n)) && figure.Small(mapped.c - sign * m.c));
     }
@@ -564,7 +603,7 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
     Circle c, d;
     if (Figure::PointOf(first, p)) return Verdict(figure.Small(figure.Gap(p, second)));
     if (Figure::PointOf(second, p)) return Verdict(figure.Small(figure.Gap(p, first)));
-    if (Figure::LineOf(first, l) && Figure::LineOf(second, m))
+    if (figure.LineOf(first, l) && figure.LineOf(second, m))
         return Verdict(figure.Flat(Sine(l.n, m.n)) && figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
                        figure.Small(Dot(l.n, m.n) > 0 ? l.c - m.c : l.c + m.c));
     if (figure.CircleOf(first, c) && figure.CircleOf(second, d))
@@ -612,7 +651,7 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
         return Verdict(figure.Small(apart - (c.r + d.r)) || figure.Small(apart - std::fabs(c.r - d.r)));
     }
     for (auto [line, curve] : {std::pair{first, second}, std::pair{second, first}}) {
-        if (!Figure::LineOf(line, l)) continue;
+        if (!figure.LineOf(line, l)) continue;
         if (figure.CircleOf(curve, c)) return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - c.r));
         if (auto* conic = dynamic_cast<gellipse*>(curve))
             return Verdict(figure.Small(TouchingGap(l, conic->ellipse())));
@@ -657,36 +696,74 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
     if (Figure::PointOf(first, p) && Figure::PointOf(second, q)) return Verdict(figure.Small(Norm(p - q) - asked));
     // A distance from a line may be signed by the line's side: its size is measured.
     for (auto [point, line] : {std::pair{first, second}, std::pair{second, first}})
-        if (Figure::PointOf(point, p) && Figure::LineOf(line, l))
+        if (Figure::PointOf(point, p) && figure.LineOf(line, l))
             return Verdict(figure.Small(std::fabs(l.Signed(p)) - std::fabs(asked)));
-    if (Figure::LineOf(first, l) && Figure::LineOf(second, m)) {
+    if (figure.LineOf(first, l) && figure.LineOf(second, m)) {
         const double c = Dot(l.n, m.n) > 0 ? m.c : -m.c;
         return Verdict(figure.Flat(Cross(l.n, m.n)) && figure.Small(std::fabs(l.c - c) - std::fabs(asked)));
     }
     return Unmeasured(figure, first, second);
 }
 
-AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
-    auto* angle = dynamic_cast<gangle*>(figure.Find(element.NameField()));
-    Vec a, b, c;
-    if (!angle || !figure.Point(element.m_first, a) || !figure.Point(element.m_vertex, b) ||
-        !figure.Point(element.m_third, c))
-        return AuditVerdict::missed;
-    if (!(Norm(a - b) > figure.Length()) || !(Norm(c - b) > figure.Length())) return AuditVerdict::missed;
-    // The sides run through the points as the segments ran when the angle was put in: the
-    // lines may meet the angle while a point lies beyond the vertex, which shows the supplement.
-    const s_line none;
-    const s_point pa = Back(a), pb = Back(b), pc = Back(c);
-    const s_line first = element.m_first_orientation >= 0 ? line_tp_tp(pa, pb, none) : line_tp_tp(pb, pa, none);
-    const s_line second = element.m_second_orientation >= 0 ? line_tp_tp(pb, pc, none) : line_tp_tp(pc, pb, none);
-    return Verdict(angle->is_met_by(first, second, SCReal(figure.Ratio())));
+// The angle a line asks, in radians, as its line gave it: the value the engine holds, before any
+// supplement the engine took for its own sides, a given variable at its given value.
+double AskedAngle(gobject* held, Figure const& figure) {
+    if (auto* symbolic = dynamic_cast<SymAngle*>(held)) {
+        SymScalarAngle const& angle = symbolic->Angle();
+        const double value = figure.Asked(angle.Value());
+        return angle.InDegrees() ? value * (M_PI / 180.0) : value;
+    }
+    if (auto* angle = dynamic_cast<gangle*>(held)) return angle->value().AsDouble();
+    return kNaN;
 }
 
+// How far the engine's own reading of an angle lies from the line's: the shift a given variable
+// moved off its value makes; NaN where it cannot be told.
+double AngleShift(gobject* held, Figure const& figure) {
+    auto* symbolic = dynamic_cast<SymAngle*>(held);
+    if (!symbolic) return 0.0;
+    SymScalarAngle const& angle = symbolic->Angle();
+    const double shift = AskedAngle(held, figure) - angle.RealValue().AsDouble();
+    return angle.IsSupplement() ? -shift : shift;
+}
+
+// The angle at the vertex between the arms towards the two points, from the points alone: the
+// engine may hold the constraint on other lines than the arms (a carrier of a side, a copy under
+// another name), and the arms must each have a length of the figure.
+AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
+    Vec a, b, c;
+    if (!figure.Point(element.m_first, a) || !figure.Point(element.m_vertex, b) || !figure.Point(element.m_third, c))
+        return AuditVerdict::missed;
+    const Vec u = a - b, v = c - b;
+    if (!(Norm(u) > figure.Length()) || !(Norm(v) > figure.Length())) return AuditVerdict::missed;
+    const double asked = AskedAngle(figure.Find(element.NameField()), figure);
+    if (!std::isfinite(asked)) return AuditVerdict::missed;
+    // The angle between two arms lies between 0 and pi; a quadrant that turns one arm round asks
+    // the supplement.
+    double wanted = std::fabs(std::remainder(asked, 2 * M_PI));
+    if (element.m_quadrant == 1 || element.m_quadrant == 2) wanted = M_PI - wanted;
+    const double measured = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
+    return Verdict(figure.Flat(measured - wanted));
+}
+
+// The lines as the figure holds them (a segment through its ends), each turned to run as the
+// engine's line of the angle runs, measured in the engine's sense of the angle.
 AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure const& figure) {
-    auto* angle = dynamic_cast<gangle*>(figure.Find(element.NameField()));
+    gobject* held = figure.Find(element.NameField());
+    auto* angle = dynamic_cast<gangle*>(held);
     Line l, m;
-    if (!angle || !figure.Line(element.m_first, l) || !figure.Line(element.m_second, m)) return AuditVerdict::missed;
-    return Verdict(angle->is_met_by(angle->first()->as_line(), angle->second()->as_line(), SCReal(figure.Ratio())));
+    if (!angle || !angle->first() || !angle->second() || !figure.Line(element.m_first, l) ||
+        !figure.Line(element.m_second, m))
+        return AuditVerdict::missed;
+    auto along = [](Line line, gobject* engine_line) {
+        const s_line own = engine_line->as_line();
+        if (Dot(line.n, {own.normal.x.AsDouble(), own.normal.y.AsDouble()}) < 0) line = {-1.0 * line.n, -line.c};
+        return s_line(SCReal(line.n.x), SCReal(line.n.y), SCReal(line.c));
+    };
+    const double shift = AngleShift(held, figure);
+    if (!std::isfinite(shift)) return AuditVerdict::missed;
+    const double measured = angle->measured_angle(along(l, angle->first()), along(m, angle->second())).AsDouble();
+    return Verdict(figure.Flat(std::remainder(angle->value().AsDouble() + shift - measured, 2 * M_PI)));
 }
 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {
@@ -734,12 +811,20 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
     if (!direction || !figure.Line(name, l)) return AuditVerdict::missed;
     Vec wanted;
     if (slope) {
-        const double m = AskedValue(direction);
+        const double m = figure.Asked(direction);
         if (std::isnan(m)) return AuditVerdict::missed;
         wanted = std::isfinite(m) ? Vec{1.0, m} : Vec{0.0, 1.0};
         return Verdict(figure.Flat(Sine(l.Direction(), wanted)));
     }
     wanted = Of(direction->direction());
+    // A given variable moved off its value turns the wanted direction by as much.
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(direction)) {
+        const double shift =
+            figure.Asked(quantity->SymbolicQuantity()) - quantity->SymbolicQuantity().RealValue().AsDouble();
+        if (!std::isfinite(shift)) return AuditVerdict::missed;
+        wanted = {std::cos(shift) * wanted.x - std::sin(shift) * wanted.y,
+                  std::sin(shift) * wanted.x + std::cos(shift) * wanted.y};
+    }
     gobject* line = figure.Find(name);
     return Verdict(figure.Flat(Sine(l.Direction(), wanted)) && RunsAlong(line, wanted));
 }
@@ -759,7 +844,7 @@ AuditVerdict EquationRelation(CFConstrainEquation& element, Figure const& figure
     Line now, wanted;
     Circle c;
     if (auto* line = dynamic_cast<gline_equation*>(held)) {
-        if (!Figure::LineOf(object, now) || !Unit(line->as_line(), wanted)) return AuditVerdict::missed;
+        if (!figure.LineOf(object, now) || !Unit(line->as_line(), wanted)) return AuditVerdict::missed;
         const double sign = Dot(now.n, wanted.n) < 0 ? -1.0 : 1.0;
         return Verdict(figure.Flat(Sine(now.n, wanted.n)) && figure.Small(now.c - sign * wanted.c));
     }
@@ -955,6 +1040,8 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
         auto& turn = *As<CFLocationClockwise>(placed);
         if (!figure.Point(turn.m_first, a) || !figure.Point(turn.m_second, b) || !figure.Point(turn.m_third, c))
             return AuditVerdict::missed;
+        // Points at one place make no turn.
+        if (!(Norm(b - a) > t) || !(Norm(c - b) > t)) return AuditVerdict::missed;
         // The layout's sense: the turn it calls clockwise is positive.
         const double sine = Turn(a, b, c);
         return Verdict(turn.clockwise ? sine > figure.Ratio() : sine < -figure.Ratio());
@@ -978,9 +1065,9 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
         auto& angle = *As<CFLocationObtuseAngle>(placed);
         if (!figure.Point(angle.m_first, a) || !figure.Point(angle.m_vertex, b) || !figure.Point(angle.m_third, c))
             return AuditVerdict::missed;
-        const double lengths = Norm(a - b) * Norm(c - b);
-        if (!(lengths > 0)) return AuditVerdict::missed;
-        const double cosine = Dot(a - b, c - b) / lengths;
+        // An arm shrunk to a point has no direction.
+        if (!(Norm(a - b) > t) || !(Norm(c - b) > t)) return AuditVerdict::missed;
+        const double cosine = Dot(a - b, c - b) / (Norm(a - b) * Norm(c - b));
         return Verdict(angle.obtuse ? cosine < -figure.Ratio() : cosine >= -figure.Ratio());
     }
     case AuditKind::inside_triangle: {
@@ -992,8 +1079,7 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
         const Vec corners[3] = {a, b, c};
         for (int i = 0; i < 3; ++i) {
             Line side;
-            if (!Unit(line_tp_tp(Back(corners[i]), Back(corners[(i + 1) % 3]), s_line()), side))
-                return AuditVerdict::missed;
+            if (!figure.Through(corners[i], corners[(i + 1) % 3], side)) return AuditVerdict::missed;
             sides[i] = side.Signed(p);
         }
         const bool left = sides[0] > t && sides[1] > t && sides[2] > t;
@@ -1055,8 +1141,14 @@ FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
     while (CFConstruction* element = walk.next()) {
         CEString centre, point;
         const CEString& name = element->NameField();
-        if (!element->IsDisabled() && !name.empty() && element->GeneratesCircle(name, centre, point))
+        if (element->IsDisabled() || name.empty()) continue;
+        if (element->GeneratesCircle(name, centre, point))
             view.drawn_circles.emplace(name, std::make_pair(centre, point));
+        // The engine spells a Greek name as its letter.
+        if (auto* given = dynamic_cast<CFConstructVariableValue*>(element)) {
+            view.given_values[name] = given->m_value;
+            view.given_values[DeriveUnicodeConverter().AlgebraSystemToUnicode(name)] = given->m_value;
+        }
     }
     return view;
 }

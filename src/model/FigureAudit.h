@@ -175,6 +175,8 @@ struct FigureView {
     FigureScale scale;
     // Circle name to its centre's and its point's names.
     std::map<CEString, std::pair<CEString, CEString>> drawn_circles;
+    // The variables the program gave a value, by name: the lines that read them ask that value.
+    std::map<CEString, double> given_values;
 };
 // The view of the solved figure that the elements draw.
 FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions);

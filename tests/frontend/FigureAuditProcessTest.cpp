@@ -2,8 +2,11 @@
 // every seed, with and without the fit; one row per program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -77,28 +80,94 @@ TEST(FigureAuditProcess, EveryProgramAtSeedsOneToTwentyAndOneToTenWithoutTheFit)
             << run.row->what << " with " << run.args.back() << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
-// A line taken out with a dropped line it refers to is met by the figure the other lines give,
-// or said against its own line.
-TEST(FigureAuditProcess, ALineLeftOutWithADroppedLineIsMetOrSaid) {
-    const std::string program =
-        "point A\npoint B\ndistance A B 1\ndistance B A 1\npoint C\nangle A B C 1\n"
-        "measure angle(A,B,C)\n";
-    std::vector<std::vector<std::string>> args;
-    for (int seed = 1; seed <= 20; ++seed) args.push_back({"equationformats=string", "seed=" + std::to_string(seed)});
-    for (int seed = 1; seed <= 10; ++seed)
-        args.push_back({"equationformats=string", "nooptimize", "seed=" + std::to_string(seed)});
-    std::vector<std::string> answers(args.size());
-    ForEachInParallel(args.size(), [&](std::size_t k) {
-        answers[k] = Answer(RunProcess(LUMBRA_BIN, args[k], program, false, 300).out);
-    });
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& answer = answers[k];
-        const bool said =
-            answer.find("6 overconstraint_error angle A B C 1 causes an overconstraint.\n") != std::string::npos;
-        // The measure comes last: the angle is 1.
-        const bool met = answer == "1\n" || (answer.size() > 3 && answer.compare(answer.size() - 3, 3, "\n1\n") == 0);
-        EXPECT_TRUE(said || met) << args[k].back() << (args[k].size() > 2 ? " nooptimize" : "") << "\n" << answers[k];
+// The point of that name in the run's "xml"; NaN where it has none.
+std::pair<double, double> PointIn(const std::string& xml, const std::string& name) {
+    const std::regex point("<point id='" + name + "' name='[^']*' x='([^']*)' y='([^']*)'");
+    std::smatch found;
+    if (!std::regex_search(xml, found, point)) return {NAN, NAN};
+    return {std::stod(found[1]), std::stod(found[2])};
+}
+
+// A line whose figure the solve may draw otherwise: at every seed, fitted or not, the drawn figure
+// meets it (a distance of two points, or the angle at the second of three), or "errors" names it.
+TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
+    struct Case {
+        const char* what;
+        const char* program;
+        int line;
+        std::vector<std::string> points; // two for a distance, three for an angle at the middle one
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"an angle after a dropped line",
+         "point A\npoint B\ndistance A B 1\ndistance B A 1\npoint C\nangle A B C 1\n",
+         6,
+         {"A", "B", "C"},
+         1.0},
+        // The angle's first side lies along a segment the point is on, in a small figure.
+        {"an angle on a side through a point on a segment",
+         "value s1 0.001783382621433043\ncoordinates T3 s1 -0.0005293037506811089\nvalue s2 1/500\n"
+         "value s3 arccos(-3/5)\npoint S\ndistance ST3 s2\ndirection T3S s3\npointonsegment R5 ST3\n"
+         "angle R5 T3 T5 5*pi/9\ndistance T3 T5 0.000617549\npoint Q5\ndistance R5 Q5 1/800*sqrt(5)\n"
+         "slope Q5R5 -0.5088007914333113\npointonsegment W T5T3\n",
+         9,
+         {"R5", "T3", "T5"},
+         5 * M_PI / 9},
+        // The solve may move a value the program gave; the line still asks the given value.
+        {"a distance of a given value beside a line that names no transformation",
+         "coordinates S3 -1.95 -5/2\ncoordinates V3 4*cos(-0.73205599) 4*sin(-0.73205599)\nvalue s1 7/4*sqrt(3)\n"
+         "value s2 2.36\npoint R3\ndistance V3 R3 s1\ndistance R3 S3 s2\npointonsegment U1 V3R3\n"
+         "distance V3 U1 7/8\npointonsegment A R3V3\ntransformimage Q9 t3 S3\ncoordinates S7 0 1/3\n"
+         "value s6 4\npoint T9\ndistance S7 T9 1/4*sqrt(5)\ndistance T9 U1 s6\n",
+         16,
+         {"T9", "U1"},
+         4.0},
+        {"a distance of a given value after a reflection",
+         "value s1 2.11652\ncoordinates P1 3 s1\npoint W7\ndistance P1 W7 5/2\nslope W7P1 -1\n"
+         "angle P1 W7 B 4*pi/9\ndistance W7 B 1.67506\npoint Q9\ndistance W7 Q9 3/2\ndistance Q9 B 1.01043\n"
+         "value s3 1\npoint R\ndistance P1R s3\nslope RP1 -3/2\nline l4\nreflectiontransform r5 P1R\n"
+         "transformimage T1 r5 Q9\npoint P2\ncircle k6 W7\nvalue s7 0.771296\npoint Q3\ndistance Q9 Q3 2.2176\n"
+         "distance Q3 R s7\n",
+         23,
+         {"Q3", "R"},
+         0.771296},
+    };
+    struct Run {
+        const Case* row;
+        std::vector<std::string> args;
+        std::string answer;
+    };
+    std::vector<Run> runs;
+    for (const Case& row : cases) {
+        for (int seed = 1; seed <= 20; ++seed) runs.push_back({&row, {"xml", "seed=" + std::to_string(seed)}, ""});
+        for (int seed = 1; seed <= 10; ++seed)
+            runs.push_back({&row, {"xml", "nooptimize", "seed=" + std::to_string(seed)}, ""});
     }
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        Run& run = runs[k];
+        const ProcessResult result = RunProcess(LUMBRA_BIN, run.args, run.row->program, false, 300);
+        if (result.exitStatus != 0) {
+            run.answer = "exit " + std::to_string(result.exitStatus);
+            return;
+        }
+        const std::vector<std::string> fields =
+            JqFields(result.out, {"any(.errors[]; .line == " + std::to_string(run.row->line) + ")", ".xml"});
+        if (fields[0] == "true") return;
+        std::vector<std::pair<double, double>> p;
+        for (const std::string& name : run.row->points) p.push_back(PointIn(fields[1], name));
+        double measured = std::hypot(p[0].first - p[1].first, p[0].second - p[1].second);
+        if (p.size() == 3) {
+            const double ux = p[0].first - p[1].first, uy = p[0].second - p[1].second;
+            const double vx = p[2].first - p[1].first, vy = p[2].second - p[1].second;
+            measured = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+        }
+        // The figure is written to 15 digits.
+        if (!(std::fabs(measured - run.row->value) <= 1e-7 * std::max(1.0, std::fabs(run.row->value))))
+            run.answer = "unsaid, and measured " + std::to_string(measured);
+    });
+    for (const Run& run : runs)
+        EXPECT_EQ(run.answer, "") << run.row->what << " with " << run.args.back()
+                                  << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
 } // namespace

@@ -56,13 +56,14 @@ TEST(FigureAudit, EveryCommandWordHasItsRelationOrSaysWhyItHasNone) {
 }
 
 // A change of the solved figure, made without solving again: a point moved by (dx, dy) or set to
-// (x, y) or onto another point; a line shifted by dx along its normal and turned by dy; both
-// numbers NaN take the object's numbers away.
+// (x, y) or onto another point, or shrunk to dx from it along the side they make; a line shifted
+// by dx along its normal and turned by dy; both numbers NaN take the object's numbers away.
 struct Change {
     const char* name;
     double dx, dy;
     bool absolute = false;
     const char* onto = nullptr;
+    bool shrink = false;
 };
 
 struct KindCase {
@@ -156,6 +157,10 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::parallel,
          "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nparallel AB CD\n",
          {{"D", 0, 0.1}}},
+        // A side shrunk to a point has no direction, whatever way its ends still lie apart.
+        {AuditKind::perpendicular,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nperpendicular AB CD\n",
+         {{"D", 1e-10, 0, false, "C", true}}},
         {AuditKind::congruent,
          "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 0 1\ncoordinates D 2 1\ncongruent AB CD\n",
          {{"D", 0.1, 0.1}}},
@@ -173,6 +178,8 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::angle_of_lines,
          "coordinates A 0 0\ncoordinates B 1 0\nline m\nincident A m\nangle AB m 1\n",
          {{"m", 0, 0.1}}},
+        // A side shrunk to a point has no direction.
+        {AuditKind::angle_of_lines, "point A\npoint B\nline m\nangle AB m 1\n", {{"B", 1e-10, 0, false, "A", true}}},
         {AuditKind::radius, "coordinates O 0 0\ncircle c O\nradius c 2\n", {{"O_r", 0.1, 0}}},
         {AuditKind::parametric, "coordinates A 0 0\ncoordinates B 4 0\nparametric P A B 0.25\n", {{"P", 0.1, 0}}},
         {AuditKind::direction, "coordinates A 0 0\npoint B\ndistance A B 1\ndirection AB 1\n", {{"B", 0, 0.1}}},
@@ -185,12 +192,18 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::clockwise,
          "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 1 1\nclockwise A B C\n",
          {{"C", 1, -1, true}}},
+        {AuditKind::clockwise,
+         "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 1 1\nclockwise A B C\n",
+         {{"C", 1e-10, 0, false, "B", true}}},
         {AuditKind::inside_curve,
          "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 1 0\ninside P c\n",
          {{"P", 3, 0, true}}},
         {AuditKind::angle_kind,
          "coordinates A 1 0\ncoordinates B 0 0\ncoordinates C 1 1\nacute A B C\n",
          {{"C", -1, 1, true}}},
+        {AuditKind::angle_kind,
+         "coordinates A 1 0\ncoordinates B 0 0\ncoordinates C 1 1\nacute A B C\n",
+         {{"A", 1e-10, 0, false, "B", true}}},
         {AuditKind::inside_triangle,
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 4\ncoordinates P 1 1\ninsidetriangle P A B C\n",
          {{"P", 5, 5, true}}},
@@ -255,9 +268,18 @@ struct AuditedRun {
         ASSERT_TRUE(object) << change.name;
         if (object->type() == kTypePoint) {
             s_point p = object->as_point();
-            if (change.onto) p = engine.LookupObject(CEString(change.onto))->as_point();
-            else if (change.absolute) p = s_point(SCReal(change.dx), SCReal(change.dy));
-            else p = s_point(p.x + SCReal(change.dx), p.y + SCReal(change.dy));
+            if (change.shrink) {
+                const s_point q = engine.LookupObject(CEString(change.onto))->as_point();
+                const double ux = (p.x - q.x).AsDouble(), uy = (p.y - q.y).AsDouble(),
+                             k = change.dx / std::hypot(ux, uy);
+                p = s_point(q.x + SCReal(k * ux), q.y + SCReal(k * uy));
+            } else if (change.onto) {
+                p = engine.LookupObject(CEString(change.onto))->as_point();
+            } else if (change.absolute) {
+                p = s_point(SCReal(change.dx), SCReal(change.dy));
+            } else {
+                p = s_point(p.x + SCReal(change.dx), p.y + SCReal(change.dy));
+            }
             object->value().set_point(p);
             return;
         }
