@@ -29,7 +29,9 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint o, SymPoint p, Sy
       C(0),
       D(0),
       E(0),
-      F(0) {
+      F(0),
+      focal_first(SymScalar(0), SymScalar(0)),
+      focal_second(SymScalar(0), SymScalar(0)) {
     constructor = owner;
     type = t;
     defined_by_points = true;
@@ -46,7 +48,9 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymScalar a, SymScalar b, 
       axis_point(SymScalar(0), SymScalar(0)),
       size_parameter(0),
       focus1(SymScalar(0), SymScalar(0)),
-      focus2(SymScalar(0), SymScalar(0)) {
+      focus2(SymScalar(0), SymScalar(0)),
+      focal_first(SymScalar(0), SymScalar(0)),
+      focal_second(SymScalar(0), SymScalar(0)) {
     constructor = owner;
     defined_by_points = false;
     set_coefficients(a, b, c, d, e, f);
@@ -74,7 +78,12 @@ SymEllipse::SymEllipse(SymEllipse const& other)
       type(other.type),
       foci_valid(other.foci_valid),
       negated(other.negated),
-      reversed(other.reversed) {
+      reversed(other.reversed),
+      focal_first(other.focal_first),
+      focal_second(other.focal_second),
+      focal_excess(other.focal_excess),
+      focal_excess_squared(other.focal_excess_squared),
+      focal_known(other.focal_known) {
     constructor = other.constructor;
 }
 
@@ -97,6 +106,11 @@ SymEllipse& SymEllipse::operator=(SymEllipse const& other) {
     foci_valid = other.foci_valid;
     negated = other.negated;
     reversed = other.reversed;
+    focal_first = other.focal_first;
+    focal_second = other.focal_second;
+    focal_excess = other.focal_excess;
+    focal_excess_squared = other.focal_excess_squared;
+    focal_known = other.focal_known;
     return *this;
 }
 
@@ -107,6 +121,7 @@ void SymEllipse::set_coefficients(SymScalar a, SymScalar b, SymScalar c, SymScal
     D = d;
     E = e;
     F = f;
+    focal_known = false;
 }
 
 void SymEllipse::get_coefficients(SymScalar& a, SymScalar& b, SymScalar& c, SymScalar& d, SymScalar& e,
@@ -122,26 +137,65 @@ void SymEllipse::get_coefficients(SymScalar& a, SymScalar& b, SymScalar& c, SymS
 SymScalar SymEllipse::Signed(SymScalar const& x) const { return negated ? -x : x; }
 
 void SymEllipse::compute_coefficients() {
+    // The same conic again: a focal definition still holds.
+    bool const focal = focal_known;
     SymQuadraticForm q(constructor);
     ComputeSymQuadraticForm(q);
     set_coefficients(q.entry(0, 0), q.entry(1, 1), q.entry(0, 1), q.entry(0, 2), q.entry(1, 2), q.entry(2, 2));
+    focal_known = focal;
 }
 
-SymScalar SymEllipse::equation_as_symscalar() const {
-    SymScalar a, b, c, d, e, f;
-    get_coefficients(a, b, c, d, e, f);
-    SymScalar two(2);
-    c = two * c;
-    d = two * d;
-    e = two * e;
-    SymScalar X(CEString("X"), SCReal(1), false);
-    SymScalar Y(CEString("Y"), SCReal(1), false);
+void SymEllipse::set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& g,
+                                      SymScalar const& g_squared) {
+    focal_first = first;
+    focal_second = second;
+    focal_excess = g;
+    focal_excess_squared = g_squared;
+    focal_known = true;
+}
+
+namespace {
+
+// a x^2 + b y^2 + c xy + d x + e y + f (the mixed and linear terms not halved).
+SymScalar Quadratic(SymScalar const& X, SymScalar const& Y, SymScalar const& a, SymScalar const& b,
+                    SymScalar const& c, SymScalar const& d, SymScalar const& e, SymScalar const& f) {
     SymScalar lhs = (a * X) * X;
     lhs += (b * Y) * Y;
     lhs += (c * X) * Y;
     lhs += d * X;
     lhs += e * Y;
     lhs += f;
+    return lhs;
+}
+
+// |PF1| +- |PF2| = s squared out: with Z = P - F1, v = F2 - F1 and g = (s^2 - |v|^2) / 2,
+// s |Z| = Z.v + g; squared, with |v|^2 |Z|^2 - (Z.v)^2 = (Z x v)^2,
+// (Z x v)^2 + 2g (|Z|^2 - Z.v) - g^2 = 0.
+SymScalar FocalQuadratic(SymScalar const& X, SymScalar const& Y, SymPoint const& F1, SymPoint const& F2,
+                         SymScalar const& g, SymScalar const& g_squared) {
+    SymScalar const vx = F2.x() - F1.x(), vy = F2.y() - F1.y();
+    SymScalar const zx = X - F1.x(), zy = Y - F1.y();
+    SymScalar const cross = zx * vy - zy * vx;
+    SymScalar const rest = (zx * zx + zy * zy) - (zx * vx + zy * vy);
+    return (cross * cross + (SymScalar(2) * g) * rest) - g_squared;
+}
+
+} // namespace
+
+SymScalar SymEllipse::equation_as_symscalar() const {
+    SymScalar X(CEString("X"), SCReal(1), false);
+    SymScalar Y(CEString("Y"), SCReal(1), false);
+    SymScalar lhs;
+    if (defined_by_points && focal_known && (type == ellipse_type || type == hyperbola_type)) {
+        lhs = FocalQuadratic(X, Y, focal_first, focal_second, focal_excess, focal_excess_squared);
+        // The sign of x^2/a^2 -+ y^2/b^2 - 1 along the focal axis.
+        if (type == hyperbola_type) lhs = -lhs;
+    } else {
+        SymScalar a, b, c, d, e, f;
+        get_coefficients(a, b, c, d, e, f);
+        SymScalar const two(2);
+        lhs = Quadratic(X, Y, a, b, two * c, two * d, two * e, f);
+    }
     return SymScalar(new EqualRValue(lhs, SymScalar(0), true, true), SCReal(0));
 }
 
@@ -154,6 +208,8 @@ bool SymEllipse::operator==(SymEllipse const& other) const {
 void SymEllipse::move(SymPoint v) {
     origin += v;
     axis_point += v;
+    // The coefficients stay where they were, and the equation with them.
+    focal_known = false;
 }
 
 void SymEllipse::apply_transform(SymTransform const& t) {

@@ -73,6 +73,15 @@ public:
 
     // ---- construction and conversion ----
     void compute_coefficients();
+    // An ellipse or hyperbola in point form made from its foci F1, F2 and g = (s^2 - |F1F2|^2) / 2,
+    // s the sum or difference of a point's distances from the foci, with g^2 in the form that
+    // reads shortest: its equation is then written from these, as a polynomial in them. New
+    // coefficients, points or a move forget them.
+    void set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& g,
+                              SymScalar const& g_squared);
+    // A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0; for a focal definition the same conic times a
+    // positive factor, written from the foci: the coefficients' own closed forms carry the foci's
+    // roots through the principal axes and run to many thousand terms.
     SymScalar equation_as_symscalar() const;
     bool operator==(SymEllipse const& other) const;
     void move(SymPoint v);
@@ -130,6 +139,12 @@ public:
     bool foci_valid = false;
     bool negated = false;
     bool reversed = false;
+    // The definition of set_focal_definition, valid while focal_known.
+    SymPoint focal_first;
+    SymPoint focal_second;
+    SymScalar focal_excess;
+    SymScalar focal_excess_squared;
+    bool focal_known = false;
 
 private:
     // The coefficient as read through the negated flag.
