@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "algebra/RValueKinds.h"
+#include "algebra/RValueVariables.h"
+#include "algebra/SymScalarList.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "geometry/coregeom.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -81,8 +83,8 @@ SymEllipse::SymEllipse(SymEllipse const& other)
       reversed(other.reversed),
       focal_first(other.focal_first),
       focal_second(other.focal_second),
-      focal_excess(other.focal_excess),
-      focal_excess_squared(other.focal_excess_squared),
+      focal_sum(other.focal_sum),
+      focal_distance(other.focal_distance),
       focal_known(other.focal_known) {
     constructor = other.constructor;
 }
@@ -108,8 +110,8 @@ SymEllipse& SymEllipse::operator=(SymEllipse const& other) {
     reversed = other.reversed;
     focal_first = other.focal_first;
     focal_second = other.focal_second;
-    focal_excess = other.focal_excess;
-    focal_excess_squared = other.focal_excess_squared;
+    focal_sum = other.focal_sum;
+    focal_distance = other.focal_distance;
     focal_known = other.focal_known;
     return *this;
 }
@@ -145,57 +147,69 @@ void SymEllipse::compute_coefficients() {
     focal_known = focal;
 }
 
-void SymEllipse::set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& g,
-                                      SymScalar const& g_squared) {
+void SymEllipse::set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& s,
+                                      SymScalar const& d) {
     focal_first = first;
     focal_second = second;
-    focal_excess = g;
-    focal_excess_squared = g_squared;
+    focal_sum = s;
+    focal_distance = d;
     focal_known = true;
 }
 
 namespace {
 
-// a x^2 + b y^2 + c xy + d x + e y + f (the mixed and linear terms not halved).
-SymScalar Quadratic(SymScalar const& X, SymScalar const& Y, SymScalar const& a, SymScalar const& b,
-                    SymScalar const& c, SymScalar const& d, SymScalar const& e, SymScalar const& f) {
+// No parameter of the figure reaches x, also through the definitions of intermediate values.
+bool FixedByNumbers(SymScalar const& x, int depth) {
+    if (depth > 64) return false;
+    OrderedSymScalarSet leaves;
+    SymScalar copy = x;
+    copy.VarList(&leaves);
+    for (int i = 0; i < leaves.Count(); ++i) {
+        SymScalar const leaf = leaves.Element(i);
+        if (leaf.type() == rv_intermediate_variable) {
+            if (!FixedByNumbers(As<RVIntermediateVariable>(leaf.GetRValue())->Definition(), depth + 1)) return false;
+        } else if (!IsLockedNumber(leaf)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool SymEllipse::focal_equation_is_shorter() const {
+    if (!defined_by_points || !focal_known || (type != ellipse_type && type != hyperbola_type)) return false;
+    SymScalar const data =
+        focal_first.x() + focal_first.y() + focal_second.x() + focal_second.y() + focal_sum + focal_distance;
+    return !FixedByNumbers(data, 0);
+}
+
+SymScalar SymEllipse::equation_as_symscalar() const {
+    SymScalar X(CEString("X"), SCReal(1), false);
+    SymScalar Y(CEString("Y"), SCReal(1), false);
+    if (focal_equation_is_shorter()) {
+        // |Z| + |Z - v| = s (or the difference), Z = P - F1 and v = F2 - F1, squared twice:
+        // 4 s^2 |Z|^2 = (s^2 - |v|^2 + 2 Z.v)^2.
+        SymPoint const& F1 = focal_first;
+        SymScalar const vx = focal_second.x() - F1.x(), vy = focal_second.y() - F1.y();
+        SymScalar const zx = X - F1.x(), zy = Y - F1.y();
+        SymScalar const s2 = focal_sum * focal_sum;
+        SymScalar const k = (s2 - focal_distance * focal_distance) + SymScalar(2) * (zx * vx + zy * vy);
+        SymScalar const left = (SymScalar(4) * s2) * (zx * zx + zy * zy);
+        return SymScalar(new EqualRValue(left, k * k, true, true), SCReal(0));
+    }
+    SymScalar a, b, c, d, e, f;
+    get_coefficients(a, b, c, d, e, f);
+    SymScalar two(2);
+    c = two * c;
+    d = two * d;
+    e = two * e;
     SymScalar lhs = (a * X) * X;
     lhs += (b * Y) * Y;
     lhs += (c * X) * Y;
     lhs += d * X;
     lhs += e * Y;
     lhs += f;
-    return lhs;
-}
-
-// |PF1| +- |PF2| = s squared out: with Z = P - F1, v = F2 - F1 and g = (s^2 - |v|^2) / 2,
-// s |Z| = Z.v + g; squared, with |v|^2 |Z|^2 - (Z.v)^2 = (Z x v)^2,
-// (Z x v)^2 + 2g (|Z|^2 - Z.v) - g^2 = 0.
-SymScalar FocalQuadratic(SymScalar const& X, SymScalar const& Y, SymPoint const& F1, SymPoint const& F2,
-                         SymScalar const& g, SymScalar const& g_squared) {
-    SymScalar const vx = F2.x() - F1.x(), vy = F2.y() - F1.y();
-    SymScalar const zx = X - F1.x(), zy = Y - F1.y();
-    SymScalar const cross = zx * vy - zy * vx;
-    SymScalar const rest = (zx * zx + zy * zy) - (zx * vx + zy * vy);
-    return (cross * cross + (SymScalar(2) * g) * rest) - g_squared;
-}
-
-} // namespace
-
-SymScalar SymEllipse::equation_as_symscalar() const {
-    SymScalar X(CEString("X"), SCReal(1), false);
-    SymScalar Y(CEString("Y"), SCReal(1), false);
-    SymScalar lhs;
-    if (defined_by_points && focal_known && (type == ellipse_type || type == hyperbola_type)) {
-        lhs = FocalQuadratic(X, Y, focal_first, focal_second, focal_excess, focal_excess_squared);
-        // The sign of x^2/a^2 -+ y^2/b^2 - 1 along the focal axis.
-        if (type == hyperbola_type) lhs = -lhs;
-    } else {
-        SymScalar a, b, c, d, e, f;
-        get_coefficients(a, b, c, d, e, f);
-        SymScalar const two(2);
-        lhs = Quadratic(X, Y, a, b, two * c, two * d, two * e, f);
-    }
     return SymScalar(new EqualRValue(lhs, SymScalar(0), true, true), SCReal(0));
 }
 

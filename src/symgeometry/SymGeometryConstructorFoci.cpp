@@ -28,27 +28,18 @@ SymEllipse SymGeometryConstructor::ellipse_foci_semi_major_axis(SymPoint F1, Sym
     s = IntermediateDistance(s, 1);
     // An ellipse about one focus is the circle of radius a; its axis is any
     // direction, and (1, 0) is the one a circle's point form uses.
-    SymScalar const g = I(2) * (a * a) - (d * d) / I(2);
     SymEllipse conic = type == ellipse_type && std::fabs(Numeric(d)) < kCoincidentFoci
                            ? SymEllipse(this, M, SymPoint(M.x() + a, M.y()), s, type)
                            : SymEllipse(this, M, SymPoint(M + (a / d) * v), s, type);
-    conic.set_focal_definition(F1, F2, g, g * g);
+    conic.set_focal_definition(F1, F2, I(2) * a, d);
     return conic;
 }
 
 SymEllipse SymGeometryConstructor::ellipse_foci_point(SymPoint F1, SymPoint F2, SymScalar d, SymScalar r1, SymScalar r2,
-                                                      SymPoint P, conic_type type) {
+                                                      SymPoint, conic_type type) {
     SymScalar a = type == ellipse_type ? (r1 + r2) / I(2) : fabs(r1 - r2) / I(2);
     SymEllipse conic = ellipse_foci_semi_major_axis(F1, F2, d, a, type);
-    // With w = (P - F1).(F2 - F1), r2^2 = r1^2 + d^2 - 2w, so (s^2 - d^2) / 2 = h +- r1 r2 with
-    // h = r1^2 - w, and its square h^2 +- 2 h r1 r2 + r1^2 (r1^2 + d^2 - 2w) holds no root squared.
-    SymScalar const w = (P - F1) * (F2 - F1);
-    SymScalar const r1r1 = r1 * r1;
-    SymScalar const h = r1r1 - w;
-    SymScalar const product = type == ellipse_type ? r1 * r2 : -(r1 * r2);
-    SymScalar const g = h + product;
-    SymScalar const g_squared = (h * h + (I(2) * h) * product) + r1r1 * ((r1r1 + d * d) - I(2) * w);
-    conic.set_focal_definition(F1, F2, g, g_squared);
+    conic.set_focal_definition(F1, F2, type == ellipse_type ? r1 + r2 : r1 - r2, d);
     return conic;
 }
 
