@@ -4,8 +4,8 @@
 
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueVariables.h"
-#include "algebra/SymScalarList.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
+#include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
 #include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymTransform.h"

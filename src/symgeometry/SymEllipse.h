@@ -76,8 +76,7 @@ public:
     // An ellipse or hyperbola in point form made from its foci F1, F2, at the distance d, and
     // s, the sum or the difference of a point's distances from them. New coefficients, points
     // or a move forget them.
-    void set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& s,
-                              SymScalar const& d);
+    void set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& s, SymScalar const& d);
     // A focal definition whose foci or s depend on the figure's parameters: the coefficients'
     // closed forms carry the foci's roots through the principal axes and run to many thousand
     // terms, where the foci give a few.
