@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "algebra/RValueKinds.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
+#include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
 #include "symgeometry/SymGeometryConstructor.h"
 #include "symgeometry/SymTransform.h"
@@ -29,7 +31,9 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymPoint o, SymPoint p, Sy
       C(0),
       D(0),
       E(0),
-      F(0) {
+      F(0),
+      focal_first(SymScalar(0), SymScalar(0)),
+      focal_second(SymScalar(0), SymScalar(0)) {
     constructor = owner;
     type = t;
     defined_by_points = true;
@@ -46,7 +50,9 @@ SymEllipse::SymEllipse(SymGeometryConstructor* owner, SymScalar a, SymScalar b, 
       axis_point(SymScalar(0), SymScalar(0)),
       size_parameter(0),
       focus1(SymScalar(0), SymScalar(0)),
-      focus2(SymScalar(0), SymScalar(0)) {
+      focus2(SymScalar(0), SymScalar(0)),
+      focal_first(SymScalar(0), SymScalar(0)),
+      focal_second(SymScalar(0), SymScalar(0)) {
     constructor = owner;
     defined_by_points = false;
     set_coefficients(a, b, c, d, e, f);
@@ -74,7 +80,12 @@ SymEllipse::SymEllipse(SymEllipse const& other)
       type(other.type),
       foci_valid(other.foci_valid),
       negated(other.negated),
-      reversed(other.reversed) {
+      reversed(other.reversed),
+      focal_first(other.focal_first),
+      focal_second(other.focal_second),
+      focal_sum(other.focal_sum),
+      focal_distance(other.focal_distance),
+      focal_known(other.focal_known) {
     constructor = other.constructor;
 }
 
@@ -97,6 +108,11 @@ SymEllipse& SymEllipse::operator=(SymEllipse const& other) {
     foci_valid = other.foci_valid;
     negated = other.negated;
     reversed = other.reversed;
+    focal_first = other.focal_first;
+    focal_second = other.focal_second;
+    focal_sum = other.focal_sum;
+    focal_distance = other.focal_distance;
+    focal_known = other.focal_known;
     return *this;
 }
 
@@ -107,6 +123,7 @@ void SymEllipse::set_coefficients(SymScalar a, SymScalar b, SymScalar c, SymScal
     D = d;
     E = e;
     F = f;
+    focal_known = false;
 }
 
 void SymEllipse::get_coefficients(SymScalar& a, SymScalar& b, SymScalar& c, SymScalar& d, SymScalar& e,
@@ -122,20 +139,71 @@ void SymEllipse::get_coefficients(SymScalar& a, SymScalar& b, SymScalar& c, SymS
 SymScalar SymEllipse::Signed(SymScalar const& x) const { return negated ? -x : x; }
 
 void SymEllipse::compute_coefficients() {
+    // The same conic again: a focal definition still holds.
+    bool const focal = focal_known;
     SymQuadraticForm q(constructor);
     ComputeSymQuadraticForm(q);
     set_coefficients(q.entry(0, 0), q.entry(1, 1), q.entry(0, 1), q.entry(0, 2), q.entry(1, 2), q.entry(2, 2));
+    focal_known = focal;
+}
+
+void SymEllipse::set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& s,
+                                      SymScalar const& d) {
+    focal_first = first;
+    focal_second = second;
+    focal_sum = s;
+    focal_distance = d;
+    focal_known = true;
+}
+
+namespace {
+
+// No parameter of the figure reaches x, also through the definitions of intermediate values.
+bool FixedByNumbers(SymScalar const& x, int depth) {
+    if (depth > 64) return false;
+    OrderedSymScalarSet leaves;
+    SymScalar copy = x;
+    copy.VarList(&leaves);
+    for (int i = 0; i < leaves.Count(); ++i) {
+        SymScalar const leaf = leaves.Element(i);
+        if (leaf.type() == rv_intermediate_variable) {
+            if (!FixedByNumbers(As<RVIntermediateVariable>(leaf.GetRValue())->Definition(), depth + 1)) return false;
+        } else if (!IsLockedNumber(leaf)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool SymEllipse::focal_equation_is_shorter() const {
+    if (!defined_by_points || !focal_known || (type != ellipse_type && type != hyperbola_type)) return false;
+    SymScalar const data =
+        focal_first.x() + focal_first.y() + focal_second.x() + focal_second.y() + focal_sum + focal_distance;
+    return !FixedByNumbers(data, 0);
 }
 
 SymScalar SymEllipse::equation_as_symscalar() const {
+    SymScalar X(CEString("X"), SCReal(1), false);
+    SymScalar Y(CEString("Y"), SCReal(1), false);
+    if (focal_equation_is_shorter()) {
+        // |Z| + |Z - v| = s (or the difference), Z = P - F1 and v = F2 - F1, squared twice:
+        // 4 s^2 |Z|^2 = (s^2 - |v|^2 + 2 Z.v)^2.
+        SymPoint const& F1 = focal_first;
+        SymScalar const vx = focal_second.x() - F1.x(), vy = focal_second.y() - F1.y();
+        SymScalar const zx = X - F1.x(), zy = Y - F1.y();
+        SymScalar const s2 = focal_sum * focal_sum;
+        SymScalar const k = (s2 - focal_distance * focal_distance) + SymScalar(2) * (zx * vx + zy * vy);
+        SymScalar const left = (SymScalar(4) * s2) * (zx * zx + zy * zy);
+        return SymScalar(new EqualRValue(left, k * k, true, true), SCReal(0));
+    }
     SymScalar a, b, c, d, e, f;
     get_coefficients(a, b, c, d, e, f);
     SymScalar two(2);
     c = two * c;
     d = two * d;
     e = two * e;
-    SymScalar X(CEString("X"), SCReal(1), false);
-    SymScalar Y(CEString("Y"), SCReal(1), false);
     SymScalar lhs = (a * X) * X;
     lhs += (b * Y) * Y;
     lhs += (c * X) * Y;
@@ -154,6 +222,8 @@ bool SymEllipse::operator==(SymEllipse const& other) const {
 void SymEllipse::move(SymPoint v) {
     origin += v;
     axis_point += v;
+    // The coefficients stay where they were, and the equation with them.
+    focal_known = false;
 }
 
 void SymEllipse::apply_transform(SymTransform const& t) {

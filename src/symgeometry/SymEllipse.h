@@ -73,6 +73,16 @@ public:
 
     // ---- construction and conversion ----
     void compute_coefficients();
+    // An ellipse or hyperbola in point form made from its foci F1, F2, at the distance d, and
+    // s, the sum or the difference of a point's distances from them. New coefficients, points
+    // or a move forget them.
+    void set_focal_definition(SymPoint const& first, SymPoint const& second, SymScalar const& s, SymScalar const& d);
+    // A focal definition whose foci or s depend on the figure's parameters: the coefficients'
+    // closed forms carry the foci's roots through the principal axes and run to many thousand
+    // terms, where the foci give a few.
+    bool focal_equation_is_shorter() const;
+    // A x^2 + B y^2 + 2C xy + 2D x + 2E y + F = 0; where focal_equation_is_shorter,
+    // 4 s^2 |P - F1|^2 = (s^2 - d^2 + 2 (P - F1).(F2 - F1))^2 instead, the same conic.
     SymScalar equation_as_symscalar() const;
     bool operator==(SymEllipse const& other) const;
     void move(SymPoint v);
@@ -130,6 +140,12 @@ public:
     bool foci_valid = false;
     bool negated = false;
     bool reversed = false;
+    // The definition of set_focal_definition, valid while focal_known.
+    SymPoint focal_first;
+    SymPoint focal_second;
+    SymScalar focal_sum;
+    SymScalar focal_distance;
+    bool focal_known = false;
 
 private:
     // The coefficient as read through the negated flag.

@@ -27,6 +27,7 @@ SymGeometryConstructor* SymEllipse::Solver() const {
 }
 
 int SymEllipse::set_points(SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e, SymScalar f) {
+    focal_known = false;
     SymScalar delta = a * b - c * c;
     if (std::fabs(Value(delta)) < kParabolaTolerance) {
         type = parabola_type;
@@ -37,6 +38,7 @@ int SymEllipse::set_points(SymScalar a, SymScalar b, SymScalar c, SymScalar d, S
 }
 
 int SymEllipse::set_points(conic_type t, SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e, SymScalar f) {
+    focal_known = false;
     if (t == parabola_type) return set_parabola_points(a, b, c, d, e, f);
     SymScalar delta = CreateIntermediateParameter(a * b - c * c);
     SymScalar x0 = CreateIntermediateParameter((c * e - b * d) / delta);
@@ -84,6 +86,7 @@ int SymEllipse::set_points() { return set_points(A, B, C, D, E, F); }
 int SymEllipse::set_points(conic_type t) { return set_points(t, A, B, C, D, E, F); }
 
 int SymEllipse::set_parabola_points(SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e, SymScalar f) {
+    focal_known = false;
     if (Value(a) < 0) {
         a = -a;
         b = -b;

@@ -28,18 +28,19 @@ SymEllipse SymGeometryConstructor::ellipse_foci_semi_major_axis(SymPoint F1, Sym
     s = IntermediateDistance(s, 1);
     // An ellipse about one focus is the circle of radius a; its axis is any
     // direction, and (1, 0) is the one a circle's point form uses.
-    if (type == ellipse_type && std::fabs(Numeric(d)) < kCoincidentFoci) {
-        SymPoint V(M.x() + a, M.y());
-        return SymEllipse(this, M, V, s, type);
-    }
-    SymPoint V(M + (a / d) * v);
-    return SymEllipse(this, M, V, s, type);
+    SymEllipse conic = type == ellipse_type && std::fabs(Numeric(d)) < kCoincidentFoci
+                           ? SymEllipse(this, M, SymPoint(M.x() + a, M.y()), s, type)
+                           : SymEllipse(this, M, SymPoint(M + (a / d) * v), s, type);
+    conic.set_focal_definition(F1, F2, I(2) * a, d);
+    return conic;
 }
 
 SymEllipse SymGeometryConstructor::ellipse_foci_point(SymPoint F1, SymPoint F2, SymScalar d, SymScalar r1, SymScalar r2,
                                                       SymPoint, conic_type type) {
     SymScalar a = type == ellipse_type ? (r1 + r2) / I(2) : fabs(r1 - r2) / I(2);
-    return ellipse_foci_semi_major_axis(F1, F2, d, a, type);
+    SymEllipse conic = ellipse_foci_semi_major_axis(F1, F2, d, a, type);
+    conic.set_focal_definition(F1, F2, type == ellipse_type ? r1 + r2 : r1 - r2, d);
+    return conic;
 }
 
 SymEllipse SymGeometryConstructor::parabola_focus_vertex(SymPoint focus, SymPoint vertex) {

@@ -93,9 +93,9 @@ SCGObject FixedPoint(GeometryEngine& engine, double x, double y) {
     return engine.AddPoint(sx, sy, true);
 }
 
-// The left side of an equation node at (x, y).
+// Left side minus right side of an equation node at (x, y).
 double LeftSideAt(SymScalar const& equation, double x, double y) {
-    SymScalar left = equation.GetRValue()->First();
+    SymScalar left = equation.GetRValue()->First() - equation.GetRValue()->Second();
     left.OwnContents();
     SymScalar X(CEString("X"), SCReal(0), false), Y(CEString("Y"), SCReal(0), false);
     SymScalar at_x{SCReal(x)}, at_y{SCReal(y)};
