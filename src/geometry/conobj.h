@@ -136,6 +136,10 @@ SCReal exterior_distance_c_l_value(edge* e, gobject* output, gobject* other, int
 // lines would meet the angle (or the bisector) while the points showed its supplement (or
 // the other bisector).
 bool direction_is_read(gobject const* object);
+// Whether p, put as an end of the segment of an incidence, lies on the wrong side of the other
+// end for the direction given to the segment, which runs from its first named end to its second;
+// false for any other edge, a slope, or an other end not placed.
+bool against_segment_direction(edge* e, gobject* end, s_point const& p);
 // Whether p lies beyond an end of the segment of an incidence that keeps its point between the
 // segment's ends (gincidence::between_ends); false for any other edge.
 bool beyond_segment_ends(edge* e, s_point const& p);
@@ -323,7 +327,8 @@ protected:
     int solve_point(int first_sign, int second_sign, int branch, s_point& p);
     // Whether a circle about p would lie on a circle it is to touch.
     bool lies_on_a_circle_it_touches(s_point const& p);
-    // Whether p lies beyond an end of a segment an edge keeps the output between the ends of.
+    // Whether p lies beyond an end of a segment an edge keeps the output between the ends of, or
+    // against the direction given to a segment the output is an end of.
     bool beyond_ends(s_point const& p) const;
     // The object whose position decides the branch; the output unless a third edge says otherwise.
     gobject* m_sign_object = nullptr;

@@ -93,6 +93,30 @@ gsegment* bounding_segment(edge* e, s_point& a, s_point& b) {
 
 } // namespace
 
+bool against_segment_direction(edge* e, gobject* end, s_point const& p) {
+    auto* on = dynamic_cast<gincidence*>(e);
+    if (!on || !end) return false;
+    gobject* carrier = on->first() == end ? on->second() : on->second() == end ? on->first() : nullptr;
+    if (!carrier || carrier->type() != kTypeSegment || !carrier->adjacent_list()) return false;
+    auto* segment = As<gsegment>(carrier);
+    gpoint* first = segment_named_first(segment);
+    gpoint* second = segment_named_second(segment);
+    gpoint* anchor = end == first ? second : end == second ? first : nullptr;
+    if (!anchor || !anchor->value_exists()) return false;
+    gob_list_iterator it(*carrier->adjacent_list());
+    while (gobject* g = it.next()) {
+        auto* direction = dynamic_cast<gdirection*>(g);
+        // A slope gives the line, not which way along it the segment runs.
+        if (!direction || direction->first() != carrier || direction->HaveSlope()) continue;
+        s_vector const along = direction->reverse() ? -direction->direction() : direction->direction();
+        s_vector const offset = p - anchor->as_point();
+        SCReal const ahead = along * offset;
+        SCReal const slack = SCReal(1e-9) * sqrt(offset * offset);
+        return end == second ? ahead < -slack : ahead > slack;
+    }
+    return false;
+}
+
 bool beyond_segment_ends(edge* e, s_point const& p) {
     s_point a, b;
     if (!bounding_segment(e, a, b)) return false;
@@ -331,8 +355,11 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
 }
 
 bool construct_c_d_d::beyond_ends(s_point const& p) const {
-    return beyond_segment_ends(As<edge>(m_first_edge.get()), p) ||
-           beyond_segment_ends(As<edge>(m_second_edge.get()), p);
+    edge* first = As<edge>(m_first_edge.get());
+    edge* second = As<edge>(m_second_edge.get());
+    gobject* end = m_output.get();
+    return beyond_segment_ends(first, p) || beyond_segment_ends(second, p) ||
+           against_segment_direction(first, end, p) || against_segment_direction(second, end, p);
 }
 
 bool construct_c_d_d::move_to_other_branch() {

@@ -133,19 +133,24 @@ std::vector<Row> Rows() {
                  "\n",
              {{"distance(O,Q) not below 3", [](const Figure& f) { return std::fmin(f.Distance("O", "Q"), 3.0); }, 3}}});
     }
-    // Eight cranks, each sketched with its arm against the direction it is given: every one of
-    // them takes its own direction, not only the first few.
+    // Cranks side by side, each sketched with its arm against the direction it is given: every
+    // one of them takes its own direction, however many there are.
     {
-        static const char* const kArms[] = {"x(Q1)-x(O1)", "x(Q2)-x(O2)", "x(Q3)-x(O3)", "x(Q4)-x(O4)",
-                                            "x(Q5)-x(O5)", "x(Q6)-x(O6)", "x(Q7)-x(O7)", "x(Q8)-x(O8)"};
-        Row cranks{"eight cranks sketched against their directions", "", {}};
-        for (int k = 1; k <= 8; ++k) {
+        constexpr int kCranks = 32;
+        static const std::vector<std::string> kArms = [] {
+            std::vector<std::string> arms;
+            for (int k = 1; k <= kCranks; ++k)
+                arms.push_back("x(Q" + std::to_string(k) + ")-x(O" + std::to_string(k) + ")");
+            return arms;
+        }();
+        Row cranks{"32 cranks sketched against their directions", "", {}};
+        for (int k = 1; k <= kCranks; ++k) {
             const std::string o = "O" + std::to_string(k), q = "Q" + std::to_string(k), x = std::to_string(20 * k);
             cranks.program += "point " + o + " sketch=(" + x + ",0)\ncoordinates " + o + " " + x + " 0\npoint " + q +
                               " sketch=(" + Number(20 * k - 0.5) + ",0)\ndistance " + o + " " + q + " 0.5\ndirection " +
                               o + q + " 0\n";
-            cranks.measures.push_back(
-                {kArms[k - 1], [o, q](const Figure& f) { return f.P(q).x - f.P(o).x; }, 0.5, 20.0 * 8});
+            cranks.measures.push_back({kArms[static_cast<std::size_t>(k - 1)].c_str(),
+                                       [o, q](const Figure& f) { return f.P(q).x - f.P(o).x; }, 0.5, 20.0 * kCranks});
         }
         rows.push_back(std::move(cranks));
     }
