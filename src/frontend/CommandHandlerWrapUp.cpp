@@ -75,10 +75,12 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
     }
     // Every writer sees the solved figure: the animated drawing leaves the model at its last
     // frame, so it is made after all the others, and the members keep their order.
+    // The page names the variables it computes by the run's count of them, which the drawing of
+    // a family advances: it is made before the drawings that draw members.
     const CEString xml = (outputFlags & kXml) ? GenerateXML() : CEString();
-    const CEString dxf = (outputFlags & kDxf) ? GenerateDXF() : CEString();
     const CEString lmb = (outputFlags & kLumbraExport) ? GenerateLumbraProgram() : CEString();
     const CEString app = (outputFlags & kApp) ? GenerateApp() : CEString();
+    const CEString dxf = (outputFlags & kDxf) ? GenerateDXF() : CEString();
     const CEString svg = (outputFlags & kSvg) ? GenerateSVG() : CEString();
     if (outputFlags & kXml) items.push_back(quoteField(CEString(L"xml"), xml));
     if (outputFlags & kSvg) items.push_back(quoteField(CEString(L"svg"), svg));

@@ -405,3 +405,25 @@ private:
     std::uint64_t m_member_array_version = ~std::uint64_t(0);
     member_index m_member_index;
 };
+
+// What a solve reads of the figure it starts from: each object's value and the one before,
+// whether it exists, the order of each segment's ends and each angle's turning sense. Put
+// back, it makes the next solve give the figure it was taken from, and the writers the figure
+// as it stood.
+class figure_state {
+public:
+    explicit figure_state(constraint_engine& graph);
+    ~figure_state();
+    figure_state(figure_state const& other);
+    figure_state& operator=(figure_state const& other);
+
+    void restore() const;
+    // The sum of the squared moves of the points from where they stand in this state.
+    double moved() const;
+
+private:
+    struct object_state;
+    std::vector<object_state> m_objects;
+    std::vector<std::pair<SCGObject, SCGObject>> m_segments;
+    std::vector<std::pair<SCGObject, unsigned>> m_angles;
+};

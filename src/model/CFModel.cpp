@@ -4,12 +4,14 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMechanical.h"
@@ -573,6 +575,11 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
         function->m_high = range.second;
     }
     bool const finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
+    // The page's re-solves start from the dragged figures and end near the solved one, not on it:
+    // the figure goes back as it stood, so that the writers after the page draw the same numbers
+    // whether the page was asked or not.
+    std::optional<figure_state> solved;
+    if (engine) solved.emplace(engine->ConstraintEngine());
     // The page's re-solves count on the layout's budget, as the searches do.
     const LayoutBudget before = m_layout_budget;
     PageSolveAllowance allowance{&m_layout_budget};
@@ -584,6 +591,7 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
         if (!before.CountedRanOut() && !m_layout_budget.ClockRanOut()) m_layout_budget = before;
     }
     for (Domain const& d : domains) d.curve->SetDomain(d.start, d.end);
+    if (solved) solved->restore();
     return page;
 }
 

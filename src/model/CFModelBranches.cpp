@@ -39,60 +39,6 @@ constexpr std::size_t kMostOtherSolutionSteps = 40000;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
 
-// What a solve reads of the figure it starts from: each object's value and the one before,
-// whether it exists, the order of each segment's ends and each angle's turning sense. Put
-// back, it makes the next solve give the figure it was taken from.
-class FigureState {
-public:
-    explicit FigureState(constraint_engine& graph) {
-        for_each_live(graph.members(), [&](gobject* g) {
-            if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
-                m_objects.push_back({SCGObject(g), object->value(), object->previous_value(), g->state()});
-            if (g->type() == kTypeSegment) m_segments.push_back({SCGObject(g), SCGObject(As<gsegment>(g)->point1())});
-            if (auto* angle = dynamic_cast<gangle*>(g)) m_angles.push_back({SCGObject(g), angle->flags()});
-        });
-    }
-
-    void restore() const {
-        constexpr std::uint64_t kExistence =
-            (std::uint64_t(1) << gobject::kBitExists) | (std::uint64_t(1) << gobject::kBitValueExists);
-        for (Object const& kept : m_objects) {
-            auto* object = As<gbasic_geomobj>(kept.object.get());
-            object->value() = kept.value;
-            object->previous_value() = kept.previous;
-            object->set_state((object->state() & ~kExistence) | (kept.state & kExistence));
-        }
-        for (auto const& [segment, first] : m_segments) {
-            auto* s = As<gsegment>(segment.get());
-            if (s->point1() != first.get()) s->reverse_direction();
-        }
-        for (auto const& [angle, flags] : m_angles) As<gangle>(angle.get())->set_flag_bits(flags);
-    }
-
-    // The sum of the squared moves of the points from where they stand in this state.
-    double moved() const {
-        double sum = 0;
-        for (Object const& kept : m_objects) {
-            gobject* g = kept.object.get();
-            if (g->actual_type() != kTypePoint || !g->exists()) continue;
-            const s_point now = g->as_point(), was = kept.value.as_point();
-            const double dx = (now.x - was.x).AsDouble(), dy = (now.y - was.y).AsDouble();
-            if (std::isfinite(dx) && std::isfinite(dy)) sum += dx * dx + dy * dy;
-        }
-        return sum;
-    }
-
-private:
-    struct Object {
-        SCGObject object;
-        basic_geomobj value, previous;
-        std::uint64_t state;
-    };
-    std::vector<Object> m_objects;
-    std::vector<std::pair<SCGObject, SCGObject>> m_segments;
-    std::vector<std::pair<SCGObject, unsigned>> m_angles;
-};
-
 // The pairs of points and of circles of the figure that stand on one another: such a figure
 // may meet every line, yet shows less than was drawn.
 std::set<std::pair<gobject*, gobject*>> DoubledPlaces(constraint_engine& graph, SCReal const& tolerance) {
@@ -256,7 +202,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     if (unmet == 0) return true;
     // A solve may plan again: the plan is read afresh each time.
     if (!graph.current_plan() || LayoutOutOfTime()) return false;
-    const FigureState start(graph);
+    const figure_state start(graph);
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
     // A figure that puts a point or circle on another one it stood apart from counts a line more.
     auto judge = [&](std::vector<CFConstruction*>* lines) {
@@ -284,7 +230,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         SCGObject placed;
         s_point where;
     };
-    auto take = [&](FigureState const& from, Move const& move) {
+    auto take = [&](figure_state const& from, Move const& move) {
         from.restore();
         move.apply();
         if (!solve()) return false;
@@ -345,7 +291,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 (named.contains(output.get()) ? near : far).push_back(place(output, value));
         }
     };
-    FigureState current = start;
+    figure_state current = start;
     // Whether the engine holds the figure current was taken from, solved.
     bool at_current = true;
     for (int round = 0; round < kMostOtherSolutionRounds && unmet > 0 && !spent(); ++round) {
@@ -376,7 +322,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         take(current, *helping.front().move);
         failing.clear();
         unmet = judge(&failing);
-        current = FigureState(graph);
+        current = figure_state(graph);
         at_current = true;
         // The other moves that helped from the same figure are tried on the one kept, each kept
         // where it still leaves fewer lines unmet: lines of parts that share nothing are mended
@@ -389,7 +335,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             if (now >= unmet) continue;
             failing = std::move(now_failing);
             unmet = now;
-            current = FigureState(graph);
+            current = figure_state(graph);
             at_current = true;
         }
     }

@@ -1058,21 +1058,25 @@ TEST(KeptOutputs, ValuesAndFunctionsMeanWhatTheProgramSays) {
     }
 }
 
-// One run's outputs describe one figure: the "dxf" and "xml" drawings are the same whether
-// or not the animated "svg" and the "app" page were made in the same run, and the "svg" and
-// the listing whether or not the "dxf" and "xml" were. Beside the examples: an open graph,
-// framed by each output, and a family, drawn by re-solving the figure at each member.
-TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {
+// One run's outputs describe one figure: each output is the same whether it is asked alone or
+// beside every other one. The page re-solves the figure for its drags and a family's drawing
+// re-solves it for its members: what they leave must not reach the outputs written after them.
+// Beside the examples: an open graph, framed by each output, and a family.
+TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     std::map<std::string, std::string> programs = Examples();
     programs["an open graph"] = "function g sin(x)\npoint A\ncoordinates A 1 1\n";
     programs["a family"] =
         "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\nsegment OP\n"
         "family F OP t 0 3 count=4\npoint Q\ndistance P Q 1\n";
     const std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
-    const std::vector<std::vector<std::string>> options = {{"dxf", "xml", "seed=3"},
-                                                           {"dxf", "xml", "svg", "app", "seed=3"},
-                                                           {"svg", "lumbra_export_test", "seed=3"},
-                                                           {"dxf", "xml", "svg", "lumbra_export_test", "seed=3"}};
+    // Each output's option and its member; the first run asks them all.
+    const std::vector<std::pair<std::string, std::string>> outputs = {
+        {"dxf", ".dxf"}, {"xml", ".xml"}, {"svg", ".svg"}, {"app", ".app"}, {"lumbra_export_test", ".lmb"}};
+    std::vector<std::vector<std::string>> options(1, {"seed=1"});
+    for (auto const& [option, member] : outputs) {
+        options[0].push_back(option);
+        options.push_back({option, "seed=1"});
+    }
     // The runs of an example side by side with the others', a few at a time.
     std::vector<std::string> runs(options.size() * rows.size());
     ForEachInParallel(runs.size(), [&](std::size_t k) {
@@ -1081,12 +1085,11 @@ TEST(KeptOutputs, DrawingsDoNotDependOnTheOtherOutputs) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].first);
         const std::string* run = &runs[i * options.size()];
-        const std::vector<std::string> drawings = JqFields(run[0], {".dxf", ".xml"});
-        EXPECT_FALSE(drawings[0].empty() || drawings[1].empty());
-        EXPECT_EQ(JqFields(run[1], {".dxf", ".xml"}), drawings);
-        const std::vector<std::string> others = JqFields(run[2], {".svg", ".lmb"});
-        EXPECT_FALSE(others[0].empty() || others[1].empty());
-        EXPECT_EQ(JqFields(run[3], {".svg", ".lmb"}), others);
+        for (std::size_t o = 0; o < outputs.size(); ++o) {
+            const std::string alone = JqFields(run[o + 1], {outputs[o].second})[0];
+            EXPECT_FALSE(alone.empty()) << outputs[o].first;
+            EXPECT_EQ(JqFields(run[0], {outputs[o].second})[0], alone) << outputs[o].first;
+        }
     }
 }
 

@@ -1,0 +1,55 @@
+#include <cmath>
+#include <cstdint>
+
+#include "base/Downcast.h"
+#include "geometry/conengn.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
+
+struct figure_state::object_state {
+    SCGObject object;
+    basic_geomobj value, previous;
+    std::uint64_t state;
+};
+
+figure_state::figure_state(constraint_engine& graph) {
+    for_each_live(graph.members(), [&](gobject* g) {
+        if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
+            m_objects.push_back({SCGObject(g), object->value(), object->previous_value(), g->state()});
+        if (g->type() == kTypeSegment) m_segments.push_back({SCGObject(g), SCGObject(As<gsegment>(g)->point1())});
+        if (auto* angle = dynamic_cast<gangle*>(g)) m_angles.push_back({SCGObject(g), angle->flags()});
+    });
+}
+
+figure_state::~figure_state() = default;
+figure_state::figure_state(figure_state const& other) = default;
+figure_state& figure_state::operator=(figure_state const& other) = default;
+
+void figure_state::restore() const {
+    constexpr std::uint64_t kExistence =
+        (std::uint64_t(1) << gobject::kBitExists) | (std::uint64_t(1) << gobject::kBitValueExists);
+    for (object_state const& kept : m_objects) {
+        auto* object = As<gbasic_geomobj>(kept.object.get());
+        object->value() = kept.value;
+        object->previous_value() = kept.previous;
+        object->set_state((object->state() & ~kExistence) | (kept.state & kExistence));
+    }
+    for (auto const& [segment, first] : m_segments) {
+        auto* s = As<gsegment>(segment.get());
+        if (s->point1() != first.get()) s->reverse_direction();
+    }
+    for (auto const& [angle, flags] : m_angles) As<gangle>(angle.get())->set_flag_bits(flags);
+}
+
+double figure_state::moved() const {
+    double sum = 0;
+    for (object_state const& kept : m_objects) {
+        gobject* g = kept.object.get();
+        if (g->actual_type() != kTypePoint || !g->exists()) continue;
+        const s_point now = g->as_point(), was = kept.value.as_point();
+        const double dx = (now.x - was.x).AsDouble(), dy = (now.y - was.y).AsDouble();
+        if (std::isfinite(dx) && std::isfinite(dy)) sum += dx * dx + dy * dy;
+    }
+    return sum;
+}
