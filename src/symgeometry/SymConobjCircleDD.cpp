@@ -94,8 +94,10 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
             return status;
         }
         gobject* other = nullptr;
+        // An angle bisector of the line offers its vertex, which is off the circle where the circle
+        // touches the line (a tritangent circle's side): only a placed point of the circle ends a chord.
         if (oc->actual_type() == kTypeCircle && IsIncidence(ec) && have_other_point_on_circle(oc, ol, &other) &&
-            Part(other)) {
+            Part(other) && other != o && other->is_incident_to(oc) && other->state_bit(gobject::kBitConstructed)) {
             // The second end of the chord through the point already built.
             SymPoint q = Part(other)->AsPoint();
             SymPoint foot = m_constructor->projectpointonline(centre, line);

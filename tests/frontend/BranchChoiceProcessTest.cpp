@@ -60,6 +60,14 @@ struct Figure {
         const double ux = p.x - v.x, uy = p.y - v.y, wx = q.x - v.x, wy = q.y - v.y;
         return std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
     }
+    // The angle in [0, pi/2] between the ray from the vertex to a and the line.
+    double AngleToLine(const std::string& a, const std::string& vertex, const std::string& line) const {
+        const auto found = lines.find(line);
+        if (found == lines.end()) return NAN;
+        const double ux = P(a).x - P(vertex).x, uy = P(a).y - P(vertex).y;
+        const double dx = -found->second[1], dy = found->second[0];
+        return std::atan2(std::fabs(ux * dy - uy * dx), std::fabs(ux * dx + uy * dy));
+    }
     double Slope(const std::string& line) const {
         const auto found = lines.find(line);
         return found == lines.end() ? NAN : -found->second[0] / found->second[1];
@@ -124,6 +132,16 @@ std::vector<Row> Rows() {
          {{"the way from G to B past Z, less |GB|",
            [](const Figure& f) { return f.Distance("G", "Z") + f.Distance("Z", "B") - f.Distance("G", "B"); }, 0, 1e3},
           {"distance(G,Z)", [](const Figure& f) { return f.Distance("G", "Z"); }, 750 * std::sqrt(7.0), 1e3}}},
+        // An angle bisector at a vertex of the triangle puts the circle's centre on it; what is
+        // read from the touching point is read from where the circle touches.
+        {"an angle bisector through the touching point of an incircle with a bisected vertex",
+         "anglebisector b1 Z U8 A\nincircle k2 R4 C Z U8 A\nanglebisector b5 Y Z C\n",
+         {{"angle(ZY,b5) less angle(ZC,b5)",
+           [](const Figure& f) { return f.AngleToLine("Y", "Z", "b5") - f.AngleToLine("C", "Z", "b5"); }, 0}}},
+        {"a segment from the touching point of an incircle with a bisected vertex",
+         "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
+         {{"|S1V4| / |V3R5| less 1",
+           [](const Figure& f) { return f.Distance("S1", "V4") / f.Distance("V3", "R5") - 1; }, 0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
