@@ -329,7 +329,7 @@ protected:
     bool lies_on_a_circle_it_touches(s_point const& p);
     // Whether p lies beyond an end of a segment an edge keeps the output between the ends of, or
     // against the direction given to a segment the output is an end of.
-    bool beyond_ends(s_point const& p) const;
+    bool off_its_segments(s_point const& p) const;
     // The object whose position decides the branch; the output unless a third edge says otherwise.
     gobject* m_sign_object = nullptr;
     // The signs and branch as read, for the inputs as they stand now: a line input that the

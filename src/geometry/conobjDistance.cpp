@@ -312,11 +312,12 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     reread = false;
     int const status = solve_point(m_first_sign, m_second_sign, m_branch_sign, p);
     if (status == 0 && !lies_on_a_circle_it_touches(p)) {
-        // A point kept between a segment's ends takes the other meeting where only that one is
-        // on the segment: the branch read from the sketch may lie beyond an end.
-        if (!beyond_ends(p)) return 0;
+        // A point kept between a segment's ends, or an end of a segment given a direction, takes
+        // the other meeting where only that one is on its side: the branch read from the sketch
+        // may lie beyond an end, or behind the other end.
+        if (!off_its_segments(p)) return 0;
         s_point other;
-        if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, other) != 0 || beyond_ends(other) ||
+        if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, other) != 0 || off_its_segments(other) ||
             lies_on_a_circle_it_touches(other))
             return 0;
         p = other;
@@ -354,7 +355,7 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     return unsolved && !found ? status : 0;
 }
 
-bool construct_c_d_d::beyond_ends(s_point const& p) const {
+bool construct_c_d_d::off_its_segments(s_point const& p) const {
     edge* first = As<edge>(m_first_edge.get());
     edge* second = As<edge>(m_second_edge.get());
     gobject* end = m_output.get();
