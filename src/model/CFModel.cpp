@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
@@ -401,6 +403,8 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
 
 namespace {
 
+constexpr int kVariableNameFormat = 15;
+
 // Each element's variable, enabled elements only when asked. A range starts its parameter at
 // its middle, but a value the program gave stays locked at that value, whichever line comes
 // first: the range then only bounds it, where the value lies in it.
@@ -435,28 +439,56 @@ void CFModel::GiveProgramValues(GeometryEngineNameBasedInterface& nbi) {
     }
     if (m_value_locations_placed) return;
     m_value_locations_placed = true;
-    // A point put at plain numbers is placed there as its line is read; one put at value
+    // A point put at constant numbers is placed there as its line is read; one put at value
     // names, whichever line gives them, is placed at their numbers before the first insertion.
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element);
         double x = 0.0, y = 0.0;
         if (!coordinates || element->IsDisabled() ||
-            (isPlainNumber(coordinates->m_x, x) && isPlainNumber(coordinates->m_y, y)))
+            (isGivenNumber(coordinates->m_x, x, true) && isGivenNumber(coordinates->m_y, y, true)))
             continue;
         if (isGivenNumber(coordinates->m_x, x) && isGivenNumber(coordinates->m_y, y))
             SetFixedLocation(coordinates->m_point, x, y);
     }
 }
 
-bool CFModel::isGivenNumber(const CEString& text, double& value) {
-    if (isPlainNumber(text, value)) return true;
+bool CFModel::GivenValueNamed(const CEString& name, double& value) {
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         auto* given = dynamic_cast<CFConstructVariableValue*>(element);
-        if (!given || element->IsDisabled() || element->NameField() != text) continue;
+        if (!given || element->IsDisabled() || element->NameField() != name) continue;
         value = given->m_value;
         return true;
     }
     return false;
+}
+
+bool CFModel::isGivenNumber(const CEString& text, double& value, bool constants_only) {
+    if (isPlainNumber(text, value)) return true;
+    if (!m_nbi) return false;
+    // A text that does not parse says so where its line is read, not here.
+    SymScalar read;
+    if (!m_nbi->ParseScalar(text, read)) return false;
+    read = m_nbi->InRadians(read);
+    if (!read.GetRValue()) return false;
+    OrderedSymScalarSet variables;
+    read.VarList(&variables);
+    std::vector<SymScalar> names;
+    std::vector<SCReal> numbers;
+    for (int i = 0; i < variables.Count(); ++i) {
+        if (constants_only) return false;
+        SymScalar const* variable = variables.Item(i);
+        if (!variable->GetRValue() || variable->type() != rv_variable) return false;
+        double number = 0.0;
+        if (!GivenValueNamed(variable->AsString(kVariableNameFormat), number)) return false;
+        names.push_back(*variable);
+        numbers.push_back(SCReal(number));
+    }
+    const double v =
+        names.empty() ? read.RealValue().AsDouble()
+                      : read.EvaluateAtReals(names.data(), numbers.data(), static_cast<int>(names.size())).AsDouble();
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {

@@ -160,8 +160,12 @@ public:
     bool checkUsableNumbers(const CEString& text, std::initializer_list<double> values);
     std::int32_t parseAsInt(const CEString& text);
     static bool isPlainNumber(const CEString& text, double& value);
-    // A plain number, or the name of a `value`, whose number it gives.
-    bool isGivenNumber(const CEString& text, double& value);
+    // A number the program gives outright: a plain number, an expression of no variable
+    // (1/3, sqrt(7)), or one whose variables are all `value` names, read at their numbers.
+    // With `constants_only`, only a number that needs no `value` line.
+    bool isGivenNumber(const CEString& text, double& value, bool constants_only = false);
+    // The number of the first enabled `value` line of that name.
+    bool GivenValueNamed(const CEString& name, double& value);
     // Need the interface set with SetNameBasedInterface; without one every text fails.
     SymScalar checkScalarParsing(const CEString& text);
     void checkVectorParsing(const CEString& text);

@@ -142,6 +142,14 @@ std::vector<Row> Rows() {
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
            [](const Figure& f) { return f.Distance("S1", "V4") / f.Distance("V3", "R5") - 1; }, 0}}},
+        // A place written as expressions, of constants or of value names, is a place as plain
+        // numbers are: the lines after it are planned about it.
+        {"a circle touching a circle whose centre is placed through a value name",
+         "coordinates U3 0.657527*cos(1) 0.657527*sin(1)\nvalue s1 4\ncoordinates I s1*cos(2*pi/9) s1*sin(2*pi/9)\n"
+         "point S5\ndistance I S5 1.75\ncircle k3 I U3\ncircle k4 S5 U3\nintersection X k3 k4 other=U3\n"
+         "pointonsegment T6 S5I\ncircle k7 S5\ntangent k7 k3\nangle U3 T6 R 11/4\n",
+         {{"|radius(k3) - radius(k7)| less distance(I,S5)",
+           [](const Figure& f) { return std::fabs(f.Radius("k3") - f.Radius("k7")) - f.Distance("I", "S5"); }, 0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
