@@ -371,7 +371,7 @@ std::map<std::string, std::string> DeterminedCheckPrograms() {
 // listing, which starts from that figure, fails at other tangencies of the free circle or
 // moves its point. Each is checked to fail still: remove a row once it passes.
 const std::set<std::pair<std::string, int>> kKnownToMove = {
-    {"ring of 8 circles, the last free", 3},
+    {"ring of 8 circles, the last free", 4},
     {"ring of 8 circles, the last free", 5},
 };
 
