@@ -1061,8 +1061,9 @@ TEST(KeptOutputs, ValuesAndFunctionsMeanWhatTheProgramSays) {
 // One run's outputs describe one figure: each output is the same whether it is asked alone or
 // beside every other one. The page re-solves the figure for its drags and a family's drawing
 // re-solves it for its members: what they leave must not reach the outputs written after them.
-// Beside the examples: an open graph, framed by each output, and a family. Every program runs at
-// seed 1; a locus, which the page's re-solves build again over new variables, at the seeds and
+// Beside the examples: an open graph, framed by each output, a family, and an envelope, whose
+// sampling for the drawings' frames comes before the page names its variables. Every program runs
+// at seed 1; a locus, which the page's re-solves build again over new variables, at the seeds and
 // modes where its drawing beside the page drew other samples.
 TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     std::map<std::string, std::string> programs = Examples();
@@ -1070,6 +1071,8 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     programs["a family"] =
         "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\nsegment OP\n"
         "family F OP t 0 3 count=4\npoint Q\ndistance P Q 1\n";
+    programs["an envelope"] = "point A\npoint B\nsegment A B\npointonsegment P AB\ndistance A P d\npoint C\nline g\n"
+                              "incident g P\nincident g C\nenvelope E g d 0 1\n";
     struct Row {
         std::string name;
         std::vector<std::string> settings;
