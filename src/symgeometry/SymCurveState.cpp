@@ -5,7 +5,8 @@
 
 SymCurveState::SymCurveState(constraint_engine& graph) {
     for_each_live(graph.members(), [&](gobject* g) {
-        if (auto* curve = dynamic_cast<SymGParametricCurve*>(g)) m_curves.push_back({SCGObject(g), curve, curve->Value()});
+        if (auto* curve = dynamic_cast<SymGParametricCurve*>(g))
+            m_curves.push_back({SCGObject(g), curve, curve->Value()});
     });
 }
 

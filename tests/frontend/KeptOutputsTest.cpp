@@ -1071,8 +1071,9 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     programs["a family"] =
         "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\nsegment OP\n"
         "family F OP t 0 3 count=4\npoint Q\ndistance P Q 1\n";
-    programs["an envelope"] = "point A\npoint B\nsegment A B\npointonsegment P AB\ndistance A P d\npoint C\nline g\n"
-                              "incident g P\nincident g C\nenvelope E g d 0 1\n";
+    programs["an envelope"] =
+        "point A\npoint B\nsegment A B\npointonsegment P AB\ndistance A P d\npoint C\nline g\n"
+        "incident g P\nincident g C\nenvelope E g d 0 1\n";
     struct Row {
         std::string name;
         std::vector<std::string> settings;
