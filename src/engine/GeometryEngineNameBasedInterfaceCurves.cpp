@@ -5,6 +5,7 @@
 
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
+#include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
@@ -19,6 +20,22 @@ namespace {
 bool IsParametricKind(int type) {
     return type == kTypePolarFunction || (type >= 22 && type <= kTypeDraggableParametricCurve);
 }
+
+// A curve is sampled on copies of x(t) and y(t) whose intermediate variables are new ones. They
+// are named by a generator of their own while the guard stands, so that a drawing leaves the
+// run's names where they were: what is named after it (the page's variables) is named alike
+// whichever drawings came before. The copies' names reach no output.
+class SampleNames {
+public:
+    SampleNames() : m_run(RValue::m_name_generator) { RValue::m_name_generator = &m_own; }
+    ~SampleNames() { RValue::m_name_generator = m_run; }
+    SampleNames(SampleNames const&) = delete;
+    SampleNames& operator=(SampleNames const&) = delete;
+
+private:
+    SimpleNameGenerator m_own{nullptr, CEString("sample")};
+    NameGenerator* m_run;
+};
 
 } // namespace
 
@@ -43,6 +60,7 @@ void GeometryEngineNameBasedInterface::DrawCurve(CEString const& name, double le
                                                  void (*callback)(double, double, double, double, double, double),
                                                  double t0, double t1) {
     if (!m_engine || !callback || !std::isfinite(t0) || !std::isfinite(t1)) return;
+    SampleNames const names;
     const SCGObject object = m_engine->LookupObject(name);
     if (!object) return;
     if (object->type() != kTypeFunction)

@@ -21,6 +21,7 @@
 #include "model/FunctionFitter.h"
 #include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
+#include "symgeometry/SymCurveState.h"
 #include "symgeometry/SymGParametricCurve.h"
 
 CEString theImageName;
@@ -607,11 +608,16 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
         function->m_high = range.second;
     }
     bool const finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
-    // The page's re-solves start from the dragged figures and end near the solved one, not on it:
-    // the figure goes back as it stood, so that the writers after the page draw the same numbers
-    // whether the page was asked or not.
+    // The page's re-solves start from the dragged figures and end near the solved one, not on it,
+    // and plan the figure anew, its curves over new variables: the figure and its curves go back
+    // as they stood, so that the writers after the page draw the same numbers whether the page
+    // was asked or not.
     std::optional<figure_state> solved;
-    if (engine) solved.emplace(engine->ConstraintEngine());
+    std::optional<SymCurveState> curves;
+    if (engine) {
+        solved.emplace(engine->ConstraintEngine());
+        curves.emplace(engine->ConstraintEngine());
+    }
     // The page's re-solves count on the layout's budget, as the searches do.
     const LayoutBudget before = m_layout_budget;
     PageSolveAllowance allowance{&m_layout_budget};
@@ -624,6 +630,7 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     }
     for (Domain const& d : domains) d.curve->SetDomain(d.start, d.end);
     if (solved) solved->restore();
+    if (curves) curves->Restore();
     return page;
 }
 

@@ -1061,30 +1061,50 @@ TEST(KeptOutputs, ValuesAndFunctionsMeanWhatTheProgramSays) {
 // One run's outputs describe one figure: each output is the same whether it is asked alone or
 // beside every other one. The page re-solves the figure for its drags and a family's drawing
 // re-solves it for its members: what they leave must not reach the outputs written after them.
-// Beside the examples: an open graph, framed by each output, and a family.
+// Beside the examples: an open graph, framed by each output, a family, and an envelope, whose
+// sampling for the drawings' frames comes before the page names its variables. Every program runs
+// at seed 1; a locus, which the page's re-solves build again over new variables, at the seeds and
+// modes where its drawing beside the page drew other samples.
 TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     std::map<std::string, std::string> programs = Examples();
     programs["an open graph"] = "function g sin(x)\npoint A\ncoordinates A 1 1\n";
     programs["a family"] =
         "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\nsegment OP\n"
         "family F OP t 0 3 count=4\npoint Q\ndistance P Q 1\n";
-    const std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
-    // Each output's option and its member; the first run asks them all.
+    programs["an envelope"] =
+        "point A\npoint B\nsegment A B\npointonsegment P AB\ndistance A P d\npoint C\nline g\n"
+        "incident g P\nincident g C\nenvelope E g d 0 1\n";
+    struct Row {
+        std::string name;
+        std::vector<std::string> settings;
+    };
+    std::vector<Row> rows;
+    for (auto const& entry : programs) rows.push_back({entry.first, {"seed=1"}});
+    for (const std::vector<std::string>& settings :
+         {std::vector<std::string>{"seed=2"}, std::vector<std::string>{"seed=1", "nooptimize"}})
+        rows.push_back({"app_locus.lmb", settings});
+    // Each output's option and its member; the first run of a row asks them all.
     const std::vector<std::pair<std::string, std::string>> outputs = {
         {"dxf", ".dxf"}, {"xml", ".xml"}, {"svg", ".svg"}, {"app", ".app"}, {"lumbra_export_test", ".lmb"}};
-    std::vector<std::vector<std::string>> options(1, {"seed=1"});
-    for (auto const& [option, member] : outputs) {
-        options[0].push_back(option);
-        options.push_back({option, "seed=1"});
-    }
-    // The runs of an example side by side with the others', a few at a time.
-    std::vector<std::string> runs(options.size() * rows.size());
+    const std::size_t perRow = outputs.size() + 1;
+    auto options = [&](const Row& row, std::size_t o) {
+        std::vector<std::string> args = row.settings;
+        if (o == 0)
+            for (auto const& output : outputs) args.push_back(output.first);
+        else args.push_back(outputs[o - 1].first);
+        return args;
+    };
+    // The runs of a row side by side with the others', a few at a time.
+    std::vector<std::string> runs(perRow * rows.size());
     ForEachInParallel(runs.size(), [&](std::size_t k) {
-        runs[k] = Lumbra(options[k % options.size()], rows[k / options.size()].second);
+        const Row& row = rows[k / perRow];
+        runs[k] = Lumbra(options(row, k % perRow), programs.at(row.name));
     });
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].first);
-        const std::string* run = &runs[i * options.size()];
+        std::string settings;
+        for (const std::string& s : rows[i].settings) settings += " " + s;
+        SCOPED_TRACE(rows[i].name + settings);
+        const std::string* run = &runs[i * perRow];
         for (std::size_t o = 0; o < outputs.size(); ++o) {
             const std::string alone = JqFields(run[o + 1], {outputs[o].second})[0];
             EXPECT_FALSE(alone.empty()) << outputs[o].first;
