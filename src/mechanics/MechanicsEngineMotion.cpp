@@ -242,7 +242,12 @@ bool MechanicsEngine::ComputeFreeAccelerations() {
     Postprocess();
     ResolveConstraints(true);
     ComputeInstantaneousAccelerationsAfterCache(coordinates, accelerations);
-    ForEachFree(mechanicsObjects, [&](FreeConstraint* f) { f->PostprocessAccelerations(this, accelerations); });
+    // Each free constraint fixes the same time at 0, which leaves nothing for a second one to fix.
+    bool fixed = false;
+    ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
+        if (!fixed) f->PostprocessAccelerations(this, accelerations);
+        fixed = true;
+    });
     ComputeDifferentialEquations(accelerations);
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) { f->ResetOldConstraintValue(accelerations); });
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
