@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // The mechanics half of a run: the mechanical objects in two lists of counted
@@ -307,6 +308,17 @@ private:
     void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
                                                        ProbedRates const& rates);
     void NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n, ProbedRates const& rates);
+    // The probes of coordinates in parts of the figure that share nothing made in one solve, one
+    // coordinate of each part at a time (MechanicsEngineMotion.cpp).
+    struct ProbeParts;
+    bool FindProbeParts(ProbedRates const& rates, ProbeParts& parts);
+    bool NumericComputeInitialForcesByParts(SCReal* forces, ProbedRates& rates, ProbeParts const& parts);
+    void NumericComputeForceAccelerationJacobianByParts(SCReal* forces, SCReal* jacobian, int n,
+                                                        ProbedRates const& rates, ProbeParts const& parts);
+    void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
+                                                       ProbedRates const& rates, std::vector<SCReal> const& probed);
+    // Draws from the symbolic model what the given number of solves, each drawing as one that ran, would have.
+    void DrawAsSolves(std::vector<std::int64_t> const& drawn, long count);
     SymScalar differentialEquations;
     SymScalar initialConditions;
 };

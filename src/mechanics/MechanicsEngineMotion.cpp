@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "algebra/RValueArithmetic.h"
@@ -12,6 +14,10 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineVariables.h"
 #include "geometry/VariableEngine.h"
+#include "geometry/conengn.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
@@ -236,7 +242,12 @@ bool MechanicsEngine::ComputeFreeAccelerations() {
     Postprocess();
     ResolveConstraints(true);
     ComputeInstantaneousAccelerationsAfterCache(coordinates, accelerations);
-    ForEachFree(mechanicsObjects, [&](FreeConstraint* f) { f->PostprocessAccelerations(this, accelerations); });
+    // Each free constraint fixes the same time at 0, which leaves nothing for a second one to fix.
+    bool fixed = false;
+    ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
+        if (!fixed) f->PostprocessAccelerations(this, accelerations);
+        fixed = true;
+    });
     ComputeDifferentialEquations(accelerations);
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) { f->ResetOldConstraintValue(accelerations); });
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
@@ -404,9 +415,11 @@ struct MechanicsEngine::ProbedRates {
         rows_of.resize(forces.size());
     }
 
-    void Record(int row) {
+    // With parts given, only the objects of the row's part: the others stand still in its probe.
+    void Record(int row, std::vector<int> const* part_of = nullptr, int part = -1) {
         if (row < 0 || std::size_t(row) >= rows.size()) return;
         for (std::size_t f = 0; f < forces.size(); ++f) {
+            if (part_of && (*part_of)[f] != part) continue;
             Rate r;
             r.force = f;
             r.count = forces[f]->NumericRates(r.rate);
@@ -558,6 +571,13 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianColumn(SCReal* forc
         for (int i = 0; i < n; ++i) jacobian[i * n + column] = fresh[std::size_t(i)] - forces[i];
         return;
     }
+    NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, column, rates, probed);
+}
+
+// The column of the given probe's forces, every one a finite number.
+void MechanicsEngine::NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
+                                                                    ProbedRates const& rates,
+                                                                    std::vector<SCReal> const& probed) {
     if (engine && !rates.drawn.empty()) engine->SymbolicModel().DrawAsRun(rates.drawn);
     std::vector<char> moved(std::size_t(n), 0);
     for (std::size_t f = 0; f < rates.forces.size(); ++f) {
@@ -616,6 +636,368 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SC
     });
 }
 
+// ---- the probes of independent parts together ----
+
+namespace {
+
+int FindRoot(std::vector<int>& up, int i) {
+    while (up[std::size_t(i)] != i) {
+        up[std::size_t(i)] = up[std::size_t(up[std::size_t(i)])];
+        i = up[std::size_t(i)];
+    }
+    return i;
+}
+
+void Join(std::vector<int>& up, int a, int b) {
+    a = FindRoot(up, a);
+    b = FindRoot(up, b);
+    if (a != b) up[std::size_t(std::max(a, b))] = std::min(a, b);
+}
+
+// The members whose numbers a solve makes from their own ends alone: a vertex, or a relation
+// between its one or two ends. Any other member may tie distant objects together.
+bool JoinsOnlyItsEnds(gobject const* g) {
+    switch (g->type()) {
+    case kTypePoint:
+    case kTypeLine:
+    case kTypeSegment:
+    case kTypeRay:
+    case kTypeCircle:
+    case kTypeIncidence:
+    case kTypeTangency:
+    case kTypeDistance:
+    case kTypeAngle:
+    case kTypeDirection:
+    case kTypeRadius:
+    case kTypeConcentric:
+    case kTypeCoordinates: return true;
+    default: return false;
+    }
+}
+
+bool IsExactZero(SCPrimitiveReal x) { return x.Kind() == nt_finite && x.Value() == 0.0; }
+
+bool IsExactZero(SCReal const& x) {
+    return IsExactZero(x.Value()) && IsExactZero(x.FirstDerivative()) && IsExactZero(x.SecondDerivative());
+}
+
+} // namespace
+
+// A free coordinate's probe changes the derivative parts of the numbers that follow from its
+// constraint, never a value: so the probes of coordinates that no chain of relations joins move
+// disjoint objects, and one solve makes one probe of each part. A unit is one coordinate: a
+// scalar constraint, or one component of a vector one.
+struct MechanicsEngine::ProbeParts {
+    struct Unit {
+        gobject* constraint = nullptr;
+        int row = 0;
+        // -1 for a scalar constraint, else the component of a vector one.
+        int component = -1;
+        int part = 0;
+    };
+    std::vector<Unit> units;
+    // Per live force object, in the order the work sums them, its part.
+    std::vector<int> forcePart;
+    int count = 0;
+    // The units in solves: each batch holds at most one unit of a part, all scalar or all vector.
+    std::vector<std::vector<std::size_t>> Batches(bool vector, std::size_t leave_out) const {
+        std::vector<std::vector<std::size_t>> batches;
+        std::vector<std::size_t> next(std::size_t(count), 0);
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (u == leave_out || (units[u].component >= 0) != vector) continue;
+            std::size_t& b = next[std::size_t(units[u].part)];
+            if (b == batches.size()) batches.emplace_back();
+            batches[b++].push_back(u);
+        }
+        return batches;
+    }
+};
+
+bool MechanicsEngine::FindProbeParts(ProbedRates const& rates, ProbeParts& parts) {
+    if (!engine) return false;
+    std::vector<gobject*> members;
+    bool plain = true;
+    for_each_live(engine->ConstraintEngine().members(), [&](gobject* g) {
+        plain = plain && JoinsOnlyItsEnds(g);
+        members.push_back(g);
+    });
+    if (!plain) return false;
+    // Looked up only: the parts are labelled in the members' order.
+    std::unordered_map<gobject const*, int> index;
+    for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i], int(i));
+    std::vector<int> up(members.size());
+    for (std::size_t i = 0; i < up.size(); ++i) up[i] = int(i);
+    auto find = [&](gobject const* g) {
+        auto const at = g ? index.find(g) : index.end();
+        return at == index.end() ? -1 : at->second;
+    };
+    auto join = [&](int a, gobject const* g) {
+        if (!g) return true;
+        int const b = find(g);
+        if (b < 0) return false;
+        Join(up, a, b);
+        return true;
+    };
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        gobject* g = members[i];
+        if (g->is_edge()) {
+            auto* e = static_cast<edge*>(g);
+            if (!join(int(i), e->first()) || !join(int(i), e->second())) return false;
+        } else if (g->type() == kTypeSegment) {
+            auto* segment = static_cast<gsegment*>(g);
+            if (!join(int(i), segment->point1()) || !join(int(i), segment->point2())) return false;
+        }
+    }
+    // Each force object joins what it reads; one that reads more than its own geometry is not split.
+    std::vector<int> forceAt(rates.forces.size(), -1);
+    for (std::size_t f = 0; f < rates.forces.size(); ++f) {
+        ForceObject* force = rates.forces[f];
+        std::vector<gobject*> reads;
+        if (force->type() == 112 || force->type() == 117) return false;
+        if (auto* p = dynamic_cast<PointForce*>(force)) {
+            reads = {p->Point().get()};
+        } else if (auto* l = dynamic_cast<LineTorque*>(force)) {
+            reads = {l->Line().get()};
+        } else if (auto* t = dynamic_cast<TwoPointForce*>(force)) {
+            reads = {t->FirstPoint().get(), t->SecondPoint().get()};
+        } else if (auto* w = dynamic_cast<TwoLineTorque*>(force)) {
+            reads = {w->FirstLine().get(), w->SecondLine().get()};
+        } else {
+            return false;
+        }
+        for (gobject* g : reads) {
+            int const at = find(g);
+            if (at < 0) return false;
+            if (forceAt[f] >= 0) Join(up, forceAt[f], at);
+            forceAt[f] = at;
+        }
+        if (forceAt[f] < 0) return false;
+    }
+    std::vector<int> label(members.size(), -1);
+    parts.count = 0;
+    auto part_of = [&](int at) {
+        int& l = label[std::size_t(FindRoot(up, at))];
+        if (l < 0) l = parts.count++;
+        return l;
+    };
+    int row = 0;
+    bool known = true;
+    ForEachFree(mechanicsObjects, [&](FreeConstraint* free) {
+        gobject* c = free->Constraint().get();
+        int const at = find(c);
+        if (at < 0) known = false;
+        if (!known) return;
+        if (AsVectorSymEdge(c)) {
+            parts.units.push_back({c, row, 0, part_of(at)});
+            parts.units.push_back({c, row + 1, 1, part_of(at)});
+            row += 2;
+        } else if (AsQuantitativeSymEdge(c)) {
+            parts.units.push_back({c, row, -1, part_of(at)});
+            row += 1;
+        } else {
+            known = false;
+        }
+    });
+    if (!known || std::size_t(row) != rates.rows.size()) return false;
+    parts.forcePart.resize(rates.forces.size());
+    for (std::size_t f = 0; f < rates.forces.size(); ++f) parts.forcePart[f] = part_of(forceAt[f]);
+    return true;
+}
+
+void MechanicsEngine::DrawAsSolves(std::vector<std::int64_t> const& drawn, long count) {
+    if (!engine || drawn.empty()) return;
+    for (long k = 0; k < count; ++k) engine->SymbolicModel().DrawAsRun(drawn);
+}
+
+// The probes of the initial forces, one unit of each part in a solve. Each row sums the work of
+// its own part's objects: in its probe alone every other object stands still with no work, which
+// a solve with no probe shows first. False, before any probe, when the parts cannot be told
+// apart so, or when they save no solve.
+bool MechanicsEngine::NumericComputeInitialForcesByParts(SCReal* forces, ProbedRates& rates, ProbeParts const& parts) {
+    auto const none = parts.units.size();
+    auto const scalar = parts.Batches(false, none), vector = parts.Batches(true, none);
+    long alone = 0;
+    for (ProbeParts::Unit const& u : parts.units) alone += u.component < 0 ? 2 : (u.component == 0 ? 3 : 0);
+    long made = (scalar.empty() ? 0 : 1) + 2 * long(scalar.size() + vector.size());
+    if (made >= alone) return false;
+    std::vector<SCReal> cached;
+    if (!rates.Forces(environment, cached)) return false;
+    auto still = [&]() {
+        for (ForceObject* force : rates.forces) {
+            SCReal r[2];
+            int const count = force->NumericRates(r);
+            for (int k = 0; k < count; ++k)
+                if (!IsExactZero(r[k])) return false;
+            if (!IsExactZero(force->NumericVirtualWork(environment))) return false;
+        }
+        return true;
+    };
+    if (!vector.empty() && !still()) return false;
+    std::vector<std::int64_t> drawn;
+    auto solve = [&]() {
+        std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : drawn;
+        NumericResolveConstraints();
+        if (!engine || !drawn.empty()) return;
+        drawn = engine->SymbolicModel().RunTally();
+        if (drawn.size() != before.size()) drawn.clear();
+        for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] -= before[k];
+    };
+    auto work = [&](ProbeParts::Unit const& u) {
+        SCReal total(0);
+        for (std::size_t f = 0; f < rates.forces.size(); ++f)
+            if (parts.forcePart[f] == u.part) total = total + rates.forces[f]->NumericVirtualWork(environment);
+        forces[u.row] = total;
+        rates.Record(u.row, &parts.forcePart, u.part);
+    };
+    if (!scalar.empty()) {
+        NumericZeroConstraintVelocities();
+        solve();
+        bool const base = still();
+        NumericUnzeroConstraintVelocities();
+        if (!base) {
+            // Something moves without a probe: each unit is probed by itself, as a solve more.
+            made = 1;
+            for (ProbeParts::Unit const& u : parts.units) made += u.component < 0 ? 2 : (u.component == 0 ? 3 : 0);
+            NumericComputeInitialForces(forces, int(rates.rows.size()), &rates);
+            DrawAsSolves(drawn, alone - made);
+            return true;
+        }
+    }
+    for (auto const& batch : scalar) {
+        if (OutOfWork()) return true;
+        NumericZeroConstraintVelocities();
+        std::vector<SCReal> saved;
+        for (std::size_t u : batch) {
+            auto* q = AsQuantitativeSymEdge(parts.units[u].constraint);
+            saved.push_back(q->SymbolicQuantity().RealValue());
+            q->SetQuantityRealValue(Probe(saved.back(), SCReal(1), SCReal(0)));
+        }
+        solve();
+        for (std::size_t u : batch) work(parts.units[u]);
+        for (std::size_t k = 0; k < batch.size(); ++k)
+            AsQuantitativeSymEdge(parts.units[batch[k]].constraint)->SetQuantityRealValue(saved[k]);
+        NumericUnzeroConstraintVelocities();
+        solve();
+    }
+    for (auto const& batch : vector) {
+        if (OutOfWork()) return true;
+        std::vector<std::pair<SCReal, SCReal>> saved;
+        for (std::size_t u : batch) {
+            auto* v = AsVectorSymEdge(parts.units[u].constraint);
+            SCReal probe[2] = {v->SymbolicComponentValue(0).RealValue(), v->SymbolicComponentValue(1).RealValue()};
+            saved.emplace_back(probe[0], probe[1]);
+            int const c = parts.units[u].component;
+            probe[c] = Probe(probe[c], SCReal(1), SCReal(0));
+            v->SetRealValue(probe);
+        }
+        solve();
+        for (std::size_t u : batch) work(parts.units[u]);
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            SCReal values[2] = {saved[k].first, saved[k].second};
+            AsVectorSymEdge(parts.units[batch[k]].constraint)->SetRealValue(values);
+        }
+        solve();
+    }
+    DrawAsSolves(drawn, alone - made);
+    return true;
+}
+
+// The columns of J, one unit of each part in a solve. A column's forces are those of the batch's
+// cache for its own part's objects and, for every other object, those of a cache of the figure
+// with no probe, which its probe alone would have left them. The last unit is probed by itself,
+// last, so that the cache ends as that probe leaves it.
+void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* forces, SCReal* jacobian, int n,
+                                                                     ProbedRates const& rates,
+                                                                     ProbeParts const& parts) {
+    std::size_t const last = parts.units.size() - 1;
+    long alone = 0, made = 0;
+    for (ProbeParts::Unit const& u : parts.units) alone += u.component < 0 ? 2 : (u.component == 0 ? 3 : 0);
+    DoNumericCache();
+    std::vector<SCReal> still;
+    if (!rates.Forces(environment, still)) {
+        NumericComputeForceAccelerationJacobian(forces, jacobian, n, rates);
+        return;
+    }
+    std::vector<std::int64_t> drawn;
+    auto solve = [&]() {
+        ++made;
+        std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : drawn;
+        NumericResolveConstraints();
+        if (!engine || !drawn.empty()) return;
+        drawn = engine->SymbolicModel().RunTally();
+        if (drawn.size() != before.size()) drawn.clear();
+        for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] -= before[k];
+    };
+    auto set = [&](ProbeParts::Unit const& u, bool probe) {
+        if (u.component < 0) {
+            auto* q = AsQuantitativeSymEdge(u.constraint);
+            SCReal const s = q->SymbolicQuantity().RealValue();
+            q->SetQuantityRealValue(probe ? Probe(s, SCReal(s.FirstDerivative()), SCReal(1)) : s);
+            return s;
+        }
+        auto* v = AsVectorSymEdge(u.constraint);
+        SCReal values[2] = {v->SymbolicComponentValue(0).RealValue(), v->SymbolicComponentValue(1).RealValue()};
+        SCReal const s = values[u.component];
+        if (probe) values[u.component] = Probe(s, SCReal(s.FirstDerivative()), SCReal(1));
+        v->SetRealValue(values);
+        return s;
+    };
+    auto restore = [&](ProbeParts::Unit const& u, SCReal const& s) {
+        if (u.component < 0) {
+            AsQuantitativeSymEdge(u.constraint)->SetQuantityRealValue(s);
+            return;
+        }
+        auto* v = AsVectorSymEdge(u.constraint);
+        SCReal values[2] = {v->SymbolicComponentValue(0).RealValue(), v->SymbolicComponentValue(1).RealValue()};
+        values[u.component] = s;
+        v->SetRealValue(values);
+    };
+    std::vector<std::vector<std::size_t>> batches = parts.Batches(false, last);
+    for (auto& batch : parts.Batches(true, last)) batches.push_back(std::move(batch));
+    batches.push_back({last});
+    std::vector<SCReal> probed;
+    for (auto const& batch : batches) {
+        if (OutOfWork()) return;
+        std::vector<SCReal> saved;
+        for (std::size_t u : batch) saved.push_back(set(parts.units[u], true));
+        solve();
+        DoNumericCache();
+        std::vector<SCReal> cache;
+        rates.Forces(environment, cache);
+        std::vector<std::size_t> alone_again;
+        for (std::size_t u : batch) {
+            ProbeParts::Unit const& unit = parts.units[u];
+            probed = still;
+            bool finite = true;
+            for (std::size_t f = 0; f < rates.forces.size(); ++f) {
+                if (parts.forcePart[f] != unit.part) continue;
+                for (std::size_t k = 2 * f; k < 2 * f + 2; ++k) {
+                    probed[k] = cache[k];
+                    finite = finite && cache[k].AllFinite();
+                }
+            }
+            if (finite || batch.size() == 1) {
+                if (finite) NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates, probed);
+                else NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates);
+            } else {
+                alone_again.push_back(u);
+            }
+        }
+        for (std::size_t k = batch.size(); k-- > 0;) restore(parts.units[batch[k]], saved[k]);
+        solve();
+        // A force that is no finite number reaches every row: that unit is probed by itself.
+        for (std::size_t u : alone_again) {
+            SCReal const s = set(parts.units[u], true);
+            solve();
+            DoNumericCache();
+            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, parts.units[u].row, rates);
+            restore(parts.units[u], s);
+            solve();
+        }
+    }
+    if (alone > made) DrawAsSolves(drawn, alone - made);
+}
+
 // A mechanism that cannot move has a singular J: its accelerations are
 // indeterminate and the answer is false, never a balance of zeros.
 bool MechanicsEngine::NumericComputeInstantaneousAccelerationsAfterCache(SCReal* accelerations, int n) {
@@ -626,14 +1008,18 @@ bool MechanicsEngine::NumericComputeInstantaneousAccelerationsAfterCache(SCReal*
     std::vector<SCReal> jacobian(std::size_t(n) * std::size_t(n), SCReal(0));
     ProbedRates rates(forceObjects, n);
     std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : std::vector<std::int64_t>();
-    NumericComputeInitialForces(forces.data(), n, &rates);
+    ProbeParts parts;
+    bool const by_parts =
+        FindProbeParts(rates, parts) && NumericComputeInitialForcesByParts(forces.data(), rates, parts);
+    if (!by_parts) NumericComputeInitialForces(forces.data(), n, &rates);
     if (engine) {
         rates.drawn = engine->SymbolicModel().RunTally();
         if (rates.drawn.size() != before.size()) rates.drawn.clear();
         for (std::size_t k = 0; k < rates.drawn.size(); ++k) rates.drawn[k] -= before[k];
     }
     rates.Forces(environment, rates.first);
-    NumericComputeForceAccelerationJacobian(forces.data(), jacobian.data(), n, rates);
+    if (by_parts) NumericComputeForceAccelerationJacobianByParts(forces.data(), jacobian.data(), n, rates, parts);
+    else NumericComputeForceAccelerationJacobian(forces.data(), jacobian.data(), n, rates);
     for (SCReal& f : forces) f = -f;
     probePlan = outer;
     if (numericAccelerationsCut) {

@@ -269,6 +269,8 @@ public:
     SCReal NumericAngle() const;
     SymScalar VirtualDisplacement(SymScalar parameter) const;
 
+    SCGObject const& FirstLine() const { return firstLine; }
+    SCGObject const& SecondLine() const { return secondLine; }
     void SetLines(SCGObject first, SCGObject second) {
         firstLine = first;
         secondLine = second;

@@ -108,4 +108,15 @@ TEST(MechanismCopies, TheirAccelerationsCostInProportionToThem) {
     EXPECT_NEAR(alone.exact, alone.numeric, 1e-9 * (1 + std::fabs(alone.exact)));
 }
 
+// The copies share nothing, so one solve probes a coordinate of every copy: the numeric
+// accelerations of many copies take as many whole solves as those of a few (each solve of
+// 12 copies their own probes, one after another, before).
+TEST(MechanismCopies, TheirProbesShareTheirSolves) {
+    Cost const few = Accelerations(3);
+    Cost const more = Accelerations(12);
+    EXPECT_GT(few.solves, 0.0);
+    EXPECT_LE(more.solves, few.solves + 1.0) << few.solves << " " << more.solves;
+    EXPECT_NEAR(more.numeric, few.numeric, 1e-12 * (1 + std::fabs(few.numeric)));
+}
+
 } // namespace
