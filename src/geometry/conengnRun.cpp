@@ -15,6 +15,7 @@
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
@@ -41,7 +42,7 @@ bool stand_in_saved_order(gob_list const& members, gob_list const& saved, std::v
 }
 
 // The points a search may move (made and not pinned) in member order, their coordinates in turn
-// into at, and the size of the box about them, at least a unit.
+// into at, and the size of the box about them, at least the figure's unit.
 double free_points(std::vector<gobject*> const& members, std::vector<gpoint*>& points, std::vector<double>& at) {
     for_each_live_entry(members, [&](gobject* g) {
         if (g->type() == kTypePoint && !g->pinned() && g->exists()) points.push_back(As<gpoint>(g));
@@ -57,7 +58,7 @@ double free_points(std::vector<gobject*> const& members, std::vector<gpoint*>& p
             high[k] = i == 0 ? at[2 * i + k] : std::max(high[k], at[2 * i + k]);
         }
     }
-    return std::max({1.0, high[0] - low[0], high[1] - low[1]});
+    return std::max({figure_unit(), high[0] - low[0], high[1] - low[1]});
 }
 
 } // namespace
@@ -78,7 +79,7 @@ void constraint_engine::keep_through_points_on_circles() {
         const s_point c = g->as_point(), last = p->as_point();
         const SCReal r = g->radius();
         const double off = std::fabs((distance(c, last) - r).AsDouble());
-        const double scale = std::max(1.0, std::fabs(r.AsDouble()));
+        const double scale = std::max(figure_unit(), std::fabs(r.AsDouble()));
         if (!std::isfinite(off) || off <= 1e-12 * scale || off > 1e-6 * scale) return;
         s_vector u = last - c;
         u.normalise();
@@ -881,7 +882,7 @@ void constraint_engine::perhaps_translate_geometry(s_vector target, s_vector cur
     get_scaling_information(anchors, fixed_lengths, adding ? 0 : 1);
     if (adding ? anchors != 0 : anchors != 1) return;
     s_vector d = target - current;
-    if (d.infinitynorm() < SCReal(1e-8)) return;
+    if (d.infinitynorm() < SCReal(1e-8 * figure_unit())) return;
     m_figure_transform = translate(d);
     stop_change_log();
     m_members.on_geometry_transformed(m_figure_transform);

@@ -5,6 +5,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 
@@ -46,7 +47,8 @@ s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
     s_point const anchor = fixed->as_point();
     // Only an other end already on the line fixes the side: one still to be placed does not.
     SCReal const length = distance(anchor, foot);
-    if (!is_finite_value(length) || !(fabs(distance(anchor, line)) <= SCReal(1e-9) * (length + SCReal(1)))) return foot;
+    if (!is_finite_value(length) || !(fabs(distance(anchor, line)) <= SCReal(1e-9) * (length + SCReal(figure_unit()))))
+        return foot;
     s_vector const along(line.normal.y, -line.normal.x);
     SCReal const ahead = along * (foot - anchor);
     bool const wrong = end == second ? ahead < SCReal(0) : ahead > SCReal(0);
@@ -134,7 +136,7 @@ std::vector<basic_geomobj> construct_c_d::other_solutions() {
     SCReal const d = c_distance_value(e, m_edge_sign), turned = c_distance_value(e, -m_edge_sign);
     if (!is_finite_value(d) || !is_finite_value(turned)) return found;
     s_point const here = out()->as_point();
-    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + fabs(d) + SCReal(1));
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + fabs(d) + SCReal(figure_unit()));
     s_point centre;
     if (circle_like(other)) {
         // Only a change of the distance is another contact: its negation is the same circle of places.

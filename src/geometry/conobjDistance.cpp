@@ -7,6 +7,7 @@
 #include "geometry/conobj.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gbisector.h"
 #include "geometry/vertex.h"
 
@@ -229,9 +230,9 @@ int construct_c_d_d::c_dc_dc_sign() {
     gobject* o = m_sign_object ? m_sign_object : out();
     s_point pa = m_first_input->as_point();
     s_point pb = m_second_input->as_point();
-    if ((pa - pb).infinitynorm() < SCReal(1e-8)) return 0;
+    if ((pa - pb).infinitynorm() < SCReal(1e-8 * figure_unit())) return 0;
     s_line l = line_tp_tp(pa, pb, s_line());
-    return distance(o->as_point(), l) < SCReal(-1e-8) ? 1 : -1;
+    return distance(o->as_point(), l) < SCReal(-1e-8 * figure_unit()) ? 1 : -1;
 }
 
 int construct_c_d_d::c_dc_dl_sign(gobject* circle, gobject* line) {
@@ -239,7 +240,7 @@ int construct_c_d_d::c_dc_dl_sign(gobject* circle, gobject* line) {
     s_point pp = circle->as_point();
     s_line m = line->as_line();
     s_point foot = projectpointonline(o->as_point(), m);
-    if ((pp - foot).infinitynorm() < SCReal(1e-8)) return 0;
+    if ((pp - foot).infinitynorm() < SCReal(1e-8 * figure_unit())) return 0;
     s_line n = line_tp_tp(pp, foot, s_line());
     return n.normal * m.normal < SCReal(-1e-8) ? -1 : 1;
 }
@@ -260,7 +261,7 @@ void construct_c_d_d::signs_for_current_lines(int& first_sign, int& second_sign,
     auto turned = [](gobject* input, s_line const& read) {
         if (!line_like(input)) return false;
         s_line const now = input->as_line();
-        SCReal const tolerance = SCReal(1e-9) * (fabs(read.c) + SCReal(1));
+        SCReal const tolerance = SCReal(1e-9) * (fabs(read.c) + SCReal(figure_unit()));
         return (now.normal + read.normal).infinitynorm() < SCReal(1e-9) && fabs(now.c + read.c) < tolerance;
     };
     // A signed distance from a line is read against the line's orientation by its meaning.
@@ -297,7 +298,7 @@ bool construct_c_d_d::lies_on_a_circle_it_touches(s_point const& p) {
     for (SCGObject const* e : {&m_first_edge, &m_second_edge}) {
         gobject* x = As<edge>(e->get())->other_vertex(out());
         if ((*e)->type() != kTypeTangency || !x || x->actual_type() != kTypeCircle) continue;
-        SCReal const tolerance = SCReal(1e-9) * (fabs(r) + fabs(x->radius()) + SCReal(1));
+        SCReal const tolerance = SCReal(1e-9) * (fabs(r) + fabs(x->radius()) + SCReal(figure_unit()));
         if (distance(p, x->as_point()) < tolerance && fabs(r - x->radius()) < tolerance) return true;
     }
     return false;
@@ -370,7 +371,7 @@ bool construct_c_d_d::move_to_other_branch() {
     if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, p) != 0 || lies_on_a_circle_it_touches(p))
         return false;
     s_point const here = out()->as_point();
-    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(1));
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
     if (distance(p, here) < tolerance) return false;
     gbasic_geomobj* o = out();
     o->previous_value() = o->value();
@@ -388,7 +389,7 @@ std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
                 s_point p;
                 if (solve_point(first, second, branch, p) != 0 || lies_on_a_circle_it_touches(p)) continue;
                 // An edge whose sign does not change its locus (an incidence) gives the same place again.
-                SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(1));
+                SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
                 if (std::any_of(taken.begin(), taken.end(),
                                 [&](s_point const& q) { return distance(p, q) < tolerance; }))
                     continue;
@@ -437,7 +438,8 @@ bool construct_c_d_d::output_follows_inputs() {
     if (out()->actual_type() != kTypePoint || !output_exists() || !inputs_exist()) return false;
     gobject* a = m_first_input.get();
     gobject* b = m_second_input.get();
-    if (circle_like(a) && circle_like(b)) return !(fabs(distance(a->as_point(), b->as_point())) < SCReal(1e-12));
+    if (circle_like(a) && circle_like(b))
+        return !(fabs(distance(a->as_point(), b->as_point())) < SCReal(1e-12 * figure_unit()));
     if (!circle_like(a) && !circle_like(b)) return false;
     s_point p;
     return solve_point(m_first_sign, m_second_sign, m_branch_sign, p) == 0 && p == out()->as_point();

@@ -1,4 +1,5 @@
 #include "geometry/conobjThreeDistance.h"
+#include "geometry/figure_unit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,8 +307,8 @@ std::vector<basic_geomobj> construct_c_d_d_d::other_solutions() {
             if (solve_with_signs(sign, branch, circle) != 0 || !(circle.radius > SCReal(0)) ||
                 is_one_of_its_circles(circle))
                 continue;
-            SCReal const tolerance =
-                SCReal(1e-9) * (fabs(circle.centre.x) + fabs(circle.centre.y) + fabs(circle.radius) + SCReal(1));
+            SCReal const tolerance = SCReal(1e-9) * (fabs(circle.centre.x) + fabs(circle.centre.y) +
+                                                     fabs(circle.radius) + SCReal(figure_unit()));
             if (std::any_of(taken.begin(), taken.end(), [&](s_circle const& c) {
                     return distance(c.centre, circle.centre) < tolerance && fabs(c.radius - circle.radius) < tolerance;
                 }))

@@ -317,6 +317,7 @@ std::vector<CFConstruction*> CFModel::InsertElements(
 
 void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     nbi.SetDegreeMode(m_degrees);
+    TakeFigureUnit();
     GeometryEngine* engine = nbi.GetGeometryEngine();
     // The engine resets the flag to polar whenever it clears; the program's choice wins.
     if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;

@@ -502,6 +502,13 @@ public:
     // measurement short; nothing when neither did.
     void ReportSpentBudget();
     double GetScale() const { return m_scale; }
+    // The figure's unit: the power of a thousand nearest the geometric mean of its given lengths
+    // (distances, radii and the extent of its given points); 1 without any.
+    double FigureUnit();
+    // Lays the sketch, its scale and the separations out in the figure's unit, once, before the
+    // first insertion: a figure a thousand times smaller or larger than another is then placed as
+    // that figure's copy is, every step of the placement following its size.
+    void TakeFigureUnit();
 
     // Shape measures of point sets. A set holding a non-finite point gives the neutral value (0).
     static double const m_outlier_penalty_scale;
@@ -611,6 +618,7 @@ public:
     bool m_budget_reported = false;
     std::int32_t m_measurement_count = 0;
     double m_scale;
+    bool m_unit_taken = false;
     double m_model_size;
     s_point m_model_centre;
     double m_preferred_separation;

@@ -623,9 +623,12 @@ class Drawing:
     fixed inputs, so that the figure exists wherever a run puts the free ones.
     """
 
-    def __init__(self, seed):
+    def __init__(self, seed, scale=None):
         self.rng = random.Random(seed)
         self.scale = self.rng.choice(SCALES)
+        # A scale given draws the same figure at that size: the draws that follow are the same.
+        if scale is not None:
+            self.scale = Fraction(scale)
         self.s = float(self.scale)
         self.degrees = self.rng.random() < 0.2
         self.truth = Figure()
@@ -1286,9 +1289,10 @@ class Drawing:
         return "".join(line + "\n" for line in self.out + self.tail)
 
 
-def generate(seed, steps=None):
-    """The program of the figure drawn from a seed, and the figure."""
-    drawing = Drawing(seed)
+def generate(seed, steps=None, scale=None):
+    """The program of the figure drawn from a seed (at the given scale, or at the seed's own), and
+    the figure."""
+    drawing = Drawing(seed, scale)
     text = drawing.draw(steps or drawing.rng.randint(4, 10))
     return text, drawing.truth
 
@@ -1303,9 +1307,9 @@ def mode_name(options):
 class Sweep:
     """Generated programs run at several seeds in several modes, each run judged."""
 
-    def __init__(self, lumbra, generator_seeds, modes, jobs=4):
+    def __init__(self, lumbra, generator_seeds, modes, jobs=4, scale=None):
         self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
-        self.programs = {g: generate(g)[0] for g in generator_seeds}
+        self.programs = {g: generate(g, scale=scale)[0] for g in generator_seeds}
         self.parsed = {g: Program(text) for g, text in self.programs.items()}
         self.verdicts = {}  # (generator seed, options, seed): Verdict
         self.cpu = 0.0

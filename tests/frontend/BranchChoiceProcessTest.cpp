@@ -192,6 +192,27 @@ std::vector<Row> Rows() {
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
                         {{"distance(O,Q)", [](const Figure& f) { return f.Distance("O", "Q"); }, 3 * size, size}}});
+        // Sketched at unit size, the large figure's loci met only at some seeds.
+        if (size != 1e3) continue;
+        auto length = [size](double v) { return Number(v * size); };
+        rows.push_back(
+            {"two circles' other meeting, a bisector and a tangent circle" + s,
+             "point U3\nvalue s1 " + length(4) + "\npoint I\nvalue s2 " + length(1.75) +
+                 "\npoint S5\ndistance I S5 s2\ndirection IS5 -9*pi/10\ncircle k3 I U3\ncircle k4 S5 U3\n"
+                 "intersection X k3 k4 other=U3\npointonsegment T6 S5I\ndistance S5 T6 " +
+                 length(0.5) +
+                 "\nanglebisector b5 U3 T6 X\npoint W4\nline l6\nincident l6 X\ndirection l6 -13/6\ncircle k7 "
+                 "S5\ntangent k7 k3\npoint R\nangle U3 T6 R 11/4\ndistance T6 R " +
+                 length(1) + "\ncircle k8 X\nradius k8 " + length(1.35) +
+                 "\npoint T1\nangle T1 X S5 1.097473725778338\nangle X S5 T1 pi/3\ncoordinates U3 " + length(0.657527) +
+                 "*cos(1) " + length(0.657527) +
+                 "*sin(1)\ncoordinates I s1*cos(2*pi/9) "
+                 "s1*sin(2*pi/9)\ncoordinates W4 " +
+                 length(-2.37) + " " + length(2.5) + "\n",
+             {{"distance(I,S5)", [](const Figure& f) { return f.Distance("I", "S5"); }, 1.75 * size, size},
+              {"distance(T6,R)", [](const Figure& f) { return f.Distance("T6", "R"); }, size, size},
+              {"distance(U3,I) less distance(X,I)",
+               [](const Figure& f) { return f.Distance("U3", "I") - f.Distance("X", "I"); }, 0, size}}});
     }
     return rows;
 }

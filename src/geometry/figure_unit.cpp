@@ -1,0 +1,11 @@
+#include "geometry/figure_unit.h"
+
+#include <cmath>
+
+namespace {
+double g_figure_unit = 1.0;
+} // namespace
+
+double figure_unit() { return g_figure_unit; }
+
+void set_figure_unit(double unit) { g_figure_unit = unit > 0.0 && std::isfinite(unit) ? unit : 1.0; }

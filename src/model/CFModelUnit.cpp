@@ -1,0 +1,96 @@
+// The figure's unit, in which its sketch is laid out.
+
+#include <algorithm>
+#include <cmath>
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/figure_unit.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
+#include "model/CFModel.h"
+
+namespace {
+
+// The number a length's text gives without solving: a number, a `value`, or an expression of
+// numbers alone; false for any other text.
+bool ReadLength(CFModel& model, GeometryEngineNameBasedInterface* nbi, const CEString& text, double& length) {
+    double value = 0.0;
+    if (!model.isGivenNumber(text, value)) {
+        SymScalar parsed;
+        if (!nbi || !nbi->ParseScalar(text, parsed)) return false;
+        parsed = nbi->InRadians(parsed);
+        OrderedSymScalarSet variables;
+        parsed.VarList(&variables);
+        if (variables.Count() != 0 || !parsed.RealValue().IsFinite()) return false;
+        value = parsed.RealValue().AsDouble();
+    }
+    length = std::fabs(value);
+    return length > 0.0 && std::isfinite(length);
+}
+
+} // namespace
+
+double CFModel::FigureUnit() {
+    double logs = 0.0;
+    int count = 0;
+    auto take = [&](double length) {
+        if (!(length > 0.0) || !std::isfinite(length)) return;
+        logs += std::log10(length);
+        ++count;
+    };
+    bool any_point = false;
+    double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        double length = 0.0;
+        if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+            if (ReadLength(*this, m_nbi, distance->m_value, length)) take(length);
+        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+            if (ReadLength(*this, m_nbi, radius->m_value, length)) take(length);
+        } else if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
+            if (!point->m_coordinates_fixed && !point->m_sketched) continue;
+            if (!std::isfinite(point->m_x) || !std::isfinite(point->m_y)) continue;
+            low_x = any_point ? std::min(low_x, point->m_x) : point->m_x;
+            high_x = any_point ? std::max(high_x, point->m_x) : point->m_x;
+            low_y = any_point ? std::min(low_y, point->m_y) : point->m_y;
+            high_y = any_point ? std::max(high_y, point->m_y) : point->m_y;
+            any_point = true;
+        }
+    }
+    if (any_point) take(std::max(high_x - low_x, high_y - low_y));
+    if (count == 0) return 1.0;
+    // Powers of a thousand: a figure near unit size keeps its sketch as it always was.
+    const double thousands = std::round(logs / count / 3.0);
+    if (!std::isfinite(thousands) || thousands == 0.0) return 1.0;
+    return std::pow(10.0, 3.0 * std::clamp(thousands, -30.0, 30.0));
+}
+
+void CFModel::TakeFigureUnit() {
+    if (m_unit_taken) return;
+    m_unit_taken = true;
+    const double unit = FigureUnit();
+    set_figure_unit(unit);
+    if (unit == 1.0) return;
+    m_scale *= unit;
+    m_model_size *= unit;
+    m_preferred_separation *= unit;
+    m_quarter_separation *= unit;
+    m_half_separation *= unit;
+    // The free points, lines and crossings' starts were drawn at unit size.
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
+            if (point->m_coordinates_fixed || point->m_sketched) continue;
+            point->m_x *= unit;
+            point->m_y *= unit;
+            point->m_sketch_x *= unit;
+            point->m_sketch_y *= unit;
+        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
+            if (!line->m_coordinates_fixed && !line->m_sketched) line->m_c *= unit;
+        } else if (auto* crossing = dynamic_cast<CFConstructIntersection*>(element)) {
+            crossing->m_sketch = s_point(crossing->m_sketch.x * SCReal(unit), crossing->m_sketch.y * SCReal(unit));
+        }
+    }
+}
