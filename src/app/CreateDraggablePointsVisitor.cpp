@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -113,46 +114,31 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
     std::vector<size_t> open;
     for (size_t i = 0; i < candidates.size(); ++i)
         if (m_engine->OkToAddCoordinates(candidates[i], false)) open.push_back(i);
-    // A trial plans the whole figure. For a few points a trial each costs little; in a large
-    // figure points far apart are first tried together, and a group that cannot be fixed as a
-    // whole is halved until its parts can or its points are tried alone.
-    constexpr size_t kTogetherFrom = 32;
-    std::vector<size_t> alone;
-    if (open.size() >= kTogetherFrom && !m_engine->ConstraintEngine().trial_open()) {
-        std::vector<gobject*> far;
-        for (size_t i : open) far.push_back(candidates[i].get());
-        std::vector<size_t> crowded;
-        std::vector<std::vector<size_t>> groups = FarApartGroups(far, crowded);
-        for (size_t k : crowded) alone.push_back(open[k]);
-        // A stack of groups still to try, the first group on top.
-        std::vector<std::vector<size_t>> work;
-        for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
-            std::vector<size_t> members;
-            for (size_t k : *group) members.push_back(open[k]);
-            work.push_back(std::move(members));
-        }
-        while (!work.empty()) {
-            if (TrialsOutOfBudget()) break;
-            std::vector<size_t> group = std::move(work.back());
-            work.pop_back();
-            if (group.size() == 1) {
-                alone.push_back(group.front());
-                continue;
+    // Pinning a point plans only its own part of the figure when that is not all of it: the
+    // points are tried part by part, each part's points as those of a whole figure would be.
+    // The first class holds the points whose trials plan the whole figure.
+    std::vector<std::vector<size_t>> classes(1);
+    {
+        constraint_engine& graph = m_engine->ConstraintEngine();
+        // Identity only, never iterated.
+        std::unordered_map<gobject const*, size_t> class_of;
+        for (size_t i : open) {
+            gobject const* point = candidates[i].get();
+            auto found = class_of.find(point);
+            if (found == class_of.end()) {
+                std::vector<gobject*> const part =
+                    graph.trial_open() ? std::vector<gobject*>() : graph.fix_trial_part(candidates[i].get());
+                size_t const k = part.empty() ? 0 : classes.size();
+                if (k != 0) classes.emplace_back();
+                for (gobject const* member : part) class_of.emplace(member, k);
+                found = class_of.emplace(point, k).first;
             }
-            std::vector<SCGObject> together;
-            for (size_t i : group) together.push_back(candidates[i]);
-            if (m_engine->OkToFixTogether(together)) {
-                for (size_t i : group) fixable[i] = true;
-                continue;
-            }
-            size_t const half = group.size() / 2;
-            work.emplace_back(group.begin() + static_cast<std::ptrdiff_t>(half), group.end());
-            work.emplace_back(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(half));
+            classes[found->second].push_back(i);
         }
-        std::sort(alone.begin(), alone.end());
-    } else {
-        alone = open;
     }
+    std::vector<size_t> alone;
+    for (std::vector<size_t> const& points : classes) TryTogether(candidates, points, fixable, alone);
+    std::sort(alone.begin(), alone.end());
     for (size_t i : alone) {
         if (TrialsOutOfBudget()) break;
         fixable[i] = m_engine->OkToAddCoordinates(candidates[i], true);
@@ -161,6 +147,48 @@ void GeometryAppletModel::GetAdditionalDraggablePoints(gob_list* points) {
         if (!fixable[i]) continue;
         MakeObjectRed(ObjectOf(candidates[i].get()));
         points->add(candidates[i].get());
+    }
+}
+
+void GeometryAppletModel::TryTogether(std::vector<SCGObject> const& candidates, std::vector<size_t> const& open,
+                                      std::vector<bool>& fixable, std::vector<size_t>& alone) {
+    // A trial plans the points' part of the figure. For a few points a trial each costs little; in
+    // a large part points far apart are first tried together, and a group that cannot be fixed as
+    // a whole is halved until its parts can or its points are tried alone.
+    constexpr size_t kTogetherFrom = 32;
+    if (open.size() < kTogetherFrom || m_engine->ConstraintEngine().trial_open()) {
+        alone.insert(alone.end(), open.begin(), open.end());
+        return;
+    }
+    std::vector<gobject*> far;
+    for (size_t i : open) far.push_back(candidates[i].get());
+    std::vector<size_t> crowded;
+    std::vector<std::vector<size_t>> groups = FarApartGroups(far, crowded);
+    for (size_t k : crowded) alone.push_back(open[k]);
+    // A stack of groups still to try, the first group on top.
+    std::vector<std::vector<size_t>> work;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        std::vector<size_t> members;
+        for (size_t k : *group) members.push_back(open[k]);
+        work.push_back(std::move(members));
+    }
+    while (!work.empty()) {
+        if (TrialsOutOfBudget()) break;
+        std::vector<size_t> group = std::move(work.back());
+        work.pop_back();
+        if (group.size() == 1) {
+            alone.push_back(group.front());
+            continue;
+        }
+        std::vector<SCGObject> together;
+        for (size_t i : group) together.push_back(candidates[i]);
+        if (m_engine->OkToFixTogether(together)) {
+            for (size_t i : group) fixable[i] = true;
+            continue;
+        }
+        size_t const half = group.size() / 2;
+        work.emplace_back(group.begin() + static_cast<std::ptrdiff_t>(half), group.end());
+        work.emplace_back(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(half));
     }
 }
 

@@ -63,6 +63,10 @@ public:
     std::vector<std::pair<AppletGeometryPoint*, AppletGeometryPoint*>> DirectedSegmentEnds() const;
     // Whether the page's budget forbids the next trial; notes the cut.
     bool TrialsOutOfBudget();
+    // Marks fixable the open candidates (indices, in order) that far-apart groups show can be
+    // fixed, and lists in alone those left to be tried one by one.
+    void TryTogether(std::vector<SCGObject> const& candidates, std::vector<size_t> const& open,
+                     std::vector<bool>& fixable, std::vector<size_t>& alone);
     // Ties each eligible point on a curve to it by a new parameter named
     // after its applet object with "T"; the list receives the new constraints.
     bool CreateAdditionalProportionalPointConstraints(gob_list* constraints) override;

@@ -76,20 +76,12 @@ bool GeometryEngine::OkToAddCoordinates(SCGObject const& point, bool trial) {
 
 bool GeometryEngine::OkToFixTogether(std::vector<SCGObject> const& points) {
     if (points.empty() || m_constraint_engine.trial_open()) return false;
-    for (SCGObject const& point : points)
+    std::vector<gobject*> pinned;
+    for (SCGObject const& point : points) {
         if (!point || m_constraint_engine.HaveConstraint(point.get(), nullptr, kCeCoordinates)) return false;
-    if (!m_constraint_engine.SaveMemberList()) return false;
-    for (SCGObject const& point : points) {
-        point->set_state_bit(gobject::kBitPinned, true);
-        point->set_state_bit(gobject::kBitTemporarilyFixed, false);
+        pinned.push_back(point.get());
     }
-    int const result = m_constraint_engine.test_or_create_construction_sequence(1, false);
-    for (SCGObject const& point : points) {
-        point->set_state_bit(gobject::kBitPinned, false);
-        if (point->type() == kTypePoint) point->set_state_bit(gobject::kBitTemporarilyFixed, true);
-    }
-    m_constraint_engine.RestoreMemberList();
-    return result == 0;
+    return m_constraint_engine.ok_to_fix_all(pinned);
 }
 
 bool GeometryEngine::OkToAddVectorDifference(SCGObject const& p1, SCGObject const& p2, bool trial) {

@@ -257,12 +257,18 @@ public:
     // it ends with leaves no output missing. Where that is not reached the points go back.
     bool meet_missing_loci();
     bool ok_to_fix(gobject* g);
+    // Whether the graph plans with every one of the points pinned; true while a trial is open.
+    // Points of one part that is not the whole graph are tried on that part alone.
+    bool ok_to_fix_all(std::vector<gobject*> const& points);
     bool trial_open() const { return m_trial_open; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,
     // adjacency, segments' ends, circles' points and congruences' segments, in member order.
     // Empty when the whole graph plans: that is every live member, the graph did not plan, or g
     // is of a kind whose links are not followed.
     std::vector<gobject*> trial_part(gobject* g);
+    // The members a trial that pins the point g plans: the part trial_part gives for an edge at
+    // g, or empty when the whole graph plans.
+    std::vector<gobject*> fix_trial_part(gobject* g);
     // The objects added, or noted as changed, from now on, in that order (a
     // deleted or removed one may remain: check membership before use).
     // Cleared and stopped by clear().
@@ -317,6 +323,10 @@ private:
     // A trial's plan of the graph with its candidate g just added: only g's own part plans when
     // the rest is known to plan, since parts that share no object plan, or fail, apart.
     int plan_trial(gobject* g);
+    // Runs the trial on a member list of the part alone, in member order: the rest of the graph
+    // is neither planned nor touched, and the whole list comes back as it was.
+    template <class Trial>
+    int plan_part_trial(std::vector<gobject*> const& part, Trial trial);
     // No member was added or removed since the last reset, which left no
     // temporary member, found no congruence class, and no constraint is managed:
     // another reset would change nothing the temporary fixes read.

@@ -860,16 +860,77 @@ bool constraint_engine::meet_missing_loci() {
     return false;
 }
 
-bool constraint_engine::ok_to_fix(gobject* g) {
-    if (!g) return false;
-    if (m_trial_open) return true;
-    SCGObject hold(g);
+std::vector<gobject*> constraint_engine::fix_trial_part(gobject* g) {
+    gob_list* adjacent = g ? g->adjacent_list() : nullptr;
+    if (!adjacent) return {};
+    gob_list_iterator it(*adjacent);
+    gobject* at = nullptr;
+    while (gobject* y = it.next())
+        if (y->is_edge() && y->is_live() && m_members.contains(y)) {
+            at = y;
+            break;
+        }
+    if (!at) return {};
+    std::vector<gobject*> part = trial_part(at);
+    if (std::find(part.begin(), part.end(), g) == part.end()) return {};
+    return part;
+}
+
+template <class Trial>
+int constraint_engine::plan_part_trial(std::vector<gobject*> const& part, Trial trial) {
+    SCGObject const length_hint = m_fixed_length_hint;
+    // The whole list comes back with the entries it left with: its array stays valid.
+    member_array();
+    std::vector<gobject*> whole_array = std::exchange(m_member_array, {});
+    const bool index_current = m_member_index.version == m_members.version();
+    member_index whole_index = std::exchange(m_member_index, {});
+    gob_list whole;
+    m_members.move_entries_to(whole);
+    for (gobject* x : part) m_members.add(x);
+    m_part_trial_open = true;
     SaveMemberList();
-    g->set_state_bit(gobject::kBitPinned, true);
-    g->set_state_bit(gobject::kBitTemporarilyFixed, false);
-    int result = test_or_create_construction_sequence(1, false);
-    g->set_state_bit(gobject::kBitPinned, false);
-    if (g->type() == kTypePoint) g->set_state_bit(gobject::kBitTemporarilyFixed, true);
+    const int result = trial();
+    RestoreMemberList();
+    m_part_trial_open = false;
+    m_members.clear();
+    whole.move_entries_to(m_members);
+    m_member_array = std::move(whole_array);
+    m_member_array_version = m_members.version();
+    if (index_current) {
+        m_member_index = std::move(whole_index);
+        m_member_index.version = m_members.version();
+    }
+    if (!m_fixed_length_hint && length_hint && m_members.contains(length_hint.get())) m_fixed_length_hint = length_hint;
+    return result;
+}
+
+bool constraint_engine::ok_to_fix(gobject* g) { return g && ok_to_fix_all({g}); }
+
+bool constraint_engine::ok_to_fix_all(std::vector<gobject*> const& points) {
+    if (points.empty()) return false;
+    if (m_trial_open) return true;
+    std::vector<SCGObject> const hold(points.begin(), points.end());
+    auto pinned = [this, &points] {
+        for (gobject* g : points) {
+            g->set_state_bit(gobject::kBitPinned, true);
+            g->set_state_bit(gobject::kBitTemporarilyFixed, false);
+        }
+        int const result = test_or_create_construction_sequence(1, false);
+        for (gobject* g : points) {
+            g->set_state_bit(gobject::kBitPinned, false);
+            if (g->type() == kTypePoint) g->set_state_bit(gobject::kBitTemporarilyFixed, true);
+        }
+        return result;
+    };
+    // Pinning points changes the plan of their own part only, as an edge added there would.
+    std::vector<gobject*> part = fix_trial_part(points.front());
+    if (!part.empty() && points.size() > 1) {
+        std::unordered_set<gobject const*> const in(part.begin(), part.end());
+        if (!std::all_of(points.begin(), points.end(), [&](gobject* g) { return in.count(g) != 0; })) part.clear();
+    }
+    if (!part.empty()) return plan_part_trial(part, pinned) == 0;
+    SaveMemberList();
+    int const result = pinned();
     RestoreMemberList();
     return result == 0;
 }

@@ -21,6 +21,7 @@
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
+#include "mechanics/MechanicsSubstitution.h"
 #include "numeric/LayoutWork.h"
 #include "numeric/SSolve.h"
 #include "numeric/SymMatrix.h"
@@ -249,7 +250,11 @@ bool MechanicsEngine::ComputeFreeAccelerations() {
         fixed = true;
     });
     ComputeDifferentialEquations(accelerations);
-    ForEachFree(mechanicsObjects, [&](FreeConstraint* f) { f->ResetOldConstraintValue(accelerations); });
+    {
+        VariableOccurrences held(accelerations);
+        ForEachFree(mechanicsObjects, [&](FreeConstraint* f) { f->ResetOldConstraintValue(held); });
+        held.Finish();
+    }
     ForEachFree(mechanicsObjects, [&](FreeConstraint* f) {
         f->PopAcceleration(this, accelerations);
         f->ReplaceOldConstraintValue(this);
@@ -273,7 +278,9 @@ void MechanicsEngine::ComputeDifferentialEquations(SymScalarList& accelerations)
     ForEachObject(mechanicsObjects, [&](MechanicsObject* m) {
         k += m->AddToDifferentialEquations(this, accelerations, k, equations, conditions);
     });
-    ForEachObject(mechanicsObjects, [&](MechanicsObject* m) { m->PostprocessDifferentialEquations(this, equations); });
+    VariableOccurrences held(equations);
+    ForEachObject(mechanicsObjects, [&](MechanicsObject* m) { m->PostprocessDifferentialEquations(this, held); });
+    held.Finish();
     differentialEquations = SymScalar(std::make_unique<ODEListRValue>(equations));
     initialConditions = SymScalar(std::make_unique<ODEListRValue>(conditions));
     numericAccelerationsStale = true;

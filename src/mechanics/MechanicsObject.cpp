@@ -59,7 +59,7 @@ bool MechanicsObject::SubstituteInitialVelocity(MechanicsEngine*, SymExpression&
 int MechanicsObject::AddToDifferentialEquations(MechanicsEngine*, SymScalarList&, int, SymScalarList&, SymScalarList&) {
     return 0;
 }
-void MechanicsObject::PostprocessDifferentialEquations(MechanicsEngine*, SymScalarList&) {}
+void MechanicsObject::PostprocessDifferentialEquations(MechanicsEngine*, VariableOccurrences&) {}
 void MechanicsObject::InitializeNames(GeometryEngine*) {}
 
 void MechanicsObject::AddQuantityToVariableEngine(VariableEngine& engine, SymScalar& quantity) {

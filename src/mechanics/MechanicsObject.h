@@ -22,6 +22,7 @@ class SymExpression;
 class SymGeomModel;
 class SymGPoint;
 class SymGVector;
+class VariableOccurrences;
 
 class MechanicsObject : public gobject, public ControlledVisibilityVertex {
 public:
@@ -66,7 +67,7 @@ public:
     // Answers how many entries of the free accelerations it used.
     virtual int AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList& freeAccelerations, int index,
                                            SymScalarList& equations, SymScalarList& initialConditions);
-    virtual void PostprocessDifferentialEquations(MechanicsEngine* engine, SymScalarList& equations);
+    virtual void PostprocessDifferentialEquations(MechanicsEngine* engine, VariableOccurrences& equations);
     virtual void InitializeNames(GeometryEngine* engine);
     virtual bool IsVelocityObject() { return false; }
 
@@ -681,7 +682,7 @@ public:
     bool SubstituteInitialVelocity(MechanicsEngine* engine, SymExpression& expression) override;
     int AddToDifferentialEquations(MechanicsEngine* engine, SymScalarList& freeAccelerations, int index,
                                    SymScalarList& equations, SymScalarList& initialConditions) override;
-    void PostprocessDifferentialEquations(MechanicsEngine* engine, SymScalarList& equations) override;
+    void PostprocessDifferentialEquations(MechanicsEngine* engine, VariableOccurrences& equations) override;
     void InitializeNames(GeometryEngine* engine) override;
 
     // True when the constraint is not a quantitative one.
@@ -694,7 +695,7 @@ public:
     void ZeroAcceleration();
     void ReplaceConstraintValue(MechanicsEngine* engine, int position, SymScalarList& unknowns);
     void PostprocessAccelerations(MechanicsEngine* engine, SymScalarList& accelerations);
-    void ResetOldConstraintValue(SymScalarList& accelerations);
+    void ResetOldConstraintValue(VariableOccurrences& accelerations);
     void PopAcceleration(MechanicsEngine* engine, SymScalarList& accelerations);
     void ReplaceOldConstraintValue(MechanicsEngine* engine);
     void NumericPopAcceleration(MechanicsEngine* engine, SCReal* accelerations, int& index);

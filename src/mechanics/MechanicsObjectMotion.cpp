@@ -2,6 +2,7 @@
 // free the value of a constraint, with their differential equations.
 
 #include <cmath>
+#include <vector>
 
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueKinds.h"
@@ -14,6 +15,7 @@
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
+#include "mechanics/MechanicsSubstitution.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymVectorEdges.h"
 
@@ -507,14 +509,11 @@ void FreeConstraint::PostprocessAccelerations(MechanicsEngine* engine, SymScalar
     for (int i = 0; i < accelerations.Count(); ++i) *accelerations[i] = Substituted(*accelerations[i], t, SymScalar(0));
 }
 
-void FreeConstraint::ResetOldConstraintValue(SymScalarList& accelerations) {
+void FreeConstraint::ResetOldConstraintValue(VariableOccurrences& accelerations) {
     if (!replacementVariable.GetRValue()) return;
-    bool const vector = IsVector();
-    for (int i = 0; i < accelerations.Count(); ++i) {
-        SymScalar e = Substituted(*accelerations[i], replacementVariable, replacedValue);
-        if (vector && replacementVariableY.GetRValue()) e = Substituted(e, replacementVariableY, replacedValueY);
-        *accelerations[i] = e;
-    }
+    std::vector<VariableOccurrences::Substitution> put = {{replacementVariable, replacedValue}};
+    if (IsVector() && replacementVariableY.GetRValue()) put.emplace_back(replacementVariableY, replacedValueY);
+    accelerations.Substitute(put);
 }
 
 void FreeConstraint::PopAcceleration(MechanicsEngine*, SymScalarList& accelerations) {
@@ -682,18 +681,15 @@ int FreeConstraint::AddToDifferentialEquations(MechanicsEngine* engine, SymScala
     return 2;
 }
 
-void FreeConstraint::PostprocessDifferentialEquations(MechanicsEngine*, SymScalarList& equations) {
+void FreeConstraint::PostprocessDifferentialEquations(MechanicsEngine*, VariableOccurrences& equations) {
     if (!terms[0].GetRValue() || !replacementVariable.GetRValue()) return;
-    bool const vector = IsVector();
-    for (int i = 0; i < equations.Count(); ++i) {
-        SymScalar e = Substituted(*equations[i], replacementVariable, terms[0]);
-        if (vector) {
-            e = Substituted(e, velocityVariables.x(), terms[2]);
-            if (replacementVariableY.GetRValue()) e = Substituted(e, replacementVariableY, terms[4]);
-            e = Substituted(e, velocityVariables.y(), terms[6]);
-        } else {
-            e = Substituted(e, velocityVariable, terms[2]);
-        }
-        *equations[i] = e;
+    std::vector<VariableOccurrences::Substitution> put = {{replacementVariable, terms[0]}};
+    if (IsVector()) {
+        put.emplace_back(velocityVariables.x(), terms[2]);
+        if (replacementVariableY.GetRValue()) put.emplace_back(replacementVariableY, terms[4]);
+        put.emplace_back(velocityVariables.y(), terms[6]);
+    } else {
+        put.emplace_back(velocityVariable, terms[2]);
     }
+    equations.Substitute(put);
 }
