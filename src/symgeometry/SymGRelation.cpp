@@ -200,9 +200,12 @@ bool SymGAngleBisector::match_construction(construction*& step, bool make) {
 }
 
 construction* SymGAngleBisector::create_construction() {
-    if (Eliminated(m_bisector_dependency.get()))
-        return new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
-                                                    m_second_sign, bisector());
+    if (Eliminated(m_bisector_dependency.get())) {
+        auto* step = new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
+                                                          m_second_sign, bisector());
+        step->bisect_arms(is_external());
+        return step;
+    }
     if (Eliminated(m_second_dependency.get()))
         return new SymConstructAngleBisectorReflection(m_constructor, first_line(), bisector(), second_line(),
                                                        m_first_sign, m_second_sign);

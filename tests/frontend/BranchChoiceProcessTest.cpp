@@ -138,6 +138,23 @@ std::vector<Row> Rows() {
          "anglebisector b1 Z U8 A\nincircle k2 R4 C Z U8 A\nanglebisector b5 Y Z C\n",
          {{"angle(ZY,b5) less angle(ZC,b5)",
            [](const Figure& f) { return f.AngleToLine("Y", "Z", "b5") - f.AngleToLine("C", "Z", "b5"); }, 0}}},
+        // The arms' sides are read from where their ends lie: the foot can pass to the other side
+        // of the vertex from the sketch, and the carrier line keeps its orientation.
+        {"the internal bisector of an angle at the foot of an altitude",
+         "coordinates V9 -3 3/2\ncoordinates Q9 -1/4*sqrt(7) -2.112218467916382\naltitude V4 Q9 X V9\n"
+         "anglebisector b3 V4 Q9 X\n",
+         {{"angle(Q9V4,b3) less half angle(V4,Q9,X)",
+           [](const Figure& f) { return f.AngleToLine("V4", "Q9", "b3") - f.Angle("V4", "Q9", "X") / 2; }, 0}}},
+        // One solution of the earlier lines leaves a thin angle: its bisectors still exist.
+        {"the external bisector of an angle a hair's breadth wide",
+         "coordinates U5 -3/2*sqrt(3) -14/5\nvalue s1 11/4\npoint D\ndistance U5 D s1\ndirection U5D pi/5\n"
+         "point V\ndistance U5 V 5/3\nslope VU5 1\ncoordinates P3 11/4 -7/8\nangle Q8 V P3 14/5\n"
+         "anglebisector b2 V U5 Q8 external=true\npointonsegment U6 Q8D\n",
+         {{"angle(U5V,b2) and half angle(V,U5,Q8), less a right angle",
+           [](const Figure& f) {
+               return f.AngleToLine("V", "U5", "b2") + f.Angle("V", "U5", "Q8") / 2 - std::acos(0.0);
+           },
+           0}}},
         {"a segment from the touching point of an incircle with a bisected vertex",
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
