@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -203,6 +204,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // A solve may plan again: the plan is read afresh each time.
     if (!graph.current_plan() || LayoutOutOfTime()) return false;
     const figure_state start(graph);
+    const std::vector<CFConstruction*> failing_at_start = failing;
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
     // A figure that puts a point or circle on another one it stood apart from counts a line more.
     auto judge = [&](std::vector<CFConstruction*>* lines) {
@@ -338,6 +340,46 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             current = figure_state(graph);
             at_current = true;
         }
+    }
+    // No single move from the figure kept mends what is left: the figure may need two other
+    // solutions at once, an angle turned and a meeting taken on its other side. The pairs of
+    // the moves the start offers are tried from the start; the pair that leaves fewest lines
+    // unmet, and among those the figure nearest where the search began, is kept.
+    if (unmet > 0 && !spent()) {
+        start.restore();
+        solve();
+        failing = failing_at_start;
+        std::vector<Move> near, far;
+        moves_of(near, far);
+        std::vector<const Move*> moves;
+        for (const std::vector<Move>* list : {&near, &far})
+            for (const Move& move : *list) moves.push_back(&move);
+        std::optional<figure_state> best;
+        std::vector<CFConstruction*> best_failing;
+        std::size_t best_unmet = unmet;
+        double best_moved = 0;
+        for (std::size_t i = 0; i + 1 < moves.size() && !spent(); ++i) {
+            at_current = false;
+            if (!take(start, *moves[i])) continue;
+            const figure_state between(graph);
+            for (std::size_t j = i + 1; j < moves.size() && !spent(); ++j) {
+                if (!take(between, *moves[j])) continue;
+                std::vector<CFConstruction*> now_failing;
+                const std::size_t now = judge(&now_failing);
+                const double moved = start.moved();
+                if (now > best_unmet || (now == best_unmet && (!best || moved >= best_moved))) continue;
+                best.emplace(graph);
+                best_failing = std::move(now_failing);
+                best_unmet = now;
+                best_moved = moved;
+            }
+        }
+        if (best) {
+            current = *best;
+            failing = std::move(best_failing);
+            unmet = best_unmet;
+        }
+        at_current = false;
     }
     // The figure kept is solved again, so that what the solve derives from it is its own.
     if (!at_current) {

@@ -155,6 +155,17 @@ std::vector<Row> Rows() {
                return f.AngleToLine("V", "U5", "b2") + f.Angle("V", "U5", "Q8") / 2 - std::acos(0.0);
            },
            0}}},
+        // No one other solution meets every line: an angle turned and a meeting on its other
+        // side together do.
+        {"a point at distances from a median's foot and a vertex, two solutions away",
+         "anglemode degrees\npoint Q\npoint W5\ndistance Q W5 2.534859807791001\nangle Q W5 P4 136.2853234100905\n"
+         "distance W5 P4 5/3\nline l1\npoint H\ndistance Q H 3.18\ndistance H W5 0.923579\nvalue s2 269/8\n"
+         "angle B P4 H arccos(-1/5)\nangle P4 H B s2\nreflectiontransform r3 P4W5\ntransformimage U4 r3 B\n"
+         "median U6 B H U4\npoint Q9\ndistance U6 Q9 3\ndistance Q9 B 1/2*sqrt(3)\n",
+         {{"angle(Q,W5,P4)", [](const Figure& f) { return f.Angle("Q", "W5", "P4"); },
+           136.2853234100905 * std::acos(-1.0) / 180},
+          {"distance(U6,Q9)", [](const Figure& f) { return f.Distance("U6", "Q9"); }, 3},
+          {"distance(Q9,B)", [](const Figure& f) { return f.Distance("Q9", "B"); }, std::sqrt(3.0) / 2}}},
         {"a segment from the touching point of an incircle with a bisected vertex",
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
