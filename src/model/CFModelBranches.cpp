@@ -37,6 +37,8 @@ constexpr int kMostBranchRuns = 2000;
 constexpr int kMostOtherSolutionRounds = 4;
 constexpr int kMostOtherSolutionSolves = 160;
 constexpr std::size_t kMostOtherSolutionSteps = 40000;
+// The most moves taken together when no one move mends the figure.
+constexpr int kMostCombinedMoves = 3;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
 
@@ -341,10 +343,11 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             at_current = true;
         }
     }
-    // No single move from the figure kept mends what is left: the figure may need two other
-    // solutions at once, an angle turned and a meeting taken on its other side. The pairs of
-    // the moves the start offers are tried from the start; the pair that leaves fewest lines
-    // unmet, and among those the figure nearest where the search began, is kept.
+    // No single move from the figure kept mends what is left: the figure may need several other
+    // solutions at once, an angle turned and a meeting taken on its other side. The sets of up
+    // to a few of the moves the start offers are tried from the start, each set from the figure
+    // its first moves left; the set that leaves fewest lines unmet, and among those the figure
+    // nearest where the search began, is kept.
     if (unmet > 0 && !spent()) {
         start.restore();
         solve();
@@ -358,28 +361,29 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<CFConstruction*> best_failing;
         std::size_t best_unmet = unmet;
         double best_moved = 0;
-        for (std::size_t i = 0; i + 1 < moves.size() && !spent(); ++i) {
-            at_current = false;
-            if (!take(start, *moves[i])) continue;
-            const figure_state between(graph);
-            for (std::size_t j = i + 1; j < moves.size() && !spent(); ++j) {
-                if (!take(between, *moves[j])) continue;
+        std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
+                                                                                 std::size_t first, int depth) {
+            for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+                if (!take(from, *moves[i])) continue;
                 std::vector<CFConstruction*> now_failing;
                 const std::size_t now = judge(&now_failing);
                 const double moved = start.moved();
-                if (now > best_unmet || (now == best_unmet && (!best || moved >= best_moved))) continue;
-                best.emplace(graph);
-                best_failing = std::move(now_failing);
-                best_unmet = now;
-                best_moved = moved;
+                if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
+                    best.emplace(graph);
+                    best_failing = std::move(now_failing);
+                    best_unmet = now;
+                    best_moved = moved;
+                }
+                if (depth > 1) combine(figure_state(graph), i + 1, depth - 1);
             }
-        }
+        };
+        at_current = false;
+        combine(start, 0, kMostCombinedMoves);
         if (best) {
             current = *best;
             failing = std::move(best_failing);
             unmet = best_unmet;
         }
-        at_current = false;
     }
     // The figure kept is solved again, so that what the solve derives from it is its own.
     if (!at_current) {

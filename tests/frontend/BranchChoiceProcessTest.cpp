@@ -155,8 +155,8 @@ std::vector<Row> Rows() {
                return f.AngleToLine("V", "U5", "b2") + f.Angle("V", "U5", "Q8") / 2 - std::acos(0.0);
            },
            0}}},
-        // No one other solution meets every line: an angle turned and a meeting on its other
-        // side together do.
+        // No one other solution meets every line: two or three of them together do, such as an
+        // angle turned and a meeting on its other side.
         {"a point at distances from a median's foot and a vertex, two solutions away",
          "anglemode degrees\npoint Q\npoint W5\ndistance Q W5 2.534859807791001\nangle Q W5 P4 136.2853234100905\n"
          "distance W5 P4 5/3\nline l1\npoint H\ndistance Q H 3.18\ndistance H W5 0.923579\nvalue s2 269/8\n"
@@ -166,6 +166,16 @@ std::vector<Row> Rows() {
            136.2853234100905 * std::acos(-1.0) / 180},
           {"distance(U6,Q9)", [](const Figure& f) { return f.Distance("U6", "Q9"); }, 3},
           {"distance(Q9,B)", [](const Figure& f) { return f.Distance("Q9", "B"); }, std::sqrt(3.0) / 2}}},
+        {"a point on a segment at a distance from one end, several solutions away",
+         "coordinates R -750*sqrt(5) -1750*sqrt(2)\npoint W4\ndistance R W4 16000/7\nslope W4R 1\n"
+         "perpendicularbisector m1 R W4\npoint J\ndistance R J 2000\ndirection RJ 6*pi/7\n"
+         "value s3 2563.054178825793\npointonsegment R4 W4J\ndistance W4 R4 s3\nmidpoint H J R4\n"
+         "angle Q6 R4 R pi/2\nangle R4 R Q6 1.0563228\ncircle k4 R W4\ncircle k5 Q6 W4\n"
+         "intersection V3 k4 k5 other=W4\nangle S3 W4 H 1.58172785960096\ndistance W4 S3 1105.743649599535\n",
+         {{"the way from W4 to J past R4, less |W4J|",
+           [](const Figure& f) { return f.Distance("W4", "R4") + f.Distance("R4", "J") - f.Distance("W4", "J"); }, 0,
+           1e3},
+          {"distance(W4,R4)", [](const Figure& f) { return f.Distance("W4", "R4"); }, 2563.054178825793, 1e3}}},
         {"a segment from the touching point of an incircle with a bisected vertex",
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
