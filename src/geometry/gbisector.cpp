@@ -278,11 +278,15 @@ bool construct_angle_bisector_mid_line::read_arms(s_point& vertex, s_vector& dir
 void construct_angle_bisector_mid_line::do_construction() {
     s_line l1 = m_first->as_line();
     s_line l2 = m_second->as_line();
-    SCReal k = l1.normal * l2.normal;
+    // The cosine between the lines, whatever the lengths of their normals.
+    SCReal k = (l1.normal * l2.normal) * (l1.normal.length() * l2.normal.length()).inverse();
     s_point vertex;
     s_vector direction;
     const bool arms = is_finite_value(k) && read_arms(vertex, direction);
     const bool flat = fabs(SCReal(1) + k) < SCReal(1e-8) || fabs(k - SCReal(1)) < SCReal(1e-8);
+    // Along one line the arms' sum or difference is twice an arm, or at most a unit across them.
+    m_along_arms = arms && flat && direction.length() > SCReal(1.5);
+    m_across_arms = arms && flat && !m_along_arms;
     if (!is_finite_value(k) || (flat && !arms)) {
         make_outputs_non_existant();
         return;

@@ -109,6 +109,9 @@ public:
     // The lines are the arms of an angle at their segments' shared end, and the output is the
     // angle's external or internal bisector wherever the far ends lie.
     void bisect_arms(bool external) { m_arms = external ? 1 : -1; }
+    // Arms along one line: the bisector made last is that line, or its perpendicular at the vertex.
+    bool along_arms() const { return m_along_arms; }
+    bool across_arms() const { return m_across_arms; }
 
 protected:
     // For arms of an angle, the signs that name the bisector asked for as the ends lie now, and
@@ -123,6 +126,8 @@ protected:
     std::int32_t m_orientation = 1;
     // 1 the external bisector of arms, -1 the internal one, 0 lines bisected by the signs alone.
     std::int32_t m_arms = 0;
+    bool m_along_arms = false;
+    bool m_across_arms = false;
 };
 
 // One bisected line as the mirror image of the other. Its orientation is the

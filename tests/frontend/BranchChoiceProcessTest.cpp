@@ -155,6 +155,16 @@ std::vector<Row> Rows() {
                return f.AngleToLine("V", "U5", "b2") + f.Angle("V", "U5", "Q8") / 2 - std::acos(0.0);
            },
            0}}},
+        // Arms along one line, on one side of the vertex or on both: each bisector is that line or
+        // its perpendicular at the vertex.
+        {"the bisectors of angles whose arms lie along one line",
+         "coordinates B 0 0\ncoordinates A1 -1 -2\ncoordinates C1 2 4\ncoordinates A2 2 1\ncoordinates C2 4 2\n"
+         "anglebisector i1 A1 B C1\nanglebisector e1 A1 B C1 external=true\nanglebisector i2 A2 B C2\n"
+         "anglebisector e2 A2 B C2 external=true\n",
+         {{"angle(BA1,i1)", [](const Figure& f) { return f.AngleToLine("A1", "B", "i1"); }, std::acos(0.0)},
+          {"angle(BA1,e1)", [](const Figure& f) { return f.AngleToLine("A1", "B", "e1"); }, 0},
+          {"angle(BA2,i2)", [](const Figure& f) { return f.AngleToLine("A2", "B", "i2"); }, 0},
+          {"angle(BA2,e2)", [](const Figure& f) { return f.AngleToLine("A2", "B", "e2"); }, std::acos(0.0)}}},
         // No one other solution meets every line: two or three of them together do, such as an
         // angle turned and a meeting on its other side.
         {"a point at distances from a median's foot and a vertex, two solutions away",
