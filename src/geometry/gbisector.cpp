@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kZero = 1e-12;
+
 SCGObject join(constraint_engine* engine, gobject* relation, gobject* object) {
     SCGObject e(new gdependency(relation, object));
     if (engine) engine->add_no_display(e.get(), true, true);
@@ -195,9 +197,12 @@ bool gangle_bisector::match_construction(construction*& step, bool make) {
 }
 
 construction* gangle_bisector::create_construction() {
-    if (dependency_eliminated(m_bisector_dependency))
-        return new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign,
-                                                     bisector());
+    if (dependency_eliminated(m_bisector_dependency)) {
+        auto* step =
+            new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign, bisector());
+        step->bisect_arms(m_external);
+        return step;
+    }
     if (dependency_eliminated(m_second_dependency))
         return new construct_angle_bisector_reflection(first_line(), bisector(), second_line(), m_first_sign,
                                                        m_second_sign);
@@ -242,17 +247,62 @@ void construct_angle_bisector_mid_line::make_outputs_non_existant() {
     m_output->set_exists_bits(false);
 }
 
+bool construct_angle_bisector_mid_line::read_arms(s_point& vertex, s_vector& direction) {
+    if (m_arms == 0) return false;
+    auto* s1 = dynamic_cast<gsegment*>(m_first.get());
+    auto* s2 = dynamic_cast<gsegment*>(m_second.get());
+    gpoint* shared = s1 && s2 ? s1->shared_point(s2) : nullptr;
+    if (!shared) return false;
+    gpoint* a = s1->point1() == shared ? s1->point2() : s1->point1();
+    gpoint* c = s2->point1() == shared ? s2->point2() : s2->point1();
+    if (!a || !c || a == c) return false;
+    vertex = shared->as_point();
+    const s_vector u = a->as_point() - vertex, v = c->as_point() - vertex;
+    const SCReal lu = u.length(), lv = v.length();
+    if (!(lu > SCReal(kZero)) || !(lv > SCReal(kZero))) return false;
+    // A carrier line keeps its orientation from solve to solve while an end may pass to the
+    // other side of the vertex: the sign of each arm is read from its end, not kept.
+    const int sigma1 = m_first->as_line().normal.perpendicular() * u > SCReal(0) ? 1 : -1;
+    const int sigma2 = m_second->as_line().normal.perpendicular() * v > SCReal(0) ? 1 : -1;
+    // The bisector's normal follows s1*n1 + s2*n2: the internal one takes the arms' difference.
+    const int first = sigma1, second = m_arms > 0 ? sigma2 : -sigma2;
+    const int keep = first == m_first_sign ? 1 : -1;
+    m_first_sign = keep * first;
+    m_second_sign = keep * second;
+    const s_vector ua = u * lu.inverse(), va = v * lv.inverse();
+    direction = m_arms > 0 ? ua - va : ua + va;
+    if (!(direction.length() > SCReal(kZero))) direction = ua.perpendicular();
+    return true;
+}
+
 void construct_angle_bisector_mid_line::do_construction() {
     s_line l1 = m_first->as_line();
     s_line l2 = m_second->as_line();
-    SCReal k = l1.normal * l2.normal;
-    if (fabs(SCReal(1) + k) < SCReal(1e-8) || fabs(k - SCReal(1)) < SCReal(1e-8) || !is_finite_value(k)) {
+    // The cosine between the lines, whatever the lengths of their normals.
+    SCReal k = (l1.normal * l2.normal) * (l1.normal.length() * l2.normal.length()).inverse();
+    s_point vertex;
+    s_vector direction;
+    const bool arms = is_finite_value(k) && read_arms(vertex, direction);
+    const bool flat = fabs(SCReal(1) + k) < SCReal(1e-8) || fabs(k - SCReal(1)) < SCReal(1e-8);
+    // Along one line the arms' sum or difference is twice an arm, or at most a unit across them.
+    m_along_arms = arms && flat && direction.length() > SCReal(1.5);
+    m_across_arms = arms && flat && !m_along_arms;
+    if (!is_finite_value(k) || (flat && !arms)) {
         make_outputs_non_existant();
         return;
     }
-    s_line b = angle_bisector(l1, m_first_sign, l2, m_second_sign);
-    if (m_orientation < 0) b = -b;
     auto* o = As<gbasic_geomobj>(m_output.get());
+    s_line b;
+    if (flat) {
+        // Arms along one line still have a bisector at their vertex: the line itself or its
+        // perpendicular there. It keeps the output's orientation.
+        const s_vector normal = direction.perpendicular().normalvector();
+        b = s_line(normal.x, normal.y, (-normal) * vertex);
+        if (b.normal * o->as_line().normal < SCReal(0)) b = -b;
+    } else {
+        b = angle_bisector(l1, m_first_sign, l2, m_second_sign);
+        if (m_orientation < 0) b = -b;
+    }
     o->previous_value() = o->value();
     o->value().set_line(b);
     o->set_exists_bits(true);

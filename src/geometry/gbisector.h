@@ -100,20 +100,34 @@ public:
     construct_angle_bisector_mid_line(gline* l1, gline* l2, int first_sign, int second_sign, gbasic_geomobj* output);
     bool inputs_exist() override;
     void make_outputs_non_existant() override;
-    // Parallel inputs leave the output non-existent.
+    // Parallel lines leave the output non-existent, unless they are the arms of an angle.
     void do_construction() override;
     void set_output_dof() override;
     SCGObject output() override { return m_output; }
 
     int orientation() const { return m_orientation; }
+    // The lines are the arms of an angle at their segments' shared end, and the output is the
+    // angle's external or internal bisector wherever the far ends lie.
+    void bisect_arms(bool external) { m_arms = external ? 1 : -1; }
+    // Arms along one line: the bisector made last is that line, or its perpendicular at the vertex.
+    bool along_arms() const { return m_along_arms; }
+    bool across_arms() const { return m_across_arms; }
 
 protected:
+    // For arms of an angle, the signs that name the bisector asked for as the ends lie now, and
+    // the vertex with that bisector's direction; false for other lines or ends on the vertex.
+    bool read_arms(s_point& vertex, s_vector& direction);
+
     SCGObject m_first;
     SCGObject m_second;
     SCGObject m_output;
     std::int32_t m_first_sign;
     std::int32_t m_second_sign;
     std::int32_t m_orientation = 1;
+    // 1 the external bisector of arms, -1 the internal one, 0 lines bisected by the signs alone.
+    std::int32_t m_arms = 0;
+    bool m_along_arms = false;
+    bool m_across_arms = false;
 };
 
 // One bisected line as the mirror image of the other. Its orientation is the

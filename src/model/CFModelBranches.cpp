@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ constexpr int kMostBranchRuns = 2000;
 constexpr int kMostOtherSolutionRounds = 4;
 constexpr int kMostOtherSolutionSolves = 160;
 constexpr std::size_t kMostOtherSolutionSteps = 40000;
+// The most moves taken together when no one move mends the figure.
+constexpr int kMostCombinedMoves = 3;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
 
@@ -203,6 +206,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // A solve may plan again: the plan is read afresh each time.
     if (!graph.current_plan() || LayoutOutOfTime()) return false;
     const figure_state start(graph);
+    const std::vector<CFConstruction*> failing_at_start = failing;
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
     // A figure that puts a point or circle on another one it stood apart from counts a line more.
     auto judge = [&](std::vector<CFConstruction*>* lines) {
@@ -337,6 +341,48 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             unmet = now;
             current = figure_state(graph);
             at_current = true;
+        }
+    }
+    // No single move from the figure kept mends what is left: the figure may need several other
+    // solutions at once, an angle turned and a meeting taken on its other side. The sets of up
+    // to a few of the moves the start offers are tried from the start, each set from the figure
+    // its first moves left; the set that leaves fewest lines unmet, and among those the figure
+    // nearest where the search began, is kept.
+    if (unmet > 0 && !spent()) {
+        start.restore();
+        solve();
+        failing = failing_at_start;
+        std::vector<Move> near, far;
+        moves_of(near, far);
+        std::vector<const Move*> moves;
+        for (const std::vector<Move>* list : {&near, &far})
+            for (const Move& move : *list) moves.push_back(&move);
+        std::optional<figure_state> best;
+        std::vector<CFConstruction*> best_failing;
+        std::size_t best_unmet = unmet;
+        double best_moved = 0;
+        std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
+                                                                                 std::size_t first, int depth) {
+            for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+                if (!take(from, *moves[i])) continue;
+                std::vector<CFConstruction*> now_failing;
+                const std::size_t now = judge(&now_failing);
+                const double moved = start.moved();
+                if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
+                    best.emplace(graph);
+                    best_failing = std::move(now_failing);
+                    best_unmet = now;
+                    best_moved = moved;
+                }
+                if (depth > 1) combine(figure_state(graph), i + 1, depth - 1);
+            }
+        };
+        at_current = false;
+        combine(start, 0, kMostCombinedMoves);
+        if (best) {
+            current = *best;
+            failing = std::move(best_failing);
+            unmet = best_unmet;
         }
     }
     // The figure kept is solved again, so that what the solve derives from it is its own.

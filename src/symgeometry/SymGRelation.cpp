@@ -200,9 +200,12 @@ bool SymGAngleBisector::match_construction(construction*& step, bool make) {
 }
 
 construction* SymGAngleBisector::create_construction() {
-    if (Eliminated(m_bisector_dependency.get()))
-        return new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
-                                                    m_second_sign, bisector());
+    if (Eliminated(m_bisector_dependency.get())) {
+        auto* step = new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
+                                                          m_second_sign, bisector());
+        step->bisect_arms(is_external());
+        return step;
+    }
     if (Eliminated(m_second_dependency.get()))
         return new SymConstructAngleBisectorReflection(m_constructor, first_line(), bisector(), second_line(),
                                                        m_first_sign, m_second_sign);
@@ -288,9 +291,23 @@ void SymConstructAngleBisectorMidLine::do_construction() {
         shared = As<gsegment>(m_first.get())->shared_point(As<gsegment>(m_second.get()));
     bool use_shared = shared && shared->state_bit(gobject::kBitConstructed);
     SymPoint through = use_shared ? PointOf(shared) : SymPoint(SymScalar(0), SymScalar(0));
-    SymLine line = m_constructor->angle_bisector(LineOf(m_first.get()), m_first_sign, LineOf(m_second.get()),
-                                                 m_second_sign, through, use_shared);
-    if (m_orientation < 0) line = SymLine(-line.normal, -line.constant);
+    SymLine line;
+    if ((along_arms() || across_arms()) && shared) {
+        // Arms along one line: the bisector is their line, or its perpendicular at their vertex.
+        // It is turned as the numeric bisector is.
+        const SymLine arm = LineOf(m_first.get());
+        line = along_arms() ? arm : SymLine(arm.normal.perpendicular(), PointOf(shared));
+        ++RValue::m_current_evaluation;
+        line.normal.x().RefreshRealValue();
+        line.normal.y().RefreshRealValue();
+        const s_line numeric = output->as_line();
+        if (line.normal.x().RealValue() * numeric.normal.x + line.normal.y().RealValue() * numeric.normal.y < SCReal(0))
+            line = SymLine(-line.normal, -line.constant);
+    } else {
+        line = m_constructor->angle_bisector(LineOf(m_first.get()), m_first_sign, LineOf(m_second.get()), m_second_sign,
+                                             through, use_shared);
+        if (m_orientation < 0) line = SymLine(-line.normal, -line.constant);
+    }
     part->SetLine(line);
     MarkConstructed(output);
     AgreeNumerically(output, line);

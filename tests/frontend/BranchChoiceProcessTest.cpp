@@ -138,6 +138,54 @@ std::vector<Row> Rows() {
          "anglebisector b1 Z U8 A\nincircle k2 R4 C Z U8 A\nanglebisector b5 Y Z C\n",
          {{"angle(ZY,b5) less angle(ZC,b5)",
            [](const Figure& f) { return f.AngleToLine("Y", "Z", "b5") - f.AngleToLine("C", "Z", "b5"); }, 0}}},
+        // The arms' sides are read from where their ends lie: the foot can pass to the other side
+        // of the vertex from the sketch, and the carrier line keeps its orientation.
+        {"the internal bisector of an angle at the foot of an altitude",
+         "coordinates V9 -3 3/2\ncoordinates Q9 -1/4*sqrt(7) -2.112218467916382\naltitude V4 Q9 X V9\n"
+         "anglebisector b3 V4 Q9 X\n",
+         {{"angle(Q9V4,b3) less half angle(V4,Q9,X)",
+           [](const Figure& f) { return f.AngleToLine("V4", "Q9", "b3") - f.Angle("V4", "Q9", "X") / 2; }, 0}}},
+        // One solution of the earlier lines leaves a thin angle: its bisectors still exist.
+        {"the external bisector of an angle a hair's breadth wide",
+         "coordinates U5 -3/2*sqrt(3) -14/5\nvalue s1 11/4\npoint D\ndistance U5 D s1\ndirection U5D pi/5\n"
+         "point V\ndistance U5 V 5/3\nslope VU5 1\ncoordinates P3 11/4 -7/8\nangle Q8 V P3 14/5\n"
+         "anglebisector b2 V U5 Q8 external=true\npointonsegment U6 Q8D\n",
+         {{"angle(U5V,b2) and half angle(V,U5,Q8), less a right angle",
+           [](const Figure& f) {
+               return f.AngleToLine("V", "U5", "b2") + f.Angle("V", "U5", "Q8") / 2 - std::acos(0.0);
+           },
+           0}}},
+        // Arms along one line, on one side of the vertex or on both: each bisector is that line or
+        // its perpendicular at the vertex.
+        {"the bisectors of angles whose arms lie along one line",
+         "coordinates B 0 0\ncoordinates A1 -1 -2\ncoordinates C1 2 4\ncoordinates A2 2 1\ncoordinates C2 4 2\n"
+         "anglebisector i1 A1 B C1\nanglebisector e1 A1 B C1 external=true\nanglebisector i2 A2 B C2\n"
+         "anglebisector e2 A2 B C2 external=true\n",
+         {{"angle(BA1,i1)", [](const Figure& f) { return f.AngleToLine("A1", "B", "i1"); }, std::acos(0.0)},
+          {"angle(BA1,e1)", [](const Figure& f) { return f.AngleToLine("A1", "B", "e1"); }, 0},
+          {"angle(BA2,i2)", [](const Figure& f) { return f.AngleToLine("A2", "B", "i2"); }, 0},
+          {"angle(BA2,e2)", [](const Figure& f) { return f.AngleToLine("A2", "B", "e2"); }, std::acos(0.0)}}},
+        // No one other solution meets every line: two or three of them together do, such as an
+        // angle turned and a meeting on its other side.
+        {"a point at distances from a median's foot and a vertex, two solutions away",
+         "anglemode degrees\npoint Q\npoint W5\ndistance Q W5 2.534859807791001\nangle Q W5 P4 136.2853234100905\n"
+         "distance W5 P4 5/3\nline l1\npoint H\ndistance Q H 3.18\ndistance H W5 0.923579\nvalue s2 269/8\n"
+         "angle B P4 H arccos(-1/5)\nangle P4 H B s2\nreflectiontransform r3 P4W5\ntransformimage U4 r3 B\n"
+         "median U6 B H U4\npoint Q9\ndistance U6 Q9 3\ndistance Q9 B 1/2*sqrt(3)\n",
+         {{"angle(Q,W5,P4)", [](const Figure& f) { return f.Angle("Q", "W5", "P4"); },
+           136.2853234100905 * std::acos(-1.0) / 180},
+          {"distance(U6,Q9)", [](const Figure& f) { return f.Distance("U6", "Q9"); }, 3},
+          {"distance(Q9,B)", [](const Figure& f) { return f.Distance("Q9", "B"); }, std::sqrt(3.0) / 2}}},
+        {"a point on a segment at a distance from one end, several solutions away",
+         "coordinates R -750*sqrt(5) -1750*sqrt(2)\npoint W4\ndistance R W4 16000/7\nslope W4R 1\n"
+         "perpendicularbisector m1 R W4\npoint J\ndistance R J 2000\ndirection RJ 6*pi/7\n"
+         "value s3 2563.054178825793\npointonsegment R4 W4J\ndistance W4 R4 s3\nmidpoint H J R4\n"
+         "angle Q6 R4 R pi/2\nangle R4 R Q6 1.0563228\ncircle k4 R W4\ncircle k5 Q6 W4\n"
+         "intersection V3 k4 k5 other=W4\nangle S3 W4 H 1.58172785960096\ndistance W4 S3 1105.743649599535\n",
+         {{"the way from W4 to J past R4, less |W4J|",
+           [](const Figure& f) { return f.Distance("W4", "R4") + f.Distance("R4", "J") - f.Distance("W4", "J"); }, 0,
+           1e3},
+          {"distance(W4,R4)", [](const Figure& f) { return f.Distance("W4", "R4"); }, 2563.054178825793, 1e3}}},
         {"a segment from the touching point of an incircle with a bisected vertex",
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
