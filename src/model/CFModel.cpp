@@ -441,8 +441,9 @@ void CFModel::GiveProgramValues(GeometryEngineNameBasedInterface& nbi) {
     }
     if (m_value_locations_placed) return;
     m_value_locations_placed = true;
-    // A point put at constant numbers is placed there as its line is read; one put at value
-    // names, whichever line gives them, is placed at their numbers before the first insertion.
+    // A point put at constant numbers, or at values given before its line, is placed there as
+    // its line is read; one put at value names given later is placed at their numbers before
+    // the first insertion.
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element);
         double x = 0.0, y = 0.0;

@@ -308,8 +308,9 @@ void CFModel::AddCoordinatesConstraint(const CEString& point, const CEString& x,
     // The layout fitting leaves the point where the constraint puts it.
     SetCoordinatesFixed(point);
     double vx = 0.0, vy = 0.0;
-    // A place written as constant expressions (1/3, sqrt(7)) is a place as plain numbers are.
-    if (isGivenNumber(x, vx, true) && isGivenNumber(y, vy, true)) SetFixedLocation(point, vx, vy);
+    // A place written as constant expressions (1/3, sqrt(7)), or through values given on the
+    // lines before, is a place as plain numbers are.
+    if (isGivenNumber(x, vx) && isGivenNumber(y, vy)) SetFixedLocation(point, vx, vy);
 }
 
 void CFModel::AddEquationConstraint(const CEString& object, const CEString& equation) {

@@ -73,6 +73,9 @@ bool SymDistance::numerically_fixed_distance() {
 }
 
 void SymDistance::on_geometry_transformed(transform const& t) {
+    // A move that keeps lengths (a translation placing the first fixed point) keeps the length
+    // the line asks: read from the figure, it would be a length the figure has not met yet.
+    if (t.scale() == SCReal(1)) return;
     SCReal v = measured_distance() * t.scale();
     m_distance.SetRealValue(v);
     set_scalar(v);
@@ -160,6 +163,7 @@ bool SymRadius::numerically_fixed_distance() {
 }
 
 void SymRadius::on_geometry_transformed(transform const& t) {
+    if (t.scale() == SCReal(1)) return;
     SCReal v = measured_radius() * t.scale();
     m_radius.SetRealValue(v);
     set_scalar(v);

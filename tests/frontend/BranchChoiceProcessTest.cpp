@@ -190,6 +190,14 @@ std::vector<Row> Rows() {
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
            [](const Figure& f) { return f.Distance("S1", "V4") / f.Distance("V3", "R5") - 1; }, 0}}},
+        // The first fixed point moves the figure to its place: the lengths stay as asked, not
+        // as the sketch had them before two circles that miss each other there are met.
+        {"two circles about a point on a ray, apart in the sketch, before the first fixed point",
+         "point N\npoint V3\ndistance N V3 1\nangle S1 V3 N 0.785\npoint R3\ndistance S1 R3 2.47354\n"
+         "distance R3 N 0.6614378\ncoordinates N 1 1/3\n",
+         {{"distance(S1,R3)", [](const Figure& f) { return f.Distance("S1", "R3"); }, 2.47354},
+          {"distance(R3,N)", [](const Figure& f) { return f.Distance("R3", "N"); }, 0.6614378},
+          {"angle(S1,V3,N)", [](const Figure& f) { return f.Angle("S1", "V3", "N"); }, 0.785}}},
         // A place written as expressions, of constants or of value names, is a place as plain
         // numbers are: the lines after it are planned about it.
         {"a circle touching a circle whose centre is placed through a value name",
