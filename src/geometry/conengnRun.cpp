@@ -333,33 +333,14 @@ int constraint_engine::plan_trial(gobject* g) {
     }
     // The trial runs on a member list of g's part alone, in member order: the rest of the graph
     // is neither planned nor touched, and takes the whole list back untouched.
-    SCGObject const length_hint = m_fixed_length_hint;
-    // The whole list comes back with the entries it left with: its array stays valid.
-    member_array();
-    std::vector<gobject*> whole_array = std::exchange(m_member_array, {});
-    const bool index_current = m_member_index.version == m_members.version();
-    member_index whole_index = std::exchange(m_member_index, {});
-    gob_list whole;
-    m_members.move_entries_to(whole);
-    for (gobject* x : part) m_members.add(x);
-    m_part_trial_open = true;
-    SaveMemberList();
-    add_no_display(g, false, false);
-    const int result = test_or_create_construction_sequence(1, false);
-    delete_object(g);
-    RestoreMemberList();
-    m_part_trial_open = false;
-    m_members.clear();
-    whole.move_entries_to(m_members);
-    m_member_array = std::move(whole_array);
-    m_member_array_version = m_members.version();
-    if (index_current) {
-        m_member_index = std::move(whole_index);
-        m_member_index.version = m_members.version();
-    }
+    const int result = plan_part_trial(part, [this, g] {
+        add_no_display(g, false, false);
+        const int planned = test_or_create_construction_sequence(1, false);
+        delete_object(g);
+        return planned;
+    });
     // As on the whole graph, the candidate's classes are left numbered with it counted last.
     if (is_pair_congruence(g)) compute_congruence_classes(g);
-    if (!m_fixed_length_hint && length_hint && m_members.contains(length_hint.get())) m_fixed_length_hint = length_hint;
     return result;
 }
 

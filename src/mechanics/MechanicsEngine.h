@@ -317,6 +317,8 @@ private:
                                                         ProbedRates const& rates, ProbeParts const& parts);
     void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
                                                        ProbedRates const& rates, std::vector<SCReal> const& probed);
+    // One solve; the first that records into an empty `drawn` leaves there what it drew.
+    void SolveNotingDraws(std::vector<std::int64_t>& drawn);
     // Draws from the symbolic model what the given number of solves, each drawing as one that ran, would have.
     void DrawAsSolves(std::vector<std::int64_t> const& drawn, long count);
     SymScalar differentialEquations;

@@ -811,6 +811,15 @@ bool MechanicsEngine::FindProbeParts(ProbedRates const& rates, ProbeParts& parts
     return true;
 }
 
+void MechanicsEngine::SolveNotingDraws(std::vector<std::int64_t>& drawn) {
+    std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : drawn;
+    NumericResolveConstraints();
+    if (!engine || !drawn.empty()) return;
+    drawn = engine->SymbolicModel().RunTally();
+    if (drawn.size() != before.size()) drawn.clear();
+    for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] -= before[k];
+}
+
 void MechanicsEngine::DrawAsSolves(std::vector<std::int64_t> const& drawn, long count) {
     if (!engine || drawn.empty()) return;
     for (long k = 0; k < count; ++k) engine->SymbolicModel().DrawAsRun(drawn);
@@ -841,14 +850,7 @@ bool MechanicsEngine::NumericComputeInitialForcesByParts(SCReal* forces, ProbedR
     };
     if (!vector.empty() && !still()) return false;
     std::vector<std::int64_t> drawn;
-    auto solve = [&]() {
-        std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : drawn;
-        NumericResolveConstraints();
-        if (!engine || !drawn.empty()) return;
-        drawn = engine->SymbolicModel().RunTally();
-        if (drawn.size() != before.size()) drawn.clear();
-        for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] -= before[k];
-    };
+    auto solve = [&]() { SolveNotingDraws(drawn); };
     auto work = [&](ProbeParts::Unit const& u) {
         SCReal total(0);
         for (std::size_t f = 0; f < rates.forces.size(); ++f)
@@ -928,12 +930,7 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* for
     std::vector<std::int64_t> drawn;
     auto solve = [&]() {
         ++made;
-        std::vector<std::int64_t> const before = engine ? engine->SymbolicModel().RunTally() : drawn;
-        NumericResolveConstraints();
-        if (!engine || !drawn.empty()) return;
-        drawn = engine->SymbolicModel().RunTally();
-        if (drawn.size() != before.size()) drawn.clear();
-        for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] -= before[k];
+        SolveNotingDraws(drawn);
     };
     auto set = [&](ProbeParts::Unit const& u, bool probe) {
         if (u.component < 0) {
