@@ -335,9 +335,10 @@ public:
     // whether the program placed it.
     std::vector<CFRatedValue> RatedValues(GeometryEngineNameBasedInterface& nbi, std::vector<char>& sketched);
     // Whether two rated elements lie too close; with close, every such pair's objects are put
-    // there, not only the first found.
+    // there, not only the first found, up to kMostClosePairs of them.
     bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi,
                           std::vector<std::pair<gobject*, gobject*>>* close = nullptr);
+    static constexpr std::size_t kMostClosePairs = 1024;
     std::set<std::wstring> SketchedObjects();
     double PointBoundsRadius(GeometryEngineNameBasedInterface& nbi);
     std::vector<s_point> ElementPoints(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names);

@@ -96,11 +96,15 @@ bool ClearingOffset(std::vector<CFRatedValue> const& values, std::vector<char> c
     constexpr int kTries = 48;
     const Box own = BoxOf(values, part_of, part);
     if (own.empty || figure.empty) return false;
+    std::size_t own_count = 0;
+    for (int p : part_of) own_count += p == part ? 1 : 0;
     const double lx = figure.x0 - own.x0, hx = std::max(lx, figure.x1 - own.x1);
     const double ly = figure.y0 - own.y0, hy = std::max(ly, figure.y1 - own.y1);
     for (int t = 0; t < kTries; ++t) {
         const double dx = lx + (hx - lx) * (randEquivalent() / 32767.0);
         const double dy = ly + (hy - ly) * (randEquivalent() / 32767.0);
+        // Each try costs what the pair terms of the part's elements with the figure do.
+        CountLayoutWork(kLayoutStepsPerPairTerm * own_count * values.size());
         bool clear = true;
         for (std::size_t u = 0; u < values.size() && clear; ++u) {
             const CFRatedValue& a = values[u];
@@ -133,6 +137,8 @@ bool ClearingOffset(std::vector<CFRatedValue> const& values, std::vector<char> c
 // again at random instead. Empty when the figure is one part, or every part or none would move.
 NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFModelFitter& fitter,
                       std::vector<std::pair<gobject*, gobject*>> const& close) {
+    // So many close pairs that the figure is crowded throughout: it is placed again as a whole.
+    if (close.size() >= CFModel::kMostClosePairs) return {};
     std::vector<char> sketched;
     const std::vector<CFRatedValue> values = model.RatedValues(nbi, sketched);
     std::vector<gobject*> objects;
@@ -177,6 +183,7 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
     const double margin = 0.02 * model.m_model_size;
     const Box figure = BoxOf(values, part_of_rated, -1);
     for (std::size_t part = 0; part < parts && movable; ++part) {
+        if (model.LayoutOutOfTime()) return {};
         if (!moving[part]) continue;
         movable = ClearingOffset(values, sketched, part_of_rated, offsets, static_cast<int>(part), figure, margin,
                                  offsets[part]);

@@ -489,7 +489,7 @@ bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi,
             const CFRatedValue& b = rated.values[points[v]];
             if (rated.sketched[points[u]] && rated.sketched[points[v]]) continue;
             if (!(std::hypot(a.x - b.x, a.y - b.y) < limit)) continue;
-            if (!close) return true;
+            if (!close || close->size() >= kMostClosePairs) return true;
             close->emplace_back(a.object, b.object);
             found = true;
         }
@@ -502,7 +502,7 @@ bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi,
             const double d = std::hypot(s.x - l.x, s.y - l.y);
             const bool near = std::fabs(s.r + l.r - d) < limit || std::fabs(d - std::fabs(s.r - l.r)) < limit;
             if (!near || s.object->is_tangent_to(l.object)) continue;
-            if (!close) return true;
+            if (!close || close->size() >= kMostClosePairs) return true;
             close->emplace_back(s.object, l.object);
             found = true;
         }
