@@ -24,6 +24,7 @@
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
+struct CFRatedValue;
 class gpoint;
 class EngineXMLGenerator;
 class SCGObject;
@@ -316,6 +317,9 @@ public:
     void AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map);
     void UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                           CEStringIntMap& map);
+    // The names each location rule of the model reads together, a group per rule that reads two
+    // or more, found without a search.
+    std::vector<std::vector<CEString>> LocationRuleNames(GeometryEngineNameBasedInterface& nbi);
     void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map);
     // Writes the engine's placement into the model, rebuilds the geometry up to level and
     // reads the solved free points and lines back.
@@ -327,7 +331,14 @@ public:
     // Whether the plan made every object and the figure meets every enabled line.
     bool LinesHold(GeometryEngineNameBasedInterface& nbi);
     std::int32_t CountUnconstructible(GeometryEngineNameBasedInterface& nbi);
-    bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi);
+    // The rated elements' values as the score reads them, inputs then outputs, and per element
+    // whether the program placed it.
+    std::vector<CFRatedValue> RatedValues(GeometryEngineNameBasedInterface& nbi, std::vector<char>& sketched);
+    // Whether two rated elements lie too close; with close, every such pair's objects are put
+    // there, not only the first found, up to kMostClosePairs of them.
+    bool ElementsTooClose(GeometryEngineNameBasedInterface& nbi,
+                          std::vector<std::pair<gobject*, gobject*>>* close = nullptr);
+    static constexpr std::size_t kMostClosePairs = 1024;
     std::set<std::wstring> SketchedObjects();
     double PointBoundsRadius(GeometryEngineNameBasedInterface& nbi);
     std::vector<s_point> ElementPoints(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names);

@@ -1,8 +1,14 @@
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/vertex.h"
+#include "model/CFConstructionBasic.h"
 #include "model/CFModel.h"
+#include "model/CFModelScoreParts.h"
 #include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
 
@@ -45,6 +51,175 @@ std::vector<double> PlacementOf(CFModelFitter& fitter) {
     fitter.GetParameters(*values);
     for (int i = 0; i < fitter.m_parameter_count; ++i) placement.push_back(values->Element(i, 0).AsDouble());
     return placement;
+}
+
+// How the pass after one that met everything but left elements too close starts.
+struct NextPass {
+    // The placement it starts from: the last pass's, with the parts of the close elements moved
+    // each as a whole, or with those parts to be placed again at random (placed_again).
+    std::vector<double> placement;
+    bool placed_again = false;
+    // Per entry, set where the fit leaves it as it stands.
+    std::vector<char> kept;
+};
+
+// The rated points' and circles' box (a circle with its radius), of one part or of all (part -1).
+struct Box {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    bool empty = true;
+};
+
+Box BoxOf(std::vector<CFRatedValue> const& values, std::vector<int> const& part_of, int part) {
+    Box box;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const CFRatedValue& v = values[i];
+        if ((part >= 0 && part_of[i] != part) || (v.type != kPointGeometryType && v.type != kCircleGeometryType))
+            continue;
+        const double r = v.type == kCircleGeometryType ? std::fabs(v.r) : 0.0;
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(r)) continue;
+        box.x0 = box.empty ? v.x - r : std::min(box.x0, v.x - r);
+        box.y0 = box.empty ? v.y - r : std::min(box.y0, v.y - r);
+        box.x1 = box.empty ? v.x + r : std::max(box.x1, v.x + r);
+        box.y1 = box.empty ? v.y + r : std::max(box.y1, v.y + r);
+        box.empty = false;
+    }
+    return box;
+}
+
+// An offset that carries the part's points and circles, together, at least margin from every
+// rated element outside it and within the figure's box, so that the figure keeps its size and
+// with it the distance that counts as too close: the first of a number of random draws that
+// does; false when none does.
+bool ClearingOffset(std::vector<CFRatedValue> const& values, std::vector<char> const& sketched,
+                    std::vector<int> const& part_of, std::vector<std::pair<double, double>> const& offsets, int part,
+                    Box const& figure, double margin, std::pair<double, double>& offset) {
+    constexpr int kTries = 48;
+    const Box own = BoxOf(values, part_of, part);
+    if (own.empty || figure.empty) return false;
+    std::size_t own_count = 0;
+    for (int p : part_of) own_count += p == part ? 1 : 0;
+    const double lx = figure.x0 - own.x0, hx = std::max(lx, figure.x1 - own.x1);
+    const double ly = figure.y0 - own.y0, hy = std::max(ly, figure.y1 - own.y1);
+    for (int t = 0; t < kTries; ++t) {
+        const double dx = lx + (hx - lx) * (randEquivalent() / 32767.0);
+        const double dy = ly + (hy - ly) * (randEquivalent() / 32767.0);
+        // Each try costs what the pair terms of the part's elements with the figure do.
+        CountLayoutWork(kLayoutStepsPerPairTerm * own_count * values.size());
+        bool clear = true;
+        for (std::size_t u = 0; u < values.size() && clear; ++u) {
+            const CFRatedValue& a = values[u];
+            if (part_of[u] != part || (a.type != kPointGeometryType && a.type != kCircleGeometryType)) continue;
+            const double ax = a.x + dx, ay = a.y + dy;
+            for (std::size_t v = 0; v < values.size() && clear; ++v) {
+                const CFRatedValue& b = values[v];
+                if (part_of[v] == part || b.type != a.type || (sketched[u] && sketched[v])) continue;
+                const auto [bx_off, by_off] = part_of[v] >= 0 ? offsets[static_cast<std::size_t>(part_of[v])]
+                                                              : std::pair<double, double>{0.0, 0.0};
+                const double d = std::hypot(ax - b.x - bx_off, ay - b.y - by_off);
+                if (a.type == kPointGeometryType) {
+                    clear = !(d < margin);
+                } else if (!a.object->is_tangent_to(b.object)) {
+                    clear = !(std::fabs(a.r + b.r - d) < margin) && !(std::fabs(d - std::fabs(a.r - b.r)) < margin);
+                }
+            }
+        }
+        if (clear) {
+            offset = {dx, dy};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The start of the pass after one whose fit met everything and left the close pairs: the parts of
+// a pair that lie apart are moved, one part of each pair as a whole, where they are clear; where
+// a pair lies within one part, or a part cannot be moved clear, the parts of every pair are placed
+// again at random instead. Empty when the figure is one part, or every part or none would move.
+NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFModelFitter& fitter,
+                      std::vector<std::pair<gobject*, gobject*>> const& close) {
+    // So many close pairs that the figure is crowded throughout: it is placed again as a whole.
+    if (close.size() >= CFModel::kMostClosePairs) return {};
+    std::vector<char> sketched;
+    const std::vector<CFRatedValue> values = model.RatedValues(nbi, sketched);
+    std::vector<gobject*> objects;
+    for (const CFRatedValue& value : values) objects.push_back(value.object);
+    std::vector<int> part_of_entry, part_of_rated;
+    if (!fitter.FigureParts(objects, part_of_entry, part_of_rated)) return {};
+    std::size_t parts = 0;
+    for (int part : part_of_entry) parts = std::max(parts, static_cast<std::size_t>(part + 1));
+    std::unordered_map<gobject*, int> part_of_object;
+    std::unordered_map<gobject*, char> sketched_object;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        part_of_object.emplace(values[i].object, part_of_rated[i]);
+        if (sketched[i]) sketched_object.emplace(values[i].object, 1);
+    }
+    auto part_of = [&](gobject* g) {
+        const auto at = part_of_object.find(g);
+        return at == part_of_object.end() ? -1 : at->second;
+    };
+    // A part the program placed an element of stays where the program put it.
+    std::vector<char> pinned(parts, 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (sketched[i] && part_of_rated[i] >= 0) pinned[static_cast<std::size_t>(part_of_rated[i])] = 1;
+    }
+    std::vector<char> moving(parts, 0), touched(parts, 0);
+    bool movable = true;
+    for (auto [a, b] : close) {
+        const int pa = part_of(a), pb = part_of(b);
+        if (pa >= 0) touched[static_cast<std::size_t>(pa)] = 1;
+        if (pb >= 0) touched[static_cast<std::size_t>(pb)] = 1;
+        if (pa < 0 || pb < 0 || pa == pb) {
+            movable = false;
+            continue;
+        }
+        if (moving[static_cast<std::size_t>(pa)] || moving[static_cast<std::size_t>(pb)]) continue;
+        const int part = pinned[static_cast<std::size_t>(std::max(pa, pb))] ? std::min(pa, pb) : std::max(pa, pb);
+        if (pinned[static_cast<std::size_t>(part)]) movable = false;
+        else moving[static_cast<std::size_t>(part)] = 1;
+    }
+    NextPass next;
+    next.placement = PlacementOf(fitter);
+    std::vector<std::pair<double, double>> offsets(parts, {0.0, 0.0});
+    const double margin = 0.02 * model.m_model_size;
+    const Box figure = BoxOf(values, part_of_rated, -1);
+    for (std::size_t part = 0; part < parts && movable; ++part) {
+        if (model.LayoutOutOfTime()) return {};
+        if (!moving[part]) continue;
+        movable = ClearingOffset(values, sketched, part_of_rated, offsets, static_cast<int>(part), figure, margin,
+                                 offsets[part]);
+    }
+    const std::vector<char>& chosen = movable ? moving : touched;
+    next.kept.assign(part_of_entry.size(), 1);
+    bool some = false, all = true;
+    for (std::size_t i = 0; i < part_of_entry.size(); ++i) {
+        const bool moves = part_of_entry[i] >= 0 && chosen[static_cast<std::size_t>(part_of_entry[i])];
+        next.kept[i] = moves ? 0 : 1;
+        some = some || moves;
+        all = all && moves;
+    }
+    if (!some || all || next.placement.size() != part_of_entry.size()) return {};
+    next.placed_again = !movable;
+    if (!movable) return next;
+    // Moved as a whole: a point by the offset, a line's constant against its normal, and the
+    // scalars, which say where on its own part an object lies, as they were.
+    CFModelParametersSettable writer(nullptr);
+    for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
+        const std::size_t before = static_cast<std::size_t>(writer.m_index);
+        element->GetParameterValues(writer);
+        const std::size_t count = static_cast<std::size_t>(writer.m_index) - before;
+        if (count == 0 || before + count > part_of_entry.size() || next.kept[before]) continue;
+        const auto [dx, dy] = offsets[static_cast<std::size_t>(part_of_entry[before])];
+        std::vector<double>& p = next.placement;
+        if (count == 2) {
+            p[before] += dx;
+            p[before + 1] += dy;
+        } else if (count == 3) {
+            p[before + 2] -= p[before] * dx + p[before + 1] * dy;
+        } else if (count != 1) {
+            return {};
+        }
+    }
+    return next;
 }
 
 } // namespace
@@ -99,9 +274,39 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // started from stands where none is found.
     bool seeking = false, fitted_last = true;
     std::vector<double> placement_fitted;
+    // After a pass that met everything but left some elements too close, the next moves only the
+    // parts that hold them and fits only those: the clear parts keep that pass's placement, so that
+    // a figure of many parts takes about the passes of one.
+    NextPass next;
     for (int r = 0; r < kPlacementPasses; ++r) {
         ++m_clarity_passes;
-        EstablishInitialFeasibility(nbi, true, r > 0, &movable);
+        std::vector<char> kept;
+        if (!next.placement.empty() && !next.placed_again) {
+            TakePlacement(nbi, next.placement);
+            // The parts were not independent after all: the pass starts from a new placement.
+            if (LocationsHold(nbi) && LinesHold(nbi)) kept = next.kept;
+            else EstablishInitialFeasibility(nbi, true, true, &movable);
+        } else {
+            EstablishInitialFeasibility(nbi, true, r > 0, &movable);
+        }
+        if (!next.placement.empty() && next.placed_again) {
+            std::vector<double> fresh;
+            {
+                CFModelFitter probe(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+                if (static_cast<std::size_t>(probe.m_parameter_count) == next.placement.size())
+                    fresh = PlacementOf(probe);
+            }
+            if (!fresh.empty()) {
+                std::vector<double> mixed = fresh;
+                for (std::size_t i = 0; i < mixed.size(); ++i) {
+                    if (next.kept[i]) mixed[i] = next.placement[i];
+                }
+                TakePlacement(nbi, mixed);
+                if (LocationsHold(nbi) && LinesHold(nbi)) kept = next.kept;
+                else TakePlacement(nbi, fresh);
+            }
+        }
+        next = NextPass();
         if (seeking && !(LocationsHold(nbi) && LinesHold(nbi))) {
             fitted_last = false;
             if (LayoutOutOfTime()) break;
@@ -117,9 +322,10 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         if (!(rho > 0.0)) rho = radius.AsDouble();
         m_preferred_separation = 0.2 * rho;
         m_half_separation = 0.5 * m_preferred_separation;
-        bool again = false;
+        bool again = false, ok = false;
         if (fitter.m_parameter_count >= 1) {
-            const bool ok = (m_clarity_fit ? m_clarity_fit(*this) : fitter.DoFit()) != 0;
+            if (kept.size() == static_cast<std::size_t>(fitter.m_parameter_count)) fitter.m_kept_entries = kept;
+            ok = (m_clarity_fit ? m_clarity_fit(*this) : fitter.DoFit()) != 0;
             again = ElementsTooClose(nbi) || !ok;
         } else if (!movable) {
             break;
@@ -146,6 +352,17 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         if (settled && !right && !seeking && fitter.m_parameter_count >= 1) placement_fitted = PlacementOf(fitter);
         seeking = seeking || (settled && !right);
         if (!again || LayoutOutOfTime()) break;
+        if (ok && right && !seeking && r + 1 < kPlacementPasses) {
+            // The next pass judges closeness by the size of the figure the fit left, which may
+            // have grown: the pairs it will find too close are the ones to part.
+            const double size = m_model_size;
+            SCReal half(0.0);
+            ModelCenter(nbi, half);
+            m_model_size = 2.0 * half.AsDouble();
+            std::vector<std::pair<gobject*, gobject*>> close;
+            if (ElementsTooClose(nbi, &close)) next = PlanNextPass(*this, nbi, fitter, close);
+            m_model_size = size;
+        }
     }
     // A pass that broke a line the search and the fit of an earlier one met gives way to it.
     if (have_right && !(LocationsHold(nbi) && LinesHold(nbi))) TakePlacement(nbi, placement_right);

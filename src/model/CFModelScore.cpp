@@ -456,13 +456,22 @@ bool CFModel::TooClosePair(GeometryEngineNameBasedInterface& nbi, const CEString
     return false;
 }
 
-bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi) {
+std::vector<CFRatedValue> CFModel::RatedValues(GeometryEngineNameBasedInterface& nbi, std::vector<char>& sketched) {
+    const std::set<std::wstring> sketched_names = SketchedObjects();
+    RatedObjects rated(nbi, RatedNames(), &sketched_names);
+    sketched = std::move(rated.sketched);
+    return std::move(rated.values);
+}
+
+bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi,
+                               std::vector<std::pair<gobject*, gobject*>>* close) {
     // Every pair of rated elements as TooClosePair judges it: a name met again has the values of
     // its first occurrence, so each pair of positions counts once in either order.
     const std::vector<CEString> names = RatedNames();
     const std::set<std::wstring> sketched = SketchedObjects();
     const RatedObjects rated(nbi, names, &sketched);
     const double limit = 0.01 * m_model_size;
+    bool found = false;
     std::vector<std::size_t> points, circles;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const CFRatedValue& value = rated.values[i];
@@ -479,7 +488,10 @@ bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi) {
         for (std::size_t v = u + 1; v < points.size() && rated.values[points[v]].x - a.x < limit; ++v) {
             const CFRatedValue& b = rated.values[points[v]];
             if (rated.sketched[points[u]] && rated.sketched[points[v]]) continue;
-            if (std::hypot(a.x - b.x, a.y - b.y) < limit) return true;
+            if (!(std::hypot(a.x - b.x, a.y - b.y) < limit)) continue;
+            if (!close || close->size() >= kMostClosePairs) return true;
+            close->emplace_back(a.object, b.object);
+            found = true;
         }
     }
     for (std::size_t u = 0; u < circles.size(); ++u) {
@@ -488,11 +500,14 @@ bool CFModel::ElementsTooClose(GeometryEngineNameBasedInterface& nbi) {
             const CFRatedValue& l = rated.values[circles[v]];
             if (rated.sketched[circles[u]] && rated.sketched[circles[v]]) continue;
             const double d = std::hypot(s.x - l.x, s.y - l.y);
-            const bool close = std::fabs(s.r + l.r - d) < limit || std::fabs(d - std::fabs(s.r - l.r)) < limit;
-            if (close && !s.object->is_tangent_to(l.object)) return true;
+            const bool near = std::fabs(s.r + l.r - d) < limit || std::fabs(d - std::fabs(s.r - l.r)) < limit;
+            if (!near || s.object->is_tangent_to(l.object)) continue;
+            if (!close || close->size() >= kMostClosePairs) return true;
+            close->emplace_back(s.object, l.object);
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
 // ---- the score by parts ----

@@ -168,6 +168,26 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
     engine->AddDistinctPointsRule();
 }
 
+std::vector<std::vector<CEString>> CFModel::LocationRuleNames(GeometryEngineNameBasedInterface& nbi) {
+    LocationEngine engine;
+    CEStringIntMap map;
+    AddGeometryToLocationEngine(nbi, &engine, map);
+    // As AddRulesToLocationEngine, without the rule that keeps every point apart from every other.
+    m_location_constraints.addToLocationEngine(nbi, &engine, map, this);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        element->AddRulesToLocationEngine(*this, nbi, &engine, map);
+    std::vector<std::vector<CEString>> groups;
+    for (const auto& rule : engine.Rules()) {
+        std::vector<CEString> names;
+        for (int index : rule->Indexes()) {
+            CEString name = map.name(index);
+            if (!name.empty()) names.push_back(std::move(name));
+        }
+        if (names.size() > 1) groups.push_back(std::move(names));
+    }
+    return groups;
+}
+
 void CFModel::UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                CEStringIntMap& map) {
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)

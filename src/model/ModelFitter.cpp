@@ -130,9 +130,14 @@ void ModelFitterSDOptimizer::ComputeGradient(const double* x, double fx, double*
     }
     if (!m_fitter->ForwardCosts(base, moved, costs) || costs.size() != size) {
         ConjugateGradientOptimizer::ComputeGradient(x, fx, out);
-        return;
+    } else {
+        for (std::size_t i = 0; i < size; ++i) out[i] = -(costs[i] - fx) / gradientEpsilon;
     }
-    for (std::size_t i = 0; i < size; ++i) out[i] = -(costs[i] - fx) / gradientEpsilon;
+    // A kept entry stays where it stands: no direction of the search moves it.
+    const std::vector<char>& kept = m_fitter->m_kept_entries;
+    for (std::size_t i = 0; i < size && i < kept.size(); ++i) {
+        if (kept[i]) out[i] = 0.0;
+    }
 }
 
 SCMatrix ModelFitterSDOptimizer::FindOptimum(SCMatrix const& p) {

@@ -19,6 +19,7 @@ class CFModel;
 class GeometryEngine;
 class GeometryEngineNameBasedInterface;
 class gbasic_geomobj;
+class gobject;
 class construct_mid_point;
 
 // The abstract fitter. Parameter vectors are n x 1 matrices of plain values; residuals dy
@@ -67,6 +68,8 @@ public:
     SCMatrix DoSimulatedAnnealing(SCMatrix const& p);
 
     std::int32_t m_parameter_count = 0;
+    // Per entry, set when the fit leaves it where it stands: its gradient is taken as flat.
+    std::vector<char> m_kept_entries;
     SCMatrix m_weights;
     SCReal m_fallback_residual = SCReal(0.0);
     SCReal m_final_cost = SCReal(0.0);
@@ -205,6 +208,13 @@ public:
     // rebuild for each, and each scored with the rest of the figure at base.
     bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
                       std::vector<double>& costs) override;
+
+    // The independent parts of the figure as the engine holds it, numbered from 0 in the order of
+    // the entries: per entry its part, and per given object its part (-1 for one that holds no
+    // entry). Objects fall together when an edge joins them, one is built on another, or a
+    // construction's term or a location rule reads both. False when an entry has no object.
+    bool FigureParts(std::vector<gobject*> const& objects, std::vector<int>& part_of_entry,
+                     std::vector<int>& part_of_object);
 
     // Whether the model is feasible at p (an exception while applying p counts as infeasible).
     bool IsFeasibleAt(SCMatrix const& p);

@@ -346,7 +346,13 @@ std::int32_t CFModelFitter::DoFit() {
         }
         CFModel& m_model;
     } kept(*m_model, *m_nbi);
-    ModelFitterSDOptimizer optimizer(this, 1.0, 1e-4, 0.002, m_iteration_limit);
+    // The kept entries' share of the score stands still, and the fit stops on a change relative
+    // to the whole score: the share of the entries that move sets the tolerance.
+    std::size_t moving = static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < m_kept_entries.size() && i < static_cast<std::size_t>(n); ++i)
+        moving -= m_kept_entries[i] ? 1 : 0;
+    const double tolerance = 0.002 * static_cast<double>(moving) / static_cast<double>(n);
+    ModelFitterSDOptimizer optimizer(this, 1.0, 1e-4, tolerance, m_iteration_limit);
     const double s = m_model->m_preferred_separation > 0.0 ? m_model->m_preferred_separation : 1.0;
     for (bool flag : flags) optimizer.m_scales.push_back(flag ? s : 1.0);
     struct Fitting {
@@ -578,6 +584,10 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         }
     }
     for (std::size_t k : inert) entry_object[k] = nullptr;
+    // An entry the fit keeps is not moved: its cost is the unmoved score.
+    for (std::size_t k = 0; k < n && k < m_kept_entries.size(); ++k) {
+        if (m_kept_entries[k]) entry_object[k] = nullptr;
+    }
     // Entries an earlier gradient found to move more than their own part are left out of the
     // parts and evaluated whole.
     if (m_wide_entries.size() != n) m_wide_entries.assign(n, 0);
@@ -1039,6 +1049,62 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         if (!midpoint_leaves) return false;
         m_midpoint_leaves = false;
         return ForwardCosts(base, moved, costs);
+    }
+    return true;
+}
+
+bool CFModelFitter::FigureParts(std::vector<gobject*> const& objects, std::vector<int>& part_of_entry,
+                                std::vector<int>& part_of_object) {
+    const std::size_t n = static_cast<std::size_t>(m_parameter_count);
+    part_of_entry.assign(n, -1);
+    part_of_object.assign(objects.size(), -1);
+    if (!m_engine || !m_nbi) return false;
+    ObjectParts parts;
+    gob_list_iterator it(m_engine->ConstraintEngine().members());
+    while (gobject* g = it.next()) {
+        parts.Index(g);
+        if (auto* e = dynamic_cast<edge*>(g)) {
+            parts.Join(g, e->first());
+            parts.Join(g, e->second());
+        } else if (auto* segment = dynamic_cast<gsegment*>(g)) {
+            parts.Join(g, segment->point1());
+            parts.Join(g, segment->point2());
+        } else if (g->type() == kCircleGeometryType) {
+            parts.Join(g, As<gcircle>(g)->through_point());
+        }
+    }
+    // Names read together, by a construction's own term or by a location rule, are one part.
+    auto join_names = [&](std::vector<CEString> const& names) {
+        gobject* first = nullptr;
+        for (const CEString& name : names) {
+            SCGObject object = derived::Find(*m_nbi, name);
+            if (!object.get() || parts.Find(object.get()) < 0) continue;
+            if (first) parts.Join(first, object.get());
+            else first = object.get();
+        }
+    };
+    std::vector<CEString> names;
+    for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+        if (CFModelScoreParts::TermNames(element, names)) join_names(names);
+    }
+    for (const std::vector<CEString>& group : m_model->LocationRuleNames(*m_nbi)) join_names(group);
+
+    CFModelParametersSettable writer(nullptr);
+    std::map<int, int> part_of_root;
+    for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+        const std::int32_t before = writer.m_index;
+        element->GetParameterValues(writer);
+        if (writer.m_index == before) continue;
+        SCGObject object = m_engine->LookupObject(element->Name());
+        const int root = object.get() ? parts.Find(object.get()) : -1;
+        if (root < 0) return false;
+        const auto at = part_of_root.emplace(root, static_cast<int>(part_of_root.size())).first;
+        for (std::int32_t i = before; i < writer.m_index && i < static_cast<std::int32_t>(n); ++i)
+            part_of_entry[static_cast<std::size_t>(i)] = at->second;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto at = part_of_root.find(objects[i] ? parts.Find(objects[i]) : -1);
+        if (at != part_of_root.end()) part_of_object[i] = at->second;
     }
     return true;
 }
