@@ -161,8 +161,9 @@ bool XmlPoint(std::string const& out, std::string const& id, double& x, double& 
 // A simulation starts from the solved figure and moves as its closed form says, whatever other
 // parts of the mechanism and their sketches say, and the drawing's view holds every frame: a
 // sketch against a direction elsewhere or against the freed direction itself, a mass hanging on
-// a freed spring beside an unrelated part or freed by both lines, a freed angle that its motor launches (and its
-// acceleration does not drive), and a swing too large for the opening figure's view. Each row's frames are 0.1 s apart.
+// a freed spring beside an unrelated part or freed by both lines, a freed angle that its motor
+// launches (and its acceleration does not drive), and a swing too large for the opening
+// figure's view. Each row's frames are 0.1 s apart.
 TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInView) {
     double const g = 9.80665;
     // A part of its own, whose sketch of W disagrees with its direction.
@@ -346,9 +347,9 @@ TEST(SimulationProcess, PendulumExampleFramesFollowThePendulum) {
 
 // The measures of a mass hanging on a freed spring are its own: the same closed forms, in the
 // order the program asks, with or without an unrelated part beside it (whose sketch disagrees
-// with its direction), with or without a simulation of that part, and freed by both lines. Each measure's python text
-// is evaluated at three stretches s and compared with M = (0, 2 - s) below its anchor and the
-// acceleration 16 + g - 16 s of a hanging mass.
+// with its direction), with or without a simulation of that part, and freed by both lines. Each
+// measure's python text is evaluated at three stretches s and compared with M = (0, 2 - s) below
+// its anchor and the acceleration 16 + g - 16 s of a hanging mass.
 TEST(SimulationProcess, MeasuresOfAMechanismDependOnItsOwnParts) {
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
     std::string const hanging =
