@@ -107,6 +107,9 @@ public:
     bool SetName(SCGObject const& object, SCName const& name);
     // The object keeps its name, which is found no more and is free again.
     void ReleaseName(SCGObject const& object);
+    // The object is also found by a further name, which goes when a removal
+    // deletes the object; false when another object is found by that name.
+    bool AddName(SCGObject const& object, SCName const& name);
     // Every entry, deleted ones included, in member order.
     void Accept(gobjectVisitor& visitor);
     void AcceptGeneric(gobjectVisitor& visitor);

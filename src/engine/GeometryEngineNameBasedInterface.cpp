@@ -61,6 +61,12 @@ bool GeometryEngineNameBasedInterface::SetName(CEString const& old_name, CEStrin
     return m_engine->SetName(object, SCName(new_name));
 }
 
+bool GeometryEngineNameBasedInterface::AddName(CEString const& name, CEString const& other) {
+    if (!m_engine) return false;
+    SCGObject object = m_engine->LookupObject(name);
+    return object && m_engine->AddName(object, SCName(other));
+}
+
 void GeometryEngineNameBasedInterface::SetSegmentName(SCGObject const& segment) {
     if (!m_engine || !segment || segment->type() != kTypeSegment) return;
     auto* s = As<gsegment>(segment.get());

@@ -204,6 +204,8 @@ public:
     // False, changing nothing, when the old name finds nothing. The old name
     // stays taken.
     bool SetName(CEString const& old_name, CEString const& new_name);
+    // The object of the name is also found by the other name; false when another object is.
+    bool AddName(CEString const& name, CEString const& other);
     // The end-point names, the smaller (a prefix counting as smaller) first.
     void SetSegmentName(SCGObject const& segment);
     // A fresh "OB" name; constraints, transformations and mechanical objects
@@ -285,7 +287,11 @@ public:
     CEString AddAppliedForceAlongVector(CEString const& vector, CEString const& magnitude);
     CEString AddAppliedVelocity(CEString const& object, CEString const& velocity, CEString const& acceleration);
     CEString AddMotor(CEString const& object, CEString const& velocity, CEString const& acceleration);
+    // A constraint is freed once: freeing it again answers the name of the free constraint
+    // that frees it already.
     CEString AddFreeConstraint(CEString const& object);
+    // The name of the free constraint of the named constraint, or empty when it is not freed.
+    CEString FreeConstraintOf(CEString const& object);
     CEString AddSDA(CEString const& first, CEString const& second, CEString const& springConstant,
                     CEString const& naturalLength, CEString const& damping, CEString const& actuatorForce,
                     CEString const& velocity, CEString const& acceleration);

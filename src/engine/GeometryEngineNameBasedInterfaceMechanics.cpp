@@ -148,10 +148,26 @@ CEString GeometryEngineNameBasedInterface::AddFreeConstraint(CEString const& nam
     if (!nbi::Lookup(m_engine, name, c) || !m_mechanics_engine) return CEString();
     if (!MechanicsEngine::AsQuantitativeSymEdge(c.get()) && !MechanicsEngine::AsVectorSymEdge(c.get()))
         return CEString();
+    // A second free constraint would replace the value the first one already replaced, and
+    // the first would then read no acceleration.
+    CEString const freed = FreeConstraintOf(name);
+    if (!freed.empty()) return freed;
     SCGObject object(new FreeConstraint(c, m_mechanics_engine));
     m_mechanics_engine->AddMechanicsObject(static_cast<MechanicsObject*>(object.get()));
     SetConstraintName(object);
     return nbi::NameOf(object);
+}
+
+CEString GeometryEngineNameBasedInterface::FreeConstraintOf(CEString const& name) {
+    SCGObject c;
+    if (!nbi::Lookup(m_engine, name, c) || !m_mechanics_engine) return CEString();
+    CEString freed;
+    for_each_live(m_mechanics_engine->MechanicsObjects(), [&](gobject* g) {
+        if (freed.empty() && g->type() == kFreeConstraintType &&
+            static_cast<FreeConstraint*>(g)->Constraint().get() == c.get())
+            freed = g->get_name().AsString();
+    });
+    return freed;
 }
 
 CEString GeometryEngineNameBasedInterface::AddSDA(CEString const& first, CEString const& second,

@@ -55,6 +55,15 @@ bool GeometryEngine::SetName(SCGObject const& object, SCName const& name) {
     return true;
 }
 
+bool GeometryEngine::AddName(SCGObject const& object, SCName const& name) {
+    if (!object) return false;
+    if (m_lookup_map.Lookup(name.AsString()).get() == object.get()) return true;
+    if (!m_lookup_map.RegisterAlso(name.AsString(), object)) return false;
+    GeometryNameType kind;
+    if (NameTypeOf(object->type(), kind)) m_object_name_generator.RegisterName(kind, name);
+    return true;
+}
+
 void GeometryEngine::ReleaseName(SCGObject const& object) {
     if (!object) return;
     SCGObject hold = object;

@@ -115,6 +115,7 @@ void GeometryEngine::HandleDeletions(SCGObjectNotificationHandler* handler) {
             // A name another object took over by renaming stays registered to it.
             CEString const text = g->get_name().AsString();
             if (m_lookup_map.Lookup(text).get() == g) m_lookup_map.Drop(text);
+            if (m_lookup_map.HasFurtherNames()) m_lookup_map.DropFurtherNames(g);
         }
     }
     members.do_permanent_deletions(&m_constraint_engine);

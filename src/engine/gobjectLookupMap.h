@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "base/CEString.h"
 #include "geometry/goblist.h"
@@ -24,8 +25,14 @@ public:
     // Under the object's current name; false, changing nothing, when that
     // name is taken (by this object or another) or the handle is null.
     bool Register(SCGObject const& object);
+    // Under a further name beside its own, which the object keeps; false,
+    // changing nothing, when that name is taken or the handle is null.
+    bool RegisterAlso(CEString const& name, SCGObject const& object);
     // False when there is no such entry.
     bool Drop(CEString const& name);
+    // The object's further names are found no more; its own name stays.
+    void DropFurtherNames(gobject const* object);
+    bool HasFurtherNames() const { return !m_further.empty(); }
     // Every entry goes, each releasing its reference.
     void Clear();
 
@@ -35,6 +42,8 @@ private:
     // Hashed: a lookup costs the same among a hundred names as among 10^5.
     // Nothing walks the entries in an order that reaches any output.
     std::unordered_map<CEString, SCGObject> m_map;
+    // The names given by RegisterAlso, in the order they were given.
+    std::vector<CEString> m_further;
 };
 
 class gobjectgobjectMap {

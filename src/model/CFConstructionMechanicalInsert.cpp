@@ -34,5 +34,11 @@ void CFConstructMotor::AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi
 }
 
 void CFConstructFreeConstraint::AddMechanicsToModel(GeometryEngineNameBasedInterface& nbi) {
-    Adopt(*this, nbi, nbi.AddFreeConstraint(m_constraint));
+    // A constraint freed by two lines is one free constraint, found by the names of both.
+    CEString const freed = nbi.FreeConstraintOf(m_constraint);
+    if (freed.empty() || Name().empty()) {
+        Adopt(*this, nbi, nbi.AddFreeConstraint(m_constraint));
+        return;
+    }
+    nbi.AddName(freed, Name());
 }

@@ -49,6 +49,10 @@ TEST(GeometryEngineSelect, RemovingAPointTakesItsSegmentAndBothNames) {
     CEString const b_name = b->get_name().AsString();
     ASSERT_TRUE(engine.LookupObject(a_name));
     ASSERT_TRUE(engine.LookupObject(ab_name));
+    // Further names go with their objects, and stay with the objects that stay.
+    ASSERT_TRUE(engine.AddName(ab, SCName(CEString("side"))));
+    ASSERT_TRUE(engine.AddName(b, SCName(CEString("end"))));
+    EXPECT_FALSE(engine.AddName(a, SCName(CEString("side"))));
 
     Recorder recorder;
     engine.RemoveObject(a, &recorder, false);
@@ -59,6 +63,8 @@ TEST(GeometryEngineSelect, RemovingAPointTakesItsSegmentAndBothNames) {
     EXPECT_FALSE(engine.LookupObject(a_name));
     EXPECT_FALSE(engine.LookupObject(ab_name));
     EXPECT_TRUE(engine.LookupObject(b_name));
+    EXPECT_FALSE(engine.LookupObject(CEString("side")));
+    EXPECT_EQ(engine.LookupObject(CEString("end")), b);
     EXPECT_FALSE(IsMember(engine, a));
     EXPECT_FALSE(IsMember(engine, ab));
     EXPECT_TRUE(IsMember(engine, b));

@@ -125,8 +125,23 @@ TEST(GeometryEngine, RegistryFindsExactNamesOnly) {
     gobject* raw = only.get();
     only.reset();
     EXPECT_EQ(engine.LookupObject(CEString("P")).get(), raw);
+
+    // A further name finds its object beside its own name, unless another holds it, and goes
+    // without the object's own name.
+    EXPECT_FALSE(registry.RegisterAlso(CEString("A "), lower));
+    ASSERT_TRUE(registry.RegisterAlso(CEString("b"), lower));
+    EXPECT_EQ(engine.LookupObject(CEString("b")), lower);
+    registry.DropFurtherNames(blank.get());
+    EXPECT_EQ(engine.LookupObject(CEString("b")), lower);
+    registry.DropFurtherNames(lower.get());
+    EXPECT_FALSE(engine.LookupObject(CEString("b")));
+    EXPECT_EQ(engine.LookupObject(CEString("a")), lower);
+    EXPECT_FALSE(registry.HasFurtherNames());
+
+    ASSERT_TRUE(registry.RegisterAlso(CEString("c"), lower));
     registry.Clear();
     EXPECT_EQ(registry.Count(), 0U);
+    EXPECT_FALSE(registry.HasFurtherNames());
     EXPECT_FALSE(engine.LookupObject(CEString("a")));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "algebra/SymScalar.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
@@ -65,9 +67,19 @@ TEST(NameBasedMechanics, KindsTextsAndNames) {
     EXPECT_EQ(f.nbi.AddAppliedVelocity(f.distance, CEString("(1,0)"), CEString("(0,0)")), CEString());
     EXPECT_EQ(f.others(), 0);
     EXPECT_FALSE(f.nbi.AddMotor(f.distance, CEString("1"), CEString("0")).empty());
-    EXPECT_FALSE(f.nbi.AddFreeConstraint(f.coordinates).empty());
+    EXPECT_EQ(f.nbi.FreeConstraintOf(f.coordinates), CEString());
+    CEString const freed = f.nbi.AddFreeConstraint(f.coordinates);
+    EXPECT_FALSE(freed.empty());
     EXPECT_FALSE(f.nbi.AddAppliedVelocity(f.coordinates, CEString("(1,0)"), CEString("(0,0)")).empty());
     EXPECT_EQ(f.others(), 3);
+    // Freed again, a constraint keeps its one free constraint, which a further name also finds.
+    EXPECT_EQ(f.nbi.FreeConstraintOf(f.coordinates), freed);
+    EXPECT_EQ(f.nbi.AddFreeConstraint(f.coordinates), freed);
+    EXPECT_EQ(f.others(), 3);
+    EXPECT_TRUE(f.nbi.AddName(freed, CEString("again")));
+    EXPECT_FALSE(f.nbi.AddName(freed, f.a));
+    EXPECT_EQ(f.engine.LookupObject(CEString("again")), f.engine.LookupObject(freed));
+    EXPECT_EQ(f.nbi.FreeConstraintNames(), std::vector<CEString>{freed});
 
     // A friction force's number text without digits reads as 0.
     EXPECT_FALSE(f.nbi.AddFrictionForce(f.b, CEString("1"), CEString("none")).empty());

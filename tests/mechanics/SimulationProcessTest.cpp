@@ -161,8 +161,9 @@ bool XmlPoint(std::string const& out, std::string const& id, double& x, double& 
 // A simulation starts from the solved figure and moves as its closed form says, whatever other
 // parts of the mechanism and their sketches say, and the drawing's view holds every frame: a
 // sketch against a direction elsewhere or against the freed direction itself, a mass hanging on
-// a freed spring beside an unrelated part, a freed angle that its motor launches (and its
-// acceleration does not drive), and a swing too large for the opening figure's view. Each row's frames are 0.1 s apart.
+// a freed spring beside an unrelated part or freed by both lines, a freed angle that its motor
+// launches (and its acceleration does not drive), and a swing too large for the opening
+// figure's view. Each row's frames are 0.1 s apart.
 TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInView) {
     double const g = 9.80665;
     // A part of its own, whose sketch of W disagrees with its direction.
@@ -191,6 +192,13 @@ TEST(SimulationProcess, FramesStartFromTheSolvedFigureFollowTheMotionAndStayInVi
          "direction AM -1.5707963267949 name=plumb\nspring A M springconstant=8 naturallength=1\nmass M 0.5\n"
          "freeconstraint stretch\npoint Z sketch=(-3,0)\n" +
              idle + "simulate idle duration=4 vertical=true\n",
+         "M",
+         [&](int, double t) { return std::make_pair(0.0, 2 - (rest + (1.3 - rest) * std::cos(std::sqrt(k / m) * t))); },
+         1e-4},
+        {"a hanging mass on a spring freed by both lines",
+         "value s 1.3\npoint A sketch=(0,2)\ncoordinates A 0 2\npoint M sketch=(0,0.7)\ndistance A M s name=stretch\n"
+         "direction AM -1.5707963267949 name=plumb\nspring A M springconstant=8 naturallength=1\nmass M 0.5\n"
+         "freeconstraint stretch\nsimulate stretch duration=4 vertical=true\n",
          "M",
          [&](int, double t) { return std::make_pair(0.0, 2 - (rest + (1.3 - rest) * std::cos(std::sqrt(k / m) * t))); },
          1e-4},
@@ -339,9 +347,9 @@ TEST(SimulationProcess, PendulumExampleFramesFollowThePendulum) {
 
 // The measures of a mass hanging on a freed spring are its own: the same closed forms, in the
 // order the program asks, with or without an unrelated part beside it (whose sketch disagrees
-// with its direction) and with or without a simulation of that part. Each measure's python text
-// is evaluated at three stretches s and compared with M = (0, 2 - s) below its anchor and the
-// acceleration 16 + g - 16 s of a hanging mass.
+// with its direction), with or without a simulation of that part, and freed by both lines. Each
+// measure's python text is evaluated at three stretches s and compared with M = (0, 2 - s) below
+// its anchor and the acceleration 16 + g - 16 s of a hanging mass.
 TEST(SimulationProcess, MeasuresOfAMechanismDependOnItsOwnParts) {
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
     std::string const hanging =
@@ -358,7 +366,8 @@ TEST(SimulationProcess, MeasuresOfAMechanismDependOnItsOwnParts) {
 import json, math, sys
 d = json.load(sys.stdin)
 want = {'coordinates(M)': ['0', '2 - s'], 'resultantacceleration(fc_stretch)': ['16 + g - 16 * s'],
-        'resultantacceleration(free_constraint_idle)': ['0']}
+        'resultantacceleration(free_constraint_idle)': ['0'],
+        'resultantacceleration(free_constraint_stretch)': ['16 + g - 16 * s']}
 failures = [] if d['errors'] == [] else ['errors ' + str(d['errors'])]
 for item in d.get('equations', []):
     for s in (0.9, 1.3, 1.7):
@@ -381,6 +390,10 @@ for f in failures: print(f)
         {"beside a part the run simulates",
          hanging + idle + "measure resultantacceleration(free_constraint_idle)\n" + measures +
              "simulate idle duration=4 vertical=true\n",
+         "measures 4 failures 0\n"},
+        {"freed again by the simulation",
+         hanging + "measure resultantacceleration(free_constraint_stretch)\n" + measures +
+             "simulate stretch duration=4 vertical=true\n",
          "measures 4 failures 0\n"},
     };
     for (Row const& row : rows) {
