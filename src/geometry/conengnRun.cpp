@@ -816,7 +816,12 @@ bool constraint_engine::meet_missing_loci() {
             squared += gradient[j] * gradient[j];
         }
         if (!(squared > 0) || !std::isfinite(squared)) break;
-        const double factor = (wanted - now.gap) / squared;
+        // A locus that hardly follows the points would throw them far off: no point moves
+        // further than the figure is wide, so that the loci meet near where they were.
+        double factor = (wanted - now.gap) / squared;
+        double longest = 0;
+        for (double g : gradient) longest = std::max(longest, std::fabs(factor * g));
+        if (longest > size) factor *= size / longest;
         bool better = false;
         for (double scale = 1; scale > 1e-4; scale /= 2) {
             std::vector<double> moved = x;

@@ -38,6 +38,8 @@ void ControlledVisibilityVertex::CVAddToVariableEngine(VariableEngine& engine) {
     if (!m_control) return;
     SymScalar& q = CVSymbolicQuantity();
     engine.ConsolidateVariables(q);
+    // A handle into the engine before this one would read a value measured on an older figure.
+    m_control->engine_expression.reset();
     SCGObject handle;
     if (!engine.AddExpression(q, handle, true)) return;
     m_control->engine_expression = handle;

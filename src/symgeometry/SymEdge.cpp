@@ -28,6 +28,8 @@ void QuantitativeSymEdge::AddToVariableEnginePass0(VariableEngine& engine) {
 
 void QuantitativeSymEdge::AddToVariableEngine(VariableEngine& engine) {
     engine.ConsolidateVariables(SymbolicQuantity());
+    // A handle into the engine before this one would read a value measured on an older figure.
+    m_engine_expression.reset();
     if (!Exists()) return;
     SCGObject handle;
     if (!engine.AddExpression(SymbolicQuantity(), handle, false)) return;
@@ -81,6 +83,7 @@ void VectorSymEdge::AddToVariableEngine(VariableEngine& engine) {
     for (int i = 0; i < m_component_count; ++i) {
         SymScalar k = SymbolicComponentValue(i);
         engine.ConsolidateVariables(k);
+        m_engine_expressions[std::size_t(i)].reset();
         SCGObject handle;
         if (engine.AddExpression(k, handle, false)) {
             m_engine_expressions[std::size_t(i)] = handle;

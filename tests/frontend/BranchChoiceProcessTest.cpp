@@ -206,6 +206,14 @@ std::vector<Row> Rows() {
          "pointonsegment T6 S5I\ncircle k7 S5\ntangent k7 k3\nangle U3 T6 R 11/4\n",
          {{"|radius(k3) - radius(k7)| less distance(I,S5)",
            [](const Figure& f) { return std::fabs(f.Radius("k3") - f.Radius("k7")) - f.Distance("I", "S5"); }, 0}}},
+        // A length given by a value name, whose point is missing until another meeting takes its
+        // other side, is the value's length, never the one the sketch measured as its line came.
+        {"a point at a value's distance from a meeting that first lies on its wrong side",
+         "coordinates Q 2.47 -1.98\ncoordinates S 1.2 -1.6\ncoordinates V 1.6 -2.16\nvalue s3 1.94\npoint G\n"
+         "distance Q G s3\ndistance G S 1.75\nvalue s4 0.34\npoint P\ndistance V P 1.22\ndistance P G s4\n",
+         {{"distance(P,G)", [](const Figure& f) { return f.Distance("P", "G"); }, 0.34},
+          {"distance(V,P)", [](const Figure& f) { return f.Distance("V", "P"); }, 1.22},
+          {"distance(Q,G)", [](const Figure& f) { return f.Distance("Q", "G"); }, 1.94}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
