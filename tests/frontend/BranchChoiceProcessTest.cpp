@@ -190,6 +190,22 @@ std::vector<Row> Rows() {
          "anglebisector b1 V4 V5 R1\nincircle k3 W6 S1 V3 R1 V5\ncongruent S1V4 V3R5\n",
          {{"|S1V4| / |V3R5| less 1",
            [](const Figure& f) { return f.Distance("S1", "V4") / f.Distance("V3", "R5") - 1; }, 0}}},
+        // The search that moves the free points until two loci meet steps no further than the
+        // figure is wide, where a locus hardly follows them: the figure stays near its sketch.
+        {"a free figure whose loci barely follow the free points",
+         "anglemode degrees\npoint Q\npoint W5\ndistance Q W5 2.534859807791001\nangle Q W5 P4 136.2853234100905\n"
+         "distance W5 P4 5/3\nline l1\npoint H\ndistance Q H 3.18\ndistance H W5 0.923579\nvalue s2 269/8\n"
+         "angle B P4 H arccos(-1/5)\nangle P4 H B s2\nreflectiontransform r3 P4W5\ntransformimage U4 r3 B\n"
+         "median U6 B H U4\npoint Q9\ndistance U6 Q9 3\ndistance Q9 B 1/2*sqrt(3)\n",
+         {{"the farthest coordinate, if beyond 100",
+           [](const Figure& f) {
+               double farthest = 100;
+               for (const auto& [name, p] : f.points)
+                   farthest = std::fmax(farthest, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+               return farthest;
+           },
+           100, 100},
+          {"distance(Q9,B)", [](const Figure& f) { return f.Distance("Q9", "B"); }, std::sqrt(3.0) / 2}}},
         // The first fixed point moves the figure to its place: the lengths stay as asked, not
         // as the sketch had them before two circles that miss each other there are met.
         {"two circles about a point on a ray, apart in the sketch, before the first fixed point",
