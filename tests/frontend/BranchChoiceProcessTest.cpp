@@ -206,6 +206,18 @@ std::vector<Row> Rows() {
          "pointonsegment T6 S5I\ncircle k7 S5\ntangent k7 k3\nangle U3 T6 R 11/4\n",
          {{"|radius(k3) - radius(k7)| less distance(I,S5)",
            [](const Figure& f) { return std::fabs(f.Radius("k3") - f.Radius("k7")) - f.Distance("I", "S5"); }, 0}}},
+        // The centre is sketched inside the fixed circle and placed outside it: the contact the
+        // sketch reads (inside it) does not exist there, the others do.
+        {"a circle about a point on a segment, touching a circle its centre leaves",
+         "coordinates C 0 0\ncoordinates T5 2.422 2.433\ncircle k2 C\nradius k2 2\npointonsegment P4 CT5\n"
+         "distance C P4 2.795\ncircle k4 P4\ntangent k4 k2\n",
+         {{"distance(C,P4)", [](const Figure& f) { return f.Distance("C", "P4"); }, 2.795},
+          {"the gap of the nearer contact of k4 with k2",
+           [](const Figure& f) {
+               const double d = f.Distance("C", "P4"), r4 = f.Radius("k4"), r2 = f.Radius("k2");
+               return std::fmin(std::fabs(d - r4 - r2), std::fabs(d - std::fabs(r4 - r2)));
+           },
+           0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
