@@ -199,9 +199,12 @@ public:
     void set_output_dof() override;
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
+    // Whether the last run put the circle about the other circle, not beside or inside it.
+    bool about_other() const { return m_about_other; }
 
 protected:
     std::int32_t m_edge_sign = -1;
+    bool m_about_other = false;
     SCGObject m_concentric_edge;
     SCGObject m_distance_edge;
     SCGObject m_centre_object;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "base/Downcast.h"
 #include "geometry/conobj.h"
@@ -199,19 +200,41 @@ void construct_c_concentric_d::make_outputs_non_existant() {
 void construct_c_concentric_d::do_construction() {
     edge* e = As<edge>(m_distance_edge.get());
     gobject* b = m_distance_object.get();
-    SCReal d = c_exterior_distance_value(e, m_output.get(), b, m_edge_sign);
+    gobject* output = m_output.get();
+    SCReal d = c_exterior_distance_value(e, output, b, m_edge_sign);
     bool unused = false;
-    int k = radius_coefficient(e, m_output.get(), m_edge_sign, unused);
+    int k = radius_coefficient(e, output, m_edge_sign, unused);
     if (!circle_like(m_centre_object.get()) || !is_finite_value(d)) {
         make_outputs_non_existant();
         return;
     }
     s_point c = m_centre_object->as_point();
     SCReal r;
+    m_about_other = false;
     if (circle_like(b)) {
         SCReal big_d = distance(c, b->as_point());
         SCReal current = m_output->radius();
-        r = current > big_d && current > d ? big_d + d : SCReal(k) * (big_d - d);
+        // A present radius reaching past the other's centre takes the circle about it.
+        m_about_other = current > big_d && current > d;
+        r = m_about_other ? big_d + d : SCReal(k) * (big_d - d);
+        // The contact read from where the circle stood may not exist about the centre it is given
+        // (inside the other, about a centre now outside it): of the contacts that do, the one
+        // nearest the present radius.
+        if (!usable_radius(r)) {
+            const int sign = m_edge_sign;
+            const bool about_read = m_about_other;
+            for (auto [other_sign, about] : {std::pair{-sign, false}, std::pair{sign, !about_read}}) {
+                SCReal const other_d = c_exterior_distance_value(e, output, b, other_sign);
+                SCReal const candidate =
+                    about ? big_d + other_d
+                          : SCReal(radius_coefficient(e, output, other_sign, unused)) * (big_d - other_d);
+                if (!usable_radius(candidate) || (usable_radius(r) && !(fabs(candidate - current) < fabs(r - current))))
+                    continue;
+                r = candidate;
+                m_edge_sign = other_sign;
+                m_about_other = about;
+            }
+        }
     } else {
         r = SCReal(k) * (fabs(distance(c, b->as_line())) - d);
     }

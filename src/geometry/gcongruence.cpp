@@ -160,6 +160,11 @@ gobject* gcongruence4::partner(gobject* object) {
 }
 
 gpoint* gcongruence4::end(int i) const {
+    // Each edge stays on the end it was joined to; a segment turned round since swaps its ends.
+    if (auto* e = dynamic_cast<edge*>(m_distances[i].get())) {
+        gobject* far = e->first() == this ? e->second() : e->first();
+        if (far && far->type() == kTypePoint) return As<gpoint>(far);
+    }
     gsegment* segment = As<gsegment>((i < 2 ? m_first : m_second).get());
     return i % 2 == 0 ? segment->point1() : segment->point2();
 }

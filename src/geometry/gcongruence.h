@@ -92,7 +92,7 @@ public:
     virtual SCGObject create_same_type(gsegment* first, gsegment* second);
     virtual construction* create_construction();
     bool constrains_segment(gpoint* p, gpoint* q);
-    // The end points A0, A1, B0, B1.
+    // The end points A0, A1, B0, B1, each the end its edge joins.
     gpoint* end(int i) const;
 
 protected:

@@ -184,9 +184,8 @@ void SymConstructCConcentricD::do_construction() {
             model->AddCorrectedAngle(centre_object, third, angle(SymVector(far->AsPoint() - centre)));
             rho = D;
         } else {
-            // The radius the numeric step compared, so that both take the same branch.
-            SCReal r = As<gbasic_geomobj>(o)->previous_value().slot(3);
-            rho = r > D.RealValue() && r > ext.RealValue() ? D + ext : SymScalar(k) * (D - ext);
+            // The contact the numeric step took.
+            rho = about_other() ? D + ext : SymScalar(k) * (D - ext);
         }
     }
     if (!SymFinite(rho)) {

@@ -230,6 +230,31 @@ std::vector<Row> Rows() {
          {{"distance(P,G)", [](const Figure& f) { return f.Distance("P", "G"); }, 0.34},
           {"distance(V,P)", [](const Figure& f) { return f.Distance("V", "P"); }, 1.22},
           {"distance(Q,G)", [](const Figure& f) { return f.Distance("Q", "G"); }, 1.94}}},
+        // The centre is sketched inside the fixed circle and placed outside it: the contact the
+        // sketch reads (inside it) does not exist there, the others do.
+        {"a circle about a point on a segment, touching a circle its centre leaves",
+         "coordinates C 0 0\ncoordinates T5 2.422 2.433\ncircle k2 C\nradius k2 2\npointonsegment P4 CT5\n"
+         "distance C P4 2.795\ncircle k4 P4\ntangent k4 k2\n",
+         {{"distance(C,P4)", [](const Figure& f) { return f.Distance("C", "P4"); }, 2.795},
+          {"the gap of the nearer contact of k4 with k2",
+           [](const Figure& f) {
+               const double d = f.Distance("C", "P4"), r4 = f.Radius("k4"), r2 = f.Radius("k2");
+               return std::fmin(std::fabs(d - r4 - r2), std::fabs(d - std::fabs(r4 - r2)));
+           },
+           0}}},
+        // The segments given directions are turned round on their lines while the plan is made
+        // again: each length is still measured from the end it belongs to.
+        {"congruent segments given directions, one end of each placed from the other",
+         "coordinates T9 1/3 -16/7\ncoordinates R5 0.7707275218562089 19/8\npoint R1\ndistance R5 R1 2.72057\n"
+         "congruent R5 U8 T9 V4\ndirection T9V4 pi/6\ncongruent R5 R1 V4 T1\ndirection V4T1 -pi/3\n",
+         {{"|T9V4| less |R5U8|", [](const Figure& f) { return f.Distance("T9", "V4") - f.Distance("R5", "U8"); }, 0},
+          {"|T1V4|", [](const Figure& f) { return f.Distance("T1", "V4"); }, 2.72057},
+          {"direction(T9,V4)",
+           [](const Figure& f) { return std::atan2(f.P("V4").y - f.P("T9").y, f.P("V4").x - f.P("T9").x); },
+           std::acos(-1.0) / 6},
+          {"direction(T1,V4)",
+           [](const Figure& f) { return std::atan2(f.P("V4").y - f.P("T1").y, f.P("V4").x - f.P("T1").x); },
+           -std::acos(-1.0) / 3}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {

@@ -134,7 +134,8 @@ TEST(CircleVertex, MatchingFollowsDegreeAndEdges) {
     EXPECT_EQ(make(basic), nullptr);
 }
 
-// A circle concentric with C at a signed distance from B, D = |CB| = 5.
+// A circle concentric with C at a signed distance from B, D = |CB| = 5: beside B, or about it
+// where the radius it had reaches past B or where no circle beside B is that far from it.
 struct ConcentricCase {
     double before_radius;
     double d;
@@ -144,7 +145,7 @@ struct ConcentricCase {
 
 TEST(CircleVertex, ConcentricDistanceCircleHasNoNegativeRadius) {
     for (ConcentricCase const& k : {ConcentricCase{1, 2, true, 3}, ConcentricCase{6, 2, true, 7},
-                                    ConcentricCase{1, 7, false, 0}, ConcentricCase{1, 5, true, 0}}) {
+                                    ConcentricCase{1, 7, true, 12}, ConcentricCase{1, 5, true, 0}}) {
         Holder h;
         gpoint* c = h.point(0, 0);
         gpoint* b = h.point(5, 0);
@@ -160,6 +161,35 @@ TEST(CircleVertex, ConcentricDistanceCircleHasNoNegativeRadius) {
             EXPECT_NEAR(circle->radius().AsDouble(), k.radius, 1e-12) << k.d;
         }
     }
+    // Farther from a line than the line is from C: no circle about C.
+    {
+        Holder h;
+        gpoint* c = h.point(0, 0);
+        auto* line = h.keep(new gline(s_line(SCReal(1), SCReal(0), SCReal(-5))));
+        auto* circle = h.keep(new gcircle(c, h.point(1, 0)));
+        construct_c_concentric_d step(circle, h.keep(new gconcentric(c, circle)),
+                                      h.keep(new gdistance(line, circle, SCReal(7))));
+        step.prepare_construction();
+        step.perhaps_do_construction();
+        EXPECT_FALSE(circle->exists());
+        EXPECT_FALSE(step.output_exists());
+    }
+}
+
+// Touching the circle of radius 2 about B = (5, 0), read while the circle stood about (4.5, 0),
+// inside it; placed about C = (0, 0), outside it, the circle takes the nearer contact that exists.
+TEST(CircleVertex, ConcentricTouchingCircleLeftByItsCentreTakesAContactThatExists) {
+    Holder h;
+    gpoint* c = h.point(4.5, 0);
+    auto* touched = h.keep(new gcircle(h.point(5, 0), h.point(7, 0)));
+    auto* circle = h.keep(new gcircle(c, h.point(6, 0)));
+    construct_c_concentric_d step(circle, h.keep(new gconcentric(c, circle)), h.keep(new gtangency(touched, circle)));
+    c->value().set_point(pt(0, 0));
+    step.prepare_construction();
+    step.perhaps_do_construction();
+    ASSERT_TRUE(circle->exists());
+    EXPECT_NEAR(circle->radius().AsDouble(), 3, 1e-12);
+    EXPECT_NEAR(x_of(circle->as_point()), 0, 1e-12);
 }
 
 TEST(CircleVertex, FreeRadiusGrowsUntilTheLociMeet) {

@@ -66,11 +66,14 @@ struct Figure {
     }
 };
 
+// Also with both segments turned round on their lines after the congruence joined their ends.
 TEST(PairCongruence, FourPointCongruenceSeatsTheEliminatedEnd) {
     struct Row {
         int eliminated; // A0, A1, B0, B1
         double length, x, y;
-    } const rows[] = {{0, 4, 3, 0}, {1, 4, 0, 0}, {2, 3, 5, 9}, {3, 3, 5, 5}};
+        bool turned;
+    } const rows[] = {{0, 4, 3, 0, false}, {1, 4, 0, 0, false}, {2, 3, 5, 9, false},
+                      {3, 3, 5, 5, false}, {0, 4, 3, 0, true},  {3, 3, 5, 5, true}};
     for (Row const& r : rows) {
         Figure f;
         gpoint* ends[4] = {f.point(0, 0), f.point(3, 0), f.point(5, 5), f.point(5, 9)};
@@ -79,6 +82,10 @@ TEST(PairCongruence, FourPointCongruenceSeatsTheEliminatedEnd) {
         auto* g = As<gcongruence4>(f.engine.add_congruence(a, b));
         ASSERT_NE(g, nullptr);
         ASSERT_EQ(g->type(), kTypeCongruence4);
+        if (r.turned) {
+            a->reverse_direction();
+            b->reverse_direction();
+        }
         f.engine.reset_for_constraint_solution(0);
         EXPECT_EQ(g->graph_degree(), 4);
         construction* none = nullptr;
