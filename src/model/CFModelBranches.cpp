@@ -238,6 +238,14 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         from.restore();
         move.apply();
         if (!solve()) return false;
+        // A meeting named as the other one, which the move brought onto its known point, starts
+        // again from that point's mirror, as after the first solve.
+        bool restarted = false;
+        CFConstructionList::Walk walk(m_constructions);
+        while (CFConstruction* element = walk.next())
+            if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element); other && !element->IsDisabled())
+                restarted = other->RestoreSketch(nbi) || restarted;
+        if (restarted && !solve()) return false;
         if (!move.placed || !(distance(move.placed->as_point(), move.where) > tolerance)) return true;
         return solve();
     };

@@ -206,6 +206,18 @@ std::vector<Row> Rows() {
            },
            100, 100},
           {"distance(Q9,B)", [](const Figure& f) { return f.Distance("Q9", "B"); }, std::sqrt(3.0) / 2}}},
+        // The other meeting of two circles through a known point stays the other one when a
+        // search of other solutions moves a centre: it starts again from the known point's mirror.
+        {"a point that exists only on the other meeting of a line and a circle, beside another meeting",
+         "value s1 sqrt(5)\ncoordinates R7 s1 1\nvalue s2 1\ncoordinates P2 2 s2\nline l3\n"
+         "incident l3 P2\nslope l3 0\ncircle k4 P2\npoint Q3\ndistance Q3R7 3/4*sqrt(7)\n"
+         "direction R7Q3 -pi/3\nperpendicularbisector m5 R7 Q3\npoint Q9\nincident l3 Q9\n"
+         "distance Q3 Q9 11/4\ncircle k6 Q9 Q3\ncircle k7 R7 Q3\nintersection M k6 k7 other=Q3\n"
+         "coordinates Q -1 -0.08050989848233137\npoint V6\nincident V6 m5\ndistance Q9 V6 1/2*sqrt(7)\n"
+         "value s8 2*pi/3\nangle M Q9 S3 s8\n",
+         {{"distance(Q9,V6)", [](const Figure& f) { return f.Distance("Q9", "V6"); }, std::sqrt(7.0) / 2},
+          {"distance(Q3,Q9)", [](const Figure& f) { return f.Distance("Q3", "Q9"); }, 2.75},
+          {"distance(M,Q3), if under 1", [](const Figure& f) { return std::fmin(f.Distance("M", "Q3"), 1.0); }, 1}}},
         // The first fixed point moves the figure to its place: the lengths stay as asked, not
         // as the sketch had them before two circles that miss each other there are met.
         {"two circles about a point on a ray, apart in the sketch, before the first fixed point",
