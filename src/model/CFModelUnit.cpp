@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "algebra/SymScalar.h"
-#include "algebra/SymScalarList.h"
-#include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/figure_unit.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
@@ -14,19 +11,11 @@
 
 namespace {
 
-// The number a length's text gives without solving: a number, a `value`, or an expression of
-// numbers alone; false for any other text.
-bool ReadLength(CFModel& model, GeometryEngineNameBasedInterface* nbi, const CEString& text, double& length) {
+// The number a length's text gives without solving, as the program gives it; false for any
+// other text.
+bool ReadLength(CFModel& model, const CEString& text, double& length) {
     double value = 0.0;
-    if (!model.isGivenNumber(text, value)) {
-        SymScalar parsed;
-        if (!nbi || !nbi->ParseScalar(text, parsed)) return false;
-        parsed = nbi->InRadians(parsed);
-        OrderedSymScalarSet variables;
-        parsed.VarList(&variables);
-        if (variables.Count() != 0 || !parsed.RealValue().IsFinite()) return false;
-        value = parsed.RealValue().AsDouble();
-    }
+    if (!model.isGivenNumber(text, value)) return false;
     length = std::fabs(value);
     return length > 0.0 && std::isfinite(length);
 }
@@ -47,9 +36,9 @@ double CFModel::FigureUnit() {
         if (element->IsDisabled()) continue;
         double length = 0.0;
         if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
-            if (ReadLength(*this, m_nbi, distance->m_value, length)) take(length);
+            if (ReadLength(*this, distance->m_value, length)) take(length);
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
-            if (ReadLength(*this, m_nbi, radius->m_value, length)) take(length);
+            if (ReadLength(*this, radius->m_value, length)) take(length);
         } else if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
             if (!point->m_coordinates_fixed && !point->m_sketched) continue;
             if (!std::isfinite(point->m_x) || !std::isfinite(point->m_y)) continue;
