@@ -214,9 +214,12 @@ void construct_c_concentric_d::do_construction() {
     if (circle_like(b)) {
         SCReal big_d = distance(c, b->as_point());
         SCReal current = m_output->radius();
+        // The circle about the other keeps the whole of it inside, at the distance past its far side:
+        // the reach of the outer contact, whichever side the edge was read on.
+        SCReal const about_reach = c_exterior_distance_value(e, output, b, -1);
         // A present radius reaching past the other's centre takes the circle about it.
         m_about_other = current > big_d && current > d;
-        r = m_about_other ? big_d + d : SCReal(k) * (big_d - d);
+        r = m_about_other ? big_d + about_reach : SCReal(k) * (big_d - d);
         // The contact read from where the circle stood may not exist about the centre it is given
         // (inside the other, about a centre now outside it): of the contacts that do, the one
         // nearest the present radius.
@@ -226,7 +229,7 @@ void construct_c_concentric_d::do_construction() {
             for (auto [other_sign, about] : {std::pair{-sign, false}, std::pair{sign, !about_read}}) {
                 SCReal const other_d = c_exterior_distance_value(e, output, b, other_sign);
                 SCReal const candidate =
-                    about ? big_d + other_d
+                    about ? big_d + about_reach
                           : SCReal(radius_coefficient(e, output, other_sign, unused)) * (big_d - other_d);
                 if (!usable_radius(candidate) || (usable_radius(r) && !(fabs(candidate - current) < fabs(r - current))))
                     continue;

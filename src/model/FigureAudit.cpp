@@ -702,6 +702,19 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
         const double c = Dot(l.n, m.n) > 0 ? m.c : -m.c;
         return Verdict(figure.Flat(Cross(l.n, m.n)) && figure.Small(std::fabs(l.c - c) - std::fabs(asked)));
     }
+    // A distance from a circle is the gap to its circumference: outside it, or inside it for a point
+    // or a circle within; a line's offset from the centre is the radius and the distance together.
+    Circle c, d;
+    for (auto [other, circle] : {std::pair{first, second}, std::pair{second, first}}) {
+        if (!figure.CircleOf(circle, c)) continue;
+        if (Figure::PointOf(other, p)) return Verdict(figure.Small(std::fabs(Norm(p - c.o) - c.r) - asked));
+        if (figure.LineOf(other, l)) return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - std::fabs(asked + c.r)));
+        if (figure.CircleOf(other, d)) {
+            const double apart = Norm(c.o - d.o);
+            return Verdict(figure.Small(apart - (c.r + d.r) - asked) ||
+                           figure.Small(std::fabs(c.r - d.r) - apart - asked));
+        }
+    }
     return Unmeasured(figure, first, second);
 }
 

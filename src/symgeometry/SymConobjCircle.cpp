@@ -185,7 +185,7 @@ void SymConstructCConcentricD::do_construction() {
             rho = D;
         } else {
             // The contact the numeric step took.
-            rho = about_other() ? D + ext : SymScalar(k) * (D - ext);
+            rho = about_other() ? D + sym_c_exterior_distance_value(e, o, third, -1) : SymScalar(k) * (D - ext);
         }
     }
     if (!SymFinite(rho)) {

@@ -53,6 +53,28 @@ SymScalar SymGeomModel::RadiusCorrectedSymbolicValue(edge* e) {
         }
         if (!first || !second) return v;
         return SymGeomModelSignedDistance(second, first) > 0 ? v + radius(second) : v - radius(second);
+    case kTypeDistance:
+        // A distance from a circle is the gap to its circumference; the centres lie the radii
+        // further apart, or nearer where one lies within the other.
+        if (first_circle && second_circle) {
+            SymScalar r1 = radius(first), r2 = radius(second);
+            if (circles_are_exterior(first->as_circle(), second->as_circle())) return (v + r1) + r2;
+            return (r1.RealValue() > r2.RealValue() ? r1 - r2 : r2 - r1) - v;
+        }
+        if (first_circle || second_circle) {
+            gobject* circle = first_circle ? first : second;
+            gobject* other = first_circle ? second : first;
+            SymScalar r = radius(circle);
+            int kind = other ? other->actual_type() : 0;
+            if (kind == kTypePoint) {
+                // A point outside the circle or within it.
+                bool outside = distance(other->as_point(), circle->as_point()) > circle->as_circle().radius;
+                return outside ? v + r : r - v;
+            }
+            if (kind == kTypeLine || kind == kTypeSegment || kind == kTypeVector)
+                return SymGeomModelSignedDistance(circle, other) > 0 ? v + r : -(v + r);
+        }
+        return v;
     default: return v;
     }
 }

@@ -268,6 +268,8 @@ class Program:
                     self.values[c.args[0]] = evaluate(c.args[1], self.values, self.degrees)
                 except Unknown:
                     pass
+        self.circles = {c.args[0] for c in self.commands
+                        if c.word in ("circle", "circumcircle", "incircle", "excircle") and c.args}
         self.transforms = {c.args[0]: c for c in self.commands
                            if c.word.endswith("transform") and c.word != "transformimage" and c.args}
 
@@ -301,10 +303,26 @@ def _distance(p, f, c):
         a, b = TWO_POINTS.match(c.args[0]).groups()
         return abs(math.dist(f.point(a), f.point(b)) - p.number(c.args[1])), "length"
     x, y, value = c.args[0], c.args[1], p.number(c.args[2])
+    if x in p.circles or y in p.circles:
+        return _circle_distance(p, f, x, y, value), "length"
     if POINT_NAME.match(x) and POINT_NAME.match(y):
         return abs(math.dist(f.point(x), f.point(y)) - value), "length"
     point, line = (x, y) if POINT_NAME.match(x) else (y, x)
     return abs(off_line(f, f.point(point), line) - value), "length"
+
+
+def _circle_distance(p, f, x, y, value):
+    """The distance from a circle is the gap to its circumference: from a point or a circle
+    outside it or within it; a line's offset from the centre is the radius and the gap."""
+    circle, other = (x, y) if x in p.circles else (y, x)
+    centre, r = f.circle(circle)
+    if other in p.circles:
+        c2, r2 = f.circle(other)
+        d = math.dist(centre, c2)
+        return min(abs(d - r - r2 - value), abs(abs(r - r2) - d - value))
+    if POINT_NAME.match(other):
+        return abs(abs(math.dist(f.point(other), centre) - r) - value)
+    return abs(off_line(f, centre, other) - (r + value))
 
 
 def _angle(p, f, c):
@@ -625,6 +643,7 @@ class Drawing:
 
     def __init__(self, seed, scale=None):
         self.rng = random.Random(seed)
+        self.extra = random.Random(f"circle distances {seed}")
         self.scale = self.rng.choice(SCALES)
         # A scale given draws the same figure at that size: the draws that follow are the same.
         if scale is not None:
@@ -1211,6 +1230,67 @@ class Drawing:
         return self.settle(name, p, [f"circle {k1} {o1} {q}", f"circle {k2} {o2} {q}",
                                      f"intersection {name} {k1} {k2} other={q}"], True, False)
 
+    def step_circle_distance(self):
+        """A point or a circle at a distance from a drawn circle: the gap to its circumference."""
+        k = self.pick("circle", fixed=True)[0]
+        ck, rk = self.truth.circle(k)
+        how = self.rng.choice(["point", "point on line", "circle", "circle", "line"])
+        order = lambda a, b: (a, b) if self.rng.random() < 0.5 else (b, a)
+        if how.startswith("point"):
+            gap, v = self.length(self.rng.uniform(0.2, 1.5) * self.s)
+            outside = self.rng.random() < 0.6 or v > rk - 0.2 * self.s
+            reach = rk + v if outside else rk - v
+            name = self.new_point_name()
+            if how == "point":
+                a = self.pick(fixed=True)[0]
+                pa = self.truth.points[a]
+                d, dv = self.length(self.rng.uniform(0.3, 3) * self.s)
+                meet = circles_meet(ck, reach, pa, dv)
+                if meet and min(reach + dv - math.dist(ck, pa), math.dist(ck, pa) - abs(reach - dv)) < 0.05 * self.s:
+                    meet = []
+                lines = [f"distance {a} {name} {d}"]
+            else:
+                line = self.pick("line", fixed=True)[0]
+                origin, u, _ = self.truth.linear(line)
+                meet = line_meets_circle(origin, u, ck, reach)
+                lines = [f"incident {name} {line}"]
+            if not meet or math.dist(*meet) < 0.1 * self.s:
+                return False
+            lines.append("distance {} {} {}".format(*order(name, k), gap))
+            return self.settle(name, self.rng.choice(meet), lines, True)
+        o = self.pick(fixed=True)[0]
+        po = self.truth.points[o]
+        name = self.new_name("k")
+        if how == "circle":
+            centre_gap = math.dist(po, ck)
+            r = self.rng.uniform(0.3, 3) * self.s
+            # The radius that meets a gap v: apart, within k, or about k.
+            if centre_gap > r + rk:
+                radius_of = lambda v: centre_gap - rk - v
+            elif rk > centre_gap + r:
+                radius_of = lambda v: rk - centre_gap - v
+            elif r > centre_gap + rk:
+                radius_of = lambda v: centre_gap + rk + v
+            else:
+                return False
+            v = abs(r - radius_of(0))
+            other = k
+        else:
+            other = self.pick("line", fixed=True)[0]
+            r = self.rng.uniform(0.3, 2) * self.s
+            v = off_line(self.truth, po, other) - r
+        if v < 0.1 * self.s or not 0.2 * self.s < r < 6 * self.s:
+            return False
+        gap, v = self.length(v)
+        # The radius follows from the gap as written, which may be rounded.
+        r = radius_of(v) if how == "circle" else off_line(self.truth, po, other) - v
+        if not 0.2 * self.s < r < 6 * self.s or not self.new_circle(po, r):
+            return False
+        self.out += [f"circle {name} {o}", "distance {} {} {}".format(*order(name, other), gap)]
+        self.truth.circles[name] = (o, r)
+        self.fixed.add(name)
+        return True
+
     def step_transform(self):
         """The image of a drawn point under a rotation, reflection, translation or dilation."""
         found = self.pick()
@@ -1286,6 +1366,12 @@ class Drawing:
         while done < steps and tries < 20 * steps:
             tries += 1
             done += self.attempt(getattr(self, "step_" + self.rng.choices(names, weights)[0]))
+            # Distances from circles draw from a stream of their own: a figure without a circle
+            # is drawn as it always was.
+            if self.truth.circles and self.extra.random() < 0.3:
+                self.rng, self.extra = self.extra, self.rng
+                self.attempt(self.step_circle_distance)
+                self.rng, self.extra = self.extra, self.rng
         return "".join(line + "\n" for line in self.out + self.tail)
 
 

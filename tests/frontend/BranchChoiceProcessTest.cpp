@@ -309,6 +309,29 @@ std::vector<Row> Rows() {
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
                         {{"distance(O,Q)", [](const Figure& f) { return f.Distance("O", "Q"); }, 3 * size, size}}});
+        // A distance from a circle is the gap to its circumference, outside it or within it.
+        auto gap = [](const Figure& f, const std::string& a, const std::string& b) {
+            const double d = f.Distance(f.circles.at(a).first, f.circles.at(b).first), ra = f.Radius(a),
+                         rb = f.Radius(b);
+            return d > ra + rb ? d - ra - rb : std::fabs(ra - rb) - d;
+        };
+        rows.push_back(
+            {"a circle about a point near the centre of a circle, at a distance from it" + s,
+             "coordinates O 0 0\ncircle k2 O\nradius k2 " + Number(2 * size) + "\ncoordinates C " + Number(size / 2) +
+                 " 0\ncircle k4 C\ndistance k4 k2 " + Number(size / 2) + "\n",
+             {{"the gap of k4 and k2", [gap](const Figure& f) { return gap(f, "k4", "k2"); }, size / 2, size}}});
+        rows.push_back(
+            {"a circle touching a circle, about a point at a distance from that circle" + s,
+             "coordinates P 0 0\ncircle k1 P\nradius k1 " + Number(2 * size) + "\npoint Q\ndistance k1 Q " +
+                 Number(1.5 * size) + "\ncircle k4 Q\ntangent k4 k1\n",
+             {{"the gap of Q and k1", [](const Figure& f) { return std::fabs(f.Distance("P", "Q") - f.Radius("k1")); },
+               1.5 * size, size},
+              {"how far k4 is from touching k1",
+               [](const Figure& f) {
+                   const double d = f.Distance("P", "Q"), r4 = f.Radius("k4"), r1 = f.Radius("k1");
+                   return std::fmin(std::fabs(d - r4 - r1), std::fabs(std::fabs(r4 - r1) - d));
+               },
+               0, size}}});
         // Sketched at unit size, the large figure's loci met only at some seeds.
         if (size != 1e3) continue;
         auto length = [size](double v) { return Number(v * size); };
