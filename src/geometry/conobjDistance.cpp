@@ -329,9 +329,16 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     // tangency: the other readings are tried and the centre nearest the start is taken.
     // A tangency read from where the circle started may have no centre at all (inside
     // both circles it touches): it is then read the other way, the only way it can hold.
+    // So may a distance from a circle, read as inside it where the point can only lie outside.
+    auto either_way = [](SCGObject const& e) {
+        if (e->type() == kTypeTangency) return true;
+        if (e->type() != kTypeDistance) return false;
+        auto* distance = As<edge>(e.get());
+        return distance->first()->actual_type() == kTypeCircle || distance->second()->actual_type() == kTypeCircle;
+    };
     bool const unsolved = status != 0;
-    bool const first_either = !unsolved || m_first_edge->type() == kTypeTangency;
-    bool const second_either = !unsolved || m_second_edge->type() == kTypeTangency;
+    bool const first_either = !unsolved || either_way(m_first_edge);
+    bool const second_either = !unsolved || either_way(m_second_edge);
     if (unsolved && !first_either && !second_either) return status;
     s_point const start = out()->as_point();
     bool found = false;

@@ -332,6 +332,13 @@ std::vector<Row> Rows() {
                    return std::fmin(std::fabs(d - r4 - r1), std::fabs(std::fabs(r4 - r1) - d));
                },
                0, size}}});
+        rows.push_back({"a point on a line at a distance from a circle it is sketched inside" + s,
+                        "coordinates P 0 0\ncircle k1 P\nradius k1 " + Number(2 * size) +
+                            "\nline l\ncoefficients l 0 1 " + Number(-4 * size) + "\ncoordinates O " + Number(size) +
+                            " " + Number(size / 2) + "\ncircle k2 O\npoint Q\nincident Q l\ndistance Q k1 " +
+                            Number(3 * size) + "\ncircle k3 Q\n",
+                        {{"distance(P,Q)", [](const Figure& f) { return f.Distance("P", "Q"); }, 5 * size, size},
+                         {"y(Q)", [](const Figure& f) { return f.P("Q").y; }, 4 * size, size}}});
         // Sketched at unit size, the large figure's loci met only at some seeds.
         if (size != 1e3) continue;
         auto length = [size](double v) { return Number(v * size); };
