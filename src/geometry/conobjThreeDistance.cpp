@@ -287,7 +287,11 @@ int construct_c_d_d_d::untold_tangencies(int (&index)[3]) const {
     int count = 0;
     for (int i = 0; i < 3; ++i) {
         auto const* touching = dynamic_cast<gtangency const*>(m_edge[i].get());
-        if (touching && m_input[i] && touching->triangle_side() == 0) index[count++] = i;
+        // A distance is a gap on either side of the circumference, or of a line: its side is
+        // read from the start as an untold tangency's is.
+        bool const untold =
+            touching ? touching->triangle_side() == 0 : dynamic_cast<gdistance const*>(m_edge[i].get()) != nullptr;
+        if (untold && m_input[i]) index[count++] = i;
     }
     return count;
 }

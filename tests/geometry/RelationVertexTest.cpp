@@ -327,7 +327,7 @@ TEST(ThreeDistanceCircle, ThreePointsGiveTheCircumcircle) {
     EXPECT_FALSE(step.sign_changed());
 }
 
-TEST(ThreeDistanceCircle, NegativeRadiusFromThreeLinesIsNoCircle) {
+TEST(ThreeDistanceCircle, NegativeRadiusFromThreeLinesIsReadOnOtherSides) {
     Holder h;
     // Tangent to three lines on the sides the signs recorded; a distance of 3
     // from each side of a unit-inradius triangle asks for radius 1 - 3 < 0.
@@ -349,10 +349,13 @@ TEST(ThreeDistanceCircle, NegativeRadiusFromThreeLinesIsNoCircle) {
     gdistance* d2 = h.keep(new gdistance(l2, k, SCReal(3)));
     gdistance* d3 = h.keep(new gdistance(l3, k, SCReal(3)));
     construct_c_d_d_d too_far(k, d1, d2, d3);
-    s_circle none;
-    EXPECT_NE(too_far.find_constructed_circle(none), 0);
-    too_far.do_construction();
-    EXPECT_FALSE(k->exists());
+    // No circle lies 3 inside every side; a distance holds on either side of a line, and the
+    // circle of another reading, 3 clear of each line, is taken.
+    s_circle other;
+    ASSERT_EQ(too_far.find_constructed_circle(other), 0);
+    EXPECT_GT(other.radius.AsDouble(), 0);
+    for (gline* l : {l1, l2, l3})
+        EXPECT_NEAR(std::fabs(distance(other.centre, l->as_line()).AsDouble()), other.radius.AsDouble() + 3, 1e-9);
 }
 
 // Three circles of radius 1, 2 and 3 about (0, 0), (3, 0) and (0, 4) touch each other. A start
