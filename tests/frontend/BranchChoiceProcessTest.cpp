@@ -267,6 +267,18 @@ std::vector<Row> Rows() {
           {"direction(T1,V4)",
            [](const Figure& f) { return std::atan2(f.P("V4").y - f.P("T1").y, f.P("V4").x - f.P("T1").x); },
            -std::acos(-1.0) / 3}}},
+        // Only the other side of S9 lets W6 exist, and then only the other meeting of U8 from
+        // there lets P1 exist: a meeting taken after another move is read from where that move
+        // left its loci.
+        {"a meeting on a circle whose centre must first take its other side",
+         "coordinates U1 -500 -2210\ncoordinates R2 2360*cos(-arccos(4/7)) 2360*sin(-arccos(4/7))\npoint S9\n"
+         "distance U1 S9 2600\nslope S9U1 -1/2\nmidpoint Q7 R2 S9\ncircle k1 S9\nradius k1 7000/3\npoint W6\n"
+         "distance U1 W6 493.831\ndistance W6 Q7 1000/3\npoint U8\nincident U8 k1\ndistance U1 U8 1330\npoint P1\n"
+         "distance U8 P1 674.07\ndistance P1 Q7 1000\n",
+         {{"distance(U1,W6)", [](const Figure& f) { return f.Distance("U1", "W6"); }, 493.831, 1e3},
+          {"distance(W6,Q7)", [](const Figure& f) { return f.Distance("W6", "Q7"); }, 1000.0 / 3, 1e3},
+          {"distance(U8,P1)", [](const Figure& f) { return f.Distance("U8", "P1"); }, 674.07, 1e3},
+          {"distance(P1,Q7)", [](const Figure& f) { return f.Distance("P1", "Q7"); }, 1000, 1e3}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
