@@ -17,6 +17,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gcongruence.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
@@ -43,13 +44,17 @@ constexpr int kMostCombinedMoves = 3;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
 
+// A congruence's vertex takes the place of the point that defines it: it is no second point there.
+bool CopiesAPlace(gobject* g) { return dynamic_cast<gcongruence*>(g) != nullptr; }
+
 // The pairs of points and of circles of the figure that stand on one another: such a figure
 // may meet every line, yet shows less than was drawn.
 std::set<std::pair<gobject*, gobject*>> DoubledPlaces(constraint_engine& graph, SCReal const& tolerance) {
     std::vector<gobject*> places;
     for_each_live(graph.members(), [&](gobject* g) {
         const int type = g->actual_type();
-        if ((type == kTypePoint || type == kTypeCircle) && g->is_vertex() && g->exists()) places.push_back(g);
+        if ((type == kTypePoint || type == kTypeCircle) && g->is_vertex() && g->exists() && !CopiesAPlace(g))
+            places.push_back(g);
     });
     std::set<std::pair<gobject*, gobject*>> doubled;
     if (places.size() > kMostComparedPlaces) return doubled;
@@ -131,7 +136,8 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
             if (type != kTypePoint && type != kTypeCircle) continue;
             bool found = false;
             for_each_live(graph.members(), [&](gobject* other) {
-                if (found || other == placed || other->actual_type() != type || !other->exists()) return;
+                if (found || other == placed || other->actual_type() != type || !other->exists() || CopiesAPlace(other))
+                    return;
                 if (distance(other->as_point(), placed->as_point()) >= tolerance) return;
                 found = type == kTypePoint || fabs(other->radius() - placed->radius()) < tolerance;
             });
