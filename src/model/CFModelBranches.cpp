@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gcongruence.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
@@ -42,13 +44,17 @@ constexpr int kMostCombinedMoves = 3;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
 
+// A congruence's vertex takes the place of the point that defines it: it is no second point there.
+bool CopiesAPlace(gobject* g) { return dynamic_cast<gcongruence*>(g) != nullptr; }
+
 // The pairs of points and of circles of the figure that stand on one another: such a figure
 // may meet every line, yet shows less than was drawn.
 std::set<std::pair<gobject*, gobject*>> DoubledPlaces(constraint_engine& graph, SCReal const& tolerance) {
     std::vector<gobject*> places;
     for_each_live(graph.members(), [&](gobject* g) {
         const int type = g->actual_type();
-        if ((type == kTypePoint || type == kTypeCircle) && g->is_vertex() && g->exists()) places.push_back(g);
+        if ((type == kTypePoint || type == kTypeCircle) && g->is_vertex() && g->exists() && !CopiesAPlace(g))
+            places.push_back(g);
     });
     std::set<std::pair<gobject*, gobject*>> doubled;
     if (places.size() > kMostComparedPlaces) return doubled;
@@ -130,7 +136,8 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
             if (type != kTypePoint && type != kTypeCircle) continue;
             bool found = false;
             for_each_live(graph.members(), [&](gobject* other) {
-                if (found || other == placed || other->actual_type() != type || !other->exists()) return;
+                if (found || other == placed || other->actual_type() != type || !other->exists() || CopiesAPlace(other))
+                    return;
                 if (distance(other->as_point(), placed->as_point()) >= tolerance) return;
                 found = type == kTypePoint || fabs(other->radius() - placed->radius()) < tolerance;
             });
@@ -225,18 +232,23 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         if (construction_list* plan = graph.current_plan()) steps_run += plan->size();
         return solved;
     };
-    // A change of the figure, and for a change of place the object moved and where to. A solve
-    // may read the move against the figure as it was: a branch read against a line that the
-    // same run turns round, as the order of a segment's ends follows the moved end. Where the
-    // solve put the object back, the next solve reads the move from the figure that one left.
+    // A change of the figure, and for a change of place the object moved. Each move is read
+    // against the figure it is applied to: after another move, a meeting's other place or a
+    // point's turn round another follows where that move left the objects it reads, and a move
+    // that figure no longer offers is not taken. A solve may read the move against the figure
+    // as it was: a branch read against a line that the same run turns round, as the order of a
+    // segment's ends follows the moved end. Where the solve put the object back, the next solve
+    // reads the move from the figure that one left.
     struct Move {
-        std::function<void()> apply;
+        // Changes the figure the engine holds, false where it offers no such change; for a
+        // change of place, says where the object is put.
+        std::function<bool(s_point&)> apply;
         SCGObject placed;
-        s_point where;
     };
     auto take = [&](figure_state const& from, Move const& move) {
         from.restore();
-        move.apply();
+        s_point where;
+        if (!move.apply(where)) return false;
         if (!solve()) return false;
         // A meeting named as the other one, which the move brought onto its known point, starts
         // again from that point's mirror, as after the first solve.
@@ -246,16 +258,29 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element); other && !element->IsDisabled())
                 restarted = other->RestoreSketch(nbi) || restarted;
         if (restarted && !solve()) return false;
-        if (!move.placed || !(distance(move.placed->as_point(), move.where) > tolerance)) return true;
+        if (!move.placed || !(distance(move.placed->as_point(), where) > tolerance)) return true;
         return solve();
     };
-    auto place = [](SCGObject const& object, basic_geomobj const& value) {
-        return Move{[object, value]() {
-                        auto* moved = As<gbasic_geomobj>(object.get());
-                        moved->previous_value() = moved->value();
-                        moved->value() = value;
-                    },
-                    object, value.as_point()};
+    auto put = [](SCGObject const& object, basic_geomobj const& value, s_point& where) {
+        auto* moved = As<gbasic_geomobj>(object.get());
+        moved->previous_value() = moved->value();
+        moved->value() = value;
+        where = value.as_point();
+    };
+    // The n-th other solution of the ordinal-th step of the plan that places the object.
+    auto other_solution = [&graph, put](SCGObject const& object, std::size_t ordinal, std::size_t n) {
+        return [&graph, put, object, ordinal, n](s_point& where) {
+            construction_list* plan = graph.current_plan();
+            std::size_t seen = 0;
+            for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
+                if (step->output() != object || seen++ != ordinal) continue;
+                const std::vector<basic_geomobj> values = step->other_solutions();
+                if (n >= values.size()) return false;
+                put(object, values[n], where);
+                return true;
+            }
+            return false;
+        };
     };
     // Every other solution the figure offers: an angle turned the other way (its mirror), a
     // step's output moved to another place its constraints allow (the other meeting of two
@@ -274,11 +299,12 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             SCGObject angle = engine->LookupObject(ConstraintObjectName(element));
             if (!dynamic_cast<gangle*>(angle.get())) continue;
             const bool own = std::find(failing.begin(), failing.end(), element) != failing.end();
-            Move mirror{[angle]() {
+            Move mirror{[angle](s_point&) {
                             auto* turned = As<gangle>(angle.get());
                             turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
+                            return true;
                         },
-                        SCGObject(), s_point()};
+                        SCGObject()};
             (own ? near : far).push_back(std::move(mirror));
         }
         for (CFConstruction* element : failing) {
@@ -288,25 +314,36 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             for (gpoint* point : points) {
                 for (gpoint* centre : points) {
                     if (point == centre) continue;
-                    const s_point from = centre->as_point(), was = point->as_point();
-                    basic_geomobj turned = point->value();
-                    turned.set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
-                    near.push_back(place(SCGObject(point), turned));
+                    const SCGObject moved(point), about(centre);
+                    auto turn = [moved, about, put](s_point& where) {
+                        if (!moved->exists() || !about->exists()) return false;
+                        const s_point from = about->as_point(), was = moved->as_point();
+                        basic_geomobj turned = As<gbasic_geomobj>(moved.get())->value();
+                        turned.set_point(s_point(from.x + from.x - was.x, from.y + from.y - was.y));
+                        put(moved, turned, where);
+                        return true;
+                    };
+                    near.push_back(Move{turn, moved});
                 }
             }
         }
         construction_list* plan = graph.current_plan();
+        std::map<gobject*, std::size_t> placing;
         for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
             SCGObject output = step->output();
             if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
-            for (basic_geomobj const& value : step->other_solutions())
-                (named.contains(output.get()) ? near : far).push_back(place(output, value));
+            const std::size_t ordinal = placing[output.get()]++;
+            const std::size_t count = step->other_solutions().size();
+            for (std::size_t n = 0; n < count; ++n)
+                (named.contains(output.get()) ? near : far).push_back(Move{other_solution(output, ordinal, n), output});
         }
     };
     figure_state current = start;
     // Whether the engine holds the figure current was taken from, solved.
     bool at_current = true;
     for (int round = 0; round < kMostOtherSolutionRounds && unmet > 0 && !spent(); ++round) {
+        // The moves are found on the figure kept, not on the last one tried.
+        if (!at_current) current.restore();
         std::vector<Move> near, far;
         moves_of(near, far);
         // Every move that leaves fewer lines unmet, by what it leaves; among equals, the figure
@@ -353,9 +390,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     }
     // No single move from the figure kept mends what is left: the figure may need several other
     // solutions at once, an angle turned and a meeting taken on its other side. The sets of up
-    // to a few of the moves the start offers are tried from the start, each set from the figure
-    // its first moves left; the set that leaves fewest lines unmet, and among those the figure
-    // nearest where the search began, is kept.
+    // to a few of the moves the start offers are tried from the start, each move of a set read
+    // on the figure its first moves left; the set that leaves fewest lines unmet, and among
+    // those the figure nearest where the search began, is kept.
     if (unmet > 0 && !spent()) {
         start.restore();
         solve();

@@ -267,6 +267,27 @@ std::vector<Row> Rows() {
           {"direction(T1,V4)",
            [](const Figure& f) { return std::atan2(f.P("V4").y - f.P("T1").y, f.P("V4").x - f.P("T1").x); },
            -std::acos(-1.0) / 3}}},
+        // Only the other side of S9 lets W6 exist, and then only the other meeting of U8 from
+        // there lets P1 exist: a meeting taken after another move is read from where that move
+        // left its loci.
+        {"a meeting on a circle whose centre must first take its other side",
+         "coordinates U1 -500 -2210\ncoordinates R2 2360*cos(-arccos(4/7)) 2360*sin(-arccos(4/7))\npoint S9\n"
+         "distance U1 S9 2600\nslope S9U1 -1/2\nmidpoint Q7 R2 S9\ncircle k1 S9\nradius k1 7000/3\npoint W6\n"
+         "distance U1 W6 493.831\ndistance W6 Q7 1000/3\npoint U8\nincident U8 k1\ndistance U1 U8 1330\npoint P1\n"
+         "distance U8 P1 674.07\ndistance P1 Q7 1000\n",
+         {{"distance(U1,W6)", [](const Figure& f) { return f.Distance("U1", "W6"); }, 493.831, 1e3},
+          {"distance(W6,Q7)", [](const Figure& f) { return f.Distance("W6", "Q7"); }, 1000.0 / 3, 1e3},
+          {"distance(U8,P1)", [](const Figure& f) { return f.Distance("U8", "P1"); }, 674.07, 1e3},
+          {"distance(P1,Q7)", [](const Figure& f) { return f.Distance("P1", "Q7"); }, 1000, 1e3}}},
+        // The congruence of V3P1 and NC stands on N once V3 exists: that is no point doubled.
+        {"a segment congruent to one whose end exists only on the other side of a point",
+         "coordinates P5 sqrt(7)*cos(5*pi/8) sqrt(7)*sin(5*pi/8)\npoint P1\ndistance P5 P1 3\nslope P1P5 -5/4\n"
+         "coordinates N 1/4 0.392693\nrotationtransform r2 P1 -4*pi/11\ntransformimage V6 r2 N\n"
+         "angle R4 V6 N 7*pi/12\ndistance V6 R4 1\npoint V3\ndistance R4 V3 4.410968324781003\n"
+         "distance V3 P1 0.5938190335430064\ncongruent V3 P1 N C\ndirection NC -2.2916724\n",
+         {{"distance(R4,V3)", [](const Figure& f) { return f.Distance("R4", "V3"); }, 4.410968324781003},
+          {"distance(V3,P1)", [](const Figure& f) { return f.Distance("V3", "P1"); }, 0.5938190335430064},
+          {"|NC| less |V3P1|", [](const Figure& f) { return f.Distance("N", "C") - f.Distance("V3", "P1"); }, 0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
