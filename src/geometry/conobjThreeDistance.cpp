@@ -110,6 +110,16 @@ bool construct_c_d_d_d::read_triangle_sides() {
     return true;
 }
 
+SCReal construct_c_d_d_d::solving_unit() const {
+    for (auto const& input : m_input)
+        if (!input) return SCReal(1);
+    gobject* x[3] = {m_input[0].get(), m_input[1].get(), m_input[2].get()};
+    SCReal d[3];
+    for (int i = 0; i < 3; ++i)
+        d[i] = c_exterior_distance_value(As<edge>(m_edge[i].get()), m_output.get(), x[i], m_sign[i]);
+    return frame_of(x, d, m_output->as_point()).unit;
+}
+
 void construct_c_d_d_d::compute_sign() {
     for (auto const& input : m_input)
         if (!input) return;

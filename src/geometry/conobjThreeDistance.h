@@ -28,6 +28,9 @@ public:
     // start, which are then to be read again from it.
     int find_constructed_circle(s_circle& circle, bool& reread);
     int branch_sign() const { return m_branch_sign; }
+    // The length unit the solver works in for the present inputs and signs: 1 for a figure near
+    // unit size, otherwise the power of two nearest the inputs' extent.
+    SCReal solving_unit() const;
 
 private:
     // The circle for the given edge signs and branch, with the status of find_constructed_circle.

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
@@ -112,9 +114,35 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
     SymBasicGeomObj* gout = Part(o);
     if (!gout) return 1;
     int const s = m_branch_sign;
+    // The solvers' tests are in plain numbers: a figure far from unit size is solved in the unit
+    // the numeric step solved it in, a power of two, and the circle found is scaled back.
+    SCReal const unit = solving_unit();
+    bool const framed = unit != SCReal(1);
+    int const power = static_cast<int>(std::lround(std::log2(unit.AsDouble())));
+    SymScalar const inverse = pow(SymScalar(2), SymScalar(-power));
+    for (int i = 0; i < 3 && framed; ++i) d[i] = d[i] * inverse;
+    auto point = [&](int i) {
+        SymPoint p = g[i]->AsPoint();
+        return framed ? SymPoint(p.x() * inverse, p.y() * inverse) : p;
+    };
+    auto line = [&](int i) {
+        SymLine l = g[i]->AsLine();
+        if (framed) l.constant = l.constant * inverse;
+        return l;
+    };
+    auto back = [&](int status) {
+        if (framed && status == 0) {
+            SymScalar const scale = pow(SymScalar(2), SymScalar(power));
+            circle.center = SymPoint(circle.center.x() * scale, circle.center.y() * scale);
+            circle.radius = circle.radius * scale;
+            circle.ComputeCoefficients();
+        }
+        return status;
+    };
     // The numeric step has just placed the circle: of two solutions the
     // branch sign cannot tell apart, the one it took.
-    s_circle const placed = o->as_circle();
+    s_circle placed = o->as_circle();
+    if (framed) placed = s_circle(s_point(placed.centre.x / unit, placed.centre.y / unit), placed.radius / unit);
     int status = 0;
     bool c[3] = {SymCircleLike(x[0]), SymCircleLike(x[1]), SymCircleLike(x[2])};
     int circles = int(c[0]) + int(c[1]) + int(c[2]);
@@ -126,9 +154,9 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
             circle = m_constructor->circle_tangent_to_three_circles(g[0]->AsCircle(), k[0], g[1]->AsCircle(), k[1],
                                                                     g[2]->AsCircle(), k[2], s, o->as_point(), status);
         } else {
-            circle = m_constructor->circle_dp_dp_dp(g[0]->AsPoint(), d[0], -k[0], g[1]->AsPoint(), d[1], -k[1],
-                                                    g[2]->AsPoint(), d[2], -k[2], s, m_solution_selector, status,
-                                                    degenerate_dp_dp_dp(), &placed);
+            circle = m_constructor->circle_dp_dp_dp(point(0), d[0], -k[0], point(1), d[1], -k[1], point(2), d[2], -k[2],
+                                                    s, m_solution_selector, status, degenerate_dp_dp_dp(), &placed);
+            return back(status);
         }
         return status;
     }
@@ -141,8 +169,9 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
             circle = m_constructor->circle_tangent_to_two_circles_and_line(g[a]->AsCircle(), k[a], g[b]->AsCircle(),
                                                                            k[b], g[l]->AsLine(), status);
         } else {
-            circle = m_constructor->circle_dp_dp_dl(g[a]->AsPoint(), d[a], k[a], g[b]->AsPoint(), d[b], k[b],
-                                                    g[l]->AsLine(), d[l], k[l], -m_sign[l], s, status, false, &placed);
+            circle = m_constructor->circle_dp_dp_dl(point(a), d[a], k[a], point(b), d[b], k[b], line(l), d[l], k[l],
+                                                    -m_sign[l], s, status, false, &placed);
+            return back(status);
         }
         return status;
     }
@@ -164,15 +193,15 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
         } else {
             bool on_l = model->FindConstraintBetween(x[a], x[l], kTypeIncidence) != nullptr;
             bool on_m = model->FindConstraintBetween(x[a], x[m], kTypeIncidence) != nullptr;
-            circle = m_constructor->circle_dp_dl_dl(g[a]->AsPoint(), d[a], k[a], g[l]->AsLine(), d[l], k[l], -m_sign[l],
-                                                    on_l, g[m]->AsLine(), d[m], k[m], -m_sign[m], on_m, s, status,
-                                                    false, &placed);
+            circle = m_constructor->circle_dp_dl_dl(point(a), d[a], k[a], line(l), d[l], k[l], -m_sign[l], on_l,
+                                                    line(m), d[m], k[m], -m_sign[m], on_m, s, status, false, &placed);
+            return back(status);
         }
         return status;
     }
-    circle = m_constructor->circle_dl_dl_dl(g[0]->AsLine(), d[0], k[0], -m_sign[0], g[1]->AsLine(), d[1], k[1],
-                                            -m_sign[1], g[2]->AsLine(), d[2], k[2], -m_sign[2], status);
-    return status;
+    circle = m_constructor->circle_dl_dl_dl(line(0), d[0], k[0], -m_sign[0], line(1), d[1], k[1], -m_sign[1], line(2),
+                                            d[2], k[2], -m_sign[2], status);
+    return back(status);
 }
 
 void SymConstructCDDD::do_construction() {

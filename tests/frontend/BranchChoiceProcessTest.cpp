@@ -360,18 +360,16 @@ std::vector<Row> Rows() {
                             Number(3 * size) + "\ncircle k3 Q\n",
                         {{"distance(P,Q)", [](const Figure& f) { return f.Distance("P", "Q"); }, 5 * size, size},
                          {"y(Q)", [](const Figure& f) { return f.P("Q").y; }, 4 * size, size}}});
-        if (size >= 1)
-            rows.push_back(
-                {"a circle at a distance from two points and a circle" + s,
-                 "coordinates P 0 0\ncircle k1 P\nradius k1 " + Number(2 * size) + "\ncoordinates A " +
-                     Number(5 * size) + " 0\ncoordinates B 0 " + Number(5 * size) +
-                     "\npoint Z\ncircle k Z\ndistance k A " + Number(size / 2) + "\ndistance k B " + Number(size / 2) +
-                     "\ndistance k k1 " + Number(size / 2) + "\n",
-                 {{"the gap of A and k",
-                   [](const Figure& f) { return std::fabs(f.Distance("A", "Z") - f.Radius("k")); }, size / 2, size},
-                  {"the gap of B and k",
-                   [](const Figure& f) { return std::fabs(f.Distance("B", "Z") - f.Radius("k")); }, size / 2, size},
-                  {"the gap of k and k1", [gap](const Figure& f) { return gap(f, "k", "k1"); }, size / 2, size}}});
+        rows.push_back(
+            {"a circle at a distance from two points and a circle" + s,
+             "coordinates P 0 0\ncircle k1 P\nradius k1 " + Number(2 * size) + "\ncoordinates A " + Number(5 * size) +
+                 " 0\ncoordinates B 0 " + Number(5 * size) + "\npoint Z\ncircle k Z\ndistance k A " + Number(size / 2) +
+                 "\ndistance k B " + Number(size / 2) + "\ndistance k k1 " + Number(size / 2) + "\n",
+             {{"the gap of A and k", [](const Figure& f) { return std::fabs(f.Distance("A", "Z") - f.Radius("k")); },
+               size / 2, size},
+              {"the gap of B and k", [](const Figure& f) { return std::fabs(f.Distance("B", "Z") - f.Radius("k")); },
+               size / 2, size},
+              {"the gap of k and k1", [gap](const Figure& f) { return gap(f, "k", "k1"); }, size / 2, size}}});
         // Sketched at unit size, the large figure's loci met only at some seeds.
         if (size != 1e3) continue;
         auto length = [size](double v) { return Number(v * size); };
