@@ -140,6 +140,14 @@ bool direction_is_read(gobject const* object);
 // end for the direction given to the segment, which runs from its first named end to its second;
 // false for any other edge, a slope, or an other end not placed.
 bool against_segment_direction(edge* e, gobject* end, s_point const& p);
+// The angle that reads the direction of the segment of the incidence e, end being a named end of
+// the segment, where the other end and the angle's other line are placed before end: asked while
+// the plan is made, when what is not yet eliminated is placed first; null for none.
+gobject* angle_read_before(edge* e, gobject* end);
+// Whether p, put as that end, would show the angle's supplement: of the segment and the angle's
+// other side, one would run along its line from the end it ran from when the angle was made and
+// the other against it (the run swaps a segment's ends to follow its line: both swapped keep it).
+bool turns_angle_round(edge* e, gobject* end, gobject* angle, s_point const& p);
 // Whether p lies beyond an end of the segment of an incidence that keeps its point between the
 // segment's ends (gincidence::between_ends); false for any other edge.
 bool beyond_segment_ends(edge* e, s_point const& p);
@@ -176,6 +184,9 @@ protected:
     SCGObject m_other;
     SCGObject m_output;
     s_vector m_offset;
+    // The angle placed before the output that reads the direction of the segment the edge puts
+    // it on as an end (angle_read_before).
+    SCGObject m_angle;
 };
 
 class construct_c_d_radius : public construct_c_d {
@@ -201,6 +212,8 @@ public:
     SCGObject output() override { return m_output; }
     // Whether the last run put the circle about the other circle, not beside or inside it.
     bool about_other() const { return m_about_other; }
+    // The other contacts with a circle about the same centre: beside it, inside it, about it.
+    std::vector<basic_geomobj> other_solutions() override;
 
 protected:
     std::int32_t m_edge_sign = -1;
@@ -342,6 +355,10 @@ protected:
     // The lines of the inputs as they were when the signs were read (a circle's is unused).
     s_line m_first_line_read;
     s_line m_second_line_read;
+    // The angle placed before the output that reads the direction of a segment an edge puts it
+    // on as an end: the end then lies where it keeps the angle, not its supplement.
+    SCGObject m_first_angle;
+    SCGObject m_second_angle;
 
     std::int32_t m_branch_sign = 1;
     std::int32_t m_first_sign = -1;

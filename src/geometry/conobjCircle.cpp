@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -36,8 +37,9 @@ s_point carried_by_line(s_point q, s_line previous, s_line now) {
 
 // The foot of an end of a segment whose direction is read, mirrored in the other
 // end when it lies on the wrong side of it: the first end goes behind the second along
-// the segment's direction. Anything else is left where it is.
-s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
+// the segment's direction, or where an angle placed before it reads the direction, on the
+// side that keeps the angle. Anything else is left where it is.
+s_point on_its_side_of_the_segment(edge* e, gobject* other, gobject* end, gobject* angle, s_point foot) {
     if (!direction_is_read(other)) return foot;
     auto* segment = As<gsegment>(other);
     gpoint* first = segment->point1();
@@ -50,6 +52,7 @@ s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
     SCReal const length = distance(anchor, foot);
     if (!is_finite_value(length) || !(fabs(distance(anchor, line)) <= SCReal(1e-9) * (length + SCReal(figure_unit()))))
         return foot;
+    if (angle) return turns_angle_round(e, end, angle, foot) ? anchor + (anchor - foot) : foot;
     s_vector const along(line.normal.y, -line.normal.x);
     SCReal const ahead = along * (foot - anchor);
     bool const wrong = end == second ? ahead < SCReal(0) : ahead > SCReal(0);
@@ -62,6 +65,7 @@ s_point on_its_side_of_the_segment(gobject* other, gobject* end, s_point foot) {
 
 construct_c_d::construct_c_d(gbasic_geomobj* output, edge* e)
     : m_edge(e), m_output(output), m_offset(SCReal(0), SCReal(0)) {
+    m_angle = SCGObject(angle_read_before(e, output));
     prepare_signs();
 }
 
@@ -114,7 +118,8 @@ void construct_c_d::do_construction() {
             if (SCReal(1) - fabs(previous.normal * now.normal) > SCReal(0.001)) q = carried_by_line(q, previous, now);
         }
         centre = point_dl(now, d, q);
-        if (m_edge->type() == kTypeIncidence) centre = on_its_side_of_the_segment(other, o, centre);
+        if (m_edge->type() == kTypeIncidence)
+            centre = on_its_side_of_the_segment(As<edge>(m_edge.get()), other, o, m_angle.get(), centre);
         // A point kept between a segment's ends slides along it; the foot of where it stood may lie
         // beyond an end once the ends have moved.
         if (beyond_segment_ends(As<edge>(m_edge.get()), centre)) centre = segment_share_point(As<edge>(m_edge.get()));
@@ -251,6 +256,40 @@ void construct_c_concentric_d::do_construction() {
     o->previous_value() = o->value();
     o->value().set_circle(s_circle(c, r));
     o->set_exists_bits(true);
+}
+
+std::vector<basic_geomobj> construct_c_concentric_d::other_solutions() {
+    std::vector<basic_geomobj> found;
+    edge* e = As<edge>(m_distance_edge.get());
+    gobject* b = m_distance_object.get();
+    gobject* output = m_output.get();
+    // About a line the radius is the one distance from it; about a circle each contact is a radius.
+    if (e->type() == kTypeIncidence || !inputs_exist() || !output->exists() || !circle_like(m_centre_object.get()) ||
+        !circle_like(b))
+        return found;
+    SCReal const big_d = distance(m_centre_object->as_point(), b->as_point());
+    SCReal const current = output->radius();
+    SCReal const tolerance = SCReal(1e-9) * (big_d + fabs(current) + SCReal(figure_unit()));
+    // The circle about the other reaches past its far side, as the run reads it.
+    SCReal const about_reach = c_exterior_distance_value(e, output, b, -1);
+    std::vector<SCReal> taken{current};
+    for (int sign : {m_edge_sign, -m_edge_sign}) {
+        for (bool about : {false, true}) {
+            bool unused = false;
+            SCReal const d = c_exterior_distance_value(e, output, b, sign);
+            SCReal const r =
+                about ? big_d + about_reach : SCReal(radius_coefficient(e, output, sign, unused)) * (big_d - d);
+            // A circle shrunk to its centre touches nothing.
+            if (!usable_radius(r) || !(r > tolerance)) continue;
+            if (std::any_of(taken.begin(), taken.end(), [&](SCReal const& t) { return fabs(t - r) < tolerance; }))
+                continue;
+            taken.push_back(r);
+            basic_geomobj value = As<gbasic_geomobj>(output)->value();
+            value.set_slot(3, r);
+            found.push_back(value);
+        }
+    }
+    return found;
 }
 
 void construct_c_concentric_d::set_output_dof() { m_output->set_dof_weight(0); }

@@ -118,6 +118,75 @@ bool against_segment_direction(edge* e, gobject* end, s_point const& p) {
     return false;
 }
 
+namespace {
+
+// The segment of an incidence of which end is a named end, and its other named end; null otherwise.
+gsegment* segment_of_end(edge* e, gobject* end, gpoint*& other_end) {
+    auto* on = dynamic_cast<gincidence*>(e);
+    if (!on || !end) return nullptr;
+    gobject* carrier = on->first() == end ? on->second() : on->second() == end ? on->first() : nullptr;
+    if (!carrier || carrier->type() != kTypeSegment || !carrier->adjacent_list()) return nullptr;
+    auto* segment = As<gsegment>(carrier);
+    gpoint* first = segment_named_first(segment);
+    gpoint* second = segment_named_second(segment);
+    other_end = end == first ? second : end == second ? first : nullptr;
+    return other_end ? segment : nullptr;
+}
+
+} // namespace
+
+gobject* angle_read_before(edge* e, gobject* end) {
+    gpoint* other_end = nullptr;
+    gsegment* segment = segment_of_end(e, end, other_end);
+    if (!segment || other_end->eliminated()) return nullptr;
+    // The other side and its ends are placed before end too: its order is read as this run left it.
+    auto placed_before = [&](gobject* side) {
+        if (!side || side->eliminated()) return false;
+        if (side->type() != kTypeSegment) return true;
+        auto* ends = As<gsegment>(side);
+        for (gpoint* p : {ends->point1(), ends->point2()})
+            if (!p || (p != end && p->eliminated())) return false;
+        return true;
+    };
+    gob_list_iterator it(*segment->adjacent_list());
+    while (gobject* g = it.next())
+        if (g->type() == kTypeAngle && !g->eliminated() && placed_before(As<edge>(g)->other_vertex(segment))) return g;
+    return nullptr;
+}
+
+bool turns_angle_round(edge* e, gobject* end, gobject* angle, s_point const& p) {
+    gpoint* other_end = nullptr;
+    gsegment* segment = segment_of_end(e, end, other_end);
+    if (!segment || !angle || !segment->value_exists() || !other_end->value_exists()) return false;
+    auto* read = As<gangle>(angle);
+    // A right angle is its own supplement: either side keeps it.
+    if (fabs(cos(read->value())) < SCReal(1e-12)) return false;
+    // +1 where a side runs along its line from the end it ran from when the angle was made,
+    // -1 against it, 0 where undecided; a line, which has no ends, runs along itself.
+    auto order = [&](gobject* side, gobject* placed, s_point const& at) {
+        gpoint* from = read->first_end_when_made(side);
+        if (!from) return 1;
+        auto* ends = As<gsegment>(side);
+        gpoint* to = ends->point1() == from ? ends->point2() : ends->point1();
+        if (!to || !from->value_exists() || !to->value_exists()) return 0;
+        s_point const a = from == placed ? at : from->as_point();
+        s_point const b = to == placed ? at : to->as_point();
+        s_line const line = side->as_line();
+        s_vector const along(line.normal.y, -line.normal.x);
+        s_vector const run = b - a;
+        SCReal const ahead = along * run;
+        SCReal const slack = SCReal(1e-9) * sqrt(run * run);
+        return ahead > slack ? 1 : ahead < -slack ? -1 : 0;
+    };
+    gobject* side = read->other_vertex(segment);
+    if (!side || !side->value_exists()) return false;
+    // The run swaps each segment's ends to follow its line: the angle keeps its meaning where
+    // both sides or neither run against their ends as made.
+    const int own = order(segment, end, p);
+    const int other = order(side, end, p);
+    return own != 0 && other != 0 && own != other;
+}
+
 bool beyond_segment_ends(edge* e, s_point const& p) {
     s_point a, b;
     if (!bounding_segment(e, a, b)) return false;
@@ -185,6 +254,8 @@ SCReal c_exterior_distance_value(edge* e, gobject* output, gobject* other, int s
 construct_c_d_d::construct_c_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third)
     : m_first_edge(first), m_second_edge(second), m_output(output) {
     if (third) m_third_edge = SCGObject(third);
+    m_first_angle = SCGObject(angle_read_before(first, output));
+    m_second_angle = SCGObject(angle_read_before(second, output));
     prepare_signs();
 }
 
@@ -368,7 +439,9 @@ bool construct_c_d_d::off_its_segments(s_point const& p) const {
     edge* second = As<edge>(m_second_edge.get());
     gobject* end = m_output.get();
     return beyond_segment_ends(first, p) || beyond_segment_ends(second, p) ||
-           against_segment_direction(first, end, p) || against_segment_direction(second, end, p);
+           against_segment_direction(first, end, p) || against_segment_direction(second, end, p) ||
+           turns_angle_round(first, end, m_first_angle.get(), p) ||
+           turns_angle_round(second, end, m_second_angle.get(), p);
 }
 
 bool construct_c_d_d::move_to_other_branch() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Downcast.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/edge.h"
 #include "geometry/vertex.h"
 
@@ -331,12 +332,31 @@ gangle::gangle(gobject* first, gobject* second, SCReal value, bool reverse, bool
     set_scalar(value);
     if (compute) set_flags();
     else set_default_flags();
+    note_first_ends();
 }
 
 gangle::gangle(gobject* first, gobject* second, SCReal value, int s1, int s2, bool reverse)
     : edge(first, second), m_reverse(reverse) {
     set_scalar(value);
     set_flags(s1, s2);
+    note_first_ends();
+}
+
+void gangle::note_first_ends() {
+    auto named_order = [](gobject const* side) {
+        if (!side || side->type() != kTypeSegment) return true;
+        auto const* segment = As<gsegment>(side);
+        return segment->point1() == segment_named_first(segment);
+    };
+    m_first_side_named_order = named_order(first());
+    m_second_side_named_order = named_order(second());
+}
+
+gpoint* gangle::first_end_when_made(gobject const* side) const {
+    if (!side || side->type() != kTypeSegment || (side != first() && side != second())) return nullptr;
+    auto const* segment = As<gsegment>(side);
+    const bool named_order = side == first() ? m_first_side_named_order : m_second_side_named_order;
+    return named_order ? segment_named_first(segment) : segment_named_second(segment);
 }
 
 void gangle::set_scalar(SCReal value) {

@@ -184,11 +184,20 @@ public:
     void set_flags();
     void set_flags(int s1, int s2);
     void set_default_flags() { m_flags = kTurningSense; }
+    // The end a side that is a segment ran from when the angle was made: the flags read its
+    // line as running from that end, and the run may since have swapped the segment's ends to
+    // follow its line. Null for a side that is no segment of this angle.
+    gpoint* first_end_when_made(gobject const* side) const;
 
 private:
+    void note_first_ends();
+
     SCReal m_value;
     unsigned m_flags = 0;
     bool m_reverse = false;
+    // Whether each side's first end was the first of its name when the angle was made.
+    bool m_first_side_named_order = true;
+    bool m_second_side_named_order = true;
 };
 
 class gradius : public edge {
