@@ -436,4 +436,6 @@ private:
     std::vector<object_state> m_objects;
     std::vector<std::pair<SCGObject, SCGObject>> m_segments;
     std::vector<std::pair<SCGObject, unsigned>> m_angles;
+    // The signs of each bisector of two lines, which choose one of its two bisectors.
+    std::vector<std::pair<SCGObject, std::pair<int, int>>> m_bisectors;
 };

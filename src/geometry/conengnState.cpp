@@ -4,6 +4,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gbisector.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 
@@ -19,6 +20,8 @@ figure_state::figure_state(constraint_engine& graph) {
             m_objects.push_back({SCGObject(g), object->value(), object->previous_value(), g->state()});
         if (g->type() == kTypeSegment) m_segments.push_back({SCGObject(g), SCGObject(As<gsegment>(g)->point1())});
         if (auto* angle = dynamic_cast<gangle*>(g)) m_angles.push_back({SCGObject(g), angle->flags()});
+        if (auto* bisector = dynamic_cast<gangle_bisector*>(g))
+            m_bisectors.push_back({SCGObject(g), {bisector->first_sign(), bisector->second_sign()}});
     });
 }
 
@@ -40,6 +43,8 @@ void figure_state::restore() const {
         if (s->point1() != first.get()) s->reverse_direction();
     }
     for (auto const& [angle, flags] : m_angles) As<gangle>(angle.get())->set_flag_bits(flags);
+    for (auto const& [bisector, signs] : m_bisectors)
+        As<gangle_bisector>(bisector.get())->set_signs(signs.first, signs.second);
 }
 
 double figure_state::moved() const {

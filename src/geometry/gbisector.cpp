@@ -201,6 +201,7 @@ construction* gangle_bisector::create_construction() {
         auto* step =
             new construct_angle_bisector_mid_line(first_line(), second_line(), m_first_sign, m_second_sign, bisector());
         step->bisect_arms(m_external);
+        step->follow_signs_of(this);
         return step;
     }
     if (dependency_eliminated(m_second_dependency))
@@ -275,7 +276,20 @@ bool construct_angle_bisector_mid_line::read_arms(s_point& vertex, s_vector& dir
     return true;
 }
 
+bool construct_angle_bisector_mid_line::bisects_by_signs() const {
+    if (!m_relation) return false;
+    if (m_arms == 0) return true;
+    auto* s1 = dynamic_cast<gsegment*>(m_first.get());
+    auto* s2 = dynamic_cast<gsegment*>(m_second.get());
+    return !(s1 && s2 && s1->shared_point(s2));
+}
+
 void construct_angle_bisector_mid_line::do_construction() {
+    if (bisects_by_signs()) {
+        auto* relation = As<gangle_bisector>(m_relation.get());
+        m_first_sign = relation->first_sign();
+        m_second_sign = relation->second_sign();
+    }
     s_line l1 = m_first->as_line();
     s_line l2 = m_second->as_line();
     // The cosine between the lines, whatever the lengths of their normals.

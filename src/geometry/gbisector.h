@@ -66,6 +66,13 @@ public:
     gline* bisector() const;
     int first_sign() const { return m_first_sign; }
     int second_sign() const { return m_second_sign; }
+    // The lines' other bisector, perpendicular to this one through their crossing: either
+    // halves an angle between two lines, and the sketch chose.
+    void take_other_bisector() { m_second_sign = -m_second_sign; }
+    void set_signs(int first_sign, int second_sign) {
+        m_first_sign = first_sign;
+        m_second_sign = second_sign;
+    }
 
 protected:
     SCGObject m_first;
@@ -109,6 +116,12 @@ public:
     // The lines are the arms of an angle at their segments' shared end, and the output is the
     // angle's external or internal bisector wherever the far ends lie.
     void bisect_arms(bool external) { m_arms = external ? 1 : -1; }
+    // Lines that are no arms of an angle are bisected by the relation's signs as they stand at
+    // each run, so that its other bisector, once taken, is the one placed.
+    void follow_signs_of(gangle_bisector* relation) { m_relation = SCGObject(relation); }
+    // The output is one of the two bisectors of lines, the relation's signs choosing it.
+    bool bisects_by_signs() const;
+    SCGObject const& relation() const { return m_relation; }
     // Arms along one line: the bisector made last is that line, or its perpendicular at the vertex.
     bool along_arms() const { return m_along_arms; }
     bool across_arms() const { return m_across_arms; }
@@ -126,6 +139,7 @@ protected:
     std::int32_t m_orientation = 1;
     // 1 the external bisector of arms, -1 the internal one, 0 lines bisected by the signs alone.
     std::int32_t m_arms = 0;
+    SCGObject m_relation;
     bool m_along_arms = false;
     bool m_across_arms = false;
 };

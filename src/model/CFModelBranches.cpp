@@ -17,6 +17,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gbisector.h"
 #include "geometry/gcongruence.h"
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
@@ -306,6 +307,19 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                         },
                         SCGObject()};
             (own ? near : far).push_back(std::move(mirror));
+        }
+        // A bisector of two lines taken as the other one, perpendicular to it.
+        construction_list* steps = graph.current_plan();
+        for (construction* step : steps ? steps->steps_in_order() : std::vector<construction*>()) {
+            auto* bisecting = dynamic_cast<construct_angle_bisector_mid_line*>(step);
+            if (!bisecting || !bisecting->bisects_by_signs()) continue;
+            const SCGObject relation = bisecting->relation();
+            Move other{[relation](s_point&) {
+                           As<gangle_bisector>(relation.get())->take_other_bisector();
+                           return true;
+                       },
+                       SCGObject()};
+            (named.contains(bisecting->output().get()) ? near : far).push_back(std::move(other));
         }
         for (CFConstruction* element : failing) {
             std::vector<gpoint*> points;

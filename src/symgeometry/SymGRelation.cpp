@@ -204,6 +204,7 @@ construction* SymGAngleBisector::create_construction() {
         auto* step = new SymConstructAngleBisectorMidLine(m_constructor, first_line(), second_line(), m_first_sign,
                                                           m_second_sign, bisector());
         step->bisect_arms(is_external());
+        step->follow_signs_of(this);
         return step;
     }
     if (Eliminated(m_second_dependency.get()))

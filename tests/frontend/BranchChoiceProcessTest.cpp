@@ -68,6 +68,20 @@ struct Figure {
         const double dx = -found->second[1], dy = found->second[0];
         return std::atan2(std::fabs(ux * dy - uy * dx), std::fabs(ux * dx + uy * dy));
     }
+    double DistanceToLine(const std::string& point, const std::string& line) const {
+        const auto found = lines.find(line);
+        if (found == lines.end()) return NAN;
+        const std::vector<double>& l = found->second;
+        return std::fabs(l[0] * P(point).x + l[1] * P(point).y + l[2]) / std::hypot(l[0], l[1]);
+    }
+    // The angle in [0, pi/2] between two lines.
+    double LineAngle(const std::string& first, const std::string& second) const {
+        const auto a = lines.find(first), b = lines.find(second);
+        if (a == lines.end() || b == lines.end()) return NAN;
+        const std::vector<double>& u = a->second;
+        const std::vector<double>& w = b->second;
+        return std::atan2(std::fabs(u[0] * w[1] - u[1] * w[0]), std::fabs(u[0] * w[0] + u[1] * w[1]));
+    }
     double Slope(const std::string& line) const {
         const auto found = lines.find(line);
         return found == lines.end() ? NAN : -found->second[0] / found->second[1];
@@ -288,6 +302,37 @@ std::vector<Row> Rows() {
          {{"distance(R4,V3)", [](const Figure& f) { return f.Distance("R4", "V3"); }, 4.410968324781003},
           {"distance(V3,P1)", [](const Figure& f) { return f.Distance("V3", "P1"); }, 0.5938190335430064},
           {"|NC| less |V3P1|", [](const Figure& f) { return f.Distance("N", "C") - f.Distance("V3", "P1"); }, 0}}},
+        // An end placed on the arm of an angle stays on the arm's side of the vertex when the
+        // search of other solutions turns the arm round or mirrors it: else it shows the supplement.
+        {"a point on an arm of an angle, mirrored to reach a circle",
+         "coordinates T 0 0\ncoordinates E -2.36 0\ncoordinates V -0.754 5.387\ncoordinates Q 4.921 2.319\n"
+         "anglebisector b E T V\nangle R T Q 13/8\ndistance T R 1.62\npoint S\ndistance R S 1.09\n"
+         "distance S V 3\npoint W\nincident W b\ndistance S W 1.32\n",
+         {{"angle(R,T,Q)", [](const Figure& f) { return f.Angle("R", "T", "Q"); }, 13.0 / 8},
+          {"distance(S,V)", [](const Figure& f) { return f.Distance("S", "V"); }, 3},
+          {"distance(S,W)", [](const Figure& f) { return f.Distance("S", "W"); }, 1.32}}},
+        {"a point on an arm of an angle whose other arm turns round with a point moved to its other side",
+         "coordinates V 0 0\npoint W\ndistance V W 4/3\nslope WV 1\npoint R\ndistance RW 2.165\n"
+         "direction WR 5*pi/8\npointonsegment U VW\nangle Y W V 1.2\npoint S\ndistance R S 1/3\n"
+         "distance S Y 2\nangle U V P 2\ndistance V P 3\n",
+         {{"angle(Y,W,V)", [](const Figure& f) { return f.Angle("Y", "W", "V"); }, 1.2},
+          {"distance(S,Y)", [](const Figure& f) { return f.Distance("S", "Y"); }, 2},
+          {"angle(U,V,P)", [](const Figure& f) { return f.Angle("U", "V", "P"); }, 2}}},
+        // Of the contacts of a circle about a given centre with a circle, only the one inside it
+        // leaves room for a tangent through the point.
+        {"a circle about a given centre touching a circle and a line through a point",
+         "coordinates P -2 0\ncoordinates C 0 0\ncoordinates N 0.5 0\ncircle k5 N\nradius k5 2\ncircle k7 C\n"
+         "tangent k7 k5\nline l\nincident P l\ntangent k7 l\n",
+         {{"radius(k7)", [](const Figure& f) { return f.Radius("k7"); }, 1.5},
+          {"distance(C,l)", [](const Figure& f) { return f.DistanceToLine("C", "l"); }, 1.5}}},
+        // Either bisector halves an angle of two lines; only the one far from S leaves a circle
+        // about S room to keep its distance from it.
+        {"a circle about a point of a line at a distance from a bisector of that line and another",
+         "coordinates S 0 0\ncoordinates X 4 0\nline l2\nincident S l2\nincident X l2\nline m5\nincident X m5\n"
+         "slope m5 0.36\nanglebisector b6 m5 l2\ncircle k9 S\ndistance b6 k9 2\n",
+         {{"distance(b6,k9)", [](const Figure& f) { return f.DistanceToLine("S", "b6") - f.Radius("k9"); }, 2},
+          {"angle(b6,l2) less angle(b6,m5)",
+           [](const Figure& f) { return f.LineAngle("b6", "l2") - f.LineAngle("b6", "m5"); }, 0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
