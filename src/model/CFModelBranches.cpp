@@ -406,7 +406,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // solutions at once, an angle turned and a meeting taken on its other side. The sets of up
     // to a few of the moves the start offers are tried from the start, each move of a set read
     // on the figure its first moves left; the set that leaves fewest lines unmet, and among
-    // those the figure nearest where the search began, is kept.
+    // those the figure nearest where the search began, is kept. The sets are bounded by the
+    // solves they may take: those whose first move comes nearest alone are tried first, so that
+    // a move more anywhere in the figure does not put them out of reach.
     if (unmet > 0 && !spent()) {
         start.restore();
         solve();
@@ -420,24 +422,47 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<CFConstruction*> best_failing;
         std::size_t best_unmet = unmet;
         double best_moved = 0;
+        auto keep_best = [&](std::size_t now, std::vector<CFConstruction*>& now_failing) {
+            const double moved = start.moved();
+            if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
+                best.emplace(graph);
+                best_failing = std::move(now_failing);
+                best_unmet = now;
+                best_moved = moved;
+            }
+        };
+        // Each move that the start offers alone, with the lines it leaves unmet and the figure it
+        // leaves; a set is tried from its first move as the moves were found, each move after it
+        // read on the figure the moves before it left. The sets are tried by what their first move
+        // leaves alone, fewest lines unmet first.
+        struct Alone {
+            std::size_t index;
+            std::size_t unmet;
+            figure_state after;
+        };
+        std::vector<Alone> alone;
+        at_current = false;
+        for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+            if (!take(start, *moves[i])) continue;
+            std::vector<CFConstruction*> now_failing;
+            const std::size_t now = judge(&now_failing);
+            alone.push_back(Alone{i, now, figure_state(graph)});
+            keep_best(now, now_failing);
+        }
+        std::stable_sort(alone.begin(), alone.end(), [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
         std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
                                                                                  std::size_t first, int depth) {
             for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
                 if (!take(from, *moves[i])) continue;
                 std::vector<CFConstruction*> now_failing;
-                const std::size_t now = judge(&now_failing);
-                const double moved = start.moved();
-                if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
-                    best.emplace(graph);
-                    best_failing = std::move(now_failing);
-                    best_unmet = now;
-                    best_moved = moved;
-                }
+                keep_best(judge(&now_failing), now_failing);
                 if (depth > 1) combine(figure_state(graph), i + 1, depth - 1);
             }
         };
-        at_current = false;
-        combine(start, 0, kMostCombinedMoves);
+        for (Alone const& first : alone) {
+            if (best_unmet == 0 || spent()) break;
+            combine(first.after, first.index + 1, kMostCombinedMoves - 1);
+        }
         if (best) {
             current = *best;
             failing = std::move(best_failing);

@@ -333,6 +333,21 @@ std::vector<Row> Rows() {
          {{"distance(b6,k9)", [](const Figure& f) { return f.DistanceToLine("S", "b6") - f.Radius("k9"); }, 2},
           {"angle(b6,l2) less angle(b6,m5)",
            [](const Figure& f) { return f.LineAngle("b6", "l2") - f.LineAngle("b6", "m5"); }, 0}}},
+        // Only three other solutions taken together meet the angle at E. The sets tried together
+        // are bounded; a move more that the figure offers had put that set out of reach where the
+        // sets were tried in the order the moves were found.
+        {"an angle met only by three other solutions at once, among many the figure offers",
+         "circle k1 W4\nradius k1 1/3*sqrt(2)\nsegment E Q\ndistance EQ 5/3*sqrt(3)\nslope QE -2/3*sqrt(3)\n"
+         "circle k2 Q\nangle S6 W4 E pi/7\nangle W4 E S6 0.70741276\npointonsegment V5 ES6\n"
+         "distance E V5 0.338\nvalue s3 1\npoint P2\ndistance k2 P2 s3\naltitude W9 Q E V5\npoint P9\n"
+         "distance E P9 1.52373919476147\ndistance k1 P9 1.49439\nline l4\nincident Q l4\n"
+         "angle l4 P9V5 5*pi/7\nvalue s5 5*pi/8\nangle T7 W9 P2 s5\ncircle k6 P9\ncircle k7 S6\npoint W5\n"
+         "distance S6 W5 1/2*sqrt(2)\nslope W5S6 -1\ncircle k8 P9\ndistance k8 l4 2.45\n"
+         "coordinates W4 1/2*sqrt(3) 0.672\ncoordinates E 7/4 -1\n",
+         {{"angle(W4,E,S6)", [](const Figure& f) { return f.Angle("W4", "E", "S6"); }, 0.70741276},
+          {"angle(S6,W4,E)", [](const Figure& f) { return f.Angle("S6", "W4", "E"); }, std::acos(-1.0) / 7},
+          {"distance(E,V5)", [](const Figure& f) { return f.Distance("E", "V5"); }, 0.338},
+          {"distance(E,P9)", [](const Figure& f) { return f.Distance("E", "P9"); }, 1.52373919476147}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
