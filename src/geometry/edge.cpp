@@ -1,5 +1,8 @@
 #include "geometry/edge.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 constexpr double kZero = 1e-12;
@@ -8,6 +11,16 @@ constexpr double kParallel = 1e-6;
 s_line line_with_normal_through(s_vector n, s_point p) { return s_line(n.x, n.y, (-n) * p); }
 
 bool is_small(SCReal const& value, double tolerance) { return fabs(value) < SCReal(tolerance); }
+
+// How far apart two lengths may be and still be read as equal where a circle touches a line or
+// another circle. Each length carries the rounding of the figure's coordinates, a few units in
+// their last place: in a figure a thousand units across that is more than kZero, and a touch
+// point read a hair across the line would not exist. Never tighter than kZero.
+SCReal contact_tolerance(std::initializer_list<SCReal> lengths) {
+    double largest = 1.0;
+    for (SCReal const& length : lengths) largest = std::max(largest, fabs(length).AsDouble());
+    return SCReal(kZero * largest);
+}
 
 // Threshold tests read an indeterminate value as small and a unit vector of
 // one falls back to (1, 0), so the solvers test their givens first: a
@@ -155,8 +168,9 @@ s_point point_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int&
         if (fabs(d1 - d2) > tolerance || !finite(guess)) status = -1;
         return p1 + d1 * (guess - p1).normalvector();
     }
-    bool outside = fabs(dist - d1 - d2) < tolerance;
-    bool inside = fabs(dist - fabs(d1 - d2)) < tolerance;
+    SCReal const contact = contact_tolerance({d1, d2, p1.x, p1.y, p2.x, p2.y});
+    bool outside = fabs(dist - d1 - d2) < contact;
+    bool inside = fabs(dist - fabs(d1 - d2)) < contact;
     if (outside || inside) {
         s_vector u = (p2 - p1).normalvector();
         return outside || d1 > d2 ? p1 + d1 * u : p1 - d1 * u;
@@ -180,7 +194,7 @@ s_point point_dp_tl(s_point p, SCReal d, s_line line, int side, int& status) {
         return f;
     }
     SCReal e = fabs(distance(p, line));
-    if (fabs(e - d) <= SCReal(kZero)) return f;
+    if (fabs(e - d) <= contact_tolerance({d, p.x, p.y, line.c})) return f;
     if (fabs(e) > fabs(d)) {
         status = -1;
         return f;

@@ -102,7 +102,10 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
             SymPoint q = Part(other)->AsPoint();
             SymPoint foot = m_constructor->projectpointonline(centre, line);
             point = SymPoint(SymScalar(2) * foot - q);
-            if ((o->as_point() - point.RealPoint()).infinitynorm() > SCReal(0.000001)) point = q;
+            // The solve put the point at one end of the chord: the nearer one, whatever the
+            // figure's size, for the ends lie a chord apart.
+            const s_point at = o->as_point();
+            if (distance(at, q.RealPoint()) < distance(at, point.RealPoint())) point = q;
             return status;
         }
         point = m_constructor->point_dp_tl(centre, dc, line, D, side, status);

@@ -293,6 +293,21 @@ std::vector<Row> Rows() {
           {"distance(W6,Q7)", [](const Figure& f) { return f.Distance("W6", "Q7"); }, 1000.0 / 3, 1e3},
           {"distance(U8,P1)", [](const Figure& f) { return f.Distance("U8", "P1"); }, 674.07, 1e3},
           {"distance(P1,Q7)", [](const Figure& f) { return f.Distance("P1", "Q7"); }, 1000, 1e3}}},
+        // A side read a few units in the last place farther from the excircle's centre than its
+        // radius, as a figure thousands across reads it, still touches the circle: the contact
+        // exists, and so does the other meeting of a line through it.
+        {"the other meeting of an excircle with a line through its contact, in a large figure",
+         "coordinates D -2000 -2375\ncoordinates R3 -2258.78 2487.833967552488\npoint U2\ndistance D U2 5000/3\n"
+         "direction DU2 11*pi/12\nexcircle k2 W5 Q6 D R3 U2\nintersection R4 k2 DQ6 other=Q6\n",
+         {{"the gap of R4 and k2", [](const Figure& f) { return f.Distance("W5", "R4") - f.Radius("k2"); }, 0, 1e3},
+          {"the distance of R4 from the line DQ6",
+           [](const Figure& f) {
+               const Point d = f.P("D"), q = f.P("Q6"), r = f.P("R4");
+               return ((q.x - d.x) * (r.y - d.y) - (q.y - d.y) * (r.x - d.x)) / f.Distance("D", "Q6");
+           },
+           0, 1e3},
+          {"distance(Q6,R4), if under 100", [](const Figure& f) { return std::fmin(f.Distance("Q6", "R4"), 100.0); },
+           100, 1e3}}},
         // The congruence of V3P1 and NC stands on N once V3 exists: that is no point doubled.
         {"a segment congruent to one whose end exists only on the other side of a point",
          "coordinates P5 sqrt(7)*cos(5*pi/8) sqrt(7)*sin(5*pi/8)\npoint P1\ndistance P5 P1 3\nslope P1P5 -5/4\n"
