@@ -33,6 +33,7 @@ public:
     // constraints, where the inputs allow several (two loci meet twice, a tangency touches from
     // inside or outside, a point lies on either side of a line) and the program named none of
     // them: the sketch chose. Moved to one, the output makes the next run read that solution.
+    // They are read from the figure as it stands, whichever figure the last run left.
     virtual std::vector<basic_geomobj> other_solutions();
     virtual ~construction() = default;
 
@@ -209,6 +210,7 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     void prepare_construction() override;
+    void prepare_signs();
     SCGObject output() override { return m_output; }
     // Whether the last run put the circle about the other circle, not beside or inside it.
     bool about_other() const { return m_about_other; }

@@ -136,6 +136,9 @@ void construct_c_d::do_construction() {
 
 std::vector<basic_geomobj> construct_c_d::other_solutions() {
     std::vector<basic_geomobj> found;
+    // The sign is read from the figure as it stands, not from the last run: the search of other
+    // solutions puts a figure back after trying another, whose run may have read the other contact.
+    prepare_signs();
     edge* e = As<edge>(m_edge.get());
     gobject* other = m_other.get();
     if (!other || e->type() == kTypeIncidence || !inputs_exist() || !out()->exists()) return found;
@@ -181,15 +184,19 @@ void construct_c_d_radius::set_output_dof() { out()->set_dof_weight(1); }
 construct_c_concentric_d::construct_c_concentric_d(gbasic_geomobj* output, edge* concentric, edge* distance)
     : m_concentric_edge(concentric), m_distance_edge(distance), m_output(output) {}
 
-void construct_c_concentric_d::prepare_construction() {
+void construct_c_concentric_d::prepare_signs() {
     edge* concentric = As<edge>(m_concentric_edge.get());
     edge* distance = As<edge>(m_distance_edge.get());
     m_centre_object = SCGObject(concentric->other_vertex(m_output.get()));
     m_distance_object = SCGObject(distance->other_vertex(m_output.get()));
     if (m_centre_object) m_centre_object->prepare_contents(concentric);
     if (m_distance_object) m_distance_object->prepare_contents(distance);
-    set_sign_changed(false);
     m_edge_sign = c_distance_sign(distance);
+}
+
+void construct_c_concentric_d::prepare_construction() {
+    prepare_signs();
+    set_sign_changed(false);
 }
 
 bool construct_c_concentric_d::inputs_exist() {
@@ -260,6 +267,8 @@ void construct_c_concentric_d::do_construction() {
 
 std::vector<basic_geomobj> construct_c_concentric_d::other_solutions() {
     std::vector<basic_geomobj> found;
+    // Read from the figure as it stands, as construct_c_d::other_solutions is.
+    prepare_signs();
     edge* e = As<edge>(m_distance_edge.get());
     gobject* b = m_distance_object.get();
     gobject* output = m_output.get();

@@ -462,6 +462,10 @@ bool construct_c_d_d::move_to_other_branch() {
 std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
     std::vector<basic_geomobj> found;
     if (m_third_edge || !inputs_exist() || !out()->exists()) return found;
+    // The signs are read from the figure as it stands, not from the last run: the search of other
+    // solutions puts a figure back after trying another, and the solutions are listed from the
+    // signs of the one put back, the same list each time.
+    prepare_signs();
     std::vector<s_point> taken{out()->as_point()};
     for (int first : {m_first_sign, -m_first_sign}) {
         for (int second : {m_second_sign, -m_second_sign}) {

@@ -309,6 +309,8 @@ int construct_c_d_d_d::untold_tangencies(int (&index)[3]) const {
 std::vector<basic_geomobj> construct_c_d_d_d::other_solutions() {
     std::vector<basic_geomobj> found;
     if (!inputs_exist() || !m_output->exists()) return found;
+    // Read from the figure as it stands, as construct_c_d_d::other_solutions is.
+    prepare_signs();
     int flippable[3];
     int const count = untold_tangencies(flippable);
     std::vector<s_circle> taken{m_output->as_circle()};

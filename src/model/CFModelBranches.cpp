@@ -283,6 +283,25 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             return false;
         };
     };
+    // How many other solutions each step of the plan that places an object offers on the figure
+    // the engine holds, in plan order; the ordinal tells the steps placing one object apart.
+    struct Offer {
+        SCGObject output;
+        std::size_t ordinal;
+        std::size_t count;
+    };
+    auto offers = [&graph]() {
+        std::vector<Offer> found;
+        construction_list* plan = graph.current_plan();
+        std::map<gobject*, std::size_t> placing;
+        for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
+            SCGObject output = step->output();
+            if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
+            const std::size_t ordinal = placing[output.get()]++;
+            found.push_back(Offer{output, ordinal, step->other_solutions().size()});
+        }
+        return found;
+    };
     // Every other solution the figure offers: an angle turned the other way (its mirror), a
     // step's output moved to another place its constraints allow (the other meeting of two
     // loci, the other contact, the other side of a line), and a point of an unmet line turned
@@ -341,16 +360,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 }
             }
         }
-        construction_list* plan = graph.current_plan();
-        std::map<gobject*, std::size_t> placing;
-        for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
-            SCGObject output = step->output();
-            if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
-            const std::size_t ordinal = placing[output.get()]++;
-            const std::size_t count = step->other_solutions().size();
-            for (std::size_t n = 0; n < count; ++n)
-                (named.contains(output.get()) ? near : far).push_back(Move{other_solution(output, ordinal, n), output});
-        }
+        for (Offer const& offer : offers())
+            for (std::size_t n = 0; n < offer.count; ++n)
+                (named.contains(offer.output.get()) ? near : far)
+                    .push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output});
     };
     figure_state current = start;
     // Whether the engine holds the figure current was taken from, solved.
@@ -422,7 +435,11 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<CFConstruction*> best_failing;
         std::size_t best_unmet = unmet;
         double best_moved = 0;
-        auto keep_best = [&](std::size_t now, std::vector<CFConstruction*>& now_failing) {
+        // The figure the engine holds, kept where it leaves fewer lines unmet than the best so far;
+        // the lines it leaves unmet.
+        auto weigh = [&]() {
+            std::vector<CFConstruction*> now_failing;
+            const std::size_t now = judge(&now_failing);
             const double moved = start.moved();
             if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
                 best.emplace(graph);
@@ -430,7 +447,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 best_unmet = now;
                 best_moved = moved;
             }
+            return now;
         };
+        const std::vector<Offer> offered_at_start = offers();
         // Each move that the start offers alone, with the lines it leaves unmet and the figure it
         // leaves; a set is tried from its first move as the moves were found, each move after it
         // read on the figure the moves before it left. The sets are tried by what their first move
@@ -444,24 +463,39 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         at_current = false;
         for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
             if (!take(start, *moves[i])) continue;
-            std::vector<CFConstruction*> now_failing;
-            const std::size_t now = judge(&now_failing);
+            const std::size_t now = weigh();
             alone.push_back(Alone{i, now, figure_state(graph)});
-            keep_best(now, now_failing);
         }
         std::stable_sort(alone.begin(), alone.end(), [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
         std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
                                                                                  std::size_t first, int depth) {
             for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
                 if (!take(from, *moves[i])) continue;
-                std::vector<CFConstruction*> now_failing;
-                keep_best(judge(&now_failing), now_failing);
+                weigh();
                 if (depth > 1) combine(figure_state(graph), i + 1, depth - 1);
             }
         };
         for (Alone const& first : alone) {
             if (best_unmet == 0 || spent()) break;
             combine(first.after, first.index + 1, kMostCombinedMoves - 1);
+        }
+        // A step may offer a solution only once another move has changed the figure: a circle
+        // about a given centre touches a circle from within only once that circle has grown. Each
+        // move the start offers is taken again, and then each solution of a step that offers
+        // more there than at the start.
+        auto offered_before = [&](Offer const& offer) {
+            for (Offer const& before : offered_at_start)
+                if (before.output == offer.output && before.ordinal == offer.ordinal) return before.count;
+            return std::size_t(0);
+        };
+        for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+            if (!take(start, *moves[i])) continue;
+            const figure_state after(graph);
+            for (Offer const& offer : offers()) {
+                if (offer.count <= offered_before(offer)) continue;
+                for (std::size_t n = 0; n < offer.count && best_unmet > 0 && !spent(); ++n)
+                    if (take(after, Move{other_solution(offer.output, offer.ordinal, n), offer.output})) weigh();
+            }
         }
         if (best) {
             current = *best;

@@ -363,6 +363,27 @@ std::vector<Row> Rows() {
           {"angle(S6,W4,E)", [](const Figure& f) { return f.Angle("S6", "W4", "E"); }, std::acos(-1.0) / 7},
           {"distance(E,V5)", [](const Figure& f) { return f.Distance("E", "V5"); }, 0.338},
           {"distance(E,P9)", [](const Figure& f) { return f.Distance("E", "P9"); }, 1.52373919476147}}},
+        // A point on a line at a distance from a circle has four places; only one lets VT meet m.
+        // Each is tried in turn on the same figure, put back after the last try, and read from it.
+        {"a point on a line at a distance from a circle, whose line to a point meets a circle",
+         "coordinates U -0.4 -2.5\ncoordinates A 2.2 0\nangle S A U 2.25\ndistance A S 1.6\ncoordinates C 1.5 1.1\n"
+         "coordinates V 1.6 1.7\ncircle k C V\ncircle m A\nradius m 0.7\nline l\nincident l S\n"
+         "direction l -7*pi/10\npoint T\nincident T l\ndistance k T 0.25\nintersection P m VT\n",
+         {{"angle(S,A,U)", [](const Figure& f) { return f.Angle("S", "A", "U"); }, 2.25},
+          {"the gap of T and k", [](const Figure& f) { return std::fabs(f.Distance("C", "T") - f.Radius("k")); }, 0.25},
+          {"distance(A,P)", [](const Figure& f) { return f.Distance("A", "P"); }, 0.7}}},
+        // Only with the angle turned the other way is the circle about W large enough for k5 to
+        // touch it from within, the one contact that lets S exist: a solution the figure offers
+        // only after another move.
+        {"a circle touching from within a circle that is large enough only with an angle turned",
+         "coordinates Q 0 0\ncoordinates V 1 0\nline l\ncoefficients l 0 1 5\npoint W\nangle V Q W pi/2\n"
+         "distance Q W 1\ncircle k3 W\ntangent k3 l\ncircle k5 V\ndistance k3 k5 3\npoint S\nincident k5 S\n"
+         "distance W S 2\n",
+         {{"y(W)", [](const Figure& f) { return f.P("W").y; }, 1},
+          {"radius(k3) less distance(V,W) and radius(k5)",
+           [](const Figure& f) { return f.Radius("k3") - f.Distance("V", "W") - f.Radius("k5"); }, 3},
+          {"distance(W,S)", [](const Figure& f) { return f.Distance("W", "S"); }, 2},
+          {"distance(V,S) less radius(k5)", [](const Figure& f) { return f.Distance("V", "S") - f.Radius("k5"); }, 0}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
