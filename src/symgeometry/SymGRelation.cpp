@@ -1,5 +1,7 @@
 #include "symgeometry/SymGRelation.h"
 
+#include <algorithm>
+
 #include "algebra/RValue.h"
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
@@ -34,18 +36,33 @@ SymLine LineOf(gobject* g) {
     return SymLine(SymScalar(l.normal.x), SymScalar(l.normal.y), SymScalar(l.c), false);
 }
 
-// The numeric line made the normalised value of the symbolic one just stored.
-void AgreeNumerically(gobject* output, SymLine line) {
+// The normalised value of a symbolic line, its leaves as they stand.
+s_line ValueOf(SymLine line) {
     ++RValue::m_current_evaluation;
     line.normal.x().RefreshRealValue();
     line.normal.y().RefreshRealValue();
     line.constant.RefreshRealValue();
     s_line value(line.normal.x().RealValue(), line.normal.y().RealValue(), line.constant.RealValue());
     value.normalise();
+    return value;
+}
+
+void SetNumericLine(gobject* output, s_line const& value) {
     auto* numeric = As<gbasic_geomobj>(output);
     numeric->previous_value() = numeric->value();
     numeric->value().set_line(value);
     numeric->set_exists_bits(true);
+}
+
+// The numeric line made the normalised value of the symbolic one just stored.
+void AgreeNumerically(gobject* output, SymLine line) { SetNumericLine(output, ValueOf(line)); }
+
+// Whether two normalised lines are one oriented line but for rounding, lengths judged against
+// the size of the place they pass.
+bool SameLine(s_line const& a, s_line const& b, SCReal const& size) {
+    constexpr double kRounding = 1e-11;
+    return fabs(a.normal.x - b.normal.x) <= SCReal(kRounding) && fabs(a.normal.y - b.normal.y) <= SCReal(kRounding) &&
+           fabs(a.c - b.c) <= SCReal(kRounding) * size;
 }
 
 // Whether q's stored curve parameter places it where it is on the curve. A
@@ -311,7 +328,22 @@ void SymConstructAngleBisectorMidLine::do_construction() {
     }
     part->SetLine(line);
     MarkConstructed(output);
-    AgreeNumerically(output, line);
+    // The numeric bisector is the one of the numeric lines, through their vertex or crossing. The
+    // exact lines may stand off them by far more than rounding (where a circle touches a line, the
+    // exact meeting is the root of a difference of rounding size): the exact value replaces the
+    // numeric one only where it is that line, so that the bisector still passes the vertex and
+    // halves the angle the figure shows.
+    s_line numeric = output->as_line();
+    numeric.normalise();
+    s_point place = shared ? shared->as_point() : s_point();
+    if (!shared) {
+        int status = 0;
+        const s_point crossing = point_tl_tl(m_first->as_line(), m_second->as_line(), status, s_point());
+        if (status == 0) place = crossing;
+    }
+    const SCReal size = std::max({fabs(numeric.c), fabs(place.x), fabs(place.y)});
+    const s_line exact = ValueOf(line);
+    if (SameLine(exact, numeric, size) || SameLine(-exact, numeric, size)) SetNumericLine(output, exact);
 }
 
 void SymConstructCurveTangent::do_construction() {

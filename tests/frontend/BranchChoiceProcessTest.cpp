@@ -169,6 +169,26 @@ std::vector<Row> Rows() {
                return f.AngleToLine("V", "U5", "b2") + f.Angle("V", "U5", "Q8") / 2 - std::acos(0.0);
            },
            0}}},
+        // Where an incircle touches its side the exact point is only as near as the root of rounding:
+        // the bisector of an angle with an arm through it is the one of the arms drawn, of three
+        // points or of two lines, unfitted too.
+        {"the external bisector of three points at a circumcentre, unfitted",
+         "coordinates W4 0.003747867536047771*cos(-7*pi/9) 0.003747867536047771*sin(-7*pi/9)\n"
+         "coordinates W8 -0.00228 -1/1000*sqrt(5)\npoint T9\ndistance W8 T9 0.00141\ndirection W8T9 -7*pi/12\n"
+         "altitude V9 T9 W8 W4\nmidpoint R5 W4 T9\nincircle k2 R8 Q5 W4 R5 V9\ncircumcircle k3 S3 W8 V9 R8\n"
+         "anglebisector b4 W4 S3 Q5 external=true\n",
+         {{"angle(S3W4,b4) and half angle(W4,S3,Q5), less a right angle",
+           [](const Figure& f) {
+               return f.AngleToLine("W4", "S3", "b4") + f.Angle("W4", "S3", "Q5") / 2 - std::acos(0.0);
+           },
+           0}}},
+        {"the bisector of two lines through a circumcentre, unfitted",
+         "coordinates W4 0.003747867536047771*cos(-7*pi/9) 0.003747867536047771*sin(-7*pi/9)\n"
+         "coordinates W8 -0.00228 -1/1000*sqrt(5)\npoint T9\ndistance W8 T9 0.00141\ndirection W8T9 -7*pi/12\n"
+         "altitude V9 T9 W8 W4\nmidpoint R5 W4 T9\nincircle k2 R8 Q5 W4 R5 V9\ncircumcircle k3 S3 W8 V9 R8\n"
+         "line l\nincident S3 l\nincident W4 l\nline m\nincident S3 m\nincident Q5 m\nanglebisector b4 l m\n",
+         {{"angle(l,b4) less angle(b4,m)",
+           [](const Figure& f) { return f.LineAngle("l", "b4") - f.LineAngle("b4", "m"); }, 0}}},
         // Arms along one line, on one side of the vertex or on both: each bisector is that line or
         // its perpendicular at the vertex.
         {"the bisectors of angles whose arms lie along one line",
