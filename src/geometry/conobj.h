@@ -316,6 +316,9 @@ public:
     virtual void compute_sign();
 
     void prepare_signs();
+    // The signs and branch from where the output and its inputs stand, the inputs' contents as
+    // prepared for the edges.
+    void read_signs();
     int c_dc_dc_sign();
     int c_dc_dl_sign(gobject* circle_like, gobject* line_like);
     bool significant_sign_change(int first_sign, int second_sign, int branch_sign);

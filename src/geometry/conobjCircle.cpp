@@ -139,7 +139,10 @@ std::vector<basic_geomobj> construct_c_d::other_solutions() {
     edge* e = As<edge>(m_edge.get());
     gobject* other = m_other.get();
     if (!other || e->type() == kTypeIncidence || !inputs_exist() || !out()->exists()) return found;
-    SCReal const d = c_distance_value(e, m_edge_sign), turned = c_distance_value(e, -m_edge_sign);
+    // The side is read from the figure as it stands, as the next run reads it: the sign held is
+    // the last run's, perhaps of another figure, whose other side may be this one's own.
+    int const sign = c_distance_sign(e);
+    SCReal const d = c_distance_value(e, sign), turned = c_distance_value(e, -sign);
     if (!is_finite_value(d) || !is_finite_value(turned)) return found;
     s_point const here = out()->as_point();
     SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + fabs(d) + SCReal(figure_unit()));
@@ -273,7 +276,10 @@ std::vector<basic_geomobj> construct_c_concentric_d::other_solutions() {
     // The circle about the other reaches past its far side, as the run reads it.
     SCReal const about_reach = c_exterior_distance_value(e, output, b, -1);
     std::vector<SCReal> taken{current};
-    for (int sign : {m_edge_sign, -m_edge_sign}) {
+    // The side is read from the figure as it stands, as the next run reads it: the sign held is
+    // the last run's, perhaps of another figure, and would give the contacts in another order.
+    int const read = c_distance_sign(e);
+    for (int sign : {read, -read}) {
         for (bool about : {false, true}) {
             bool unused = false;
             SCReal const d = c_exterior_distance_value(e, output, b, sign);

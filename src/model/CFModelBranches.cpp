@@ -283,6 +283,25 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             return false;
         };
     };
+    // How many other solutions each step of the plan that places an object offers, in plan order:
+    // the step is named by its output and which of the steps placing that output it is.
+    struct Offered {
+        SCGObject output;
+        std::size_t ordinal;
+        std::size_t count;
+    };
+    auto offered = [&graph]() {
+        std::vector<Offered> steps;
+        construction_list* plan = graph.current_plan();
+        std::map<gobject*, std::size_t> placing;
+        for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
+            SCGObject output = step->output();
+            if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
+            const std::size_t ordinal = placing[output.get()]++;
+            steps.push_back(Offered{output, ordinal, step->other_solutions().size()});
+        }
+        return steps;
+    };
     // Every other solution the figure offers: an angle turned the other way (its mirror), a
     // step's output moved to another place its constraints allow (the other meeting of two
     // loci, the other contact, the other side of a line), and a point of an unmet line turned
@@ -341,16 +360,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 }
             }
         }
-        construction_list* plan = graph.current_plan();
-        std::map<gobject*, std::size_t> placing;
-        for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>()) {
-            SCGObject output = step->output();
-            if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
-            const std::size_t ordinal = placing[output.get()]++;
-            const std::size_t count = step->other_solutions().size();
-            for (std::size_t n = 0; n < count; ++n)
-                (named.contains(output.get()) ? near : far).push_back(Move{other_solution(output, ordinal, n), output});
-        }
+        for (Offered const& step : offered())
+            for (std::size_t n = 0; n < step.count; ++n)
+                (named.contains(step.output.get()) ? near : far)
+                    .push_back(Move{other_solution(step.output, step.ordinal, n), step.output});
     };
     figure_state current = start;
     // Whether the engine holds the figure current was taken from, solved.
@@ -416,24 +429,49 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<const Move*> moves;
         for (const std::vector<Move>* list : {&near, &far})
             for (const Move& move : *list) moves.push_back(&move);
+        std::map<std::pair<gobject*, std::size_t>, std::size_t> offered_at_start;
+        for (Offered const& step : offered()) offered_at_start[{step.output.get(), step.ordinal}] = step.count;
+        // The other solutions a figure offers past those its step offered at the start: a move may
+        // give a step solutions it had none of (a circle about a centre moved away may now stand
+        // apart from a circle it held inside).
+        auto opened = [&]() {
+            std::vector<Move> more;
+            for (Offered const& step : offered()) {
+                auto at_start = offered_at_start.find({step.output.get(), step.ordinal});
+                for (std::size_t n = at_start == offered_at_start.end() ? 0 : at_start->second; n < step.count; ++n)
+                    more.push_back(Move{other_solution(step.output, step.ordinal, n), step.output});
+            }
+            return more;
+        };
         std::optional<figure_state> best;
         std::vector<CFConstruction*> best_failing;
         std::size_t best_unmet = unmet;
         double best_moved = 0;
+        auto weigh = [&]() {
+            std::vector<CFConstruction*> now_failing;
+            const std::size_t now = judge(&now_failing);
+            const double moved = start.moved();
+            if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
+                best.emplace(graph);
+                best_failing = std::move(now_failing);
+                best_unmet = now;
+                best_moved = moved;
+            }
+        };
         std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
                                                                                  std::size_t first, int depth) {
             for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
                 if (!take(from, *moves[i])) continue;
-                std::vector<CFConstruction*> now_failing;
-                const std::size_t now = judge(&now_failing);
-                const double moved = start.moved();
-                if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
-                    best.emplace(graph);
-                    best_failing = std::move(now_failing);
-                    best_unmet = now;
-                    best_moved = moved;
+                weigh();
+                if (depth == 1) continue;
+                const figure_state here(graph);
+                // The solutions the moves so far opened end a set: they are read on its figure alone.
+                const std::vector<Move> more = opened();
+                combine(here, i + 1, depth - 1);
+                for (const Move& move : more) {
+                    if (best_unmet == 0 || spent()) break;
+                    if (take(here, move)) weigh();
                 }
-                if (depth > 1) combine(figure_state(graph), i + 1, depth - 1);
             }
         };
         at_current = false;
