@@ -210,7 +210,6 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     void prepare_construction() override;
-    void prepare_signs();
     SCGObject output() override { return m_output; }
     // Whether the last run put the circle about the other circle, not beside or inside it.
     bool about_other() const { return m_about_other; }
@@ -318,6 +317,9 @@ public:
     virtual void compute_sign();
 
     void prepare_signs();
+    // The signs and branch from where the output and its inputs stand, the inputs' contents as
+    // prepared for the edges.
+    void read_signs();
     int c_dc_dc_sign();
     int c_dc_dl_sign(gobject* circle_like, gobject* line_like);
     bool significant_sign_change(int first_sign, int second_sign, int branch_sign);

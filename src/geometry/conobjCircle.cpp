@@ -136,13 +136,13 @@ void construct_c_d::do_construction() {
 
 std::vector<basic_geomobj> construct_c_d::other_solutions() {
     std::vector<basic_geomobj> found;
-    // The sign is read from the figure as it stands, not from the last run: the search of other
-    // solutions puts a figure back after trying another, whose run may have read the other contact.
-    prepare_signs();
     edge* e = As<edge>(m_edge.get());
     gobject* other = m_other.get();
     if (!other || e->type() == kTypeIncidence || !inputs_exist() || !out()->exists()) return found;
-    SCReal const d = c_distance_value(e, m_edge_sign), turned = c_distance_value(e, -m_edge_sign);
+    // The side is read from the figure as it stands, as the next run reads it: the sign held is
+    // the last run's, perhaps of another figure, whose other side may be this one's own.
+    int const sign = c_distance_sign(e);
+    SCReal const d = c_distance_value(e, sign), turned = c_distance_value(e, -sign);
     if (!is_finite_value(d) || !is_finite_value(turned)) return found;
     s_point const here = out()->as_point();
     SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + fabs(d) + SCReal(figure_unit()));
@@ -184,19 +184,15 @@ void construct_c_d_radius::set_output_dof() { out()->set_dof_weight(1); }
 construct_c_concentric_d::construct_c_concentric_d(gbasic_geomobj* output, edge* concentric, edge* distance)
     : m_concentric_edge(concentric), m_distance_edge(distance), m_output(output) {}
 
-void construct_c_concentric_d::prepare_signs() {
+void construct_c_concentric_d::prepare_construction() {
     edge* concentric = As<edge>(m_concentric_edge.get());
     edge* distance = As<edge>(m_distance_edge.get());
     m_centre_object = SCGObject(concentric->other_vertex(m_output.get()));
     m_distance_object = SCGObject(distance->other_vertex(m_output.get()));
     if (m_centre_object) m_centre_object->prepare_contents(concentric);
     if (m_distance_object) m_distance_object->prepare_contents(distance);
-    m_edge_sign = c_distance_sign(distance);
-}
-
-void construct_c_concentric_d::prepare_construction() {
-    prepare_signs();
     set_sign_changed(false);
+    m_edge_sign = c_distance_sign(distance);
 }
 
 bool construct_c_concentric_d::inputs_exist() {
@@ -267,8 +263,6 @@ void construct_c_concentric_d::do_construction() {
 
 std::vector<basic_geomobj> construct_c_concentric_d::other_solutions() {
     std::vector<basic_geomobj> found;
-    // Read from the figure as it stands, as construct_c_d::other_solutions is.
-    prepare_signs();
     edge* e = As<edge>(m_distance_edge.get());
     gobject* b = m_distance_object.get();
     gobject* output = m_output.get();
@@ -282,7 +276,10 @@ std::vector<basic_geomobj> construct_c_concentric_d::other_solutions() {
     // The circle about the other reaches past its far side, as the run reads it.
     SCReal const about_reach = c_exterior_distance_value(e, output, b, -1);
     std::vector<SCReal> taken{current};
-    for (int sign : {m_edge_sign, -m_edge_sign}) {
+    // The side is read from the figure as it stands, as the next run reads it: the sign held is
+    // the last run's, perhaps of another figure, and would give the contacts in another order.
+    int const read = c_distance_sign(e);
+    for (int sign : {read, -read}) {
         for (bool about : {false, true}) {
             bool unused = false;
             SCReal const d = c_exterior_distance_value(e, output, b, sign);

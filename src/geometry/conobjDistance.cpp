@@ -268,6 +268,12 @@ void construct_c_d_d::prepare_signs() {
     m_second_input = SCGObject(second->other_vertex(out()));
     if (m_first_input) m_first_input->prepare_contents(first);
     if (m_second_input) m_second_input->prepare_contents(second);
+    read_signs();
+}
+
+void construct_c_d_d::read_signs() {
+    edge* first = As<edge>(m_first_edge.get());
+    edge* second = As<edge>(m_second_edge.get());
     if (line_like(m_first_input.get())) m_first_line_read = m_first_input->as_line();
     if (line_like(m_second_input.get())) m_second_line_read = m_second_input->as_line();
     gobject* stand_in = m_third_edge ? As<edge>(m_third_edge.get())->other_vertex(out()) : nullptr;
@@ -462,10 +468,12 @@ bool construct_c_d_d::move_to_other_branch() {
 std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
     std::vector<basic_geomobj> found;
     if (m_third_edge || !inputs_exist() || !out()->exists()) return found;
-    // The signs are read from the figure as it stands, not from the last run: the search of other
-    // solutions puts a figure back after trying another, and the solutions are listed from the
-    // signs of the one put back, the same list each time.
-    prepare_signs();
+    // The signs are read from the figure as it stands, as the next run reads them: those held
+    // are the last run's, perhaps of another figure (the search of other solutions puts the
+    // figure back between its tries), and would give the solutions in another order.
+    const int held_first = m_first_sign, held_second = m_second_sign, held_branch = m_branch_sign;
+    const s_line held_first_line = m_first_line_read, held_second_line = m_second_line_read;
+    read_signs();
     std::vector<s_point> taken{out()->as_point()};
     for (int first : {m_first_sign, -m_first_sign}) {
         for (int second : {m_second_sign, -m_second_sign}) {
@@ -484,6 +492,11 @@ std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
             }
         }
     }
+    m_first_sign = held_first;
+    m_second_sign = held_second;
+    m_branch_sign = held_branch;
+    m_first_line_read = held_first_line;
+    m_second_line_read = held_second_line;
     return found;
 }
 

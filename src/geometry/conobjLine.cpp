@@ -1,9 +1,12 @@
 #include "geometry/conobjLine.h"
 
+#include <algorithm>
+
 #include "base/Downcast.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 
 namespace {
@@ -424,6 +427,66 @@ void construct_l_d_d::do_construction() {
         return;
     }
     store_line(line);
+}
+
+std::vector<basic_geomobj> construct_l_d_d::other_solutions() {
+    std::vector<basic_geomobj> found;
+    auto* first = As<edge>(m_first_edge.get());
+    auto* second = As<edge>(m_second_edge.get());
+    // Through two points the line is one.
+    if (!inputs_exist() || !out()->exists() || !circle_like(m_first_object.get()) ||
+        !circle_like(m_second_object.get()) || (is_point_line_incidence(first) && is_point_line_incidence(second)))
+        return found;
+    s_point const p1 = m_first_object->as_point(), p2 = m_second_object->as_point();
+    s_line const here = out()->as_line();
+    // The signs are read from the line as it stands, as the next run reads them: those held are
+    // the last run's, perhaps of another figure.
+    int const held_solution = m_solution_sign;
+    compute_sign();
+    int const solution_read = m_solution_sign;
+    m_solution_sign = held_solution;
+    // The side of a circle or point the line passes on, as a run reads it from the line; that of
+    // an incidence or of a signed distance is not read, and only the side read is turned.
+    auto side_is_read = [](edge* e) {
+        return !is_point_line_incidence(e) && !(e->type() == kTypeDistance && As<gdistance>(e)->flag());
+    };
+    auto side_of = [](s_point const& centre, s_line const& line) {
+        return distance(centre, line) < SCReal(0) ? 1 : -1;
+    };
+    int const first_read = c_distance_sign(first), second_read = c_distance_sign(second);
+    s_line const between = line_tp_tp(p1, p2, s_line());
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.c) + SCReal(figure_unit()));
+    // The other tangent through the same point, or the other common tangents of two circles.
+    std::vector<s_line> taken{here};
+    for (int first_sign : {first_read, -first_read}) {
+        if (first_sign != first_read && !side_is_read(first)) continue;
+        for (int second_sign : {second_read, -second_read}) {
+            if (second_sign != second_read && !side_is_read(second)) continue;
+            for (int solution : {-solution_read, solution_read}) {
+                SCReal const d1 = c_distance_value(first, first_sign), d2 = c_distance_value(second, second_sign);
+                if (!is_finite_value(d1) || !is_finite_value(d2)) continue;
+                int status = 0;
+                s_line const line = line_dp_dp(p1, d1, p2, d2, solution, status, here);
+                if (status != 0 || !finite_line(line)) continue;
+                // Only a line the next run reads back as itself.
+                if ((side_is_read(first) && side_of(p1, line) != first_sign) ||
+                    (side_is_read(second) && side_of(p2, line) != second_sign) ||
+                    ((between.normal * line.normal < SCReal(0) ? -1 : 1) != solution))
+                    continue;
+                // Either orientation is the same line.
+                if (std::any_of(taken.begin(), taken.end(), [&](s_line const& t) {
+                        SCReal const along = t.normal * line.normal;
+                        return fabs(along) > SCReal(1) - SCReal(1e-9) && fabs(along * t.c - line.c) < tolerance;
+                    }))
+                    continue;
+                taken.push_back(line);
+                basic_geomobj value = out()->value();
+                value.set_line(line);
+                found.push_back(value);
+            }
+        }
+    }
+    return found;
 }
 
 void construct_l_d_d::set_output_dof() { out()->set_dof_weight(0); }

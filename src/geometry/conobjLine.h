@@ -161,6 +161,9 @@ public:
     // 0 when a line was found; 1 an input of the wrong kind; 2 a distance not finite.
     int find_constructed_line(s_line& line);
     int solution_sign() const { return m_solution_sign; }
+    // The other lines at the same distances: the other tangent through a point, the other
+    // common tangents of two circles.
+    std::vector<basic_geomobj> other_solutions() override;
 
 protected:
     std::int32_t m_solution_sign = 1;

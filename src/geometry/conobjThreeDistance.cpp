@@ -74,6 +74,10 @@ void construct_c_d_d_d::prepare_signs() {
         m_input[i] = SCGObject(e->other_vertex(m_output.get()));
         if (m_input[i]) m_input[i]->prepare_contents(e);
     }
+    read_signs();
+}
+
+void construct_c_d_d_d::read_signs() {
     // The edge signs first: the three-circle discriminant reads the distances they give.
     for (int i = 0; i < 3; ++i) m_sign[i] = c_distance_sign(As<edge>(m_edge[i].get()));
     read_triangle_sides();
@@ -309,8 +313,12 @@ int construct_c_d_d_d::untold_tangencies(int (&index)[3]) const {
 std::vector<basic_geomobj> construct_c_d_d_d::other_solutions() {
     std::vector<basic_geomobj> found;
     if (!inputs_exist() || !m_output->exists()) return found;
-    // Read from the figure as it stands, as construct_c_d_d::other_solutions is.
-    prepare_signs();
+    // The signs are read from the figure as it stands, as the next run reads them: those held
+    // are the last run's, perhaps of another figure (the search of other solutions puts the
+    // figure back between its tries), and would give the solutions in another order.
+    int const held[3] = {m_sign[0], m_sign[1], m_sign[2]};
+    int const held_branch = m_branch_sign;
+    read_signs();
     int flippable[3];
     int const count = untold_tangencies(flippable);
     std::vector<s_circle> taken{m_output->as_circle()};
@@ -335,6 +343,8 @@ std::vector<basic_geomobj> construct_c_d_d_d::other_solutions() {
             found.push_back(value);
         }
     }
+    for (int i = 0; i < 3; ++i) m_sign[i] = held[i];
+    m_branch_sign = held_branch;
     return found;
 }
 

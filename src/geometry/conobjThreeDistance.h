@@ -19,6 +19,9 @@ public:
     std::vector<basic_geomobj> other_solutions() override;
 
     void prepare_signs();
+    // The signs and branch from where the output and its inputs stand, the inputs' contents as
+    // prepared for the edges.
+    void read_signs();
     void compute_sign();
     bool significant_sign_change(int first, int second, int third, int branch);
     // 0 when found; 2 for a distance that is not finite; otherwise no circle (a

@@ -449,22 +449,44 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             }
             return now;
         };
-        const std::vector<Offer> offered_at_start = offers();
-        // Each move that the start offers alone, with the lines it leaves unmet and the figure it
-        // leaves; a set is tried from its first move as the moves were found, each move after it
-        // read on the figure the moves before it left. The sets are tried by what their first move
-        // leaves alone, fewest lines unmet first.
+        // A step may offer a solution only once another move has changed the figure: a circle
+        // about a given centre touches a circle from within only once that circle has grown, and
+        // one moved away may stand apart from a circle it held inside. On the figure a set of moves
+        // leaves, every solution of a step that offers more there than at the start ends the set.
+        std::map<std::pair<gobject*, std::size_t>, std::size_t> offered_at_start;
+        for (Offer const& offer : offers()) offered_at_start[{offer.output.get(), offer.ordinal}] = offer.count;
+        auto opened = [&]() {
+            std::vector<Move> more;
+            for (Offer const& offer : offers()) {
+                const auto at_start = offered_at_start.find({offer.output.get(), offer.ordinal});
+                if (at_start != offered_at_start.end() && offer.count <= at_start->second) continue;
+                for (std::size_t n = 0; n < offer.count; ++n)
+                    more.push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output});
+            }
+            return more;
+        };
+        auto end_with_opened = [&](figure_state const& here, std::vector<Move> const& more) {
+            for (const Move& move : more) {
+                if (best_unmet == 0 || spent()) break;
+                if (take(here, move)) weigh();
+            }
+        };
+        // Each move that the start offers alone, with the lines it leaves unmet, the figure it
+        // leaves and the solutions it opens there; a set is tried from its first move as the moves
+        // were found, each move after it read on the figure the moves before it left. The sets are
+        // tried by what their first move leaves alone, fewest lines unmet first.
         struct Alone {
             std::size_t index;
             std::size_t unmet;
             figure_state after;
+            std::vector<Move> opened;
         };
         std::vector<Alone> alone;
         at_current = false;
         for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
             if (!take(start, *moves[i])) continue;
             const std::size_t now = weigh();
-            alone.push_back(Alone{i, now, figure_state(graph)});
+            alone.push_back(Alone{i, now, figure_state(graph), opened()});
         }
         std::stable_sort(alone.begin(), alone.end(), [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
         std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
@@ -472,30 +494,17 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
                 if (!take(from, *moves[i])) continue;
                 weigh();
-                if (depth > 1) combine(figure_state(graph), i + 1, depth - 1);
+                if (depth == 1) continue;
+                const figure_state here(graph);
+                const std::vector<Move> more = opened();
+                combine(here, i + 1, depth - 1);
+                end_with_opened(here, more);
             }
         };
         for (Alone const& first : alone) {
             if (best_unmet == 0 || spent()) break;
             combine(first.after, first.index + 1, kMostCombinedMoves - 1);
-        }
-        // A step may offer a solution only once another move has changed the figure: a circle
-        // about a given centre touches a circle from within only once that circle has grown. Each
-        // move the start offers is taken again, and then each solution of a step that offers
-        // more there than at the start.
-        auto offered_before = [&](Offer const& offer) {
-            for (Offer const& before : offered_at_start)
-                if (before.output == offer.output && before.ordinal == offer.ordinal) return before.count;
-            return std::size_t(0);
-        };
-        for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
-            if (!take(start, *moves[i])) continue;
-            const figure_state after(graph);
-            for (Offer const& offer : offers()) {
-                if (offer.count <= offered_before(offer)) continue;
-                for (std::size_t n = 0; n < offer.count && best_unmet > 0 && !spent(); ++n)
-                    if (take(after, Move{other_solution(offer.output, offer.ordinal, n), offer.output})) weigh();
-            }
+            end_with_opened(first.after, first.opened);
         }
         if (best) {
             current = *best;

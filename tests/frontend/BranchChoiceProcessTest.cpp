@@ -404,6 +404,37 @@ std::vector<Row> Rows() {
            [](const Figure& f) { return f.Radius("k3") - f.Distance("V", "W") - f.Radius("k5"); }, 3},
           {"distance(W,S)", [](const Figure& f) { return f.Distance("W", "S"); }, 2},
           {"distance(V,S) less radius(k5)", [](const Figure& f) { return f.Distance("V", "S") - f.Radius("k5"); }, 0}}},
+        // Of the four places of E on l1 at its distance from k, only one lets T reach Q: each is
+        // tried, however the tries before left the step's reading of its sides.
+        {"a point on a line at a distance from a circle, its one place of four found by the search",
+         "coordinates U 500*sqrt(7) -500/3\ncoordinates V -2250 481\nline l1\n"
+         "coefficients l1 sqrt(2) 1.904470520377269 2500\ncircle k V U\nline l4\nincident l4 U\n"
+         "angle l4 l1 arccos(-5/7)\npoint W\nincident W l1\ndistance W l4 3000/7\npoint E\nincident E l1\n"
+         "distance k E 500*sqrt(5)\npoint Q\ndistance Q U 1000\ndirection UQ 319/7*pi/180\nline l9\n"
+         "incident W l9\ntangent l9 k\npoint T\ndistance E T 1000/3*sqrt(2)\ndistance T Q 1800\n",
+         {{"the gap of E and k", [](const Figure& f) { return std::fabs(f.Distance("V", "E") - f.Distance("V", "U")); },
+           500 * std::sqrt(5.0), 1e3},
+          {"distance(E,T)", [](const Figure& f) { return f.Distance("E", "T"); }, 1000 * std::sqrt(2.0) / 3, 1e3},
+          {"distance(T,Q)", [](const Figure& f) { return f.Distance("T", "Q"); }, 1800, 1e3}}},
+        // Only the tangent from P far from K leaves room for a circle about K at a distance from it.
+        {"a circle about a point of a circle at a distance from a tangent through a point",
+         "coordinates C 0 0\ncoordinates K 0 2\ncoordinates P 4 0\ncircle k2 C K\nline l\nincident P l\n"
+         "tangent l k2\ncircle k8 K\ndistance k8 l 1\n",
+         {{"distance(K,l) less radius(k8)", [](const Figure& f) { return f.DistanceToLine("K", "l") - f.Radius("k8"); },
+           1},
+          {"distance(C,l)", [](const Figure& f) { return f.DistanceToLine("C", "l"); }, 2}}},
+        // The circle c about T holds k inside it until T takes its other side: only then does c
+        // stand apart from k, as U needs; neither move alone meets a line more.
+        {"a circle about a point at a distance from a circle, apart from it only once the point moves",
+         "coordinates V 0 0\npoint T\ndistance T V sqrt(5)/1.5\nslope TV -3/2\npoint I\ndistance T I sqrt(7)\n"
+         "distance I V 2\npoint W\ndistance I W 3\ndirection IW 1163/8*pi/180\nintersection X TW IV\n"
+         "circle k W\nradius k sqrt(7)/4\ncircle c T\ndistance k c 3.26\npoint U\ndistance X U 0.67\n"
+         "distance c U sqrt(3)/1.5\n",
+         {{"the gap of k and c", [](const Figure& f) { return f.Distance("W", "T") - f.Radius("k") - f.Radius("c"); },
+           3.26},
+          {"distance(X,U)", [](const Figure& f) { return f.Distance("X", "U"); }, 0.67},
+          {"the gap of U and c", [](const Figure& f) { return std::fabs(f.Distance("T", "U") - f.Radius("c")); },
+           std::sqrt(3.0) / 1.5}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
