@@ -311,6 +311,13 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::set<gobject*> named;
         for (CFConstruction* element : failing)
             for (gobject* object : NamedObjects(*engine, element)) named.insert(object);
+        // The angles of three points, by their points (compared as sets only).
+        struct TriangleAngle {
+            SCGObject angle;
+            std::vector<gobject*> points;
+            bool own;
+        };
+        std::vector<TriangleAngle> triangle_angles;
         CFConstructionList::Walk walk(m_constructions);
         while (CFConstruction* element = walk.next()) {
             if (element->IsDisabled() || !element->isConstraint()) continue;
@@ -326,6 +333,31 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                         },
                         SCGObject()};
             (own ? near : far).push_back(std::move(mirror));
+            if (dynamic_cast<CFConstrainAngle*>(element)) {
+                std::vector<gobject*> points;
+                for (gobject* object : NamedObjects(*engine, element))
+                    if (dynamic_cast<gpoint*>(object)) points.push_back(object);
+                std::sort(points.begin(), points.end());
+                triangle_angles.push_back(TriangleAngle{angle, std::move(points), own});
+            }
+        }
+        // Two angles of one triangle turned together: the point they place mirrored in the line
+        // of their vertices, one move, not two.
+        for (std::size_t i = 0; i < triangle_angles.size(); ++i) {
+            for (std::size_t j = i + 1; j < triangle_angles.size(); ++j) {
+                TriangleAngle const& a = triangle_angles[i];
+                TriangleAngle const& b = triangle_angles[j];
+                if (a.points.size() != 3 || a.points != b.points) continue;
+                Move both{[first = a.angle, second = b.angle](s_point&) {
+                              for (SCGObject const& angle : {first, second}) {
+                                  auto* turned = As<gangle>(angle.get());
+                                  turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
+                              }
+                              return true;
+                          },
+                          SCGObject()};
+                (a.own || b.own ? near : far).push_back(std::move(both));
+            }
         }
         // A bisector of two lines taken as the other one, perpendicular to it.
         construction_list* steps = graph.current_plan();

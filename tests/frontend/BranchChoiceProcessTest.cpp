@@ -435,6 +435,20 @@ std::vector<Row> Rows() {
           {"distance(X,U)", [](const Figure& f) { return f.Distance("X", "U"); }, 0.67},
           {"the gap of U and c", [](const Figure& f) { return std::fabs(f.Distance("T", "U") - f.Radius("c")); },
            std::sqrt(3.0) / 1.5}}},
+        // P3 stands where two angles of the triangle W5 E P3 put it; the figure needs it mirrored in
+        // W5E together with another of its other solutions. Both angles turned are one move, not two.
+        {"a point of two angles mirrored in the line of their vertices, with another move",
+         "coordinates E sqrt(5)*cos(2.734) sqrt(5)*sin(2.734)\npoint W4\ndistance E W4 3/4*sqrt(2)\n"
+         "slope W4E 3/4\nvector u2 E W4\ntranslationtransform t1 u2\ntransformimage H t1 W4\n"
+         "angle H E T8 arccos(0)\nline l3\nincident H l3\nslope l3 0.8254600517552415\npoint W5\n"
+         "incident W5 l3\ndistance E W5 1\npoint V3\ndistance H V3 2.462731389981696\ndirection HV3 6*pi/11\n"
+         "direction ES6 2*pi/9\nangle P3 W5 E 1.463\nangle W5 E P3 0.7444\ntransformimage T5 t1 V3\npoint S9\n"
+         "distance P3 S9 7/3\ndistance S9 V3 3/8\nline l4\n",
+         {{"angle(P3,W5,E)", [](const Figure& f) { return f.Angle("P3", "W5", "E"); }, 1.463},
+          {"angle(W5,E,P3)", [](const Figure& f) { return f.Angle("W5", "E", "P3"); }, 0.7444},
+          {"distance(E,W5)", [](const Figure& f) { return f.Distance("E", "W5"); }, 1},
+          {"distance(P3,S9)", [](const Figure& f) { return f.Distance("P3", "S9"); }, 7.0 / 3},
+          {"distance(S9,V3)", [](const Figure& f) { return f.Distance("S9", "V3"); }, 3.0 / 8}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
