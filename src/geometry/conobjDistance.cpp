@@ -92,34 +92,6 @@ gsegment* bounding_segment(edge* e, s_point& a, s_point& b) {
     return segment;
 }
 
-} // namespace
-
-bool against_segment_direction(edge* e, gobject* end, s_point const& p) {
-    auto* on = dynamic_cast<gincidence*>(e);
-    if (!on || !end) return false;
-    gobject* carrier = on->first() == end ? on->second() : on->second() == end ? on->first() : nullptr;
-    if (!carrier || carrier->type() != kTypeSegment || !carrier->adjacent_list()) return false;
-    auto* segment = As<gsegment>(carrier);
-    gpoint* first = segment_named_first(segment);
-    gpoint* second = segment_named_second(segment);
-    gpoint* anchor = end == first ? second : end == second ? first : nullptr;
-    if (!anchor || !anchor->value_exists()) return false;
-    gob_list_iterator it(*carrier->adjacent_list());
-    while (gobject* g = it.next()) {
-        auto* direction = dynamic_cast<gdirection*>(g);
-        // A slope gives the line, not which way along it the segment runs.
-        if (!direction || direction->first() != carrier || direction->HaveSlope()) continue;
-        s_vector const along = direction->reverse() ? -direction->direction() : direction->direction();
-        s_vector const offset = p - anchor->as_point();
-        SCReal const ahead = along * offset;
-        SCReal const slack = SCReal(1e-9) * sqrt(offset * offset);
-        return end == second ? ahead < -slack : ahead > slack;
-    }
-    return false;
-}
-
-namespace {
-
 // The segment of an incidence of which end is a named end, and its other named end; null otherwise.
 gsegment* segment_of_end(edge* e, gobject* end, gpoint*& other_end) {
     auto* on = dynamic_cast<gincidence*>(e);
@@ -134,6 +106,25 @@ gsegment* segment_of_end(edge* e, gobject* end, gpoint*& other_end) {
 }
 
 } // namespace
+
+bool against_segment_direction(edge* e, gobject* end, s_point const& p) {
+    gpoint* anchor = nullptr;
+    gsegment* carrier = segment_of_end(e, end, anchor);
+    if (!carrier || !anchor->value_exists()) return false;
+    gpoint* second = segment_named_second(carrier);
+    gob_list_iterator it(*carrier->adjacent_list());
+    while (gobject* g = it.next()) {
+        auto* direction = dynamic_cast<gdirection*>(g);
+        // A slope gives the line, not which way along it the segment runs.
+        if (!direction || direction->first() != carrier || direction->HaveSlope()) continue;
+        s_vector const along = direction->reverse() ? -direction->direction() : direction->direction();
+        s_vector const offset = p - anchor->as_point();
+        SCReal const ahead = along * offset;
+        SCReal const slack = SCReal(1e-9) * sqrt(offset * offset);
+        return end == second ? ahead < -slack : ahead > slack;
+    }
+    return false;
+}
 
 gobject* angle_read_before(edge* e, gobject* end) {
     gpoint* other_end = nullptr;
