@@ -1058,6 +1058,8 @@ class Drawing:
         b, bv = self.ratio(self.rng.choice([1, -1]) * self.rng.uniform(0.3, 2))
         c, cv = self.coordinate(self.rng.uniform(-2, 2) * self.s * math.hypot(av, bv))
         n = math.hypot(av, bv)
+        if n == 0:
+            return False
         self.out += [f"line {name}", f"coefficients {name} {a} {b} {c}"]
         self.truth.lines[name] = (av / n, bv / n, cv / n)
         self.fixed.add(name)
