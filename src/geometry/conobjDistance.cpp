@@ -201,7 +201,15 @@ SCReal distance_c_c_value(edge* e, gobject* first, gobject* second, int sign) {
     SCReal rs = radius_of(second);
     switch (e->type()) {
     case kTypeTangency: return sign > 0 ? fabs(rf - rs) : fabs(rf + rs);
-    case kTypeDistance: return sign > 0 ? fabs(rf - rs) - e->value() : e->value() + fabs(rf + rs);
+    case kTypeDistance: {
+        if (sign <= 0) return e->value() + fabs(rf + rs);
+        // Inside a circle nothing lies farther from its circumference than its centre: a greater
+        // distance has no place there, and its negative radius is no locus.
+        const SCReal inside = fabs(rf - rs) - e->value();
+        const SCReal tolerance = SCReal(1e-9) * (fabs(rf) + fabs(rs) + fabs(e->value()));
+        if (inside < SCReal(0) - tolerance) return SCReal(nt_indeterminate);
+        return inside < SCReal(0) ? SCReal(0) : inside;
+    }
     case kTypeIncidence: return first->actual_type() == kTypeCircle ? rf : rs;
     default: return SCReal(0);
     }
