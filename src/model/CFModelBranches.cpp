@@ -38,12 +38,18 @@ constexpr int kMostBranchRuns = 2000;
 // before kept. The solves are the work: the search gives up past an allowance of solves and of
 // steps run, so that a large figure costs no more than a small one's search.
 constexpr int kMostOtherSolutionRounds = 4;
-constexpr int kMostOtherSolutionSolves = 160;
+constexpr int kMostOtherSolutionSolves = 480;
 constexpr std::size_t kMostOtherSolutionSteps = 40000;
 // The most moves taken together when no one move mends the figure.
 constexpr int kMostCombinedMoves = 3;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
+
+// How far apart two places are, however near: the geometry's lengths read one below a millionth as
+// none, yet a small figure measures its places against its own size.
+double PlaceDistance(s_point const& a, s_point const& b) {
+    return std::hypot((a.x - b.x).AsDouble(), (a.y - b.y).AsDouble());
+}
 
 // A congruence's vertex takes the place of the point that defines it: it is no second point there.
 bool CopiesAPlace(gobject* g) { return dynamic_cast<gcongruence*>(g) != nullptr; }
@@ -64,7 +70,7 @@ std::set<std::pair<gobject*, gobject*>> DoubledPlaces(constraint_engine& graph, 
             gobject* a = places[i];
             gobject* b = places[j];
             if (a->actual_type() != b->actual_type()) continue;
-            if (!(distance(a->as_point(), b->as_point()) < tolerance)) continue;
+            if (!(PlaceDistance(a->as_point(), b->as_point()) < tolerance.AsDouble())) continue;
             if (a->actual_type() == kTypeCircle && !(fabs(a->radius() - b->radius()) < tolerance)) continue;
             doubled.emplace(a, b);
         }
@@ -139,7 +145,7 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
             for_each_live(graph.members(), [&](gobject* other) {
                 if (found || other == placed || other->actual_type() != type || !other->exists() || CopiesAPlace(other))
                     return;
-                if (distance(other->as_point(), placed->as_point()) >= tolerance) return;
+                if (!(PlaceDistance(other->as_point(), placed->as_point()) < tolerance.AsDouble())) return;
                 found = type == kTypePoint || fabs(other->radius() - placed->radius()) < tolerance;
             });
             if (found) return true;
@@ -259,7 +265,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element); other && !element->IsDisabled())
                 restarted = other->RestoreSketch(nbi) || restarted;
         if (restarted && !solve()) return false;
-        if (!move.placed || !(distance(move.placed->as_point(), where) > tolerance)) return true;
+        if (!move.placed || !(PlaceDistance(move.placed->as_point(), where) > tolerance.AsDouble())) return true;
         return solve();
     };
     auto put = [](SCGObject const& object, basic_geomobj const& value, s_point& where) {
@@ -526,10 +532,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
                 if (!take(from, *moves[i])) continue;
                 weigh();
-                if (depth == 1) continue;
                 const figure_state here(graph);
                 const std::vector<Move> more = opened();
-                combine(here, i + 1, depth - 1);
+                if (depth > 1) combine(here, i + 1, depth - 1);
                 end_with_opened(here, more);
             }
         };

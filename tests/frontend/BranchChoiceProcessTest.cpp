@@ -449,6 +449,52 @@ std::vector<Row> Rows() {
           {"distance(E,W5)", [](const Figure& f) { return f.Distance("E", "W5"); }, 1},
           {"distance(P3,S9)", [](const Figure& f) { return f.Distance("P3", "S9"); }, 7.0 / 3},
           {"distance(S9,V3)", [](const Figure& f) { return f.Distance("S9", "V3"); }, 3.0 / 8}}},
+        {"a point of two angles mirrored with a meeting's other place, thousandths across, a free point a hair "
+         "from another",
+         "value s1 9/4000\nvalue s2 3/4000*sqrt(3)\npointonsegment Q9 P5G\ndistance P5 Q9 1/2000\n"
+         "value s4 0.00147724\nline l3\ncoefficients l3 1.733987389645775 2 s4\npoint S4\nincident S4 l3\n"
+         "distance Q9 S4 0.00289665\nangle V9 P5 Q2 arccos(1/3)\nangle P5 Q2 V9 pi/3\ncongruent S4 Q2 V9 Z\n"
+         "direction V9Z -4*pi/7\nvalue s5 1/600\npoint S3\ndistance Z S3 1/4000*sqrt(5)\ndistance S3 Q9 s5\n"
+         "circle k6 S4 G\npoint Q4\nincident Q4 k6\ncoordinates G s1 1/4000\ncoordinates P5 s2 0.000611\n"
+         "coordinates Q2 0.00102 1/2000\n",
+         {{"angle(V9,P5,Q2)", [](const Figure& f) { return f.Angle("V9", "P5", "Q2"); }, std::acos(1.0 / 3)},
+          {"angle(P5,Q2,V9)", [](const Figure& f) { return f.Angle("P5", "Q2", "V9"); }, std::acos(0.5)},
+          {"distance(Z,S3)", [](const Figure& f) { return f.Distance("Z", "S3"); }, std::sqrt(5.0) / 4000, 1e-3},
+          {"distance(S3,Q9)", [](const Figure& f) { return f.Distance("S3", "Q9"); }, 1.0 / 600, 1e-3}}},
+        {"a point at a distance from a circle greater than its radius, sketched inside it",
+         "coordinates P5 -500*sqrt(2) -250\nsegment P5 S9\ndistance P5S9 3000\nslope S9P5 sqrt(3)\ncircle k1 S9\n"
+         "radius k1 1230\npoint U7\ndistance P5 U7 3000\ndistance k1 U7 1000*sqrt(2)\ncongruent P5U7 S9W8\n"
+         "direction S9W8 pi/12\npoint R3\ndistance U7 R3 1000/3\ndistance R3 W8 925.101\npoint T9\npoint V2\n"
+         "line l4\nincident R3 l4\ntangent l4 k1\nrotationtransform r5 S9 6*pi/7\n",
+         {{"the gap of U7 and k1", [](const Figure& f) { return f.Distance("S9", "U7") - f.Radius("k1"); },
+           1000 * std::sqrt(2.0), 1e3},
+          {"distance(P5,U7)", [](const Figure& f) { return f.Distance("P5", "U7"); }, 3000, 1e3},
+          {"distance(U7,R3)", [](const Figure& f) { return f.Distance("U7", "R3"); }, 1000.0 / 3, 1e3},
+          {"distance(R3,W8)", [](const Figure& f) { return f.Distance("R3", "W8"); }, 925.101, 1e3}}},
+        {"a meeting of a line and a circle that exists only after three other solutions",
+         "value s1 sqrt(5)\npoint Q7\nvalue s2 1.395159671985568\npoint S4\nsegment Q7 S4\ndistance Q7S4 s2\n"
+         "slope S4Q7 -2\npoint C\nangle S4 Q7 C 7*pi/9\ndistance Q7 C 2.26107\n"
+         "anglebisector b3 C Q7 S4 external=true\nline l4\ncoefficients l4 -4/3*sqrt(2) 1.93 -4.72\n"
+         "value s6 1/2*sqrt(7)\nline l5\ncoefficients l5 -0.754 -1/3*sqrt(3) s6\nvalue s7 4*sqrt(3)\n"
+         "point U4\nincident l5 U4\ndistance C U4 s7\npoint J\nincident J l4\n"
+         "distance U4 J 2.287070959633058\npointonsegment R6 Q7C\npoint R3\ndistance J R3 6.68\n"
+         "distance R3 C sqrt(3)\npointonsegment Q4 JS4\ncoordinates Q7 s1*cos(-2.5339318) s1*sin(-2.5339318)\n",
+         {{"distance(C,U4)", [](const Figure& f) { return f.Distance("C", "U4"); }, 4 * std::sqrt(3.0)},
+          {"distance(U4,J)", [](const Figure& f) { return f.Distance("U4", "J"); }, 2.287070959633058},
+          {"distance(J,R3)", [](const Figure& f) { return f.Distance("J", "R3"); }, 6.68},
+          {"distance(R3,C)", [](const Figure& f) { return f.Distance("R3", "C"); }, std::sqrt(3.0)}}},
+        {"a point at distances from two points, met by three other solutions among many",
+         "value s1 sqrt(5)\ncoordinates P6 2.75 s1\npoint V6\ncoordinates V6 -1 -1.013142331807984\n"
+         "circle k2 P6\nradius k2 1.45\npoint U1\nangle U1 P6 V6 3*pi/10\ndistance P6 U1 2\nvalue s3 1.382\n"
+         "point V2\nangle V2 U1 P6 3/4\nangle U1 P6 V2 s3\ncircle k4 V6\ndistance k4 k2 2.18\nline l5\n"
+         "incident V2 l5\nincident V6 l5\ncircle k6 P6\ndistance k4 k6 1/2*sqrt(5)\nvalue s7 1.1828484\n"
+         "point P7\ndistance P6 P7 7/3\ndirection P6P7 s7\npoint T7\nincident T7 l5\ndistance T7 k6 2/3\n"
+         "perpendicularbisector m8 T7 U1\npointonsegment F T7V2\npoint W5\nangle W5 P7 T7 5*pi/11\n"
+         "angle P7 T7 W5 pi/8\npoint V1\ndistance T7 V1 0.894\ndistance V1 P7 1\n",
+         {{"distance(T7,V1)", [](const Figure& f) { return f.Distance("T7", "V1"); }, 0.894},
+          {"distance(V1,P7)", [](const Figure& f) { return f.Distance("V1", "P7"); }, 1},
+          {"distance(P6,P7)", [](const Figure& f) { return f.Distance("P6", "P7"); }, 7.0 / 3},
+          {"angle(W5,P7,T7)", [](const Figure& f) { return f.Angle("W5", "P7", "T7"); }, 5 * std::acos(-1.0) / 11}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
