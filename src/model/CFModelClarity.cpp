@@ -323,6 +323,10 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         m_preferred_separation = 0.2 * rho;
         m_half_separation = 0.5 * m_preferred_separation;
         bool again = false, ok = false;
+        // A start that meets every location and line: a fit that breaks one gives way to it.
+        std::vector<double> placement_start;
+        if (fitter.m_parameter_count >= 1 && !have_right && LocationsHold(nbi) && LinesHold(nbi))
+            placement_start = PlacementOf(fitter);
         if (fitter.m_parameter_count >= 1) {
             if (kept.size() == static_cast<std::size_t>(fitter.m_parameter_count)) fitter.m_kept_entries = kept;
             ok = (m_clarity_fit ? m_clarity_fit(*this) : fitter.DoFit()) != 0;
@@ -345,6 +349,9 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         }
         if (right && !have_right && fitter.m_parameter_count >= 1) {
             placement_right = PlacementOf(fitter);
+            have_right = true;
+        } else if (!right && !have_right && !placement_start.empty()) {
+            placement_right = std::move(placement_start);
             have_right = true;
         }
         const bool settled = !again && held;

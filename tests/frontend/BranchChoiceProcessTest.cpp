@@ -495,6 +495,21 @@ std::vector<Row> Rows() {
           {"distance(V1,P7)", [](const Figure& f) { return f.Distance("V1", "P7"); }, 1},
           {"distance(P6,P7)", [](const Figure& f) { return f.Distance("P6", "P7"); }, 7.0 / 3},
           {"angle(W5,P7,T7)", [](const Figure& f) { return f.Angle("W5", "P7", "T7"); }, 5 * std::acos(-1.0) / 11}}},
+        {"a point on a segment that the fit would bring onto its end, thousandths across",
+         "anglemode degrees\npoint U1\npoint S5\ndistance U1 S5 3/4000*sqrt(5)\ndirection U1S5 -97.46\n"
+         "pointonsegment R4 S5U1\nvalue s1 60\npoint B\nangle B R4 U1 540/11\nangle R4 U1 B s1\npoint T9\n"
+         "congruent S5 B R4 T9\ndirection R4T9 -arccos(-8/9)\npoint Q\ndistance S5 Q 1/1000*sqrt(5)\n"
+         "distance Q U1 1/1500*sqrt(5)\nvalue s2 11/4000\npoint S7\ndistance Q S7 s2\ndistance S7 U1 3/2000\n"
+         "point V3\nangle R4 U1 V3 413/6\ndistance U1 V3 3/1000\npoint T3\ndistance S7 T3 1/500\n"
+         "distance T3 Q 0.002381414659872823\npoint R3\npoint S\ncongruent R3V3 QS\ndirection QS -160\n"
+         "line l3\nincident l3 B\nperpendicular U1V3 l3\ncoordinates U1 19/8000 -0.0002701898624491874\n"
+         "coordinates R3 -1/2000*sqrt(2) -0.000791311449719653\n",
+         {{"angle(B,R4,U1)", [](const Figure& f) { return f.Angle("B", "R4", "U1"); },
+           540.0 / 11 * std::acos(-1.0) / 180},
+          {"angle(R4,U1,B)", [](const Figure& f) { return f.Angle("R4", "U1", "B"); }, std::acos(0.5)},
+          {"angle(R4,U1,V3)", [](const Figure& f) { return f.Angle("R4", "U1", "V3"); },
+           413.0 / 6 * std::acos(-1.0) / 180},
+          {"distance(U1,V3)", [](const Figure& f) { return f.Distance("U1", "V3"); }, 0.003, 1e-3}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
