@@ -469,6 +469,22 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<const Move*> moves;
         for (const std::vector<Move>* list : {&near, &far})
             for (const Move& move : *list) moves.push_back(&move);
+        // A set's moves are applied in the order of the plan: a move of a place is read on the
+        // figure that the moves of the places it is built from left. Turns of relations, which
+        // every place follows, come first.
+        {
+            std::map<gobject*, std::size_t> placed_at;
+            construction_list* plan = graph.current_plan();
+            for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>())
+                if (SCGObject output = step->output()) placed_at.emplace(output.get(), placed_at.size() + 1);
+            auto rank = [&](const Move* move) {
+                if (!move->placed) return std::size_t(0);
+                const auto found = placed_at.find(move->placed.get());
+                return found == placed_at.end() ? placed_at.size() + 1 : found->second;
+            };
+            std::stable_sort(moves.begin(), moves.end(),
+                             [&](const Move* a, const Move* b) { return rank(a) < rank(b); });
+        }
         std::optional<figure_state> best;
         std::vector<CFConstruction*> best_failing;
         std::size_t best_unmet = unmet;

@@ -510,6 +510,29 @@ std::vector<Row> Rows() {
           {"angle(R4,U1,V3)", [](const Figure& f) { return f.Angle("R4", "U1", "V3"); },
            413.0 / 6 * std::acos(-1.0) / 180},
           {"distance(U1,V3)", [](const Figure& f) { return f.Distance("U1", "V3"); }, 0.003, 1e-3}}},
+        {"points each at a distance from the one before along a slope, two of them on their other sides",
+         "value s1 1.3\ncoordinates P4 -1.027958321829541 s1\npoint Q3\ndistance P4 Q3 2\n"
+         "direction P4Q3 pi/5\npoint W5\ndistance Q3 W5 2.26\nslope W5Q3 -1.469505123222358\ncircle k2 W5 Q3\n"
+         "point T4\ndistance W5 T4 1/2\nslope T4W5 4/3*sqrt(2)\npoint W2\ndistance T4 W2 0.957898\n"
+         "slope W2T4 1.865274649081649\npointonsegment U1 Q3W2\ndistance Q3 U1 9/7\nmidpoint I W2 T4\n"
+         "anglebisector b3 W2 Q3 P4 external=true\nanglebisector b4 I P4 W5\nincircle k5 W3 D W5 U1 T4\n"
+         "point T2\ndistance U1 T2 3/2*sqrt(2)\ndistance T2 W2 0.715834\n",
+         {{"distance(T4,W2)", [](const Figure& f) { return f.Distance("T4", "W2"); }, 0.957898},
+          {"distance(Q3,U1)", [](const Figure& f) { return f.Distance("Q3", "U1"); }, 9.0 / 7},
+          {"distance(U1,T2)", [](const Figure& f) { return f.Distance("U1", "T2"); }, 1.5 * std::sqrt(2.0)},
+          {"distance(T2,W2)", [](const Figure& f) { return f.Distance("T2", "W2"); }, 0.715834}}},
+        {"a point at distances from a point and from a meeting placed after it, in a large figure",
+         "value s1 818\ncoordinates Q6 -1250 s1\npoint R7\ndistance Q6 R7 2659.239532059756\n"
+         "slope R7Q6 1.549249121439698\npoint V8\ndistance Q6 V8 2000\ndirection Q6V8 5*pi/9\nline l2\n"
+         "incident V8 l2\nincident Q6 l2\nvalue s3 2480.09596938919\npoint Z\ndistance R7 Z 2250\n"
+         "distance Z V8 s3\nanglebisector b4 Q6 V8 Z\npoint S2\ndistance Q6 S2 1000\ndistance S2 Z 4125\n"
+         "line l5\nincident l5 Q6\nslope l5 1\npoint W2\nangle R7 V8 W2 5*pi/8\ndistance V8 W2 2750\n"
+         "point U3\nincident U3 l5\ndistance U3 l2 1400\npoint V5\ncoordinates V5 3000 -1000*sqrt(5)\n"
+         "point P1\ncongruent U3 W2 Z P1\ndirection ZP1 -2.8149021\n",
+         {{"distance(R7,Z)", [](const Figure& f) { return f.Distance("R7", "Z"); }, 2250, 1e3},
+          {"distance(Z,V8)", [](const Figure& f) { return f.Distance("Z", "V8"); }, 2480.09596938919, 1e3},
+          {"distance(Q6,S2)", [](const Figure& f) { return f.Distance("Q6", "S2"); }, 1000, 1e3},
+          {"distance(S2,Z)", [](const Figure& f) { return f.Distance("S2", "Z"); }, 4125, 1e3}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
