@@ -245,9 +245,25 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
         if (fitter.m_parameter_count < 1) return status;
         first = PlacementOf(fitter);
     }
+    std::vector<std::vector<double>> placements = {first};
     for (int pass = 1; pass < kPlacementPasses && !LayoutOutOfTime(); ++pass) {
         status = EstablishInitialFeasibility(nbi, true, true, nullptr);
         if (status == 0 && LocationsHold(nbi) && LinesHold(nbi)) return status;
+        if (status == 0) {
+            CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+            if (static_cast<std::size_t>(fitter.m_parameter_count) == first.size())
+                placements.push_back(PlacementOf(fitter));
+        }
+    }
+    // None holds as placed. The search of other solutions, which the figure meets at the end,
+    // may mend one: what the plan leaves free (a point on a line, on either side of another)
+    // decides which solutions there are. The first placement it mends is taken, the first
+    // placement's own tried first.
+    for (std::vector<double> const& placement : placements) {
+        if (LayoutOutOfTime()) break;
+        TakePlacement(nbi, placement);
+        if (nbi.NumericalResolveConstraints() != 0) continue;
+        if (MeetByOtherSolutions(nbi) && LocationsHold(nbi) && LinesHold(nbi)) return 0;
     }
     TakePlacement(nbi, first);
     return nbi.NumericalResolveConstraints();

@@ -533,6 +533,17 @@ std::vector<Row> Rows() {
           {"distance(Z,V8)", [](const Figure& f) { return f.Distance("Z", "V8"); }, 2480.09596938919, 1e3},
           {"distance(Q6,S2)", [](const Figure& f) { return f.Distance("Q6", "S2"); }, 1000, 1e3},
           {"distance(S2,Z)", [](const Figure& f) { return f.Distance("S2", "Z"); }, 4125, 1e3}}},
+        {"a point at distances from a point and from a point left free beside a circle of free radius",
+         "value s1 sqrt(5)\ncoordinates P6 2.75 s1\ncoordinates V6 -1 -1.013142331807984\ncircle k2 P6\n"
+         "angle U1 P6 V6 3*pi/10\ndistance P6 U1 2\nvalue s3 1.382\nangle V2 U1 P6 3/4\nangle U1 P6 V2 s3\n"
+         "circle k4 V6\ncircle k6 P6\ndistance k4 k6 1/2*sqrt(5)\nvalue s7 1.1828484\npoint P7\n"
+         "distance P6 P7 7/3\ndirection P6P7 s7\npoint T7\ndistance T7 k6 2/3\nangle P7 T7 W5 pi/8\npoint V1\n"
+         "distance T7 V1 0.894\ndistance V1 P7 1\n",
+         {{"distance(T7,V1)", [](const Figure& f) { return f.Distance("T7", "V1"); }, 0.894},
+          {"distance(V1,P7)", [](const Figure& f) { return f.Distance("V1", "P7"); }, 1},
+          {"distance(P6,P7)", [](const Figure& f) { return f.Distance("P6", "P7"); }, 7.0 / 3},
+          {"the gap of T7 and k6", [](const Figure& f) { return std::fabs(f.Distance("P6", "T7") - f.Radius("k6")); },
+           2.0 / 3}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
