@@ -526,8 +526,8 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             }
         };
         // Each move that the start offers alone, with the lines it leaves unmet, the figure it
-        // leaves and the solutions it opens there; a set is tried from its first move as the moves
-        // were found, each move after it read on the figure the moves before it left. The sets are
+        // leaves and the solutions it opens there; a set is tried from its first move in plan
+        // order, each move after it read on the figure the moves before it left. The sets are
         // tried by what their first move leaves alone, fewest lines unmet first.
         struct Alone {
             std::size_t index;

@@ -285,6 +285,9 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // Before it, the first that also made every object and met every line.
     std::vector<double> placement_held, placement_right;
     bool have_held = false, have_right = false;
+    // The first start that met every location and line and whose fit broke one: where no pass is
+    // right, it stands.
+    std::vector<double> placement_unfitted;
     // Once a pass is clear and meets its locations, the passes after it look only for a figure
     // that meets every line: a search whose figure does not is not fitted. The fitted pass they
     // started from stands where none is found.
@@ -339,9 +342,8 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         m_preferred_separation = 0.2 * rho;
         m_half_separation = 0.5 * m_preferred_separation;
         bool again = false, ok = false;
-        // A start that meets every location and line: a fit that breaks one gives way to it.
         std::vector<double> placement_start;
-        if (fitter.m_parameter_count >= 1 && !have_right && LocationsHold(nbi) && LinesHold(nbi))
+        if (fitter.m_parameter_count >= 1 && placement_unfitted.empty() && LocationsHold(nbi) && LinesHold(nbi))
             placement_start = PlacementOf(fitter);
         if (fitter.m_parameter_count >= 1) {
             if (kept.size() == static_cast<std::size_t>(fitter.m_parameter_count)) fitter.m_kept_entries = kept;
@@ -366,9 +368,8 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         if (right && !have_right && fitter.m_parameter_count >= 1) {
             placement_right = PlacementOf(fitter);
             have_right = true;
-        } else if (!right && !have_right && !placement_start.empty()) {
-            placement_right = std::move(placement_start);
-            have_right = true;
+        } else if (!right && !placement_start.empty()) {
+            placement_unfitted = std::move(placement_start);
         }
         const bool settled = !again && held;
         again = again || !right;
@@ -389,6 +390,8 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     }
     // A pass that broke a line the search and the fit of an earlier one met gives way to it.
     if (have_right && !(LocationsHold(nbi) && LinesHold(nbi))) TakePlacement(nbi, placement_right);
+    else if (!placement_unfitted.empty() && !(LocationsHold(nbi) && LinesHold(nbi)))
+        TakePlacement(nbi, placement_unfitted);
     else if (!fitted_last && !placement_fitted.empty()) TakePlacement(nbi, placement_fitted);
     else if (have_held && !LocationsHold(nbi)) TakePlacement(nbi, placement_held);
     // Once the budget is spent the solve that completes the model is the next one, and a solve
