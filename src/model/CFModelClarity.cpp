@@ -293,6 +293,9 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // started from stands where none is found.
     bool seeking = false, fitted_last = true;
     std::vector<double> placement_fitted;
+    // Each pass's start, as placed, but the one kept as placement_unfitted: where no pass is right,
+    // the search of other solutions may mend one, as it mends the placements of an unfitted run.
+    std::vector<std::vector<double>> starts;
     // After a pass that met everything but left some elements too close, the next moves only the
     // parts that hold them and fits only those: the clear parts keep that pass's placement, so that
     // a figure of many parts takes about the passes of one.
@@ -343,8 +346,11 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         m_half_separation = 0.5 * m_preferred_separation;
         bool again = false, ok = false;
         std::vector<double> placement_start;
-        if (fitter.m_parameter_count >= 1 && placement_unfitted.empty() && LocationsHold(nbi) && LinesHold(nbi))
-            placement_start = PlacementOf(fitter);
+        if (fitter.m_parameter_count >= 1) {
+            if (placement_unfitted.empty() && LocationsHold(nbi) && LinesHold(nbi))
+                placement_start = PlacementOf(fitter);
+            else starts.push_back(PlacementOf(fitter));
+        }
         if (fitter.m_parameter_count >= 1) {
             if (kept.size() == static_cast<std::size_t>(fitter.m_parameter_count)) fitter.m_kept_entries = kept;
             ok = (m_clarity_fit ? m_clarity_fit(*this) : fitter.DoFit()) != 0;
@@ -389,9 +395,39 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         }
     }
     // A pass that broke a line the search and the fit of an earlier one met gives way to it.
-    if (have_right && !(LocationsHold(nbi) && LinesHold(nbi))) TakePlacement(nbi, placement_right);
-    else if (!placement_unfitted.empty() && !(LocationsHold(nbi) && LinesHold(nbi)))
-        TakePlacement(nbi, placement_unfitted);
+    // Where none is, the figure the passes leave is searched first, as the final check would
+    // search it, then the start that met every line as placed, then each other start. The first
+    // the search mends stands, and the model's sketch, which the solves after read, follows it.
+    auto mend_from_starts = [&]() {
+        if (!placement_unfitted.empty()) starts.insert(starts.begin(), placement_unfitted);
+        if (LayoutOutOfTime() || starts.empty()) return false;
+        std::vector<double> end;
+        {
+            CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+            if (static_cast<std::size_t>(fitter.m_parameter_count) != starts.front().size()) return false;
+            end = PlacementOf(fitter);
+        }
+        auto mended = [&]() {
+            if (nbi.NumericalResolveConstraints() != 0) return false;
+            if (!(LocationsHold(nbi) && LinesHold(nbi)) &&
+                !(MeetByOtherSolutions(nbi) && LocationsHold(nbi) && LinesHold(nbi)))
+                return false;
+            UpdateModel(nbi);
+            return true;
+        };
+        if (mended()) return true;
+        for (std::vector<double> const& start : starts) {
+            if (LayoutOutOfTime()) break;
+            TakePlacement(nbi, start);
+            if (mended()) return true;
+        }
+        TakePlacement(nbi, end);
+        return false;
+    };
+    const bool right_now = LocationsHold(nbi) && LinesHold(nbi);
+    if (have_right && !right_now) TakePlacement(nbi, placement_right);
+    else if (!right_now && mend_from_starts()) {
+    } else if (!placement_unfitted.empty() && !right_now) TakePlacement(nbi, placement_unfitted);
     else if (!fitted_last && !placement_fitted.empty()) TakePlacement(nbi, placement_fitted);
     else if (have_held && !LocationsHold(nbi)) TakePlacement(nbi, placement_held);
     // Once the budget is spent the solve that completes the model is the next one, and a solve

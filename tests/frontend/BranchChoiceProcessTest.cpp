@@ -544,6 +544,13 @@ std::vector<Row> Rows() {
           {"distance(P6,P7)", [](const Figure& f) { return f.Distance("P6", "P7"); }, 7.0 / 3},
           {"the gap of T7 and k6", [](const Figure& f) { return std::fabs(f.Distance("P6", "T7") - f.Radius("k6")); },
            2.0 / 3}}},
+        {"an angle's arm through a point left free along a slope, on the side the later distances need",
+         "coordinates Q -1.832 -1.2817\npoint S\nslope SQ -2\npoint C\nangle S Q C 7*pi/9\ndistance Q C 2.26107\n"
+         "line l\ncoefficients l -4/3*sqrt(2) 1.93 -4.72\nline m\ncoefficients m -0.754 -1/3*sqrt(3) 1/2*sqrt(7)\n"
+         "point U\nincident U m\ndistance C U 4*sqrt(3)\npoint J\nincident J l\ndistance U J 2.287070959633058\n",
+         {{"angle(S,Q,C)", [](const Figure& f) { return f.Angle("S", "Q", "C"); }, 7 * std::acos(-1.0) / 9},
+          {"distance(C,U)", [](const Figure& f) { return f.Distance("C", "U"); }, 4 * std::sqrt(3.0)},
+          {"distance(U,J)", [](const Figure& f) { return f.Distance("U", "J"); }, 2.287070959633058}}},
     };
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
