@@ -2,8 +2,8 @@
 """A long sweep of random figures with known answers.
 
 Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
-                        [--first SEED] [--out FOLDER] [--reduce] [--scale S]
-       sweep_figures.py [LUMBRA] --show SEED [--scale S]
+                        [--first SEED] [--out FOLDER] [--reduce] [--scale S] [--more]
+       sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more]
        sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
@@ -14,8 +14,11 @@ program with a silent or crashed run is written to FOLDER with what is wrong and
 beside it reduced to the lines that keep its first fault. Exits 1 when any run is silent or crashed.
 
 --scale draws every figure at the size S (1/1000, 1, 1000) instead of its seed's own, the draws
-otherwise the same: a figure and its copies at other sizes. --show prints the program of one generator seed; --program judges the runs of a program of one's
-own (a finding, a reduced program) at the seeds, one line a run.
+otherwise the same: a figure and its copies at other sizes. --more draws the further words too
+(lines of location, conics, function graphs, projections, reflections, cyclic polygons) from a
+stream of their own, so that a seed's program without them is the same. --show prints the program
+of one generator seed; --program judges the runs of a program of one's own (a finding, a reduced
+program) at the seeds, one line a run.
 """
 
 import argparse
@@ -41,11 +44,12 @@ def main():
     parser.add_argument("--show", type=int, help="print the program of this generator seed")
     parser.add_argument("--program", help="judge the runs of the program in this file")
     parser.add_argument("--scale", help="draw every figure at this size (a fraction: 1/1000, 1, 1000)")
+    parser.add_argument("--more", action="store_true", help="draw the further words too")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
     if args.show is not None:
-        print(random_figures.generate(args.show, scale=args.scale)[0], end="")
+        print(random_figures.generate(args.show, scale=args.scale, more=args.more)[0], end="")
         return 0
     if args.program:
         with open(args.program, encoding="utf-8") as f:
@@ -58,7 +62,8 @@ def main():
                 print(f"seed {seed} {random_figures.mode_name(options)}: {verdict}")
         return 1 if faults else 0
     start = time.time()
-    sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs, args.scale)
+    sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
+                                 args.scale, args.more)
     sweep.run()
     print(sweep.report())
     print(f"time: {time.time() - start:.0f} s wall, {sweep.cpu:.0f} s CPU of the runs, {args.jobs} jobs")

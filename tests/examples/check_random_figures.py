@@ -3,12 +3,14 @@
 Usage: check_random_figures.py LUMBRA [PROGRAMS]
 
 First the generator and the judge of random_figures.py are held to each other: every line of
-each of CONSISTENCY_PROGRAMS generated programs holds on the figure it was drawn from, and the
-judge has a relation for every word it writes. Then a fixed sample of PROGRAMS (36) generated
-programs, chosen so that together they write every word of STATED_WORDS, runs at seeds 1 to 3
-and once with `nooptimize`. Fails when a run is silent (a line broken on the solved figure that
-"errors" does not name) or crashes; refusals are printed and counted, not failed: the figures
-exist, so a refusal is the solver's shortfall, not a wrong answer.
+each of CONSISTENCY_PROGRAMS generated programs, drawn plain and drawn with the further words
+(more=True), holds on the figure it was drawn from, and the judge has a relation for every word it
+writes. Then a fixed sample of PROGRAMS (36) generated programs, chosen so that together they
+write every word of STATED_WORDS, and the few programs drawn with the further words that together
+write every word of NEW_WORDS, run at seeds 1 to 3 and once with `nooptimize`. Fails when a run is
+silent (a line broken on the solved figure that "errors" does not name) or crashes; refusals are
+printed and counted, not failed: the figures exist, so a refusal is the solver's shortfall, not a
+wrong answer.
 """
 
 import os
@@ -26,34 +28,42 @@ STATED_WORDS = {
     "dilationtransform", "transformimage", "radius", "slope", "direction", "coefficients", "anglemode", "value",
     "circle", "line", "segment", "vector", "point"
 }
+# The further words a program drawn with more=True states as well.
+NEW_WORDS = {
+    "sameside", "oppositeside", "clockwise", "counterclockwise", "insidetriangle", "between", "circleinside",
+    "circleoutside", "circleoverlaps", "inside", "outside", "acute", "obtuse", "convex", "concave", "ellipse",
+    "hyperbola", "parabola", "function", "project", "reflection", "cyclicpolygon"
+}
 
 
-def sample(count):
-    """Generator seeds from 1 on: first each seed that writes a word the earlier ones did not,
-    until every stated word is written, then the next seeds up to the count."""
+def sample(count, wanted=STATED_WORDS, more=False):
+    """Generator seeds from 1 on: first each seed that writes a word of those wanted the earlier
+    ones did not, until every one is written, then the next seeds up to the count."""
     chosen, seen, seed = [], set(), 0
-    while seen != STATED_WORDS and seed < 5000:
+    while seen != wanted and seed < 5000:
         seed += 1
-        words = {c.word for c in random_figures.Program(random_figures.generate(seed)[0]).commands}
-        if words - seen:
+        words = {c.word for c in random_figures.Program(random_figures.generate(seed, more=more)[0]).commands}
+        if (words & wanted) - seen:
             chosen.append(seed)
-            seen |= words
+            seen |= words & wanted
     rest = (s for s in range(1, 10**6) if s not in chosen)
     while len(chosen) < count:
         chosen.append(next(rest))
-    return sorted(chosen), STATED_WORDS - seen
+    return sorted(chosen), wanted - seen
 
 
 def consistency():
     failures = []
-    for seed in range(1, CONSISTENCY_PROGRAMS + 1):
-        text, truth = random_figures.generate(seed)
-        program = random_figures.Program(text)
-        broken, unjudged = random_figures.broken_lines(program, truth)
-        failures += [f"generated program {seed}: line {n} broken on its own figure: {why}" for n, why in broken.items()]
-        failures += [f"generated program {seed}: line {n} not judged" for n in unjudged]
-        failures += [f"generated program {seed}: {c.word} has no relation" for c in program.commands
-                     if c.word not in random_figures.RELATIONS]
+    for more in (False, True):
+        for seed in range(1, CONSISTENCY_PROGRAMS + 1):
+            text, truth = random_figures.generate(seed, more=more)
+            program = random_figures.Program(text)
+            broken, unjudged = random_figures.broken_lines(program, truth)
+            label = f"generated program {seed}" + (" (more)" if more else "")
+            failures += [f"{label}: line {n} broken on its own figure: {why}" for n, why in broken.items()]
+            failures += [f"{label}: line {n} not judged" for n in unjudged]
+            failures += [f"{label}: {c.word} has no relation" for c in program.commands
+                         if c.word not in random_figures.RELATIONS]
     return failures
 
 
@@ -61,15 +71,16 @@ def main():
     lumbra = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 36
     failures = consistency()
-    seeds, unwritten = sample(count)
-    failures += [f"no program of the sample writes {word}" for word in sorted(unwritten)]
-    sweep = random_figures.Sweep(lumbra, seeds, [((), range(1, 4)), (("nooptimize", ), range(1, 2))],
-                                 int(os.environ.get("LUMBRA_CHECK_JOBS", "4")))
-    sweep.run()
-    print(f"sample: generator seeds {', '.join(map(str, seeds))}")
-    print(sweep.report())
-    for label, text, notes in sweep.faults():
-        failures.append(f"{label}:\n{text}{notes}")
+    jobs = int(os.environ.get("LUMBRA_CHECK_JOBS", "4"))
+    modes = [((), range(1, 4)), (("nooptimize", ), range(1, 2))]
+    for more, (seeds, unwritten) in ((False, sample(count)), (True, sample(0, NEW_WORDS, more=True))):
+        failures += [f"no program of the sample writes {word}" for word in sorted(unwritten)]
+        sweep = random_figures.Sweep(lumbra, seeds, modes, jobs, more=more)
+        sweep.run()
+        print(f"sample{' with the further words' if more else ''}: generator seeds {', '.join(map(str, seeds))}")
+        print(sweep.report())
+        for label, text, notes in sweep.faults():
+            failures.append(f"{label}{' (more)' if more else ''}:\n{text}{notes}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

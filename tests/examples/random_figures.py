@@ -4,7 +4,11 @@ The generator draws a figure (points, lines, circles) one step at a time, each n
 from objects already drawn, and writes the lines that state the step: so every line of the
 program holds on the figure drawn, and the figure exists. Where a step has two solutions (two
 circles meeting, a tangent from a point) the drawn figure takes one; the program does not say
-which, and any figure that meets every line is right.
+which, and any figure that meets every line is right. Drawn with more=True, a figure also gets, now
+and then, lines of location (a side of a line, a sense of turn, inside or outside, convex or
+concave), often on a point a step placed at one of its solutions, which the line then picks;
+conics and function graphs with points on them; projections, reflections and cyclic polygons.
+These draw from a random stream of their own, so that a seed's figure without them is the same.
 
 The judge reads the figure a run solved from its "xml", checks every line of the program on it
 with the figure's own numbers, and classifies the run: right (every line holds and "errors" is
@@ -18,6 +22,8 @@ import ast
 import collections
 import concurrent.futures
 import copy
+import functools
+import itertools
 import json
 import math
 import os
@@ -166,11 +172,13 @@ class Missing(Exception):
 
 
 class Figure:
-    """Points, lines (a, b, c with a unit normal), circles (centre name, radius) and vectors (two
-    point names) of a figure: a solved one read from "xml", or one drawn by the generator."""
+    """Points, lines (a, b, c with a unit normal), circles (centre name, radius), vectors (two
+    point names), conics (the word and its point names) and function graphs (names) of a figure:
+    a solved one read from "xml", or one drawn by the generator."""
 
     def __init__(self):
         self.points, self.lines, self.circles, self.vectors = {}, {}, {}, {}
+        self.conics, self.functions = {}, set()
 
     @classmethod
     def from_xml(cls, text):
@@ -187,6 +195,13 @@ class Figure:
                 through[e.get("id")] = (e.get("center"), e.get("radius"))
             elif e.tag == "vector":
                 f.vectors[e.get("id")] = (e.get("pt1"), e.get("pt2"))
+            elif e.tag == "conic" and e.get("type") in ("0", "1"):
+                word = "ellipse" if e.get("type") == "0" else "hyperbola"
+                f.conics[e.get("id")] = (word, (e.get("focus0"), e.get("focus1"), e.get("perimeter0")))
+            elif e.tag == "conic" and e.get("type") == "2":
+                f.conics[e.get("id")] = ("parabola", (e.get("parabola_focus"), e.get("vertex")))
+            elif e.tag == "function":
+                f.functions.add(e.get("id"))
         for name, (centre, on) in through.items():
             if centre in f.points and on in f.points:
                 f.circles[name] = (centre, math.dist(f.points[centre], f.points[on]))
@@ -269,7 +284,8 @@ class Program:
                 except Unknown:
                     pass
         self.circles = {c.args[0] for c in self.commands
-                        if c.word in ("circle", "circumcircle", "incircle", "excircle") and c.args}
+                        if c.word in ("circle", "circumcircle", "incircle", "excircle", "cyclicpolygon") and c.args}
+        self.functions = {c.args[0]: c for c in self.commands if c.word == "function" and len(c.args) >= 2}
         self.transforms = {c.args[0]: c for c in self.commands
                            if c.word.endswith("transform") and c.word != "transformimage" and c.args}
 
@@ -337,7 +353,44 @@ def _on(p, f, point, curve):
     if curve in f.circles:
         centre, r = f.circle(curve)
         return abs(math.dist(point, centre) - r)
+    if curve in f.conics:
+        return _on_conic(f, point, curve)
+    if curve in p.functions:
+        return _on_function(p, f, point, curve)
     return off_line(f, point, curve)
+
+
+def _on_conic(f, point, name):
+    """The gap of a point from a conic as its focal definition reads it: the sum (ellipse) or the
+    difference (hyperbola) of the distances to the foci against those of the point it passes
+    through, or the distance to the focus against that to the directrix (parabola), which is
+    perpendicular to the axis through the focus mirrored in the vertex."""
+    word, names = f.conics[name]
+    if word == "parabola":
+        focus, vertex = (f.point(n) for n in names)
+        w = unit(sub(focus, vertex))
+        return abs(math.dist(point, focus) - abs(dot(sub(point, sub(scaled(vertex, 2), focus)), w)))
+    a, b, through = (f.point(n) for n in names)
+    if word == "ellipse":
+        return abs(math.dist(point, a) + math.dist(point, b) - math.dist(through, a) - math.dist(through, b))
+    return abs(abs(math.dist(point, a) - math.dist(point, b)) - abs(math.dist(through, a) - math.dist(through, b)))
+
+
+def function_of(p, name):
+    """The function of a graph and its range (infinite where the line gives none)."""
+    c = p.functions[name]
+    low = p.number(c.args[2]) if len(c.args) > 2 else -math.inf
+    high = p.number(c.args[3]) if len(c.args) > 3 else math.inf
+    return (lambda x: evaluate(c.args[1], {**p.values, "x": x}, p.degrees)), low, high
+
+
+def _on_function(p, f, point, name):
+    """The gap of a point from a graph: across it, or beyond an end of its range."""
+    if name not in f.functions:
+        raise Missing(name)
+    g, low, high = function_of(p, name)
+    beyond = max(low - point[0], point[0] - high, 0.0)
+    return max(beyond, abs(point[1] - g(min(max(point[0], low), high))))
 
 
 def _incident(p, f, c):
@@ -518,6 +571,114 @@ def _polygon(p, f, c):
     return 0.0, "length"
 
 
+def _conic(p, f, c):
+    if c.args[0] not in f.conics:
+        raise Missing(c.args[0])
+    if f.conics[c.args[0]] != (c.word, tuple(c.args[1:3 if c.word == "parabola" else 4])):
+        return "its points are not the named ones", "wrong"
+    return 0.0, "length"
+
+
+def _function(p, f, c):
+    if c.args[0] not in f.functions:
+        raise Missing(c.args[0])
+    return 0.0, "length"
+
+
+def _project(p, f, c):
+    h, point = f.point(c.args[0]), f.point(c.args[1])
+    return max(off_line(f, h, c.args[2]), abs(dot(sub(point, h), f.linear(c.args[2])[1]))), "length"
+
+
+def _reflection(p, f, c):
+    a, b, mirror = c.args[:3]
+    if POINT_NAME.match(mirror):
+        return math.dist(f.point(b), sub(scaled(f.point(mirror), 2), f.point(a))), "length"
+    origin, u, _ = f.linear(mirror)
+    return math.dist(f.point(b), mirrored(f.point(a), origin, u)), "length"
+
+
+def _cyclicpolygon(p, f, c):
+    return _circumcircle(p, f, c)
+
+
+# Location lines: each holds unless the figure breaks it by more than the tolerance, so that a
+# point on the line (or circles that touch) counts as meeting either side.
+
+
+def _side(p, f, c):
+    origin, u, _ = f.linear(c.args[2])
+    sp, sq = (cross(u, sub(f.point(n), origin)) for n in c.args[:2])
+    if (sp * sq > 0) == (c.word == "sameside"):
+        return 0.0, "length"
+    return min(abs(sp), abs(sq)), "length"
+
+
+def _orientation(p, f, c):
+    a, b, d = (f.point(n) for n in c.args[:3])
+    turn = cross(sub(b, a), sub(d, a))
+    # clockwise on a screen whose y axis points down: to the left in the figure's coordinates
+    if (turn > 0) == (c.word == "clockwise"):
+        return 0.0, "length"
+    return abs(turn) / max(math.dist(a, b), math.dist(b, d), math.dist(d, a), 1e-300), "length"
+
+
+def _insidetriangle(p, f, c):
+    point, a, b, d = (f.point(n) for n in c.args[:4])
+    wrong = 0.0
+    for e1, e2, far in ((a, b, d), (b, d, a), (d, a, b)):
+        side = line_through(e1, e2)
+        wrong = max(wrong, -signed(side, point) * math.copysign(1.0, signed(side, far)))
+    return wrong, "length"
+
+
+def _between(p, f, c):
+    point, a, b = (f.point(n) for n in c.args[:3])
+    along = dot(sub(point, a), unit(sub(b, a)))
+    return max(-along, along - math.dist(a, b), 0.0), "length"
+
+
+def _circles(p, f, c):
+    (c1, r1), (c2, r2) = f.circle(c.args[0]), f.circle(c.args[1])
+    d = math.dist(c1, c2)
+    if c.word == "circleinside":
+        return max(d + r1 - r2, 0.0), "length"
+    if c.word == "circleoutside":
+        return max(r1 + r2 - d, 0.0), "length"
+    return max(d - r1 - r2, abs(r1 - r2) - d, 0.0), "length"
+
+
+def _inside(p, f, c):
+    centre, r = f.circle(c.args[1])
+    out = math.dist(f.point(c.args[0]), centre) - r
+    return max(out if c.word == "inside" else -out, 0.0), "length"
+
+
+def _acute(p, f, c):
+    at = angle_at(*(f.point(n) for n in c.args[:3]))
+    return max(at - math.pi / 2 if c.word == "acute" else math.pi / 2 - at, 0.0), "angle"
+
+
+def convexity(corners):
+    """How far a polygon is convex: the least distance of a corner inside the line of a side it
+    does not end, turned the way that makes it largest; below zero, how far it is not."""
+    n, best = len(corners), -math.inf
+    for sense in (1, -1):
+        least = math.inf
+        for i in range(n):
+            side = line_through(corners[i], corners[(i + 1) % n])
+            for j in range(n):
+                if j not in (i, (i + 1) % n):
+                    least = min(least, sense * signed(side, corners[j]))
+        best = max(best, least)
+    return best
+
+
+def _convex(p, f, c):
+    margin = convexity([f.point(n) for n in c.args])
+    return max(-margin if c.word == "convex" else margin, 0.0), "length"
+
+
 RELATIONS = {
     "coordinates": _coordinates, "distance": _distance, "angle": _angle, "incident": _incident,
     "tangent": _tangent, "parallel": _parallel, "perpendicular": _perpendicular, "congruent": _congruent,
@@ -526,6 +687,11 @@ RELATIONS = {
     "circumcircle": _circumcircle, "circle": _circle, "intersection": _intersection, "altitude": _altitude,
     "median": _median, "transformimage": _transformimage, "radius": _radius, "slope": _slope,
     "direction": _direction, "coefficients": _coefficients, "triangle": _polygon, "polygon": _polygon,
+    "ellipse": _conic, "hyperbola": _conic, "parabola": _conic, "function": _function, "project": _project,
+    "reflection": _reflection, "cyclicpolygon": _cyclicpolygon, "sameside": _side, "oppositeside": _side,
+    "clockwise": _orientation, "counterclockwise": _orientation, "insidetriangle": _insidetriangle,
+    "between": _between, "circleinside": _circles, "circleoutside": _circles, "circleoverlaps": _circles,
+    "inside": _inside, "outside": _inside, "acute": _acute, "obtuse": _acute, "convex": _convex, "concave": _convex,
     # Lines that only make objects or name things: nothing of the figure to check.
     "point": None, "line": None, "segment": None, "vector": None, "value": None, "anglemode": None,
     "rotationtransform": None, "reflectiontransform": None, "translationtransform": None,
@@ -615,6 +781,38 @@ def classify(program, result):
 
 # ---- the generator ----
 
+
+def inside_by(p, a, b, c):
+    """How far a point lies inside a triangle: its least distance from a side line, below zero
+    outside."""
+    least = math.inf
+    for e1, e2, far in ((a, b, c), (b, c, a), (c, a, b)):
+        side = line_through(e1, e2)
+        if abs(signed(side, far)) < 1e-12:
+            return -math.inf
+        least = min(least, signed(side, p) * math.copysign(1.0, signed(side, far)))
+    return least
+
+
+def segment_gap(p, a, b):
+    along = max(0.0, min(1.0, dot(sub(p, a), sub(b, a)) / max(dot(sub(b, a), sub(b, a)), 1e-300)))
+    return math.dist(p, add(a, scaled(sub(b, a), along)))
+
+
+def curve_meets(at, low, high, gap, count=400):
+    """The points of a curve (at a parameter from low to high) where gap changes sign."""
+    found, ts = [], [low + (high - low) * i / count for i in range(count + 1)]
+    values = [gap(at(t)) for t in ts]
+    for t0, t1, v0, v1 in zip(ts, ts[1:], values, values[1:]):
+        if v0 == 0 or v0 * v1 >= 0:
+            continue
+        for _ in range(60):
+            mid = (t0 + t1) / 2
+            vm = gap(at(mid))
+            t0, v0, t1 = (mid, vm, t1) if vm * v0 > 0 else (t0, v0, mid)
+        found.append(at((t0 + t1) / 2))
+    return found
+
 class Unsuited(Exception):
     """A step finds too few drawn objects of the kind it needs."""
 
@@ -641,9 +839,12 @@ class Drawing:
     fixed inputs, so that the figure exists wherever a run puts the free ones.
     """
 
-    def __init__(self, seed, scale=None):
+    def __init__(self, seed, scale=None, more=False):
         self.rng = random.Random(seed)
         self.extra = random.Random(f"circle distances {seed}")
+        # The words of MORE_STEPS draw from a stream of their own, and only when asked for.
+        self.more = random.Random(f"more words {seed}") if more else None
+        self.branched = set()  # objects a step places at one of its solutions
         self.scale = self.rng.choice(SCALES)
         # A scale given draws the same figure at that size: the draws that follow are the same.
         if scale is not None:
@@ -865,6 +1066,7 @@ class Drawing:
         if not meet or min(v1 + v2 - gap, gap - abs(v1 - v2)) < 0.05 * self.s:
             return False
         name = self.new_point_name()
+        self.branched.add(name)
         return self.settle(name, self.rng.choice(meet), [f"distance {a} {name} {d1}", f"distance {name} {b} {d2}"],
                            True)
 
@@ -879,6 +1081,7 @@ class Drawing:
         if not 0.2 < tv < math.pi - 0.2:
             return False
         first = f"angle {a} {b} {name} {t}" if self.rng.random() < 0.5 else f"angle {name} {b} {a} {t}"
+        self.branched.add(name)
         return self.settle(name, p, [first, f"distance {b} {name} {d}"], a in self.fixed and b in self.fixed)
 
     def step_two_angles(self):
@@ -893,6 +1096,7 @@ class Drawing:
         u = turned(unit(sub(pb, pa)), side * v1)
         v = turned(unit(sub(pa, pb)), -side * v2)
         name = self.new_point_name()
+        self.branched.add(name)
         return self.settle(name, line_meets_line(pa, u, pb, v), [f"angle {name} {a} {b} {t1}",
                                                                  f"angle {a} {b} {name} {t2}"],
                            a in self.fixed and b in self.fixed)
@@ -931,6 +1135,7 @@ class Drawing:
             return False
         p = self.rng.choice(meet)
         on = f"incident {name} {curve}" if self.rng.random() < 0.7 else f"incident {curve} {name}"
+        self.branched.add(name)
         return self.settle(name, p, [on, f"distance {a} {name} {d}"], True)
 
     def step_on_circle_free(self):
@@ -953,6 +1158,7 @@ class Drawing:
         n = (-ul[1], ul[0])
         p = line_meets_line(pm, um, add(pl, scaled(n, self.rng.choice([1, -1]) * dv)), ul)
         name = self.new_point_name()
+        self.branched.add(name)
         return self.settle(name, p, [f"incident {name} {m}", f"distance {name} {l} {d}"],
                            m in self.fixed and l in self.fixed)
 
@@ -1023,6 +1229,7 @@ class Drawing:
             if how == "angle":
                 t, tv = self.angle(self.rng.uniform(0.3, math.pi - 0.3))
                 u, lines = turned(um, self.rng.choice([1, -1]) * tv), [through, f"angle {name} {m} {t}"]
+                self.branched.add(name)
             else:
                 u = um if how == "parallel" else (-um[1], um[0])
                 lines = [through, f"{how} {name} {m}" if self.rng.random() < 0.5 else f"{how} {m} {name}"]
@@ -1046,6 +1253,7 @@ class Drawing:
                 return False
             side = self.rng.choice([1, -1])
             u = turned(unit(sub(centre, pa)), side * math.asin(r / d))
+            self.branched.add(name)
             lines = [through, f"tangent {name} {circle[0]}" if self.rng.random() < 0.5 else
                      f"tangent {circle[0]} {name}"]
         self.out.append(f"line {name}")
@@ -1121,6 +1329,7 @@ class Drawing:
             d = math.dist(centre, po)
             r = abs(d - r2) if self.rng.random() < 0.6 else d + r2
             lines = [f"circle {name} {o}", f"tangent {name} {other[0]}"]
+            self.branched.add(name)
             fixed = fixed and other[0] in self.fixed
         if not 0.2 * self.s < r < 6 * self.s:
             return False
@@ -1203,6 +1412,7 @@ class Drawing:
                 return False
             p = self.rng.choice(meet)
             q = meet[1] if p is meet[0] else meet[0]
+            self.branched.add(name)
             drawn = [n for n, x in self.truth.points.items() if math.dist(x, q) < 1e-9 * self.s]
             if drawn:
                 option = f" other={drawn[0]}"
@@ -1259,6 +1469,7 @@ class Drawing:
             if not meet or math.dist(*meet) < 0.1 * self.s:
                 return False
             lines.append("distance {} {} {}".format(*order(name, k), gap))
+            self.branched.add(name)
             return self.settle(name, self.rng.choice(meet), lines, True)
         o = self.pick(fixed=True)[0]
         po = self.truth.points[o]
@@ -1347,16 +1558,319 @@ class Drawing:
              ("perpendicularbisector", 1), ("circle", 3), ("triangle_circle", 3), ("intersection", 3),
              ("circle_through_two", 1), ("transform", 3)]
 
+    # -- steps of the further words: location lines, conics, function graphs and derived points --
+
+    def subject(self, kind="point", also=None):
+        """A drawn object, more often one a step placed at one of its solutions: the lines of
+        location then pick that solution."""
+        pool = {"point": self.truth.points, "line": self.truth.lines, "circle": self.truth.circles}[kind]
+        names = [n for n in sorted(pool) if not also or also(n)]
+        if not names:
+            raise Unsuited(kind)
+        branched = [n for n in names if n in self.branched]
+        return self.rng.choice(branched if branched and self.rng.random() < 0.7 else names)
+
+    def step_location(self):
+        """A line of location that the figure meets with room to spare: a side of a line, a sense
+        of turn, inside a triangle or between two points, two circles' places, inside or outside a
+        circle, an acute or obtuse angle, a convex or concave polygon."""
+        how = self.rng.choice(["side", "side", "turn", "turn", "triangle", "between", "circles", "circle", "circle",
+                               "angle", "polygon"])
+        room = 0.1 * self.s
+        points = self.truth.points
+        if how == "circles":
+            c1 = self.subject("circle")
+            c2 = self.pick("circle", also=lambda n: n != c1)[0]
+            (o1, r1), (o2, r2) = self.truth.circle(c1), self.truth.circle(c2)
+            d = math.dist(o1, o2)
+            if r2 - d - r1 >= room:
+                line = f"circleinside {c1} {c2}"
+            elif r1 - d - r2 >= room:
+                line = f"circleinside {c2} {c1}"
+            elif d - r1 - r2 >= room or min(r1 + r2 - d, d - abs(r1 - r2)) >= room:
+                word = "circleoutside" if d > r1 + r2 else "circleoverlaps"
+                line = f"{word} {c1} {c2}" if self.rng.random() < 0.5 else f"{word} {c2} {c1}"
+            else:
+                return False
+            self.out.append(line)
+            return True
+        subject = self.subject()
+        ps = points[subject]
+        others = [n for n in sorted(points) if n != subject]
+        if how == "side":
+            lines = [n for n in self.linear_names() if subject not in (TWO_POINTS.match(n).groups() if
+                                                                        TWO_POINTS.match(n) else ())]
+            if not lines or not others:
+                return False
+            line = self.rng.choice(lines)
+            origin, u, _ = self.truth.linear(line)
+            ends = TWO_POINTS.match(line).groups() if TWO_POINTS.match(line) else ()
+            side = lambda n: cross(u, sub(points[n], origin))
+            partners = [n for n in others if n not in ends and abs(side(n)) >= room]
+            if abs(side(subject)) < room or not partners:
+                return False
+            other = self.rng.choice(partners)
+            word = "sameside" if side(subject) * side(other) > 0 else "oppositeside"
+            pair = (subject, other) if self.rng.random() < 0.5 else (other, subject)
+            self.out.append(f"{word} {pair[0]} {pair[1]} {line}")
+            return True
+        if how == "turn":
+            if len(others) < 2:
+                return False
+            corners = [subject] + self.rng.sample(others, 2)
+            self.rng.shuffle(corners)
+            a, b, c = (points[n] for n in corners)
+            if min(abs(signed(line_through(p, q), r)) for p, q, r in ((a, b, c), (b, c, a), (c, a, b))) < room:
+                return False
+            # clockwise on a screen whose y axis points down: to the left in the figure's coordinates
+            word = "clockwise" if cross(sub(b, a), sub(c, a)) > 0 else "counterclockwise"
+            self.out.append(f"{word} {' '.join(corners)}")
+            return True
+        if how == "triangle":
+            found = [t for t in itertools.combinations(others, 3) if inside_by(ps, *(points[n] for n in t)) >= room]
+            if not found:
+                return False
+            corners = list(self.rng.choice(found))
+            self.rng.shuffle(corners)
+            self.out.append(f"insidetriangle {subject} {' '.join(corners)}")
+            return True
+        if how == "between":
+            found = [(a, b) for a, b in itertools.combinations(others, 2) if room <= dot(
+                sub(ps, points[a]), unit(sub(points[b], points[a]))) <= math.dist(points[a], points[b]) - room]
+            if not found:
+                return False
+            a, b = self.rng.choice(found)
+            self.out.append(f"between {subject} {a} {b}" if self.rng.random() < 0.5 else f"between {subject} {b} {a}")
+            return True
+        if how == "circle":
+            circle = self.pick("circle")[0]
+            centre, r = self.truth.circle(circle)
+            gap = math.dist(ps, centre) - r
+            if abs(gap) < room:
+                return False
+            self.out.append(f"{'outside' if gap > 0 else 'inside'} {subject} {circle}")
+            return True
+        if how == "angle":
+            if len(others) < 2:
+                return False
+            corners = [subject] + self.rng.sample(others, 2)
+            self.rng.shuffle(corners)
+            at = angle_at(*(points[n] for n in corners))
+            if abs(at - math.pi / 2) < 0.1:
+                return False
+            self.out.append(f"{'acute' if at < math.pi / 2 else 'obtuse'} {' '.join(corners)}")
+            return True
+        count = self.rng.choice([4, 4, 5])
+        if len(others) < count - 1:
+            return False
+        names = [subject] + self.rng.sample(others, count - 1)
+        centre = scaled(functools.reduce(add, (points[n] for n in names)), 1 / count)
+        names.sort(key=lambda n: math.atan2(*reversed(sub(points[n], centre))))
+        corners = [points[n] for n in names]
+        # The sides keep away from the corners they do not end, so that the polygon is simple.
+        for i in range(count):
+            a, b = corners[i], corners[(i + 1) % count]
+            for j in range(count):
+                if j not in (i, (i + 1) % count) and segment_gap(corners[j], a, b) < room:
+                    return False
+        margin = convexity(corners)
+        if abs(margin) < room:
+            return False
+        start = self.rng.randrange(count)
+        names = names[start:] + names[:start]
+        if self.rng.random() < 0.5:
+            names.reverse()
+        self.out.append(f"{'convex' if margin > 0 else 'concave'} {' '.join(names)}")
+        return True
+
+    def step_conic(self):
+        """An ellipse or hyperbola about two foci through a point, or a parabola of a focus and a
+        vertex; with a new point on it at a distance from a point or on a line, or free on it."""
+        word = self.rng.choice(["ellipse", "hyperbola", "parabola"])
+        name = self.new_name(word[0])
+        found = self.pick(count=2 if word == "parabola" else 3)
+        f, g = (self.truth.points[n] for n in found[:2])
+        if math.dist(f, g) < 0.3 * self.s:
+            return False
+        if word == "parabola":
+            w, focal = unit(sub(f, g)), math.dist(f, g)
+            normal = (-w[1], w[0])
+            # the point at parameter t: the vertex, along the axis t^2 / (4 focal), across it t
+            arcs = [(lambda t: add(g, add(scaled(w, t * t / (4 * focal)), scaled(normal, t))), -8 * self.s,
+                     8 * self.s)]
+        else:
+            through = self.truth.points[found[2]]
+            c, centre = math.dist(f, g) / 2, midway(f, g)
+            u = unit(sub(g, f))
+            normal = (-u[1], u[0])
+            if word == "ellipse":
+                a = (math.dist(through, f) + math.dist(through, g)) / 2
+                if a - c < 0.1 * self.s or a > 6 * self.s:
+                    return False
+                b = math.sqrt(a * a - c * c)
+                arcs = [(lambda t: add(centre, add(scaled(u, a * math.cos(t)), scaled(normal, b * math.sin(t)))), 0,
+                         2 * math.pi)]
+            else:
+                a = abs(math.dist(through, f) - math.dist(through, g)) / 2
+                if a < 0.1 * self.s or c - a < 0.1 * self.s:
+                    return False
+                b = math.sqrt(c * c - a * a)
+                arcs = [(lambda t, k=k: add(centre, add(scaled(u, k * a * math.cosh(t)), scaled(normal, b * math.sinh(
+                    t)))), -4, 4) for k in (1, -1)]
+        self.out.append(f"{word} {name} {' '.join(found)}")
+        self.truth.conics[name] = (word, tuple(found))
+        return self.on_drawn_curve(name, arcs, all(n in self.fixed for n in found))
+
+    def on_drawn_curve(self, curve, arcs, fixed):
+        """A new point on a curve drawn along arcs (a map of a parameter, its least and greatest
+        values): at a distance from a fixed point or on a fixed line where the curve is fixed,
+        else free on it."""
+        how = self.rng.choice(["distance", "line", "free"] if fixed else ["free"])
+        name = self.new_point_name()
+        lines = [f"incident {name} {curve}" if self.rng.random() < 0.7 else f"incident {curve} {name}"]
+        if how == "free":
+            at, low, high = self.rng.choice(arcs)
+            return self.settle(name, at(self.rng.uniform(low, high)), lines, False)
+        if how == "line":
+            line = self.pick("line", fixed=True)[0]
+            origin, u, _ = self.truth.linear(line)
+            gap = lambda p: cross(u, sub(p, origin))
+            lines.append(f"incident {name} {line}")
+        else:
+            a = self.pick(fixed=True)[0]
+            pa = self.truth.points[a]
+            at, low, high = self.rng.choice(arcs)
+            d, dv = self.length(math.dist(pa, at(self.rng.uniform(low, high))))
+            if dv < 0.2 * self.s:
+                return False
+            gap = lambda p: math.dist(p, pa) - dv
+            lines.append(f"distance {a} {name} {d}")
+        meet = [p for arc in arcs for p in curve_meets(*arc, gap)]
+        # Meetings that lie close together are near a touch: the figure would hang on rounding.
+        if not meet or any(math.dist(p, q) < 0.1 * self.s for p, q in itertools.combinations(meet, 2)):
+            return False
+        self.branched.add(name)
+        return self.settle(name, self.rng.choice(meet), lines, True)
+
+    def step_function(self):
+        """The graph of a polynomial or a wave over a range, with a point on it."""
+        s, k = self.scale, self.rng.choice([Fraction(1, 4), Fraction(1, 2), Fraction(1), Fraction(3, 2)])
+        # x at the figure's size, and a length of it
+        x_text = "x" if s == 1 else f"(x/{fraction_text(s)})" if s > 1 else f"(x*{fraction_text(1 / s)})"
+        times = "" if s == 1 else f"*{fraction_text(s)}" if s > 1 else f"/{fraction_text(1 / s)}"
+        term = lambda q, body: ("-" if q < 0 else "+") + fraction_text(abs(q)) + body
+        pick_q = lambda: self.rng.choice([1, -1]) * Fraction(self.rng.randint(1, 8), self.rng.choice([1, 2, 4]))
+        if self.degrees or self.rng.random() < 0.6:
+            body = term(k * self.rng.choice([1, -1]) / 2, f"*{x_text}^2{times}") + term(pick_q(), "*x")
+        else:
+            wave = self.rng.choice(["sin", "cos"])
+            body = term(pick_q() / 2, f"*{wave}({fraction_text(k)}*{x_text}){times}")
+        body += term(pick_q() / 2, times)
+        text = body.lstrip("+")
+        centre = self.rng.uniform(-3, 3) * self.s
+        low = plain_decimal(centre - self.rng.uniform(0.5, 3) * self.s, 4)
+        high = plain_decimal(centre + self.rng.uniform(0.5, 3) * self.s, 4)
+        lv, hv = float(low), float(high)
+        g = lambda x: evaluate(text, {"x": x}, self.degrees)
+        if any(abs(g(x)) > 8 * self.s for x in (lv, (lv + hv) / 2, hv)):
+            return False
+        name = self.new_name("f")
+        self.out.append(f"function {name} {text} {low} {high}")
+        self.truth.functions.add(name)
+        # The point keeps off the ends of the range, where a solve might take the end.
+        margin = 0.1 * self.s
+        return self.on_drawn_curve(name, [(lambda x: (x, g(x)), lv + margin, hv - margin)], True)
+
+    def step_project(self):
+        """The foot of the perpendicular from a point to a line or segment."""
+        a = self.pick()[0]
+        mirrors = [n for n in self.linear_names() if a not in (TWO_POINTS.match(n).groups() if TWO_POINTS.match(n)
+                                                               else ())]
+        if not mirrors:
+            return False
+        line = self.rng.choice(mirrors)
+        origin, u, _ = self.truth.linear(line)
+        name = self.new_point_name()
+        return self.settle(name, foot_on(self.truth.points[a], origin, u), [f"project {name} {a} {line}"],
+                           a in self.fixed and self.fixed_linear(line), False)
+
+    def step_reflection(self):
+        """A point mirrored in a line or segment, or about a point."""
+        a = self.pick()[0]
+        pa = self.truth.points[a]
+        name = self.new_point_name()
+        if self.rng.random() < 0.5:
+            mirrors = self.linear_names()
+            if not mirrors:
+                return False
+            mirror = self.rng.choice(mirrors)
+            origin, u, _ = self.truth.linear(mirror)
+            p, fixed = mirrored(pa, origin, u), self.fixed_linear(mirror)
+        else:
+            mirror = self.pick(also=lambda n: n != a)[0]
+            p, fixed = sub(scaled(self.truth.points[mirror], 2), pa), mirror in self.fixed
+        # A mirror is an object drawn already: a segment is made first, and named by its ends sorted.
+        ends = TWO_POINTS.match(mirror)
+        lines = []
+        if ends:
+            mirror = "".join(sorted(ends.groups()))
+            lines.append(f"segment {' '.join(sorted(ends.groups()))}")
+        return self.settle(name, p, lines + [f"reflection {a} {name} {mirror}"], fixed and a in self.fixed, False)
+
+    def step_cyclicpolygon(self):
+        """A polygon inscribed in a circle about a drawn centre: of a radius, of a free radius, or
+        through a drawn point; its other corners are free on the circle."""
+        o = self.pick()[0]
+        po = self.truth.points[o]
+        how = self.rng.choice(["radius", "radius", "free", "through"])
+        lines, corners = [], []
+        if how == "through":
+            first = self.pick(also=lambda n: n != o)[0]
+            r, corners = math.dist(po, self.truth.points[first]), [first]
+            fixed = o in self.fixed and first in self.fixed
+        elif how == "radius":
+            text, r = self.length(self.rng.uniform(0.5, 2.5) * self.s)
+            fixed = o in self.fixed
+        else:
+            r, fixed = self.rng.uniform(0.5, 2.5) * self.s, False
+        if not 0.2 * self.s < r < 6 * self.s or not self.new_circle(po, r):
+            return False
+        count = self.rng.choice([3, 3, 4])
+        start = math.atan2(*reversed(sub(self.truth.points[corners[0]], po))) if corners else 0.0
+        turns = sorted(self.rng.uniform(0.3, 2 * math.pi - 0.3) for _ in range(count - len(corners)))
+        if any(b - a < 0.3 for a, b in zip(turns, turns[1:])):
+            return False
+        sense = self.rng.choice([1, -1])
+        name = self.new_name("k")
+        for t in turns:
+            turn = start + sense * t
+            corner, p = self.new_point_name(), add(po, scaled((math.cos(turn), math.sin(turn)), r))
+            if not self.roomy(p):
+                return False
+            self.place(corner, p, False)
+            corners.append(corner)
+        if how == "radius":
+            lines.append(f"radius {name} {text}")
+        self.out += [f"cyclicpolygon {name} {o} {' '.join(corners)}"] + lines
+        self.truth.circles[name] = (o, r)
+        if fixed:
+            self.fixed.add(name)
+        return True
+
+    MORE_STEPS = [("location", 6), ("conic", 2), ("function", 1), ("project", 1), ("reflection", 1),
+                  ("cyclicpolygon", 1)]
+
     def attempt(self, step):
         """Takes a step; where it does not suit, the drawing is left as it was."""
-        saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names))
+        saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names,
+                               self.branched))
         kept = dict(self.transforms)
         try:
             if step():
                 return True
         except Unsuited:
             pass
-        self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names = saved
+        self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names, self.branched = saved
         self.transforms = kept
         return False
 
@@ -1374,13 +1888,18 @@ class Drawing:
                 self.rng, self.extra = self.extra, self.rng
                 self.attempt(self.step_circle_distance)
                 self.rng, self.extra = self.extra, self.rng
+            if self.more is not None and self.more.random() < 0.4:
+                self.rng, self.more = self.more, self.rng
+                more_names, more_weights = zip(*self.MORE_STEPS)
+                self.attempt(getattr(self, "step_" + self.rng.choices(more_names, more_weights)[0]))
+                self.rng, self.more = self.more, self.rng
         return "".join(line + "\n" for line in self.out + self.tail)
 
 
-def generate(seed, steps=None, scale=None):
+def generate(seed, steps=None, scale=None, more=False):
     """The program of the figure drawn from a seed (at the given scale, or at the seed's own), and
-    the figure."""
-    drawing = Drawing(seed, scale)
+    the figure; with more, the steps of MORE_STEPS are taken too, now and then."""
+    drawing = Drawing(seed, scale, more)
     text = drawing.draw(steps or drawing.rng.randint(4, 10))
     return text, drawing.truth
 
@@ -1395,9 +1914,9 @@ def mode_name(options):
 class Sweep:
     """Generated programs run at several seeds in several modes, each run judged."""
 
-    def __init__(self, lumbra, generator_seeds, modes, jobs=4, scale=None):
+    def __init__(self, lumbra, generator_seeds, modes, jobs=4, scale=None, more=False):
         self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
-        self.programs = {g: generate(g, scale=scale)[0] for g in generator_seeds}
+        self.programs = {g: generate(g, scale=scale, more=more)[0] for g in generator_seeds}
         self.parsed = {g: Program(text) for g, text in self.programs.items()}
         self.verdicts = {}  # (generator seed, options, seed): Verdict
         self.cpu = 0.0
