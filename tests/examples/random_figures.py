@@ -503,8 +503,13 @@ def _intersection(p, f, c):
     point = f.point(c.args[0])
     residual = max(_on(p, f, point, c.args[1]), _on(p, f, point, c.args[2]))
     other = c.options.get("other")
-    if other and math.dist(point, f.point(other)) <= TOLERANCE * f.size():
-        return "it is the point other= names", "wrong"
+    # Measured against the two points' own size: a point placed far off elsewhere (free on an
+    # unbounded curve) makes the figure large, not these two points close.
+    if other:
+        near = f.point(other)
+        radii = [f.circle(n)[1] for n in c.args[1:3] if n in f.circles]
+        if math.dist(point, near) <= TOLERANCE * max(*map(abs, point + near), *radii, 1e-300):
+            return "it is the point other= names", "wrong"
     return residual, "length"
 
 
