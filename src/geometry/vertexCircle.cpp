@@ -4,6 +4,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
 #include "geometry/conobjConic.h"
+#include "geometry/conobjCurveMeeting.h"
 #include "geometry/conobjEquation.h"
 #include "geometry/conobjThreeDistance.h"
 #include "geometry/conobjTransform.h"
@@ -115,6 +116,14 @@ bool gcirc::match_circle2(construction*& step, bool make) {
         if (make) step = new construct_c_ellipse_special_point(this, e[0], false);
         return true;
     case kCeDistance:
+        // Where a conic or a graph meets a circle, or a graph a line.
+        if (!e[2] && type() == kTypePoint) {
+            for (int k : {0, 1}) {
+                if (!construct_p_on_curve_meeting::takes(e[k], e[1 - k], this)) continue;
+                if (make) step = new construct_p_on_curve_meeting(this, e[k], e[1 - k]);
+                return true;
+            }
+        }
         if (code_of(e[1]) == kCeDistance && distances_eliminable(e[0], e[1])) {
             if (make) {
                 if (state_bit(kBitRadiusFixed)) step = new construct_c_d_d(this, e[0], e[1], e[2]);

@@ -11,6 +11,7 @@
 #include "symgeometry/SymConobjCircle.h"
 #include "symgeometry/SymConstructCurve.h"
 #include "symgeometry/SymConstructCurveApproximation.h"
+#include "symgeometry/SymConstructCurveMeeting.h"
 #include "symgeometry/SymConstructPolygon.h"
 #include "symgeometry/SymConstructTransform.h"
 #include "symgeometry/SymGCurveApproximation.h"
@@ -147,6 +148,14 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
         if (make) step = new SymConstructCConicFocus(m_constructor, object, e[0]);
         return true;
     case kCeDistance:
+        // Where a conic or a graph meets a circle, or a graph a line.
+        if (!e[2] && object->type() == kTypePoint) {
+            for (int k : {0, 1}) {
+                if (!construct_p_on_curve_meeting::takes(e[k], e[1 - k], object)) continue;
+                if (make) step = new SymConstructPOnCurveMeeting(m_constructor, object, e[k], e[1 - k]);
+                return true;
+            }
+        }
         if (code_of(e[1]) == kCeDistance) {
             if (!object->distances_eliminable(e[0], e[1])) return false;
             if (make) {

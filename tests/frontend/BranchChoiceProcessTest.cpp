@@ -633,6 +633,48 @@ std::vector<Row> Rows() {
               {"the gap of B and k", [](const Figure& f) { return std::fabs(f.Distance("B", "Z") - f.Radius("k")); },
                size / 2, size},
               {"the gap of k and k1", [gap](const Figure& f) { return gap(f, "k", "k1"); }, size / 2, size}}});
+        // A point where a circle (a distance from a point, or a drawn circle) meets a conic or a
+        // function graph, and where a graph meets a line.
+        rows.push_back({"a point on an ellipse at a distance from a focus" + s,
+                        "ellipse e F G P\ncoordinates F " + Number(-size) + " 0\ncoordinates G " + Number(size) +
+                            " 0\ncoordinates P 0 " + Number(size) + "\npoint Y\nincident Y e\ndistance F Y " +
+                            Number(size) + "\n",
+                        {{"distance(F,Y)", [](const Figure& f) { return f.Distance("F", "Y"); }, size, size},
+                         {"distance(F,Y)+distance(G,Y)",
+                          [](const Figure& f) { return f.Distance("F", "Y") + f.Distance("G", "Y"); },
+                          2 * std::sqrt(2.0) * size, size}}});
+        rows.push_back({"a hyperbola meeting a circle" + s,
+                        "hyperbola h F G P\ncoordinates F " + Number(-2 * size) + " 0\ncoordinates G " +
+                            Number(2 * size) + " 0\ncoordinates P " + Number(size) +
+                            " 0\ncoordinates O 0 0\ncircle c O\nradius c " + Number(2 * size) +
+                            "\nintersection Y h c\n",
+                        {{"distance(O,Y)", [](const Figure& f) { return f.Distance("O", "Y"); }, 2 * size, size},
+                         {"|distance(F,Y)-distance(G,Y)|",
+                          [](const Figure& f) { return std::fabs(f.Distance("F", "Y") - f.Distance("G", "Y")); },
+                          2 * size, size}}});
+        rows.push_back({"a point on a parabola at a distance from a point" + s,
+                        "parabola p F V\ncoordinates F 0 " + Number(size) + "\ncoordinates V 0 0\ncoordinates A " +
+                            Number(size) + " " + Number(size) + "\npoint Y\nincident Y p\ndistance A Y " +
+                            Number(2 * size) + "\n",
+                        {{"distance(A,Y)", [](const Figure& f) { return f.Distance("A", "Y"); }, 2 * size, size},
+                         {"distance(F,Y) less the height of Y over the directrix",
+                          [size](const Figure& f) { return f.Distance("F", "Y") - (f.P("Y").y + size); }, 0, size}}});
+        rows.push_back(
+            {"a point on a function graph at a distance from a point" + s,
+             "function f x^2/" + Number(4 * size) + "-" + Number(size) + " " + Number(-3 * size) + " " +
+                 Number(3 * size) + "\ncoordinates A " + Number(size) + " " + Number(size) +
+                 "\npoint Y\nincident Y f\ndistance A Y " + Number(2 * size) + "\n",
+             {{"distance(A,Y)", [](const Figure& f) { return f.Distance("A", "Y"); }, 2 * size, size},
+              {"y(Y)-f(x(Y))",
+               [size](const Figure& f) { return f.P("Y").y - (f.P("Y").x * f.P("Y").x / (4 * size) - size); }, 0,
+               size}}});
+        rows.push_back(
+            {"a function graph meeting a line" + s,
+             "line l\ncoefficients l 1 0 " + Number(-size) + "\nfunction f " + Number(2 * size) + "*sin(x*" +
+                 Number(3 / size) + ")+x^2/" + Number(10 * size) + " " + Number(-2 * size) + " " + Number(5 * size) +
+                 "\nintersection X f l\n",
+             {{"x(X)", [](const Figure& f) { return f.P("X").x; }, size, size},
+              {"y(X)", [](const Figure& f) { return f.P("X").y; }, (2 * std::sin(3.0) + 0.1) * size, size}}});
         // Sketched at unit size, the large figure's loci met only at some seeds.
         if (size != 1e3) continue;
         auto length = [size](double v) { return Number(v * size); };
