@@ -1,3 +1,4 @@
+#include <cmath>
 #include <utility>
 
 #include "geometry/coregeom.h"
@@ -84,8 +85,17 @@ s_ellipse operator*(transform const& t, s_ellipse const& e) { return s_ellipse(m
 
 // ---- derivations -------------------------------------------------------------------------------
 
-bool s_ellipse::set_points(SCReal const& a, SCReal const& b, SCReal const& c, SCReal const& d, SCReal const& e,
-                           SCReal const& f) {
+bool s_ellipse::set_points(SCReal const& a0, SCReal const& b0, SCReal const& c0, SCReal const& d0, SCReal const& e0,
+                           SCReal const& f0) {
+    // The fixed thresholds that tell the kind of conic take the quadratic terms at magnitude 1:
+    // coefficients at another scale (a conic a transformation mapped, or one thousands or
+    // thousandths across) are brought to it first, so that an ellipse of small coefficients is not
+    // taken for a parabola, nor a parabola of large ones for an ellipse.
+    SCReal scale = fabs(a0);
+    if (fabs(b0) > scale) scale = fabs(b0);
+    if (fabs(c0) > scale) scale = fabs(c0);
+    if (!(scale > SCReal(0)) || !(scale < SCReal(INFINITY))) scale = kOne;
+    SCReal const a = a0 / scale, b = b0 / scale, c = c0 / scale, d = d0 / scale, e = e0 / scale, f = f0 / scale;
     SCReal t = a * b - c * c;
     if (fabs(t) < SCReal(kZero)) {
         type = parabola_type;
@@ -109,8 +119,9 @@ bool s_ellipse::set_points(SCReal const& a, SCReal const& b, SCReal const& c, SC
     }
     if (is_small(lambda1) || is_small(lambda2)) return false;
 
+    // A pair of lines is still told at the coefficients' own scale.
     SCReal const value_at_centre = f + d * x0 + e * y0;
-    if (is_small(value_at_centre)) {
+    if (is_small(value_at_centre * scale)) {
         type = line_pair_type;
         quadratic_form(a, b, c, d, e, f).split_into_lines(line1, line2);
         return true;

@@ -581,6 +581,32 @@ std::vector<Row> Rows() {
         }
         rows.push_back(std::move(cranks));
     }
+    // A point on a conic of a figure thousands across, or thousandths: the conic's coefficients are
+    // far from 1, and the conic was taken for another kind of conic.
+    for (const char* conic : {"ellipse", "hyperbola"}) {
+        const bool ellipse = std::string(conic) == "ellipse";
+        auto focal = [ellipse](const Figure& f, const std::string& p) {
+            const double d1 = f.Distance(p, "F"), d2 = f.Distance(p, "G");
+            return ellipse ? d1 + d2 : std::fabs(d1 - d2);
+        };
+        rows.push_back({std::string("a point on an ") + conic + " thousands across",
+                        "point U\nvalue s 2810\npoint Q\ndistance U Q s\n" + std::string(conic) +
+                            " e F G P\npoint X\nincident X e\ncoordinates U -236 250\n",
+                        {{"the focal distances of X less those of P",
+                          [focal](const Figure& f) { return focal(f, "X") - focal(f, "P"); }, 0, 2810}}});
+    }
+    rows.push_back({"a point on a parabola thousandths across",
+                    "point S8\npoint P\ndistance S8 P 3/2000\ncircle k1 S8\npoint W\nparabola p3 S8 P\npoint "
+                    "P7\nincident P7 p3\ncoordinates S8 0.00213 3/1250\n",
+                    {{"distance(P7,S8) less the distance of P7 from the directrix",
+                      [](const Figure& f) {
+                          // The directrix is square to the axis, as far beyond the vertex P as the focus S8 is.
+                          const Point s = f.P("S8"), v = f.P("P"), x = f.P("P7");
+                          const double d = f.Distance("S8", "P"), ux = (v.x - s.x) / d, uy = (v.y - s.y) / d;
+                          const double beyond = (x.x - v.x) * ux + (x.y - v.y) * uy;
+                          return f.Distance("P7", "S8") - std::fabs(d - beyond);
+                      },
+                      0, 3e-3}}});
     for (double size : {1e-3, 1.0, 1e3}) {
         const std::string s = " at size " + Number(size);
         rows.push_back(
