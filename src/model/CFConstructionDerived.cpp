@@ -61,6 +61,16 @@ geometry_type CFConstructAltitude::GeneratesType(const CEString& name) {
     return 0;
 }
 
+// The altitude is a segment like any other: its ends come in the order of its name, as a
+// segment's do.
+bool CFConstructAltitude::GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) {
+    if (name != m_segment) return false;
+    const bool vertexFirst = !CFModel::CodePointLess(m_foot, m_vertex);
+    end1 = vertexFirst ? m_vertex : m_foot;
+    end2 = vertexFirst ? m_foot : m_vertex;
+    return true;
+}
+
 bool CFConstructAltitude::DefinesObject(const CEString& name) { return name == m_foot || name == m_segment; }
 
 std::vector<CEString> CFConstructAltitude::ReferencedObjects() { return {m_base_side}; }

@@ -116,6 +116,7 @@ public:
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
+    bool GeneratesSegment(const CEString& name, CEString& end1, CEString& end2) override;
     std::vector<CEString> ReferencedObjects() override;
     void ApplyOver(const CEString& name, const CFStyle& style) override;
     void ApplyDefaults(const CFStyleMap& defaults, CFModel& model) override;

@@ -483,6 +483,25 @@ void FollowPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* en
     map.add(name, index);
 }
 
+// Whether a rule over the indexes has something to move: one whose objects are all fixed, one
+// of them a followed point, is left out, as it was before such points were followed, and the
+// figure's own checks judge it.
+bool MovableWhereFollowed(const LocationEngine& engine, const std::vector<int>& ix) {
+    const auto fixed = [&](int index) {
+        return index >= 0 && index < static_cast<int>(engine.fixed.size()) && engine.fixed[index];
+    };
+    const bool followed = std::any_of(ix.begin(), ix.end(), [&](int index) { return engine.IsFollowed(index); });
+    return !followed || !std::all_of(ix.begin(), ix.end(), fixed);
+}
+
+// The indexes of the named points, those the construction places followed.
+bool FollowedIndexes(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
+                     const std::vector<CEString>& names, std::vector<int>& out) {
+    if (!engine) return false;
+    for (const CEString& name : names) FollowPlacedPoint(nbi, engine, map, name);
+    return Indexes(map, names, out) && MovableWhereFollowed(*engine, out);
+}
+
 // The centre and the point on circle of each named circle, as indexes: c1, q1, c2, q2.
 bool CirclePairIndexes(CFModel* model, const CEStringIntMap& map, const CEString& first, const CEString& second,
                        std::vector<int>& out) {
@@ -536,10 +555,10 @@ void CFLocationCircleInsideCircle::addToLocationEngine(GeometryEngineNameBasedIn
     engine->AddRule(new CircleInsideCircleLocationRule(ix));
 }
 
-void CFLocationClockwise::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationClockwise::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                               CEStringIntMap& indices, CFModel*) {
     std::vector<int> ix;
-    if (!engine || !Indexes(indices, {&m_first, &m_second, &m_third}, ix)) return;
+    if (!FollowedIndexes(nbi, engine, indices, {m_first, m_second, m_third}, ix)) return;
     engine->AddRule(new ClockwiseLocationRule(ix, clockwise));
 }
 
@@ -553,17 +572,17 @@ void CFLocationObtuseAngle::addToLocationEngine(GeometryEngineNameBasedInterface
     engine->AddRule(new ObtuseAngleLocationRule(ix, obtuse));
 }
 
-void CFLocationBetweenPoints::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationBetweenPoints::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                   CEStringIntMap& indices, CFModel*) {
     std::vector<int> ix;
-    if (!engine || !Indexes(indices, {&m_point, &m_a, &m_b}, ix)) return;
+    if (!FollowedIndexes(nbi, engine, indices, {m_point, m_a, m_b}, ix)) return;
     engine->AddRule(new BetweenPoints(ix));
 }
 
-void CFLocationInsideTriangle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationInsideTriangle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                    CEStringIntMap& indices, CFModel*) {
     std::vector<int> ix;
-    if (!engine || !Indexes(indices, {&m_point, &m_a, &m_b, &m_c}, ix)) return;
+    if (!FollowedIndexes(nbi, engine, indices, {m_point, m_a, m_b, m_c}, ix)) return;
     engine->AddRule(new InsideTriangle(ix));
 }
 
@@ -571,28 +590,29 @@ void CFLocationSameSideOfLine::addToLocationEngine(GeometryEngineNameBasedInterf
                                                    CEStringIntMap& indices, CFModel*) {
     SCGObject line = derived::Find(nbi, m_line);
     std::vector<int> ix;
-    if (!engine || !line.get() || !Indexes(indices, {&m_first, &m_second}, ix)) return;
+    if (!engine || !line.get()) return;
     if (line->type() == kLineGeometryType) {
         const int l = indices.lookup(m_line);
         if (l < 0) return;
+        for (const CEString* name : {&m_first, &m_second}) FollowPlacedPoint(nbi, engine, indices, *name);
+        if (!Indexes(indices, {&m_first, &m_second}, ix)) return;
         ix.push_back(l);
+        if (!MovableWhereFollowed(*engine, ix)) return;
         engine->AddRule(new SidednessPointsLine(ix, sameSide));
     } else if (line->type() == kSegmentGeometryType) {
         auto* segment = dynamic_cast<gsegment*>(line.get());
         if (!segment || !segment->point1() || !segment->point2()) return;
-        const int e1 = indices.lookup(segment->point1()->get_name().AsString());
-        const int e2 = indices.lookup(segment->point2()->get_name().AsString());
-        if (e1 < 0 || e2 < 0) return;
-        ix.push_back(e1);
-        ix.push_back(e2);
+        const CEString e1 = segment->point1()->get_name().AsString();
+        const CEString e2 = segment->point2()->get_name().AsString();
+        if (!FollowedIndexes(nbi, engine, indices, {m_first, m_second, e1, e2}, ix)) return;
         engine->AddRule(new SidednessPoints(ix, sameSide));
     }
 }
 
-void CFLocationSimplePolygon::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationSimplePolygon::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                   CEStringIntMap& indices, CFModel*) {
     std::vector<int> ix;
-    if (!engine || !Indexes(indices, m_vertices, ix)) return;
+    if (!FollowedIndexes(nbi, engine, indices, m_vertices, ix)) return;
     vertexFixed.clear();
     for (int index : ix) {
         vertexFixed.push_back(index < static_cast<int>(engine->fixed.size()) && engine->fixed[index]);
@@ -602,10 +622,10 @@ void CFLocationSimplePolygon::addToLocationEngine(GeometryEngineNameBasedInterfa
     engine->AddRule(rule);
 }
 
-void CFLocationConvex::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationConvex::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                            CEStringIntMap& indices, CFModel*) {
     std::vector<int> ix;
-    if (!engine || !Indexes(indices, m_vertices, ix)) return;
+    if (!FollowedIndexes(nbi, engine, indices, m_vertices, ix)) return;
     auto* rule = new ConvexPolygonLocationRule(ix, convex);
     rule->SetPhase(1);
     engine->AddRule(rule);

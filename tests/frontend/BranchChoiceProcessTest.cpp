@@ -86,6 +86,22 @@ struct Figure {
         const auto found = lines.find(line);
         return found == lines.end() ? NAN : -found->second[0] / found->second[1];
     }
+    // The sign of the turn from a through b to c: 1 to the left, -1 to the right.
+    double Turn(const std::string& a, const std::string& b, const std::string& c) const {
+        const double cross = (P(b).x - P(a).x) * (P(c).y - P(a).y) - (P(b).y - P(a).y) * (P(c).x - P(a).x);
+        return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+    }
+    // 1 when the point's foot on the line ab lies strictly between a and b, 0 otherwise.
+    double Between(const std::string& point, const std::string& a, const std::string& b) const {
+        const double ux = P(b).x - P(a).x, uy = P(b).y - P(a).y;
+        const double t = ((P(point).x - P(a).x) * ux + (P(point).y - P(a).y) * uy) / (ux * ux + uy * uy);
+        return t > 0 && t < 1 ? 1 : 0;
+    }
+    // 1 when the point is strictly inside the triangle abc, 0 otherwise.
+    double Inside(const std::string& point, const std::string& a, const std::string& b, const std::string& c) const {
+        const double t = Turn(a, b, c);
+        return t != 0 && Turn(a, b, point) == t && Turn(b, c, point) == t && Turn(c, a, point) == t ? 1 : 0;
+    }
 };
 
 // One measure of the solved figure and the value the figure that exists has.
@@ -551,7 +567,36 @@ std::vector<Row> Rows() {
          {{"angle(S,Q,C)", [](const Figure& f) { return f.Angle("S", "Q", "C"); }, 7 * std::acos(-1.0) / 9},
           {"distance(C,U)", [](const Figure& f) { return f.Distance("C", "U"); }, 4 * std::sqrt(3.0)},
           {"distance(U,J)", [](const Figure& f) { return f.Distance("U", "J"); }, 2.287070959633058}}},
+        {"a point mirrored in the altitude from a vertex to its foot",
+         "coordinates A 0 2\ncoordinates B -1 0\ncoordinates C 2 0\naltitude H A B C\ncoordinates P 1 1\nsegment A H\n"
+         "reflection P Q AH\n",
+         {{"x(Q)", [](const Figure& f) { return f.P("Q").x; }, -1},
+          {"y(Q)", [](const Figure& f) { return f.P("Q").y; }, 1}}},
+        {"the image of an altitude under a rotation",
+         "coordinates A 0 2\ncoordinates B -1 0\ncoordinates C 2 0\naltitude H A B C\ncoordinates O 3 3\n"
+         "rotationtransform r O pi/2\ntransformimage DE r AH\n",
+         {{"x(D)", [](const Figure& f) { return f.P("D").x; }, 4},
+          {"y(D)", [](const Figure& f) { return f.P("D").y; }, 0},
+          {"x(E)", [](const Figure& f) { return f.P("E").x; }, 6},
+          {"y(E)", [](const Figure& f) { return f.P("E").y; }, 0}}},
     };
+    // Location lines that name points a construction places, every point free: the search
+    // meets them where those points lie.
+    const std::string free = "point U\npoint S\npoint P\npoint A\n";
+    const std::vector<Row> placed = {
+        {"insidetriangle with an altitude's foot as a corner",
+         free + "altitude K S A P\ninsidetriangle U S P K\n",
+         {{"U inside SPK", [](const Figure& f) { return f.Inside("U", "S", "P", "K"); }, 1}}},
+        {"insidetriangle with an incircle's centre and touching point as corners",
+         free + "incircle k K T S A P\ninsidetriangle U S T K\n",
+         {{"U inside STK", [](const Figure& f) { return f.Inside("U", "S", "T", "K"); }, 1}}},
+        {"clockwise and between with an altitude's foot",
+         free + "altitude K S A P\nclockwise S P K\nbetween U S K\n",
+         // The turn clockwise asks for, in the coordinates the xml gives.
+         {{"turn(S,P,K)", [](const Figure& f) { return f.Turn("S", "P", "K"); }, 1},
+          {"U between S and K", [](const Figure& f) { return f.Between("U", "S", "K"); }, 1}}},
+    };
+    rows.insert(rows.end(), placed.begin(), placed.end());
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
         rows.push_back(
