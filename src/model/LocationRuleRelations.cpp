@@ -201,7 +201,12 @@ s_point InsideTriangle::ReflectPoint(s_point p, s_point a, s_point b, s_point c,
 std::vector<LocationTransform> InsideTriangle::Flips(LocationObjects const& objects, int, double) {
     s_point p, a, b, c;
     GetPoints(objects, p, a, b, c);
-    return {PointMove(Index(0), ReflectPoint(p, a, b, c, 1.0))};
+    // Or a corner is moved beyond p from the midpoint of the side across: p then lies between that
+    // midpoint and the corner, inside. Where the solve holds p (on a circle, fixed up to a branch)
+    // only the corners can bring it in.
+    const SCReal half(0.5);
+    return {PointMove(Index(0), ReflectPoint(p, a, b, c, 1.0)), PointMove(Index(1), p + (p - half * (b + c))),
+            PointMove(Index(2), p + (p - half * (c + a))), PointMove(Index(3), p + (p - half * (a + b)))};
 }
 
 // ---- circles ----
