@@ -308,6 +308,11 @@ public:
     static constexpr int kPlacementPasses = 6;
     // Gives the model the fitter's entries and rebuilds the figure from them.
     void TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<double> const& placement);
+    // Solves the figure as it stands and, where a line is broken, searches it for other solutions;
+    // true when it then meets every location and line.
+    bool MendSolved(GeometryEngineNameBasedInterface& nbi);
+    // Takes each placement in turn, the first first, until one is mended as above.
+    bool MendPlacements(GeometryEngineNameBasedInterface& nbi, std::vector<std::vector<double>> const& placements);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);
 

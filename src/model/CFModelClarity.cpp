@@ -234,6 +234,25 @@ void CFModel::TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<d
     UpdateModel(nbi);
 }
 
+bool CFModel::MendSolved(GeometryEngineNameBasedInterface& nbi) {
+    if (nbi.NumericalResolveConstraints() != 0) return false;
+    if (!(LocationsHold(nbi) && LinesHold(nbi)) && !(MeetByOtherSolutions(nbi) && LocationsHold(nbi) && LinesHold(nbi)))
+        return false;
+    // The solves after read the model's sketch: it follows the figure the search mended.
+    UpdateModel(nbi);
+    return true;
+}
+
+bool CFModel::MendPlacements(GeometryEngineNameBasedInterface& nbi,
+                             std::vector<std::vector<double>> const& placements) {
+    for (std::vector<double> const& placement : placements) {
+        if (LayoutOutOfTime()) break;
+        TakePlacement(nbi, placement);
+        if (MendSolved(nbi)) return true;
+    }
+    return false;
+}
+
 std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
     if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
@@ -259,12 +278,7 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     // may mend one: what the plan leaves free (a point on a line, on either side of another)
     // decides which solutions there are. The first placement it mends is taken, the first
     // placement's own tried first.
-    for (std::vector<double> const& placement : placements) {
-        if (LayoutOutOfTime()) break;
-        TakePlacement(nbi, placement);
-        if (nbi.NumericalResolveConstraints() != 0) continue;
-        if (MeetByOtherSolutions(nbi) && LocationsHold(nbi) && LinesHold(nbi)) return 0;
-    }
+    if (MendPlacements(nbi, placements)) return 0;
     TakePlacement(nbi, first);
     return nbi.NumericalResolveConstraints();
 }
@@ -397,7 +411,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // A pass that broke a line the search and the fit of an earlier one met gives way to it.
     // Where none is, the figure the passes leave is searched first, as the final check would
     // search it, then the start that met every line as placed, then each other start. The first
-    // the search mends stands, and the model's sketch, which the solves after read, follows it.
+    // the search mends stands.
     auto mend_from_starts = [&]() {
         if (!placement_unfitted.empty()) starts.insert(starts.begin(), placement_unfitted);
         if (LayoutOutOfTime() || starts.empty()) return false;
@@ -407,20 +421,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             if (static_cast<std::size_t>(fitter.m_parameter_count) != starts.front().size()) return false;
             end = PlacementOf(fitter);
         }
-        auto mended = [&]() {
-            if (nbi.NumericalResolveConstraints() != 0) return false;
-            if (!(LocationsHold(nbi) && LinesHold(nbi)) &&
-                !(MeetByOtherSolutions(nbi) && LocationsHold(nbi) && LinesHold(nbi)))
-                return false;
-            UpdateModel(nbi);
-            return true;
-        };
-        if (mended()) return true;
-        for (std::vector<double> const& start : starts) {
-            if (LayoutOutOfTime()) break;
-            TakePlacement(nbi, start);
-            if (mended()) return true;
-        }
+        if (MendSolved(nbi) || MendPlacements(nbi, starts)) return true;
         TakePlacement(nbi, end);
         return false;
     };
