@@ -530,9 +530,11 @@ void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBas
                                                            CEStringIntMap& indices, CFModel* model) {
     std::vector<int> ix;
     if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
-    // Each centre outside the other circle, the first centre's rule first.
-    engine->AddRule(new InsideCircleLocationRule({ix[0], ix[2], ix[3]}, false));
-    engine->AddRule(new InsideCircleLocationRule({ix[2], ix[0], ix[1]}, false));
+    // Each centre outside the other circle, the first centre's rule first. A centre that is the
+    // other circle's own point lies on that circle wherever it goes: its rule could never hold,
+    // and the figure's own test judges the overlap.
+    if (ix[0] != ix[3]) engine->AddRule(new InsideCircleLocationRule({ix[0], ix[2], ix[3]}, false));
+    if (ix[2] != ix[1]) engine->AddRule(new InsideCircleLocationRule({ix[2], ix[0], ix[1]}, false));
 }
 
 void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,

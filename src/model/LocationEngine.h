@@ -97,6 +97,9 @@ public:
     bool FindValidGeometryOneShot(int level);
 
     static constexpr int kAttempts = 10;
+    // The side of the random square a failed attempt starts again from: one figure unit, so
+    // that a figure a thousandth across is not searched among placements a thousand times wider.
+    double retry_scale = 1.0;
 
     // The searches stop once the budget is spent, at the best placement found; none when null.
     const LayoutBudget* budget = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
@@ -45,6 +46,37 @@ basic_geomobj PointValue(s_point const& p) {
 void SetEnginePoint(const SCGObject& object, s_point const& p) {
     auto* value = dynamic_cast<gbasic_geomobj*>(object.get());
     if (value) value->value().set_point(p);
+}
+
+// Where the search moves points for location lines, each angle of three points the engine
+// places keeps its arms on the sides its value asks. The solve puts an arm's point on its line
+// as near the sketch as it can; a point the search left behind the vertex gives the supplement,
+// and turning it round afterwards may undo a line the search met.
+void AddAngleSidesRules(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
+                        LocationEngine& engine, CEStringIntMap& map) {
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* angle = dynamic_cast<CFConstrainAngle*>(element);
+        if (!angle || element->IsDisabled()) continue;
+        auto* held = dynamic_cast<gangle*>(Registered(nbi, angle->NameField()).get());
+        if (!held) continue;
+        // As the figure's check reads the value: between 0 and pi, a quadrant that turns one arm
+        // round asking the supplement.
+        double wanted = std::fabs(std::remainder(held->value().AsDouble(), 2 * M_PI));
+        if (angle->m_quadrant == 1 || angle->m_quadrant == 2) wanted = M_PI - wanted;
+        if (!std::isfinite(wanted)) continue;
+        std::vector<int> ix;
+        bool movable = false;
+        for (const CEString* name : {&angle->m_first, &angle->m_vertex, &angle->m_third}) {
+            const int index = map.lookup(*name);
+            if (index < 0 || engine.IsFollowed(index)) break;
+            movable = movable || !(index < static_cast<int>(engine.fixed.size()) && engine.fixed[index]);
+            ix.push_back(index);
+        }
+        if (ix.size() != 3 || !movable) continue;
+        auto* rule = new AngleSidesLocationRule(ix, wanted);
+        rule->SetPhase(3);
+        engine.AddRule(rule);
+    }
 }
 
 } // namespace
@@ -163,8 +195,10 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
                                        CEStringIntMap& map) {
     if (!engine) return;
     m_location_constraints.addToLocationEngine(nbi, engine, map, this);
+    const bool located = !engine->Rules().empty();
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->AddRulesToLocationEngine(*this, nbi, engine, map);
+    if (located) AddAngleSidesRules(m_constructions, nbi, *engine, map);
     engine->AddDistinctPointsRule();
 }
 
@@ -329,6 +363,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     engine.generator = &generator;
     engine.budget = &m_layout_budget;
     engine.plain_phases = 3;
+    engine.retry_scale = figure_unit();
     CEStringIntMap map;
     AddGeometryToLocationEngine(nbi, &engine, map);
     if (movable) *movable = engine.HaveMovableObjects();

@@ -233,7 +233,7 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
             furthest_phase = phase;
             furthest_energy = energy;
         }
-        CreateNewGeometry(1.0);
+        CreateNewGeometry(retry_scale);
     }
     return false;
 }
@@ -283,7 +283,7 @@ bool LocationEngine::FindValidGeometryOnePass() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         result = FindValidGeometryOneShot(5);
         if (result || OutOfTime()) break;
-        CreateNewGeometry(1.0);
+        CreateNewGeometry(retry_scale);
     }
     return result;
 }

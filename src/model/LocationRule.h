@@ -379,6 +379,21 @@ public:
     bool clockwise;
 };
 
+// The arms of an angle constraint on the sides its value asks: the angle at the vertex (object 1)
+// between the arms to objects 0 and 2 is nearer the value than its supplement. The solve puts an
+// arm's point on its line as near the sketch as it can, so a sketch with the point behind the
+// vertex gives the supplement.
+class AngleSidesLocationRule : public LocationRule {
+public:
+    AngleSidesLocationRule(std::vector<int> indexes, double wanted_value)
+        : LocationRule(std::move(indexes)), wanted(wanted_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    // The angle asked, between 0 and pi.
+    double wanted;
+};
+
 // The angle at the vertex (object 1) between the arms to objects 0 and 2 is obtuse, or acute;
 // within five degrees of a right angle it is neither, so that the solved figure keeps the sense.
 class ObtuseAngleLocationRule : public LocationRule {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "model/LocationRule.h"
 
 namespace {
@@ -138,7 +139,10 @@ s_point BetweenPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double
 std::vector<LocationTransform> BetweenPoints::Flips(LocationObjects const& objects, int, double) {
     s_point p, a, b;
     GetPoints(objects, p, a, b);
-    return {PointMove(Index(0), ReflectFirstPoint(p, a, b, 1.0))};
+    // Or an end is moved beyond p from the other end, which puts p midway between them. Where the
+    // solve holds p (on a ray, fixed up to a branch) only the ends can take it in.
+    return {PointMove(Index(0), ReflectFirstPoint(p, a, b, 1.0)), PointMove(Index(1), p + (p - b)),
+            PointMove(Index(2), p + (p - a))};
 }
 
 // ---- inside a triangle ----
@@ -223,32 +227,41 @@ bool InsideCircleLocationRule::Holds(LocationObjects const& objects) {
 }
 
 s_point InsideCircleLocationRule::InvertFirstPoint(s_point p, s_point c, s_point x, double t) {
+    // Lengths in figure units: a figure a thousandth across moves as its copy at unit size.
+    const double u = figure_unit(), u2 = u * u;
     s_vector radius = x - c;
     double r2 = (radius * radius).AsDouble();
-    if (!(std::fabs(r2) >= 1e-8)) return p;
+    if (!(std::fabs(r2) >= 1e-8 * u2)) return p;
     double r = std::sqrt(r2);
     s_vector w = p - c;
     double d2 = (w * w).AsDouble();
-    if (std::fabs(d2) < 1e-8) w = s_vector(1.0, 0.0);
+    if (std::fabs(d2) < 1e-8 * u2) w = s_vector(1.0, 0.0);
     double d = std::sqrt(d2);
     w.normalise();
     double e;
     if (d2 > r2) {
         e = r2 / d;
     } else {
-        // An infinite quotient at the centre sends the point to r + 2.
-        double quotient = d < 1e-12 ? HUGE_VAL : r2 / d;
-        e = r + 2.0 * std::tanh(quotient);
+        // An infinite quotient at the centre sends the point to r + 2 units.
+        double quotient = d < 1e-12 * u ? HUGE_VAL : r2 / (d * u);
+        e = r + 2.0 * u * std::tanh(quotient);
     }
-    double rho = t * e + (1.0 - t) * (r + 1e-8);
+    double rho = t * e + (1.0 - t) * (r + 1e-8 * u);
     return c + SCReal(rho) * w;
 }
 
 std::vector<LocationTransform> InsideCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
     s_point p, c, x;
     GetPoints(objects, p, c, x);
-    return {PointMove(Index(0), InvertFirstPoint(p, c, x, T)), PointMove(Index(1), InvertFirstPoint(c, x, p, T)),
-            PointMove(Index(2), InvertFirstPoint(x, p, c, T))};
+    // Or the circle's point moved along its ray from the centre to twice p's distance, or half of
+    // it: where the solve holds p and the centre, only the radius can take p in or leave it out.
+    const double d = Length(p - c), r = Length(x - c);
+    std::vector<LocationTransform> moves = {PointMove(Index(0), InvertFirstPoint(p, c, x, T)),
+                                            PointMove(Index(1), InvertFirstPoint(c, x, p, T)),
+                                            PointMove(Index(2), InvertFirstPoint(x, p, c, T))};
+    if (d > 1e-8 * figure_unit() && r > 1e-8 * figure_unit())
+        moves.push_back(PointMove(Index(2), c + SCReal((inside ? 2.0 : 0.5) * d / r) * (x - c)));
+    return moves;
 }
 
 bool CircleInsideCircleLocationRule::Holds(LocationObjects const& objects) {
@@ -363,7 +376,7 @@ s_point ObtuseAngleLocationRule::TurnArm(s_point a, s_point v, s_point b) const 
     const double angle = roomy ? std::acos(std::max(-1.0, std::min(1.0, mirrored))) : obtuse ? 2 * M_PI / 3 : M_PI / 3;
     const s_vector u = a - v, w = b - v;
     double r = Length(u);
-    if (r < 1e-8) r = std::max(Length(w), 1.0);
+    if (r < 1e-8) r = std::max(Length(w), figure_unit());
     const double base = Length(w) < 1e-8 ? 0.0 : std::atan2(w.y.AsDouble(), w.x.AsDouble());
     const double side = (w.x * u.y - w.y * u.x).AsDouble() < 0.0 ? -1.0 : 1.0;
     const double t = base + side * angle;
@@ -390,4 +403,21 @@ std::vector<LocationTransform> ObtuseAngleLocationRule::Flips(LocationObjects co
     GetPoints(objects, a, v, b);
     return {PointMove(Index(0), TurnArm(a, v, b)), PointMove(Index(2), TurnArm(b, v, a)),
             PointMove(Index(1), MoveVertex(a, v, b))};
+}
+
+// ---- the sides of an angle's arms ----
+
+bool AngleSidesLocationRule::Holds(LocationObjects const& objects) {
+    const s_point a = Point(objects, 0), v = Point(objects, 1), b = Point(objects, 2);
+    const s_vector u = a - v, w = b - v;
+    // Arms of no length make no angle: the solve places them.
+    if (!(Length(u) > 1e-12 * figure_unit()) || !(Length(w) > 1e-12 * figure_unit())) return true;
+    const double measured = std::atan2(std::fabs((u.x * w.y - u.y * w.x).AsDouble()), (u * w).AsDouble());
+    return std::fabs(measured - wanted) <= std::fabs(measured - (M_PI - wanted));
+}
+
+std::vector<LocationTransform> AngleSidesLocationRule::Flips(LocationObjects const& objects, int, double) {
+    const s_point a = Point(objects, 0), v = Point(objects, 1), b = Point(objects, 2);
+    // Either arm's point turned half round the vertex: the angle becomes its supplement.
+    return {PointMove(Index(0), v + (v - a)), PointMove(Index(2), v + (v - b))};
 }

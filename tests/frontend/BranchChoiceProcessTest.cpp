@@ -97,6 +97,13 @@ struct Figure {
         const double t = ((P(point).x - P(a).x) * ux + (P(point).y - P(a).y) * uy) / (ux * ux + uy * uy);
         return t > 0 && t < 1 ? 1 : 0;
     }
+    // 1 when the two circles cross: the distance of their centres is between the difference and
+    // the sum of their radii.
+    double Cross(const std::string& first, const std::string& second) const {
+        const double d = Distance(circles.at(first).first, circles.at(second).first), r = Radius(first),
+                     q = Radius(second);
+        return d > std::fabs(r - q) && d < r + q ? 1 : 0;
+    }
     // 1 when the point is strictly inside the triangle abc, 0 otherwise.
     double Inside(const std::string& point, const std::string& a, const std::string& b, const std::string& c) const {
         const double t = Turn(a, b, c);
@@ -599,8 +606,40 @@ std::vector<Row> Rows() {
          // The turn clockwise asks for, in the coordinates the xml gives.
          {{"turn(S,P,K)", [](const Figure& f) { return f.Turn("S", "P", "K"); }, 1},
           {"U between S and K", [](const Figure& f) { return f.Between("U", "S", "K"); }, 1}}},
+        {"circles crossing, the centre of one the point that draws the other",
+         "circle k1 U1 V4\ncircle k3 V4\npoint R\ncircleoverlaps k1 k3\ninsidetriangle R U1 Q T1\n",
+         {{"k1 crosses k3", [](const Figure& f) { return f.Cross("k1", "k3"); }, 1},
+          {"R inside U1QT1", [](const Figure& f) { return f.Inside("R", "U1", "Q", "T1"); }, 1}}},
+        {"a point held on an angle's arm between two points, one of them free",
+         "angle J E W3 14/5\ncyclicpolygon k2 E J U9 T7\nbetween J P4 W3\ncircle k7 J\ncircleoverlaps k7 k2\n"
+         "coordinates W3 -sqrt(5) -7/8\n",
+         {{"J between P4 and W3", [](const Figure& f) { return f.Between("J", "P4", "W3"); }, 1},
+          {"angle(J,E,W3)", [](const Figure& f) { return f.Angle("J", "E", "W3"); }, 2.8},
+          {"k7 crosses k2", [](const Figure& f) { return f.Cross("k7", "k2"); }, 1}}},
     };
     rows.insert(rows.end(), placed.begin(), placed.end());
+    // An angle's arm from a free vertex, its end named by a location line: the search that meets
+    // the line keeps the end on the side of the vertex the angle asks, not behind it.
+    {
+        const std::string arm = "coordinates W -2.236 -0.875\npoint J\nangle J E W 2.8\n";
+        auto angle = [](const Figure& f) { return f.Angle("J", "E", "W"); };
+        rows.push_back({"an angle's free arm with its end between two points",
+                        arm + "between J P W\n",
+                        {{"angle(J,E,W)", angle, 2.8},
+                         {"J between P and W", [](const Figure& f) { return f.Between("J", "P", "W"); }, 1}}});
+        rows.push_back({"an angle's free arm with its end inside a triangle",
+                        arm + "insidetriangle J P W Q\n",
+                        {{"angle(J,E,W)", angle, 2.8},
+                         {"J inside PWQ", [](const Figure& f) { return f.Inside("J", "P", "W", "Q"); }, 1}}});
+        rows.push_back({"an angle's free arm with its end a corner of a convex polygon",
+                        arm + "convex J P W Q\n",
+                        {{"angle(J,E,W)", angle, 2.8}}});
+        rows.push_back(
+            {"an angle's arm of given length, its end inside a circle of free radius",
+             "coordinates W 1 0\npoint J\nangle W E J 2.8\ndistance E J 2\ncircle k W\ninside J k\n",
+             {{"angle(W,E,J)", [](const Figure& f) { return f.Angle("W", "E", "J"); }, 2.8},
+              {"J inside k", [](const Figure& f) { return f.Distance("J", "W") < f.Radius("k") ? 1.0 : 0.0; }, 1}}});
+    }
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
         rows.push_back(
@@ -664,6 +703,11 @@ std::vector<Row> Rows() {
                  Number(3 * size) + "\ncircumcircle c O A B C\n",
              {{"radius(c)", [](const Figure& f) { return f.Radius("c"); }, std::sqrt(5.0) * size, size},
               {"distance(O,C)", [](const Figure& f) { return f.Distance("O", "C"); }, std::sqrt(5.0) * size, size}}});
+        rows.push_back({"circles crossing about two points a distance apart" + s,
+                        "coordinates P 0 0\npoint T\ndistance P T " + Number(1.11 * size) +
+                            "\ncircle k2 P\ncircle k3 T\ncircleoverlaps k2 k3\n",
+                        {{"k2 crosses k3", [](const Figure& f) { return f.Cross("k2", "k3"); }, 1},
+                         {"distance(P,T)", [](const Figure& f) { return f.Distance("P", "T"); }, 1.11 * size, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/figure_unit.h"
 #include "model/LocationRule.h"
 
 namespace {
@@ -244,9 +245,19 @@ TEST(RelationRules, BetweenAndInsideTriangle) {
     EXPECT_FALSE(between.Holds(Points({{1, 1}, {1, 1}, {1, 1}})));
     // Coinciding ends drop P onto the line through A with normal (0, 1).
     ExpectPoint(BetweenPoints::ReflectFirstPoint(s_point(3, 4), s_point(1, 1), s_point(1, 1), 1), 3, 1);
+    // P moved, or either end moved beyond P from the other end: each puts P between the ends.
     auto moves = between.Flips(Points({{3, 0}, {0, 0}, {2, 0}}), 0, 0.7);
-    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(moves.size(), 3u);
     ExpectPoint(Moved(moves, 0), 1, -0.5);
+    EXPECT_EQ(moves[1].moves[0].first, 1);
+    ExpectPoint(Moved(moves, 1), 4, 0);
+    EXPECT_EQ(moves[2].moves[0].first, 2);
+    ExpectPoint(Moved(moves, 2), 6, 0);
+    for (const LocationTransform& move : moves) {
+        LocationObjects objects = Points({{3, 0}, {0, 0}, {2, 0}});
+        move.Apply(objects);
+        EXPECT_TRUE(between.Holds(objects));
+    }
 
     InsideTriangle inside({0, 1, 2, 3}), clockwise({0, 1, 3, 2});
     for (auto [px, py, holds] : {std::tuple{1.0, 1.0, true}, {5.0, 5.0, false}, {-1.0, 1.0, false}}) {
@@ -262,6 +273,27 @@ TEST(RelationRules, BetweenAndInsideTriangle) {
     ExpectPoint(InsideTriangle::PerimeterPoint(s_point(1, 1), a, b, c), 1, 1);
 }
 
+TEST(RelationRules, AngleSides) {
+    // An angle of 2.8 at the origin between the arms to objects 0 and 2.
+    AngleSidesLocationRule sides({0, 1, 2}, 2.8);
+    const double c = std::cos(2.8), s = std::sin(2.8);
+    EXPECT_TRUE(sides.Holds(Points({{2 * c, 2 * s}, {0, 0}, {1, 0}})));
+    EXPECT_FALSE(sides.Holds(Points({{-2 * c, -2 * s}, {0, 0}, {1, 0}})));
+    EXPECT_TRUE(sides.Holds(Points({{0, 0}, {0, 0}, {1, 0}}))); // no arm, no angle
+    // A right angle is its own supplement.
+    EXPECT_TRUE(AngleSidesLocationRule({0, 1, 2}, M_PI / 2).Holds(Points({{0, -1}, {0, 0}, {1, 0}})));
+    auto moves = sides.Flips(Points({{-2 * c, -2 * s}, {0, 0}, {1, 0}}), 0, 0.7);
+    ASSERT_EQ(moves.size(), 2u);
+    ExpectPoint(Moved(moves, 0), 2 * c, 2 * s);
+    EXPECT_EQ(moves[1].moves[0].first, 2);
+    ExpectPoint(Moved(moves, 1), -1, 0);
+    for (const LocationTransform& move : moves) {
+        LocationObjects objects = Points({{-2 * c, -2 * s}, {0, 0}, {1, 0}});
+        move.Apply(objects);
+        EXPECT_TRUE(sides.Holds(objects));
+    }
+}
+
 TEST(RelationRules, Circles) {
     for (bool sense : {true, false}) {
         InsideCircleLocationRule rule({0, 1, 2}, sense);
@@ -275,11 +307,25 @@ TEST(RelationRules, Circles) {
     EXPECT_NEAR(expected, 2.3496, 1e-4);
     ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(c, c, x, 0.7), 0.7 * 3 + 0.3 * (1 + 1e-8), 0);
     ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(s_point(4, 5), c, c, 0.7), 4, 5);
+    // In a figure a thousandth across the moves are those of its copy at unit size, scaled.
+    set_figure_unit(1e-3);
+    ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(s_point(5e-4, 0), c, s_point(1e-3, 0), 0.7), expected * 1e-3,
+                0, 1e-12);
+    ExpectPoint(InsideCircleLocationRule::InvertFirstPoint(c, c, s_point(1e-3, 0), 0.7),
+                (0.7 * 3 + 0.3 * (1 + 1e-8)) * 1e-3, 0, 1e-12);
+    set_figure_unit(1.0);
     InsideCircleLocationRule inside({0, 1, 2}, true);
     auto moves = inside.Flips(Points({{2, 0}, {0, 0}, {1, 0}}), 0, 0.7);
-    ASSERT_EQ(moves.size(), 3u);
+    ASSERT_EQ(moves.size(), 4u);
     EXPECT_EQ(moves[1].moves[0].first, 1);
     EXPECT_EQ(moves[2].moves[0].first, 2);
+    // The radius grown to twice P's distance: P inside; halved for a point kept outside.
+    ExpectPoint(Moved(moves, 3), 4, 0);
+    EXPECT_TRUE(inside.Holds(Points({{2, 0}, {0, 0}, {4, 0}})));
+    InsideCircleLocationRule outside({0, 1, 2}, false);
+    auto out = outside.Flips(Points({{0, 1}, {0, 0}, {3, 0}}), 0, 0.7);
+    ASSERT_EQ(out.size(), 4u);
+    ExpectPoint(Moved(out, 3), 0.5, 0);
 
     CircleInsideCircleLocationRule nested({0, 1, 2, 3});
     LocationObjects circles = Points({{0, 0}, {1, 0}, {0.5, 0}, {1.5, 0}});
