@@ -129,6 +129,19 @@ public:
     // rule judges them and moves what they hang on. They do not widen a random placement.
     std::vector<std::pair<CEString, int>> followed;
     bool IsFollowed(int index) const;
+    // For each object, the group of the points that the program's constraints tie together
+    // without a fixed point between them, or -1. The solve holds a point of a group where the
+    // others put it, so moving it alone is undone by the next re-solve; moved together by the
+    // same shift, the group keeps its shape and the re-solve leaves the point near where the rule
+    // wanted it.
+    std::vector<int> group;
+    // Points that a re-solve put back from where a move had put them: only their moves also come
+    // as moves of their groups.
+    std::vector<bool> held;
+    // Marks the points of the move that the re-solve after it took more than half the way back.
+    void MarkHeld(const LocationTransform& move, const LocationObjects& before);
+    // The candidate moves of one point, each also as a move of the point's whole group, those first.
+    void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;
 
 private:

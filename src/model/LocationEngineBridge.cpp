@@ -79,6 +79,57 @@ void AddAngleSidesRules(CFConstructionList& constructions, GeometryEngineNameBas
     }
 }
 
+// The groups of LocationEngine::group: the points each constraint or derived object names
+// (through the ends of a segment and the centre and point of a circle) are tied, a fixed point
+// tying nothing. Free points, segments, lines and vectors tie nothing by themselves.
+std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, LocationEngine& engine,
+                            CEStringIntMap& map) {
+    const int n = static_cast<int>(engine.objects.size());
+    std::vector<int> parent(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) parent[static_cast<std::size_t>(i)] = i;
+    auto find = [&](int i) {
+        while (parent[static_cast<std::size_t>(i)] != i)
+            i = parent[static_cast<std::size_t>(i)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+        return i;
+    };
+    auto ties = [&](int index) {
+        if (index < 0 || index >= n || engine.objects[static_cast<std::size_t>(index)].kind() != 7) return false;
+        const bool is_fixed =
+            index < static_cast<int>(engine.fixed.size()) && engine.fixed[static_cast<std::size_t>(index)];
+        return !is_fixed || engine.IsFollowed(index);
+    };
+    auto points_of = [&](const CEString& name, std::vector<int>& out) {
+        if (name.empty()) return;
+        const int index = map.lookup(name);
+        if (index >= 0) {
+            if (ties(index)) out.push_back(index);
+            return;
+        }
+        CEString a, b;
+        if (!model.GeneratesSegment(name, a, b) && !model.GeneratesCircle(name, a, b)) return;
+        for (const CEString* end : {&a, &b})
+            if (const int at = map.lookup(*end); ties(at)) out.push_back(at);
+    };
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled() || dynamic_cast<CFConstructPoint*>(element) ||
+            dynamic_cast<CFConstructSegment*>(element) || dynamic_cast<CFConstructLine*>(element) ||
+            dynamic_cast<CFConstructVector*>(element))
+            continue;
+        std::vector<int> tied;
+        points_of(element->NameField(), tied);
+        for (const CEString& name : element->ReferencedObjects()) points_of(name, tied);
+        for (std::size_t k = 1; k < tied.size(); ++k) parent[static_cast<std::size_t>(find(tied[k]))] = find(tied[0]);
+    }
+    std::vector<int> size(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        if (ties(i)) ++size[static_cast<std::size_t>(find(i))];
+    std::vector<int> group(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i)
+        if (ties(i) && size[static_cast<std::size_t>(find(i))] > 1) group[static_cast<std::size_t>(i)] = find(i);
+    return group;
+}
+
 } // namespace
 
 // ---- CFConstructPoint and CFConstructLine ----
@@ -194,11 +245,23 @@ void CFModel::AddGeometryToLocationEngine(GeometryEngineNameBasedInterface& nbi,
 void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                        CEStringIntMap& map) {
     if (!engine) return;
+    // The rules of the program's location lines, and of the angles where there are such lines,
+    // move whole groups of points; the rules the figure brings by itself move single points.
+    auto move_groups = [engine](std::size_t from) {
+        for (std::size_t r = from; r < engine->Rules().size(); ++r) engine->Rules()[r]->moves_groups = true;
+    };
+    const std::size_t before = engine->Rules().size();
     m_location_constraints.addToLocationEngine(nbi, engine, map, this);
-    const bool located = !engine->Rules().empty();
+    const bool located = engine->Rules().size() > before;
+    move_groups(before);
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->AddRulesToLocationEngine(*this, nbi, engine, map);
-    if (located) AddAngleSidesRules(m_constructions, nbi, *engine, map);
+    if (located) {
+        const std::size_t angles = engine->Rules().size();
+        AddAngleSidesRules(m_constructions, nbi, *engine, map);
+        move_groups(angles);
+        engine->group = TiedGroups(*this, m_constructions, *engine, map);
+    }
     engine->AddDistinctPointsRule();
 }
 

@@ -72,6 +72,9 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         return kept->move;
     }
     if (k < total) candidates = rules[r]->Flips(objects, static_cast<int>(offset), T);
+    // A re-solve follows each move from the fourth phase on: there a point held by the others of
+    // its group moves only with them.
+    if (k < total && rules[r]->moves_groups && phase > plain_phases) AddGroupMoves(candidates);
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;
@@ -122,6 +125,49 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     m_drawn_kept = true;
     KeepDraw(r, offset, T, candidates[best]);
     return candidates[best];
+}
+
+void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) const {
+    std::vector<LocationTransform> grouped;
+    for (const LocationTransform& candidate : candidates) {
+        if (candidate.moves.size() != 1) continue;
+        const auto& [moved, value] = candidate.moves.front();
+        if (moved < 0 || moved >= static_cast<int>(objects.size()) || moved >= static_cast<int>(group.size()) ||
+            group[moved] < 0 || value.kind() != 7 || objects[moved].kind() != 7 ||
+            !(moved < static_cast<int>(held.size()) && held[moved]))
+            continue;
+        const s_vector shift = value.as_point() - objects[moved].as_point();
+        LocationTransform together;
+        bool others = false;
+        for (std::size_t j = 0; j < objects.size() && j < group.size(); ++j) {
+            if (group[j] != group[moved] || objects[j].kind() != 7) continue;
+            if (static_cast<int>(j) == moved) {
+                together.AddPoint(moved, value.as_point());
+                continue;
+            }
+            if (j < fixed.size() && fixed[j]) continue;
+            together.AddPoint(static_cast<int>(j), objects[j].as_point() + shift);
+            others = true;
+        }
+        if (others) grouped.push_back(std::move(together));
+    }
+    if (grouped.empty()) return;
+    grouped.insert(grouped.end(), std::make_move_iterator(candidates.begin()),
+                   std::make_move_iterator(candidates.end()));
+    candidates = std::move(grouped);
+}
+
+void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjects& before) {
+    for (const auto& [index, value] : move.moves) {
+        if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
+            value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
+            continue;
+        const double asked = (value.as_point() - before[index].as_point()).length().AsDouble();
+        const double back = (objects[index].as_point() - value.as_point()).length().AsDouble();
+        if (!(back > 0.5 * asked)) continue;
+        if (held.size() < objects.size()) held.resize(objects.size(), false);
+        held[index] = true;
+    }
 }
 
 void LocationEngine::CreateNewGeometry(double scale) {
@@ -186,6 +232,7 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     move.Apply(engine->objects);
     engine->OnChangedGeometry();
     if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    if (!engine->group.empty()) engine->MarkHeld(move, saved_objects);
     return engine->Energy();
 }
 

@@ -129,6 +129,10 @@ public:
     int GetPhase() const { return m_phase; }
     void SetPhase(int phase) { m_phase = phase; }
 
+    // Set for the rules of the program's location lines: where the model is re-solved after each
+    // move, a move of one point also comes as a move of its whole group (LocationEngine::group).
+    bool moves_groups = false;
+
     // The engine's budget, which a survey too long to finish within what is left reads; none
     // when null.
     LayoutBudget const* const* budget = nullptr;

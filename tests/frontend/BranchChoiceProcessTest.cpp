@@ -618,6 +618,17 @@ std::vector<Row> Rows() {
           {"k7 crosses k2", [](const Figure& f) { return f.Cross("k7", "k2"); }, 1}}},
     };
     rows.insert(rows.end(), placed.begin(), placed.end());
+    // A point held at a distance from a point on a hyperbola: the rule that needs it elsewhere
+    // moves the two together, which the re-solve keeps.
+    rows.push_back({"an acute angle at a fixed point to a point held at a distance from a point on a hyperbola",
+                    "coordinates T3 1175.373238643421 -2800\npoint U\ndistance T3 U 2240\nrotationtransform r1 U "
+                    "-7*pi/11\ntransformimage P4 r1 T3\nhyperbola h3 P4 U T3\npoint B\nincident h3 B\n"
+                    "counterclockwise T3 P4 B\nvalue s5 2041.69\npoint W3\ndistance B W3 s5\nacute P4 T3 W3\n",
+                    {{"angle(P4,T3,W3) acute",
+                      [](const Figure& f) { return f.Angle("P4", "T3", "W3") < M_PI / 2 ? 1.0 : 0.0; }, 1},
+                     // The turn counterclockwise asks for, in the coordinates the xml gives.
+                     {"turn(T3,P4,B)", [](const Figure& f) { return f.Turn("T3", "P4", "B"); }, -1},
+                     {"distance(B,W3)", [](const Figure& f) { return f.Distance("B", "W3"); }, 2041.69, 1e3}}});
     // An angle's arm from a free vertex, its end named by a location line: the search that meets
     // the line keeps the end on the side of the vertex the angle asks, not behind it.
     {

@@ -307,3 +307,40 @@ TEST(LocationEngineSearch, TangentSegmentKeepsItsOtherPointsOutsideTheCircle) {
     // The distinct-points rule comes last.
     EXPECT_NE(dynamic_cast<DistinctPoints*>(engine.Rules().back().get()), nullptr);
 }
+
+TEST(LocationEngineSearch, AHeldPointMovesWithItsGroup) {
+    LocationEngine engine;
+    engine.AddObject(PointValue(0, 0), false); // P, tied to S
+    engine.AddObject(PointValue(1, 0), false); // S
+    engine.AddObject(PointValue(3, 3), true);  // W, fixed
+    engine.group = {0, 0, -1};
+    LocationTransform to_five;
+    to_five.AddPoint(1, s_point(SCReal(5.0), SCReal(5.0)));
+    std::vector<LocationTransform> candidates = {to_five};
+    // S was never put back: its move stays its own.
+    engine.AddGroupMoves(candidates);
+    ASSERT_EQ(candidates.size(), 1u);
+
+    // A re-solve that takes S back from where the move put it marks S held; one that keeps a
+    // point where the move put it does not.
+    const LocationObjects before = engine.objects;
+    LocationTransform both = to_five;
+    both.AddPoint(0, s_point(SCReal(2.0), SCReal(0.0)));
+    engine.objects[0].set_point(s_point(SCReal(2.0), SCReal(0.0)));
+    engine.MarkHeld(both, before);
+    ASSERT_EQ(engine.held.size(), 3u);
+    EXPECT_FALSE(engine.held[0]);
+    EXPECT_TRUE(engine.held[1]);
+    engine.objects = before;
+
+    // Now S's move comes first as a move of the group by the same shift, then alone.
+    engine.AddGroupMoves(candidates);
+    ASSERT_EQ(candidates.size(), 2u);
+    ASSERT_EQ(candidates[0].moves.size(), 2u);
+    for (const auto& [index, value] : candidates[0].moves) {
+        const s_point p = value.as_point();
+        EXPECT_DOUBLE_EQ(p.x.AsDouble(), index == 0 ? 4.0 : 5.0) << index;
+        EXPECT_DOUBLE_EQ(p.y.AsDouble(), 5.0) << index;
+    }
+    EXPECT_EQ(candidates[1].moves.size(), 1u);
+}
