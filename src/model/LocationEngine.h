@@ -116,7 +116,7 @@ public:
     // Re-solves of the whole model made for one model search. Each rebuilds the geometry, so
     // the search stops proposing re-solved moves after kResolveStepLimit of them.
     int resolve_steps = 0;
-    static constexpr int kResolveStepLimit = 100;
+    static constexpr int kResolveStepLimit = 300;
     bool ResolveBudgetSpent() const { return resolve_steps >= kResolveStepLimit; }
     CFModel* model = nullptr;
     GeometryEngineNameBasedInterface* interface = nullptr;

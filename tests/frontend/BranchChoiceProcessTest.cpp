@@ -618,6 +618,17 @@ std::vector<Row> Rows() {
           {"k7 crosses k2", [](const Figure& f) { return f.Cross("k7", "k2"); }, 1}}},
     };
     rows.insert(rows.end(), placed.begin(), placed.end());
+    // Two points inside triangles whose corners a circumcircle, an altitude and two distances
+    // hold: the search needs more re-solves than a hundred to meet both.
+    rows.push_back({"two points inside triangles with corners held by a circumcircle and an altitude",
+                    "coordinates Z 2204.23 -2000\ncoordinates V8 -399 -1720\nline l1\npoint A\ndistance Z A 2000\n"
+                    "distance A V8 2500\nline l2\ncircumcircle k3 S5 P6 Z A\nsameside V8 S5 ZU7\n"
+                    "altitude K S3 A P6\ninsidetriangle U7 S3 P6 K\nreflectiontransform r4 l1\n"
+                    "transformimage V6 r4 V8\ninsidetriangle S5 A Z U7\n",
+                    {{"S5 inside AZU7", [](const Figure& f) { return f.Inside("S5", "A", "Z", "U7"); }, 1},
+                     {"U7 inside S3P6K", [](const Figure& f) { return f.Inside("U7", "S3", "P6", "K"); }, 1},
+                     {"distance(Z,A)", [](const Figure& f) { return f.Distance("Z", "A"); }, 2000, 1e3},
+                     {"distance(A,V8)", [](const Figure& f) { return f.Distance("A", "V8"); }, 2500, 1e3}}});
     // A point held at a distance from a point on a hyperbola: the rule that needs it elsewhere
     // moves the two together, which the re-solve keeps.
     rows.push_back({"an acute angle at a fixed point to a point held at a distance from a point on a hyperbola",
