@@ -135,10 +135,11 @@ public:
     // same shift, the group keeps its shape and the re-solve leaves the point near where the rule
     // wanted it.
     std::vector<int> group;
-    // Points that a re-solve put back from where a move had put them: only their moves also come
-    // as moves of their groups.
+    // Points that the last re-solve after a move of theirs put back from where the move had put
+    // them: only their moves also come as moves of their groups.
     std::vector<bool> held;
-    // Marks the points of the move that the re-solve after it took more than half the way back.
+    // Marks the points of the move held where the re-solve after it took them more than half the
+    // way back, and not held where it left them nearer where the move put them.
     void MarkHeld(const LocationTransform& move, const LocationObjects& before);
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;

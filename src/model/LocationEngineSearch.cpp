@@ -99,6 +99,15 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     // Rules are not told of the trial moves, so cached surveys answer for the geometry as it stands.
     std::size_t best = 0;
     double best_energy = 0.0;
+    // A move of held points alone is likely undone by the re-solve after it: between moves that
+    // the trials rate alike, one that moves another point goes first.
+    const bool judge_held = k < total && rules[r]->moves_groups && phase > plain_phases && !held.empty();
+    auto held_only = [this](const LocationTransform& move) {
+        return !move.moves.empty() && std::all_of(move.moves.begin(), move.moves.end(), [this](const auto& entry) {
+            return entry.first >= 0 && entry.first < static_cast<int>(held.size()) && held[entry.first];
+        });
+    };
+    bool best_held = false;
     // The trials count identical pairs from the count kept for the placement as it stands.
     KeepIdentical();
     for (std::size_t c = 0; c < candidates.size(); ++c) {
@@ -112,12 +121,14 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         candidates[c].Apply(objects);
         MarkTrial(candidates[c], 1);
         const double e = Energy();
+        const bool is_held = judge_held && held_only(candidates[c]);
         // Restored in reverse so that an index moved twice gets its first value back.
         for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
         MarkTrial(candidates[c], 0);
-        if (c == 0 || e < best_energy) {
+        if (c == 0 || e < best_energy || (e == best_energy && best_held && !is_held)) {
             best = c;
             best_energy = e;
+            best_held = is_held;
             m_drawn_energies = m_trial_energies;
         }
     }
@@ -164,9 +175,8 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
             continue;
         const double asked = (value.as_point() - before[index].as_point()).length().AsDouble();
         const double back = (objects[index].as_point() - value.as_point()).length().AsDouble();
-        if (!(back > 0.5 * asked)) continue;
         if (held.size() < objects.size()) held.resize(objects.size(), false);
-        held[index] = true;
+        held[index] = back > 0.5 * asked;
     }
 }
 

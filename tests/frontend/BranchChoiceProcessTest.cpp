@@ -629,6 +629,17 @@ std::vector<Row> Rows() {
                      {"U7 inside S3P6K", [](const Figure& f) { return f.Inside("U7", "S3", "P6", "K"); }, 1},
                      {"distance(Z,A)", [](const Figure& f) { return f.Distance("Z", "A"); }, 2000, 1e3},
                      {"distance(A,V8)", [](const Figure& f) { return f.Distance("A", "V8"); }, 2500, 1e3}}});
+    // The middle point held by its distance and direction from a derived point, the end on a
+    // parabola: moves of the held point alone are undone by each re-solve, and the end must move.
+    rows.push_back(
+        {"a point held between a fixed point and a point on a parabola",
+         "anglemode degrees\ncoordinates W7 1/1000 17/8000\nvalue s1 1/2000*sqrt(3)\npoint Y\n"
+         "distance W7 Y s1\nslope YW7 5/3\ndilationtransform d2 W7 -3/2\ntransformimage U d2 Y\n"
+         "coordinates U1 0.003444078992000479*cos(35) 0.003444078992000479*sin(35)\n"
+         "counterclockwise W7 U U1\nparabola p5 W7 U1\npoint Z\nincident Z p5\npoint V4\n"
+         "distance U V4 0.001335837232449098\ndirection UV4 arccos(8/9)\nbetween V4 U1 Z\n",
+         {{"V4 between U1 and Z", [](const Figure& f) { return f.Between("V4", "U1", "Z"); }, 1},
+          {"distance(U,V4)", [](const Figure& f) { return f.Distance("U", "V4"); }, 0.001335837232449098, 1e-3}}});
     // A point held at a distance from a point on a hyperbola: the rule that needs it elsewhere
     // moves the two together, which the re-solve keeps.
     rows.push_back({"an acute angle at a fixed point to a point held at a distance from a point on a hyperbola",
