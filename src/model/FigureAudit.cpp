@@ -751,10 +751,7 @@ AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
     if (!(Norm(u) > figure.Length()) || !(Norm(v) > figure.Length())) return AuditVerdict::missed;
     const double asked = AskedAngle(figure.Find(element.NameField()), figure);
     if (!std::isfinite(asked)) return AuditVerdict::missed;
-    // The angle between two arms lies between 0 and pi; a quadrant that turns one arm round asks
-    // the supplement.
-    double wanted = std::fabs(std::remainder(asked, 2 * M_PI));
-    if (element.m_quadrant == 1 || element.m_quadrant == 2) wanted = M_PI - wanted;
+    const double wanted = ArmAngleAsked(asked, element.m_quadrant);
     const double measured = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
     return Verdict(figure.Flat(measured - wanted));
 }
@@ -1211,6 +1208,13 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
 SCReal FigureTolerance(CFConstructionList&, GeometryEngine& engine) { return SCReal(MeasureFigure(engine).length()); }
 
 // ---- the engine's constraints, for the search of branches ----
+
+double ArmAngleAsked(double asked, std::int32_t quadrant) {
+    // The angle between two arms lies between 0 and pi; a quadrant that turns one arm round asks
+    // the supplement.
+    const double wanted = std::fabs(std::remainder(asked, 2 * M_PI));
+    return quadrant == 1 || quadrant == 2 ? M_PI - wanted : wanted;
+}
 
 CEString ConstraintObjectName(CFConstruction* element) {
     if (auto* constraint = dynamic_cast<CFConstraint*>(element)) return constraint->NameField();

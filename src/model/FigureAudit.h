@@ -188,6 +188,10 @@ AuditVerdict AuditElement(CFConstruction& element, FigureView const& view);
 // The location line's relation on the figure; a pure read.
 AuditVerdict AuditLocation(CFLocationConstraint& location, FigureView const& view);
 
+// The angle between the arms of a three-point angle that asks the value (radians): between 0
+// and pi, a quadrant that turns one arm round asking the supplement.
+double ArmAngleAsked(double asked, std::int32_t quadrant);
+
 // The engine's name of the constraint an element holds, empty for none.
 CEString ConstraintObjectName(CFConstruction* element);
 // Whether the solved figure meets the engine constraint, for the search of branches among

@@ -59,10 +59,8 @@ void AddAngleSidesRules(CFConstructionList& constructions, GeometryEngineNameBas
         if (!angle || element->IsDisabled()) continue;
         auto* held = dynamic_cast<gangle*>(Registered(nbi, angle->NameField()).get());
         if (!held) continue;
-        // As the figure's check reads the value: between 0 and pi, a quadrant that turns one arm
-        // round asking the supplement.
-        double wanted = std::fabs(std::remainder(held->value().AsDouble(), 2 * M_PI));
-        if (angle->m_quadrant == 1 || angle->m_quadrant == 2) wanted = M_PI - wanted;
+        // As the figure's check reads the value.
+        const double wanted = ArmAngleAsked(held->value().AsDouble(), angle->m_quadrant);
         if (!std::isfinite(wanted)) continue;
         std::vector<int> ix;
         bool movable = false;
