@@ -268,6 +268,18 @@ void ConvexPolygonLocationRule::Survey(LocationObjects const& objects) {
             m_changes.push_back(i);
         }
     }
+    m_wound = false;
+    if (n >= 5 && m_changes.empty() && m_straight.empty()) {
+        // The turns of a convex polygon add up to one whole turn, those of a star to two or more.
+        double total = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const s_point a = Point(objects, i), b = Point(objects, (i + 1) % n), c = Point(objects, (i + 2) % n);
+            const double ux = (b.x - a.x).AsDouble(), uy = (b.y - a.y).AsDouble();
+            const double vx = (c.x - b.x).AsDouble(), vy = (c.y - b.y).AsDouble();
+            total += std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+        }
+        m_wound = std::isfinite(total) && std::fabs(total) > 3.0 * M_PI;
+    }
 }
 
 bool ConvexPolygonLocationRule::WantsReflexCorner() const { return !convex && m_changes.empty() && Size() > 3; }
@@ -279,20 +291,20 @@ int ConvexPolygonLocationRule::CountAtomicRules(LocationObjects const& objects) 
     // search could only hope that a new random placement happens to be right.
     const int straight = static_cast<int>(m_straight.size());
     if (!convex) return straight + (WantsReflexCorner() ? 1 : 0);
-    return static_cast<int>(m_changes.size()) + straight;
+    return static_cast<int>(m_changes.size()) + straight + (m_wound ? 1 : 0);
 }
 
 double ConvexPolygonLocationRule::Energy(LocationObjects const& objects) {
     if (m_stale) Survey(objects);
     const double straight = static_cast<double>(m_straight.size());
-    if (convex) return static_cast<double>(m_changes.size()) + straight;
+    if (convex) return static_cast<double>(m_changes.size()) + straight + (m_wound ? 1.0 : 0.0);
     return (m_changes.empty() ? 1.0 : 0.0) + straight;
 }
 
 bool ConvexPolygonLocationRule::Holds(LocationObjects const& objects) {
     if (m_stale) Survey(objects);
     if (m_degenerate) return false;
-    return convex ? m_changes.empty() : !m_changes.empty();
+    return convex ? m_changes.empty() && !m_wound : !m_changes.empty() || m_wound;
 }
 
 std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects const& objects, int k, double) {
@@ -302,11 +314,33 @@ std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects 
     const int changes = convex ? static_cast<int>(m_changes.size()) : 0;
     const int straight = static_cast<int>(m_straight.size());
     if (k < changes) {
-        int j = m_changes[k];
-        s_point a = Point(objects, j), b = Point(objects, (j + 1) % n), c = Point(objects, (j + 2) % n);
-        LocationTransform move;
-        move.AddPoint(Index((j + 1) % n), reflect_point_in_line(b, line_tp_tp(a, c, s_line(1.0, 0.0, 0.0))));
-        return {move};
+        // The turn at b changes its sense when any of its three points crosses the line of the
+        // other two: b across ac, or a neighbour across the line through b and the other one.
+        // Where b is fixed, or held by the solve, only its neighbours can mend it.
+        const int j = m_changes[k];
+        const int ia = j, ib = (j + 1) % n, ic = (j + 2) % n;
+        const s_point a = Point(objects, ia), b = Point(objects, ib), c = Point(objects, ic);
+        const s_line fallback(1.0, 0.0, 0.0);
+        std::vector<LocationTransform> moves(3);
+        moves[0].AddPoint(Index(ib), reflect_point_in_line(b, line_tp_tp(a, c, fallback)));
+        moves[1].AddPoint(Index(ia), reflect_point_in_line(a, line_tp_tp(b, c, fallback)));
+        moves[2].AddPoint(Index(ic), reflect_point_in_line(c, line_tp_tp(a, b, fallback)));
+        // Or b, or a neighbour, just off the middle of the chord of its own neighbours on the
+        // side the other corners turn: the turns at the chord's ends become those of the polygon
+        // without that corner, so a polygon convex without it becomes convex. Where b is fixed,
+        // a neighbour taken off lets b turn as the polygon without the neighbour turns there.
+        for (const int corner : {ib, ia, ic}) {
+            const s_point u = Point(objects, (corner + n - 1) % n), w = Point(objects, (corner + 1) % n);
+            const double ux = u.x.AsDouble(), uy = u.y.AsDouble(), wx = w.x.AsDouble(), wy = w.y.AsDouble();
+            const double dx = wx - ux, dy = wy - uy;
+            if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0.0 && dy == 0.0)) continue;
+            const double side = -m_majority;
+            LocationTransform bulge;
+            bulge.AddPoint(Index(corner), s_point(SCReal(0.5 * (ux + wx) - side * 0.1 * dy),
+                                                  SCReal(0.5 * (uy + wy) + side * 0.1 * dx)));
+            moves.push_back(bulge);
+        }
+        return moves;
     }
     if (k < changes + straight) {
         // A straight corner leaves its line by a tenth of the span of its neighbours: in the
@@ -326,6 +360,47 @@ std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects 
             LocationTransform move;
             move.AddPoint(Index((j + 1) % n), s_point(SCReal(bx + side * ux), SCReal(by + side * uy)));
             moves.push_back(move);
+        }
+        // A fixed b, or one the solve holds, leaves the line when a neighbour does; which side
+        // turns the right way depends on whether b lies between them, so both are offered.
+        for (const int end : {j, (j + 2) % n}) {
+            const s_point e = Point(objects, end);
+            const double ex = e.x.AsDouble(), ey = e.y.AsDouble();
+            if (!std::isfinite(ex) || !std::isfinite(ey)) continue;
+            for (int side : {-1, 1}) {
+                LocationTransform move;
+                move.AddPoint(Index(end), s_point(SCReal(ex + side * ux), SCReal(ey + side * uy)));
+                moves.push_back(move);
+            }
+        }
+        return moves;
+    }
+    if (convex && m_wound && k == changes + straight) {
+        // A star: a corner taken across the chord of its neighbours turns the other way and
+        // leaves the others as they were, or two crossing sides uncrossed by reversing the corners
+        // between them. The engine keeps the candidate that costs least.
+        std::vector<LocationTransform> moves;
+        for (int i = 0; i < n; ++i) {
+            const s_point a = Point(objects, (i + n - 1) % n), b = Point(objects, i), c = Point(objects, (i + 1) % n);
+            LocationTransform move;
+            move.AddPoint(Index(i), reflect_point_in_line(b, line_tp_tp(a, c, s_line(1.0, 0.0, 0.0))));
+            moves.push_back(move);
+        }
+        for (int a = 0; a < n; ++a) {
+            for (int j = a + 2; j < n; ++j) {
+                if (a == 0 && j == n - 1) continue;
+                s_point crossing;
+                if (!segments_intersect(Point(objects, a), Point(objects, a + 1), Point(objects, j),
+                                        Point(objects, (j + 1) % n), crossing))
+                    continue;
+                LocationTransform move;
+                for (int i = a + 1; i <= j; ++i) {
+                    const int from = a + 1 + j - i, source = Index(from);
+                    if (from != i && source >= 0 && source < static_cast<int>(objects.size()))
+                        move.Add(Index(i), objects[source]);
+                }
+                moves.push_back(move);
+            }
         }
         return moves;
     }

@@ -152,6 +152,11 @@ public:
     explicit SimplePolygonLocationRule(std::vector<int> indexes);
 
     void OnGeometryChanged() override { m_stale = true; }
+    // The survey answers for the placement it was taken on: a trial move, or its undoing, of
+    // one of the rule's points makes it stale, so that each candidate is judged as it would leave
+    // the polygon.
+    void ObjectMoved(int) override { m_stale = true; }
+    void AllObjectsMoved() override { m_stale = true; }
     int CountAtomicRules(LocationObjects const& objects) override;
     int EstimateAtomicRules() const override { return Size(); }
     double Energy(LocationObjects const& objects) override;
@@ -176,6 +181,11 @@ public:
     ConvexPolygonLocationRule(std::vector<int> indexes, bool convex);
 
     void OnGeometryChanged() override { m_stale = true; }
+    // The survey answers for the placement it was taken on: a trial move, or its undoing, of
+    // one of the rule's points makes it stale, so that each candidate is judged as it would leave
+    // the polygon.
+    void ObjectMoved(int) override { m_stale = true; }
+    void AllObjectsMoved() override { m_stale = true; }
     int CountAtomicRules(LocationObjects const& objects) override;
     int EstimateAtomicRules() const override { return Size() / 2; }
     double Energy(LocationObjects const& objects) override;
@@ -196,6 +206,9 @@ private:
     std::vector<int> m_straight;
     int m_majority = 1;
     bool m_degenerate = false;
+    // Every corner turns the same way, yet the sides go round twice or more: a star, which is
+    // not convex. Only a polygon of five corners or more can.
+    bool m_wound = false;
     bool m_stale = true;
 };
 

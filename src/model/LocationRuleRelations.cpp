@@ -315,10 +315,20 @@ std::vector<LocationTransform> CircleOutsideCircleLocationRule::Flips(LocationOb
     s_point c1, x1, c2, x2, c1_out, x1_out;
     GetPoints(objects, c1, x1, c2, x2);
     InsideToOutside(c1, x1, c2, x2, c1_out, x1_out, 1.0);
-    LocationTransform move;
-    move.AddPoint(Index(0), c1_out);
-    move.AddPoint(Index(1), x1_out);
-    return {move};
+    std::vector<LocationTransform> moves(2);
+    moves[0].AddPoint(Index(0), c1_out);
+    moves[0].AddPoint(Index(1), x1_out);
+    // Or the second circle moved off the first, or either radius made half the room the other
+    // leaves between the centres: where one circle is fixed, or held by the solve, the other
+    // or the radii can still part them.
+    s_point c2_out, x2_out;
+    InsideToOutside(c2, x2, c1, x1, c2_out, x2_out, 1.0);
+    moves[1].AddPoint(Index(2), c2_out);
+    moves[1].AddPoint(Index(3), x2_out);
+    const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2);
+    if (d > r2 && r1 > 0.0) moves.push_back(PointMove(Index(1), c1 + SCReal(0.5 * (d - r2) / r1) * (x1 - c1)));
+    if (d > r1 && r2 > 0.0) moves.push_back(PointMove(Index(3), c2 + SCReal(0.5 * (d - r1) / r2) * (x2 - c2)));
+    return moves;
 }
 
 // ---- turning sense ----

@@ -344,3 +344,54 @@ TEST(LocationEngineSearch, AHeldPointMovesWithItsGroup) {
     }
     EXPECT_EQ(candidates[1].moves.size(), 1u);
 }
+
+TEST(LocationEngineSearch, APolygonRuleJudgesEachCandidateAsItWouldLeaveThePolygon) {
+    // A pentagon whose wrong turn is at a fixed corner: only moves of its neighbours are left, and
+    // the first of them, a reflection, leaves the polygon concave. The trials must see each
+    // candidate's polygon, not the one that stands, to take the move that makes it convex.
+    LocationEngine engine;
+    random_number_generator generator;
+    engine.generator = &generator;
+    engine.AddObject(PointValue(4.38, -1.86), false);
+    engine.AddObject(PointValue(2.6, 1.76), false);
+    engine.AddObject(PointValue(2.24, 0.17), true);
+    engine.AddObject(PointValue(1.48, 0.94), false);
+    engine.AddObject(PointValue(2.5, -1.89), true);
+    auto* rule = new ConvexPolygonLocationRule({0, 1, 2, 3, 4}, true);
+    engine.AddRule(rule);
+    engine.phase = 1;
+    engine.OnChangedGeometry();
+    ASSERT_EQ(engine.Energy(), 1.0);
+    LocationObjects first = engine.objects;
+    rule->Flips(engine.objects, 0, 0.7).at(1).Apply(first);
+    EXPECT_FALSE(ConvexPolygonLocationRule({0, 1, 2, 3, 4}, true).Holds(first));
+    const LocationTransform move = engine.GetRandomTransform(0.7);
+    ASSERT_FALSE(move.empty());
+    move.Apply(engine.objects);
+    engine.OnChangedGeometry();
+    EXPECT_EQ(engine.Energy(), 0.0);
+}
+
+TEST(LocationEngineSearch, TheSearchUnwindsAStar) {
+    LocationEngine engine;
+    random_number_generator generator;
+    engine.generator = &generator;
+    for (int k : {0, 2, 4, 1, 3})
+        engine.AddObject(PointValue(std::cos(M_PI / 2 + 2 * M_PI * k / 5), std::sin(M_PI / 2 + 2 * M_PI * k / 5)),
+                         false);
+    engine.AddRule(new ConvexPolygonLocationRule({0, 1, 2, 3, 4}, true));
+    EXPECT_TRUE(engine.FindValidGeometry(false));
+    // Every turn the same way, and once round.
+    double total = 0.0, sign = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        const s_point a = engine.objects[i].as_point(), b = engine.objects[(i + 1) % 5].as_point(),
+                      c = engine.objects[(i + 2) % 5].as_point();
+        const double ux = (b.x - a.x).AsDouble(), uy = (b.y - a.y).AsDouble();
+        const double vx = (c.x - b.x).AsDouble(), vy = (c.y - b.y).AsDouble();
+        const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+        EXPECT_GE(turn * sign, 0.0) << i;
+        sign = turn;
+        total += turn;
+    }
+    EXPECT_NEAR(std::fabs(total), 2 * M_PI, 1e-9);
+}

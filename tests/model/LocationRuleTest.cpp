@@ -130,9 +130,25 @@ TEST(ShapeRules, ConvexPolygonSenses) {
     EXPECT_EQ(convex.Energy(dart), 1.0);
     EXPECT_EQ(convex.CountAtomicRules(dart), 1);
     auto moves = convex.Flips(dart, 0, 0.7);
-    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(moves.size(), 6u);
     EXPECT_EQ(moves[0].moves[0].first, 1);
     ExpectPoint(Moved(moves, 0), 2, -1);
+    // Or a neighbour across the line through the corner and the other neighbour, which turns
+    // the corner the other way; or the corner, or a neighbour, just off the middle of the chord
+    // of its own neighbours.
+    const std::vector<int> moved_corners = {1, 0, 2, 1, 0, 2};
+    for (std::size_t m = 0; m < moves.size(); ++m) EXPECT_EQ(moves[m].moves[0].first, moved_corners[m]) << m;
+    ExpectPoint(Moved(moves, 3), 2, -0.4);
+    const int reflex = LocationRule::CW(dart[0].as_point(), dart[1].as_point(), dart[2].as_point());
+    for (std::size_t m = 0; m < 3; ++m) {
+        LocationObjects moved = dart;
+        moves[m].Apply(moved);
+        EXPECT_EQ(LocationRule::CW(moved[0].as_point(), moved[1].as_point(), moved[2].as_point()), -reflex) << m;
+    }
+    LocationObjects bulged = dart;
+    moves[3].Apply(bulged);
+    ConvexPolygonLocationRule after(Range(4), true);
+    EXPECT_TRUE(after.Holds(bulged));
     ConvexPolygonLocationRule concave_dart(Range(4), false);
     EXPECT_TRUE(concave_dart.Holds(dart));
 
@@ -141,11 +157,37 @@ TEST(ShapeRules, ConvexPolygonSenses) {
     ConvexPolygonLocationRule tie(Range(4), true);
     EXPECT_EQ(tie.CountAtomicRules(zigzag), 2);
 
+    // A star turns the same way at every corner and goes round twice: not convex, and one defect,
+    // whose moves uncross two sides or turn a corner back.
+    LocationObjects star;
+    for (int k : {0, 2, 4, 1, 3})
+        star.push_back(PointObject(std::cos(M_PI / 2 + 2 * M_PI * k / 5), std::sin(M_PI / 2 + 2 * M_PI * k / 5)));
+    ConvexPolygonLocationRule star_rule(Range(5), true);
+    EXPECT_FALSE(star_rule.Holds(star));
+    EXPECT_EQ(star_rule.Energy(star), 1.0);
+    ASSERT_EQ(star_rule.CountAtomicRules(star), 1);
+    EXPECT_EQ(star_rule.Flips(star, 0, 0.7).size(), 10u);
+    EXPECT_TRUE(ConvexPolygonLocationRule(Range(5), false).Holds(star));
+
     // A nearly straight corner fails, and counts as one defect that a move off the line mends.
     LocationObjects flat = Points({{0, 0}, {1, 0}, {2, 0.01}, {1, 1}});
     ConvexPolygonLocationRule flat_rule(Range(4), true);
     EXPECT_FALSE(flat_rule.Holds(flat));
     EXPECT_EQ(flat_rule.Energy(flat), 1.0);
+    // With the straight corner fixed, a neighbour leaves the line instead, to either side; one
+    // side makes the square convex.
+    flat_rule.SetFixedFlags({false, true, false, false});
+    auto off = flat_rule.Flips(flat, 0, 0.7);
+    ASSERT_EQ(off.size(), 5u);
+    bool mended = false;
+    for (std::size_t m = 1; m < off.size(); ++m) {
+        EXPECT_NE(off[m].moves[0].first, 1);
+        LocationObjects moved = flat;
+        off[m].Apply(moved);
+        ConvexPolygonLocationRule judge(Range(4), true);
+        mended = mended || judge.Holds(moved);
+    }
+    EXPECT_TRUE(mended);
 }
 
 TEST(ShapeRules, DistinctPointsPairsAndMoves) {
@@ -345,11 +387,20 @@ TEST(RelationRules, Circles) {
     LocationObjects overlapping = Points({{1, 0}, {1.5, 0}, {0, 0}, {2, 0}});
     EXPECT_FALSE(apart.Holds(overlapping));
     auto away = apart.Flips(overlapping, 0, 0.7);
-    ASSERT_EQ(away.size(), 1u);
+    // The first circle moved off, the second moved off, or the second radius halved into the room
+    // the first leaves; the first radius cannot shrink below what the second covers.
+    ASSERT_EQ(away.size(), 3u);
     ExpectPoint(Moved(away, 0, 0), 3.5, 0);
     ExpectPoint(Moved(away, 0, 1), 4, 0);
-    away[0].Apply(overlapping);
-    EXPECT_TRUE(apart.Holds(overlapping));
+    ExpectPoint(Moved(away, 1, 0), -5.5, 0);
+    ExpectPoint(Moved(away, 1, 1), -3.5, 0);
+    EXPECT_EQ(away[2].moves[0].first, 3);
+    ExpectPoint(Moved(away, 2), 0.25, 0);
+    for (auto const& move : away) {
+        LocationObjects moved = overlapping;
+        move.Apply(moved);
+        EXPECT_TRUE(apart.Holds(moved));
+    }
 }
 
 TEST(RelationRules, ClockwiseTurns) {
