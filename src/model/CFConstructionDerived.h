@@ -211,6 +211,12 @@ public:
     void GetParameterValues(CFModelParametersSettable& parameters) override;
     void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                              CEStringIntMap& indices) override;
+    // The engine's point, projected on the segment, becomes the point's share of the way.
+    void UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                  CEStringIntMap& indices) override;
+    // The solved position.
+    void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                              CEStringIntMap& indices) override;
 
     CEString m_segment;
     double m_angle;
@@ -271,6 +277,13 @@ public:
     s_point Location(GeometryEngineNameBasedInterface& nbi);
     void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                              CEStringIntMap& indices) override;
+    // Where a curve meets the other object, the engine's point becomes the sketch the solve starts
+    // the point from, which decides which meeting the point is.
+    void UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                  CEStringIntMap& indices) override;
+    // The solved position.
+    void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                              CEStringIntMap& indices) override;
 
     CEString m_first, m_second;
     CFStyle m_second_mark_style;

@@ -97,6 +97,8 @@ public:
     bool FindValidGeometryOneShot(int level);
 
     static constexpr int kAttempts = 10;
+    // The attempts of a search that re-solves the model, while its re-solves last.
+    static constexpr int kResolvedAttempts = 30;
     // The side of the random square a failed attempt starts again from: one figure unit, so
     // that a figure a thousandth across is not searched among placements a thousand times wider.
     double retry_scale = 1.0;

@@ -172,6 +172,78 @@ void CFConstructIntersection::AddToLocationEngine(GeometryEngineNameBasedInterfa
     AddEngineObject(engine, indices, NameField(), PointValue(Location(nbi)), false);
 }
 
+namespace {
+
+// A point the construction places: the engine takes where the solve put it, so that the rules
+// judge the figure rather than a position the search gave and the solve did not keep.
+void RefreshPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
+                        const CEString& name) {
+    const int i = indices.lookup(name);
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size())) return;
+    SCGObject object = Registered(nbi, name);
+    if (!object.get() || object->type() != kPointGeometryType || !object->exists()) return;
+    engine->objects[i].set_point(object->as_point());
+}
+
+} // namespace
+
+void CFConstructPointOnSegment::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                         CEStringIntMap& indices) {
+    const int i = indices.lookup(NameField());
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size()) || engine->objects[i].kind() != 7) return;
+    auto* segment = dynamic_cast<gsegment*>(Registered(nbi, m_segment).get());
+    if (!segment || !segment->point1() || !segment->point2()) return;
+    const s_point p = engine->objects[i].as_point();
+    const s_point p1 = segment->point1()->as_point(), p2 = segment->point2()->as_point();
+    const double dx = (p2.x - p1.x).AsDouble(), dy = (p2.y - p1.y).AsDouble();
+    const double length2 = dx * dx + dy * dy;
+    const double along = (p.x - p1.x).AsDouble() * dx + (p.y - p1.y).AsDouble() * dy;
+    if (!std::isfinite(along) || !(length2 > 0.0) || !std::isfinite(length2)) return;
+    // A place off the segment is not one the point can take: its share stays as it was.
+    const double u = along / length2;
+    if (!(u > 0.0 && u < 1.0)) return;
+    m_angle = std::asin(2.0 * u - 1.0);
+}
+
+namespace {
+
+// Two lines meet once, wherever the solve starts the point.
+bool MeetOnce(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second) {
+    auto straight = [&nbi](const CEString& name) {
+        SCGObject object = Registered(nbi, name);
+        return object.get() && (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType);
+    };
+    return straight(first) && straight(second);
+}
+
+} // namespace
+
+void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                       CEStringIntMap& indices) {
+    const int i = indices.lookup(NameField());
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size()) || engine->objects[i].kind() != 7) return;
+    // Where two lines meet the search's place for the point decides nothing, and a start far from
+    // it only steers the rest of the solve astray.
+    if (MeetOnce(nbi, m_first, m_second)) return;
+    const s_point p = engine->objects[i].as_point();
+    if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) m_sketch = p;
+}
+
+void CFConstructPointOnSegment::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                     CEStringIntMap& indices) {
+    RefreshPlacedPoint(nbi, engine, indices, NameField());
+}
+
+void CFConstructIntersection::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
+                                                   CEStringIntMap& indices) {
+    RefreshPlacedPoint(nbi, engine, indices, NameField());
+    // The next re-solve starts where this one put the point, as it starts the free points, so that
+    // a move elsewhere in the figure does not send the rest of the solve to another figure.
+    if (!MeetOnce(nbi, m_first, m_second)) return;
+    SCGObject object = Registered(nbi, NameField());
+    if (object.get() && object->type() == kPointGeometryType && object->exists()) m_sketch = object->as_point();
+}
+
 void CFConstructPoint::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                 CEStringIntMap& indices) {
     const int i = indices.lookup(NameField());

@@ -275,7 +275,12 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
     LocationObjects furthest;
     int furthest_phase = -1;
     double furthest_energy = 0.0;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // An attempt whose phases give up early leaves re-solves unspent: while some are left, the
+    // search goes on from further random placements, up to kResolvedAttempts in all.
+    auto another = [this](int attempt) {
+        return attempt < kAttempts || (attempt < kResolvedAttempts && resolve_with_model && !ResolveBudgetSpent());
+    };
+    for (int attempt = 0; another(attempt); ++attempt) {
         if (FindValidGeometryAllPhases(nbi, map)) return true;
         if (OutOfTime()) {
             if (furthest_phase >= 0 && phase <= furthest_phase) {

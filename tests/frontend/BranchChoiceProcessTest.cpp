@@ -104,6 +104,21 @@ struct Figure {
                      q = Radius(second);
         return d > std::fabs(r - q) && d < r + q ? 1 : 0;
     }
+    // 1 when the corners, in their order, make a convex polygon: every turn the same way and the
+    // sides once round, not a star.
+    double Convex(const std::vector<std::string>& corners) const {
+        const std::size_t n = corners.size();
+        double total = 0, sign = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point a = P(corners[i]), b = P(corners[(i + 1) % n]), c = P(corners[(i + 2) % n]);
+            const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+            const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+            if (!(std::fabs(turn) > 0) || (sign != 0 && turn * sign < 0)) return 0;
+            sign = turn;
+            total += turn;
+        }
+        return std::fabs(std::fabs(total) - 2 * M_PI) < 1e-6 ? 1 : 0;
+    }
     // 1 when the point is strictly inside the triangle abc, 0 otherwise.
     double Inside(const std::string& point, const std::string& a, const std::string& b, const std::string& c) const {
         const double t = Turn(a, b, c);
@@ -673,6 +688,30 @@ std::vector<Row> Rows() {
              {{"angle(W,E,J)", [](const Figure& f) { return f.Angle("W", "E", "J"); }, 2.8},
               {"J inside k", [](const Figure& f) { return f.Distance("J", "W") < f.Radius("k") ? 1.0 : 0.0; }, 1}}});
     }
+    // A convex pentagon with two fixed corners, two free ones tied by a direction: the wrong turn
+    // is often at a fixed corner, which only its neighbours can mend, and a placement that turns
+    // the same way at every corner may still be a star.
+    rows.push_back({"a convex pentagon with fixed corners and a direction between two free ones",
+                    "direction PS9 -arccos(-1/5)\nconvex W2 P W6 S9 Z\ncoordinates Z 5/2 -4/3*sqrt(2)\n"
+                    "coordinates W6 sqrt(5) 1/6\n",
+                    {{"W2 P W6 S9 Z convex",
+                      [](const Figure& f) {
+                          return f.Convex({"W2", "P", "W6", "S9", "Z"});
+                      },
+                      1}}});
+    // Points the construction places, named by a location line: the search's moves of a point on
+    // a segment become its share of the way, and a point where a circle of free radius meets a
+    // line is judged where the solve puts it.
+    rows.push_back({"a point on a segment inside a triangle",
+                    "coordinates M 0 0\ncoordinates V 4 0\npointonsegment R VM\ncoordinates C 3.5 1\n"
+                    "coordinates D 3.6 -1\ncoordinates E 3 0\ninsidetriangle R C D E\n",
+                    {{"R inside CDE", [](const Figure& f) { return f.Inside("R", "C", "D", "E"); }, 1}}});
+    rows.push_back({"where a circle of free radius meets a line, inside a triangle",
+                    "coordinates O 0 0\npoint Q\ncircle k O Q\nline l\ncoefficients l 0 1 0\n"
+                    "intersection X k l\ncoordinates C 3.5 1\ncoordinates D 3.6 -1\ncoordinates E 3 0\n"
+                    "insidetriangle X C D E\n",
+                    {{"X inside CDE", [](const Figure& f) { return f.Inside("X", "C", "D", "E"); }, 1},
+                     {"X on k", [](const Figure& f) { return f.Distance("O", "X") - f.Radius("k"); }, 0, 4}}});
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
         rows.push_back(
