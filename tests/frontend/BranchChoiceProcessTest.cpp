@@ -701,17 +701,40 @@ std::vector<Row> Rows() {
                       1}}});
     // Points the construction places, named by a location line: the search's moves of a point on
     // a segment become its share of the way, and a point where a circle of free radius meets a
-    // line is judged where the solve puts it.
-    rows.push_back({"a point on a segment inside a triangle",
-                    "coordinates M 0 0\ncoordinates V 4 0\npointonsegment R VM\ncoordinates C 3.5 1\n"
-                    "coordinates D 3.6 -1\ncoordinates E 3 0\ninsidetriangle R C D E\n",
-                    {{"R inside CDE", [](const Figure& f) { return f.Inside("R", "C", "D", "E"); }, 1}}});
-    rows.push_back({"where a circle of free radius meets a line, inside a triangle",
-                    "coordinates O 0 0\npoint Q\ncircle k O Q\nline l\ncoefficients l 0 1 0\n"
-                    "intersection X k l\ncoordinates C 3.5 1\ncoordinates D 3.6 -1\ncoordinates E 3 0\n"
-                    "insidetriangle X C D E\n",
-                    {{"X inside CDE", [](const Figure& f) { return f.Inside("X", "C", "D", "E"); }, 1},
-                     {"X on k", [](const Figure& f) { return f.Distance("O", "X") - f.Radius("k"); }, 0, 4}}});
+    // line is judged where the solve puts it. Each word meets the point in a narrow window of its
+    // segment or of the line.
+    {
+        struct Kind {
+            const char* what;
+            const char* program;
+            Measure on;
+        };
+        const std::vector<Kind> kinds = {
+            {"a point on a segment",
+             "coordinates M 0 0\ncoordinates V 4 0\npointonsegment R VM\n",
+             {"R on VM", [](const Figure& f) { return f.Distance("M", "R") + f.Distance("R", "V") - 4; }, 0, 4}},
+            {"where a circle of free radius meets a line",
+             "coordinates M 0 0\npoint Q\ncircle k M Q\nline l\ncoefficients l 0 1 0\nintersection R k l\n",
+             {"R on k", [](const Figure& f) { return f.Distance("M", "R") - f.Radius("k"); }, 0, 4}}};
+        const std::string fixed =
+            "coordinates C 3 1\ncoordinates D 3.5 1\ncoordinates A 3.4 -1\ncoordinates B 3.4 1\n"
+            "coordinates E 5 0\ncoordinates F 3.6 -1\ncoordinates G 3 0\ncircle c C\nradius c 1.1\n";
+        const std::vector<std::pair<std::string, Measure>> words = {
+            {"between R C D", {"R between C and D", [](const Figure& f) { return f.Between("R", "C", "D"); }, 1}},
+            {"insidetriangle R D F G",
+             {"R inside DFG", [](const Figure& f) { return f.Inside("R", "D", "F", "G"); }, 1}},
+            {"sameside R E AB",
+             {"R on E's side of AB", [](const Figure& f) { return f.Turn("A", "B", "R") * f.Turn("A", "B", "E"); }, 1}},
+            {"oppositeside R M AB",
+             {"R across AB from M", [](const Figure& f) { return f.Turn("A", "B", "R") * f.Turn("A", "B", "M"); }, -1}},
+            {"inside R c", {"R inside c", [](const Figure& f) { return f.Distance("R", "C") < 1.1 ? 1.0 : 0.0; }, 1}}};
+        for (const Kind& kind : kinds) {
+            for (const auto& [word, held] : words) {
+                rows.push_back(
+                    {std::string(kind.what) + ", " + word, kind.program + fixed + word + "\n", {held, kind.on}});
+            }
+        }
+    }
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
         rows.push_back(
