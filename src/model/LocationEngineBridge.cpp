@@ -174,23 +174,39 @@ void CFConstructIntersection::AddToLocationEngine(GeometryEngineNameBasedInterfa
 
 namespace {
 
+// The engine's index of the named point, or -1.
+int EnginePoint(LocationEngine* engine, CEStringIntMap& indices, const CEString& name) {
+    const int i = indices.lookup(name);
+    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size()) || engine->objects[i].kind() != 7) return -1;
+    return i;
+}
+
 // A point the construction places: the engine takes where the solve put it, so that the rules
 // judge the figure rather than a position the search gave and the solve did not keep.
 void RefreshPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
                         const CEString& name) {
-    const int i = indices.lookup(name);
-    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size())) return;
+    const int i = EnginePoint(engine, indices, name);
+    if (i < 0) return;
     SCGObject object = Registered(nbi, name);
     if (!object.get() || object->type() != kPointGeometryType || !object->exists()) return;
     engine->objects[i].set_point(object->as_point());
+}
+
+// Two lines meet once, wherever the solve starts the point.
+bool MeetOnce(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second) {
+    auto straight = [&nbi](const CEString& name) {
+        SCGObject object = Registered(nbi, name);
+        return object.get() && (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType);
+    };
+    return straight(first) && straight(second);
 }
 
 } // namespace
 
 void CFConstructPointOnSegment::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                          CEStringIntMap& indices) {
-    const int i = indices.lookup(NameField());
-    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size()) || engine->objects[i].kind() != 7) return;
+    const int i = EnginePoint(engine, indices, NameField());
+    if (i < 0) return;
     auto* segment = dynamic_cast<gsegment*>(Registered(nbi, m_segment).get());
     if (!segment || !segment->point1() || !segment->point2()) return;
     const s_point p = engine->objects[i].as_point();
@@ -205,23 +221,10 @@ void CFConstructPointOnSegment::UpdateFromLocationEngine(GeometryEngineNameBased
     m_angle = std::asin(2.0 * u - 1.0);
 }
 
-namespace {
-
-// Two lines meet once, wherever the solve starts the point.
-bool MeetOnce(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second) {
-    auto straight = [&nbi](const CEString& name) {
-        SCGObject object = Registered(nbi, name);
-        return object.get() && (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType);
-    };
-    return straight(first) && straight(second);
-}
-
-} // namespace
-
 void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                        CEStringIntMap& indices) {
-    const int i = indices.lookup(NameField());
-    if (!engine || i < 0 || i >= static_cast<int>(engine->objects.size()) || engine->objects[i].kind() != 7) return;
+    const int i = EnginePoint(engine, indices, NameField());
+    if (i < 0) return;
     // Where two lines meet the search's place for the point decides nothing, and a start far from
     // it only steers the rest of the solve astray.
     if (MeetOnce(nbi, m_first, m_second)) return;

@@ -96,7 +96,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         KeepDraw(r, offset, T, LocationTransform());
         return LocationTransform();
     }
-    // Rules are not told of the trial moves, so cached surveys answer for the geometry as it stands.
+    // Each candidate is tried in place: the local rules it reaches answer for the moved objects,
+    // and the rules that keep a survey are told of the trial move and of its undoing.
     std::size_t best = 0;
     double best_energy = 0.0;
     // A move of held points alone is likely undone by the re-solve after it: between moves that

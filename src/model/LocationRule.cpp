@@ -143,6 +143,17 @@ void LocationRule::SetFixedFlags(std::vector<bool> const& engine_fixed) {
     }
 }
 
+LocationTransform LocationRule::ReversedChain(LocationObjects const& objects, int a, int j) const {
+    LocationTransform move;
+    for (int i = a + 1; i <= j; ++i) {
+        const int from = a + 1 + j - i;
+        if (from == i) continue;
+        const int source = Index(from);
+        if (source >= 0 && source < static_cast<int>(objects.size())) move.Add(Index(i), objects[source]);
+    }
+    return move;
+}
+
 // ---- simple polygon ----
 
 SimplePolygonLocationRule::SimplePolygonLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {
@@ -226,15 +237,7 @@ std::vector<LocationTransform> SimplePolygonLocationRule::Flips(LocationObjects 
     auto const& crossings = Crossings(objects);
     if (k < 0 || k >= static_cast<int>(crossings.size())) return {};
     auto [a, j] = crossings[k];
-    LocationTransform move;
-    // Reversing the chain of vertices between the two sides uncrosses them.
-    for (int i = a + 1; i <= j; ++i) {
-        int from = a + 1 + j - i;
-        if (from == i) continue;
-        int source = Index(from);
-        if (source >= 0 && source < static_cast<int>(objects.size())) move.Add(Index(i), objects[source]);
-    }
-    return {move};
+    return {ReversedChain(objects, a, j)};
 }
 
 // ---- convex polygon ----
@@ -393,13 +396,7 @@ std::vector<LocationTransform> ConvexPolygonLocationRule::Flips(LocationObjects 
                 if (!segments_intersect(Point(objects, a), Point(objects, a + 1), Point(objects, j),
                                         Point(objects, (j + 1) % n), crossing))
                     continue;
-                LocationTransform move;
-                for (int i = a + 1; i <= j; ++i) {
-                    const int from = a + 1 + j - i, source = Index(from);
-                    if (from != i && source >= 0 && source < static_cast<int>(objects.size()))
-                        move.Add(Index(i), objects[source]);
-                }
-                moves.push_back(move);
+                moves.push_back(ReversedChain(objects, a, j));
             }
         }
         return moves;

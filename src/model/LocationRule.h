@@ -116,6 +116,9 @@ public:
     // line_tp_tp(p1, p2) with the fallback line x = 0, on such coordinates: a, b, c of the line.
     static void PlainLine(double x1, double y1, double x2, double y2, double& a, double& b, double& c);
     static bool PositiveSide(s_point p, s_line l);
+    // The move that reverses the chain of objects a + 1 ... j, which uncrosses the sides that
+    // start at a and at j.
+    LocationTransform ReversedChain(LocationObjects const& objects, int a, int j) const;
 
     // One flag per index from the engine's flags; an index outside them is not fixed.
     void SetFixedFlags(std::vector<bool> const& engine_fixed);
