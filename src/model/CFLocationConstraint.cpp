@@ -468,30 +468,26 @@ bool Indexes(const CEStringIntMap& map, const std::vector<CEString>& names, std:
     return true;
 }
 
-// A point the rule names that the construction places rather than the engine: it enters the
-// engine as a followed point, so that the rule is made and judged where the point lies.
-void FollowPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
-                       const CEString& name) {
+// An object the rule names that the construction places rather than the engine, a point or a
+// line (a perpendicular bisector, a parallel through a point): it enters the engine as a followed
+// object, read again after each re-solve, so that the rule is made and judged where it lies.
+void FollowPlaced(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
+                  const CEString& name, geometry_type type) {
     if (!engine || map.lookup(name) >= 0) return;
-    SCGObject point;
-    if (!FindAll(nbi, {{&name, &point}}) || point->type() != kPointGeometryType || !point->exists()) return;
+    SCGObject object;
+    if (!FindAll(nbi, {{&name, &object}}) || object->type() != type || !object->exists()) return;
     basic_geomobj value;
-    value.set_point(point->as_point());
+    if (type == kLineGeometryType) value.set_line(object->as_line());
+    else value.set_point(object->as_point());
     const int index = engine->AddObject(value, true);
     engine->OnChangedGeometry();
     engine->followed.emplace_back(name, index);
     map.add(name, index);
 }
 
-// Whether a rule over the indexes has something to move: one whose objects are all fixed, one
-// of them a followed point, is left out, as it was before such points were followed, and the
-// figure's own checks judge it.
-bool MovableWhereFollowed(const LocationEngine& engine, const std::vector<int>& ix) {
-    const auto fixed = [&](int index) {
-        return index >= 0 && index < static_cast<int>(engine.fixed.size()) && engine.fixed[index];
-    };
-    const bool followed = std::any_of(ix.begin(), ix.end(), [&](int index) { return engine.IsFollowed(index); });
-    return !followed || !std::all_of(ix.begin(), ix.end(), fixed);
+void FollowPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map,
+                       const CEString& name) {
+    FollowPlaced(nbi, engine, map, name, kPointGeometryType);
 }
 
 // The indexes of the named points, those the construction places followed.
@@ -499,16 +495,17 @@ bool FollowedIndexes(GeometryEngineNameBasedInterface& nbi, LocationEngine* engi
                      const std::vector<CEString>& names, std::vector<int>& out) {
     if (!engine) return false;
     for (const CEString& name : names) FollowPlacedPoint(nbi, engine, map, name);
-    return Indexes(map, names, out) && MovableWhereFollowed(*engine, out);
+    return Indexes(map, names, out);
 }
 
-// The centre and the point on circle of each named circle, as indexes: c1, q1, c2, q2.
-bool CirclePairIndexes(CFModel* model, const CEStringIntMap& map, const CEString& first, const CEString& second,
-                       std::vector<int>& out) {
+// The centre and the point on circle of each named circle, as indexes: c1, q1, c2, q2; those the
+// construction places followed.
+bool CirclePairIndexes(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CFModel* model,
+                       CEStringIntMap& map, const CEString& first, const CEString& second, std::vector<int>& out) {
     if (!model) return false;
     CEString c1, q1, c2, q2;
     if (!model->GeneratesCircle(first, c1, q1) || !model->GeneratesCircle(second, c2, q2)) return false;
-    return Indexes(map, {&c1, &q1, &c2, &q2}, out);
+    return FollowedIndexes(nbi, engine, map, {c1, q1, c2, q2}, out);
 }
 
 } // namespace
@@ -520,16 +517,16 @@ void CFLocationInsideCurve::addToLocationEngine(GeometryEngineNameBasedInterface
     if (point->type() != kPointGeometryType || curve->type() != kCircleGeometryType) return;
     CEString centre, on_circle;
     if (!model->GeneratesCircle(m_curve, centre, on_circle)) return;
-    FollowPlacedPoint(nbi, engine, indices, m_point);
     std::vector<int> ix;
-    if (!Indexes(indices, {&m_point, &centre, &on_circle}, ix)) return;
+    if (!FollowedIndexes(nbi, engine, indices, {m_point, centre, on_circle}, ix)) return;
     engine->AddRule(new InsideCircleLocationRule(ix, inside));
 }
 
-void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
-                                                           CEStringIntMap& indices, CFModel* model) {
+void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi,
+                                                           LocationEngine* engine, CEStringIntMap& indices,
+                                                           CFModel* model) {
     std::vector<int> ix;
-    if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    if (!engine || !CirclePairIndexes(nbi, engine, model, indices, m_first, m_second, ix)) return;
     // Each centre outside the other circle, the first centre's rule first. A centre that is the
     // other circle's own point lies on that circle wherever it goes: its rule could never hold,
     // and the figure's own test judges the overlap.
@@ -537,10 +534,10 @@ void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBas
     if (ix[2] != ix[1]) engine->AddRule(new InsideCircleLocationRule({ix[2], ix[0], ix[1]}, false));
 }
 
-void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                         CEStringIntMap& indices, CFModel* model) {
     std::vector<int> ix;
-    if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    if (!engine || !CirclePairIndexes(nbi, engine, model, indices, m_first, m_second, ix)) return;
     // The rule moves its first circle out of the second. The relation is the same in either
     // order: a first circle whose centre is fixed gives its place to the second.
     auto fixed = [&](int index) {
@@ -550,10 +547,10 @@ void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedI
     engine->AddRule(new CircleOutsideCircleLocationRule(ix));
 }
 
-void CFLocationCircleInsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
+void CFLocationCircleInsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                        CEStringIntMap& indices, CFModel* model) {
     std::vector<int> ix;
-    if (!engine || !CirclePairIndexes(model, indices, m_first, m_second, ix)) return;
+    if (!engine || !CirclePairIndexes(nbi, engine, model, indices, m_first, m_second, ix)) return;
     engine->AddRule(new CircleInsideCircleLocationRule(ix));
 }
 
@@ -594,12 +591,12 @@ void CFLocationSameSideOfLine::addToLocationEngine(GeometryEngineNameBasedInterf
     std::vector<int> ix;
     if (!engine || !line.get()) return;
     if (line->type() == kLineGeometryType) {
+        FollowPlaced(nbi, engine, indices, m_line, kLineGeometryType);
         const int l = indices.lookup(m_line);
         if (l < 0) return;
         for (const CEString* name : {&m_first, &m_second}) FollowPlacedPoint(nbi, engine, indices, *name);
         if (!Indexes(indices, {&m_first, &m_second}, ix)) return;
         ix.push_back(l);
-        if (!MovableWhereFollowed(*engine, ix)) return;
         engine->AddRule(new SidednessPointsLine(ix, sameSide));
     } else if (line->type() == kSegmentGeometryType) {
         auto* segment = dynamic_cast<gsegment*>(line.get());

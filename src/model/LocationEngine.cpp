@@ -40,6 +40,9 @@ void LocationEngine::AddRule(LocationRule* rule) {
     if (!rule) return;
     std::unique_ptr<LocationRule> owned(rule);
     owned->SetFixedFlags(fixed);
+    std::vector<bool> exact(fixed.size(), false);
+    for (std::size_t i = 0; i < fixed.size(); ++i) exact[i] = fixed[i] && !IsFollowed(static_cast<int>(i));
+    owned->SetExactFlags(exact);
     owned->budget = &budget;
     NewVersion();
     rules.push_back(std::move(owned));
@@ -52,6 +55,36 @@ void LocationEngine::AddDistinctPointsRule() {
         if (objects[i].kind() == 7) points.push_back(static_cast<int>(i));
     }
     AddRule(new DistinctPoints(std::move(points)));
+}
+
+void LocationEngine::SettleFollowedRules(std::size_t first, std::size_t last) {
+    auto is_fixed = [this](int index) { return index >= 0 && index < static_cast<int>(fixed.size()) && fixed[index]; };
+    // Whether the group of the point holds one the search moves.
+    auto hangs_on_movable = [&](int index) {
+        if (index < 0 || index >= static_cast<int>(group.size()) || group[index] < 0) return false;
+        for (std::size_t j = 0; j < group.size() && j < objects.size(); ++j)
+            if (group[j] == group[index] && !is_fixed(static_cast<int>(j))) return true;
+        return false;
+    };
+    std::vector<std::unique_ptr<LocationRule>> kept;
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        LocationRule& rule = *rules[r];
+        const auto& ix = rule.Indexes();
+        const bool followed = std::any_of(ix.begin(), ix.end(), [this](int index) { return IsFollowed(index); });
+        if (r < first || r >= last || !followed || !std::all_of(ix.begin(), ix.end(), is_fixed)) {
+            kept.push_back(std::move(rules[r]));
+            continue;
+        }
+        if (std::none_of(ix.begin(), ix.end(), [&](int index) { return IsFollowed(index) && hangs_on_movable(index); }))
+            continue;
+        rule.SetPhase(std::max(rule.GetPhase(), plain_phases + 1));
+        kept.push_back(std::move(rules[r]));
+    }
+    rules = std::move(kept);
+    // The rules are indexed afresh, whatever their number.
+    m_indexed_rules = static_cast<std::size_t>(-1);
+    NewVersion();
+    atomic_rules = CountAtomicRules();
 }
 
 int LocationEngine::CountActiveRules() const {

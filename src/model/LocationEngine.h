@@ -48,6 +48,12 @@ public:
     void AddRule(LocationRule* rule);
     // One DistinctPoints rule over every point object, phase 1.
     void AddDistinctPointsRule();
+    // The rules first ... last - 1 whose objects are all fixed, once the groups are known. One
+    // that names a followed point whose group holds a point the search moves is judged from the
+    // first phase that re-solves: there the point is read again after each move, and it moves
+    // with its group. The others, with nothing to move, are dropped, and the figure's own checks
+    // judge them.
+    void SettleFollowedRules(std::size_t first, std::size_t last);
 
     int CountActiveRules() const;
     int CountAtomicRules();
@@ -143,6 +149,16 @@ public:
     // Marks the points of the move held where the re-solve after it took them more than half the
     // way back, and not held where it left them nearer where the move put them.
     void MarkHeld(const LocationTransform& move, const LocationObjects& before);
+    // Whether the re-solve after the move took every point it moved more than half the way back;
+    // false for a move of anything but points.
+    bool PutBack(const LocationTransform& move, const LocationObjects& before) const;
+    // Moves that the re-solve after them undid without lowering the energy. The candidates are
+    // worked out again from the placement as it was, and would draw the same move and the same
+    // re-solve over and over: while no move lowers the energy, a candidate that moves the same
+    // points to the same places is left out.
+    std::vector<LocationTransform> futile;
+    static constexpr std::size_t kFutileKept = 64;
+    bool IsFutile(const LocationTransform& move) const;
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;

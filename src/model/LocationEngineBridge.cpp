@@ -117,6 +117,10 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
         std::vector<int> tied;
         points_of(element->NameField(), tied);
         for (const CEString& name : element->ReferencedObjects()) points_of(name, tied);
+        // A circle touching three sides hangs on its triangle, which it names as corners.
+        if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element))
+            for (const CEString* corner : {&tritangent->m_a, &tritangent->m_b, &tritangent->m_c})
+                points_of(*corner, tied);
         for (std::size_t k = 1; k < tied.size(); ++k) parent[static_cast<std::size_t>(find(tied[k]))] = find(tied[0]);
     }
     std::vector<int> size(static_cast<std::size_t>(n), 0);
@@ -334,6 +338,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         AddAngleSidesRules(m_constructions, nbi, *engine, map);
         move_groups(angles);
         engine->group = TiedGroups(*this, m_constructions, *engine, map);
+        engine->SettleFollowedRules(before, angles);
     }
     engine->AddDistinctPointsRule();
 }
@@ -344,8 +349,13 @@ std::vector<std::vector<CEString>> CFModel::LocationRuleNames(GeometryEngineName
     AddGeometryToLocationEngine(nbi, &engine, map);
     // As AddRulesToLocationEngine, without the rule that keeps every point apart from every other.
     m_location_constraints.addToLocationEngine(nbi, &engine, map, this);
+    const std::size_t located = engine.Rules().size();
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->AddRulesToLocationEngine(*this, nbi, &engine, map);
+    if (located > 0) {
+        engine.group = TiedGroups(*this, m_constructions, engine, map);
+        engine.SettleFollowedRules(0, engine.Rules().size());
+    }
     std::vector<std::vector<CEString>> groups;
     for (const auto& rule : engine.Rules()) {
         std::vector<CEString> names;
@@ -368,9 +378,16 @@ void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, Locati
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->UpdateLocationEngine(nbi, engine, map);
     if (engine) {
-        for (auto const& [name, index] : engine->followed)
-            if (index >= 0 && index < static_cast<int>(engine->objects.size()))
+        for (auto const& [name, index] : engine->followed) {
+            if (index < 0 || index >= static_cast<int>(engine->objects.size())) continue;
+            if (engine->objects[index].kind() != 8) {
                 engine->objects[index].set_point(GetCoordinates(nbi, name));
+                continue;
+            }
+            SCGObject line = Registered(nbi, name);
+            if (line.get() && line->type() == kLineGeometryType && line->exists())
+                engine->objects[index].set_line(line->as_line());
+        }
         engine->OnChangedGeometry();
     }
 }

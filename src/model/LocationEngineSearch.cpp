@@ -65,7 +65,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     // Without an atomic rule the draw has no rule: it is kept as the rule past the last.
     long long offset = 0;
     const std::size_t r = k < total ? FindAtomicRule(k, offset) : rules.size();
-    if (const Draw* kept = KeptDraw(r, offset, T)) {
+    const bool resolved = phase > plain_phases && !futile.empty();
+    if (const Draw* kept = KeptDraw(r, offset, T); kept && !(resolved && IsFutile(kept->move))) {
         m_drawn_move = kept->move;
         m_drawn_energies = kept->energies;
         m_drawn_kept = kept->kept;
@@ -91,6 +92,10 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
             movable.push_back(std::move(c));
         }
     }
+    if (resolved)
+        movable.erase(
+            std::remove_if(movable.begin(), movable.end(), [this](const LocationTransform& c) { return IsFutile(c); }),
+            movable.end());
     candidates = std::move(movable);
     if (candidates.empty()) {
         KeepDraw(r, offset, T, LocationTransform());
@@ -146,7 +151,7 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
         const auto& [moved, value] = candidate.moves.front();
         if (moved < 0 || moved >= static_cast<int>(objects.size()) || moved >= static_cast<int>(group.size()) ||
             group[moved] < 0 || value.kind() != 7 || objects[moved].kind() != 7 ||
-            !(moved < static_cast<int>(held.size()) && held[moved]))
+            !((moved < static_cast<int>(held.size()) && held[moved]) || IsFollowed(moved)))
             continue;
         const s_vector shift = value.as_point() - objects[moved].as_point();
         LocationTransform together;
@@ -181,12 +186,41 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
     }
 }
 
+bool LocationEngine::PutBack(const LocationTransform& move, const LocationObjects& before) const {
+    if (move.empty()) return false;
+    for (const auto& [index, value] : move.moves) {
+        if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
+            value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
+            return false;
+        const double asked = (value.as_point() - before[index].as_point()).length().AsDouble();
+        const double back = (objects[index].as_point() - value.as_point()).length().AsDouble();
+        if (!(back > 0.5 * asked)) return false;
+    }
+    return true;
+}
+
+bool LocationEngine::IsFutile(const LocationTransform& move) const {
+    auto same = [](const LocationTransform& a, const LocationTransform& b) {
+        if (a.moves.size() != b.moves.size()) return false;
+        for (std::size_t i = 0; i < a.moves.size(); ++i) {
+            const auto& [ia, va] = a.moves[i];
+            const auto& [ib, vb] = b.moves[i];
+            if (ia != ib || va.kind() != 7 || vb.kind() != 7) return false;
+            const s_point pa = va.as_point(), pb = vb.as_point();
+            if (pa.x.AsDouble() != pb.x.AsDouble() || pa.y.AsDouble() != pb.y.AsDouble()) return false;
+        }
+        return true;
+    };
+    return std::any_of(futile.begin(), futile.end(), [&](const LocationTransform& f) { return same(f, move); });
+}
+
 void LocationEngine::CreateNewGeometry(double scale) {
     s_point centre(SCReal(0.0), SCReal(0.0));
     double extent = 0.0;
     const bool has_fixed = FixedPointBounds(centre, extent);
     const double used = has_fixed && 2.0 * extent > scale ? 2.0 * extent : scale;
     const double cx = has_fixed ? centre.x.AsDouble() : 0.0, cy = has_fixed ? centre.y.AsDouble() : 0.0;
+    futile.clear();
     CFPointGenerator points;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (i < fixed.size() && fixed[i]) continue;
@@ -238,16 +272,26 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
         saved_objects = engine->objects;
         return engine->Energy();
     }
+    const double before = engine->Energy();
     const LocationTransform move = engine->GetRandomTransform(T);
     saved_objects = engine->objects;
+    // No move left to draw: the same placement solves to the same figure.
+    if (move.empty() && !engine->futile.empty()) return before;
     move.Apply(engine->objects);
     engine->OnChangedGeometry();
     if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
     if (!engine->group.empty()) engine->MarkHeld(move, saved_objects);
-    return engine->Energy();
+    const double after = engine->Energy();
+    if (after < before) {
+        engine->futile.clear();
+    } else if (engine->futile.size() < LocationEngine::kFutileKept && engine->PutBack(move, saved_objects)) {
+        engine->futile.push_back(move);
+    }
+    return after;
 }
 
 double AnnealStepWithConstraintReolution::initialize() {
+    engine->futile.clear();
     if (model && interface && name_map && !engine->ResolveBudgetSpent())
         model->ResolveForLocationEngine(*interface, engine, *name_map, level);
     return engine->Energy();

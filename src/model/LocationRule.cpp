@@ -96,14 +96,23 @@ bool LocationRule::PlainPoints(LocationObjects const& objects, double* xy, int c
     return true;
 }
 
-int LocationRule::PlainCW(double ax, double ay, double bx, double by, double cx, double cy) {
+namespace {
+
+// The sign of the turn at b, 0 where the sine of the turn is within the clearance.
+int PlainTurn(double ax, double ay, double bx, double by, double cx, double cy, double clearance) {
     double ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
     PlainNormalise(ux, uy);
     PlainNormalise(vx, vy);
     const double s = ux * vy - uy * vx;
-    if (s > radian_clearance) return 1;
-    if (s < -radian_clearance) return -1;
+    if (s > clearance) return 1;
+    if (s < -clearance) return -1;
     return 0;
+}
+
+} // namespace
+
+int LocationRule::PlainCW(double ax, double ay, double bx, double by, double cx, double cy) {
+    return PlainTurn(ax, ay, bx, by, cx, cy, radian_clearance);
 }
 
 void LocationRule::PlainLine(double x1, double y1, double x2, double y2, double& a, double& b, double& c) {
@@ -133,7 +142,30 @@ int LocationRule::CW(s_point a, s_point b, s_point c) {
     return 0;
 }
 
+int LocationRule::Turn(LocationObjects const& objects, int a, int b, int c) const {
+    const s_point pa = Point(objects, a), pb = Point(objects, b), pc = Point(objects, c);
+    if (!IsExact(a) || !IsExact(b) || !IsExact(c)) return CW(pa, pb, pc);
+    return PlainTurn(pa.x.AsDouble(), pa.y.AsDouble(), pb.x.AsDouble(), pb.y.AsDouble(), pc.x.AsDouble(),
+                     pc.y.AsDouble(), kExactClearance);
+}
+
+bool LocationRule::Flat(LocationObjects const& objects, int a, int b, int c) const {
+    const s_point pa = Point(objects, a), pb = Point(objects, b), pc = Point(objects, c);
+    double ux = (pb.x - pa.x).AsDouble(), uy = (pb.y - pa.y).AsDouble();
+    double vx = (pc.x - pb.x).AsDouble(), vy = (pc.y - pb.y).AsDouble();
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (!(lu > 0.0) || !(lv > 0.0) || !std::isfinite(lu) || !std::isfinite(lv)) return false;
+    // Straight on, not doubling back.
+    return ux * vx + uy * vy > 0.0 && std::fabs((ux * vy - uy * vx) / (lu * lv)) <= kExactClearance;
+}
+
 bool LocationRule::PositiveSide(s_point p, s_line l) { return distance(p, l) > SCReal(0); }
+
+void LocationRule::SetExactFlags(std::vector<bool> const& engine_exact) {
+    m_exact.clear();
+    for (int index : m_indexes)
+        m_exact.push_back(index >= 0 && index < static_cast<int>(engine_exact.size()) && engine_exact[index]);
+}
 
 void LocationRule::SetFixedFlags(std::vector<bool> const& engine_fixed) {
     ++m_fixed_version;
@@ -257,13 +289,15 @@ void ConvexPolygonLocationRule::Survey(LocationObjects const& objects) {
     std::vector<int> turns(n);
     int left = 0, right = 0;
     for (int i = 0; i < n; ++i) {
-        turns[i] = CW(Point(objects, i), Point(objects, (i + 1) % n), Point(objects, (i + 2) % n));
+        turns[i] = Turn(objects, i, (i + 1) % n, (i + 2) % n);
         if (turns[i] > 0) ++left;
         if (turns[i] < 0) ++right;
     }
     int majority = left < right ? -1 : 1;
     m_majority = majority;
     for (int i = 0; i < n; ++i) {
+        // A corner the figure holds straight is one a polygon of either sense may have.
+        if (turns[i] == 0 && Flat(objects, i, (i + 1) % n, (i + 2) % n)) continue;
         if (turns[i] == 0) {
             m_degenerate = true;
             m_straight.push_back(i);

@@ -123,6 +123,20 @@ public:
     // One flag per index from the engine's flags; an index outside them is not fixed.
     void SetFixedFlags(std::vector<bool> const& engine_fixed);
     bool IsFixed(int k) const { return k >= 0 && k < static_cast<int>(m_fixed.size()) && m_fixed[k]; }
+    // Likewise for the objects that stand where the program put them: fixed, and not read again
+    // from the solve. No solve moves them, so their relations are what the figure will have.
+    void SetExactFlags(std::vector<bool> const& engine_exact);
+    bool IsExact(int k) const { return k >= 0 && k < static_cast<int>(m_exact.size()) && m_exact[k]; }
+    // CW of the rule's objects a, b and c. The dead zone keeps a sense that the solve could undo
+    // out of reach; three exact points keep theirs, however slight, and the turn reads as the
+    // figure's check reads it.
+    int Turn(LocationObjects const& objects, int a, int b, int c) const;
+    // The figure's check takes a sine or cosine within this of zero as zero.
+    static constexpr double kExactClearance = 1e-9;
+    // Whether b lies between a and c on one line as the figure's check sees it: so a point on a
+    // segment between its ends, or a midpoint, stands, wherever the solve puts the rest. A corner
+    // there runs straight on, which a polygon of either sense may have.
+    bool Flat(LocationObjects const& objects, int a, int b, int c) const;
     // Counts the calls of SetFixedFlags, so that a kept survey knows when the flags were set again.
     unsigned FixedFlagsVersion() const { return m_fixed_version; }
 
@@ -144,6 +158,7 @@ public:
 private:
     std::vector<int> m_indexes;
     std::vector<bool> m_fixed;
+    std::vector<bool> m_exact;
     unsigned m_fixed_version = 0;
     int m_phase = 3;
 };

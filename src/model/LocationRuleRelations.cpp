@@ -38,14 +38,13 @@ s_point SidednessPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, doub
 }
 
 bool SidednessPoints::Holds(LocationObjects const& objects) {
-    if (double xy[8]; PlainPoints(objects, xy, 4)) {
+    const bool exact = IsExact(2) && IsExact(3) && (IsExact(0) || IsExact(1));
+    if (double xy[8]; !exact && PlainPoints(objects, xy, 4)) {
         const int product =
             PlainCW(xy[0], xy[1], xy[4], xy[5], xy[6], xy[7]) * PlainCW(xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
         return same_side ? product == 1 : product == -1;
     }
-    s_point p, q, a, b;
-    GetPoints(objects, p, q, a, b);
-    int product = CW(p, a, b) * CW(q, a, b);
+    const int product = Turn(objects, 0, 2, 3) * Turn(objects, 1, 2, 3);
     return same_side ? product == 1 : product == -1;
 }
 
@@ -342,9 +341,7 @@ s_point ClockwiseLocationRule::ReflectFirstPoint(s_point p, s_point a, s_point b
 }
 
 bool ClockwiseLocationRule::Holds(LocationObjects const& objects) {
-    s_point p0, p1, p2;
-    GetPoints(objects, p0, p1, p2);
-    return CW(p0, p1, p2) == (clockwise ? 1 : -1);
+    return Turn(objects, 0, 1, 2) == (clockwise ? 1 : -1);
 }
 
 std::vector<LocationTransform> ClockwiseLocationRule::Flips(LocationObjects const& objects, int, double) {
@@ -376,6 +373,8 @@ bool ObtuseAngleLocationRule::Holds(LocationObjects const& objects) {
     s_point a, v, b;
     GetPoints(objects, a, v, b);
     const double c = AngleCosine(a, v, b);
+    // Three exact points keep their angle: it is read as the figure's check reads it.
+    if (IsExact(0) && IsExact(1) && IsExact(2)) return obtuse ? c < -kExactClearance : c >= -kExactClearance;
     return obtuse ? c < -radian_clearance : c > radian_clearance;
 }
 

@@ -105,14 +105,16 @@ struct Figure {
         return d > std::fabs(r - q) && d < r + q ? 1 : 0;
     }
     // 1 when the corners, in their order, make a convex polygon: every turn the same way and the
-    // sides once round, not a star.
-    double Convex(const std::vector<std::string>& corners) const {
+    // sides once round, not a star. With straight, a corner within 1e-9 of running straight on
+    // counts as convex.
+    double Convex(const std::vector<std::string>& corners, bool straight = false) const {
         const std::size_t n = corners.size();
         double total = 0, sign = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const Point a = P(corners[i]), b = P(corners[(i + 1) % n]), c = P(corners[(i + 2) % n]);
             const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
             const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+            if (straight && std::fabs(turn) <= 1e-9) continue;
             if (!(std::fabs(turn) > 0) || (sign != 0 && turn * sign < 0)) return 0;
             sign = turn;
             total += turn;
@@ -735,6 +737,91 @@ std::vector<Row> Rows() {
             }
         }
     }
+    // Corners the figure holds: three given points that turn by less than the search's dead zone
+    // keep their turn, and a corner that runs straight on by construction may stand in a polygon.
+    rows.push_back({"a concave quadrilateral whose given corners turn by less than five degrees",
+                    "coordinates X -2400 750*sqrt(2)\ncoordinates P5 2920 -1800\ncoordinates S8 729 -1040\n"
+                    "coordinates V9 2240*cos(7*pi/8) 2240*sin(7*pi/8)\npoint T8\ndistance X T8 4000\n"
+                    "concave P5 V9 X S8\nobtuse P5 T8 S8\n",
+                    {{"P5 V9 X S8 concave",
+                      [](const Figure& f) {
+                          return 1 - f.Convex({"P5", "V9", "X", "S8"}, true);
+                      },
+                      1},
+                     {"angle P5 T8 S8 obtuse",
+                      [](const Figure& f) { return f.Angle("P5", "T8", "S8") > M_PI / 2 ? 1.0 : 0.0; }, 1}}});
+    {
+        struct Straight {
+            const char* what;
+            const char* program;
+            std::vector<std::string> corners;
+            // M lies between these two.
+            const char* first;
+            const char* last;
+        };
+        const std::vector<Straight> straight = {
+            {"a midpoint",
+             "coordinates A 0 0\ncoordinates B 4 0\npoint C\npoint D\nmidpoint M B C\nconvex A B M C D\n",
+             {"A", "B", "M", "C", "D"},
+             "B",
+             "C"},
+            {"a point on a segment",
+             "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 4 3\npoint D\nsegment A C\npointonsegment M AC\n"
+             "convex B C M A D\n",
+             {"B", "C", "M", "A", "D"},
+             "A",
+             "C"}};
+        for (const Straight& row : straight) {
+            const std::vector<std::string> corners = row.corners;
+            const std::string first = row.first, last = row.last;
+            rows.push_back({std::string("a convex pentagon with ") + row.what + " for a corner",
+                            row.program,
+                            {{"the pentagon convex", [corners](const Figure& f) { return f.Convex(corners, true); }, 1},
+                             {"M between its ends",
+                              [first, last](const Figure& f) {
+                                  return f.Distance(first, "M") + f.Distance("M", last) - f.Distance(first, last);
+                              },
+                              0}}});
+        }
+    }
+    // A location line whose points are all given but one the construction places from free
+    // points: the search moves what that point hangs on.
+    rows.push_back({"oppositeside over an altitude's foot on a free line",
+                    "value s2 2.04677\naltitude R2 S Q2 Q7\noppositeside E S R2W6\n"
+                    "coordinates W6 -2.624589348981909 -3/2\ncoordinates S -1/2*sqrt(2) -0.9168110509159044\n"
+                    "coordinates E s2*cos(2/3) s2*sin(2/3)\n",
+                    {{"E across R2W6 from S",
+                      [](const Figure& f) { return f.Turn("R2", "W6", "E") * f.Turn("R2", "W6", "S"); }, -1}}});
+    // A line the construction places, named by a location line: the search reads it from each
+    // re-solve, and moves what the placed point on its other side hangs on.
+    rows.push_back({"sameside over a perpendicular bisector of an incentre",
+                    "coordinates P -0.001196716528275935 0.000536\ncoordinates Q3 0.000128979 -1/500\npoint S1\n"
+                    "pointonsegment H W4Q3\ncoordinates U3 -3/1000 -1/500\nincircle k2 D C S7 P U1\n"
+                    "perpendicularbisector m5 D W4\nsameside H C m5\n",
+                    {{"H and C on one side of m5",
+                      [](const Figure& f) {
+                          auto side = [&f](const char* p) { return f.Distance(p, "D") < f.Distance(p, "W4") ? 1 : -1; };
+                          return side("H") * side("C");
+                      },
+                      1}}});
+    // The incircle of a triangle with a free corner, its centre and point of contact placed by the
+    // construction: given points inside and outside it.
+    rows.push_back(
+        {"given points inside and outside an incircle",
+         "coordinates A 0 0\ncoordinates B 4 0\npoint C\nincircle k I T A B C\ncoordinates P 2 0.3\n"
+         "coordinates Q 3 2.5\ninside P k\noutside Q k\n",
+         {{"P inside k", [](const Figure& f) { return f.Distance("P", "I") < f.Radius("k") ? 1.0 : 0.0; }, 1},
+          {"Q outside k", [](const Figure& f) { return f.Distance("Q", "I") > f.Radius("k") ? 1.0 : 0.0; }, 1}}});
+    // A move of points the solve holds, which the re-solve puts back, is not drawn again and again:
+    // the search takes the other moves of the rule.
+    rows.push_back({"insidetriangle over points the solve holds, beside a between",
+                    "coordinates B 1500*sqrt(3)*cos(2.406190204610427) 1500*sqrt(3)*sin(2.406190204610427)\n"
+                    "point U4\nsegment B U4\ndistance BU4 1500\nslope U4B -1/2\npoint S8\ndistance U4 S8 2870\n"
+                    "direction U4S8 7/5\npointonsegment R8 BU4\ndistance B R8 381.612\npoint V8\n"
+                    "value s2 750*sqrt(5)\npoint Y\nangle Y V8 U4 7*pi/8\ndistance V8 Y s2\nbetween Y S8 B\n"
+                    "insidetriangle U4 S8 R8 V8\n",
+                    {{"U4 inside S8 R8 V8", [](const Figure& f) { return f.Inside("U4", "S8", "R8", "V8"); }, 1},
+                     {"Y between S8 and B", [](const Figure& f) { return f.Between("Y", "S8", "B"); }, 1}}});
     // circleoutside in either order: the free circle is outside the fixed one, touching allowed.
     for (const char* order : {"c d", "d c"}) {
         rows.push_back(

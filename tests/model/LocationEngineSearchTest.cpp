@@ -381,7 +381,7 @@ TEST(LocationEngineSearch, TheSearchUnwindsAStar) {
                          false);
     engine.AddRule(new ConvexPolygonLocationRule({0, 1, 2, 3, 4}, true));
     EXPECT_TRUE(engine.FindValidGeometry(false));
-    // Every turn the same way, and once round.
+    // Every turn the same way, or straight on, and once round.
     double total = 0.0, sign = 0.0;
     for (int i = 0; i < 5; ++i) {
         const s_point a = engine.objects[i].as_point(), b = engine.objects[(i + 1) % 5].as_point(),
@@ -389,9 +389,75 @@ TEST(LocationEngineSearch, TheSearchUnwindsAStar) {
         const double ux = (b.x - a.x).AsDouble(), uy = (b.y - a.y).AsDouble();
         const double vx = (c.x - b.x).AsDouble(), vy = (c.y - b.y).AsDouble();
         const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
-        EXPECT_GE(turn * sign, 0.0) << i;
-        sign = turn;
+        EXPECT_GE(turn * sign, -1e-12) << i;
+        if (std::fabs(turn) > 1e-12) sign = turn;
         total += turn;
     }
     EXPECT_NEAR(std::fabs(total), 2 * M_PI, 1e-9);
+}
+
+TEST(LocationEngineSearch, RulesOverPlacedPointsAloneWaitForTheReSolves) {
+    // F is placed by the construction from the free point P; G is placed from fixed points only.
+    LocationEngine engine;
+    engine.AddObject(PointValue(0, 0), true);  // A, fixed
+    engine.AddObject(PointValue(4, 0), true);  // B, fixed
+    engine.AddObject(PointValue(1, 2), false); // P
+    const int f = engine.AddObject(PointValue(2, 1), true);
+    engine.followed.emplace_back(CEString(L"F"), f);
+    const int g = engine.AddObject(PointValue(2, -1), true);
+    engine.followed.emplace_back(CEString(L"G"), g);
+    engine.AddRule(new ClockwiseLocationRule({0, 1, f}, true));
+    engine.AddRule(new ClockwiseLocationRule({0, 1, g}, true));
+    engine.AddRule(new ClockwiseLocationRule({0, 1, 2}, true));
+    engine.group = {-1, -1, 2, 2, -1};
+    engine.SettleFollowedRules(0, 3);
+    // F's rule waits for the phases that read F again; G's has nothing to move and goes; the
+    // rule of a point the search moves stays as it was.
+    ASSERT_EQ(engine.Rules().size(), 2u);
+    EXPECT_EQ(engine.Rules()[0]->Indexes(), (std::vector<int>{0, 1, f}));
+    EXPECT_EQ(engine.Rules()[0]->GetPhase(), engine.plain_phases + 1);
+    EXPECT_EQ(engine.Rules()[1]->Indexes(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(engine.Rules()[1]->GetPhase(), 3);
+    // F's move comes as a move of its group.
+    LocationTransform lift;
+    lift.AddPoint(f, s_point(SCReal(2.0), SCReal(-1.0)));
+    std::vector<LocationTransform> candidates = {lift};
+    engine.AddGroupMoves(candidates);
+    ASSERT_EQ(candidates.size(), 2u);
+    const LocationTransform kept = engine.RemoveFixedObjects(candidates[0]);
+    ASSERT_EQ(kept.moves.size(), 1u);
+    EXPECT_EQ(kept.moves[0].first, 2);
+    EXPECT_DOUBLE_EQ(kept.moves[0].second.as_point().y.AsDouble(), 0.0);
+}
+
+TEST(LocationEngineSearch, AMoveTheReSolveUndidIsNotDrawnAgain) {
+    // The dart's wrong turn is at object 1: its first candidate moves object 1 across the chord.
+    LocationEngine engine;
+    random_number_generator generator;
+    engine.generator = &generator;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 1.0}, {4.0, 0.0}, {2.0, 3.0}})
+        engine.AddObject(PointValue(x, y), false);
+    engine.AddRule(new ConvexPolygonLocationRule({0, 1, 2, 3}, true));
+    engine.plain_phases = 3;
+    engine.phase = 4;
+    engine.OnChangedGeometry();
+    const LocationTransform first = engine.GetRandomTransform(0.7);
+    ASSERT_FALSE(first.empty());
+    // A re-solve that put the moved points back: the placement as it was.
+    const LocationObjects before = engine.objects;
+    EXPECT_TRUE(engine.PutBack(first, before));
+    LocationObjects kept_half = before;
+    first.Apply(kept_half);
+    engine.objects = kept_half;
+    EXPECT_FALSE(engine.PutBack(first, before));
+    engine.objects = before;
+    engine.OnChangedGeometry();
+    engine.futile.push_back(first);
+    const LocationTransform second = engine.GetRandomTransform(0.7);
+    ASSERT_FALSE(second.empty());
+    EXPECT_FALSE(engine.IsFutile(second));
+    // In the phases without re-solves nothing is left out.
+    engine.phase = 1;
+    engine.OnChangedGeometry();
+    EXPECT_TRUE(engine.IsFutile(engine.GetRandomTransform(0.7)));
 }

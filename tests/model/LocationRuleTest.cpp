@@ -403,6 +403,53 @@ TEST(RelationRules, Circles) {
     }
 }
 
+// Where the three points of a turn or an angle stand where the program put them, no solve moves
+// them: the dead zone that keeps a sense out of the solve's reach would refuse a sense they
+// already have. A corner that runs exactly straight on is one a polygon of either sense may have.
+TEST(ShapeRules, ExactAndStraightCorners) {
+    // The turn at (5, -0.2) is about 4.6 degrees: in the dead zone, unless its three points are exact.
+    LocationObjects slight = Points({{0, 0}, {5, -0.2}, {10, 0}, {5, -3}});
+    for (bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact" : "free");
+        ConvexPolygonLocationRule concave(Range(4), false);
+        if (exact) concave.SetExactFlags({true, true, true, false});
+        EXPECT_EQ(concave.Holds(slight), exact);
+        // Without the exact flags: no reflex corner, and a straight one.
+        EXPECT_EQ(concave.Energy(slight), exact ? 0.0 : 2.0);
+        ClockwiseLocationRule turn({0, 1, 2}, true);
+        if (exact) turn.SetExactFlags({true, true, true});
+        EXPECT_EQ(turn.Holds(slight), exact);
+        // The flags follow the engine's indexes.
+        SidednessPoints sides({1, 3, 0, 2}, true);
+        if (exact) sides.SetExactFlags({true, true, true, false});
+        EXPECT_EQ(sides.Holds(slight), exact);
+        // 93 degrees at the vertex (object 1).
+        LocationObjects wide = Points({{1, 0}, {0, 0}, {-0.0523359562, 0.9986295348}});
+        ObtuseAngleLocationRule obtuse({0, 1, 2}, true);
+        if (exact) obtuse.SetExactFlags({true, true, true});
+        EXPECT_EQ(obtuse.Holds(wide), exact);
+    }
+    // Two of three exact points leave the turn in the dead zone.
+    ClockwiseLocationRule turn({0, 1, 2}, true);
+    turn.SetExactFlags({true, true, false});
+    EXPECT_FALSE(turn.Holds(slight));
+
+    // A midpoint as a corner: exactly straight, so a convex polygon, and no defect. A corner a
+    // hair off the line is still one, and so is a spike that doubles back.
+    LocationObjects midpoint = Points({{0, 0}, {4, 0}, {4, 1.5}, {4, 3}, {0, 3}});
+    ConvexPolygonLocationRule convex(Range(5), true);
+    EXPECT_TRUE(convex.Holds(midpoint));
+    EXPECT_EQ(convex.Energy(midpoint), 0.0);
+    EXPECT_FALSE(ConvexPolygonLocationRule(Range(5), false).Holds(midpoint));
+    LocationObjects hair = Points({{0, 0}, {4, 0}, {4.01, 1.5}, {4, 3}, {0, 3}});
+    EXPECT_FALSE(ConvexPolygonLocationRule(Range(5), true).Holds(hair));
+    LocationObjects spike = Points({{0, 0}, {4, 0}, {4, 3}, {4, 1.5}, {0, 3}});
+    EXPECT_FALSE(ConvexPolygonLocationRule(Range(5), true).Holds(spike));
+    // A concave pentagon keeps its reflex corner beside a straight one.
+    LocationObjects notch = Points({{0, 0}, {4, 0}, {4, 1.5}, {4, 3}, {2, 1}});
+    EXPECT_TRUE(ConvexPolygonLocationRule(Range(5), false).Holds(notch));
+}
+
 TEST(RelationRules, ClockwiseTurns) {
     LocationObjects objects = Points({{0, 0}, {1, 0}, {1, 1}});
     ClockwiseLocationRule clockwise({0, 1, 2}, true), counter({0, 1, 2}, false);
