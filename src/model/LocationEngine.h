@@ -158,7 +158,26 @@ public:
     // points to the same places is left out.
     std::vector<LocationTransform> futile;
     static constexpr std::size_t kFutileKept = 64;
+    // Whether every point of the move is asked to stay exactly where it stands.
+    bool MovesNothing(const LocationTransform& move) const;
     bool IsFutile(const LocationTransform& move) const;
+
+    // The points the program puts on a circle given by its centre and a point on it: a move of
+    // the centre or of that point moves them too, by the same scaling about the centre, so that
+    // a rule that shrinks or shifts the circle does not leave them off it for the re-solve to
+    // take the circle back to them.
+    struct CircleRiders {
+        int centre = -1, point = -1;
+        std::vector<int> riders;
+    };
+    std::vector<CircleRiders> circle_riders;
+    // The move, with the points on each circle it changes carried along where the move leaves
+    // them.
+    void CarryCircleRiders(LocationTransform& move) const;
+    // Beside each candidate that moves a point on such a circle, and not the circle, the same move
+    // with that point taken to the circle's point nearest where the move put it: the re-solve
+    // keeps it on its circle, and the trial judges it where it will be.
+    void AddCircleTurns(std::vector<LocationTransform>& candidates) const;
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;

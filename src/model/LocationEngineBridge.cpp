@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -311,6 +312,41 @@ void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngine
     }
 }
 
+namespace {
+
+// The points the program puts on each circle drawn from a centre and a point of it, where the
+// engine moves the centre or the point.
+std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& constructions,
+                                                          GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
+                                                          CEStringIntMap& map) {
+    std::vector<LocationEngine::CircleRiders> list;
+    // Only the points the search places ride: the solve places the others from what they hang on.
+    std::set<std::wstring> free_points;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
+            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructCircle*>(element);
+        if (!circle || element->IsDisabled()) continue;
+        LocationEngine::CircleRiders entry;
+        entry.centre = EnginePoint(&engine, map, circle->m_centre);
+        entry.point = EnginePoint(&engine, map, circle->m_point);
+        if (entry.centre < 0 || entry.point < 0 || engine.IsFollowed(entry.centre) || engine.IsFollowed(entry.point))
+            continue;
+        for (int d = 0; d < static_cast<int>(engine.objects.size()); ++d) {
+            if (d == entry.centre || d == entry.point || engine.objects[d].kind() != 7) continue;
+            const CEString name = map.name(d);
+            if (name.empty() || map.lookup(name) != d || !free_points.count(static_cast<const std::wstring&>(name)))
+                continue;
+            if (nbi.IsIncident(name, circle->NameField())) entry.riders.push_back(d);
+        }
+        if (!entry.riders.empty()) list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+} // namespace
+
 // ---- the model's bridge operations ----
 
 void CFModel::AddGeometryToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
@@ -339,6 +375,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         move_groups(angles);
         engine->group = TiedGroups(*this, m_constructions, *engine, map);
         engine->SettleFollowedRules(before, angles);
+        engine->circle_riders = CircleRiderList(m_constructions, nbi, *engine, map);
     }
     engine->AddDistinctPointsRule();
 }
@@ -402,6 +439,13 @@ void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         engine->resolved_level = level;
         ++engine->resolve_steps;
     }
+    nbi.NumericalResolveConstraints();
+    // The solve reads each branch (the side of a line, which meeting of a line and a circle) from
+    // where the point stands against its inputs as they stood before it: in a model built afresh
+    // the lines and circles the construction derives stand where nothing put them. Solved once,
+    // they stand where the placement puts them, and the placement's own points, set back, give
+    // their branches against them.
+    UpdateGeometryFromLocationEngine(nbi, engine, map);
     nbi.NumericalResolveConstraints();
     UpdateLocationEngine(nbi, engine, map);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "geometry/PointGenerator.h"
 #include "model/CFModel.h"
@@ -76,6 +77,10 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     // A re-solve follows each move from the fourth phase on: there a point held by the others of
     // its group moves only with them.
     if (k < total && rules[r]->moves_groups && phase > plain_phases) AddGroupMoves(candidates);
+    if (!circle_riders.empty()) {
+        AddCircleTurns(candidates);
+        for (LocationTransform& c : candidates) CarryCircleRiders(c);
+    }
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;
@@ -92,6 +97,11 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
             movable.push_back(std::move(c));
         }
     }
+    // A move that leaves every point where it stands changes nothing: a rule whose points lie
+    // on its mirror line gives one.
+    movable.erase(
+        std::remove_if(movable.begin(), movable.end(), [this](const LocationTransform& c) { return MovesNothing(c); }),
+        movable.end());
     if (resolved)
         movable.erase(
             std::remove_if(movable.begin(), movable.end(), [this](const LocationTransform& c) { return IsFutile(c); }),
@@ -174,6 +184,74 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
     candidates = std::move(grouped);
 }
 
+void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
+    auto point_of = [this](int index) -> const basic_geomobj* {
+        if (index < 0 || index >= static_cast<int>(objects.size()) || objects[index].kind() != 7) return nullptr;
+        return &objects[index];
+    };
+    auto moved_to = [&move](int index) -> const basic_geomobj* {
+        for (const auto& [i, value] : move.moves)
+            if (i == index) return &value;
+        return nullptr;
+    };
+    for (const CircleRiders& circle : circle_riders) {
+        const basic_geomobj *c = point_of(circle.centre), *x = point_of(circle.point);
+        if (!c || !x) continue;
+        const basic_geomobj *c_to = moved_to(circle.centre), *x_to = moved_to(circle.point);
+        if (!c_to && !x_to) continue;
+        if ((c_to && c_to->kind() != 7) || (x_to && x_to->kind() != 7)) continue;
+        const s_point c0 = c->as_point(), x0 = x->as_point();
+        const s_point c1 = c_to ? c_to->as_point() : c0, x1 = x_to ? x_to->as_point() : x0;
+        const double r0 = (x0 - c0).length().AsDouble(), r1 = (x1 - c1).length().AsDouble();
+        if (!(r0 > 0.0) || !std::isfinite(r1)) continue;
+        const SCReal ratio(r1 / r0);
+        for (int rider : circle.riders) {
+            const basic_geomobj* p = point_of(rider);
+            if (!p || moved_to(rider) || (rider < static_cast<int>(fixed.size()) && fixed[rider]) || IsFollowed(rider))
+                continue;
+            move.AddPoint(rider, c1 + ratio * (p->as_point() - c0));
+        }
+    }
+}
+
+void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) const {
+    const std::size_t n = candidates.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        LocationTransform turned = candidates[k];
+        bool changed = false;
+        auto moves = [&turned](int index) {
+            return std::any_of(turned.moves.begin(), turned.moves.end(),
+                               [index](const auto& entry) { return entry.first == index; });
+        };
+        for (const CircleRiders& circle : circle_riders) {
+            if (moves(circle.centre) || circle.centre < 0 || circle.centre >= static_cast<int>(objects.size()) ||
+                circle.point < 0 || circle.point >= static_cast<int>(objects.size()))
+                continue;
+            const s_point c = objects[circle.centre].as_point();
+            const double r = (objects[circle.point].as_point() - c).length().AsDouble();
+            if (!(r > 0.0) || !std::isfinite(r)) continue;
+            // The riders keep the circle's radius, or, where none of them moves, its point does.
+            const bool point_moved = moves(circle.point);
+            const bool riders_moved = std::any_of(circle.riders.begin(), circle.riders.end(), moves);
+            for (auto& [index, value] : turned.moves) {
+                const bool rider = std::find(circle.riders.begin(), circle.riders.end(), index) != circle.riders.end();
+                if (value.kind() != 7 || !((rider && !point_moved) || (index == circle.point && !riders_moved)))
+                    continue;
+                const s_vector away = value.as_point() - c;
+                const double d = away.length().AsDouble();
+                if (!(d > 0.0) || !std::isfinite(d)) continue;
+                const s_point on = c + SCReal(r / d) * away;
+                if (on.x.AsDouble() == value.as_point().x.AsDouble() &&
+                    on.y.AsDouble() == value.as_point().y.AsDouble())
+                    continue;
+                value.set_point(on);
+                changed = true;
+            }
+        }
+        if (changed) candidates.push_back(std::move(turned));
+    }
+}
+
 void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjects& before) {
     for (const auto& [index, value] : move.moves) {
         if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
@@ -197,6 +275,17 @@ bool LocationEngine::PutBack(const LocationTransform& move, const LocationObject
         if (!(back > 0.5 * asked)) return false;
     }
     return true;
+}
+
+bool LocationEngine::MovesNothing(const LocationTransform& move) const {
+    if (move.empty()) return false;
+    return std::all_of(move.moves.begin(), move.moves.end(), [this](const auto& entry) {
+        const auto& [index, value] = entry;
+        if (index < 0 || index >= static_cast<int>(objects.size()) || value.kind() != 7 || objects[index].kind() != 7)
+            return false;
+        const s_point now = objects[index].as_point(), asked = value.as_point();
+        return now.x.AsDouble() == asked.x.AsDouble() && now.y.AsDouble() == asked.y.AsDouble();
+    });
 }
 
 bool LocationEngine::IsFutile(const LocationTransform& move) const {
@@ -351,7 +440,9 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
     for (int p = 1; p <= n + 1; ++p) {
         phase = p;
         if (CountActiveRules() == 0) continue;
-        if (!FindValidGeometryOneShot(nbi, map)) return false;
+        // A re-solve below the whole model leaves out the constraints of the later levels, which
+        // may be what places a rule's points: a rule it cannot meet is judged again at the next.
+        if (!FindValidGeometryOneShot(nbi, map) && (p <= plain_phases || p == n + 1)) return false;
     }
     return true;
 }

@@ -812,6 +812,29 @@ std::vector<Row> Rows() {
          "coordinates Q 3 2.5\ninside P k\noutside Q k\n",
          {{"P inside k", [](const Figure& f) { return f.Distance("P", "I") < f.Radius("k") ? 1.0 : 0.0; }, 1},
           {"Q outside k", [](const Figure& f) { return f.Distance("Q", "I") > f.Radius("k") ? 1.0 : 0.0; }, 1}}});
+    // The corners of a cyclic polygon ride its circle: the circle shrinks about its given centre
+    // with them on it, and keeps clear of a point at a given distance from that centre.
+    rows.push_back(
+        {"a point outside a cyclic polygon's circle about a given centre",
+         "coordinates K 0.002971231126352365 -3/1000\ncoordinates T9 0.00237528 -3/2000\n"
+         "cyclicpolygon k1 T9 Z R1 W8 R9\nproject E R1 T9R9\ndilationtransform d2 K -1/2*sqrt(2)\n"
+         "transformimage T1 d2 W8\npoint P\ndistance T9 P 1/600\ncongruent R9 R1 Z P1\n"
+         "coordinates R7 -1/2000*sqrt(2) -0.0001456971442140755\npoint Q3\noutside P k1\n",
+         {{"P outside k1", [](const Figure& f) { return f.Distance("P", "T9") > f.Radius("k1") ? 1.0 : 0.0; }, 1}}});
+    // S3 meets a perpendicular bisector at a distance from U7, on the side the clockwise line
+    // asks: the re-solve reads the meeting the search moved it to against the bisector as the
+    // placement puts it, not as the model built afresh had it.
+    rows.push_back({"a convex corner where a perpendicular bisector meets a circle, on the side asked",
+                    "coordinates U7 -0.002982995607164693 -0.001703173494656772\n"
+                    "coordinates T8 -0.0016 3/4000*sqrt(7)\nperpendicularbisector m1 T8 U7\nproject V2 T8 m1\n"
+                    "pointonsegment V6 T8V2\npoint A\ndistance V6 A 1/400\npoint S3\nincident m1 S3\n"
+                    "distance U7 S3 17/5000\nclockwise V2 S3 U7\npoint V\nconvex A V6 S3 V\n",
+                    {{"turn(V2,S3,U7)", [](const Figure& f) { return f.Turn("V2", "S3", "U7"); }, 1},
+                     {"A V6 S3 V convex",
+                      [](const Figure& f) {
+                          return f.Convex({"A", "V6", "S3", "V"});
+                      },
+                      1}}});
     // A move of points the solve holds, which the re-solve puts back, is not drawn again and again:
     // the search takes the other moves of the rule.
     rows.push_back({"insidetriangle over points the solve holds, beside a between",

@@ -461,3 +461,99 @@ TEST(LocationEngineSearch, AMoveTheReSolveUndidIsNotDrawnAgain) {
     engine.OnChangedGeometry();
     EXPECT_TRUE(engine.IsFutile(engine.GetRandomTransform(0.7)));
 }
+
+TEST(LocationEngineSearch, PointsOnACircleRideWithIt) {
+    // A circle about object 0 through object 1 at radius 1, with objects 2 and 3 on it; object 3
+    // is fixed.
+    LocationEngine engine;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}})
+        engine.AddObject(PointValue(x, y), false);
+    engine.fixed[3] = true;
+    engine.circle_riders.push_back({0, 1, {2, 3}});
+    auto at = [](const LocationTransform& move, int index) -> const basic_geomobj* {
+        for (const auto& [i, value] : move.moves)
+            if (i == index) return &value;
+        return nullptr;
+    };
+    auto expect_at = [&](const LocationTransform& move, int index, double x, double y) {
+        const basic_geomobj* value = at(move, index);
+        ASSERT_NE(value, nullptr) << index;
+        EXPECT_NEAR(value->as_point().x.AsDouble(), x, 1e-12) << index;
+        EXPECT_NEAR(value->as_point().y.AsDouble(), y, 1e-12) << index;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::pair<double, double>>> move;
+        bool rider_moves;
+        double x, y;
+    };
+    const std::vector<Case> cases = {
+        {"the radius doubled", {{1, {2.0, 0.0}}}, true, 0.0, 2.0},
+        {"the centre moved half way to the point", {{0, {0.5, 0.0}}}, true, 0.5, 0.5},
+        {"the circle's point turned about the centre", {{1, {0.0, -1.0}}}, true, 0.0, 1.0},
+        {"the rider moved by the move itself", {{1, {2.0, 0.0}}, {2, {5.0, 5.0}}}, true, 5.0, 5.0},
+        {"the circle untouched", {{2, {0.0, 3.0}}}, true, 0.0, 3.0},
+    };
+    for (const Case& c : cases) {
+        LocationTransform move;
+        for (const auto& [index, p] : c.move) move.AddPoint(index, s_point(SCReal(p.first), SCReal(p.second)));
+        engine.CarryCircleRiders(move);
+        SCOPED_TRACE(c.what);
+        expect_at(move, 2, c.x, c.y);
+        EXPECT_EQ(at(move, 3), nullptr); // a fixed point on the circle stays
+    }
+
+    // A move of a point on the circle, the circle left, comes also as the move to the circle's
+    // point nearest where it was sent; a move of the circle's own point keeps the radius.
+    std::vector<LocationTransform> candidates(3);
+    candidates[0].AddPoint(2, s_point(SCReal(3.0), SCReal(3.0)));
+    candidates[1].AddPoint(1, s_point(SCReal(0.0), SCReal(-4.0)));
+    candidates[2].AddPoint(2, s_point(SCReal(3.0), SCReal(3.0)));
+    candidates[2].AddPoint(1, s_point(SCReal(2.0), SCReal(0.0)));
+    engine.AddCircleTurns(candidates);
+    ASSERT_EQ(candidates.size(), 5u);
+    expect_at(candidates[3], 2, std::sqrt(0.5), std::sqrt(0.5));
+    expect_at(candidates[4], 1, 0.0, -1.0);
+    // A move that leaves every point where it stands moves nothing.
+    LocationTransform still;
+    still.AddPoint(2, s_point(SCReal(0.0), SCReal(1.0)));
+    EXPECT_TRUE(engine.MovesNothing(still));
+    still.AddPoint(1, s_point(SCReal(1.0), SCReal(1e-12)));
+    EXPECT_FALSE(engine.MovesNothing(still));
+    EXPECT_FALSE(engine.MovesNothing(LocationTransform()));
+}
+
+TEST(LocationEngineSearch, TheReSolveKeepsTheBranchThePlacementGives) {
+    // S lies on the perpendicular bisector of A and an altitude's foot F, at distance 3 from A:
+    // two places, mirror images in AB. Sent to either, the re-solve leaves it there.
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        seedRand(seed);
+        Figure f;
+        f.model.SetNameBasedInterface(&f.nbi);
+        f.model.AddPointWithCoordinates(S(L"A"), 0.0, 0.0);
+        f.model.AddPointWithCoordinates(S(L"B"), 4.0, 1.0);
+        f.model.AddPointWithCoordinates(S(L"Q"), 1.0, 3.0);
+        f.model.AddAltitude(S(L"F"), S(L"Q"), S(L"A"), S(L"B"));
+        f.model.AddPerpendicularBisector(S(L"m"), S(L"AF"));
+        f.model.AddPoint(S(L"S"));
+        f.model.AddIncident(S(L"S"), S(L"m"));
+        f.model.AddDistanceConstraint(S(L"A"), S(L"S"), S(L"3"), S(L""));
+        ASSERT_FALSE(f.model.HasCurrentErrors());
+        f.Insert();
+        LocationEngine engine;
+        CEStringIntMap map;
+        f.model.AddGeometryToLocationEngine(f.nbi, &engine, map);
+        const int s = map.lookup(S(L"S"));
+        ASSERT_GE(s, 0);
+        // The two places: the foot H of A on m (the midpoint of AF) and 3 from A along m.
+        const double fx = 4.0 * 7.0 / 17.0, fy = 7.0 / 17.0, hx = fx / 2, hy = fy / 2;
+        const double along = std::sqrt(9.0 - (hx * hx + hy * hy)) / std::sqrt(17.0);
+        for (int side : {1, -1, 1}) {
+            const double x = hx + side * along, y = hy - side * 4.0 * along;
+            engine.objects[s] = PointValue(x, y);
+            f.model.ResolveForLocationEngine(f.nbi, &engine, map, 3);
+            EXPECT_NEAR(f.At(L"S").x.AsDouble(), x, 1e-9) << side << " seed " << seed;
+            EXPECT_NEAR(f.At(L"S").y.AsDouble(), y, 1e-9) << side << " seed " << seed;
+        }
+    }
+}
