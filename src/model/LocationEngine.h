@@ -121,6 +121,9 @@ public:
     bool resolve_with_model = false;
     // The level the model was last re-solved at for the engine; 0 before any re-solve.
     int resolved_level = 0;
+    // The objects the plan could not make in the figure of the last re-solve (a meeting of loci
+    // that stand apart there).
+    int unmade = 0;
     // Re-solves of the whole model made for one model search. Each rebuilds the geometry, so
     // the search stops proposing re-solved moves after kResolveStepLimit of them.
     int resolve_steps = 0;
@@ -325,14 +328,20 @@ public:
     double attempt_rearrangement(double T) override;
     void reject_rearrangement() override {
         engine->objects = saved_objects;
+        engine->unmade = saved_unmade;
         engine->ForgetLocalEnergies();
     }
     bool should_continue() override { return !engine->ResolveBudgetSpent(); }
+    double current_cost() override { return Cost(); }
     double initialize();
+    // The rules' energy and, judged on the whole model, each object the plan could not make: a
+    // figure that lacks one is none the final solve can keep.
+    double Cost() const;
 
     CFModel* model;
     GeometryEngineNameBasedInterface* interface;
     CEStringIntMap* name_map;
     int level;
     LocationObjects saved_objects;
+    int saved_unmade = 0;
 };

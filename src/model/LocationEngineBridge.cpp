@@ -448,6 +448,10 @@ void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
     UpdateGeometryFromLocationEngine(nbi, engine, map);
     nbi.NumericalResolveConstraints();
     UpdateLocationEngine(nbi, engine, map);
+    if (engine) {
+        GeometryEngine* geometry = nbi.GetGeometryEngine();
+        engine->unmade = geometry ? static_cast<int>(geometry->ConstraintEngine().missing_outputs()) : 0;
+    }
 }
 
 // ---- sketch state and feasibility ----

@@ -355,22 +355,29 @@ void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {
     accepted = attempts / 5;
 }
 
+double AnnealStepWithConstraintReolution::Cost() const {
+    const double energy = engine->Energy();
+    return level >= engine->last_resolve_level ? energy + engine->unmade : energy;
+}
+
 double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     // Once the re-solves are spent every proposal leaves the placement as it is.
     if (engine->ResolveBudgetSpent()) {
         saved_objects = engine->objects;
-        return engine->Energy();
+        saved_unmade = engine->unmade;
+        return Cost();
     }
-    const double before = engine->Energy();
+    const double before = Cost();
     const LocationTransform move = engine->GetRandomTransform(T);
     saved_objects = engine->objects;
+    saved_unmade = engine->unmade;
     // No move left to draw: the same placement solves to the same figure.
     if (move.empty() && !engine->futile.empty()) return before;
     move.Apply(engine->objects);
     engine->OnChangedGeometry();
     if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
     if (!engine->group.empty()) engine->MarkHeld(move, saved_objects);
-    const double after = engine->Energy();
+    const double after = Cost();
     if (after < before) {
         engine->futile.clear();
     } else if (engine->futile.size() < LocationEngine::kFutileKept && engine->PutBack(move, saved_objects)) {
@@ -383,7 +390,7 @@ double AnnealStepWithConstraintReolution::initialize() {
     engine->futile.clear();
     if (model && interface && name_map && !engine->ResolveBudgetSpent())
         model->ResolveForLocationEngine(*interface, engine, *name_map, level);
-    return engine->Energy();
+    return Cost();
 }
 
 // ---- searches ----
@@ -460,7 +467,7 @@ bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& 
     annealer anneal(&step);
     anneal.checker = &step;
     anneal.do_anneal();
-    return !HasViolatedRule();
+    return !HasViolatedRule() && !(step.level >= last_resolve_level && unmade > 0);
 }
 
 bool LocationEngine::FindValidGeometry(bool resolve) {

@@ -835,6 +835,42 @@ std::vector<Row> Rows() {
                           return f.Convex({"A", "V6", "S3", "V"});
                       },
                       1}}});
+    // Q5 is where a circle about X meets an ellipse through a median's foot: at one of the
+    // meetings the search may leave R5 and X, the circle stands clear of the ellipse. A figure
+    // that lacks Q5 is no answer to the sameside line, however well it meets it.
+    rows.push_back(
+        {"a point where a circle meets an ellipse, beside a sameside over points the solve places",
+         "coordinates P9 2476.646003766381*cos(-2*pi/7) 2476.646003766381*sin(-2*pi/7)\n"
+         "coordinates Q4 -500*sqrt(7) -1827.58\n"
+         "line l1\n"
+         "incident l1 Q4\n"
+         "slope l1 0\n"
+         "point Q9\n"
+         "distance P9 Q9 250*sqrt(5)\n"
+         "ellipse e2 P9 Q4 Q9\n"
+         "point R5\n"
+         "incident R5 e2\n"
+         "incident R5 l1\n"
+         "point X\n"
+         "distance X Q9 4000/3*sqrt(3)\n"
+         "median U9 Q4 Q9 X\n"
+         "ellipse e3 R5 Q9 U9\n"
+         "point Q5\n"
+         "incident Q5 e3\n"
+         "distance X Q5 1000\n"
+         "midpoint E Q9 P9\n"
+         "point R7\n"
+         "incident l1 R7\n"
+         "distance Q9 R7 1110.92406963689\n"
+         "sameside E P9 Q9R7\n",
+         {{"Q5 on the circle about X", [](const Figure& f) { return f.Distance("X", "Q5") - 1000; }, 0, 1000},
+          {"Q5 on e3",
+           [](const Figure& f) {
+               return f.Distance("Q5", "R5") + f.Distance("Q5", "Q9") - f.Distance("U9", "R5") - f.Distance("U9", "Q9");
+           },
+           0, 1000},
+          {"E on P9's side of Q9R7", [](const Figure& f) { return f.Turn("Q9", "R7", "E") * f.Turn("Q9", "R7", "P9"); },
+           1}}});
     // A move of points the solve holds, which the re-solve puts back, is not drawn again and again:
     // the search takes the other moves of the rule.
     rows.push_back({"insidetriangle over points the solve holds, beside a between",
