@@ -334,8 +334,10 @@ public:
     bool should_continue() override { return !engine->ResolveBudgetSpent(); }
     double current_cost() override { return Cost(); }
     double initialize();
-    // The rules' energy and, judged on the whole model, each object the plan could not make: a
+    // The objects the plan could not make, counted where the step re-solves the whole model: a
     // figure that lacks one is none the final solve can keep.
+    int Unmade() const;
+    // The rules' energy and the objects unmade.
     double Cost() const;
 
     CFModel* model;

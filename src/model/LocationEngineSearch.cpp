@@ -6,6 +6,22 @@
 #include "model/LocationEngine.h"
 #include "numeric/random_number_generator.h"
 
+namespace {
+
+// Whether two places are the same, to the last bit of their numbers.
+bool SamePlace(const s_point& a, const s_point& b) {
+    return a.x.AsDouble() == b.x.AsDouble() && a.y.AsDouble() == b.y.AsDouble();
+}
+
+// Where the move puts the object at the index; null when it leaves it.
+const basic_geomobj* MovedTo(const LocationTransform& move, int index) {
+    for (const auto& [i, value] : move.moves)
+        if (i == index) return &value;
+    return nullptr;
+}
+
+} // namespace
+
 // ---- queries and moves ----
 
 bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
@@ -189,15 +205,10 @@ void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
         if (index < 0 || index >= static_cast<int>(objects.size()) || objects[index].kind() != 7) return nullptr;
         return &objects[index];
     };
-    auto moved_to = [&move](int index) -> const basic_geomobj* {
-        for (const auto& [i, value] : move.moves)
-            if (i == index) return &value;
-        return nullptr;
-    };
     for (const CircleRiders& circle : circle_riders) {
         const basic_geomobj *c = point_of(circle.centre), *x = point_of(circle.point);
         if (!c || !x) continue;
-        const basic_geomobj *c_to = moved_to(circle.centre), *x_to = moved_to(circle.point);
+        const basic_geomobj *c_to = MovedTo(move, circle.centre), *x_to = MovedTo(move, circle.point);
         if (!c_to && !x_to) continue;
         if ((c_to && c_to->kind() != 7) || (x_to && x_to->kind() != 7)) continue;
         const s_point c0 = c->as_point(), x0 = x->as_point();
@@ -207,7 +218,8 @@ void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
         const SCReal ratio(r1 / r0);
         for (int rider : circle.riders) {
             const basic_geomobj* p = point_of(rider);
-            if (!p || moved_to(rider) || (rider < static_cast<int>(fixed.size()) && fixed[rider]) || IsFollowed(rider))
+            if (!p || MovedTo(move, rider) || (rider < static_cast<int>(fixed.size()) && fixed[rider]) ||
+                IsFollowed(rider))
                 continue;
             move.AddPoint(rider, c1 + ratio * (p->as_point() - c0));
         }
@@ -219,10 +231,7 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
     for (std::size_t k = 0; k < n; ++k) {
         LocationTransform turned = candidates[k];
         bool changed = false;
-        auto moves = [&turned](int index) {
-            return std::any_of(turned.moves.begin(), turned.moves.end(),
-                               [index](const auto& entry) { return entry.first == index; });
-        };
+        auto moves = [&turned](int index) { return MovedTo(turned, index) != nullptr; };
         for (const CircleRiders& circle : circle_riders) {
             if (moves(circle.centre) || circle.centre < 0 || circle.centre >= static_cast<int>(objects.size()) ||
                 circle.point < 0 || circle.point >= static_cast<int>(objects.size()))
@@ -241,9 +250,7 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
                 const double d = away.length().AsDouble();
                 if (!(d > 0.0) || !std::isfinite(d)) continue;
                 const s_point on = c + SCReal(r / d) * away;
-                if (on.x.AsDouble() == value.as_point().x.AsDouble() &&
-                    on.y.AsDouble() == value.as_point().y.AsDouble())
-                    continue;
+                if (SamePlace(on, value.as_point())) continue;
                 value.set_point(on);
                 changed = true;
             }
@@ -283,8 +290,7 @@ bool LocationEngine::MovesNothing(const LocationTransform& move) const {
         const auto& [index, value] = entry;
         if (index < 0 || index >= static_cast<int>(objects.size()) || value.kind() != 7 || objects[index].kind() != 7)
             return false;
-        const s_point now = objects[index].as_point(), asked = value.as_point();
-        return now.x.AsDouble() == asked.x.AsDouble() && now.y.AsDouble() == asked.y.AsDouble();
+        return SamePlace(objects[index].as_point(), value.as_point());
     });
 }
 
@@ -295,8 +301,7 @@ bool LocationEngine::IsFutile(const LocationTransform& move) const {
             const auto& [ia, va] = a.moves[i];
             const auto& [ib, vb] = b.moves[i];
             if (ia != ib || va.kind() != 7 || vb.kind() != 7) return false;
-            const s_point pa = va.as_point(), pb = vb.as_point();
-            if (pa.x.AsDouble() != pb.x.AsDouble() || pa.y.AsDouble() != pb.y.AsDouble()) return false;
+            if (!SamePlace(va.as_point(), vb.as_point())) return false;
         }
         return true;
     };
@@ -355,10 +360,11 @@ void LocationEngineAnnealStep::get_limits(int& attempts, int& accepted) {
     accepted = attempts / 5;
 }
 
-double AnnealStepWithConstraintReolution::Cost() const {
-    const double energy = engine->Energy();
-    return level >= engine->last_resolve_level ? energy + engine->unmade : energy;
+int AnnealStepWithConstraintReolution::Unmade() const {
+    return level >= engine->last_resolve_level ? engine->unmade : 0;
 }
+
+double AnnealStepWithConstraintReolution::Cost() const { return engine->Energy() + Unmade(); }
 
 double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     // Once the re-solves are spent every proposal leaves the placement as it is.
@@ -467,7 +473,7 @@ bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& 
     annealer anneal(&step);
     anneal.checker = &step;
     anneal.do_anneal();
-    return !HasViolatedRule() && !(step.level >= last_resolve_level && unmade > 0);
+    return !HasViolatedRule() && step.Unmade() == 0;
 }
 
 bool LocationEngine::FindValidGeometry(bool resolve) {
