@@ -181,6 +181,13 @@ public:
     // with that point taken to the circle's point nearest where the move put it: the re-solve
     // keeps it on its circle, and the trial judges it where it will be.
     void AddCircleTurns(std::vector<LocationTransform>& candidates) const;
+    // Each point of the rule that rides a circle, or is the point a circle is drawn through, moved
+    // alone round the circle to kCircleSweep - 1 further places spaced evenly from where it
+    // stands: the re-solve keeps such a point where it is on its circle, and the trial finds the
+    // arc where the rule holds, which the rule's own moves, made without the circle, rarely reach.
+    // Drawn in the phases that re-solve after each move.
+    void AddCircleSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    static constexpr int kCircleSweep = 24;
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;

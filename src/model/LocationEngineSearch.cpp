@@ -96,6 +96,9 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     if (!circle_riders.empty()) {
         AddCircleTurns(candidates);
         for (LocationTransform& c : candidates) CarryCircleRiders(c);
+        // Without a re-solve after the move nothing keeps a point on its circle: there the rule's
+        // own moves serve.
+        if (k < total && phase > plain_phases) AddCircleSweeps(*rules[r], candidates);
     }
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
@@ -256,6 +259,32 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
             }
         }
         if (changed) candidates.push_back(std::move(turned));
+    }
+}
+
+void LocationEngine::AddCircleSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
+    const int n = static_cast<int>(objects.size());
+    auto is_point = [this, n](int index) { return index >= 0 && index < n && objects[index].kind() == 7; };
+    for (const CircleRiders& circle : circle_riders) {
+        if (!is_point(circle.centre) || !is_point(circle.point)) continue;
+        const s_point c = objects[circle.centre].as_point();
+        const double r = (objects[circle.point].as_point() - c).length().AsDouble();
+        if (!(r > 0.0) || !std::isfinite(r)) continue;
+        for (int index : rule.Indexes()) {
+            const bool on = index == circle.point ||
+                            std::find(circle.riders.begin(), circle.riders.end(), index) != circle.riders.end();
+            if (!on || !is_point(index) || (index < static_cast<int>(fixed.size()) && fixed[index]) ||
+                IsFollowed(index))
+                continue;
+            const s_point at = objects[index].as_point();
+            const double start = std::atan2((at.y - c.y).AsDouble(), (at.x - c.x).AsDouble());
+            for (int j = 1; j < kCircleSweep; ++j) {
+                const double angle = start + 2.0 * M_PI * j / kCircleSweep;
+                LocationTransform move;
+                move.AddPoint(index, s_point(c.x + SCReal(r * std::cos(angle)), c.y + SCReal(r * std::sin(angle))));
+                candidates.push_back(std::move(move));
+            }
+        }
     }
 }
 

@@ -871,6 +871,16 @@ std::vector<Row> Rows() {
            0, 1000},
           {"E on P9's side of Q9R7", [](const Figure& f) { return f.Turn("Q9", "R7", "E") * f.Turn("Q9", "R7", "P9"); },
            1}}});
+    // B lies where a line through the free centre R3 meets a parabola; it must lie between two
+    // corners of the cyclic polygon about R3, an arc that a corner reaches only by moving round
+    // the circle.
+    rows.push_back({"between over two corners of a cyclic polygon",
+                    "coordinates P4 1.481910958361743 -1/2*sqrt(5)\npoint R3\nslope R3P4 1\nline l2\n"
+                    "incident R3 l2\ndirection l2 9/8\nfunction f4 -1/8*x^2+1*x-1/4 2.201 3.819\npoint B\n"
+                    "incident B f4\nincident B l2\ncyclicpolygon k9 R3 R5 C P S9\nradius k9 1/4*sqrt(7)\n"
+                    "between B S9 P\n",
+                    {{"B between S9 and P", [](const Figure& f) { return f.Between("B", "S9", "P"); }, 1},
+                     {"S9 on k9", [](const Figure& f) { return f.Distance("R3", "S9") - std::sqrt(7.0) / 4; }, 0}}});
     // A move of points the solve holds, which the re-solve puts back, is not drawn again and again:
     // the search takes the other moves of the rule.
     rows.push_back({"insidetriangle over points the solve holds, beside a between",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -521,6 +522,47 @@ TEST(LocationEngineSearch, PointsOnACircleRideWithIt) {
     still.AddPoint(1, s_point(SCReal(1.0), SCReal(1e-12)));
     EXPECT_FALSE(engine.MovesNothing(still));
     EXPECT_FALSE(engine.MovesNothing(LocationTransform()));
+}
+
+TEST(LocationEngineSearch, APointOnACircleIsMovedRoundItToWhereTheRuleHolds) {
+    // A circle about object 0 through object 1 at radius 1, with objects 2 and 3 on it; P, object
+    // 4, stands far below and must lie between 2 and 3 (in the strip across the chord): the chord
+    // must lie near level. The rule's own moves send an end far off the circle, where the
+    // re-solve does not leave it, and the circle's point nearest there is at its foot. Once those
+    // moves are spent, the drawn move keeps the end on the circle and meets the rule.
+    for (double start : {0.3, 1.2, 2.0, 2.9}) {
+        LocationEngine engine;
+        for (auto [x, y] : {std::pair{0.0, 0.0},
+                            {1.0, 0.0},
+                            {std::cos(start), std::sin(start)},
+                            {std::cos(-2.5), std::sin(-2.5)},
+                            {0.1, -8.0}})
+            engine.AddObject(PointValue(x, y), false);
+        engine.fixed[4] = true;
+        engine.circle_riders.push_back({0, 1, {2, 3}});
+        engine.AddRule(new BetweenPoints({4, 2, 3}));
+        engine.plain_phases = 3;
+        engine.phase = 4;
+        engine.OnChangedGeometry();
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(engine.HasViolatedRule());
+        auto on_circle = [](const LocationTransform& move) {
+            return std::all_of(move.moves.begin(), move.moves.end(), [](const auto& entry) {
+                return entry.second.kind() == 7 && std::fabs(entry.second.as_point().length().AsDouble() - 1.0) < 1e-12;
+            });
+        };
+        LocationTransform move;
+        for (int draw = 0; draw < 8; ++draw) {
+            move = engine.GetRandomTransform(0.7);
+            ASSERT_FALSE(move.empty());
+            if (on_circle(move)) break;
+            engine.futile.push_back(move);
+        }
+        ASSERT_TRUE(on_circle(move));
+        move.Apply(engine.objects);
+        engine.OnChangedGeometry();
+        EXPECT_FALSE(engine.HasViolatedRule());
+    }
 }
 
 TEST(LocationEngineSearch, TheReSolveKeepsTheBranchThePlacementGives) {
