@@ -229,11 +229,16 @@ s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& s
     SCReal inverse_w = big_w.inverse();
     SCReal k = delta * inverse_w;
     SCReal disc = big_w - delta * delta;
-    if (disc < -tolerance) {
+    // A point on a circle, its tangent asked through it, lies on it to within the figure's
+    // rounding: the difference of the squares is the contact tolerance times their sum.
+    SCReal const contact = contact_tolerance({d1, d2, p1.x, p1.y, p2.x, p2.y});
+    SCReal const reach = contact * (sqrt(big_w) + fabs(delta));
+    SCReal const flat = reach > tolerance ? reach : tolerance;
+    if (disc < -flat) {
         status = 1;
         return guess;
     }
-    SCReal s = fabs(disc) < tolerance ? SCReal(0) : sqrt(disc) * inverse_w;
+    SCReal s = disc < tolerance ? SCReal(0) : sqrt(disc) * inverse_w;
     s_vector n(-k * w.x - s * w.y, -k * w.y + s * w.x);
     SCReal c = fabs(d2) < tolerance ? -(n * p2) : d1 - n * p1;
     return s_line(n.x, n.y, c);

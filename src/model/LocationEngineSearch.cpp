@@ -97,8 +97,9 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         AddCircleTurns(candidates);
         for (LocationTransform& c : candidates) CarryCircleRiders(c);
         // Without a re-solve after the move nothing keeps a point on its circle: there the rule's
-        // own moves serve.
-        if (k < total && phase > plain_phases) AddCircleSweeps(*rules[r], candidates);
+        // own moves serve. The rules the figure brings by itself move single points, and keep to
+        // their own moves.
+        if (k < total && rules[r]->moves_groups && phase > plain_phases) AddCircleSweeps(*rules[r], candidates);
     }
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.

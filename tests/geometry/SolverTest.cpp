@@ -140,6 +140,29 @@ TEST(LineDpDp, CommonTangents) {
     }
 }
 
+TEST(LineDpDp, TheTangentAtAPointOnTheCircleAtEverySize) {
+    // The line through P at distance 0, at distance r from the centre O, where P lies on the circle
+    // as the solve places it (its coordinates rounded): the tangent at P. The squares of the
+    // figure's lengths round at their size, so a large circle's point may lie inside it by a hair.
+    int failed = 0;
+    for (double r : {1e-3, 1.0, 54.5, 1e3, 1e5}) {
+        for (int k = 0; k < 360; ++k) {
+            const double angle = 0.0174 * k + 0.3;
+            const double ox = -4.9 * r, oy = 3.3 * r;
+            const s_point o{SCReal(ox), SCReal(oy)};
+            const s_point p{SCReal(ox + r * std::cos(angle)), SCReal(oy + r * std::sin(angle))};
+            for (int side : {1, -1}) {
+                int status = 99;
+                const s_line l = line_dp_dp(p, SCReal(0.0), o, SCReal(r), side, status, s_line(1, 0, 0));
+                if (status != 0 || !Near(distance(p, l), 0.0, 1e-9 * r) ||
+                    !Near(std::fabs(distance(o, l).AsDouble()), r, 1e-9 * r))
+                    ++failed;
+            }
+        }
+    }
+    EXPECT_EQ(failed, 0);
+}
+
 TEST(LineTpTp, OrientationAndFallback) {
     s_line fallback(0.6, 0.8, 5);
     struct {

@@ -540,7 +540,9 @@ TEST(LocationEngineSearch, APointOnACircleIsMovedRoundItToWhereTheRuleHolds) {
             engine.AddObject(PointValue(x, y), false);
         engine.fixed[4] = true;
         engine.circle_riders.push_back({0, 1, {2, 3}});
-        engine.AddRule(new BetweenPoints({4, 2, 3}));
+        auto* rule = new BetweenPoints({4, 2, 3});
+        rule->moves_groups = true; // a program's location line
+        engine.AddRule(rule);
         engine.plain_phases = 3;
         engine.phase = 4;
         engine.OnChangedGeometry();
