@@ -881,6 +881,15 @@ std::vector<Row> Rows() {
                     "between B S9 P\n",
                     {{"B between S9 and P", [](const Figure& f) { return f.Between("B", "S9", "P"); }, 1},
                      {"S9 on k9", [](const Figure& f) { return f.Distance("R3", "S9") - std::sqrt(7.0) / 4; }, 0}}});
+    // A program written back: P's sketch lies on c, at the point where t's sketch touches it, as
+    // far as the figure's rounding goes. The tangent through P is the one at P.
+    rows.push_back({"the tangent at a point on a circle, sketched where the figure has them",
+                    "point A sketch=(17.05865785811881707,17.07538037431956113)\n"
+                    "point O sketch=(-4.88768098440880738,-32.82031055908317541)\n"
+                    "point P sketch=(-57.11273950440435243,-17.20733438873933352)\ncircle c O A\n"
+                    "line t sketch=(0.95810123864037045,-0.28642977588893853,49.79109352870199245)\n"
+                    "incident P c\nincident P t\ntangent t c\n",
+                    {{"P on c", [](const Figure& f) { return f.Distance("O", "P") - f.Distance("O", "A"); }, 0, 100}}});
     // A move of points the solve holds, which the re-solve puts back, is not drawn again and again:
     // the search takes the other moves of the rule.
     rows.push_back({"insidetriangle over points the solve holds, beside a between",
