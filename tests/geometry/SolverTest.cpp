@@ -161,6 +161,21 @@ TEST(LineDpDp, TheTangentAtAPointOnTheCircleAtEverySize) {
         }
     }
     EXPECT_EQ(failed, 0);
+    // Likewise the common tangent at the contact of two circles that touch from outside: at
+    // distance r from one centre and -r / 2 from the other.
+    int touching = 0;
+    for (double r : {1e-3, 1.0, 54.5, 1e3, 1e5}) {
+        for (int k = 0; k < 360; ++k) {
+            const double angle = 0.0174 * k + 0.3, ox = -4.9 * r, oy = 3.3 * r;
+            const s_point o{SCReal(ox), SCReal(oy)};
+            const s_point q{SCReal(ox + 1.5 * r * std::cos(angle)), SCReal(oy + 1.5 * r * std::sin(angle))};
+            int status = 99;
+            const s_line l = line_dp_dp(o, SCReal(r), q, SCReal(-0.5 * r), 1, status, s_line(1, 0, 0));
+            if (status != 0 || !Near(distance(o, l), r, 1e-9 * r) || !Near(distance(q, l), -0.5 * r, 1e-9 * r))
+                ++touching;
+        }
+    }
+    EXPECT_EQ(touching, 0);
 }
 
 TEST(LineTpTp, OrientationAndFallback) {
