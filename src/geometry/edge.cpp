@@ -230,7 +230,8 @@ s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& s
     SCReal k = delta * inverse_w;
     SCReal disc = big_w - delta * delta;
     // A point on a circle, its tangent asked through it, lies on it to within the figure's
-    // rounding: the difference of the squares is the contact tolerance times their sum.
+    // rounding, as do two circles that touch: disc = (|w| - |delta|)(|w| + |delta|), and the
+    // first factor is held to the contact tolerance of the figure's lengths.
     SCReal const contact = contact_tolerance({d1, d2, p1.x, p1.y, p2.x, p2.y});
     SCReal const reach = contact * (sqrt(big_w) + fabs(delta));
     SCReal const flat = reach > tolerance ? reach : tolerance;
