@@ -188,6 +188,10 @@ public:
     // Drawn in the phases that re-solve after each move.
     void AddCircleSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     static constexpr int kCircleSweep = 24;
+    // The circle's centre and radius as the placement has them; false where it has no radius.
+    bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
+    // Whether the search itself places the object at the index: neither fixed nor followed.
+    bool PlacesItself(int index) const;
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;

@@ -222,9 +222,7 @@ void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
         const SCReal ratio(r1 / r0);
         for (int rider : circle.riders) {
             const basic_geomobj* p = point_of(rider);
-            if (!p || MovedTo(move, rider) || (rider < static_cast<int>(fixed.size()) && fixed[rider]) ||
-                IsFollowed(rider))
-                continue;
+            if (!p || MovedTo(move, rider) || !PlacesItself(rider)) continue;
             move.AddPoint(rider, c1 + ratio * (p->as_point() - c0));
         }
     }
@@ -237,12 +235,9 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
         bool changed = false;
         auto moves = [&turned](int index) { return MovedTo(turned, index) != nullptr; };
         for (const CircleRiders& circle : circle_riders) {
-            if (moves(circle.centre) || circle.centre < 0 || circle.centre >= static_cast<int>(objects.size()) ||
-                circle.point < 0 || circle.point >= static_cast<int>(objects.size()))
-                continue;
-            const s_point c = objects[circle.centre].as_point();
-            const double r = (objects[circle.point].as_point() - c).length().AsDouble();
-            if (!(r > 0.0) || !std::isfinite(r)) continue;
+            s_point c;
+            double r = 0.0;
+            if (moves(circle.centre) || !CircleStands(circle, c, r)) continue;
             // The riders keep the circle's radius, or, where none of them moves, its point does.
             const bool point_moved = moves(circle.point);
             const bool riders_moved = std::any_of(circle.riders.begin(), circle.riders.end(), moves);
@@ -264,19 +259,14 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
 }
 
 void LocationEngine::AddCircleSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
-    const int n = static_cast<int>(objects.size());
-    auto is_point = [this, n](int index) { return index >= 0 && index < n && objects[index].kind() == 7; };
     for (const CircleRiders& circle : circle_riders) {
-        if (!is_point(circle.centre) || !is_point(circle.point)) continue;
-        const s_point c = objects[circle.centre].as_point();
-        const double r = (objects[circle.point].as_point() - c).length().AsDouble();
-        if (!(r > 0.0) || !std::isfinite(r)) continue;
+        s_point c;
+        double r = 0.0;
+        if (!CircleStands(circle, c, r)) continue;
         for (int index : rule.Indexes()) {
             const bool on = index == circle.point ||
                             std::find(circle.riders.begin(), circle.riders.end(), index) != circle.riders.end();
-            if (!on || !is_point(index) || (index < static_cast<int>(fixed.size()) && fixed[index]) ||
-                IsFollowed(index))
-                continue;
+            if (!on || !PlacesItself(index) || objects[index].kind() != 7) continue;
             const s_point at = objects[index].as_point();
             const double start = std::atan2((at.y - c.y).AsDouble(), (at.x - c.x).AsDouble());
             for (int j = 1; j < kCircleSweep; ++j) {
@@ -287,6 +277,21 @@ void LocationEngine::AddCircleSweeps(const LocationRule& rule, std::vector<Locat
             }
         }
     }
+}
+
+bool LocationEngine::CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const {
+    const int n = static_cast<int>(objects.size());
+    if (circle.centre < 0 || circle.centre >= n || circle.point < 0 || circle.point >= n ||
+        objects[circle.centre].kind() != 7 || objects[circle.point].kind() != 7)
+        return false;
+    centre = objects[circle.centre].as_point();
+    radius = (objects[circle.point].as_point() - centre).length().AsDouble();
+    return radius > 0.0 && std::isfinite(radius);
+}
+
+bool LocationEngine::PlacesItself(int index) const {
+    if (index < 0 || index >= static_cast<int>(objects.size())) return false;
+    return !(index < static_cast<int>(fixed.size()) && fixed[index]) && !IsFollowed(index);
 }
 
 void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjects& before) {
