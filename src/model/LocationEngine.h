@@ -152,6 +152,25 @@ public:
     // Marks the points of the move held where the re-solve after it took them more than half the
     // way back, and not held where it left them nearer where the move put them.
     void MarkHeld(const LocationTransform& move, const LocationObjects& before);
+    // Points that the re-solve put back where they stood, to the last bit, after each of their
+    // last kPinnedAfter moves: the figure holds them there (a point at a given distance and
+    // direction from fixed ones), whatever the search does. A rule reads their turns and angles
+    // as it reads those of fixed points, as the figure's check will: its dead zone, which keeps
+    // a sense the solve could undo, would refuse a slight turn that no move can widen. Learnt at
+    // one re-solve level, and used only in the phases that re-solve.
+    std::vector<int> pinned_moves;
+    int pinned_level = -1;
+    static constexpr int kPinnedAfter = 3;
+    bool IsPinned(int index) const;
+    // Counts the moves of each point that the re-solve at the level undid to the last bit; where
+    // a point becomes pinned or stops being so, the rules take their flags again.
+    void MarkPinned(const LocationTransform& move, const LocationObjects& before, int level);
+    // A rule's exact points: the fixed ones the solve does not place, and where pins is set the
+    // pinned ones.
+    std::vector<bool> ExactFlags(bool pins) const;
+    // Every rule's exact flags afresh, with or without the pins.
+    void SetRuleExactFlags(bool pins);
+    bool pins_used = false;
     // Whether the re-solve after the move took every point it moved more than half the way back;
     // false for a move of anything but points.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;

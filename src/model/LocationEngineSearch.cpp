@@ -418,6 +418,7 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     engine->OnChangedGeometry();
     if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
     if (!engine->group.empty()) engine->MarkHeld(move, saved_objects);
+    engine->MarkPinned(move, saved_objects, level);
     const double after = Cost();
     if (after < before) {
         engine->futile.clear();
@@ -496,6 +497,7 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
 }
 
 bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
+    if (pins_used != (phase > plain_phases)) SetRuleExactFlags(phase > plain_phases);
     if (phase <= plain_phases) {
         LocationEngineAnnealStep step(this);
         annealer anneal(&step);
@@ -508,7 +510,9 @@ bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& 
     annealer anneal(&step);
     anneal.checker = &step;
     anneal.do_anneal();
-    return !HasViolatedRule() && step.Unmade() == 0;
+    // Points the solve put on one place (corners of a polygon drawn to where their sketches
+    // meet the circle) are no figure the final check keeps either.
+    return !HasViolatedRule() && step.Unmade() == 0 && IdenticalEnergyNow() == 0.0;
 }
 
 bool LocationEngine::FindValidGeometry(bool resolve) {
@@ -535,7 +539,9 @@ bool LocationEngine::FindValidGeometryOnePass() {
 }
 
 bool LocationEngine::FindValidGeometryOneShot(int level) {
-    if (resolve_with_model && model && interface && name_map) {
+    const bool resolves = resolve_with_model && model && interface && name_map;
+    if (pins_used != resolves) SetRuleExactFlags(resolves);
+    if (resolves) {
         AnnealStepWithConstraintReolution step(this, model, interface, name_map, level);
         if (step.initialize() <= 0.0) return true;
         annealer anneal(&step);

@@ -963,6 +963,36 @@ std::vector<Row> Rows() {
                  Number(3 * size) + "\ncircumcircle c O A B C\n",
              {{"radius(c)", [](const Figure& f) { return f.Radius("c"); }, std::sqrt(5.0) * size, size},
               {"distance(O,C)", [](const Figure& f) { return f.Distance("O", "C"); }, std::sqrt(5.0) * size, size}}});
+        // R stands at a given distance and direction from a fixed point: the figure holds it
+        // there, where its turn or angle is slight, within the margin the search keeps for a
+        // sense that the solve could undo. The location line over the free points beside it must
+        // still be met.
+        rows.push_back(
+            {"a slight turn of a point the figure fixes, beside a convex polygon" + s,
+             "coordinates V8 " + Number(-0.5 * size) + " " + Number(2.25 * size) + "\npoint R\ndistance V8 R " +
+                 Number(2.02 * size) + "\ndirection V8R -pi/5\ncoordinates P9 " + Number(2.5 * size) + " 2/3*" +
+                 Number(size) + "\nclockwise V8 P9 R\nconvex W6 V8 R P1\n",
+             {{"V8 P9 R turn left", [](const Figure& f) { return f.Turn("V8", "P9", "R"); }, 1},
+              {"W6 V8 R P1 convex",
+               [](const Figure& f) {
+                   return f.Convex({"W6", "V8", "R", "P1"});
+               },
+               1},
+              {"distance(V8,R)", [](const Figure& f) { return f.Distance("V8", "R"); }, 2.02 * size, size}}});
+        for (bool obtuse : {true, false}) {
+            const double angle = (obtuse ? 23.0 : 22.0) / 45 * M_PI;
+            rows.push_back({std::string(obtuse ? "an obtuse" : "an acute") +
+                                " angle near a right angle at a point the figure fixes, beside a convex polygon" + s,
+                            "coordinates V 0 0\ncoordinates A " + Number(2 * size) + " 0\npoint R\ndistance V R " +
+                                Number(size) + "\ndirection VR -" + (obtuse ? "22" : "23") + "/45*pi\n" +
+                                (obtuse ? "obtuse" : "acute") + " A V R\nconvex W V R P\n",
+                            {{"angle(A,V,R)", [](const Figure& f) { return f.Angle("A", "V", "R"); }, angle},
+                             {"W V R P convex",
+                              [](const Figure& f) {
+                                  return f.Convex({"W", "V", "R", "P"});
+                              },
+                              1}}});
+        }
         rows.push_back({"circles crossing about two points a distance apart" + s,
                         "coordinates P 0 0\npoint T\ndistance P T " + Number(1.11 * size) +
                             "\ncircle k2 P\ncircle k3 T\ncircleoverlaps k2 k3\n",

@@ -601,3 +601,47 @@ TEST(LocationEngineSearch, TheReSolveKeepsTheBranchThePlacementGives) {
         }
     }
 }
+
+TEST(LocationEngineSearch, APointTheReSolvePutsBackReadsItsTurnAsTheFigureWill) {
+    // V and P fixed, R movable: V, P, R turn left by about 3 degrees, inside the dead zone that
+    // keeps a sense the solve could undo. Once the re-solve has put R back to the last bit after
+    // each of its last moves, the figure holds it there, and the turn reads as the figure's check
+    // reads it, both ways round; a move that the re-solve follows, or a plain phase, reads the
+    // dead zone again. At every size the same.
+    for (double size : {1e-3, 1.0, 1e3}) {
+        for (bool left : {true, false}) {
+            SCOPED_TRACE(size);
+            SCOPED_TRACE(left);
+            const double r_y = left ? 3.4373262096308 : 3.0;
+            LocationEngine engine;
+            engine.AddObject(PointValue(-0.5 * size, 2.25 * size), true);
+            engine.AddObject(PointValue(-2.13421432863739 * size, r_y * size), false);
+            engine.AddObject(PointValue(2.5 * size, 2.0 / 3.0 * size), true);
+            engine.AddRule(new ClockwiseLocationRule({0, 2, 1}, true));
+            engine.plain_phases = 3;
+            engine.phase = 4;
+            engine.SetRuleExactFlags(true);
+            ASSERT_TRUE(engine.HasViolatedRule());
+            LocationTransform away;
+            away.AddPoint(1, s_point(SCReal(size), SCReal(size)));
+            for (int k = 0; k < LocationEngine::kPinnedAfter; ++k) {
+                EXPECT_FALSE(engine.IsPinned(1));
+                const LocationObjects before = engine.objects;
+                engine.MarkPinned(away, before, 2);
+            }
+            EXPECT_TRUE(engine.IsPinned(1));
+            EXPECT_EQ(engine.HasViolatedRule(), !left);
+            // Read without the pins, as in a phase that does not re-solve.
+            engine.SetRuleExactFlags(false);
+            EXPECT_TRUE(engine.HasViolatedRule());
+            engine.SetRuleExactFlags(true);
+            EXPECT_EQ(engine.HasViolatedRule(), !left);
+            // A move the re-solve follows: R is free after all.
+            const LocationObjects before = engine.objects;
+            engine.objects[1] = PointValue(-2.13 * size, r_y * size);
+            engine.MarkPinned(away, before, 2);
+            EXPECT_FALSE(engine.IsPinned(1));
+            EXPECT_TRUE(engine.HasViolatedRule());
+        }
+    }
+}
