@@ -63,44 +63,6 @@ void LocationEngine::SetRuleExactFlags(bool pins) {
     OnChangedGeometry();
 }
 
-bool LocationEngine::IsPinned(int index) const {
-    return index >= 0 && index < static_cast<int>(pinned_moves.size()) && pinned_moves[index] >= kPinnedAfter;
-}
-
-void LocationEngine::MarkPinned(const LocationTransform& move, const LocationObjects& before, int level) {
-    if (level != pinned_level) {
-        const bool had = std::any_of(pinned_moves.begin(), pinned_moves.end(), [](int n) { return n >= kPinnedAfter; });
-        pinned_moves.assign(objects.size(), 0);
-        pinned_level = level;
-        if (had && pins_used) SetRuleExactFlags(true);
-    }
-    if (pinned_moves.size() < objects.size()) pinned_moves.resize(objects.size(), 0);
-    // A circle's riders carried with its centre or its point come back because the circle did.
-    auto moves_index = [&move](int i) {
-        return std::any_of(move.moves.begin(), move.moves.end(), [i](const auto& entry) { return entry.first == i; });
-    };
-    auto carried = [&](int index) {
-        return std::any_of(circle_riders.begin(), circle_riders.end(), [&](const CircleRiders& circle) {
-            return (moves_index(circle.centre) || moves_index(circle.point)) &&
-                   std::find(circle.riders.begin(), circle.riders.end(), index) != circle.riders.end();
-        });
-    };
-    bool changed = false;
-    for (const auto& [index, value] : move.moves) {
-        if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
-            value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
-            continue;
-        const s_point was = before[index].as_point(), asked = value.as_point(), now = objects[index].as_point();
-        if ((was.x.AsDouble() == asked.x.AsDouble() && was.y.AsDouble() == asked.y.AsDouble()) || carried(index))
-            continue;
-        const bool pinned = IsPinned(index);
-        const bool back = was.x.AsDouble() == now.x.AsDouble() && was.y.AsDouble() == now.y.AsDouble();
-        pinned_moves[index] = back ? std::min(pinned_moves[index] + 1, kPinnedAfter) : 0;
-        changed = changed || pinned != IsPinned(index);
-    }
-    if (changed && pins_used) SetRuleExactFlags(true);
-}
-
 void LocationEngine::AddDistinctPointsRule() {
     std::vector<int> points;
     for (std::size_t i = 0; i < objects.size(); ++i) {

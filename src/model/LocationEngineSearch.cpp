@@ -306,6 +306,40 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
     }
 }
 
+bool LocationEngine::IsPinned(int index) const {
+    return index >= 0 && index < static_cast<int>(pinned_moves.size()) && pinned_moves[index] >= kPinnedAfter;
+}
+
+void LocationEngine::MarkPinned(const LocationTransform& move, const LocationObjects& before, int level) {
+    if (level != pinned_level) {
+        const bool had = std::any_of(pinned_moves.begin(), pinned_moves.end(), [](int n) { return n >= kPinnedAfter; });
+        pinned_moves.assign(objects.size(), 0);
+        pinned_level = level;
+        if (had && pins_used) SetRuleExactFlags(true);
+    }
+    if (pinned_moves.size() < objects.size()) pinned_moves.resize(objects.size(), 0);
+    // A circle's riders carried with its centre or its point come back because the circle did.
+    auto carried = [&](int index) {
+        return std::any_of(circle_riders.begin(), circle_riders.end(), [&](const CircleRiders& circle) {
+            return (MovedTo(move, circle.centre) || MovedTo(move, circle.point)) &&
+                   std::find(circle.riders.begin(), circle.riders.end(), index) != circle.riders.end();
+        });
+    };
+    bool changed = false;
+    for (const auto& [index, value] : move.moves) {
+        if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
+            value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
+            continue;
+        const s_point was = before[index].as_point();
+        if (SamePlace(was, value.as_point()) || carried(index)) continue;
+        const bool pinned = IsPinned(index);
+        const bool back = SamePlace(was, objects[index].as_point());
+        pinned_moves[index] = back ? std::min(pinned_moves[index] + 1, kPinnedAfter) : 0;
+        changed = changed || pinned != IsPinned(index);
+    }
+    if (changed && pins_used) SetRuleExactFlags(true);
+}
+
 bool LocationEngine::PutBack(const LocationTransform& move, const LocationObjects& before) const {
     if (move.empty()) return false;
     for (const auto& [index, value] : move.moves) {
