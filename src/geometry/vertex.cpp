@@ -119,6 +119,13 @@ bool basic_geomobj::operator==(basic_geomobj const& other) const { return compar
 
 bool basic_geomobj::is_close(basic_geomobj const& other) const { return compare(other, 1e-8); }
 
+bool basic_geomobj::is_close(basic_geomobj const& other, double length) const {
+    if (m_kind != kTypeLine) return compare(other, length);
+    if (m_kind != other.m_kind) return false;
+    auto within = [&](int i, double tolerance) { return fabs(m_slot[i] - other.m_slot[i]) < SCReal(tolerance); };
+    return within(2, length) && within(0, 1e-8) && within(1, 1e-8);
+}
+
 // ---- gbasic_geomobj ------------------------------------------------------------------------------
 
 void gbasic_geomobj::save_state_for_undo() {

@@ -36,6 +36,9 @@ public:
     bool operator==(basic_geomobj const& other) const;
     // As ==, each compared slot within 1e-8.
     bool is_close(basic_geomobj const& other) const;
+    // As ==, a line's normal within 1e-8 and every length (a place, a radius, a line's offset,
+    // a vector's part) within length.
+    bool is_close(basic_geomobj const& other, double length) const;
 
     int kind() const { return m_kind; }
     void set_kind(int kind) { m_kind = kind; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/figure_unit.h"
 #include "geometry/geometry_type.h"
 
 // ---- CEStringIntMap ----
@@ -155,10 +156,14 @@ bool LocationEngine::HaveMovableObjects() const {
     return false;
 }
 
+double LocationEngine::CloseLength() { return 1e-8 * figure_unit(); }
+
+double LocationEngine::CloseSweep() { return std::max(1e-8, CloseLength()); }
+
 double LocationEngine::IdenticalGeometryEnergy() const {
-    // Close values have the same kind and first slots less than 1e-8 apart: sorted by kind and
-    // first slot, each object meets the run that follows it within that distance. Objects whose
-    // first slot is not a finite number cannot be ordered and meet every other object.
+    // Close values have the same kind and first slots less than CloseSweep apart: sorted by kind
+    // and first slot, each object meets the run that follows it within that distance. Objects
+    // whose first slot is not a finite number cannot be ordered and meet every other object.
     auto comparable = [](int kind) {
         return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
     };
@@ -182,13 +187,14 @@ double LocationEngine::IdenticalGeometryEnergy() const {
         return firsts[u] < firsts[v] || (firsts[u] == firsts[v] && u < v);
     });
     const std::vector<int>& order = m_identical_order;
+    const double sweep = CloseSweep(), length = CloseLength();
     double pairs = 0.0;
     for (std::size_t u = 0; u < order.size(); ++u) {
         const basic_geomobj& value = objects[order[u]];
         for (std::size_t v = u + 1; v < order.size(); ++v) {
             const basic_geomobj& other = objects[order[v]];
-            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < 1e-8)) break;
-            pairs += value.is_close(other) ? 1.0 : 0.0;
+            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < sweep)) break;
+            pairs += value.is_close(other, length) ? 1.0 : 0.0;
         }
     }
     std::vector<char> is_unordered(n, 0);
@@ -196,7 +202,7 @@ double LocationEngine::IdenticalGeometryEnergy() const {
     for (int i : unordered) {
         for (int j = 0; j < n; ++j) {
             if (j == i || (is_unordered[j] && j < i)) continue;
-            pairs += objects[i].is_close(objects[j]) ? 1.0 : 0.0;
+            pairs += objects[i].is_close(objects[j], length) ? 1.0 : 0.0;
         }
     }
     return pairs;

@@ -62,8 +62,14 @@ public:
     std::vector<LocationRule*> ViolatedRules();
     bool HaveFixedObjects() const;
     bool HaveMovableObjects() const;
-    // Pairs of objects whose values coincide within 1e-8.
+    // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal
+    // within 1e-8.
     double IdenticalGeometryEnergy() const;
+    // A hundred-millionth of the figure's unit: the search takes two places closer than this
+    // for one, at every size of figure.
+    static double CloseLength();
+    // The width in first slots within which IdenticalGeometryEnergy looks for a close pair.
+    static double CloseSweep();
     // The sum of the pairs of identical objects and the energies of the active rules. Every
     // change of the objects is told with OnChangedGeometry (or ForgetLocalEnergies) before the
     // next call: the energies of local rules are kept until then.

@@ -9,10 +9,9 @@
 
 namespace {
 
-constexpr double kCloseSlots = 1e-8;
-// Cells four times as wide as the closeness: the first slots of a close pair lie less than a
-// quarter of a cell apart, in the same cell or in neighbouring ones, whatever the rounding.
-constexpr double kCellWidth = 4 * kCloseSlots;
+// Cells four times as wide as the sweep of closeness: the first slots of a close pair lie less
+// than a quarter of a cell apart, in the same cell or in neighbouring ones, whatever the rounding.
+double CellWidth() { return 4 * LocationEngine::CloseSweep(); }
 
 bool Comparable(int kind) {
     return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
@@ -24,21 +23,23 @@ bool CellOf(const basic_geomobj& value, std::pair<int, long long>& key) {
     const SCReal& slot = value.slot(1);
     const double first = slot.AsDouble();
     if (!slot.IsFinite() || !std::isfinite(first)) return false;
-    const double cell = std::floor(first / kCellWidth);
+    const double cell = std::floor(first / CellWidth());
     if (!(std::fabs(cell) < 1e15)) return false;
     key = {value.kind(), static_cast<long long>(cell)};
     return true;
 }
 
 // Whether the sorted sweep of IdenticalGeometryEnergy counts the pair: the same kind, the later
-// of the two in the sweep's order less than 1e-8 past the earlier in the first slot, and close.
+// of the two in the sweep's order less than CloseSweep past the earlier in the first slot, and
+// close.
 bool SweepCounts(const basic_geomobj& a, int ia, const basic_geomobj& b, int ib) {
     if (a.kind() != b.kind()) return false;
     const double fa = a.slot(1).AsDouble(), fb = b.slot(1).AsDouble();
     const bool a_first = fa < fb || (fa == fb && ia < ib);
     const double low = a_first ? fa : fb, high = a_first ? fb : fa;
-    if (!(high - low < kCloseSlots)) return false;
-    return a_first ? a.is_close(b) : b.is_close(a);
+    if (!(high - low < LocationEngine::CloseSweep())) return false;
+    const double length = LocationEngine::CloseLength();
+    return a_first ? a.is_close(b, length) : b.is_close(a, length);
 }
 
 } // namespace

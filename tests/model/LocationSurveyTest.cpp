@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "geometry/geometry_type.h"
 #include "model/LocationEngine.h"
 #include "model/LocationRule.h"
@@ -140,38 +141,60 @@ TEST(LocationSurvey, DistinctPointsFindsThePairsOfEveryPairTest) {
     }
 }
 
+// Figures a thousandth across, at unit size and a thousand across: the closeness follows the
+// figure's unit, every other slot of the values with it.
 TEST(LocationSurvey, IdenticalGeometryCountsTheClosePairsOfEveryKind) {
-    for (Placement const& placement : Placements()) {
-        SCOPED_TRACE(placement.name);
-        const LocationObjects points = MakePoints(placement, 5);
-        LocationEngine engine;
-        // Points, and lines, circles and vectors from the same numbers, so that values of different
-        // kinds coincide; a segment value is never close to anything.
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            basic_geomobj value = points[i];
-            const int kinds[] = {kTypePoint, kTypeLine, kTypeCircle, kTypeVector, kTypeSegment};
-            value.set_kind(kinds[i % 5]);
-            value.set_slot(3, SCReal(i % 7 == 0 ? 0.0 : 1e-9 * static_cast<double>(i % 3)));
-            engine.AddObject(value, false);
-            engine.AddObject(points[i], false);
-        }
-        auto expected = [&engine] {
-            double pairs = 0.0;
-            for (std::size_t i = 0; i < engine.objects.size(); ++i) {
-                for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
-                    pairs += engine.objects[i].is_close(engine.objects[j]) ? 1.0 : 0.0;
+    for (double unit : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(unit);
+        for (Placement const& placement : Placements()) {
+            SCOPED_TRACE(std::string(placement.name) + " at unit " + std::to_string(unit));
+            const LocationObjects points = MakePoints(placement, 5);
+            LocationEngine engine;
+            // Points, and lines, circles and vectors from the same numbers, so that values of
+            // different kinds coincide; a segment value is never close to anything.
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const basic_geomobj place =
+                    Point(unit * points[i].slot(1).AsDouble(), unit * points[i].slot(2).AsDouble());
+                basic_geomobj value = place;
+                const int kinds[] = {kTypePoint, kTypeLine, kTypeCircle, kTypeVector, kTypeSegment};
+                value.set_kind(kinds[i % 5]);
+                value.set_slot(3, SCReal(i % 7 == 0 ? 0.0 : 1e-9 * unit * static_cast<double>(i % 3)));
+                engine.AddObject(value, false);
+                engine.AddObject(place, false);
             }
-            return pairs;
-        };
-        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
-        // Counted again from the order of the count before: a few objects moved onto others,
-        // then every object moved.
-        const std::size_t n = engine.objects.size();
-        for (std::size_t k = 0; k < 4; ++k) engine.objects[(37 * k + 3) % n] = engine.objects[(53 * k + 11) % n];
-        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
-        std::rotate(engine.objects.begin(), engine.objects.begin() + n / 3, engine.objects.end());
-        EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+            auto expected = [&engine] {
+                double pairs = 0.0;
+                for (std::size_t i = 0; i < engine.objects.size(); ++i) {
+                    for (std::size_t j = i + 1; j < engine.objects.size(); ++j)
+                        pairs +=
+                            engine.objects[i].is_close(engine.objects[j], LocationEngine::CloseLength()) ? 1.0 : 0.0;
+                }
+                return pairs;
+            };
+            EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+            // Counted again from the order of the count before: a few objects moved onto others,
+            // then every object moved.
+            const std::size_t n = engine.objects.size();
+            for (std::size_t k = 0; k < 4; ++k) engine.objects[(37 * k + 3) % n] = engine.objects[(53 * k + 11) % n];
+            EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+            std::rotate(engine.objects.begin(), engine.objects.begin() + n / 3, engine.objects.end());
+            EXPECT_EQ(engine.IdenticalGeometryEnergy(), expected());
+        }
+        // Two places half the closeness apart are one; twice it, two. A line's normal is a
+        // direction, at every size within 1e-8.
+        LocationEngine pair;
+        pair.AddObject(Point(unit, unit), false);
+        pair.AddObject(Point(unit + 0.5e-8 * unit, unit), false);
+        pair.AddObject(Point(-unit, unit), false);
+        pair.AddObject(Point(-unit + 2e-8 * unit, unit), false);
+        EXPECT_EQ(pair.IdenticalGeometryEnergy(), 1.0) << unit;
+        basic_geomobj l1, l2;
+        l1.set_line(s_line(SCReal(1.0), SCReal(0.0), SCReal(unit)));
+        l2.set_line(s_line(SCReal(std::cos(2e-8)), SCReal(std::sin(2e-8)), SCReal(unit)));
+        EXPECT_FALSE(l1.is_close(l2, LocationEngine::CloseLength())) << unit;
+        EXPECT_TRUE(l1.is_close(l1, LocationEngine::CloseLength())) << unit;
     }
+    set_figure_unit(1.0);
 }
 
 TEST(LocationSurvey, SimplePolygonFindsTheCrossingsOfEveryPairTest) {
@@ -566,35 +589,40 @@ TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
 // straddle the border of two cells, moved one object at a time onto, next to and away from
 // others, count as the sweep of IdenticalGeometryEnergy counts them.
 TEST(LocationSurvey, KeptIdenticalPairsAcrossCellBordersAnswerAsTheSweep) {
-    std::mt19937 random(29);
-    const double width = 4e-8;
-    auto near_border = [&]() {
-        const int cell = std::uniform_int_distribution<int>(-3, 3)(random);
-        return cell * width + std::uniform_int_distribution<int>(-6, 6)(random) * 1e-9;
-    };
-    LocationEngine engine;
-    for (int i = 0; i < 40; ++i) engine.AddObject(Point(near_border(), 1e-9 * (i % 2)), false);
-    engine.OnChangedGeometry();
-    int counted = 0;
-    for (int step = 0; step < 600; ++step) {
-        SCOPED_TRACE(step);
-        LocationTransform move;
-        const int i = std::uniform_int_distribution<int>(0, 39)(random);
-        move.Add(i, Point(near_border(), 1e-9 * (step % 2)));
-        if (step % 3 == 0) move.Add((i + 7) % 40, Point(near_border(), 0.0));
-        const LocationTransform undo = [&]() {
-            LocationTransform saved;
-            for (const auto& [index, value] : move.moves) saved.Add(index, engine.objects[index]);
-            return saved;
-        }();
-        move.Apply(engine.objects);
-        engine.OnChangedGeometry(move);
-        ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
-        counted += engine.Energy() > 0.0 ? 1 : 0;
-        if (step % 4 == 0) {
-            engine.UndoMove(undo);
+    for (double unit : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(unit);
+        SCOPED_TRACE(unit);
+        std::mt19937 random(29);
+        const double width = 4 * LocationEngine::CloseSweep(), hair = 1e-9 * unit;
+        auto near_border = [&]() {
+            const int cell = std::uniform_int_distribution<int>(-3, 3)(random);
+            return cell * width + std::uniform_int_distribution<int>(-6, 6)(random) * hair;
+        };
+        LocationEngine engine;
+        for (int i = 0; i < 40; ++i) engine.AddObject(Point(near_border(), hair * (i % 2)), false);
+        engine.OnChangedGeometry();
+        int counted = 0;
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            LocationTransform move;
+            const int i = std::uniform_int_distribution<int>(0, 39)(random);
+            move.Add(i, Point(near_border(), hair * (step % 2)));
+            if (step % 3 == 0) move.Add((i + 7) % 40, Point(near_border(), 0.0));
+            const LocationTransform undo = [&]() {
+                LocationTransform saved;
+                for (const auto& [index, value] : move.moves) saved.Add(index, engine.objects[index]);
+                return saved;
+            }();
+            move.Apply(engine.objects);
+            engine.OnChangedGeometry(move);
             ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
+            counted += engine.Energy() > 0.0 ? 1 : 0;
+            if (step % 4 == 0) {
+                engine.UndoMove(undo);
+                ASSERT_EQ(engine.Energy(), engine.IdenticalGeometryEnergy());
+            }
         }
+        EXPECT_GT(counted, 300);
     }
-    EXPECT_GT(counted, 300);
+    set_figure_unit(1.0);
 }
