@@ -431,10 +431,9 @@ bool CFLocationCircleIntersectsCircle::satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     return m.d > std::fabs(m.r1 - m.r2) - kEpsilon && m.d < m.r1 + m.r2 - kEpsilon;
 }
-bool CFLocationCircleIntersectsCircle::feasible(s_circle c1, s_circle c2) {
-    const CirclePair m = Measure(c1, c2);
-    return m.d - m.r1 >= -kEpsilon && m.d - m.r2 > -kEpsilon;
-}
+// The crossing itself, as the location search places it: a figure may hold one centre inside
+// the other circle, and the circles still cross.
+bool CFLocationCircleIntersectsCircle::feasible(s_circle c1, s_circle c2) { return satisfied(c1, c2); }
 double CFLocationCircleIntersectsCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     const double a = m.d - std::fabs(m.r1 - m.r2), b = m.r1 + m.r2 - m.d;
@@ -527,11 +526,9 @@ void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBas
                                                            CFModel* model) {
     std::vector<int> ix;
     if (!engine || !CirclePairIndexes(nbi, engine, model, indices, m_first, m_second, ix)) return;
-    // Each centre outside the other circle, the first centre's rule first. A centre that is the
-    // other circle's own point lies on that circle wherever it goes: its rule could never hold,
-    // and the figure's own test judges the overlap.
-    if (ix[0] != ix[3]) engine->AddRule(new InsideCircleLocationRule({ix[0], ix[2], ix[3]}, false));
-    if (ix[2] != ix[1]) engine->AddRule(new InsideCircleLocationRule({ix[2], ix[0], ix[1]}, false));
+    // The relation itself: where the figure holds a centre inside the other circle, or on it,
+    // the circles still cross, and no placement of the centres apart is asked.
+    engine->AddRule(new CircleCrossesCircleLocationRule(ix));
 }
 
 void CFLocationCircleOutsideCircle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,

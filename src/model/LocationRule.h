@@ -388,6 +388,15 @@ public:
     LOCATION_RELATION_RULE(1)
 };
 
+// Two circles that cross: the distance of their centres within the band from the difference of
+// the radii to their sum, as the figure's check reads it.
+class CircleCrossesCircleLocationRule : public LocationRule {
+public:
+    explicit CircleCrossesCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
+
+    LOCATION_RELATION_RULE(1)
+};
+
 class CircleOutsideCircleLocationRule : public LocationRule {
 public:
     explicit CircleOutsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}

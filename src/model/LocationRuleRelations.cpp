@@ -289,6 +289,42 @@ std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObj
     return moves;
 }
 
+bool CircleCrossesCircleLocationRule::Holds(LocationObjects const& objects) {
+    s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
+    const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2), hair = 1e-8 * figure_unit();
+    return d > std::fabs(r1 - r2) - hair && d < r1 + r2 - hair;
+}
+
+std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
+    s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
+    const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2);
+    // The middle of each band the move can reach: the centres max(r1, r2) apart, or a radius
+    // max(d, other radius); at t = 1 the middle, towards t = 0 just inside the nearer edge.
+    const double t = std::clamp(T, 0.0, 1.0), hair = 1e-8 * figure_unit();
+    auto within = [&](double value, double low, double high) {
+        const double inset = std::min(4.0 * hair, 0.25 * (high - low));
+        const double edge = value <= low ? low + inset : high - inset;
+        return t * 0.5 * (low + high) + (1.0 - t) * edge;
+    };
+    // A circle carried, its radius kept, to the distance rho from the other centre.
+    auto carry = [&](int centre, int point, s_point c, s_point x, s_point other, double rho) {
+        s_vector n = Direction(other, c);
+        s_point moved = other + SCReal(rho) * n;
+        LocationTransform move;
+        move.AddPoint(Index(centre), moved);
+        move.AddPoint(Index(point), moved + (x - c));
+        return move;
+    };
+    // A radius made rho, the point moved along its ray from the centre.
+    auto radius = [&](int point, s_point c, s_point x, double rho) {
+        return PointMove(Index(point), c + SCReal(rho) * Direction(c, x));
+    };
+    return {carry(0, 1, c1, x1, c2, within(d, std::fabs(r1 - r2), r1 + r2)),
+            carry(2, 3, c2, x2, c1, within(d, std::fabs(r1 - r2), r1 + r2)),
+            radius(1, c1, x1, within(r1, std::fabs(d - r2), d + r2)),
+            radius(3, c2, x2, within(r2, std::fabs(d - r1), d + r1))};
+}
+
 void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2,
                                                 s_point& x2) const {
     ReadPoints(objects, {&c1, &x1, &c2, &x2});

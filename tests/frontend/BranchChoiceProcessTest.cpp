@@ -998,6 +998,16 @@ std::vector<Row> Rows() {
                             "\ncircle k2 P\ncircle k3 T\ncircleoverlaps k2 k3\n",
                         {{"k2 crosses k3", [](const Figure& f) { return f.Cross("k2", "k3"); }, 1},
                          {"distance(P,T)", [](const Figure& f) { return f.Distance("P", "T"); }, 1.11 * size, size}}});
+        // The centre of k6 lies inside k8 wherever the figure puts it (k6's radius is at most
+        // U5P7, shorter than k8's) and k8's centre lies on k6: the circles cross all the same.
+        rows.push_back({"circles crossing where each centre is held inside or on the other" + s,
+                        "coordinates U5 " + Number(-1.9 * size) + " " + Number(size) + "\npoint P7\ndistance U5 P7 " +
+                            Number(1.76 * size) +
+                            "\npointonsegment U7 U5P7\ncyclicpolygon k6 U5 U7 S5 V8 Q8\ncyclicpolygon k8 V8 U1 S U2\n"
+                            "radius k8 " +
+                            Number(2 * size) + "\ncircleoverlaps k8 k6\n",
+                        {{"k8 crosses k6", [](const Figure& f) { return f.Cross("k8", "k6"); }, 1},
+                         {"radius(k8)", [](const Figure& f) { return f.Radius("k8"); }, 2 * size, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",

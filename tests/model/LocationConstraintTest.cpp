@@ -109,9 +109,9 @@ TEST(LocationConstraint, TestsOnPlacedFigures) {
     for (const Pair& p : {Pair{"centre outside", L"k3", L"k2", false}, Pair{"rim outside", L"k1", L"k4", false},
                           Pair{"touching inside", L"k1", L"k2", true}, Pair{"well inside", L"k0", L"c", true}})
         EXPECT_EQ(CFLocationCircleInsideCircle(S(p.inner), S(p.outer)).isFeasible(s.nbi), p.feasible) << p.what;
-    // Crossing circles: feasible while neither centre lies inside the other circle.
-    CFLocationCircleIntersectsCircle overlap(S(L"k1"), S(L"k2")); // centre of k1 inside k2
-    EXPECT_FALSE(overlap.isFeasible(s.nbi));
+    // Crossing circles are feasible as they cross, a centre inside the other circle or not.
+    EXPECT_TRUE(CFLocationCircleIntersectsCircle(S(L"k1"), S(L"k4")).isFeasible(s.nbi));  // k1's centre inside k4
+    EXPECT_FALSE(CFLocationCircleIntersectsCircle(S(L"k0"), S(L"k3")).isFeasible(s.nbi)); // touching outside
 }
 
 TEST(LocationConstraint, PolygonConstraints) {
@@ -234,7 +234,7 @@ TEST(LocationConstraint, RulesForTheLocationEngine) {
         {"inside a curve other than a circle", make_shared<CFLocationInsideCurve>(true, S(L"E"), S(L"AB")), {}, 3},
         {"circleoverlaps",
          make_shared<CFLocationCircleIntersectsCircle>(S(L"c"), S(L"k")),
-         {{"InsideCircleLocationRule", {5, 4, 3}}, {"InsideCircleLocationRule", {4, 5, 6}}},
+         {{"CircleCrossesCircleLocationRule", {5, 6, 4, 3}}},
          3},
         {"circleoutside",
          make_shared<CFLocationCircleOutsideCircle>(S(L"c"), S(L"k")),

@@ -401,6 +401,37 @@ TEST(RelationRules, Circles) {
         move.Apply(moved);
         EXPECT_TRUE(apart.Holds(moved));
     }
+
+    // Crossing is the relation itself: a centre inside the other circle crosses, touching from
+    // inside counts, touching from outside does not.
+    CircleCrossesCircleLocationRule crossing({0, 1, 2, 3});
+    struct Pair {
+        const char* what;
+        LocationObjects circles;
+        bool holds;
+    };
+    const Pair pairs[] = {
+        {"centre inside, crossing", Points({{0, 0}, {1, 0}, {0.5, 0}, {1.7, 0}}), true},
+        {"touching inside", Points({{0.5, 0}, {1, 0}, {0, 0}, {1, 0}}), true},
+        {"touching outside", Points({{0, 0}, {1, 0}, {3, 0}, {5, 0}}), false},
+        {"apart", Points({{0, 0}, {1, 0}, {4, 0}, {5, 0}}), false},
+        {"nested", Points({{0, 0}, {0.5, 0}, {0.2, 0}, {3, 0}}), false},
+        {"one centre", Points({{0, 0}, {1, 0}, {0, 0}, {0, 2}}), false},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(crossing.Holds(p.circles), p.holds) << p.what;
+        if (p.holds) continue;
+        // Every move, at any temperature, brings the pair into the band.
+        for (double T : {1.0, 0.3, 0.0}) {
+            auto moves = crossing.Flips(p.circles, 0, T);
+            ASSERT_EQ(moves.size(), 4u) << p.what;
+            for (auto const& move : moves) {
+                LocationObjects moved = p.circles;
+                move.Apply(moved);
+                EXPECT_TRUE(crossing.Holds(moved)) << p.what << " at " << T;
+            }
+        }
+    }
 }
 
 // Where the three points of a turn or an angle stand where the program put them, no solve moves
