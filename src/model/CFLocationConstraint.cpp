@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
@@ -399,24 +400,28 @@ CirclePair Measure(const s_circle& c1, const s_circle& c2) {
     return {distance(c1.centre, c2.centre).AsDouble(), c1.radius.AsDouble(), c2.radius.AsDouble()};
 }
 
+// The closeness of two circles' rims, in the figure's unit: a figure a thousandth across is
+// judged as its copy at unit size.
+double RimEpsilon() { return kEpsilon * figure_unit(); }
+
 } // namespace
 
 // Circles that touch from outside are outside each other, as circles that touch from
 // inside are inside: a tangency the program asks for stays within the relation.
 bool CFLocationCircleOutsideCircle::satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
-    return m.d - m.r1 - m.r2 >= -kEpsilon;
+    return m.d - m.r1 - m.r2 >= -RimEpsilon();
 }
 bool CFLocationCircleOutsideCircle::feasible(s_circle c1, s_circle c2) { return satisfied(c1, c2); }
 double CFLocationCircleOutsideCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     const double g = m.d - m.r1 - m.r2;
-    return g >= -kEpsilon ? 0.0 : -g;
+    return g >= -RimEpsilon() ? 0.0 : -g;
 }
 
 bool CFLocationCircleInsideCircle::satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
-    return m.r2 - m.d - m.r1 >= -kEpsilon;
+    return m.r2 - m.d - m.r1 >= -RimEpsilon();
 }
 // The whole circle, as the location search places it: a centre inside alone let a placement pass
 // with the circle reaching out of the other.
@@ -424,12 +429,12 @@ bool CFLocationCircleInsideCircle::feasible(s_circle c1, s_circle c2) { return s
 double CFLocationCircleInsideCircle::distance_to_satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
     const double g = m.r2 - m.d - m.r1;
-    return g > -kEpsilon ? 0.0 : -g;
+    return g > -RimEpsilon() ? 0.0 : -g;
 }
 
 bool CFLocationCircleIntersectsCircle::satisfied(s_circle c1, s_circle c2) {
     const CirclePair m = Measure(c1, c2);
-    return m.d > std::fabs(m.r1 - m.r2) - kEpsilon && m.d < m.r1 + m.r2 - kEpsilon;
+    return m.d > std::fabs(m.r1 - m.r2) - RimEpsilon() && m.d < m.r1 + m.r2 - RimEpsilon();
 }
 // The crossing itself, as the location search places it: a figure may hold one centre inside
 // the other circle, and the circles still cross.

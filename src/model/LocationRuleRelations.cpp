@@ -265,7 +265,7 @@ std::vector<LocationTransform> InsideCircleLocationRule::Flips(LocationObjects c
 
 bool CircleInsideCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
-    return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + 1e-8;
+    return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + 1e-8 * figure_unit();
 }
 
 std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
@@ -333,7 +333,7 @@ void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, 
 bool CircleOutsideCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point c1, x1, c2, x2;
     GetPoints(objects, c1, x1, c2, x2);
-    return Length(c1 - c2) > Length(x1 - c1) + Length(x2 - c2) - 1e-8;
+    return Length(c1 - c2) > Length(x1 - c1) + Length(x2 - c2) - 1e-8 * figure_unit();
 }
 
 void CircleOutsideCircleLocationRule::InsideToOutside(s_point c1, s_point x1, s_point c2, s_point x2, s_point& c1_out,

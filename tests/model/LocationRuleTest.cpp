@@ -402,6 +402,23 @@ TEST(RelationRules, Circles) {
         EXPECT_TRUE(apart.Holds(moved));
     }
 
+    // Rims a millionth of the radii apart, at every size: circles overlapping so are not outside
+    // each other, and one reaching out of the other so is not inside it.
+    for (double unit : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(unit);
+        auto at = [unit](std::initializer_list<std::pair<double, double>> points) {
+            LocationObjects scaled = Points(points);
+            for (auto& value : scaled)
+                value = Points({{unit * value.slot(1).AsDouble(), unit * value.slot(2).AsDouble()}})[0];
+            return scaled;
+        };
+        EXPECT_FALSE(apart.Holds(at({{0, 0}, {1, 0}, {3 - 1e-6, 0}, {5 - 1e-6, 0}}))) << unit;
+        EXPECT_TRUE(apart.Holds(at({{0, 0}, {1, 0}, {3 + 1e-6, 0}, {5 + 1e-6, 0}}))) << unit;
+        EXPECT_FALSE(nested.Holds(at({{0, 0}, {1 + 1e-6, 0}, {0, 0}, {1, 0}}))) << unit;
+        EXPECT_TRUE(nested.Holds(at({{0, 0}, {1 - 1e-6, 0}, {0, 0}, {1, 0}}))) << unit;
+    }
+    set_figure_unit(1.0);
+
     // Crossing is the relation itself: a centre inside the other circle crosses, touching from
     // inside counts, touching from outside does not.
     CircleCrossesCircleLocationRule crossing({0, 1, 2, 3});
