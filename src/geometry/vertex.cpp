@@ -100,31 +100,26 @@ void basic_geomobj::apply_transform(transform const& t) {
     assert_real();
 }
 
-bool basic_geomobj::compare(basic_geomobj const& other, double tolerance) const {
+bool basic_geomobj::compare(basic_geomobj const& other, double normal, double length) const {
     if (m_kind != other.m_kind) return false;
-    auto same = [&](int i) {
+    auto same = [&](int i, double tolerance) {
         if (tolerance <= 0) return m_slot[i] == other.m_slot[i];
         return fabs(m_slot[i] - other.m_slot[i]) < SCReal(tolerance);
     };
     switch (m_kind) {
-    case kTypeCircle:
-    case kTypeLine: return same(2) && same(0) && same(1);
+    case kTypeCircle: return same(2, length) && same(0, length) && same(1, length);
+    case kTypeLine: return same(2, length) && same(0, normal) && same(1, normal);
     case kTypePoint:
-    case kTypeVector: return same(0) && same(1);
+    case kTypeVector: return same(0, length) && same(1, length);
     default: return false;
     }
 }
 
-bool basic_geomobj::operator==(basic_geomobj const& other) const { return compare(other, 0); }
+bool basic_geomobj::operator==(basic_geomobj const& other) const { return compare(other, 0, 0); }
 
-bool basic_geomobj::is_close(basic_geomobj const& other) const { return compare(other, 1e-8); }
+bool basic_geomobj::is_close(basic_geomobj const& other) const { return compare(other, 1e-8, 1e-8); }
 
-bool basic_geomobj::is_close(basic_geomobj const& other, double length) const {
-    if (m_kind != kTypeLine) return compare(other, length);
-    if (m_kind != other.m_kind) return false;
-    auto within = [&](int i, double tolerance) { return fabs(m_slot[i] - other.m_slot[i]) < SCReal(tolerance); };
-    return within(2, length) && within(0, 1e-8) && within(1, 1e-8);
-}
+bool basic_geomobj::is_close(basic_geomobj const& other, double length) const { return compare(other, 1e-8, length); }
 
 // ---- gbasic_geomobj ------------------------------------------------------------------------------
 

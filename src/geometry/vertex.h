@@ -46,7 +46,9 @@ public:
     void set_slot(int i, SCReal const& value) { m_slot[i - 1] = value; }
 
 private:
-    bool compare(basic_geomobj const& other, double tolerance) const;
+    // Each slot within its tolerance: a line's normal within normal, every other slot within
+    // length; 0 asks equality.
+    bool compare(basic_geomobj const& other, double normal, double length) const;
 
     std::int32_t m_kind = 0;
     SCReal m_slot[4];

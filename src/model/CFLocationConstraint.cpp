@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "geometry/edge.h"
-#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
@@ -400,9 +399,9 @@ CirclePair Measure(const s_circle& c1, const s_circle& c2) {
     return {distance(c1.centre, c2.centre).AsDouble(), c1.radius.AsDouble(), c2.radius.AsDouble()};
 }
 
-// The closeness of two circles' rims, in the figure's unit: a figure a thousandth across is
-// judged as its copy at unit size.
-double RimEpsilon() { return kEpsilon * figure_unit(); }
+// Two circles' rims are judged as the search judges two places: within a hundred-millionth of the
+// figure's unit, so that a figure a thousandth across is judged as its copy at unit size.
+double RimEpsilon() { return LocationEngine::CloseLength(); }
 
 } // namespace
 

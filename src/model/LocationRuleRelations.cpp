@@ -17,6 +17,9 @@ s_vector Direction(s_point a, s_point b) {
     return s_vector(dx, dy);
 }
 
+// A hundred-millionth of the figure's unit: the margin of a rule's test of lengths.
+double Hair() { return 1e-8 * figure_unit(); }
+
 LocationTransform PointMove(int index, s_point p) {
     LocationTransform move;
     move.AddPoint(index, p);
@@ -258,14 +261,14 @@ std::vector<LocationTransform> InsideCircleLocationRule::Flips(LocationObjects c
     std::vector<LocationTransform> moves = {PointMove(Index(0), InvertFirstPoint(p, c, x, T)),
                                             PointMove(Index(1), InvertFirstPoint(c, x, p, T)),
                                             PointMove(Index(2), InvertFirstPoint(x, p, c, T))};
-    if (d > 1e-8 * figure_unit() && r > 1e-8 * figure_unit())
+    if (d > Hair() && r > Hair())
         moves.push_back(PointMove(Index(2), c + SCReal((inside ? 2.0 : 0.5) * d / r) * (x - c)));
     return moves;
 }
 
 bool CircleInsideCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
-    return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + 1e-8 * figure_unit();
+    return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + Hair();
 }
 
 std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
@@ -291,8 +294,8 @@ std::vector<LocationTransform> CircleInsideCircleLocationRule::Flips(LocationObj
 
 bool CircleCrossesCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
-    const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2), hair = 1e-8 * figure_unit();
-    return d > std::fabs(r1 - r2) - hair && d < r1 + r2 - hair;
+    const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2);
+    return d > std::fabs(r1 - r2) - Hair() && d < r1 + r2 - Hair();
 }
 
 std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
@@ -300,9 +303,9 @@ std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationOb
     const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2);
     // The middle of each band the move can reach: the centres max(r1, r2) apart, or a radius
     // max(d, other radius); at t = 1 the middle, towards t = 0 just inside the nearer edge.
-    const double t = std::clamp(T, 0.0, 1.0), hair = 1e-8 * figure_unit();
+    const double t = std::clamp(T, 0.0, 1.0);
     auto within = [&](double value, double low, double high) {
-        const double inset = std::min(4.0 * hair, 0.25 * (high - low));
+        const double inset = std::min(4.0 * Hair(), 0.25 * (high - low));
         const double edge = value <= low ? low + inset : high - inset;
         return t * 0.5 * (low + high) + (1.0 - t) * edge;
     };
@@ -319,8 +322,8 @@ std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationOb
     auto radius = [&](int point, s_point c, s_point x, double rho) {
         return PointMove(Index(point), c + SCReal(rho) * Direction(c, x));
     };
-    return {carry(0, 1, c1, x1, c2, within(d, std::fabs(r1 - r2), r1 + r2)),
-            carry(2, 3, c2, x2, c1, within(d, std::fabs(r1 - r2), r1 + r2)),
+    const double apart = within(d, std::fabs(r1 - r2), r1 + r2);
+    return {carry(0, 1, c1, x1, c2, apart), carry(2, 3, c2, x2, c1, apart),
             radius(1, c1, x1, within(r1, std::fabs(d - r2), d + r2)),
             radius(3, c2, x2, within(r2, std::fabs(d - r1), d + r1))};
 }
@@ -333,7 +336,7 @@ void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, 
 bool CircleOutsideCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point c1, x1, c2, x2;
     GetPoints(objects, c1, x1, c2, x2);
-    return Length(c1 - c2) > Length(x1 - c1) + Length(x2 - c2) - 1e-8 * figure_unit();
+    return Length(c1 - c2) > Length(x1 - c1) + Length(x2 - c2) - Hair();
 }
 
 void CircleOutsideCircleLocationRule::InsideToOutside(s_point c1, s_point x1, s_point c2, s_point x2, s_point& c1_out,
