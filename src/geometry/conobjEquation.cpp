@@ -4,6 +4,7 @@
 
 #include "base/Downcast.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "numeric/SCFunction.h"
@@ -112,6 +113,39 @@ s_point construct_p_on_curve::kept_in_held_range(s_point p, SCReal& t) {
     t = SCReal(lo + (turn <= width ? turn : 2 * width - turn));
     s_point const folded = curve->evaluate(t);
     return finite_point(folded) ? folded : p;
+}
+
+std::vector<basic_geomobj> construct_p_on_curve::other_solutions() {
+    std::vector<basic_geomobj> found;
+    auto* conic = dynamic_cast<gellipse*>(m_curve.get());
+    if (!conic || !inputs_exist() || !m_output->exists()) return found;
+    if (As<gon_curve>(m_edge.get())->point_kind() != gon_curve::kNearest) return found;
+    s_ellipse const& value = conic->ellipse();
+    const int type = value.type;
+    if (type != ellipse_type && type != hyperbola_type && type != parabola_type) return found;
+    auto* out = As<gbasic_geomobj>(m_output.get());
+    const s_point here = out->as_point();
+    const transform frame = value.get_transform();
+    const s_point q = frame.inverse() * here;
+    if (!finite_point(q)) return found;
+    // In the conic's own frame its axes are the coordinate axes, and a parabola's is the y axis.
+    std::vector<s_point> mirrored{s_point(-q.x, q.y)};
+    if (type != parabola_type) {
+        mirrored.push_back(s_point(q.x, -q.y));
+        mirrored.push_back(s_point(-q.x, -q.y));
+    }
+    const SCReal apart = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
+    for (s_point const& m : mirrored) {
+        SCReal t = out->value().slot(4);
+        numeric_result result{};
+        const s_point p = conic->project_point_on_curve(frame * m, t, result);
+        if (!finite_point(p) || !is_finite_value(t) || distance(p, here) < apart) continue;
+        basic_geomobj moved = out->value();
+        moved.set_point(p);
+        moved.set_slot(4, t);
+        found.push_back(moved);
+    }
+    return found;
 }
 
 void construct_p_on_curve::set_output_dof() { m_output->set_dof_weight(1); }

@@ -46,6 +46,11 @@ public:
     int dof() override { return 1; }
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
+    // The point's counterparts under the conic's symmetries: the other branch of a hyperbola and
+    // the other half of each branch, the other quadrants of an ellipse, the other side of a
+    // parabola's axis. The further lines on the point are met by a solve from its start, along
+    // the curve, which cannot pass from one branch to the other; another start can.
+    std::vector<basic_geomobj> other_solutions() override;
 
 protected:
     // The curve point of parameter t moved into the curve's held range, t with it.

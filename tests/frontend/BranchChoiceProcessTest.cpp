@@ -1008,6 +1008,22 @@ std::vector<Row> Rows() {
                             Number(2 * size) + "\ncircleoverlaps k8 k6\n",
                         {{"k8 crosses k6", [](const Figure& f) { return f.Cross("k8", "k6"); }, 1},
                          {"radius(k8)", [](const Figure& f) { return f.Radius("k8"); }, 2 * size, size}}});
+        // The line through F meets only the branch about F, P lies on the branch about E, and the
+        // point is put on the hyperbola before the line is drawn: from a start on E's branch the
+        // solve along the curve cannot reach the line.
+        rows.push_back(
+            {"a point on a hyperbola and a line drawn after it that meets the other branch only" + s,
+             "coordinates F 0 0\ncoordinates E " + Number(2 * size) + " 0\ncoordinates P " + Number(1.42 * size) + " " +
+                 Number(0.93 * size) + "\ncoordinates G " + Number(8 * size) + " " + Number(0.78 * size) +
+                 "\nhyperbola h F E P\nline m\nincident m G\nincident m E\nline l\nincident l F\nperpendicular l "
+                 "m\npoint Q\nincident h Q\nincident Q l\n",
+             {{"the distance of Q from l", [](const Figure& f) { return f.DistanceToLine("Q", "l"); }, 0, size},
+              {"how far Q is from the hyperbola",
+               [](const Figure& f) {
+                   return std::fabs(f.Distance("Q", "F") - f.Distance("Q", "E")) -
+                          std::fabs(f.Distance("P", "F") - f.Distance("P", "E"));
+               },
+               0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
