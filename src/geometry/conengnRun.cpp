@@ -17,6 +17,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 #include "numeric/SCMatrix.h"
@@ -374,7 +375,7 @@ bool constraint_engine::held_constraint_met(gobject* object, SCReal const& toler
 // How far the figure is from the held constraint, as a number that vanishes
 // only where it is met: for equal lengths their difference over their sum, so
 // that the figure does not meet it by shrinking to a point; for an incidence
-// the distance. Not a number when it cannot be measured.
+// the distance, on a conic to first order. Not a number when it cannot be measured.
 double constraint_engine::held_residual(held_constraint const& held) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     gobject* g = held.object.get();
@@ -403,6 +404,17 @@ double constraint_engine::held_residual(held_constraint const& held) {
         d = distance(p, b->as_line()).AsDouble();
     } else if (type == kTypePoint) {
         d = distance(p, b->as_point()).AsDouble();
+    } else if (auto* conic = dynamic_cast<gellipse*>(b)) {
+        // The conic's form over the length of its gradient: to first order the signed distance,
+        // and naught exactly on the conic.
+        quadratic_form form;
+        conic->ellipse().get_quadratic_form(form);
+        const double x = p.x.AsDouble(), y = p.y.AsDouble();
+        auto entry = [&form](int i, int j) { return form.matrix[i][j].AsDouble(); };
+        const double gx = 2 * (entry(0, 0) * x + entry(0, 1) * y + entry(0, 2));
+        const double gy = 2 * (entry(1, 0) * x + entry(1, 1) * y + entry(1, 2));
+        const double slope = std::hypot(gx, gy);
+        if (slope > 0) d = form.evaluate(p).AsDouble() / slope;
     }
     return std::isfinite(d) ? d : nan;
 }

@@ -221,6 +221,8 @@ bool gcirc::distances_eliminable(edge* e1, edge* e2) {
     gobject* a = e1->other_vertex(this);
     gobject* b = e2->other_vertex(this);
     if (!a || !b) return false;
+    // Two distances place a point from points, lines and circles; a conic is none of them.
+    if (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b)) return false;
     if (is_prohibited_congruence(a, b) || is_prohibited_congruence(b, a)) return false;
     if (a->is_constrained_to(b, kTypeConcentric)) return is_incident_and_tangent_to_same_circle(e1, e2);
     return !a->is_parallel_to(b);

@@ -1024,6 +1024,32 @@ std::vector<Row> Rows() {
                           std::fabs(f.Distance("P", "F") - f.Distance("P", "E"));
                },
                0, size}}});
+        // The plan holds the point's incidence on the conic and meets it numerically, the point
+        // placed at its distance from the line; two distances do not place a point on a conic.
+        for (const char* conic : {"ellipse h F E P", "parabola h F E", "hyperbola h F E P"}) {
+            const std::string kind = std::string(conic).substr(0, std::string(conic).find(' '));
+            const bool hyperbola = kind == "hyperbola";
+            // x = 1.7 meets the hyperbola's branch about E; x = 0.7 and 1.3 meet the others.
+            const double line = hyperbola ? 2 : 1;
+            rows.push_back({"a point on " + std::string(kind == "ellipse" ? "an " : "a ") + kind +
+                                " at a distance from a line" + s,
+                            "coordinates F 0 0\ncoordinates E " + Number(2 * size) + " 0\ncoordinates P " +
+                                Number(1.42 * size) + " " + Number(0.93 * size) + "\n" + conic +
+                                "\nline l\ncoefficients l 1 0 " + Number(-line * size) +
+                                "\npoint Q\nincident h Q\ndistance Q l " + Number(0.3 * size) + "\n",
+                            {{"the distance of Q from l", [](const Figure& f) { return f.DistanceToLine("Q", "l"); },
+                              0.3 * size, size},
+                             {"how far Q is from the conic",
+                              [kind, size](const Figure& f) {
+                                  const double qf = f.Distance("Q", "F"), qe = f.Distance("Q", "E");
+                                  const double pf = f.Distance("P", "F"), pe = f.Distance("P", "E");
+                                  // The parabola's directrix is the line x = 4 across the axis from F to E.
+                                  if (kind == "parabola") return qf - (4 * size - f.P("Q").x);
+                                  if (kind == "ellipse") return qf + qe - pf - pe;
+                                  return std::fabs(qf - qe) - std::fabs(pf - pe);
+                              },
+                              0, size}}});
+        }
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
