@@ -1050,6 +1050,22 @@ std::vector<Row> Rows() {
                               },
                               0, size}}});
         }
+        rows.push_back(
+            {"a point where two ellipses meet" + s,
+             "coordinates F 0 0\ncoordinates E " + Number(2 * size) + " 0\ncoordinates P " + Number(1.42 * size) + " " +
+                 Number(0.93 * size) + "\nellipse h F E P\ncoordinates G " + Number(size) + " " + Number(-size) +
+                 "\ncoordinates H " + Number(size) + " " + Number(3 * size) + "\ncoordinates R " + Number(2.5 * size) +
+                 " " + Number(size) + "\nellipse k G H R\npoint Q\nincident h Q\nincident k Q\n",
+             {{"how far Q is from h",
+               [](const Figure& f) {
+                   return f.Distance("Q", "F") + f.Distance("Q", "E") - f.Distance("P", "F") - f.Distance("P", "E");
+               },
+               0, size},
+              {"how far Q is from k",
+               [](const Figure& f) {
+                   return f.Distance("Q", "G") + f.Distance("Q", "H") - f.Distance("R", "G") - f.Distance("R", "H");
+               },
+               0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
