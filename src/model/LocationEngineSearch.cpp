@@ -212,7 +212,12 @@ void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
     for (const CircleRiders& circle : circle_riders) {
         const basic_geomobj *c = point_of(circle.centre), *x = point_of(circle.point);
         if (!c || !x) continue;
-        const basic_geomobj *c_to = MovedTo(move, circle.centre), *x_to = MovedTo(move, circle.point);
+        // A fixed object's move is dropped from the candidate: the riders do not follow it.
+        auto moved_to = [this, &move](int index) -> const basic_geomobj* {
+            if (index < static_cast<int>(fixed.size()) && fixed[index]) return nullptr;
+            return MovedTo(move, index);
+        };
+        const basic_geomobj *c_to = moved_to(circle.centre), *x_to = moved_to(circle.point);
         if (!c_to && !x_to) continue;
         if ((c_to && c_to->kind() != 7) || (x_to && x_to->kind() != 7)) continue;
         const s_point c0 = c->as_point(), x0 = x->as_point();

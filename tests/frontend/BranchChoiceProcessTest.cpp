@@ -1066,6 +1066,25 @@ std::vector<Row> Rows() {
                    return f.Distance("Q", "G") + f.Distance("Q", "H") - f.Distance("R", "G") - f.Distance("R", "H");
                },
                0, size}}});
+        // A move of the fixed centre carried the corners with it and grew the circle threefold at
+        // each step, to a millionfold: the fit then clamped the figure.
+        rows.push_back(
+            {"an angle at a corner of a polygon about a given centre, its arm's end placed by two betweens" + s,
+             "coordinates W5 " + Number(3.47 * std::cos(-2.5) * size) + " " + Number(3.47 * std::sin(-2.5) * size) +
+                 "\ncoordinates T7 " + Number(3 * size) + " " + Number(size) +
+                 "\ncyclicpolygon k1 W5 Q9 D S6\nangle W5 Q9 S1 6*pi/11\nbetween S1 N W5\nbetween S1 T7 D\n",
+             {{"angle(W5,Q9,S1)", [](const Figure& f) { return f.Angle("W5", "Q9", "S1"); }, 6 * M_PI / 11},
+              {"S1 between N and W5", [](const Figure& f) { return f.Between("S1", "N", "W5"); }, 1},
+              {"S1 between T7 and D", [](const Figure& f) { return f.Between("S1", "T7", "D"); }, 1},
+              {"distance(W5,D) less distance(W5,Q9)",
+               [](const Figure& f) { return f.Distance("W5", "D") - f.Distance("W5", "Q9"); }, 0, size},
+              {"distance(W5,S6) less distance(W5,Q9)",
+               [](const Figure& f) { return f.Distance("W5", "S6") - f.Distance("W5", "Q9"); }, 0, size},
+              {"Q9 D S6 convex",
+               [](const Figure& f) {
+                   return f.Convex({"Q9", "D", "S6"});
+               },
+               1}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
