@@ -375,7 +375,7 @@ bool constraint_engine::held_constraint_met(gobject* object, SCReal const& toler
 // How far the figure is from the held constraint, as a number that vanishes
 // only where it is met: for equal lengths their difference over their sum, so
 // that the figure does not meet it by shrinking to a point; for an incidence
-// the distance, on a conic to first order. Not a number when it cannot be measured.
+// the distance, on a conic or a graph to first order. Not a number when it cannot be measured.
 double constraint_engine::held_residual(held_constraint const& held) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     gobject* g = held.object.get();
@@ -415,6 +415,14 @@ double constraint_engine::held_residual(held_constraint const& held) {
         const double gy = 2 * (entry(1, 0) * x + entry(1, 1) * y + entry(1, 2));
         const double slope = std::hypot(gx, gy);
         if (slope > 0) d = form.evaluate(p).AsDouble() / slope;
+    } else if (auto* curve = dynamic_cast<gcurve*>(b); curve && type == kTypeFunction) {
+        // A graph's foot lies straight above or below the point, so the offset along the normal
+        // there vanishes exactly on the graph (a traced curve's foot is only searched for). A foot
+        // beyond the range the program gave the graph is no point of it: the distance is then to
+        // the nearer end.
+        SCReal t;
+        d = curve->offset_distance(p, t).AsDouble();
+        if (curve->clamp_to_held_range(t)) d = distance(p, curve->evaluate(t)).AsDouble();
     }
     return std::isfinite(d) ? d : nan;
 }

@@ -39,6 +39,8 @@ public:
     // the program gave a function graph. False for a curve whose points may lie anywhere on it.
     bool held_range(SCReal& from, SCReal& to) const;
     void set_held_range(SCReal const& from, SCReal const& to);
+    // Takes t to the nearer end of the held range when it lies outside; false when it is kept.
+    bool clamp_to_held_range(SCReal& t) const;
 
 private:
     bool m_held = false;

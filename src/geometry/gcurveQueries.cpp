@@ -53,6 +53,16 @@ bool gcurve::held_range(SCReal& from, SCReal& to) const {
     return true;
 }
 
+bool gcurve::clamp_to_held_range(SCReal& t) const {
+    if (!m_held) return false;
+    const SCReal low = m_held_from < m_held_to ? m_held_from : m_held_to;
+    const SCReal high = m_held_from < m_held_to ? m_held_to : m_held_from;
+    if (t < low) t = low;
+    else if (t > high) t = high;
+    else return false;
+    return true;
+}
+
 void gcurve::set_held_range(SCReal const& from, SCReal const& to) {
     m_held = from.AsDouble() < to.AsDouble();
     m_held_from = from;

@@ -205,10 +205,12 @@ public:
         if (CircleOf(object, c)) return std::fabs(Norm(p - c.o) - c.r);
         if (auto* conic = dynamic_cast<gellipse*>(object))
             return Norm(p - Of(conic->ellipse().project_point_on_curve(Back(p))));
-        if (dynamic_cast<gcurve*>(object)) {
+        if (auto* curve = dynamic_cast<gcurve*>(object)) {
             SCReal t;
             numeric_result found{};
-            const Vec foot = Of(object->project_point_on_curve(Back(p), t, found));
+            Vec foot = Of(object->project_point_on_curve(Back(p), t, found));
+            // A graph's range holds its points: a foot beyond it gives way to the nearer end.
+            if (Finite(foot) && curve->clamp_to_held_range(t)) foot = Of(curve->evaluate(t));
             return Finite(foot) ? Norm(p - foot) : kNaN;
         }
         return kNaN;

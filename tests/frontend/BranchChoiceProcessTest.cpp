@@ -1085,6 +1085,35 @@ std::vector<Row> Rows() {
                    return f.Convex({"Q9", "D", "S6"});
                },
                1}}});
+        // The graph y = x^2/3 - 1 on [-3, 3] at the size: how far P lies from it, along y, within
+        // the range only.
+        const std::string graph = "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " +
+                                  Number(-3 * size) + " " + Number(3 * size) + "\n";
+        auto off_graph = [size](const Figure& f) {
+            const double x = f.P("P").x / size, y = f.P("P").y / size;
+            return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
+        };
+        // Refused at every seed: an incidence on a graph that the plan cannot take could not be
+        // held. Held, it is met within the graph's range, which the final check holds it to.
+        const double k = 1.85 + 0.4 * (2.5 + 0.49 / 3 - 1) / 2;
+        for (const bool incidence_first : {true, false}) {
+            const std::string on = "point P\nincident P X\n", image = "reflection P R n\ncoordinates R " +
+                                                                      Number(-0.3 * size) + " " +
+                                                                      Number((0.49 / 3 - 2) * size) + "\n";
+            rows.push_back({std::string("a point on a graph whose mirror image is given, ") +
+                                (incidence_first ? "the incidence first" : "the incidence last") + s,
+                            graph + "line n\ncoefficients n 1 1 " + Number((0.49 / 3 - 1 + 0.7 - 1) * -size) + "\n" +
+                                (incidence_first ? on + image : "point P\n" + image + "incident P X\n"),
+                            {{"x(P)", [](const Figure& f) { return f.P("P").x; }, 0.7 * size, size},
+                             {"how far P is from the graph", off_graph, 0, size}}});
+        }
+        rows.push_back({"a point on a graph whose midpoint with a given point lies on a line" + s,
+                        graph + "coordinates A " + Number(3 * size) + " " + Number(2.5 * size) +
+                            "\nline n\ncoefficients n 1 0.4 " + Number(-k * size) +
+                            "\npoint P\nmidpoint M P A\nincident M n\nincident P X\n",
+                        {{"how far P is from the graph", off_graph, 0, size},
+                         {"how far M is from n",
+                          [k, size](const Figure& f) { return f.P("M").x + 0.4 * f.P("M").y - k * size; }, 0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
