@@ -6,6 +6,7 @@
 #include "base/Downcast.h"
 #include "geometry/coregeom.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
@@ -121,7 +122,37 @@ void SymConstructCTouchesEllipseOnLine::prepare_construction() {
     if (!line || !object || !conic) return;
     SymLine const l = line->AsLine();
     s_vector const n = l.normal.RealVector();
-    m_sign = discriminant(object->AsPoint().RealPoint(), s_line(n.x, n.y, l.constant.RealValue()), conic->ellipse());
+    // The side is read from where the object stands now: a move to the other meeting writes its
+    // value, not the symbolic point of the last run.
+    s_point const at = As<gbasic_geomobj>(m_object.get())->value().as_point();
+    m_sign = discriminant(at, s_line(n.x, n.y, l.constant.RealValue()), conic->ellipse());
+}
+
+std::vector<basic_geomobj> SymConstructCTouchesEllipseOnLine::other_solutions() {
+    std::vector<basic_geomobj> found;
+    auto* conic = dynamic_cast<gellipse*>(m_conic.get());
+    auto* object = dynamic_cast<gbasic_geomobj*>(m_object.get());
+    if (!conic || !object || !inputs_exist() || !object->exists()) return found;
+    s_point const p = object->value().as_point();
+    s_line const line = m_line->as_line();
+    // Along the line p + s u the conic's form is 2 s (g . u) + s^2 (u M u), p being on it: the
+    // other root is the other meeting. A line along an asymptote's or a parabola's axis meets
+    // the conic once.
+    SCReal a, b, c, d, e, f;
+    conic->ellipse().get_coefficients_positive_lc(a, b, c, d, e, f);
+    s_vector const u(-line.normal.y, line.normal.x);
+    s_vector const g(a * p.x + c * p.y + d, c * p.x + b * p.y + e);
+    SCReal const curvature = a * u.x * u.x + SCReal(2) * c * u.x * u.y + b * u.y * u.y;
+    SCReal const slope = g * u;
+    if (!is_finite_value(curvature) || !is_finite_value(slope) || !(fabs(curvature) > SCReal(0))) return found;
+    SCReal const s = SCReal(-2) * slope / curvature;
+    s_point const q(p.x + s * u.x, p.y + s * u.y);
+    SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
+    if (!is_finite_value(q.x) || !is_finite_value(q.y) || !(distance(p, q) > tolerance)) return found;
+    basic_geomobj value = object->value();
+    value.set_center(q);
+    found.push_back(value);
+    return found;
 }
 
 bool SymConstructCTouchesEllipseOnLine::AlreadyHaveOneIntersection(SymPoint& q) {

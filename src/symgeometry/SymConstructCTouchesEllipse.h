@@ -4,6 +4,8 @@
 // parameter, or where a line meets the conic. The position is computed here,
 // numerically as the value of the exact one.
 
+#include <vector>
+
 #include "geometry/conobj.h"
 #include "symgeometry/SymConstruction.h"
 
@@ -57,6 +59,8 @@ public:
     static int discriminant(s_point const& p, s_line const& line, s_ellipse const& conic);
     // A constructed point on both the line and the conic.
     bool AlreadyHaveOneIntersection(SymPoint& q);
+    // The line's other meeting with the conic, where it has one.
+    std::vector<basic_geomobj> other_solutions() override;
     int sign() const { return m_sign; }
 
 private:

@@ -1114,6 +1114,25 @@ std::vector<Row> Rows() {
                         {{"how far P is from the graph", off_graph, 0, size},
                          {"how far M is from n",
                           [k, size](const Figure& f) { return f.P("M").x + 0.4 * f.P("M").y - k * size; }, 0, size}}});
+        // Where the line through a given point meets a hyperbola drawn first, the meeting the sketch
+        // was nearer lay behind the point, and the other was not tried.
+        const std::string hyperbola = "coordinates F " + Number(-2 * size) + " 0\ncoordinates G " + Number(2 * size) +
+                                      " 0\ncoordinates E " + Number(size) + " 0\nhyperbola h F G E\ncoordinates A " +
+                                      Number(3 * size) + " " + Number(2.5 * size) + "\npoint P\nincident P h\n";
+        const double px = std::cosh(2.2), py = std::sqrt(3.0) * std::sinh(2.2);
+        auto off_hyperbola = [](const Figure& f) {
+            return std::fabs(f.Distance("P", "F") - f.Distance("P", "G")) - f.Distance("E", "F") + f.Distance("E", "G");
+        };
+        rows.push_back({"a point on a hyperbola in a given direction from a point" + s,
+                        hyperbola + "direction AP " + Number(std::atan2(py - 2.5, px - 3)) + "\n",
+                        {{"x(P)", [](const Figure& f) { return f.P("P").x; }, px * size, size},
+                         {"y(P)", [](const Figure& f) { return f.P("P").y; }, py * size, size}}});
+        const double turn = std::atan2(std::fabs((px - 3) * 0.5 - (py - 2.5) * -5), (px - 3) * -5 + (py - 2.5) * 0.5);
+        rows.push_back({"a point on a hyperbola at a given angle at a point" + s,
+                        hyperbola + "coordinates B " + Number(-2 * size) + " " + Number(3 * size) + "\nangle P A B " +
+                            Number(turn) + "\n",
+                        {{"angle(P,A,B)", [](const Figure& f) { return f.Angle("P", "A", "B"); }, turn},
+                         {"how far P is from h", off_hyperbola, 0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
