@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""A sweep of a point on a curve with one further line, each figure built from its answer.
+
+Usage: sweep_curve_pairs.py [LUMBRA] [--seeds N] [--nooptimize-seeds N] [--size S] [-j JOBS]
+                            [--out FOLDER]
+
+Every pair of a curve the point lies on (a line, a circle, an ellipse, a hyperbola, a parabola, a
+function graph) and a further line that fixes it (a distance from a point, from a line or from a
+circle, a slope, a direction, an angle at the point or at a given point, an equal length, a
+midpoint on a line, a line through it, a mirror image) is written in both orders, the incidence
+first and last, at three places on the curve. Each further line is given the value the chosen place
+has, so every figure exists. A run is refused when it reports an error and silent when it reports
+none but leaves the point off its curve (a graph's point beyond its range is off it). Prints the
+count of each and one line a program with its failing runs; with --out, writes those programs.
+Exits 1 when any run is silent or crashed.
+"""
+
+import argparse
+import itertools
+import json
+import math
+import os
+import re
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+A, B = (3.0, 2.5), (-2.0, 3.0)
+
+
+def curves(size):
+    """(name, program text, place at parameter t, distance of a point from the curve), at unit size."""
+
+    def n(v):
+        return repr(v * size)
+
+    yield ("line", "line X\ncoefficients X 1 -2 %s\n" % n(1), lambda t: (1 + 2 * t, 1 + t),
+           lambda x, y: abs(x - 2 * y + 1) / math.sqrt(5))
+    yield ("circle", "coordinates O 0 0\ncircle X O\nradius X %s\n" % n(2),
+           lambda t: (2 * math.cos(t), 2 * math.sin(t)), lambda x, y: abs(math.hypot(x, y) - 2))
+    yield ("ellipse",
+           "coordinates F1 %s 0\ncoordinates F2 %s 0\ncoordinates E 0 %s\nellipse X F1 F2 E\n" % (n(-1), n(1), n(1)),
+           lambda t: (math.sqrt(2) * math.cos(t), math.sin(t)),
+           lambda x, y: abs(math.hypot(x + 1, y) + math.hypot(x - 1, y) - 2 * math.sqrt(2)))
+    yield ("hyperbola",
+           "coordinates F1 %s 0\ncoordinates F2 %s 0\ncoordinates E %s 0\nhyperbola X F1 F2 E\n" % (n(-2), n(2), n(1)),
+           lambda t: (math.copysign(math.cosh(t), t), math.sqrt(3) * math.sinh(t)),
+           lambda x, y: abs(abs(math.hypot(x + 2, y) - math.hypot(x - 2, y)) - 2))
+    yield ("parabola", "coordinates F 0 %s\ncoordinates V 0 0\nparabola X F V\n" % n(1), lambda t: (2 * t, t * t),
+           lambda x, y: abs(x * x - 4 * y) / math.hypot(2 * x, 4))
+    yield ("function", "function X %s*((x/%s)^2/3-1) %s %s\n" % (n(1), n(1), n(-3), n(3)),
+           lambda t: (t, t * t / 3 - 1), lambda x, y: abs(y - (x * x / 3 - 1)) if -3 <= x <= 3 else math.inf)
+
+
+def angle(p, v, q):
+    ux, uy, wx, wy = p[0] - v[0], p[1] - v[1], q[0] - v[0], q[1] - v[1]
+    return math.atan2(abs(ux * wy - uy * wx), ux * wx + uy * wy)
+
+
+def further_lines(p, size):
+    """(name, lines before the point's, the further line) for the point at p, at unit size."""
+
+    def n(v):
+        return repr(v * size)
+
+    given = "coordinates A %s %s\ncoordinates B %s %s\n" % (n(A[0]), n(A[1]), n(B[0]), n(B[1]))
+    d = math.dist(p, A)
+    yield "distance", given, "distance P A %s\n" % n(d)
+    yield ("distance from a line", given + "line m\ncoefficients m 0.3 1 %s\n" % n(-4),
+           "distance P m %s\n" % n(abs(0.3 * p[0] + p[1] - 4) / math.hypot(0.3, 1)))
+    if abs(A[0] - p[0]) > 1e-3:
+        yield "slope", given, "slope PA %r\n" % ((A[1] - p[1]) / (A[0] - p[0]))
+    yield "direction", given, "direction AP %r\n" % math.atan2(p[1] - A[1], p[0] - A[0])
+    yield "angle at the point", given, "angle A P B %r\n" % angle(A, p, B)
+    yield "angle at a given point", given, "angle P A B %r\n" % angle(p, A, B)
+    yield ("distance from a circle", given + "circle k A\nradius k %s\n" % n(0.5), "distance P k %s\n" % n(d - 0.5))
+    yield "equal length", given + "coordinates C %s %s\n" % (n(B[0] + d), n(B[1])), "congruent PA BC\n"
+    m = ((p[0] + A[0]) / 2, (p[1] + A[1]) / 2)
+    yield ("midpoint on a line", given + "line n\ncoefficients n 1 0.4 %s\n" % n(-(m[0] + 0.4 * m[1])),
+           "midpoint M P A\nincident M n\n")
+    yield "a line through it", given + "line n\ncoefficients n 0.7 1 %s\n" % n(-(0.7 * p[0] + p[1])), "incident P n\n"
+    yield ("mirror image", given + "line n\ncoefficients n 1 1 %s\n" % n(1 - p[0] - p[1]),
+           "reflection P R n\ncoordinates R %s %s\n" % (n(p[0] - 1), n(p[1] - 1)))
+
+
+def programs(size):
+    found = []
+    for (curve, text, at, gap), t, last in itertools.product(list(curves(size)), (0.7, -1.3, 2.2), (False, True)):
+        p = at(t)
+        for word, given, line in further_lines(p, size):
+            body = text + given + ("point P\n" + line + "incident P X\n" if last else "point P\nincident P X\n" + line)
+            name = "%s, %s, t=%g, incidence %s" % (curve, word, t, "last" if last else "first")
+            found.append((name, body, gap))
+    return found
+
+
+def judge(lumbra, body, gap, size, seed, fitted):
+    args = [lumbra, "xml", "seed=%d" % seed] + ([] if fitted else ["nooptimize"])
+    try:
+        run = subprocess.run(args, input=body.encode(), capture_output=True, timeout=300)
+        answer = json.loads(run.stdout)
+    except (subprocess.TimeoutExpired, ValueError) as error:
+        return "crashed", str(error)[:80]
+    errors = answer.get("errors", [])
+    if errors:
+        return "refused", errors[0].get("message", "")
+    point = re.search(r"<point id='P' name='P' x='([^']*)' y='([^']*)'", answer.get("xml", ""))
+    if not point:
+        return "silent", "no point P"
+    x, y = float(point.group(1)) / size, float(point.group(2)) / size
+    off = gap(x, y)
+    if not off <= 1e-6 * max(1.0, abs(x), abs(y)):
+        return "silent", "P at (%g, %g) lies %g off its curve" % (x, y, off)
+    return "right", ""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("lumbra", nargs="?", default=os.path.join(HERE, "..", "build-rel", "lumbra"))
+    parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--nooptimize-seeds", type=int, default=10)
+    parser.add_argument("--size", type=float, default=1.0)
+    parser.add_argument("-j", "--jobs", type=int, default=4)
+    parser.add_argument("--out", default=None)
+    options = parser.parse_args()
+    table = programs(options.size)
+    runs = [(k, seed, True) for k in range(len(table)) for seed in range(1, options.seeds + 1)]
+    runs += [(k, seed, False) for k in range(len(table)) for seed in range(1, options.nooptimize_seeds + 1)]
+
+    def one(run):
+        k, seed, fitted = run
+        _, body, gap = table[k]
+        return run, judge(options.lumbra, body, gap, options.size, seed, fitted)
+
+    counts = {"right": 0, "refused": 0, "silent": 0, "crashed": 0}
+    failing = {}
+    with ThreadPoolExecutor(options.jobs) as pool:
+        for (k, seed, fitted), (verdict, what) in pool.map(one, runs):
+            counts[verdict] += 1
+            if verdict != "right":
+                failing.setdefault(k, []).append(("%d%s" % (seed, "" if fitted else "n"), verdict, what))
+    print("programs %d, runs %d: %s" % (len(table), len(runs), ", ".join("%s %d" % item for item in counts.items())))
+    for k in sorted(failing):
+        name, body, _ = table[k]
+        print("%d %s: %s | %s: %s" % (len(failing[k]), name, " ".join(s for s, _, _ in failing[k]), failing[k][0][1],
+                                      failing[k][0][2]))
+        if options.out:
+            os.makedirs(options.out, exist_ok=True)
+            with open(os.path.join(options.out, "pair-%d.lmb" % k), "w") as out:
+                out.write(body)
+    return 1 if counts["silent"] or counts["crashed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
