@@ -135,18 +135,15 @@ std::vector<basic_geomobj> SymConstructCTouchesEllipseOnLine::other_solutions() 
     if (!conic || !object || !inputs_exist() || !object->exists()) return found;
     s_point const p = object->value().as_point();
     s_line const line = m_line->as_line();
-    // Along the line p + s u the conic's form is 2 s (g . u) + s^2 (u M u), p being on it: the
-    // other root is the other meeting. A line along an asymptote's or a parabola's axis meets
-    // the conic once.
-    SCReal a, b, c, d, e, f;
-    conic->ellipse().get_coefficients_positive_lc(a, b, c, d, e, f);
-    s_vector const u(-line.normal.y, line.normal.x);
-    s_vector const g(a * p.x + c * p.y + d, c * p.x + b * p.y + e);
-    SCReal const curvature = a * u.x * u.x + SCReal(2) * c * u.x * u.y + b * u.y * u.y;
-    SCReal const slope = g * u;
-    if (!is_finite_value(curvature) || !is_finite_value(slope) || !(fabs(curvature) > SCReal(0))) return found;
-    SCReal const s = SCReal(-2) * slope / curvature;
-    s_point const q(p.x + s * u.x, p.y + s * u.y);
+    // The meetings of the line with the conic; the one apart from the point is the other.
+    quadratic_form form;
+    conic->ellipse().get_quadratic_form(form);
+    s_vector first, second;
+    int status = 0;
+    const int count = form.solve_linear(line.normal.x, line.normal.y, line.c, first, second, status);
+    if (status != 0 || count < 1) return found;
+    s_point q(first.x, first.y);
+    if (count > 1 && distance(p, s_point(second.x, second.y)) > distance(p, q)) q = s_point(second.x, second.y);
     SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
     if (!is_finite_value(q.x) || !is_finite_value(q.y) || !(distance(p, q) > tolerance)) return found;
     basic_geomobj value = object->value();
