@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -438,7 +439,39 @@ void constraint_engine::meet_held_constraints() {
     std::vector<gpoint*> points;
     std::vector<double> start;
     const double size = free_points(member_array(), points, start);
-    const std::size_t n = points.size() * 2, m = m_held.size();
+    // A line whose step keeps a freedom of it (a line through a point in the direction it had, a
+    // line turned about its crossing or its seed, a free line) holds that freedom in its own
+    // numbers, not in a point's: its turn, counted in the figure's size, and its offset are moved
+    // too, each where the step keeps it.
+    struct free_line {
+        gbasic_geomobj* line;
+        std::size_t turn, offset; // entries, or npos
+    };
+    constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    const std::size_t point_entries = points.size() * 2;
+    std::vector<free_line> lines;
+    for (construction* step : m_plan->steps_in_order()) {
+        gobject* out = step->output().get();
+        const unsigned kept = step->kept_line_numbers();
+        if (kept == 0 || !out || (out->type() != kTypeLine && out->type() != kTypeSegment) || out->pinned() ||
+            !out->exists())
+            continue;
+        if (std::any_of(lines.begin(), lines.end(), [out](free_line const& l) { return l.line == out; })) continue;
+        auto* line = As<gbasic_geomobj>(out);
+        const s_line l = line->as_line();
+        free_line entry{line, npos, npos};
+        if (kept & construction::kKeepsTurn) {
+            entry.turn = start.size();
+            start.push_back(std::atan2(l.normal.y.AsDouble(), l.normal.x.AsDouble()) * size);
+        }
+        if (kept & construction::kKeepsOffset) {
+            entry.offset = start.size();
+            start.push_back(l.c.AsDouble());
+        }
+        lines.push_back(entry);
+    }
+    const bool any_turn = std::any_of(lines.begin(), lines.end(), [](free_line const& l) { return l.turn != npos; });
+    const std::size_t n = start.size(), m = m_held.size();
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
     constexpr int kRunAllowance = 4000;
@@ -450,6 +483,15 @@ void constraint_engine::meet_held_constraints() {
     auto place = [&](std::vector<double> const& at) {
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
+        for (free_line const& free : lines) {
+            s_line l = free.line->as_line();
+            if (free.turn != npos) {
+                const double turn = at[free.turn] / size;
+                l.normal = s_vector(SCReal(std::cos(turn)), SCReal(std::sin(turn)));
+            }
+            if (free.offset != npos) l.c = SCReal(at[free.offset]);
+            free.line->value().set_line(l);
+        }
     };
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
         ++runs;
@@ -518,6 +560,8 @@ void constraint_engine::meet_held_constraints() {
     // holds: its step places it from the same inputs and no step reads another branch sign from
     // it. Its column of the Jacobian is then zero, and no run is needed to find so.
     std::vector<char> still(points.size(), 0);
+    // Whether entry j belongs to a still point; a line's entries never do.
+    auto still_entry = [&](std::size_t j) { return j < point_entries && still[j / 2] != 0; };
     auto find_still_points = [&]() {
         still.assign(points.size(), 0);
         if (!s_leave_out_still_runs) return;
@@ -619,6 +663,17 @@ void constraint_engine::meet_held_constraints() {
                 y[2 * i] = p.x.AsDouble();
                 y[2 * i + 1] = p.y.AsDouble();
             }
+            // A line's turn is read back the whole turns nearest where it was.
+            for (free_line const& free : lines) {
+                const s_line l = free.line->as_line();
+                if (free.turn != npos) {
+                    double& turn = y[free.turn];
+                    const double read = std::atan2(l.normal.y.AsDouble(), l.normal.x.AsDouble());
+                    turn = (read + 2 * std::numbers::pi * std::round((turn / size - read) / (2 * std::numbers::pi))) *
+                           size;
+                }
+                if (free.offset != npos) y[free.offset] = l.c.AsDouble();
+            }
         };
         double y_worst = measure(y, y_r);
         settle();
@@ -645,7 +700,7 @@ void constraint_engine::meet_held_constraints() {
             std::swap(x, y);
             std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
             for (std::size_t j = 0; j < n; ++j) {
-                if (still[j / 2]) {
+                if (still_entry(j)) {
                     leave_out(drawn_at_y);
                     continue;
                 }
@@ -680,64 +735,116 @@ void constraint_engine::meet_held_constraints() {
         r = std::move(y_r);
         worst = y_worst;
     };
-    for (int iteration = 0;
-         iteration < 60 && worst > kMet && std::isfinite(worst) && runs + static_cast<int>(n) + 16 <= kRunAllowance;
-         ++iteration) {
-        // The Jacobian by forward differences, one column per coordinate.
-        std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
-        find_still_points();
-        // A still point's column is run till the runs at x show how they leave the engine: as they
-        // found it, or (a segment whose line turns at each run) as two runs ago. The next still
-        // points' runs would go on so, and are left out: one at a time in the first case, two at a
-        // time in the second, the last of an odd stretch being run.
-        std::vector<std::vector<std::uint64_t>> states;
-        std::vector<std::vector<std::int64_t>> draws;
-        std::size_t period = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const bool is_still = still[j / 2] != 0;
-            if (is_still && period == 1) {
-                leave_out(draws.back());
-                continue;
+    // The entries a search moves; empty for all.
+    std::vector<char> active;
+    // Gauss-Newton from x.
+    auto search = [&]() {
+        for (int iteration = 0;
+             iteration < 60 && worst > kMet && std::isfinite(worst) && runs + static_cast<int>(n) + 16 <= kRunAllowance;
+             ++iteration) {
+            // The Jacobian by forward differences, one column per coordinate.
+            std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0));
+            find_still_points();
+            // A still point's column is run till the runs at x show how they leave the engine: as they
+            // found it, or (a segment whose line turns at each run) as two runs ago. The next still
+            // points' runs would go on so, and are left out: one at a time in the first case, two at a
+            // time in the second, the last of an odd stretch being run.
+            std::vector<std::vector<std::uint64_t>> states;
+            std::vector<std::vector<std::int64_t>> draws;
+            std::size_t period = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (!active.empty() && !active[j]) continue;
+                const bool is_still = still_entry(j);
+                if (is_still && period == 1) {
+                    leave_out(draws.back());
+                    continue;
+                }
+                if (is_still && period == 2 && j + 1 < n && still_entry(j + 1)) {
+                    leave_out(draws[draws.size() - 2]);
+                    leave_out(draws.back());
+                    ++j;
+                    continue;
+                }
+                if (is_still && states.empty()) states.push_back(engine_state());
+                std::vector<double> moved = x;
+                moved[j] += h;
+                const bool finite = std::isfinite(measure(moved, trial_r));
+                if (is_still) {
+                    states.push_back(engine_state());
+                    draws.push_back(drawn);
+                    const std::size_t k = states.size() - 1;
+                    period = states[k] == states[k - 1] ? 1 : k >= 2 && states[k] == states[k - 2] ? 2 : 0;
+                } else {
+                    states.clear();
+                    draws.clear();
+                    period = 0;
+                }
+                if (!finite) continue;
+                for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
             }
-            if (is_still && period == 2 && j + 1 < n && still[(j + 1) / 2]) {
-                leave_out(draws[draws.size() - 2]);
-                leave_out(draws.back());
-                ++j;
-                continue;
+            std::vector<double> step;
+            if (!least_step(jacobian, r, step)) break;
+            bool better = false;
+            for (double scale = 1; scale > 1e-4; scale /= 2) {
+                std::vector<double> moved = x;
+                for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
+                const double now = measure(moved, trial_r);
+                if (now < worst) {
+                    x = std::move(moved);
+                    r = trial_r;
+                    worst = now;
+                    better = true;
+                    break;
+                }
             }
-            if (is_still && states.empty()) states.push_back(engine_state());
-            std::vector<double> moved = x;
-            moved[j] += h;
-            const bool finite = std::isfinite(measure(moved, trial_r));
-            if (is_still) {
-                states.push_back(engine_state());
-                draws.push_back(drawn);
-                const std::size_t k = states.size() - 1;
-                period = states[k] == states[k - 1] ? 1 : k >= 2 && states[k] == states[k - 2] ? 2 : 0;
-            } else {
-                states.clear();
-                draws.clear();
-                period = 0;
-            }
-            if (!finite) continue;
-            for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
+            if (!better) break;
         }
-        std::vector<double> step;
-        if (!least_step(jacobian, r, step)) break;
-        bool better = false;
-        for (double scale = 1; scale > 1e-4; scale /= 2) {
-            std::vector<double> moved = x;
-            for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
-            const double now = measure(moved, trial_r);
-            if (now < worst) {
-                x = std::move(moved);
-                r = trial_r;
-                worst = now;
-                better = true;
-                break;
-            }
+    };
+    // An angle the plan makes between two lines holds on the lines at either crossing of them, but
+    // on its sides (the rays from its vertex) at one only: moving a line's turn carries the vertex
+    // round the whole circle of the crossings, and the search may end where the sides make the
+    // angle's supplement; or it may stop where the held constraints come nearest without being
+    // met, the curves passing close. It is then made again from the free lines turned by each
+    // eighth of a half turn (a line's turn repeats after a half turn), and the first figure that
+    // meets the held constraints with its angles holding on their sides is kept.
+    auto angles_hold_on_sides = [&]() {
+        bool hold = true;
+        for_each_live_entry(member_array(), [&](gobject* g) {
+            auto* angle = dynamic_cast<gangle*>(g);
+            if (!hold || !angle || g->type() != kTypeAngle || !angle->first() || !angle->second() ||
+                !angle->first()->exists() || !angle->second()->exists())
+                return;
+            const double off =
+                std::remainder((angle->value() - angle->measured_angle_on_sides()).AsDouble(), 2 * std::numbers::pi);
+            hold = !(std::fabs(off) > std::numbers::pi / 2);
+        });
+        return hold;
+    };
+    search();
+    if (any_turn && !(worst <= 1e-11 && angles_hold_on_sides())) {
+        const std::vector<double> first_x = x, first_r = r;
+        const double first_worst = worst;
+        bool found = false;
+        for (int eighth = 1; eighth < 8 && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
+            x = start;
+            for (free_line const& free : lines)
+                if (free.turn != npos) x[free.turn] += eighth * std::numbers::pi / 8 * size;
+            worst = measure(x, r);
+            // The turns alone first, a search of a few numbers; the rest too where that comes
+            // nearer than the first search did without meeting them.
+            active.assign(n, 0);
+            for (free_line const& free : lines)
+                if (free.turn != npos) active[free.turn] = 1;
+            search();
+            active.clear();
+            if (worst < first_worst && worst > 1e-11) search();
+            found = worst <= 1e-11 && angles_hold_on_sides();
         }
-        if (!better) break;
+        if (!found && first_worst <= 1e-11) {
+            x = first_x;
+            r = first_r;
+            worst = first_worst;
+        }
     }
     if (!(worst <= 1e-11)) x = start;
     measure(x, r);

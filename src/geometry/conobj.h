@@ -27,6 +27,11 @@ public:
     virtual bool output_follows_inputs() { return false; }
     virtual void set_output_dof() {}
     virtual int dof() { return 0; }
+    // For a step whose output is a line, which of the line's numbers the step keeps from the line
+    // as it stood, the rest following from its inputs: its turn (the direction of its normal), its
+    // offset along the normal, both, or neither.
+    static constexpr unsigned kKeepsTurn = 1, kKeepsOffset = 2;
+    virtual unsigned kept_line_numbers() { return 0; }
     virtual void prepare_construction() {}
     virtual SCGObject output() = 0;
     // The values other than its present one that the output could take under the same
@@ -63,6 +68,7 @@ public:
     explicit null_construction(gobject* output) : m_output(output) {}
     void set_output_dof() override;
     int dof() override { return 2; }
+    unsigned kept_line_numbers() override;
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
 

@@ -13,6 +13,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
+#include "geometry/gcongruence.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 
@@ -22,13 +23,11 @@ constexpr int kSamples = 1024;
 constexpr int kBisections = 80;
 constexpr double kTwoPi = 6.283185307179586;
 
-bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
-
-bool line_like(gobject const* g) {
-    if (!g) return false;
-    int const t = g->actual_type();
-    return t == kTypeLine || t == kTypeSegment || t == kTypeVector || t == kTypeRay;
+bool circle_kind(int kind) { return kind == kTypeCircle || kind == kTypePoint; }
+bool line_kind(int kind) {
+    return kind == kTypeLine || kind == kTypeSegment || kind == kTypeVector || kind == kTypeRay;
 }
+bool circle_like(gobject const* g) { return g && circle_kind(g->actual_type()); }
 
 bool finite_point(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
 
@@ -91,9 +90,12 @@ bool construct_p_on_curve_meeting::takes(edge* on_curve, edge* locus, gobject* o
     gcurve* curve = meeting_curve(on_curve, output);
     gobject* other = locus->other_vertex(output);
     if (!curve || !other || other == curve) return false;
-    if (circle_like(other)) return true;
+    // An equal length's vertex has the kind its step will give it, not the one a last run left.
+    const int kind =
+        dynamic_cast<gcongruence*>(other) ? As<gcongruence>(other)->kind_along(locus) : other->actual_type();
+    if (circle_kind(kind)) return true;
     // A line meets a conic in the step of its own.
-    return line_like(other) && !dynamic_cast<gellipse*>(curve);
+    return line_kind(kind) && !dynamic_cast<gellipse*>(curve);
 }
 
 bool construct_p_on_curve_meeting::inputs_exist() {

@@ -35,6 +35,8 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 1; }
+    // Through a point or at a distance from a circle the line keeps its direction.
+    unsigned kept_line_numbers() override;
     void prepare_construction() override;
 
     void prepare_signs();
@@ -56,6 +58,7 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 1; }
+    unsigned kept_line_numbers() override { return kKeepsOffset; }
     void prepare_construction() override;
 
 protected:
@@ -72,6 +75,7 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 1; }
+    unsigned kept_line_numbers() override { return kKeepsOffset; }
     void prepare_construction() override;
 
     void prepare_signs();

@@ -409,6 +409,19 @@ SCReal gangle::measured_angle(s_line const& first_line, s_line const& second_lin
     return wrap_angle(a);
 }
 
+SCReal gangle::measured_angle_on_sides() const {
+    if (!first() || !second()) return SCReal(0);
+    auto line_of = [](gobject const* side, bool named_order) {
+        if (side->type() != kTypeSegment) return side->as_line();
+        auto const* segment = As<gsegment>(side);
+        gpoint const* from = named_order ? segment_named_first(segment) : segment_named_second(segment);
+        gpoint const* to = named_order ? segment_named_second(segment) : segment_named_first(segment);
+        if (!from || !to) return side->as_line();
+        return line_tp_tp(from->as_point(), to->as_point(), side->as_line());
+    };
+    return measured_angle(line_of(first(), m_first_side_named_order), line_of(second(), m_second_side_named_order));
+}
+
 bool gangle::is_numerically_satisfied(SCReal tolerance) {
     return angle_difference(value() - measured_angle()) < tolerance;
 }

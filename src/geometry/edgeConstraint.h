@@ -174,6 +174,9 @@ public:
     // The same on the given lines in place of the edge's own: the angle the edge would
     // read were its lines these.
     SCReal measured_angle(s_line const& first_line, s_line const& second_line) const;
+    // The same on the edge's sides, a segment read as running from the end it ran from when the
+    // angle was made, whichever way its line runs now: the angle its points show.
+    SCReal measured_angle_on_sides() const;
     // Whether those lines would meet the angle, as is_numerically_satisfied asks of the edge's own.
     bool is_met_by(s_line const& first_line, s_line const& second_line, SCReal tolerance) const;
     unsigned flags() const { return m_flags; }

@@ -56,6 +56,8 @@ void gcongruence::take_position_of(gobject* object) {
     m_defining = object;
 }
 
+int gcongruence::kind_along(edge const*) const { return actual_type(); }
+
 int gcongruence::congruence_class() const {
     gobject* a = l0();
     return a && a->type() == kTypeSegment ? As<gsegment>(a)->congruence_number() : 0;
@@ -120,6 +122,12 @@ bool gcongruence3::match_construction(construction*& step, bool make) {
     if (graph_degree() != 2) return false;
     if (make) step = create_construction();
     return true;
+}
+
+int gcongruence3::kind_along(edge const* e) const {
+    // The step follows the edge eliminated first: the incidence gives the bisector of the far
+    // ends, a length the shared end.
+    return e && e == m_incidence.get() ? kTypeLine : kTypePoint;
 }
 
 construction* gcongruence3::create_construction() {

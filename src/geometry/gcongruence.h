@@ -35,6 +35,11 @@ public:
     void take_line(s_line const& line);
     // The value becomes the position of the object, which then defines it.
     void take_position_of(gobject* object);
+    // The kind of value the vertex's own step will give it where e is the edge left to a point
+    // placed after it: the end a length is measured from, or the line of the points equally far
+    // from two ends. A plan is made before any step has run, and the kind the value has then is
+    // what the last run left, or none.
+    virtual int kind_along(edge const* e) const;
 
 private:
     // Not counted: the object whose position the value was copied from.
@@ -58,6 +63,7 @@ public:
     bool match_construction(construction*& step, bool make) override;
     virtual SCGObject create_same_type(gsegment* first, gsegment* second, gpoint* shared);
     virtual construction* create_construction();
+    int kind_along(edge const* e) const override;
 
     gpoint* shared() const { return m_shared; }
     gpoint* far1() const { return m_far1; }
@@ -91,6 +97,7 @@ public:
     bool match_construction(construction*& step, bool make) override;
     virtual SCGObject create_same_type(gsegment* first, gsegment* second);
     virtual construction* create_construction();
+    int kind_along(edge const*) const override { return kTypePoint; }
     bool constrains_segment(gpoint* p, gpoint* q);
     // The end points A0, A1, B0, B1, each the end its edge joins.
     gpoint* end(int i) const;

@@ -1114,6 +1114,16 @@ std::vector<Row> Rows() {
                         {{"how far P is from the graph", off_graph, 0, size},
                          {"how far M is from n",
                           [k, size](const Figure& f) { return f.P("M").x + 0.4 * f.P("M").y - k * size; }, 0, size}}});
+        // Refused at every fitted seed: the plan asked whether an equal length's vertex was a point
+        // from the value the last run had left it, and a figure made afresh had none.
+        const double reach = std::hypot(3 - 0.7, 2.5 - (0.49 / 3 - 1));
+        rows.push_back({"a point on a graph at a length from a point equal to a given length, the incidence last" + s,
+                        graph + "coordinates A " + Number(3 * size) + " " + Number(2.5 * size) + "\ncoordinates B " +
+                            Number(-2 * size) + " " + Number(3 * size) + "\ncoordinates C " +
+                            Number((reach - 2) * size) + " " + Number(3 * size) +
+                            "\npoint P\ncongruent PA BC\nincident P X\n",
+                        {{"distance(P,A)", [](const Figure& f) { return f.Distance("P", "A"); }, reach * size, size},
+                         {"how far P is from the graph", off_graph, 0, size}}});
         // Where the line through a given point meets a hyperbola drawn first, the meeting the sketch
         // was nearer lay behind the point, and the other was not tried.
         const std::string hyperbola = "coordinates F " + Number(-2 * size) + " 0\ncoordinates G " + Number(2 * size) +
@@ -1133,6 +1143,33 @@ std::vector<Row> Rows() {
                             Number(turn) + "\n",
                         {{"angle(P,A,B)", [](const Figure& f) { return f.Angle("P", "A", "B"); }, turn},
                          {"how far P is from h", off_hyperbola, 0, size}}});
+        // The vertex of an angle on a line or a curve, the ends of its sides given: the plan turns one
+        // side about its end and meets it with the other, and the held incidence moves that turn, which
+        // is no point's. The search ended where the sides make the angle's supplement, or where the
+        // circle of the vertices only passes near the curve.
+        auto vertex_angle = [](double ax, double ay, double vx, double vy, double bx, double by) {
+            const double ux = ax - vx, uy = ay - vy, wx = bx - vx, wy = by - vy;
+            return std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
+        };
+        rows.push_back({"the vertex of an angle on a line" + s,
+                        "coordinates A 0 0\ncoordinates C " + Number(6 * size) + " 0\nline v\ncoefficients v 1 0 " +
+                            Number(-3 * size) + "\npoint B\nincident B v\nangle A B C 2\n",
+                        {{"angle(A,B,C)", [](const Figure& f) { return f.Angle("A", "B", "C"); }, 2},
+                         {"x(B)", [](const Figure& f) { return f.P("B").x; }, 3 * size, size}}});
+        const double hx = std::cosh(0.7), hy = std::sqrt(3.0) * std::sinh(0.7);
+        const double at_hyperbola = vertex_angle(3, 2.5, hx, hy, -2, 3);
+        rows.push_back({"the vertex of an angle on a hyperbola, the incidence first" + s,
+                        hyperbola + "coordinates B " + Number(-2 * size) + " " + Number(3 * size) + "\nangle A P B " +
+                            Number(at_hyperbola) + "\n",
+                        {{"angle(A,P,B)", [](const Figure& f) { return f.Angle("A", "P", "B"); }, at_hyperbola},
+                         {"how far P is from h", off_hyperbola, 0, size}}});
+        const double at_graph = vertex_angle(3, 2.5, 0.7, 0.49 / 3 - 1, -2, 3);
+        rows.push_back({"the vertex of an angle on a graph, the incidence first" + s,
+                        graph + "coordinates A " + Number(3 * size) + " " + Number(2.5 * size) + "\ncoordinates B " +
+                            Number(-2 * size) + " " + Number(3 * size) + "\npoint P\nincident P X\nangle A P B " +
+                            Number(at_graph) + "\n",
+                        {{"angle(A,P,B)", [](const Figure& f) { return f.Angle("A", "P", "B"); }, at_graph},
+                         {"how far P is from the graph", off_graph, 0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
