@@ -439,38 +439,55 @@ void constraint_engine::meet_held_constraints() {
     std::vector<gpoint*> points;
     std::vector<double> start;
     const double size = free_points(member_array(), points, start);
-    // A line whose step keeps a freedom of it (a line through a point in the direction it had, a
-    // line turned about its crossing or its seed, a free line) holds that freedom in its own
-    // numbers, not in a point's: its turn, counted in the figure's size, and its offset are moved
-    // too, each where the step keeps it.
-    struct free_line {
-        gbasic_geomobj* line;
-        std::size_t turn, offset; // entries, or npos
+    // A line or a circle whose step keeps a freedom of it (a line through a point in the direction
+    // it had, a line turned about its crossing or its seed, a circle at given distances from two
+    // objects with the radius it had, a circle of given radius about the centre it had, a free
+    // line or circle) holds that freedom in its own numbers, not in a point's: those numbers are
+    // moved too, each where the step keeps it, a line's turn counted in the figure's size.
+    struct free_object {
+        gbasic_geomobj* object;
+        std::size_t turn, offset, centre, radius; // entries (the centre's x, then y), or npos
     };
     constexpr std::size_t npos = static_cast<std::size_t>(-1);
     const std::size_t point_entries = points.size() * 2;
-    std::vector<free_line> lines;
+    std::vector<free_object> lines;
     for (construction* step : m_plan->steps_in_order()) {
         gobject* out = step->output().get();
-        const unsigned kept = step->kept_line_numbers();
-        if (kept == 0 || !out || (out->type() != kTypeLine && out->type() != kTypeSegment) || out->pinned() ||
+        const unsigned kept = step->kept_numbers();
+        const int type = out ? out->type() : 0;
+        if (kept == 0 || (type != kTypeLine && type != kTypeSegment && type != kTypeCircle) || out->pinned() ||
             !out->exists())
             continue;
-        if (std::any_of(lines.begin(), lines.end(), [out](free_line const& l) { return l.line == out; })) continue;
-        auto* line = As<gbasic_geomobj>(out);
-        const s_line l = line->as_line();
-        free_line entry{line, npos, npos};
-        if (kept & construction::kKeepsTurn) {
-            entry.turn = start.size();
-            start.push_back(std::atan2(l.normal.y.AsDouble(), l.normal.x.AsDouble()) * size);
+        if (std::any_of(lines.begin(), lines.end(), [out](free_object const& l) { return l.object == out; })) continue;
+        auto* object = As<gbasic_geomobj>(out);
+        free_object entry{object, npos, npos, npos, npos};
+        if (type == kTypeCircle) {
+            const s_circle c = object->as_circle();
+            if (kept & construction::kKeepsCentre) {
+                entry.centre = start.size();
+                start.push_back(c.centre.x.AsDouble());
+                start.push_back(c.centre.y.AsDouble());
+            }
+            if (kept & construction::kKeepsRadius) {
+                entry.radius = start.size();
+                start.push_back(c.radius.AsDouble());
+            }
+        } else {
+            const s_line l = object->as_line();
+            if (kept & construction::kKeepsTurn) {
+                entry.turn = start.size();
+                start.push_back(std::atan2(l.normal.y.AsDouble(), l.normal.x.AsDouble()) * size);
+            }
+            if (kept & construction::kKeepsOffset) {
+                entry.offset = start.size();
+                start.push_back(l.c.AsDouble());
+            }
         }
-        if (kept & construction::kKeepsOffset) {
-            entry.offset = start.size();
-            start.push_back(l.c.AsDouble());
-        }
-        lines.push_back(entry);
+        if (entry.turn != npos || entry.offset != npos || entry.centre != npos || entry.radius != npos)
+            lines.push_back(entry);
     }
-    const bool any_turn = std::any_of(lines.begin(), lines.end(), [](free_line const& l) { return l.turn != npos; });
+    const bool any_wrap = std::any_of(lines.begin(), lines.end(),
+                                      [](free_object const& l) { return l.turn != npos || l.radius != npos; });
     const std::size_t n = start.size(), m = m_held.size();
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
@@ -483,14 +500,21 @@ void constraint_engine::meet_held_constraints() {
     auto place = [&](std::vector<double> const& at) {
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
-        for (free_line const& free : lines) {
-            s_line l = free.line->as_line();
+        for (free_object const& free : lines) {
+            if (free.object->type() == kTypeCircle) {
+                s_circle c = free.object->as_circle();
+                if (free.centre != npos) c.centre = s_point(SCReal(at[free.centre]), SCReal(at[free.centre + 1]));
+                if (free.radius != npos) c.radius = SCReal(at[free.radius]);
+                free.object->value().set_circle(c);
+                continue;
+            }
+            s_line l = free.object->as_line();
             if (free.turn != npos) {
                 const double turn = at[free.turn] / size;
                 l.normal = s_vector(SCReal(std::cos(turn)), SCReal(std::sin(turn)));
             }
             if (free.offset != npos) l.c = SCReal(at[free.offset]);
-            free.line->value().set_line(l);
+            free.object->value().set_line(l);
         }
     };
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
@@ -664,8 +688,17 @@ void constraint_engine::meet_held_constraints() {
                 y[2 * i + 1] = p.y.AsDouble();
             }
             // A line's turn is read back the whole turns nearest where it was.
-            for (free_line const& free : lines) {
-                const s_line l = free.line->as_line();
+            for (free_object const& free : lines) {
+                if (free.object->type() == kTypeCircle) {
+                    const s_circle c = free.object->as_circle();
+                    if (free.centre != npos) {
+                        y[free.centre] = c.centre.x.AsDouble();
+                        y[free.centre + 1] = c.centre.y.AsDouble();
+                    }
+                    if (free.radius != npos) y[free.radius] = c.radius.AsDouble();
+                    continue;
+                }
+                const s_line l = free.object->as_line();
                 if (free.turn != npos) {
                     double& turn = y[free.turn];
                     const double read = std::atan2(l.normal.y.AsDouble(), l.normal.x.AsDouble());
@@ -804,9 +837,10 @@ void constraint_engine::meet_held_constraints() {
     // on its sides (the rays from its vertex) at one only: moving a line's turn carries the vertex
     // round the whole circle of the crossings, and the search may end where the sides make the
     // angle's supplement; or it may stop where the held constraints come nearest without being
-    // met, the curves passing close. It is then made again from the free lines turned by each
-    // eighth of a half turn (a line's turn repeats after a half turn), and the first figure that
-    // meets the held constraints with its angles holding on their sides is kept.
+    // met, the curves passing close; a circle's free radius likewise, where the step's circle
+    // keeps a least radius. It is then made again from the free lines turned by each eighth of a
+    // half turn (a line's turn repeats after a half turn) and the free radii scaled, and the first
+    // figure that meets the held constraints with its angles holding on their sides is kept.
     auto angles_hold_on_sides = [&]() {
         bool hold = true;
         for_each_live_entry(member_array(), [&](gobject* g) {
@@ -821,20 +855,26 @@ void constraint_engine::meet_held_constraints() {
         return hold;
     };
     search();
-    if (any_turn && !(worst <= 1e-11 && angles_hold_on_sides())) {
+    if (any_wrap && !(worst <= 1e-11 && angles_hold_on_sides())) {
         const std::vector<double> first_x = x, first_r = r;
         const double first_worst = worst;
         bool found = false;
         for (int eighth = 1; eighth < 8 && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
             x = start;
-            for (free_line const& free : lines)
+            // A radius is tried at a quarter of it up to four times it.
+            constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
+            for (free_object const& free : lines) {
                 if (free.turn != npos) x[free.turn] += eighth * std::numbers::pi / 8 * size;
+                if (free.radius != npos) x[free.radius] *= kRadiusScale[eighth];
+            }
             worst = measure(x, r);
             // The turns alone first, a search of a few numbers; the rest too where that comes
             // nearer than the first search did without meeting them.
             active.assign(n, 0);
-            for (free_line const& free : lines)
+            for (free_object const& free : lines) {
                 if (free.turn != npos) active[free.turn] = 1;
+                if (free.radius != npos) active[free.radius] = 1;
+            }
             search();
             active.clear();
             if (worst < first_worst && worst > 1e-11) search();

@@ -22,8 +22,10 @@ void null_construction::set_output_dof() {
     if (m_output) m_output->set_dof_weight(2);
 }
 
-unsigned null_construction::kept_line_numbers() {
-    return m_output && m_output->type() == kTypeLine ? kKeepsTurn | kKeepsOffset : 0;
+unsigned null_construction::kept_numbers() {
+    if (!m_output) return 0;
+    if (m_output->type() == kTypeLine) return kKeepsTurn | kKeepsOffset;
+    return m_output->type() == kTypeCircle ? kKeepsCentre | kKeepsRadius : 0;
 }
 
 void null_construction::prepare_construction() {

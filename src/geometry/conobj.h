@@ -27,11 +27,11 @@ public:
     virtual bool output_follows_inputs() { return false; }
     virtual void set_output_dof() {}
     virtual int dof() { return 0; }
-    // For a step whose output is a line, which of the line's numbers the step keeps from the line
-    // as it stood, the rest following from its inputs: its turn (the direction of its normal), its
-    // offset along the normal, both, or neither.
-    static constexpr unsigned kKeepsTurn = 1, kKeepsOffset = 2;
-    virtual unsigned kept_line_numbers() { return 0; }
+    // For a step whose output is a line or a circle, which of its numbers the step keeps from the
+    // output as it stood, the rest following from its inputs: a line's turn (the direction of its
+    // normal) and its offset along the normal, a circle's centre and its radius.
+    static constexpr unsigned kKeepsTurn = 1, kKeepsOffset = 2, kKeepsCentre = 4, kKeepsRadius = 8;
+    virtual unsigned kept_numbers() { return 0; }
     virtual void prepare_construction() {}
     virtual SCGObject output() = 0;
     // The values other than its present one that the output could take under the same
@@ -68,7 +68,7 @@ public:
     explicit null_construction(gobject* output) : m_output(output) {}
     void set_output_dof() override;
     int dof() override { return 2; }
-    unsigned kept_line_numbers() override;
+    unsigned kept_numbers() override;
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
 
@@ -271,6 +271,7 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 2; }
+    unsigned kept_numbers() override { return kKeepsCentre; }
     SCGObject output() override { return m_output; }
 
 private:
@@ -401,6 +402,7 @@ public:
     bool is_constructible() override;
     void set_output_dof() override;
     int dof() override { return 1; }
+    unsigned kept_numbers() override { return kKeepsRadius; }
     void prepare_construction() override;
     bool move_to_other_branch() override { return false; }
     // The radius follows the centre: no other place is a solution of the same loci.

@@ -136,7 +136,7 @@ void construct_l_d::do_construction() {
 
 void construct_l_d::set_output_dof() { out()->set_dof_weight(1); }
 
-unsigned construct_l_d::kept_line_numbers() { return circle_like(m_other.get()) ? kKeepsTurn : 0; }
+unsigned construct_l_d::kept_numbers() { return circle_like(m_other.get()) ? kKeepsTurn : 0; }
 
 // ---- construct_l_a ---------------------------------------------------------------------------------
 

@@ -36,7 +36,7 @@ public:
     void set_output_dof() override;
     int dof() override { return 1; }
     // Through a point or at a distance from a circle the line keeps its direction.
-    unsigned kept_line_numbers() override;
+    unsigned kept_numbers() override;
     void prepare_construction() override;
 
     void prepare_signs();
@@ -58,7 +58,7 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 1; }
-    unsigned kept_line_numbers() override { return kKeepsOffset; }
+    unsigned kept_numbers() override { return kKeepsOffset; }
     void prepare_construction() override;
 
 protected:
@@ -75,7 +75,7 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 1; }
-    unsigned kept_line_numbers() override { return kKeepsOffset; }
+    unsigned kept_numbers() override { return kKeepsOffset; }
     void prepare_construction() override;
 
     void prepare_signs();

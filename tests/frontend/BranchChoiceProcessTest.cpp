@@ -1170,6 +1170,21 @@ std::vector<Row> Rows() {
                             Number(at_graph) + "\n",
                         {{"angle(A,P,B)", [](const Figure& f) { return f.Angle("A", "P", "B"); }, at_graph},
                          {"how far P is from the graph", off_graph, 0, size}}});
+        // A circle through two given points keeps its radius from run to run: the held incidence of
+        // its centre on a hyperbola had no number to move.
+        rows.push_back({"a circle through two points with its centre on a hyperbola" + s,
+                        "coordinates F " + Number(-2 * size) + " 0\ncoordinates G " + Number(2 * size) +
+                            " 0\ncoordinates E " + Number(size) + " 0\nhyperbola h F G E\ncoordinates A " +
+                            Number(3 * size) + " " + Number(2.5 * size) + "\ncoordinates B " + Number(-2 * size) + " " +
+                            Number(-3 * size) + "\ncircle k O\nincident A k\nincident B k\npoint O\nincident O h\n",
+                        {{"how far O is from h",
+                          [](const Figure& f) {
+                              return std::fabs(f.Distance("O", "F") - f.Distance("O", "G")) - f.Distance("E", "F") +
+                                     f.Distance("E", "G");
+                          },
+                          0, size},
+                         {"distance(O,A)-distance(O,B)",
+                          [](const Figure& f) { return f.Distance("O", "A") - f.Distance("O", "B"); }, 0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
