@@ -450,7 +450,7 @@ void constraint_engine::meet_held_constraints() {
     };
     constexpr std::size_t npos = static_cast<std::size_t>(-1);
     const std::size_t point_entries = points.size() * 2;
-    std::vector<free_object> lines;
+    std::vector<free_object> free_objects;
     for (construction* step : m_plan->steps_in_order()) {
         gobject* out = step->output().get();
         const unsigned kept = step->kept_numbers();
@@ -458,7 +458,9 @@ void constraint_engine::meet_held_constraints() {
         if (kept == 0 || (type != kTypeLine && type != kTypeSegment && type != kTypeCircle) || out->pinned() ||
             !out->exists())
             continue;
-        if (std::any_of(lines.begin(), lines.end(), [out](free_object const& l) { return l.object == out; })) continue;
+        if (std::any_of(free_objects.begin(), free_objects.end(),
+                        [out](free_object const& l) { return l.object == out; }))
+            continue;
         auto* object = As<gbasic_geomobj>(out);
         free_object entry{object, npos, npos, npos, npos};
         if (type == kTypeCircle) {
@@ -484,10 +486,10 @@ void constraint_engine::meet_held_constraints() {
             }
         }
         if (entry.turn != npos || entry.offset != npos || entry.centre != npos || entry.radius != npos)
-            lines.push_back(entry);
+            free_objects.push_back(entry);
     }
-    const bool any_wrap = std::any_of(lines.begin(), lines.end(),
-                                      [](free_object const& l) { return l.turn != npos || l.radius != npos; });
+    const bool any_scanned = std::any_of(free_objects.begin(), free_objects.end(),
+                                         [](free_object const& l) { return l.turn != npos || l.radius != npos; });
     const std::size_t n = start.size(), m = m_held.size();
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
@@ -500,7 +502,7 @@ void constraint_engine::meet_held_constraints() {
     auto place = [&](std::vector<double> const& at) {
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
-        for (free_object const& free : lines) {
+        for (free_object const& free : free_objects) {
             if (free.object->type() == kTypeCircle) {
                 s_circle c = free.object->as_circle();
                 if (free.centre != npos) c.centre = s_point(SCReal(at[free.centre]), SCReal(at[free.centre + 1]));
@@ -688,7 +690,7 @@ void constraint_engine::meet_held_constraints() {
                 y[2 * i + 1] = p.y.AsDouble();
             }
             // A line's turn is read back the whole turns nearest where it was.
-            for (free_object const& free : lines) {
+            for (free_object const& free : free_objects) {
                 if (free.object->type() == kTypeCircle) {
                     const s_circle c = free.object->as_circle();
                     if (free.centre != npos) {
@@ -855,7 +857,7 @@ void constraint_engine::meet_held_constraints() {
         return hold;
     };
     search();
-    if (any_wrap && !(worst <= 1e-11 && angles_hold_on_sides())) {
+    if (any_scanned && !(worst <= 1e-11 && angles_hold_on_sides())) {
         const std::vector<double> first_x = x, first_r = r;
         const double first_worst = worst;
         bool found = false;
@@ -863,7 +865,7 @@ void constraint_engine::meet_held_constraints() {
             x = start;
             // A radius is tried at a quarter of it up to four times it.
             constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
-            for (free_object const& free : lines) {
+            for (free_object const& free : free_objects) {
                 if (free.turn != npos) x[free.turn] += eighth * std::numbers::pi / 8 * size;
                 if (free.radius != npos) x[free.radius] *= kRadiusScale[eighth];
             }
@@ -871,7 +873,7 @@ void constraint_engine::meet_held_constraints() {
             // The turns alone first, a search of a few numbers; the rest too where that comes
             // nearer than the first search did without meeting them.
             active.assign(n, 0);
-            for (free_object const& free : lines) {
+            for (free_object const& free : free_objects) {
                 if (free.turn != npos) active[free.turn] = 1;
                 if (free.radius != npos) active[free.radius] = 1;
             }

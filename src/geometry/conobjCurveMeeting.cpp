@@ -91,8 +91,8 @@ bool construct_p_on_curve_meeting::takes(edge* on_curve, edge* locus, gobject* o
     gobject* other = locus->other_vertex(output);
     if (!curve || !other || other == curve) return false;
     // An equal length's vertex has the kind its step will give it, not the one a last run left.
-    const int kind =
-        dynamic_cast<gcongruence*>(other) ? As<gcongruence>(other)->kind_along(locus) : other->actual_type();
+    auto const* congruence = dynamic_cast<gcongruence const*>(other);
+    const int kind = congruence ? congruence->kind_along(locus) : other->actual_type();
     if (circle_kind(kind)) return true;
     // A line meets a conic in the step of its own.
     return line_kind(kind) && !dynamic_cast<gellipse*>(curve);
