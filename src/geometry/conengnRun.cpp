@@ -446,6 +446,7 @@ void constraint_engine::meet_held_constraints() {
     // moved too, each where the step keeps it, a line's turn counted in the figure's size.
     struct free_object {
         gbasic_geomobj* object;
+        construction* step;
         std::size_t turn, offset, centre, radius; // entries (the centre's x, then y), or npos
     };
     constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -462,7 +463,7 @@ void constraint_engine::meet_held_constraints() {
                         [out](free_object const& l) { return l.object == out; }))
             continue;
         auto* object = As<gbasic_geomobj>(out);
-        free_object entry{object, npos, npos, npos, npos};
+        free_object entry{object, step, npos, npos, npos, npos};
         if (type == kTypeCircle) {
             const s_circle c = object->as_circle();
             if (kept & construction::kKeepsCentre) {
@@ -544,11 +545,22 @@ void constraint_engine::meet_held_constraints() {
             if (!std::isfinite(r[k])) return std::numeric_limits<double>::infinity();
             worst = std::max(worst, std::fabs(r[k]));
         }
+        // A circle whose radius the search took below nothing is no figure.
+        for (free_object const& free : free_objects)
+            if (free.radius != npos && !(at[free.radius] > 0)) return std::numeric_limits<double>::infinity();
         return worst;
+    };
+    // Whether a step of the last run could not keep the numbers it was given (a free radius too
+    // small for its loci to meet, which then follows the loci): the run's output no longer moves
+    // with those numbers, and a search that steps there has no slope to leave by.
+    auto kept_numbers_changed = [&]() {
+        return std::any_of(free_objects.begin(), free_objects.end(),
+                           [](free_object const& free) { return free.step->kept_numbers_changed(); });
     };
     std::vector<double> r, trial_r;
     x = start;
     double worst = measure(x, r);
+    bool changed_at_x = kept_numbers_changed();
     constexpr double kMet = 1e-14;
     const double h = 1e-7 * size;
     // Each point's step in the plan, if any.
@@ -824,7 +836,9 @@ void constraint_engine::meet_held_constraints() {
                 std::vector<double> moved = x;
                 for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
                 const double now = measure(moved, trial_r);
-                if (now < worst) {
+                // A step onto numbers a step cannot keep, from numbers it kept, is shortened.
+                if (now < worst && !(kept_numbers_changed() && !changed_at_x)) {
+                    changed_at_x = kept_numbers_changed();
                     x = std::move(moved);
                     r = trial_r;
                     worst = now;
@@ -863,13 +877,15 @@ void constraint_engine::meet_held_constraints() {
         bool found = false;
         for (int eighth = 1; eighth < 8 && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
             x = start;
-            // A radius is tried at a quarter of it up to four times it.
+            // A radius is tried at a quarter of it up to four times it, and a radius small beside the
+            // figure as a quarter of the figure's size.
             constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
             for (free_object const& free : free_objects) {
                 if (free.turn != npos) x[free.turn] += eighth * std::numbers::pi / 8 * size;
-                if (free.radius != npos) x[free.radius] *= kRadiusScale[eighth];
+                if (free.radius != npos) x[free.radius] = kRadiusScale[eighth] * std::max(x[free.radius], size / 4);
             }
             worst = measure(x, r);
+            changed_at_x = kept_numbers_changed();
             // The turns alone first, a search of a few numbers; the rest too where that comes
             // nearer than the first search did without meeting them.
             active.assign(n, 0);

@@ -32,6 +32,9 @@ public:
     // normal) and its offset along the normal, a circle's centre and its radius.
     static constexpr unsigned kKeepsTurn = 1, kKeepsOffset = 2, kKeepsCentre = 4, kKeepsRadius = 8;
     virtual unsigned kept_numbers() { return 0; }
+    // Whether the last run could not keep those numbers as they stood, the inputs admitting none
+    // such (a free radius too small for the loci to meet): the output then follows the inputs.
+    virtual bool kept_numbers_changed() { return false; }
     virtual void prepare_construction() {}
     virtual SCGObject output() = 0;
     // The values other than its present one that the output could take under the same
@@ -173,6 +176,8 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     int dof() override { return 1; }
+    // About a point the centre keeps its direction from the point, along a line its foot on it.
+    unsigned kept_numbers() override { return kKeepsCentre; }
     void prepare_construction() override;
     SCGObject output() override { return m_output; }
 
@@ -372,6 +377,7 @@ protected:
     SCGObject m_second_angle;
 
     std::int32_t m_branch_sign = 1;
+    bool m_branch_read = false;
     std::int32_t m_first_sign = -1;
     std::int32_t m_second_sign = -1;
     SCGObject m_first_edge;
@@ -403,6 +409,7 @@ public:
     void set_output_dof() override;
     int dof() override { return 1; }
     unsigned kept_numbers() override { return kKeepsRadius; }
+    bool kept_numbers_changed() override { return m_radius_adjusted; }
     void prepare_construction() override;
     bool move_to_other_branch() override { return false; }
     // The radius follows the centre: no other place is a solution of the same loci.
@@ -411,11 +418,15 @@ public:
     void adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2);
     void adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl);
     int find_constructed_point(s_point& p, SCReal& r);
+    // As above; reread says the signs and branch read from the sketch gave no circle and others did.
+    int find_constructed_point(s_point& p, SCReal& r, bool& reread);
     SCReal free_radius() const { return m_free_radius; }
     // Whether the last construction changed the radius: the loci then touch.
     bool radius_adjusted() const { return m_radius_adjusted; }
 
 private:
+    // The centre and radius for the given edge signs and branch, with the status of find_constructed_point.
+    int solve_free(int first_sign, int second_sign, int branch, s_point& p, SCReal& r);
     SCReal m_free_radius = SCReal(0);
     bool m_radius_adjusted = false;
 };

@@ -18,6 +18,16 @@ bool line_like(gobject const* g) { return g && (g->actual_type() == kTypeLine ||
 
 // A point has radius 0 whatever its unused slot holds.
 SCReal radius_of(gobject const* g) { return g->actual_type() == kTypePoint ? SCReal(0) : g->radius(); }
+
+// Whether an edge may be read either way where the way read from the sketch has no place: a
+// tangency (either side of a line, either contact with a circle), or a distance from a circle
+// (inside it or outside).
+bool either_way(SCGObject const& e) {
+    if (e->type() == kTypeTangency) return true;
+    if (e->type() != kTypeDistance) return false;
+    auto* distance = As<edge>(e.get());
+    return distance->first()->actual_type() == kTypeCircle || distance->second()->actual_type() == kTypeCircle;
+}
 s_circle circle_of(gobject const* g) { return s_circle(g->as_point(), radius_of(g)); }
 
 } // namespace
@@ -299,6 +309,7 @@ void construct_c_d_d::compute_sign() {
     if (circle_like(a) && circle_like(b)) sign = c_dc_dc_sign();
     else if (circle_like(a)) sign = c_dc_dl_sign(a, b);
     else if (circle_like(b)) sign = -c_dc_dl_sign(b, a);
+    m_branch_read = true;
     if (sign != 0) m_branch_sign = sign;
 }
 
@@ -308,7 +319,11 @@ int construct_c_d_d::c_dc_dc_sign() {
     s_point pb = m_second_input->as_point();
     if ((pa - pb).infinitynorm() < SCReal(1e-8 * figure_unit())) return 0;
     s_line l = line_tp_tp(pa, pb, s_line());
-    return distance(o->as_point(), l) < SCReal(-1e-8 * figure_unit()) ? 1 : -1;
+    SCReal const side = distance(o->as_point(), l);
+    // On the line of the centres both meetings coincide (the loci touch): the place tells no
+    // branch, and the one read before is kept; a first reading takes one.
+    if (fabs(side) < SCReal(1e-8 * figure_unit())) return m_branch_read ? 0 : -1;
+    return side < SCReal(0) ? 1 : -1;
 }
 
 int construct_c_d_d::c_dc_dl_sign(gobject* circle, gobject* line) {
@@ -318,7 +333,10 @@ int construct_c_d_d::c_dc_dl_sign(gobject* circle, gobject* line) {
     s_point foot = projectpointonline(o->as_point(), m);
     if ((pp - foot).infinitynorm() < SCReal(1e-8 * figure_unit())) return 0;
     s_line n = line_tp_tp(pp, foot, s_line());
-    return n.normal * m.normal < SCReal(-1e-8) ? -1 : 1;
+    SCReal const side = n.normal * m.normal;
+    // On the perpendicular from the centre to the line both meetings coincide, as above.
+    if (fabs(side) < SCReal(1e-8)) return m_branch_read ? 0 : 1;
+    return side < SCReal(0) ? -1 : 1;
 }
 
 bool construct_c_d_d::significant_sign_change(int first_sign, int second_sign, int branch_sign) {
@@ -406,12 +424,6 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     // A tangency read from where the circle started may have no centre at all (inside
     // both circles it touches): it is then read the other way, the only way it can hold.
     // So may a distance from a circle, read as inside it where the point can only lie outside.
-    auto either_way = [](SCGObject const& e) {
-        if (e->type() == kTypeTangency) return true;
-        if (e->type() != kTypeDistance) return false;
-        auto* distance = As<edge>(e.get());
-        return distance->first()->actual_type() == kTypeCircle || distance->second()->actual_type() == kTypeCircle;
-    };
     bool const unsolved = status != 0;
     bool const first_either = !unsolved || either_way(m_first_edge);
     bool const second_either = !unsolved || either_way(m_second_edge);
@@ -638,7 +650,7 @@ void construct_c_d_d_radius::set_output_dof() { out()->set_dof_weight(0); }
 construct_c_d_d_free_radius::construct_c_d_d_free_radius(gbasic_geomobj* output, edge* first, edge* second)
     : construct_c_d_d(output, first, second, nullptr) {}
 
-std::vector<basic_geomobj> construct_c_d_d_free_radius::other_solutions() { return {}; }
+std::vector<basic_geomobj> construct_c_d_d_free_radius::other_solutions() { return construct_c_d_d::other_solutions(); }
 
 void construct_c_d_d_free_radius::prepare_construction() {
     construct_c_d_d::prepare_construction();
@@ -658,9 +670,10 @@ void construct_c_d_d_free_radius::adjust_radius_dc_dc(SCReal d, SCReal& d1, SCRe
         s = k2 - k1;
         if (s != 0) delta = (d + d1 - d2) * SCReal(s).inverse();
     }
+    // Each distance moves by its coefficient times the change of the radius.
     d1 = d1 + SCReal(k1) * delta;
     d2 = d2 + SCReal(k2) * delta;
-    r = s > 0 ? r + delta : r - delta;
+    r = r + delta;
 }
 
 void construct_c_d_d_free_radius::adjust_radius_dc_dl(SCReal d, SCReal& dp, SCReal& dl, SCReal& r, int kp, int kl) {
@@ -678,28 +691,86 @@ void construct_c_d_d_free_radius::adjust_radius_dc_dl(SCReal d, SCReal& dp, SCRe
 }
 
 int construct_c_d_d_free_radius::find_constructed_point(s_point& p, SCReal& r) {
+    bool unused = false;
+    return find_constructed_point(p, r, unused);
+}
+
+int construct_c_d_d_free_radius::find_constructed_point(s_point& p, SCReal& r, bool& reread) {
+    reread = false;
+    int const status = solve_free(m_first_sign, m_second_sign, m_branch_sign, p, r);
+    if (status == 0) return 0;
+    // A tangency read from where the circle started may have no circle of any radius (the
+    // line's other side, the other contact, moving away as the radius grows): the other
+    // readings are tried, and the centre nearest the start is taken.
+    bool const first_either = either_way(m_first_edge), second_either = either_way(m_second_edge);
+    if (!first_either && !second_either) return status;
+    s_point const start = out()->as_point();
+    bool found = false;
+    SCReal best;
+    for (int first : {m_first_sign, -m_first_sign}) {
+        if (first != m_first_sign && !first_either) continue;
+        for (int second : {m_second_sign, -m_second_sign}) {
+            if (second != m_second_sign && !second_either) continue;
+            for (int branch : {m_branch_sign, -m_branch_sign}) {
+                s_point candidate;
+                SCReal radius;
+                if (solve_free(first, second, branch, candidate, radius) != 0) continue;
+                SCReal const apart = distance(candidate, start);
+                if (found && !(apart < best)) continue;
+                found = true;
+                best = apart;
+                p = candidate;
+                r = radius;
+            }
+        }
+    }
+    reread = found;
+    return found ? 0 : status;
+}
+
+int construct_c_d_d_free_radius::solve_free(int first_sign, int second_sign, int branch, s_point& p, SCReal& r) {
     edge* first = As<edge>(m_first_edge.get());
     edge* second = As<edge>(m_second_edge.get());
-    SCReal d1 = c_distance_value(first, m_first_sign);
-    SCReal d2 = c_distance_value(second, m_second_sign);
+    SCReal d1 = c_distance_value(first, first_sign);
+    SCReal d2 = c_distance_value(second, second_sign);
     bool unused = false;
-    int k1 = radius_coefficient(first, out(), m_first_sign, unused);
-    int k2 = radius_coefficient(second, out(), m_second_sign, unused);
+    int k1 = radius_coefficient(first, out(), first_sign, unused);
+    int k2 = radius_coefficient(second, out(), second_sign, unused);
     r = m_free_radius;
     if (!is_finite_value(d1) || !is_finite_value(d2)) return 2;
     gobject* a = m_first_input.get();
     gobject* b = m_second_input.get();
     s_point po = out()->as_point();
+    // A contact from inside is read with the output the smaller circle, its centre's distance from
+    // the other's the difference of the radii, falling as the radius grows. Where the output is
+    // the larger and the loci do not meet, that distance is read so too, so that the radius is
+    // changed to where the output lies inside.
+    auto inside = [this, &r](edge* e, SCReal& d, int k) {
+        gobject* x = e->other_vertex(out());
+        if (k != -1 || !x || x->actual_type() != kTypeCircle) return;
+        SCReal const excess = r - radius_of(x);
+        if (!(excess > SCReal(0))) return;
+        d = e->type() == kTypeDistance ? SCReal(0) - excess - e->value() : SCReal(0) - excess;
+    };
     int status = 0;
     if (circle_like(a) && circle_like(b)) {
-        adjust_radius_dc_dc(distance(a->as_point(), b->as_point()), d1, d2, r, k1, k2);
-        p = point_dp_dp(a->as_point(), d1, b->as_point(), d2, -m_branch_sign, status, po);
+        SCReal const d = distance(a->as_point(), b->as_point());
+        if (d > d1 + d2 || d1 > d + d2 || d2 > d + d1) {
+            inside(first, d1, k1);
+            inside(second, d2, k2);
+        }
+        adjust_radius_dc_dc(d, d1, d2, r, k1, k2);
+        p = point_dp_dp(a->as_point(), d1, b->as_point(), d2, -branch, status, po);
     } else if (circle_like(a)) {
-        adjust_radius_dc_dl(distance(a->as_point(), b->as_line()), d1, d2, r, k1, -k2 * m_second_sign);
-        p = point_dp_dl(a->as_point(), d1, b->as_line(), d2, -m_branch_sign, status);
+        SCReal const d = distance(a->as_point(), b->as_line());
+        if (d > d1 + d2 || d2 > d + d1) inside(first, d1, k1);
+        adjust_radius_dc_dl(d, d1, d2, r, k1, -k2 * second_sign);
+        p = point_dp_dl(a->as_point(), d1, b->as_line(), d2, -branch, status);
     } else if (circle_like(b)) {
-        adjust_radius_dc_dl(distance(b->as_point(), a->as_line()), d2, d1, r, k2, -k1 * m_first_sign);
-        p = point_dp_dl(b->as_point(), d2, a->as_line(), d1, m_branch_sign, status);
+        SCReal const d = distance(b->as_point(), a->as_line());
+        if (d > d2 + d1 || d1 > d + d2) inside(second, d2, k2);
+        adjust_radius_dc_dl(d, d2, d1, r, k2, -k1 * first_sign);
+        p = point_dp_dl(b->as_point(), d2, a->as_line(), d1, branch, status);
     } else {
         p = point_dl_dl(a->as_line(), d1, b->as_line(), d2, status, po);
     }
@@ -714,7 +785,8 @@ void construct_c_d_d_free_radius::do_construction() {
     s_point p(SCReal(0), SCReal(0));
     SCReal r = m_free_radius;
     m_radius_adjusted = false;
-    if (find_constructed_point(p, r) != 0) {
+    bool reread = false;
+    if (find_constructed_point(p, r, reread) != 0) {
         make_outputs_non_existant();
         return;
     }
@@ -725,6 +797,8 @@ void construct_c_d_d_free_radius::do_construction() {
     o->set_exists_bits(true);
     o->previous_value() = o->value();
     o->value().set_slot(3, r);
+    // The signs of the circle found, so that the next solve continues it.
+    if (reread) prepare_signs();
 }
 
 bool construct_c_d_d_free_radius::is_constructible() {

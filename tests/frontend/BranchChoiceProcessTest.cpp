@@ -1185,6 +1185,83 @@ std::vector<Row> Rows() {
                           0, size},
                          {"distance(O,A)-distance(O,B)",
                           [](const Figure& f) { return f.Distance("O", "A") - f.Distance("O", "B"); }, 0, size}}});
+        // A circle of given radius through a given point keeps its centre's direction from the point:
+        // the held incidence of the centre had no number to move.
+        rows.push_back({"a circle of given radius through a point with its centre on a line, the incidence last" + s,
+                        "line X\ncoefficients X 0 1 " + Number(-size) + "\ncoordinates A 0 " + Number(2.2 * size) +
+                            "\ncircle k O\npoint O\nincident A k\nradius k " + Number(1.3 * size) + "\nincident O X\n",
+                        {{"y(O)", [](const Figure& f) { return f.P("O").y; }, size, size},
+                         {"distance(O,A)", [](const Figure& f) { return f.Distance("O", "A"); }, 1.3 * size, size}}});
+        // A circle touching a line and a circle, its radius free: the side of the line read from the
+        // sketch gave no circle of any radius, and the step gave up without reading the other.
+        {
+            const double qx = std::sqrt(2.0) * std::cos(-1.3), qy = std::sin(-1.3);
+            const double a = std::cos(-1.2), b = std::sin(-1.2), c = -(a * qx + b * qy + 1.3);
+            const double ux = qx + 1.9 * std::cos(-2.5), uy = qy + 1.9 * std::sin(-2.5);
+            rows.push_back(
+                {"a circle touching a line and a circle with its centre on an ellipse, the incidence first" + s,
+                 "coordinates F " + Number(-size) + " 0\ncoordinates G " + Number(size) + " 0\ncoordinates E 0 " +
+                     Number(size) + "\nellipse X F G E\nline m\ncoefficients m " + Number(a) + " " + Number(b) + " " +
+                     Number(c * size) + "\ncoordinates U " + Number(ux * size) + " " + Number(uy * size) +
+                     "\ncircle u U\nradius u " + Number(0.6 * size) +
+                     "\ncircle k Q\npoint Q\nincident Q X\ntangent k m\ntangent k u\n",
+                 {{"how far Q is from X",
+                   [](const Figure& f) {
+                       return f.Distance("Q", "F") + f.Distance("Q", "G") - f.Distance("E", "F") - f.Distance("E", "G");
+                   },
+                   0, size},
+                  {"distance(Q,m)-radius(k)",
+                   [a, b, c, size](const Figure& f) {
+                       return std::fabs(a * f.P("Q").x + b * f.P("Q").y + c * size) - f.Radius("k");
+                   },
+                   0, size},
+                  // Either contact touches.
+                  {"how far k is from touching u",
+                   [](const Figure& f) {
+                       const double d = f.Distance("Q", "U"), rk = f.Radius("k"), ru = f.Radius("u");
+                       return std::min(std::fabs(d - rk - ru), std::fabs(d - std::fabs(rk - ru)));
+                   },
+                   0, size}}});
+        }
+        // A circle through a point inside a circle and touching it, its centre on an ellipse: the
+        // step keeps the centre's direction from the point, which the held incidence could not move.
+        {
+            const double qx = std::sqrt(2.0) * std::cos(0.7), qy = std::sin(0.7);
+            const double ax = qx + 1.3 * std::cos(0.4), ay = qy + 1.3 * std::sin(0.4);
+            const double wx = qx + 1.1 * std::cos(1.1), wy = qy + 1.1 * std::sin(1.1);
+            rows.push_back(
+                {"a circle through a point touching a circle from inside with its centre on an ellipse, the "
+                 "incidence last" +
+                     s,
+                 "coordinates F " + Number(-size) + " 0\ncoordinates G " + Number(size) + " 0\ncoordinates E 0 " +
+                     Number(size) + "\nellipse X F G E\ncoordinates A " + Number(ax * size) + " " + Number(ay * size) +
+                     "\ncoordinates W " + Number(wx * size) + " " + Number(wy * size) + "\ncircle w W\nradius w " +
+                     Number(2.4 * size) + "\ncircle k Q\npoint Q\nincident A k\ntangent k w\nincident Q X\n",
+                 {{"how far Q is from X",
+                   [](const Figure& f) {
+                       return f.Distance("Q", "F") + f.Distance("Q", "G") - f.Distance("E", "F") - f.Distance("E", "G");
+                   },
+                   0, size},
+                  {"distance(Q,A)-radius(k)", [](const Figure& f) { return f.Distance("Q", "A") - f.Radius("k"); }, 0,
+                   size},
+                  {"distance(Q,W)-|radius(w)-radius(k)|",
+                   [](const Figure& f) { return f.Distance("Q", "W") - std::fabs(f.Radius("w") - f.Radius("k")); }, 0,
+                   size}}});
+        }
+        // A circle through a point and touching a line, its centre on a graph: the centre's search
+        // stepped to a radius too small for the loci to meet, where the step keeps none, and stopped.
+        rows.push_back(
+            {"a circle through a point touching a line with its centre on a graph" + s,
+             graph + "coordinates A " + Number(3 * size) + " " + Number(2.5 * size) + "\nline l\ncoefficients l 0 1 " +
+                 Number(3 * size) + "\ncircle k O\nincident A k\ntangent k l\npoint O\nincident O X\n",
+             {{"how far O is from the graph",
+               [size](const Figure& f) {
+                   const double x = f.P("O").x / size, y = f.P("O").y / size;
+                   return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
+               },
+               0, size},
+              {"distance(O,A)-distance(O,l)",
+               [size](const Figure& f) { return f.Distance("O", "A") - (f.P("O").y + 3 * size); }, 0, size}}});
         rows.push_back({"circles touching from outside" + s,
                         "coordinates O 0 0\ncircle c O\nradius c " + Number(size) + "\ncircle d Q\nradius d " +
                             Number(2 * size) + "\ncircleoutside c d\ntangent c d\n",
