@@ -377,6 +377,7 @@ protected:
     SCGObject m_second_angle;
 
     std::int32_t m_branch_sign = 1;
+    // Whether a branch was read: where the output's place tells none, the first reading takes one.
     bool m_branch_read = false;
     std::int32_t m_first_sign = -1;
     std::int32_t m_second_sign = -1;
@@ -412,7 +413,7 @@ public:
     bool kept_numbers_changed() override { return m_radius_adjusted; }
     void prepare_construction() override;
     bool move_to_other_branch() override { return false; }
-    // The radius follows the centre: no other place is a solution of the same loci.
+    // Every other reading of the edges' signs and of the branch, at the radius the circle has.
     std::vector<basic_geomobj> other_solutions() override;
 
     void adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2);
