@@ -883,15 +883,8 @@ void constraint_engine::meet_held_constraints() {
         const std::vector<double> first_x = x, first_r = r;
         const double first_worst = worst;
         bool found = false;
-        // A sketch laid out far larger than its figure keeps radii the figure's own never come near:
-        // a radius is tried at half the figure's unit up to four times it too, the rest as it started.
-        const bool any_radius = std::any_of(free_objects.begin(), free_objects.end(),
-                                            [](free_object const& l) { return l.radius != npos; });
-        const int restarts = any_radius ? 12 : 8;
-        for (int eighth = 1; eighth < restarts && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance;
-             ++eighth) {
+        for (int eighth = 1; eighth < 8 && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
             x = start;
-            const bool in_units = eighth >= 8;
             // A radius is tried at a quarter of it up to four times it, and a radius small beside the
             // figure as a quarter of the figure's size. A centre is moved by the figure's size in each
             // eighth of a turn: its step takes from there the place on its locus it keeps (the
@@ -899,10 +892,6 @@ void constraint_engine::meet_held_constraints() {
             constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
             const double heading = eighth * std::numbers::pi / 4;
             for (free_object const& free : free_objects) {
-                if (in_units) {
-                    if (free.radius != npos) x[free.radius] = figure_unit() * std::ldexp(1.0, eighth - 9);
-                    continue;
-                }
                 if (free.turn != npos) x[free.turn] += eighth * std::numbers::pi / 8 * size;
                 if (free.radius != npos) x[free.radius] = kRadiusScale[eighth] * std::max(x[free.radius], size / 4);
                 if (free.centre != npos) {
@@ -911,7 +900,6 @@ void constraint_engine::meet_held_constraints() {
                 }
             }
             for (std::size_t i : sliding) {
-                if (in_units) break;
                 x[2 * i] += size * std::cos(heading);
                 x[2 * i + 1] += size * std::sin(heading);
             }

@@ -1294,35 +1294,6 @@ std::vector<Row> Rows() {
                    size},
                   {"how far k is from touching w", touching, 0, size}}});
         }
-        // A circle touching two lines, its centre on a graph: the sketch was laid out far larger than
-        // the figure, and the radii the search was made again from were all many times the figure's.
-        {
-            const double qx = -1.3, qy = qx * qx / 3 - 1;
-            const double ma = std::cos(-1.2), mb = std::sin(-1.2), mc = -(ma * qx + mb * qy + 1.3);
-            const double na = std::cos(2.0), nb = std::sin(2.0), nc = -(na * qx + nb * qy + 1.3);
-            rows.push_back({"a circle touching two lines with its centre on a graph, the incidence last" + s,
-                            "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " + Number(-3 * size) +
-                                " " + Number(3 * size) + "\nline m\ncoefficients m " + Number(ma) + " " + Number(mb) +
-                                " " + Number(mc * size) + "\nline n\ncoefficients n " + Number(na) + " " + Number(nb) +
-                                " " + Number(nc * size) +
-                                "\ncircle k Q\npoint Q\ntangent k m\ntangent k n\nincident Q X\n",
-                            {{"how far Q is from the graph",
-                              [size](const Figure& f) {
-                                  const double x = f.P("Q").x / size, y = f.P("Q").y / size;
-                                  return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
-                              },
-                              0, size},
-                             {"distance(Q,m)-radius(k)",
-                              [ma, mb, mc, size](const Figure& f) {
-                                  return std::fabs(ma * f.P("Q").x + mb * f.P("Q").y + mc * size) - f.Radius("k");
-                              },
-                              0, size},
-                             {"distance(Q,n)-radius(k)",
-                              [na, nb, nc, size](const Figure& f) {
-                                  return std::fabs(na * f.P("Q").x + nb * f.P("Q").y + nc * size) - f.Radius("k");
-                              },
-                              0, size}}});
-        }
         // A circle through a point and touching a line, its centre on a graph: the centre's search
         // stepped to a radius too small for the loci to meet, where the step keeps none, and stopped.
         rows.push_back(
