@@ -15,7 +15,6 @@ count of each and one line a program with its failing runs; with --out, writes t
 Exits 1 when any run is silent or crashed.
 """
 
-import argparse
 import itertools
 import json
 import math
@@ -23,12 +22,10 @@ import os
 import re
 import subprocess
 import sys
-from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sweep_curve_pairs import curves  # noqa: E402
+from sweep_curve_pairs import curves, run_sweep  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 RADIUS = 1.3
 
 
@@ -106,40 +103,7 @@ def judge(lumbra, body, tests, size, seed, fitted):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("lumbra", nargs="?", default=os.path.join(HERE, "..", "build-rel", "lumbra"))
-    parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--nooptimize-seeds", type=int, default=10)
-    parser.add_argument("--size", type=float, default=1.0)
-    parser.add_argument("-j", "--jobs", type=int, default=4)
-    parser.add_argument("--out", default=None)
-    options = parser.parse_args()
-    table = programs(options.size)
-    runs = [(k, seed, True) for k in range(len(table)) for seed in range(1, options.seeds + 1)]
-    runs += [(k, seed, False) for k in range(len(table)) for seed in range(1, options.nooptimize_seeds + 1)]
-
-    def one(run):
-        k, seed, fitted = run
-        _, body, tests = table[k]
-        return run, judge(options.lumbra, body, tests, options.size, seed, fitted)
-
-    counts = {"right": 0, "refused": 0, "silent": 0, "crashed": 0}
-    failing = {}
-    with ThreadPoolExecutor(options.jobs) as pool:
-        for (k, seed, fitted), (verdict, what) in pool.map(one, runs):
-            counts[verdict] += 1
-            if verdict != "right":
-                failing.setdefault(k, []).append(("%d%s" % (seed, "" if fitted else "n"), verdict, what))
-    print("programs %d, runs %d: %s" % (len(table), len(runs), ", ".join("%s %d" % item for item in counts.items())))
-    for k in sorted(failing):
-        name, body, _ = table[k]
-        print("%d %s: %s | %s: %s" % (len(failing[k]), name, " ".join(s for s, _, _ in failing[k]), failing[k][0][1],
-                                      failing[k][0][2]))
-        if options.out:
-            os.makedirs(options.out, exist_ok=True)
-            with open(os.path.join(options.out, "circle-%d.lmb" % k), "w") as out:
-                out.write(body)
-    return 1 if counts["silent"] or counts["crashed"] else 0
+    return run_sweep(__doc__.splitlines()[0], programs, judge, "circle")
 
 
 if __name__ == "__main__":

@@ -115,8 +115,11 @@ def judge(lumbra, body, gap, size, seed, fitted):
     return "right", ""
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def run_sweep(description, table, judge, prefix):
+    """Runs every program of table, (name, body, test), through judge(lumbra, body, test, size, seed,
+    fitted) at the command line's seeds; prints the counts and the failing programs, writes them to
+    --out as PREFIX-K.lmb; 1 when any run is silent or crashed."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("lumbra", nargs="?", default=os.path.join(HERE, "..", "build-rel", "lumbra"))
     parser.add_argument("--seeds", type=int, default=20)
     parser.add_argument("--nooptimize-seeds", type=int, default=10)
@@ -124,14 +127,14 @@ def main():
     parser.add_argument("-j", "--jobs", type=int, default=4)
     parser.add_argument("--out", default=None)
     options = parser.parse_args()
-    table = programs(options.size)
+    table = table(options.size)
     runs = [(k, seed, True) for k in range(len(table)) for seed in range(1, options.seeds + 1)]
     runs += [(k, seed, False) for k in range(len(table)) for seed in range(1, options.nooptimize_seeds + 1)]
 
     def one(run):
         k, seed, fitted = run
-        _, body, gap = table[k]
-        return run, judge(options.lumbra, body, gap, options.size, seed, fitted)
+        _, body, test = table[k]
+        return run, judge(options.lumbra, body, test, options.size, seed, fitted)
 
     counts = {"right": 0, "refused": 0, "silent": 0, "crashed": 0}
     failing = {}
@@ -147,9 +150,13 @@ def main():
                                       failing[k][0][2]))
         if options.out:
             os.makedirs(options.out, exist_ok=True)
-            with open(os.path.join(options.out, "pair-%d.lmb" % k), "w") as out:
+            with open(os.path.join(options.out, "%s-%d.lmb" % (prefix, k)), "w") as out:
                 out.write(body)
     return 1 if counts["silent"] or counts["crashed"] else 0
+
+
+def main():
+    return run_sweep(__doc__.splitlines()[0], programs, judge, "pair")
 
 
 if __name__ == "__main__":
