@@ -261,6 +261,13 @@ public:
     // Points of one part that is not the whole graph are tried on that part alone.
     bool ok_to_fix_all(std::vector<gobject*> const& points);
     bool trial_open() const { return m_trial_open; }
+    // While a layout fit moves the sketch, the held constraints' search is made once from each
+    // sketch the fit tries, not again from other starts: the fit needs only whether its step
+    // keeps the figure, and the figure it ends with is solved anew with every start.
+    void set_layout_fit(bool on) { m_layout_fit = on; }
+    // Whether the last run's held search, made during a layout fit, stopped short of its other
+    // starts without meeting the held constraints.
+    bool held_search_cut_short() const { return m_held_cut_short; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,
     // adjacency, segments' ends, circles' points and congruences' segments, in member order.
     // Empty when the whole graph plans: that is every live member, the graph did not plan, or g
@@ -362,6 +369,8 @@ private:
     elimination_queue m_elimination;
     std::int32_t m_saved_planning_result = 0;
     bool m_trial_open = false;
+    bool m_layout_fit = false;
+    bool m_held_cut_short = false;
     bool m_logging_changes = false;
     // Not held: an entry is used only while the member list still holds it.
     std::vector<gobject*> m_change_log;

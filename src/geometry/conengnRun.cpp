@@ -100,7 +100,7 @@ int constraint_engine::resolve_constraints() {
         if (m_symbolic_model && g_symbolic_model_hooks) g_symbolic_model_hooks->ClearAddedVariables(*m_symbolic_model);
         m_replan = 0;
     }
-    m_held_doubled = false;
+    m_held_doubled = m_held_cut_short = false;
     if (m_planning_result != 0) return m_planning_result;
     do_constructions(true);
     if (!m_held.empty() && !m_trial_open) meet_held_constraints();
@@ -489,8 +489,9 @@ void constraint_engine::meet_held_constraints() {
         if (entry.turn != npos || entry.offset != npos || entry.centre != npos || entry.radius != npos)
             free_objects.push_back(entry);
     }
-    const bool any_scanned = std::any_of(free_objects.begin(), free_objects.end(),
-                                         [](free_object const& l) { return l.turn != npos || l.radius != npos; });
+    const bool any_scanned = std::any_of(free_objects.begin(), free_objects.end(), [](free_object const& l) {
+        return l.turn != npos || l.radius != npos || l.centre != npos;
+    });
     const std::size_t n = start.size(), m = m_held.size();
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
@@ -573,6 +574,12 @@ void constraint_engine::meet_held_constraints() {
             if (at != index.end() && !step_of[at->second]) step_of[at->second] = step;
         }
     }
+    // The points whose step keeps one number of them, sliding along a locus (a curve, a line, a
+    // circle about a point): like a line's turn, the search may end where the locus only comes near.
+    // Where lines or circles keep numbers too, those are what the search is made again from.
+    std::vector<std::size_t> sliding;
+    for (std::size_t i = 0; i < points.size() && !any_scanned; ++i)
+        if (step_of[i] && step_of[i]->dof() == 1) sliding.push_back(i);
     // What a run leaves that a later run reads: every object's value, the values before the run
     // of all but the points (each run sets those anew), existence, the order of a segment's ends,
     // and whether each step's output exists now and did before.
@@ -836,8 +843,10 @@ void constraint_engine::meet_held_constraints() {
                 std::vector<double> moved = x;
                 for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
                 const double now = measure(moved, trial_r);
-                // A step onto numbers a step cannot keep, from numbers it kept, is shortened.
-                if (now < worst && !(kept_numbers_changed() && !changed_at_x)) {
+                // A step onto numbers a step cannot keep, from numbers it kept, is shortened; so is
+                // one that gains only in the last digits, where the search has come to rest short
+                // of meeting them and would crawl on till its iterations run out.
+                if (now < worst * (1 - 1e-9) && !(kept_numbers_changed() && !changed_at_x)) {
                     changed_at_x = kept_numbers_changed();
                     x = std::move(moved);
                     r = trial_r;
@@ -854,8 +863,9 @@ void constraint_engine::meet_held_constraints() {
     // round the whole circle of the crossings, and the search may end where the sides make the
     // angle's supplement; or it may stop where the held constraints come nearest without being
     // met, the curves passing close; a circle's free radius likewise, where the step's circle
-    // keeps a least radius. It is then made again from the free lines turned by each eighth of a
-    // half turn (a line's turn repeats after a half turn) and the free radii scaled, and the first
+    // keeps a least radius, and a centre or a point sliding on its locus. It is then made again
+    // from the free lines turned by each eighth of a half turn (a line's turn repeats after a half
+    // turn), the free radii scaled and the centres and sliding points moved round, and the first
     // figure that meets the held constraints with its angles holding on their sides is kept.
     auto angles_hold_on_sides = [&]() {
         bool hold = true;
@@ -871,28 +881,55 @@ void constraint_engine::meet_held_constraints() {
         return hold;
     };
     search();
-    if (any_scanned && !(worst <= 1e-11 && angles_hold_on_sides())) {
+    const bool restart = (any_scanned || !sliding.empty()) && !(worst <= 1e-11 && angles_hold_on_sides());
+    m_held_cut_short = restart && m_layout_fit;
+    if (restart && !m_layout_fit) {
         const std::vector<double> first_x = x, first_r = r;
         const double first_worst = worst;
         bool found = false;
-        for (int eighth = 1; eighth < 8 && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
+        // A sketch laid out far larger than its figure keeps radii the figure's own never come near:
+        // a radius is tried at half the figure's unit up to four times it too, the rest as it started.
+        const bool any_radius = std::any_of(free_objects.begin(), free_objects.end(),
+                                            [](free_object const& l) { return l.radius != npos; });
+        const int restarts = any_radius ? 12 : 8;
+        for (int eighth = 1; eighth < restarts && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance;
+             ++eighth) {
             x = start;
+            const bool in_units = eighth >= 8;
             // A radius is tried at a quarter of it up to four times it, and a radius small beside the
-            // figure as a quarter of the figure's size.
+            // figure as a quarter of the figure's size. A centre is moved by the figure's size in each
+            // eighth of a turn: its step takes from there the place on its locus it keeps (the
+            // direction from a point, the foot on a line).
             constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
+            const double heading = eighth * std::numbers::pi / 4;
             for (free_object const& free : free_objects) {
+                if (in_units) {
+                    if (free.radius != npos) x[free.radius] = figure_unit() * std::ldexp(1.0, eighth - 9);
+                    continue;
+                }
                 if (free.turn != npos) x[free.turn] += eighth * std::numbers::pi / 8 * size;
                 if (free.radius != npos) x[free.radius] = kRadiusScale[eighth] * std::max(x[free.radius], size / 4);
+                if (free.centre != npos) {
+                    x[free.centre] += size * std::cos(heading);
+                    x[free.centre + 1] += size * std::sin(heading);
+                }
+            }
+            for (std::size_t i : sliding) {
+                if (in_units) break;
+                x[2 * i] += size * std::cos(heading);
+                x[2 * i + 1] += size * std::sin(heading);
             }
             worst = measure(x, r);
             changed_at_x = kept_numbers_changed();
-            // The turns alone first, a search of a few numbers; the rest too where that comes
+            // The numbers moved alone first, a search of a few numbers; the rest too where that comes
             // nearer than the first search did without meeting them.
             active.assign(n, 0);
             for (free_object const& free : free_objects) {
                 if (free.turn != npos) active[free.turn] = 1;
                 if (free.radius != npos) active[free.radius] = 1;
+                if (free.centre != npos) active[free.centre] = active[free.centre + 1] = 1;
             }
+            for (std::size_t i : sliding) active[2 * i] = active[2 * i + 1] = 1;
             search();
             active.clear();
             if (worst < first_worst && worst > 1e-11) search();

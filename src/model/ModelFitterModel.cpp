@@ -359,10 +359,12 @@ std::int32_t CFModelFitter::DoFit() {
         explicit Fitting(CFModelFitter& fitter) : m_fitter(fitter) {
             m_fitter.m_fitting = true;
             m_fitter.m_model->m_score_may_stop = true;
+            if (m_fitter.m_engine) m_fitter.m_engine->ConstraintEngine().set_layout_fit(true);
         }
         ~Fitting() {
             m_fitter.m_fitting = m_fitter.m_in_place_figure = false;
             m_fitter.m_model->m_score_may_stop = false;
+            if (m_fitter.m_engine) m_fitter.m_engine->ConstraintEngine().set_layout_fit(false);
         }
         CFModelFitter& m_fitter;
     };
@@ -373,7 +375,9 @@ std::int32_t CFModelFitter::DoFit() {
     // What reads the engine after the fit finds it as a rebuild of the last vector leaves it. A
     // fit stopped by the budget leaves the points it wrote in place: the figure is solved anew
     // once the search ends, and a rebuild of a large figure costs what a whole step does.
-    if (m_in_place_written && !OutOfTime()) UpdateParameters(m_current_parameters);
+    // A last rebuild whose held search the fit cut short is made again with every start.
+    const bool cut_short = m_engine && !m_in_place_written && m_engine->ConstraintEngine().held_search_cut_short();
+    if ((m_in_place_written && !OutOfTime()) || cut_short) UpdateParameters(m_current_parameters);
     return optimizer.m_success ? 1 : 0;
 }
 

@@ -1248,6 +1248,81 @@ std::vector<Row> Rows() {
                    [](const Figure& f) { return f.Distance("Q", "W") - std::fabs(f.Radius("w") - f.Radius("k")); }, 0,
                    size}}});
         }
+        // A circle touching a circle from inside, its centre on a curve, the incidence first: the search
+        // of the centre's direction from the circle's centre, or of the centre's place on the curve,
+        // ended where the locus only comes near the curve, and was not made again from elsewhere.
+        {
+            // Either contact touches.
+            auto touching = [](const Figure& f) {
+                const double d = f.Distance("Q", "W"), rk = f.Radius("k"), rw = f.Radius("w");
+                return std::min(std::fabs(d - rk - rw), std::fabs(d - std::fabs(rk - rw)));
+            };
+            const double gx = 2.2, gy = gx * gx / 3 - 1;
+            rows.push_back(
+                {"a circle of given radius touching a circle from inside with its centre on a graph, the incidence "
+                 "first" +
+                     s,
+                 "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " + Number(-3 * size) + " " +
+                     Number(3 * size) + "\ncoordinates W " + Number((gx + 1.1 * std::cos(1.1)) * size) + " " +
+                     Number((gy + 1.1 * std::sin(1.1)) * size) + "\ncircle w W\nradius w " + Number(2.4 * size) +
+                     "\ncircle k Q\npoint Q\nincident Q X\ntangent k w\nradius k " + Number(1.3 * size) + "\n",
+                 {{"how far Q is from the graph",
+                   [size](const Figure& f) {
+                       const double x = f.P("Q").x / size, y = f.P("Q").y / size;
+                       return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
+                   },
+                   0, size},
+                  {"radius(k)", [](const Figure& f) { return f.Radius("k"); }, 1.3 * size, size},
+                  {"how far k is from touching w", touching, 0, size}}});
+            const double hx = std::cosh(2.2), hy = std::sqrt(3.0) * std::sinh(2.2);
+            rows.push_back(
+                {"a circle through a point touching a circle from inside with its centre on a hyperbola, the "
+                 "incidence first" +
+                     s,
+                 hyperbola.substr(0, hyperbola.find("coordinates A")) + "coordinates A " +
+                     Number((hx + 1.3 * std::cos(0.4)) * size) + " " + Number((hy + 1.3 * std::sin(0.4)) * size) +
+                     "\ncoordinates W " + Number((hx + 1.1 * std::cos(1.1)) * size) + " " +
+                     Number((hy + 1.1 * std::sin(1.1)) * size) + "\ncircle w W\nradius w " + Number(2.4 * size) +
+                     "\ncircle k Q\npoint Q\nincident Q h\nincident A k\ntangent k w\n",
+                 {{"how far Q is from h",
+                   [](const Figure& f) {
+                       return std::fabs(f.Distance("Q", "F") - f.Distance("Q", "G")) - f.Distance("E", "F") +
+                              f.Distance("E", "G");
+                   },
+                   0, size},
+                  {"distance(Q,A)-radius(k)", [](const Figure& f) { return f.Distance("Q", "A") - f.Radius("k"); }, 0,
+                   size},
+                  {"how far k is from touching w", touching, 0, size}}});
+        }
+        // A circle touching two lines, its centre on a graph: the sketch was laid out far larger than
+        // the figure, and the radii the search was made again from were all many times the figure's.
+        {
+            const double qx = -1.3, qy = qx * qx / 3 - 1;
+            const double ma = std::cos(-1.2), mb = std::sin(-1.2), mc = -(ma * qx + mb * qy + 1.3);
+            const double na = std::cos(2.0), nb = std::sin(2.0), nc = -(na * qx + nb * qy + 1.3);
+            rows.push_back({"a circle touching two lines with its centre on a graph, the incidence last" + s,
+                            "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " + Number(-3 * size) +
+                                " " + Number(3 * size) + "\nline m\ncoefficients m " + Number(ma) + " " + Number(mb) +
+                                " " + Number(mc * size) + "\nline n\ncoefficients n " + Number(na) + " " + Number(nb) +
+                                " " + Number(nc * size) +
+                                "\ncircle k Q\npoint Q\ntangent k m\ntangent k n\nincident Q X\n",
+                            {{"how far Q is from the graph",
+                              [size](const Figure& f) {
+                                  const double x = f.P("Q").x / size, y = f.P("Q").y / size;
+                                  return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
+                              },
+                              0, size},
+                             {"distance(Q,m)-radius(k)",
+                              [ma, mb, mc, size](const Figure& f) {
+                                  return std::fabs(ma * f.P("Q").x + mb * f.P("Q").y + mc * size) - f.Radius("k");
+                              },
+                              0, size},
+                             {"distance(Q,n)-radius(k)",
+                              [na, nb, nc, size](const Figure& f) {
+                                  return std::fabs(na * f.P("Q").x + nb * f.P("Q").y + nc * size) - f.Radius("k");
+                              },
+                              0, size}}});
+        }
         // A circle through a point and touching a line, its centre on a graph: the centre's search
         // stepped to a radius too small for the loci to meet, where the step keeps none, and stopped.
         rows.push_back(
