@@ -889,20 +889,36 @@ void constraint_engine::meet_held_constraints() {
         bool found = false;
         // A sketch laid out far larger than its figure keeps radii the figure's own never come near:
         // a radius is tried at half the figure's unit up to four times it too, the rest as it started.
+        constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
         const bool any_radius = std::any_of(free_objects.begin(), free_objects.end(),
                                             [](free_object const& l) { return l.radius != npos; });
-        const int restarts = any_radius ? 12 : 8;
-        for (int eighth = 1; eighth < restarts && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance;
-             ++eighth) {
+        // A circle of free radius whose loci touch (its radius the least they meet at) goes on from
+        // there along the branch read before, the place telling none: the radii are tried on the
+        // other branch too.
+        std::vector<std::pair<construct_c_d_d_free_radius*, int>> touching;
+        for (free_object const& free : free_objects) {
+            auto* step = dynamic_cast<construct_c_d_d_free_radius*>(free.step);
+            if (step && free.radius != npos) touching.emplace_back(step, -step->branch_sign());
+        }
+        const int restarts = any_radius ? 12 : 8, other_branch = touching.empty() ? 0 : 8;
+        for (int eighth = 1;
+             eighth < restarts + other_branch && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
             x = start;
-            const bool in_units = eighth >= 8;
+            const bool in_units = eighth >= 8 && eighth < restarts;
+            if (eighth >= restarts) {
+                // The scaled radii again, from the first, on the other branch.
+                for (auto [step, branch] : touching) step->take_branch_next_run(branch);
+                for (free_object const& free : free_objects)
+                    if (free.radius != npos)
+                        x[free.radius] = kRadiusScale[eighth - restarts] * std::max(x[free.radius], size / 4);
+            }
             // A radius is tried at a quarter of it up to four times it, and a radius small beside the
             // figure as a quarter of the figure's size. A centre is moved by the figure's size in each
             // eighth of a turn: its step takes from there the place on its locus it keeps (the
             // direction from a point, the foot on a line).
-            constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
             const double heading = eighth * std::numbers::pi / 4;
             for (free_object const& free : free_objects) {
+                if (eighth >= restarts) break;
                 if (in_units) {
                     if (free.radius != npos) x[free.radius] = figure_unit() * std::ldexp(1.0, eighth - 9);
                     continue;
@@ -915,7 +931,7 @@ void constraint_engine::meet_held_constraints() {
                 }
             }
             for (std::size_t i : sliding) {
-                if (in_units) break;
+                if (in_units || eighth >= restarts) break;
                 x[2 * i] += size * std::cos(heading);
                 x[2 * i + 1] += size * std::sin(heading);
             }
@@ -935,6 +951,9 @@ void constraint_engine::meet_held_constraints() {
             if (worst < first_worst && worst > 1e-11) search();
             found = worst <= 1e-11 && angles_hold_on_sides();
         }
+        // Not found, the figure goes back to the branch the first search ended on.
+        if (!found)
+            for (auto [step, branch] : touching) step->take_branch_next_run(-branch);
         if (!found && first_worst <= 1e-11) {
             x = first_x;
             r = first_r;

@@ -424,10 +424,15 @@ public:
     SCReal free_radius() const { return m_free_radius; }
     // Whether the last construction changed the radius: the loci then touch.
     bool radius_adjusted() const { return m_radius_adjusted; }
+    // The next run takes the meeting of the given branch. Where the loci touch both meetings are
+    // one place, which tells no branch: the branch read before is kept, and runs at a radius that
+    // leaves the loci touching go on along that branch only, whatever the other offers.
+    void take_branch_next_run(int branch) { m_next_branch = branch; }
 
 private:
     // The centre and radius for the given edge signs and branch, with the status of find_constructed_point.
     int solve_free(int first_sign, int second_sign, int branch, s_point& p, SCReal& r);
     SCReal m_free_radius = SCReal(0);
     bool m_radius_adjusted = false;
+    int m_next_branch = 0;
 };

@@ -655,6 +655,11 @@ std::vector<basic_geomobj> construct_c_d_d_free_radius::other_solutions() { retu
 void construct_c_d_d_free_radius::prepare_construction() {
     construct_c_d_d::prepare_construction();
     m_free_radius = out()->as_circle().radius;
+    if (m_next_branch != 0) {
+        if (m_next_branch != m_branch_sign) set_sign_changed(true);
+        m_branch_sign = m_next_branch;
+        m_next_branch = 0;
+    }
 }
 
 void construct_c_d_d_free_radius::adjust_radius_dc_dc(SCReal d, SCReal& d1, SCReal& d2, SCReal& r, int k1, int k2) {

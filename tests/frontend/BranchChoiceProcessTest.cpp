@@ -1192,6 +1192,27 @@ std::vector<Row> Rows() {
                             "\ncircle k O\npoint O\nincident A k\nradius k " + Number(1.3 * size) + "\nincident O X\n",
                         {{"y(O)", [](const Figure& f) { return f.P("O").y; }, size, size},
                          {"distance(O,A)", [](const Figure& f) { return f.Distance("O", "A"); }, 1.3 * size, size}}});
+        // A circle through a point touching a line, its radius free: from a sketch whose radius is too
+        // small the loci touch, where the place tells no branch, and the search went on along the
+        // branch read before, which leaves the line; the large figure was refused at every seed.
+        {
+            const double a = 0.3623577544766736, b = -0.9320390859672263, c = -0.5851921645997321;
+            rows.push_back(
+                {"a circle through a point touching a line with its centre on a line, the incidence last" + s,
+                 "line X\ncoefficients X 1 -2 " + Number(size) + "\ncoordinates B " +
+                     Number(1.5338411723362287 * size) + " " + Number(2.6694167758297363 * size) +
+                     "\nline m\ncoefficients m " + Number(a) + " " + Number(b) + " " + Number(c * size) +
+                     "\ncircle k Q\npoint Q\nincident B k\ntangent k m\nincident Q X\n",
+                 {{"how far Q is from X",
+                   [size](const Figure& f) { return (f.P("Q").x - 2 * f.P("Q").y + size) / std::sqrt(5.0); }, 0, size},
+                  {"distance(Q,B) less radius(k)", [](const Figure& f) { return f.Distance("Q", "B") - f.Radius("k"); },
+                   0, size},
+                  {"how far Q is from m less radius(k)",
+                   [=](const Figure& f) {
+                       return std::fabs(a * f.P("Q").x + b * f.P("Q").y + c * size) - f.Radius("k");
+                   },
+                   0, size}}});
+        }
         // A circle touching a line and a circle, its radius free: the side of the line read from the
         // sketch gave no circle of any radius, and the step gave up without reading the other.
         {
