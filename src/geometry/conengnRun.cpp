@@ -892,9 +892,9 @@ void constraint_engine::meet_held_constraints() {
         constexpr double kRadiusScale[8] = {1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4};
         const bool any_radius = std::any_of(free_objects.begin(), free_objects.end(),
                                             [](free_object const& l) { return l.radius != npos; });
-        // A circle of free radius whose loci touch (its radius the least they meet at) goes on from
-        // there along the branch read before, the place telling none: the radii are tried on the
-        // other branch too.
+        // A circle of free radius whose loci touch (its radius the least they meet at, as where the
+        // sketch's radius is too small) goes on from there along the branch read before, the place
+        // telling none: every free radius is tried on the other branch too.
         std::vector<std::pair<construct_c_d_d_free_radius*, int>> touching;
         for (free_object const& free : free_objects) {
             auto* step = dynamic_cast<construct_c_d_d_free_radius*>(free.step);

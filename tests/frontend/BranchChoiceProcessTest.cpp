@@ -1089,10 +1089,13 @@ std::vector<Row> Rows() {
         // the range only.
         const std::string graph = "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " +
                                   Number(-3 * size) + " " + Number(3 * size) + "\n";
-        auto off_graph = [size](const Figure& f) {
-            const double x = f.P("P").x / size, y = f.P("P").y / size;
-            return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
+        auto off_graph_of = [size](const std::string& point) {
+            return [size, point](const Figure& f) {
+                const double x = f.P(point).x / size, y = f.P(point).y / size;
+                return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
+            };
         };
+        const auto off_graph = off_graph_of("P");
         // Refused at every seed: an incidence on a graph that the plan cannot take could not be
         // held. Held, it is met within the graph's range, which the final check holds it to.
         const double k = 1.85 + 0.4 * (2.5 + 0.49 / 3 - 1) / 2;
@@ -1283,16 +1286,10 @@ std::vector<Row> Rows() {
                 {"a circle of given radius touching a circle from inside with its centre on a graph, the incidence "
                  "first" +
                      s,
-                 "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " + Number(-3 * size) + " " +
-                     Number(3 * size) + "\ncoordinates W " + Number((gx + 1.1 * std::cos(1.1)) * size) + " " +
+                 graph + "coordinates W " + Number((gx + 1.1 * std::cos(1.1)) * size) + " " +
                      Number((gy + 1.1 * std::sin(1.1)) * size) + "\ncircle w W\nradius w " + Number(2.4 * size) +
                      "\ncircle k Q\npoint Q\nincident Q X\ntangent k w\nradius k " + Number(1.3 * size) + "\n",
-                 {{"how far Q is from the graph",
-                   [size](const Figure& f) {
-                       const double x = f.P("Q").x / size, y = f.P("Q").y / size;
-                       return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
-                   },
-                   0, size},
+                 {{"how far Q is from the graph", off_graph_of("Q"), 0, size},
                   {"radius(k)", [](const Figure& f) { return f.Radius("k"); }, 1.3 * size, size},
                   {"how far k is from touching w", touching, 0, size}}});
             const double hx = std::cosh(2.2), hy = std::sqrt(3.0) * std::sinh(2.2);
@@ -1322,17 +1319,10 @@ std::vector<Row> Rows() {
             const double ma = std::cos(-1.2), mb = std::sin(-1.2), mc = -(ma * qx + mb * qy + 1.3);
             const double na = std::cos(2.0), nb = std::sin(2.0), nc = -(na * qx + nb * qy + 1.3);
             rows.push_back({"a circle touching two lines with its centre on a graph, the incidence last" + s,
-                            "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " + Number(-3 * size) +
-                                " " + Number(3 * size) + "\nline m\ncoefficients m " + Number(ma) + " " + Number(mb) +
-                                " " + Number(mc * size) + "\nline n\ncoefficients n " + Number(na) + " " + Number(nb) +
-                                " " + Number(nc * size) +
-                                "\ncircle k Q\npoint Q\ntangent k m\ntangent k n\nincident Q X\n",
-                            {{"how far Q is from the graph",
-                              [size](const Figure& f) {
-                                  const double x = f.P("Q").x / size, y = f.P("Q").y / size;
-                                  return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
-                              },
-                              0, size},
+                            graph + "line m\ncoefficients m " + Number(ma) + " " + Number(mb) + " " +
+                                Number(mc * size) + "\nline n\ncoefficients n " + Number(na) + " " + Number(nb) + " " +
+                                Number(nc * size) + "\ncircle k Q\npoint Q\ntangent k m\ntangent k n\nincident Q X\n",
+                            {{"how far Q is from the graph", off_graph_of("Q"), 0, size},
                              {"distance(Q,m)-radius(k)",
                               [ma, mb, mc, size](const Figure& f) {
                                   return std::fabs(ma * f.P("Q").x + mb * f.P("Q").y + mc * size) - f.Radius("k");
@@ -1350,12 +1340,7 @@ std::vector<Row> Rows() {
             {"a circle through a point touching a line with its centre on a graph" + s,
              graph + "coordinates A " + Number(3 * size) + " " + Number(2.5 * size) + "\nline l\ncoefficients l 0 1 " +
                  Number(3 * size) + "\ncircle k O\nincident A k\ntangent k l\npoint O\nincident O X\n",
-             {{"how far O is from the graph",
-               [size](const Figure& f) {
-                   const double x = f.P("O").x / size, y = f.P("O").y / size;
-                   return std::fabs(x) <= 3 ? (y - (x * x / 3 - 1)) * size : NAN;
-               },
-               0, size},
+             {{"how far O is from the graph", off_graph_of("O"), 0, size},
               {"distance(O,A)-distance(O,l)",
                [size](const Figure& f) { return f.Distance("O", "A") - (f.P("O").y + 3 * size); }, 0, size}}});
         rows.push_back({"circles touching from outside" + s,
