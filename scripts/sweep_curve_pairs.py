@@ -5,14 +5,15 @@ Usage: sweep_curve_pairs.py [LUMBRA] [--seeds N] [--nooptimize-seeds N] [--size 
                             [--out FOLDER]
 
 Every pair of a curve the point lies on (a line, a circle, an ellipse, a hyperbola, a parabola, a
-function graph) and a further line that fixes it (a distance from a point, from a line or from a
-circle, a slope, a direction, an angle at the point or at a given point, an equal length, a
-midpoint on a line, a line through it, a mirror image) is written in both orders, the incidence
-first and last, at three places on the curve. Each further line is given the value the chosen place
-has, so every figure exists. A run is refused when it reports an error and silent when it reports
-none but leaves the point off its curve (a graph's point beyond its range is off it). Prints the
-count of each and one line a program with its failing runs; with --out, writes those programs.
-Exits 1 when any run is silent or crashed.
+function graph, a polar and a parametric curve, a locus, and a parabola, an ellipse and a circle
+as images under a rotation or a dilation) and a further line that fixes it (a distance from a
+point, from a line or from a circle, a slope, a direction, an angle at the point or at a given
+point, an equal length, a midpoint on a line, a line through it, a mirror image) is written in
+both orders, the incidence first and last, at three places on the curve. Each further line is
+given the value the chosen place has, so every figure exists. A run is refused when it reports an
+error and silent when it reports none but leaves the point off its curve (a graph's point beyond
+its range is off it). Prints the count of each and one line a program with its failing runs; with
+--out, writes those programs. Exits 1 when any run is silent or crashed.
 """
 
 import argparse
@@ -51,6 +52,46 @@ def curves(size):
            lambda x, y: abs(x * x - 4 * y) / math.hypot(2 * x, 4))
     yield ("function", "function X %s*((x/%s)^2/3-1) %s %s\n" % (n(1), n(1), n(-3), n(3)),
            lambda t: (t, t * t / 3 - 1), lambda x, y: abs(y - (x * x / 3 - 1)) if -3 <= x <= 3 else math.inf)
+    # Traced curves, whose points the solver finds by search, and conics as images of others.
+    polar = lambda t: ((2 + math.cos(t) / 2) * math.cos(t), (2 + math.cos(t) / 2) * math.sin(t))
+    yield "polar curve", "polarfunction X %s*(2+cos(theta)/2)\n" % n(1), polar, sampled_gap(polar, 0, 2 * math.pi)
+    traced = lambda t: (2 * math.cos(t) + 0.5 * math.cos(2 * t), 1.5 * math.sin(t))
+    yield ("parametric curve", "parametriccurve X %s*(2*cos(t)+0.5*cos(2*t)) %s*(1.5*sin(t)) 0 6.2831853\n" %
+           (n(1), n(1)), traced, sampled_gap(traced, 0, 2 * math.pi))
+    yield ("locus", "coordinates O 0 0\ncircle K7 O\nradius K7 %s\nparametric T7 K7 t\ncoordinates S7 %s 0\n"
+           "midpoint M7 T7 S7\nlocus X M7 t 0 6.2831853\n" % (n(2), n(2)), lambda t: (1 + math.cos(t), math.sin(t)),
+           lambda x, y: abs(math.hypot(x - 1, y) - 1))
+    c, s = math.cos(0.5), math.sin(0.5)
+    turned = lambda p: (c * p[0] - s * p[1], s * p[0] + c * p[1])
+    parabola = lambda t: turned((2 * t, t * t))
+    yield ("turned parabola", "coordinates O 0 0\ncoordinates F 0 %s\ncoordinates V 0 0\nparabola Y F V\n"
+           "rotationtransform r O 0.5\ntransformcurve X r Y\n" % n(1), parabola, sampled_gap(parabola, -40, 40, 40000))
+    ellipse = lambda t: turned((math.sqrt(2) * math.cos(t) + 0.5, math.sin(t)))
+    yield ("turned ellipse", "coordinates O 0 0\ncoordinates F1 %s 0\ncoordinates F2 %s 0\ncoordinates E %s %s\n"
+           "ellipse Y F1 F2 E\nrotationtransform r O 0.5\ntransformcurve X r Y\n" % (n(-0.5), n(1.5), n(0.5), n(1)),
+           ellipse, sampled_gap(ellipse, 0, 2 * math.pi))
+    yield ("dilated circle", "coordinates O 0 0\ncoordinates D7 %s %s\ncircle Y D7\nradius Y %s\n"
+           "dilationtransform d O 1.5\ntransformcurve X d Y\n" % (n(0.2 / 1.5), n(-0.1 / 1.5), n(2)),
+           lambda t: (3 * math.cos(t) + 0.2, 3 * math.sin(t) - 0.1), lambda x, y: abs(math.hypot(x - 0.2, y + 0.1) - 3))
+
+
+def sampled_gap(place, low, high, count=4000):
+    """The distance of a point from the curve place(t), low <= t <= high: the nearest of count
+    samples, refined by a ternary search between its neighbours."""
+    samples = [place(low + (high - low) * i / count) for i in range(count + 1)]
+
+    def gap(x, y):
+        best = min(range(count + 1), key=lambda i: (samples[i][0] - x) ** 2 + (samples[i][1] - y) ** 2)
+        a, b = low + (high - low) * max(0, best - 1) / count, low + (high - low) * min(count, best + 1) / count
+        for _ in range(100):
+            m1, m2 = a + (b - a) / 3, b - (b - a) / 3
+            if math.dist(place(m1), (x, y)) < math.dist(place(m2), (x, y)):
+                b = m2
+            else:
+                a = m1
+        return math.dist(place((a + b) / 2), (x, y))
+
+    return gap
 
 
 def angle(p, v, q):

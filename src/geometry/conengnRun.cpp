@@ -424,6 +424,17 @@ double constraint_engine::held_residual(held_constraint const& held) {
         SCReal t;
         d = curve->offset_distance(p, t).AsDouble();
         if (curve->clamp_to_held_range(t)) d = distance(p, curve->evaluate(t)).AsDouble();
+    } else if (auto* traced = dynamic_cast<gcurve*>(b)) {
+        // A traced curve (polar, parametric, a locus or an envelope) has no form to measure by:
+        // the distance to the foot its search finds, signed by the side of the normal there, which
+        // vanishes only on the curve, also where the foot is an end of the curve's range.
+        SCReal t;
+        numeric_result found = numeric_not_found;
+        const s_point q = traced->project_point_on_curve(p, t, found);
+        const double dx = p.x.AsDouble() - q.x.AsDouble(), dy = p.y.AsDouble() - q.y.AsDouble();
+        const s_vector normal = traced->tangent(q, t).normal;
+        const double gap = std::hypot(dx, dy);
+        d = dx * normal.x.AsDouble() + dy * normal.y.AsDouble() < 0 ? -gap : gap;
     }
     return std::isfinite(d) ? d : nan;
 }

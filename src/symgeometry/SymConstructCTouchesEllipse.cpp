@@ -191,7 +191,10 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
     SymScalar const m2 = Named(model, ny * c - nx * b);
     SymScalar const m3 = d.IsZero() && e.IsZero() ? SymScalar(0) : Named(model, ny * d - nx * e);
     SymLine const m(m1, m2, m3, false);
-    SCReal const s = m.normal.RealVector() ^ nn;
+    // The sine of the angle between the line and that diameter: the conic's coefficients scale
+    // with the figure's size (a quadratic one as its inverse square), their cross product with it.
+    s_vector const mn = m.normal.RealVector();
+    SCReal const s = (mn ^ nn) / (mn.length() * nn.length());
 
     SymPoint result(SymScalar(0), SymScalar(0));
     if (fabs(s) >= SCReal(1e-8)) {

@@ -1173,6 +1173,55 @@ std::vector<Row> Rows() {
                             Number(at_graph) + "\n",
                         {{"angle(A,P,B)", [](const Figure& f) { return f.Angle("A", "P", "B"); }, at_graph},
                          {"how far P is from the graph", off_graph, 0, size}}});
+        // Curves traced by search (a polar curve, a locus): an incidence on one that the plan cannot
+        // take was refused at every seed, also where the point was placed on the curve already.
+        const std::string polar = "polarfunction X " + Number(size) + "*(2+cos(theta)/2)\n";
+        auto off_polar = [size](const Figure& f) {
+            const Point p = f.P("P");
+            return std::hypot(p.x, p.y) - (2 + std::cos(std::atan2(p.y, p.x)) / 2) * size;
+        };
+        const double rho = 2 + std::cos(0.7) / 2, qx = rho * std::cos(0.7), qy = rho * std::sin(0.7);
+        rows.push_back({"a point on a polar curve whose mirror image is given" + s,
+                        polar + "line n\ncoefficients n 1 1 " + Number((1 - qx - qy) * size) +
+                            "\npoint P\nincident P X\nreflection P R n\ncoordinates R " + Number((qx - 1) * size) +
+                            " " + Number((qy - 1) * size) + "\n",
+                        {{"x(P)", [](const Figure& f) { return f.P("P").x; }, qx * size, size},
+                         {"how far P is from the curve", off_polar, 0, size}}});
+        const std::string ends = "coordinates A " + Number(3 * size) + " " + Number(2.5 * size) + "\ncoordinates B " +
+                                 Number(-2 * size) + " " + Number(3 * size) + "\npoint P\n";
+        const double at_polar = vertex_angle(3, 2.5, qx, qy, -2, 3);
+        rows.push_back({"the vertex of an angle on a polar curve, the incidence first" + s,
+                        polar + ends + "incident P X\nangle A P B " + Number(at_polar) + "\n",
+                        {{"angle(A,P,B)", [](const Figure& f) { return f.Angle("A", "P", "B"); }, at_polar},
+                         {"how far P is from the curve", off_polar, 0, size}}});
+        const double at_locus = vertex_angle(3, 2.5, 1 + std::cos(0.7), std::sin(0.7), -2, 3);
+        rows.push_back(
+            {"the vertex of an angle on a locus, the incidence last" + s,
+             "coordinates O 0 0\ncircle K O\nradius K " + Number(2 * size) + "\nparametric Q K t\ncoordinates S " +
+                 Number(2 * size) + " 0\nmidpoint W Q S\nlocus X W t 0 6.2831853\n" + ends + "angle A P B " +
+                 Number(at_locus) + "\nincident P X\n",
+             {{"angle(A,P,B)", [](const Figure& f) { return f.Angle("A", "P", "B"); }, at_locus},
+              {"how far P is from the locus",
+               [size](const Figure& f) { return std::hypot(f.P("P").x - size, f.P("P").y) - size; }, 0, size}}});
+        // A parabola turned by a rotation is a conic of its own coefficients, which scale with the
+        // figure: at size 1000 a line in a given slope was taken as running along its axis, and
+        // the one meeting that leaves lay off the parabola.
+        const double turn_c = std::cos(0.5), turn_s = std::sin(0.5);
+        const double tx = turn_c * 4.4 - turn_s * 4.84, ty = turn_s * 4.4 + turn_c * 4.84;
+        rows.push_back(
+            {"a point on a turned parabola in a given slope from a point" + s,
+             "coordinates O 0 0\ncoordinates F 0 " + Number(size) +
+                 "\ncoordinates V 0 0\nparabola Y F V\nrotationtransform r O 0.5\ntransformcurve X r Y\n" + ends +
+                 "incident P X\nslope PA " + Number((2.5 - ty) / (3 - tx)) + "\n",
+             {{"slope(PA)", [](const Figure& f) { return (f.P("A").y - f.P("P").y) / (f.P("A").x - f.P("P").x); },
+               (2.5 - ty) / (3 - tx)},
+              {"how far P is from the parabola",
+               [size, turn_c, turn_s](const Figure& f) {
+                   const double u = turn_c * f.P("P").x + turn_s * f.P("P").y;
+                   const double v = turn_c * f.P("P").y - turn_s * f.P("P").x;
+                   return (v - u * u / (4 * size)) / std::hypot(1.0, u / (2 * size));
+               },
+               0, size}}});
         // A circle through two given points keeps its radius from run to run: the held incidence of
         // its centre on a hyperbola had no number to move.
         rows.push_back({"a circle through two points with its centre on a hyperbola" + s,

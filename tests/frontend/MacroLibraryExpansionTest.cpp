@@ -127,8 +127,8 @@ TEST(MacroFunctional, ExponentialWorkWithSmallOutputIsStopped) {
     define(lib, {"@macro z(x) = 0"});
     define(lib, {"@macro j0(x) = x"});
     for (int k = 1; k <= 30; ++k) {
-        const std::string prev = "j" + std::to_string(k - 1);
-        define(lib, {"@macro j" + std::to_string(k) + "(x) = z(" + prev + "(x) + " + prev + "(x))"});
+        const std::string prev = std::string("j") + std::to_string(k - 1);
+        define(lib, {std::string("@macro j") + std::to_string(k) + "(x) = z(" + prev + "(x) + " + prev + "(x))"});
     }
     EXPECT_EQ(lib.expandExpressions("v j8(a)"), "v (0)");
     EXPECT_EQ(errorOf([&] { lib.expandExpressions("v j30(a)"); }),
