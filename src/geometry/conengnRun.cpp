@@ -962,6 +962,172 @@ void constraint_engine::meet_held_constraints() {
             if (worst < first_worst && worst > 1e-11) search();
             found = worst <= 1e-11 && angles_hold_on_sides();
         }
+        // A point sliding on its locus, or a centre its step keeps, may have to come near a small
+        // object to meet them (the centre of a circle through a point touching a given circle from
+        // inside lies within that circle), a place no restart by the figure's size comes near: each
+        // in turn is put at places round where it started, from an eighth of the figure's size to
+        // twice it in each sixteenth of a turn (its step takes the place on its locus from there),
+        // and every figure so made is measured. A circle or a line whose step reads its branch from
+        // where it stood (a circle touching another beside it, inside it or about it, by its radius)
+        // keeps the branch the figure started with through every run, which no place changes: where
+        // its step offers other solutions as the figure starts, at each place each other solution
+        // it offers there is measured too. One held constraint
+        // changes its sign where it is met: of two places on either side of it, the nearest pairs
+        // first, the way between them is halved till it is met there; then the search is made again
+        // from the figures the halving came to and from the nearest figures measured. Not found,
+        // each such circle and line goes back to the value it started with.
+        std::vector<std::size_t> places; // the entry of each one's x, its y the next
+        for (std::size_t i : sliding) places.push_back(2 * i);
+        for (free_object const& free : free_objects)
+            if (free.centre != npos) places.push_back(free.centre);
+        // Where the last run put the one whose x is entry i.
+        auto placed = [&](std::size_t i) {
+            if (i < point_entries) return points[i / 2]->as_point();
+            for (free_object const& free : free_objects)
+                if (free.centre == i) return free.object->as_circle().centre;
+            return s_point();
+        };
+        struct Branched {
+            construction* step;
+            gbasic_geomobj* object;
+        };
+        std::vector<Branched> branched;
+        std::vector<basic_geomobj> started;
+        if (!found && !places.empty()) {
+            measure(start, r);
+            for (construction* step : m_plan->steps_in_order()) {
+                gobject* out = step->output().get();
+                if (!out || (out->type() != kTypeCircle && out->type() != kTypeLine)) continue;
+                if (std::any_of(free_objects.begin(), free_objects.end(),
+                                [out](free_object const& free) { return free.object == out; }) ||
+                    std::any_of(branched.begin(), branched.end(),
+                                [out](Branched const& b) { return b.object == out; }) ||
+                    step->other_solutions().empty())
+                    continue;
+                branched.push_back(Branched{step, As<gbasic_geomobj>(out)});
+                started.push_back(As<gbasic_geomobj>(out)->value());
+            }
+        }
+        auto branches = [&]() {
+            std::vector<basic_geomobj> values;
+            for (Branched const& b : branched) values.push_back(b.object->value());
+            return values;
+        };
+        auto take_branches = [&](std::vector<basic_geomobj> const& values) {
+            for (std::size_t b = 0; b < branched.size(); ++b) branched[b].object->value() = values[b];
+        };
+        if (!found && !places.empty()) {
+            struct Candidate {
+                double worst, held;
+                std::size_t place;
+                double x, y; // where its step put it
+                std::vector<double> at;
+                std::vector<basic_geomobj> branches; // as the run left them
+            };
+            std::vector<Candidate> candidates;
+            constexpr double kReach[] = {0.125, 0.25, 0.5, 1, 2};
+            constexpr std::size_t kMostScanned = 4, kMostOthers = 3;
+            constexpr int kTried = 6, kHalvings = 48;
+            auto affordable = [&]() { return runs + static_cast<int>(n) + 16 <= kRunAllowance; };
+            auto add_candidate = [&](std::size_t i, std::vector<double> const& at) {
+                const double off = measure(at, r);
+                if (!std::isfinite(off)) return;
+                const s_point p = placed(i);
+                candidates.push_back(
+                    Candidate{off, m == 1 ? r[0] : 0, i, p.x.AsDouble(), p.y.AsDouble(), at, branches()});
+            };
+            for (std::size_t s = 0; s < places.size() && s < kMostScanned; ++s) {
+                const std::size_t i = places[s];
+                for (double reach : kReach) {
+                    for (int k = 0; k < 16 && affordable(); ++k) {
+                        std::vector<double> at = start;
+                        at[i] += reach * size * std::cos(k * std::numbers::pi / 8);
+                        at[i + 1] += reach * size * std::sin(k * std::numbers::pi / 8);
+                        take_branches(started);
+                        add_candidate(i, at);
+                        const std::vector<basic_geomobj> read = branches();
+                        std::vector<std::pair<std::size_t, basic_geomobj>> others;
+                        for (std::size_t b = 0; b < branched.size(); ++b)
+                            for (basic_geomobj const& value : branched[b].step->other_solutions())
+                                if (others.size() < kMostOthers) others.emplace_back(b, value);
+                        for (auto const& [b, value] : others) {
+                            if (!affordable()) break;
+                            take_branches(read);
+                            branched[b].object->previous_value() = branched[b].object->value();
+                            branched[b].object->value() = value;
+                            add_candidate(i, at);
+                        }
+                    }
+                }
+            }
+            // The figures the search is made again from, each with the branches it reads.
+            std::vector<std::pair<std::vector<double>, std::vector<basic_geomobj>>> from;
+            struct Across {
+                double apart;
+                std::size_t a, b;
+            };
+            std::vector<Across> across;
+            const double apart = 1e-9 * size;
+            for (std::size_t a = 0; a < candidates.size(); ++a) {
+                for (std::size_t b = a + 1; b < candidates.size(); ++b) {
+                    Candidate const& p = candidates[a];
+                    Candidate const& q = candidates[b];
+                    const double between = std::hypot(p.x - q.x, p.y - q.y);
+                    if (p.place == q.place && p.held * q.held < 0 && between > apart)
+                        across.push_back(Across{between, a, b});
+                }
+            }
+            std::stable_sort(across.begin(), across.end(),
+                             [](Across const& p, Across const& q) { return p.apart < q.apart; });
+            for (std::size_t c = 0; c < across.size() && c < kTried && affordable(); ++c) {
+                Candidate const& low = candidates[across[c].a];
+                Candidate const& high = candidates[across[c].b];
+                const std::size_t i = low.place;
+                double lx = low.x, ly = low.y, hx = high.x, hy = high.y;
+                double low_off = low.worst, high_off = high.worst;
+                std::vector<double> mid = start;
+                take_branches(low.branches);
+                for (int halving = 0; halving < kHalvings && affordable(); ++halving) {
+                    mid[i] = (lx + hx) / 2;
+                    mid[i + 1] = (ly + hy) / 2;
+                    const double off = measure(mid, r);
+                    if (!std::isfinite(off)) break;
+                    const s_point p = placed(i);
+                    if (r[0] * low.held > 0) {
+                        lx = p.x.AsDouble(), ly = p.y.AsDouble(), low_off = off;
+                    } else {
+                        hx = p.x.AsDouble(), hy = p.y.AsDouble(), high_off = off;
+                    }
+                    if (off <= kMet) break;
+                }
+                mid[i] = low_off < high_off ? lx : hx;
+                mid[i + 1] = low_off < high_off ? ly : hy;
+                from.emplace_back(mid, low.branches);
+            }
+            std::vector<std::size_t> nearest(candidates.size());
+            for (std::size_t c = 0; c < nearest.size(); ++c) nearest[c] = c;
+            std::stable_sort(nearest.begin(), nearest.end(),
+                             [&](std::size_t a, std::size_t b) { return candidates[a].worst < candidates[b].worst; });
+            for (std::size_t c = 0; c < nearest.size() && c < kTried; ++c)
+                from.emplace_back(candidates[nearest[c]].at, candidates[nearest[c]].branches);
+            for (std::size_t c = 0; c < from.size() && !found && affordable(); ++c) {
+                x = from[c].first;
+                take_branches(from[c].second);
+                worst = measure(x, r);
+                changed_at_x = kept_numbers_changed();
+                active.assign(n, 0);
+                for (std::size_t i : places) active[i] = active[i + 1] = 1;
+                for (free_object const& free : free_objects) {
+                    if (free.turn != npos) active[free.turn] = 1;
+                    if (free.radius != npos) active[free.radius] = 1;
+                }
+                search();
+                active.clear();
+                if (worst > 1e-11) search();
+                found = worst <= 1e-11 && angles_hold_on_sides();
+            }
+            if (!found) take_branches(started);
+        }
         // Not found, the figure goes back to the branch the first search ended on.
         if (!found)
             for (auto [step, branch] : touching) step->take_branch_next_run(-branch);

@@ -1265,6 +1265,29 @@ std::vector<Row> Rows() {
                    },
                    0, size}}});
         }
+        // A circle through a point inside a given circle, touching it: its centre lies within that
+        // circle, which the sketch's centre on the parabola seldom did, and no search from the
+        // sketch, nor one from a place the figure's size away, came near it.
+        {
+            const double ax = 4.4 + 1.3 * std::cos(0.4), ay = 4.84 + 1.3 * std::sin(0.4);
+            const double wx = 4.4 + 1.1 * std::cos(1.1), wy = 4.84 + 1.1 * std::sin(1.1);
+            rows.push_back(
+                {"a circle through a point touching a circle from inside with its centre on a parabola" + s,
+                 "coordinates F 0 " + Number(size) + "\ncoordinates V 0 0\nparabola X F V\ncoordinates A " +
+                     Number(ax * size) + " " + Number(ay * size) + "\ncoordinates W " + Number(wx * size) + " " +
+                     Number(wy * size) + "\ncircle w W\nradius w " + Number(2.4 * size) +
+                     "\ncircle k Q\npoint Q\nincident Q X\nincident A k\ntangent k w\n",
+                 {{"how far Q is from the parabola",
+                   [size](const Figure& f) {
+                       const Point q = f.P("Q");
+                       return (q.y - q.x * q.x / (4 * size)) / std::hypot(1.0, q.x / (2 * size));
+                   },
+                   0, size},
+                  {"distance(Q,A) less radius(k)", [](const Figure& f) { return f.Distance("Q", "A") - f.Radius("k"); },
+                   0, size},
+                  {"distance(Q,W) and radius(k) less radius(w)",
+                   [size](const Figure& f) { return f.Distance("Q", "W") + f.Radius("k") - 2.4 * size; }, 0, size}}});
+        }
         // A circle touching a line and a circle, its radius free: the side of the line read from the
         // sketch gave no circle of any radius, and the step gave up without reading the other.
         {
