@@ -911,6 +911,17 @@ void constraint_engine::meet_held_constraints() {
             auto* step = dynamic_cast<construct_c_d_d_free_radius*>(free.step);
             if (step && free.radius != npos) touching.emplace_back(step, -step->branch_sign());
         }
+        // The numbers a restart moves alone first: the free lines' and circles' own, and the sliding
+        // points.
+        auto activate_free_numbers = [&]() {
+            active.assign(n, 0);
+            for (free_object const& free : free_objects) {
+                if (free.turn != npos) active[free.turn] = 1;
+                if (free.radius != npos) active[free.radius] = 1;
+                if (free.centre != npos) active[free.centre] = active[free.centre + 1] = 1;
+            }
+            for (std::size_t i : sliding) active[2 * i] = active[2 * i + 1] = 1;
+        };
         const int restarts = any_radius ? 12 : 8, other_branch = touching.empty() ? 0 : 8;
         for (int eighth = 1;
              eighth < restarts + other_branch && !found && runs + static_cast<int>(n) + 16 <= kRunAllowance; ++eighth) {
@@ -950,13 +961,7 @@ void constraint_engine::meet_held_constraints() {
             changed_at_x = kept_numbers_changed();
             // The numbers moved alone first, a search of a few numbers; the rest too where that comes
             // nearer than the first search did without meeting them.
-            active.assign(n, 0);
-            for (free_object const& free : free_objects) {
-                if (free.turn != npos) active[free.turn] = 1;
-                if (free.radius != npos) active[free.radius] = 1;
-                if (free.centre != npos) active[free.centre] = active[free.centre + 1] = 1;
-            }
-            for (std::size_t i : sliding) active[2 * i] = active[2 * i + 1] = 1;
+            activate_free_numbers();
             search();
             active.clear();
             if (worst < first_worst && worst > 1e-11) search();
@@ -971,11 +976,11 @@ void constraint_engine::meet_held_constraints() {
         // where it stood (a circle touching another beside it, inside it or about it, by its radius)
         // keeps the branch the figure started with through every run, which no place changes: where
         // its step offers other solutions as the figure starts, at each place each other solution
-        // it offers there is measured too. One held constraint
-        // changes its sign where it is met: of two places on either side of it, the nearest pairs
-        // first, the way between them is halved till it is met there; then the search is made again
-        // from the figures the halving came to and from the nearest figures measured. Not found,
-        // each such circle and line goes back to the value it started with.
+        // it offers there is measured too. One held constraint changes its sign where it is met: of
+        // two places on either side of it, the nearest pairs first, the way between them is halved
+        // till it is met there; then the search is made again from the figures the halving came to
+        // and from the nearest figures measured. Not found, each such circle and line goes back to
+        // the value it started with.
         std::vector<std::size_t> places; // the entry of each one's x, its y the next
         for (std::size_t i : sliding) places.push_back(2 * i);
         for (free_object const& free : free_objects)
@@ -987,13 +992,13 @@ void constraint_engine::meet_held_constraints() {
                 if (free.centre == i) return free.object->as_circle().centre;
             return s_point();
         };
-        struct Branched {
-            construction* step;
-            gbasic_geomobj* object;
-        };
-        std::vector<Branched> branched;
-        std::vector<basic_geomobj> started;
         if (!found && !places.empty()) {
+            struct Branched {
+                construction* step;
+                gbasic_geomobj* object;
+            };
+            std::vector<Branched> branched;
+            std::vector<basic_geomobj> started;
             measure(start, r);
             for (construction* step : m_plan->steps_in_order()) {
                 gobject* out = step->output().get();
@@ -1007,16 +1012,14 @@ void constraint_engine::meet_held_constraints() {
                 branched.push_back(Branched{step, As<gbasic_geomobj>(out)});
                 started.push_back(As<gbasic_geomobj>(out)->value());
             }
-        }
-        auto branches = [&]() {
-            std::vector<basic_geomobj> values;
-            for (Branched const& b : branched) values.push_back(b.object->value());
-            return values;
-        };
-        auto take_branches = [&](std::vector<basic_geomobj> const& values) {
-            for (std::size_t b = 0; b < branched.size(); ++b) branched[b].object->value() = values[b];
-        };
-        if (!found && !places.empty()) {
+            auto branches = [&]() {
+                std::vector<basic_geomobj> values;
+                for (Branched const& b : branched) values.push_back(b.object->value());
+                return values;
+            };
+            auto take_branches = [&](std::vector<basic_geomobj> const& values) {
+                for (std::size_t b = 0; b < branched.size(); ++b) branched[b].object->value() = values[b];
+            };
             struct Candidate {
                 double worst, held;
                 std::size_t place;
@@ -1066,6 +1069,7 @@ void constraint_engine::meet_held_constraints() {
                 double apart;
                 std::size_t a, b;
             };
+            // The nearest pairs only, the first found first among equals.
             std::vector<Across> across;
             const double apart = 1e-9 * size;
             for (std::size_t a = 0; a < candidates.size(); ++a) {
@@ -1073,13 +1077,15 @@ void constraint_engine::meet_held_constraints() {
                     Candidate const& p = candidates[a];
                     Candidate const& q = candidates[b];
                     const double between = std::hypot(p.x - q.x, p.y - q.y);
-                    if (p.place == q.place && p.held * q.held < 0 && between > apart)
-                        across.push_back(Across{between, a, b});
+                    if (p.place != q.place || !(p.held * q.held < 0) || !(between > apart)) continue;
+                    const auto at = std::upper_bound(across.begin(), across.end(), between,
+                                                     [](double d, Across const& pair) { return d < pair.apart; });
+                    if (at - across.begin() >= kTried) continue;
+                    across.insert(at, Across{between, a, b});
+                    if (across.size() > static_cast<std::size_t>(kTried)) across.pop_back();
                 }
             }
-            std::stable_sort(across.begin(), across.end(),
-                             [](Across const& p, Across const& q) { return p.apart < q.apart; });
-            for (std::size_t c = 0; c < across.size() && c < kTried && affordable(); ++c) {
+            for (std::size_t c = 0; c < across.size() && affordable(); ++c) {
                 Candidate const& low = candidates[across[c].a];
                 Candidate const& high = candidates[across[c].b];
                 const std::size_t i = low.place;
@@ -1115,12 +1121,7 @@ void constraint_engine::meet_held_constraints() {
                 take_branches(from[c].second);
                 worst = measure(x, r);
                 changed_at_x = kept_numbers_changed();
-                active.assign(n, 0);
-                for (std::size_t i : places) active[i] = active[i + 1] = 1;
-                for (free_object const& free : free_objects) {
-                    if (free.turn != npos) active[free.turn] = 1;
-                    if (free.radius != npos) active[free.radius] = 1;
-                }
+                activate_free_numbers();
                 search();
                 active.clear();
                 if (worst > 1e-11) search();

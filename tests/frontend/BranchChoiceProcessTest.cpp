@@ -1206,8 +1206,15 @@ std::vector<Row> Rows() {
         // A parabola turned by a rotation is a conic of its own coefficients, which scale with the
         // figure: at size 1000 a line in a given slope was taken as running along its axis, and
         // the one meeting that leaves lay off the parabola.
-        const double turn_c = std::cos(0.5), turn_s = std::sin(0.5);
-        const double tx = turn_c * 4.4 - turn_s * 4.84, ty = turn_s * 4.4 + turn_c * 4.84;
+        // How far a point is from the parabola x^2 = 4 size y turned about the origin, to first order.
+        auto off_parabola_of = [size](const std::string& point, double turn) {
+            return [size, point, turn_c = std::cos(turn), turn_s = std::sin(turn)](const Figure& f) {
+                const double u = turn_c * f.P(point).x + turn_s * f.P(point).y;
+                const double v = turn_c * f.P(point).y - turn_s * f.P(point).x;
+                return (v - u * u / (4 * size)) / std::hypot(1.0, u / (2 * size));
+            };
+        };
+        const double tx = std::cos(0.5) * 4.4 - std::sin(0.5) * 4.84, ty = std::sin(0.5) * 4.4 + std::cos(0.5) * 4.84;
         rows.push_back(
             {"a point on a turned parabola in a given slope from a point" + s,
              "coordinates O 0 0\ncoordinates F 0 " + Number(size) +
@@ -1215,13 +1222,7 @@ std::vector<Row> Rows() {
                  "incident P X\nslope PA " + Number((2.5 - ty) / (3 - tx)) + "\n",
              {{"slope(PA)", [](const Figure& f) { return (f.P("A").y - f.P("P").y) / (f.P("A").x - f.P("P").x); },
                (2.5 - ty) / (3 - tx)},
-              {"how far P is from the parabola",
-               [size, turn_c, turn_s](const Figure& f) {
-                   const double u = turn_c * f.P("P").x + turn_s * f.P("P").y;
-                   const double v = turn_c * f.P("P").y - turn_s * f.P("P").x;
-                   return (v - u * u / (4 * size)) / std::hypot(1.0, u / (2 * size));
-               },
-               0, size}}});
+              {"how far P is from the parabola", off_parabola_of("P", 0.5), 0, size}}});
         // A circle through two given points keeps its radius from run to run: the held incidence of
         // its centre on a hyperbola had no number to move.
         rows.push_back({"a circle through two points with its centre on a hyperbola" + s,
@@ -1277,12 +1278,7 @@ std::vector<Row> Rows() {
                      Number(ax * size) + " " + Number(ay * size) + "\ncoordinates W " + Number(wx * size) + " " +
                      Number(wy * size) + "\ncircle w W\nradius w " + Number(2.4 * size) +
                      "\ncircle k Q\npoint Q\nincident Q X\nincident A k\ntangent k w\n",
-                 {{"how far Q is from the parabola",
-                   [size](const Figure& f) {
-                       const Point q = f.P("Q");
-                       return (q.y - q.x * q.x / (4 * size)) / std::hypot(1.0, q.x / (2 * size));
-                   },
-                   0, size},
+                 {{"how far Q is from the parabola", off_parabola_of("Q", 0), 0, size},
                   {"distance(Q,A) less radius(k)", [](const Figure& f) { return f.Distance("Q", "A") - f.Radius("k"); },
                    0, size},
                   {"distance(Q,W) and radius(k) less radius(w)",
