@@ -71,7 +71,7 @@ TEST(PolygonBoostGeometry, RandomPolygonsAgreeOnAreaCentroidAndSimplicity) {
         EXPECT_EQ(polygon->self_intersects(), !is_simple) << "trial " << trial;
         (is_simple ? simple : crossing)++;
         if (is_simple && area > 1e-6) {
-            BPoint c;
+            BPoint c(0, 0);
             bg::centroid(ring, c);
             s_point ours = polygon->centroid();
             EXPECT_LT(relative_error(ours.x.AsDouble(), c.x()), 1e-12) << "trial " << trial;
