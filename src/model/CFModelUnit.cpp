@@ -20,6 +20,28 @@ bool ReadLength(CFModel& model, const CEString& text, double& length) {
     return length > 0.0 && std::isfinite(length);
 }
 
+// The three numbers of a line's "coefficients" equation, "(a)*X+(b)*Y+(c)=0" with a term left out
+// where it is 0, each the text its parentheses hold; false for any other text.
+bool ReadCoefficients(CFModel& model, std::wstring const& text, double& a, double& b, double& c) {
+    a = b = c = 0.0;
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == L'(') {
+        std::size_t end = at + 1;
+        for (int depth = 1; end < text.size() && depth > 0; ++end)
+            depth += text[end] == L'(' ? 1 : text[end] == L')' ? -1 : 0;
+        double value = 0.0;
+        if (end > text.size() || !model.isGivenNumber(CEString(text.substr(at + 1, end - at - 2)), value)) return false;
+        at = end;
+        double* into = &c;
+        if (text.compare(at, 2, L"*X") == 0) into = &a;
+        if (text.compare(at, 2, L"*Y") == 0) into = &b;
+        if (into != &c) at += 2;
+        *into = value;
+        if (at < text.size() && text[at] == L'+') ++at;
+    }
+    return text.compare(at, std::wstring::npos, L"=0") == 0;
+}
+
 } // namespace
 
 double CFModel::FigureUnit() {
@@ -39,6 +61,14 @@ double CFModel::FigureUnit() {
             if (ReadLength(*this, distance->m_value, length)) take(length);
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
             if (ReadLength(*this, radius->m_value, length)) take(length);
+        } else if (auto* equation = dynamic_cast<CFConstrainEquation*>(element)) {
+            // A line given by its coefficients, by its distance from the origin.
+            double a = 0.0, b = 0.0, c = 0.0;
+            if (ReadCoefficients(*this, equation->m_equation, a, b, c)) take(std::fabs(c) / std::hypot(a, b));
+        } else if (auto* function = dynamic_cast<CFConstructFunction*>(element)) {
+            // A graph over the range the program gave it, by the range's length.
+            if (function->m_kind == CEString(L"0") && function->m_domain_given)
+                take(function->m_own_high - function->m_own_low);
         } else if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
             if (!point->m_coordinates_fixed && !point->m_sketched) continue;
             if (!std::isfinite(point->m_x) || !std::isfinite(point->m_y)) continue;
