@@ -1,5 +1,6 @@
 #include "geometry/coregeom.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/CEString.h"
@@ -312,18 +313,23 @@ SCReal distance(s_point p, s_point a, s_point b) {
 
 SCReal distance(s_line line, s_circle circle) { return fabs(distance(circle.centre, line)) - circle.radius; }
 
+// The gap between two circles: outside one another, or one inside the other; where they cross,
+// less than naught. Which of them holds is read to the rounding of the lengths, a few units in
+// their last place, so that two circles touching in a large figure are read as touching.
 SCReal distance(s_circle c1, s_circle c2) {
     SCReal d = distance(c1.centre, c2.centre);
     SCReal r1 = c1.radius, r2 = c2.radius;
-    SCReal const tolerance(kZero);
+    SCReal const tolerance(kZero * std::max({1.0, fabs(d).AsDouble(), fabs(r1).AsDouble(), fabs(r2).AsDouble()}));
     if (d > r1 + r2 + tolerance) return d - (r1 + r2);
     if (r1 > d + r2 - tolerance) return r1 - (d + r2);
     if (r2 > d + r1 - tolerance) return r2 - (d + r1);
     return d - (r1 + r2);
 }
 
+// To the rounding of the lengths, as the gap between circles is read.
 bool between(s_point p, s_point a, s_point b) {
-    return fabs(distance(p, a) + distance(p, b) - distance(a, b)) <= SCReal(kZero);
+    const SCReal whole = distance(a, b);
+    return fabs(distance(p, a) + distance(p, b) - whole) <= SCReal(kZero * std::max(1.0, whole.AsDouble()));
 }
 
 SCReal angle(s_vector v) {
