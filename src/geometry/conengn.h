@@ -417,6 +417,7 @@ private:
     std::vector<held_constraint> m_held;
     bool m_held_doubled = false;
     double held_residual(held_constraint const& held);
+    static bool held_kinds_measured(held_constraint const& held);
     void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;
     // Valid while the member list's version is m_member_array_version.

@@ -350,7 +350,9 @@ int constraint_engine::plan_trial(gobject* g) {
 
 SCGObject constraint_engine::hold_last_refused() {
     held_constraint held = std::exchange(m_last_refused, held_constraint());
-    if (!held.object || std::isnan(held_residual(held))) return SCGObject();
+    // Measured by its kinds, not by the figure as it stands: in a graph just built again the
+    // steps have not run, and a curve made by a step (the image of a conic) has no form yet.
+    if (!held.object || !(std::isfinite(held_residual(held)) || held_kinds_measured(held))) return SCGObject();
     m_held.push_back(held);
     return held.object;
 }
@@ -371,6 +373,27 @@ bool constraint_engine::held_constraint_met(gobject* object, SCReal const& toler
         return std::fabs(residual) < tolerance.AsDouble();
     }
     return true;
+}
+
+// Whether held_residual has a measure for the held constraint's kinds, once its objects are made.
+bool constraint_engine::held_kinds_measured(held_constraint const& held) {
+    gobject* g = held.object.get();
+    if (!g) return false;
+    if (auto* congruence = dynamic_cast<gcongruence*>(g))
+        return dynamic_cast<gsegment*>(congruence->l0()) && dynamic_cast<gsegment*>(congruence->l1());
+    gobject* a = held.first.get();
+    gobject* b = held.second.get();
+    if (g->type() != kTypeDistance || !a || !b) return false;
+    if (b->actual_type() == kTypePoint) std::swap(a, b);
+    if (a->actual_type() != kTypePoint) return false;
+    switch (b->actual_type()) {
+    case kTypeCircle:
+    case kTypeArc:
+    case kTypeLine:
+    case kTypeSegment:
+    case kTypePoint: return true;
+    default: return dynamic_cast<gellipse*>(b) || dynamic_cast<gcurve*>(b);
+    }
 }
 
 // How far the figure is from the held constraint, as a number that vanishes
@@ -981,10 +1004,20 @@ void constraint_engine::meet_held_constraints() {
         // till it is met there; then the search is made again from the figures the halving came to
         // and from the nearest figures measured. Not found, each such circle and line goes back to
         // the value it started with.
+        // A free radius likewise: the circle's step reads from the circle as it stood which of the
+        // places at that radius it takes (the centre on one side of a line or the other, which of
+        // two meetings), so every radius keeps the sketch's choice, and where the figure's radius is
+        // far from the sketch's, or its circle is another of them, no restart comes near it. Each
+        // free radius in turn is tried from a sixteenth of the smaller of the figure's size and its
+        // unit up to twice its size, forty radii in even ratios, each with every other place its
+        // step offers there, and measured, halved and searched from as the places are.
         std::vector<std::size_t> places; // the entry of each one's x, its y the next
         for (std::size_t i : sliding) places.push_back(2 * i);
         for (free_object const& free : free_objects)
             if (free.centre != npos) places.push_back(free.centre);
+        std::vector<free_object const*> radii;
+        for (free_object const& free : free_objects)
+            if (free.radius != npos) radii.push_back(&free);
         // Where the last run put the one whose x is entry i.
         auto placed = [&](std::size_t i) {
             if (i < point_entries) return points[i / 2]->as_point();
@@ -992,7 +1025,7 @@ void constraint_engine::meet_held_constraints() {
                 if (free.centre == i) return free.object->as_circle().centre;
             return s_point();
         };
-        if (!found && !places.empty()) {
+        if (!found && (!places.empty() || !radii.empty())) {
             struct Branched {
                 construction* step;
                 gbasic_geomobj* object;
@@ -1012,6 +1045,9 @@ void constraint_engine::meet_held_constraints() {
                 branched.push_back(Branched{step, As<gbasic_geomobj>(out)});
                 started.push_back(As<gbasic_geomobj>(out)->value());
             }
+            // The free radii's circles as the figure started.
+            std::vector<basic_geomobj> started_radii;
+            for (free_object const* free : radii) started_radii.push_back(free->object->value());
             auto branches = [&]() {
                 std::vector<basic_geomobj> values;
                 for (Branched const& b : branched) values.push_back(b.object->value());
@@ -1020,24 +1056,41 @@ void constraint_engine::meet_held_constraints() {
             auto take_branches = [&](std::vector<basic_geomobj> const& values) {
                 for (std::size_t b = 0; b < branched.size(); ++b) branched[b].object->value() = values[b];
             };
+            // A circle given the place its next run reads its choice from.
+            auto set_value = [](gbasic_geomobj* object, basic_geomobj const& value) {
+                object->previous_value() = object->value();
+                object->value() = value;
+            };
+            // A figure to measure or to search from: the numbers, the branches the other circles and
+            // lines read, and for a free radius its circle, whose place tells its own.
+            struct Figure {
+                std::vector<double> at;
+                std::vector<basic_geomobj> branches;
+                gbasic_geomobj* own = nullptr;
+                basic_geomobj own_value;
+            };
+            auto take_figure = [&](Figure const& figure) {
+                take_branches(figure.branches);
+                if (figure.own) set_value(figure.own, figure.own_value);
+            };
             struct Candidate {
                 double worst, held;
                 std::size_t place;
-                double x, y; // where its step put it
-                std::vector<double> at;
-                std::vector<basic_geomobj> branches; // as the run left them
+                int variant;   // which of the places its step offered a free radius's circle took
+                double x, y;   // where its step put it; a radius, and naught
+                Figure figure; // as the run left it
             };
             std::vector<Candidate> candidates;
             constexpr double kReach[] = {0.125, 0.25, 0.5, 1, 2};
-            constexpr std::size_t kMostScanned = 4, kMostOthers = 3;
-            constexpr int kTried = 6, kHalvings = 48;
+            constexpr std::size_t kMostScanned = 4, kMostOthers = 3, kMostOwn = 7;
+            constexpr int kTried = 6, kHalvings = 48, kRadii = 40;
             auto affordable = [&]() { return runs + static_cast<int>(n) + 16 <= kRunAllowance; };
-            auto add_candidate = [&](std::size_t i, std::vector<double> const& at) {
+            auto add_candidate = [&](std::size_t i, std::vector<double> const& at, gbasic_geomobj* own, int variant) {
                 const double off = measure(at, r);
                 if (!std::isfinite(off)) return;
-                const s_point p = placed(i);
-                candidates.push_back(
-                    Candidate{off, m == 1 ? r[0] : 0, i, p.x.AsDouble(), p.y.AsDouble(), at, branches()});
+                const s_point p = own ? s_point(SCReal(at[i]), SCReal(0)) : placed(i);
+                candidates.push_back(Candidate{off, m == 1 ? r[0] : 0, i, variant, p.x.AsDouble(), p.y.AsDouble(),
+                                               Figure{at, branches(), own, own ? own->value() : basic_geomobj()}});
             };
             for (std::size_t s = 0; s < places.size() && s < kMostScanned; ++s) {
                 const std::size_t i = places[s];
@@ -1047,7 +1100,7 @@ void constraint_engine::meet_held_constraints() {
                         at[i] += reach * size * std::cos(k * std::numbers::pi / 8);
                         at[i + 1] += reach * size * std::sin(k * std::numbers::pi / 8);
                         take_branches(started);
-                        add_candidate(i, at);
+                        add_candidate(i, at, nullptr, 0);
                         const std::vector<basic_geomobj> read = branches();
                         std::vector<std::pair<std::size_t, basic_geomobj>> others;
                         for (std::size_t b = 0; b < branched.size(); ++b)
@@ -1056,15 +1109,33 @@ void constraint_engine::meet_held_constraints() {
                         for (auto const& [b, value] : others) {
                             if (!affordable()) break;
                             take_branches(read);
-                            branched[b].object->previous_value() = branched[b].object->value();
-                            branched[b].object->value() = value;
-                            add_candidate(i, at);
+                            set_value(branched[b].object, value);
+                            add_candidate(i, at, nullptr, 0);
                         }
                     }
                 }
             }
-            // The figures the search is made again from, each with the branches it reads.
-            std::vector<std::pair<std::vector<double>, std::vector<basic_geomobj>>> from;
+            const double least_radius = std::min(size, figure_unit()) / 16, most_radius = 2 * size;
+            for (std::size_t s = 0; s < radii.size() && places.size() + s < kMostScanned; ++s) {
+                free_object const& free = *radii[s];
+                for (int k = 0; k < kRadii && affordable(); ++k) {
+                    std::vector<double> at = start;
+                    at[free.radius] = least_radius * std::pow(most_radius / least_radius, k / (kRadii - 1.0));
+                    take_branches(started);
+                    for (std::size_t t = 0; t < radii.size(); ++t) set_value(radii[t]->object, started_radii[t]);
+                    add_candidate(free.radius, at, free.object, 0);
+                    const basic_geomobj read = free.object->value();
+                    const std::vector<basic_geomobj> others = free.step->other_solutions();
+                    for (std::size_t o = 0; o < others.size() && o < kMostOwn && affordable(); ++o) {
+                        take_branches(started);
+                        free.object->value() = read;
+                        set_value(free.object, others[o]);
+                        add_candidate(free.radius, at, free.object, static_cast<int>(o) + 1);
+                    }
+                }
+            }
+            // The figures the search is made again from.
+            std::vector<Figure> from;
             struct Across {
                 double apart;
                 std::size_t a, b;
@@ -1077,7 +1148,8 @@ void constraint_engine::meet_held_constraints() {
                     Candidate const& p = candidates[a];
                     Candidate const& q = candidates[b];
                     const double between = std::hypot(p.x - q.x, p.y - q.y);
-                    if (p.place != q.place || !(p.held * q.held < 0) || !(between > apart)) continue;
+                    if (p.place != q.place || p.variant != q.variant || !(p.held * q.held < 0) || !(between > apart))
+                        continue;
                     const auto at = std::upper_bound(across.begin(), across.end(), between,
                                                      [](double d, Across const& pair) { return d < pair.apart; });
                     if (at - across.begin() >= kTried) continue;
@@ -1089,16 +1161,19 @@ void constraint_engine::meet_held_constraints() {
                 Candidate const& low = candidates[across[c].a];
                 Candidate const& high = candidates[across[c].b];
                 const std::size_t i = low.place;
+                // A place moves in the plane, a radius along its number alone.
+                const bool plane = !low.figure.own;
                 double lx = low.x, ly = low.y, hx = high.x, hy = high.y;
                 double low_off = low.worst, high_off = high.worst;
-                std::vector<double> mid = start;
-                take_branches(low.branches);
+                Figure mid = low.figure;
+                mid.at = start;
+                take_figure(low.figure);
                 for (int halving = 0; halving < kHalvings && affordable(); ++halving) {
-                    mid[i] = (lx + hx) / 2;
-                    mid[i + 1] = (ly + hy) / 2;
-                    const double off = measure(mid, r);
+                    mid.at[i] = (lx + hx) / 2;
+                    if (plane) mid.at[i + 1] = (ly + hy) / 2;
+                    const double off = measure(mid.at, r);
                     if (!std::isfinite(off)) break;
-                    const s_point p = placed(i);
+                    const s_point p = plane ? placed(i) : s_point(SCReal(mid.at[i]), SCReal(0));
                     if (r[0] * low.held > 0) {
                         lx = p.x.AsDouble(), ly = p.y.AsDouble(), low_off = off;
                     } else {
@@ -1106,19 +1181,19 @@ void constraint_engine::meet_held_constraints() {
                     }
                     if (off <= kMet) break;
                 }
-                mid[i] = low_off < high_off ? lx : hx;
-                mid[i + 1] = low_off < high_off ? ly : hy;
-                from.emplace_back(mid, low.branches);
+                mid.at[i] = low_off < high_off ? lx : hx;
+                if (plane) mid.at[i + 1] = low_off < high_off ? ly : hy;
+                from.push_back(mid);
             }
             std::vector<std::size_t> nearest(candidates.size());
             for (std::size_t c = 0; c < nearest.size(); ++c) nearest[c] = c;
             std::stable_sort(nearest.begin(), nearest.end(),
                              [&](std::size_t a, std::size_t b) { return candidates[a].worst < candidates[b].worst; });
             for (std::size_t c = 0; c < nearest.size() && c < kTried; ++c)
-                from.emplace_back(candidates[nearest[c]].at, candidates[nearest[c]].branches);
+                from.push_back(candidates[nearest[c]].figure);
             for (std::size_t c = 0; c < from.size() && !found && affordable(); ++c) {
-                x = from[c].first;
-                take_branches(from[c].second);
+                x = from[c].at;
+                take_figure(from[c]);
                 worst = measure(x, r);
                 changed_at_x = kept_numbers_changed();
                 activate_free_numbers();
@@ -1127,7 +1202,10 @@ void constraint_engine::meet_held_constraints() {
                 if (worst > 1e-11) search();
                 found = worst <= 1e-11 && angles_hold_on_sides();
             }
-            if (!found) take_branches(started);
+            if (!found) {
+                take_branches(started);
+                for (std::size_t t = 0; t < radii.size(); ++t) set_value(radii[t]->object, started_radii[t]);
+            }
         }
         // Not found, the figure goes back to the branch the first search ended on.
         if (!found)

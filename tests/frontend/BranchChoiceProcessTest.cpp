@@ -1340,6 +1340,96 @@ std::vector<Row> Rows() {
                    [](const Figure& f) { return f.Distance("Q", "W") - std::fabs(f.Radius("w") - f.Radius("k")); }, 0,
                    size}}});
         }
+        // How far Q's circle k is from touching a line a x + b y + c size = 0, and a circle about W.
+        auto off_line = [size](double a, double b, double c) {
+            return
+                [=](const Figure& f) { return std::fabs(a * f.P("Q").x + b * f.P("Q").y + c * size) - f.Radius("k"); };
+        };
+        // Either contact touches.
+        auto off_circle = [](const std::string& centre, const std::string& circle) {
+            return [=](const Figure& f) {
+                const double d = f.Distance("Q", centre), rk = f.Radius("k"), r = f.Radius(circle);
+                return std::min(std::fabs(d - rk - r), std::fabs(d - std::fabs(rk - r)));
+            };
+        };
+        auto line_text = [size](const std::string& name, double a, double b, double c) {
+            return "line " + name + "\ncoefficients " + name + " " + Number(a) + " " + Number(b) + " " +
+                   Number(c * size) + "\n";
+        };
+        // A circle touching two lines, its centre on a function graph: the figure gave no point, length
+        // or radius, and its sketch was laid out at unit size, a thousand times the figure.
+        {
+            const double t = 2.2, qx = t, qy = t * t / 3 - 1;
+            const double a = std::cos(-1.2), b = std::sin(-1.2), c = -(a * qx + b * qy + 1.3);
+            const double a2 = std::cos(2.0), b2 = std::sin(2.0), c2 = -(a2 * qx + b2 * qy + 1.3);
+            rows.push_back({"a circle touching two lines with its centre on a function graph" + s,
+                            "function X " + Number(size) + "*((x/" + Number(size) + ")^2/3-1) " + Number(-3 * size) +
+                                " " + Number(3 * size) + "\n" + line_text("m", a, b, c) + line_text("n", a2, b2, c2) +
+                                "circle k Q\npoint Q\nincident Q X\ntangent k m\ntangent k n\n",
+                            {{"how far Q is from X",
+                              [size](const Figure& f) {
+                                  const double x = f.P("Q").x / size;
+                                  return f.P("Q").y - size * (x * x / 3 - 1);
+                              },
+                              0, size},
+                             {"distance(Q,m)-radius(k)", off_line(a, b, c), 0, size},
+                             {"distance(Q,n)-radius(k)", off_line(a2, b2, c2), 0, size}}});
+        }
+        // Circles touching at size 1000: the gap between two circles, one inside the other, was read
+        // to an absolute 1e-12, so a circle touching from inside was read as crossing.
+        {
+            const double t = -1.3, qx = 3 * std::cos(t) + 0.2, qy = 3 * std::sin(t) - 0.1;
+            const double ux = qx + 1.9 * std::cos(-2.5), uy = qy + 1.9 * std::sin(-2.5);
+            const double wx = qx + 1.1 * std::cos(1.1), wy = qy + 1.1 * std::sin(1.1);
+            rows.push_back(
+                {"a circle touching one circle from outside and one from inside with its centre on a dilated circle" +
+                     s,
+                 "coordinates O 0 0\ncoordinates D " + Number(0.2 / 1.5 * size) + " " + Number(-0.1 / 1.5 * size) +
+                     "\ncircle Y D\nradius Y " + Number(2 * size) +
+                     "\ndilationtransform d O 1.5\ntransformcurve X d Y\ncoordinates U " + Number(ux * size) + " " +
+                     Number(uy * size) + "\ncircle u U\nradius u " + Number(0.6 * size) + "\ncoordinates W " +
+                     Number(wx * size) + " " + Number(wy * size) + "\ncircle w W\nradius w " + Number(2.4 * size) +
+                     "\ncircle k Q\npoint Q\nincident Q X\ntangent k u\ntangent k w\n",
+                 {{"how far Q is from X",
+                   [size](const Figure& f) {
+                       return std::hypot(f.P("Q").x - 0.2 * size, f.P("Q").y + 0.1 * size) - 3 * size;
+                   },
+                   0, size},
+                  {"how far k is from touching u", off_circle("U", "u"), 0, size},
+                  {"how far k is from touching w", off_circle("W", "w"), 0, size}}});
+        }
+        // A circle of free radius touching two lines that are all but parallel, or a line and a circle,
+        // its centre on a turned ellipse: the radius that meets the ellipse lies far from the sketch's,
+        // on a side of a line the sketch's circle did not take, and a graph built again before its steps
+        // ran had no ellipse to measure the held incidence on.
+        {
+            const double turn = 0.5, t = 2.2, ex = std::sqrt(2.0) * std::cos(t) + 0.5, ey = std::sin(t);
+            const double qx = std::cos(turn) * ex - std::sin(turn) * ey, qy = std::sin(turn) * ex + std::cos(turn) * ey;
+            const double a = std::cos(-1.2), b = std::sin(-1.2), c = -(a * qx + b * qy + 1.3);
+            const double a2 = std::cos(2.0), b2 = std::sin(2.0), c2 = -(a2 * qx + b2 * qy + 1.3);
+            const double ux = qx + 1.9 * std::cos(-2.5), uy = qy + 1.9 * std::sin(-2.5);
+            const std::string ellipse = "coordinates O 0 0\ncoordinates F1 " + Number(-0.5 * size) +
+                                        " 0\ncoordinates F2 " + Number(1.5 * size) + " 0\ncoordinates E " +
+                                        Number(0.5 * size) + " " + Number(size) +
+                                        "\nellipse Y F1 F2 E\nrotationtransform r O 0.5\ntransformcurve X r Y\n";
+            // The images of the foci are named by the transform.
+            auto off_ellipse = [size](const Figure& f) {
+                return f.Distance("Q", "F10") + f.Distance("Q", "F20") - 2 * std::sqrt(2.0) * size;
+            };
+            rows.push_back({"a circle touching two lines all but parallel with its centre on a turned ellipse" + s,
+                            ellipse + line_text("m", a, b, c) + line_text("n", a2, b2, c2) +
+                                "circle k Q\npoint Q\nincident Q X\ntangent k m\ntangent k n\n",
+                            {{"how far Q is from X", off_ellipse, 0, size},
+                             {"distance(Q,m)-radius(k)", off_line(a, b, c), 0, size},
+                             {"distance(Q,n)-radius(k)", off_line(a2, b2, c2), 0, size}}});
+            rows.push_back({"a circle touching a line and a circle with its centre on a turned ellipse" + s,
+                            ellipse + line_text("m", a, b, c) + "coordinates U " + Number(ux * size) + " " +
+                                Number(uy * size) + "\ncircle u U\nradius u " + Number(0.6 * size) +
+                                "\ncircle k Q\npoint Q\nincident Q X\ntangent k m\ntangent k u\n",
+                            {{"how far Q is from X", off_ellipse, 0, size},
+                             {"distance(Q,m)-radius(k)", off_line(a, b, c), 0, size},
+                             {"how far k is from touching u", off_circle("U", "u"), 0, size}}});
+        }
         // A circle touching a circle from inside, its centre on a curve, the incidence first: the search
         // of the centre's direction from the circle's centre, or of the centre's place on the curve,
         // ended where the locus only comes near the curve, and was not made again from elsewhere.
