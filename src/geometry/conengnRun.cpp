@@ -1008,9 +1008,9 @@ void constraint_engine::meet_held_constraints() {
         // places at that radius it takes (the centre on one side of a line or the other, which of
         // two meetings), so every radius keeps the sketch's choice, and where the figure's radius is
         // far from the sketch's, or its circle is another of them, no restart comes near it. Each
-        // free radius in turn is tried from a sixteenth of the smaller of the figure's size and its
-        // unit up to twice its size, forty radii in even ratios, each with every other place its
-        // step offers there, and measured, halved and searched from as the places are.
+        // free radius in turn is tried from a sixteenth of the figure's unit up to twice its size,
+        // forty radii in even ratios, each with every other place its step offers there, and
+        // measured, halved and searched from as the places are.
         std::vector<std::size_t> places; // the entry of each one's x, its y the next
         for (std::size_t i : sliding) places.push_back(2 * i);
         for (free_object const& free : free_objects)
@@ -1115,7 +1115,7 @@ void constraint_engine::meet_held_constraints() {
                     }
                 }
             }
-            const double least_radius = std::min(size, figure_unit()) / 16, most_radius = 2 * size;
+            const double least_radius = figure_unit() / 16, most_radius = 2 * size;
             for (std::size_t s = 0; s < radii.size() && places.size() + s < kMostScanned; ++s) {
                 free_object const& free = *radii[s];
                 for (int k = 0; k < kRadii && affordable(); ++k) {

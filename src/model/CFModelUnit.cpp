@@ -26,11 +26,12 @@ bool ReadCoefficients(CFModel& model, std::wstring const& text, double& a, doubl
     a = b = c = 0.0;
     std::size_t at = 0;
     while (at < text.size() && text[at] == L'(') {
+        // The parenthesis that closes this one; end is one past it.
         std::size_t end = at + 1;
-        for (int depth = 1; end < text.size() && depth > 0; ++end)
-            depth += text[end] == L'(' ? 1 : text[end] == L')' ? -1 : 0;
+        int depth = 1;
+        for (; end < text.size() && depth > 0; ++end) depth += text[end] == L'(' ? 1 : text[end] == L')' ? -1 : 0;
         double value = 0.0;
-        if (end > text.size() || !model.isGivenNumber(CEString(text.substr(at + 1, end - at - 2)), value)) return false;
+        if (depth != 0 || !model.isGivenNumber(CEString(text.substr(at + 1, end - at - 2)), value)) return false;
         at = end;
         double* into = &c;
         if (text.compare(at, 2, L"*X") == 0) into = &a;
