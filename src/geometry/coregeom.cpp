@@ -326,10 +326,8 @@ SCReal distance(s_circle c1, s_circle c2) {
     return d - (r1 + r2);
 }
 
-// To the rounding of the lengths, as the gap between circles is read.
 bool between(s_point p, s_point a, s_point b) {
-    const SCReal whole = distance(a, b);
-    return fabs(distance(p, a) + distance(p, b) - whole) <= SCReal(kZero * std::max(1.0, whole.AsDouble()));
+    return fabs(distance(p, a) + distance(p, b) - distance(a, b)) <= SCReal(kZero);
 }
 
 SCReal angle(s_vector v) {
