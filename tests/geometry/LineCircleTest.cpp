@@ -147,6 +147,11 @@ TEST(Distance, PointsLinesAndCircles) {
     for (auto const& c : circles)
         EXPECT_TRUE(Near(distance(s_circle(s_point(0, 0), c.r1), s_circle(s_point(c.d, 0), c.r2)), c.distance))
             << c.d << "," << c.r1 << "," << c.r2;
+    // Touching inside in a figure thousands across, the radii some units in their last place across:
+    // touching to the rounding of the lengths, not crossing (a gap of minus twice the inner radius).
+    const double inner = 600.000000000005;
+    EXPECT_TRUE(Near(distance(s_circle(s_point(0, 0), 3000), s_circle(s_point(2400, 0), inner)), 0, 1e-10));
+    EXPECT_TRUE(Near(distance(s_circle(s_point(0, 0), inner), s_circle(s_point(2400, 0), 3000)), 0, 1e-10));
 }
 
 TEST(Distance, BetweenHasAnAbsoluteTolerance) {
