@@ -203,8 +203,19 @@ public:
         if (PointOf(object, q)) return Norm(p - q);
         if (LineOf(object, l)) return std::fabs(l.Signed(p));
         if (CircleOf(object, c)) return std::fabs(Norm(p - c.o) - c.r);
-        if (auto* conic = dynamic_cast<gellipse*>(object))
-            return Norm(p - Of(conic->ellipse().project_point_on_curve(Back(p))));
+        if (auto* conic = dynamic_cast<gellipse*>(object)) {
+            // The conic's value over its gradient's length, to first order the distance, in plain
+            // numbers: a projection read from the coefficients gives the point back where they
+            // fall below the kernel's zero (quadratic terms scale as one over the figure's size
+            // squared), which would pass any point of a large figure.
+            SCReal a, b, c2, d, e, f;
+            conic->ellipse().get_coefficients(a, b, c2, d, e, f);
+            const double A = a.AsDouble(), B = b.AsDouble(), C = c2.AsDouble(), D = d.AsDouble(), E = e.AsDouble();
+            const double value =
+                A * p.x * p.x + B * p.y * p.y + 2 * C * p.x * p.y + 2 * D * p.x + 2 * E * p.y + f.AsDouble();
+            const double slope = Norm(Vec{2 * (A * p.x + C * p.y + D), 2 * (B * p.y + C * p.x + E)});
+            return slope > 0 ? std::fabs(value) / slope : kNaN;
+        }
         if (auto* curve = dynamic_cast<gcurve*>(object)) {
             SCReal t;
             numeric_result found{};

@@ -97,6 +97,9 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
         int line;
         std::vector<std::string> points; // two for a distance, three for an angle at the middle one
         double value;
+        // Of the points, where the line asks neither: the sum of the distances from the first to
+        // the others (a point on an ellipse, its foci).
+        bool focal_sum = false;
     };
     const std::vector<Case> cases = {
         {"an angle after a dropped line",
@@ -131,6 +134,16 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
          23,
          {"Q3", "R"},
          0.771296},
+        // An ellipse tens of thousands across: the squared terms of its equation fall below the
+        // kernel's zero, and a point placed far off it was taken to lie on it.
+        {"a point at a distance from a line on an ellipse tens of thousands across",
+         "coordinates F1 -10000 0\ncoordinates F2 10000 0\ncoordinates E 0 10000\nellipse X F1 F2 E\n"
+         "coordinates A 30000 25000\ncoordinates B -20000 30000\nline m\ncoefficients m 0.3 1 -40000\npoint P\n"
+         "distance P m 29034.466103800023\nincident P X\n",
+         11,
+         {"P", "F1", "F2"},
+         20000 * std::sqrt(2.0),
+         true},
     };
     struct Run {
         const Case* row;
@@ -156,7 +169,9 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
         std::vector<std::pair<double, double>> p;
         for (const std::string& name : run.row->points) p.push_back(PointIn(fields[1], name));
         double measured = std::hypot(p[0].first - p[1].first, p[0].second - p[1].second);
-        if (p.size() == 3) {
+        if (run.row->focal_sum) {
+            measured += std::hypot(p[0].first - p[2].first, p[0].second - p[2].second);
+        } else if (p.size() == 3) {
             const double ux = p[0].first - p[1].first, uy = p[0].second - p[1].second;
             const double vx = p[2].first - p[1].first, vy = p[2].second - p[1].second;
             measured = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
