@@ -1357,8 +1357,9 @@ std::vector<Row> Rows() {
                    Number(c * size) + "\n";
         };
         // A circle touching two lines, its centre on a function graph: the figure gave no point, length
-        // or radius, and its sketch was laid out at unit size, a thousand times the figure.
-        {
+        // or radius, and its sketch was laid out at unit size, a thousand times the figure. The circle
+        // sweep covers the other sizes; these rows run where each failed, to keep the test short.
+        if (size == 1e-3) {
             const double t = 2.2, qx = t, qy = t * t / 3 - 1;
             const double a = std::cos(-1.2), b = std::sin(-1.2), c = -(a * qx + b * qy + 1.3);
             const double a2 = std::cos(2.0), b2 = std::sin(2.0), c2 = -(a2 * qx + b2 * qy + 1.3);
@@ -1377,7 +1378,7 @@ std::vector<Row> Rows() {
         }
         // Circles touching at size 1000: the gap between two circles, one inside the other, was read
         // to an absolute 1e-12, so a circle touching from inside was read as crossing.
-        {
+        if (size == 1e3) {
             const double t = -1.3, qx = 3 * std::cos(t) + 0.2, qy = 3 * std::sin(t) - 0.1;
             const double ux = qx + 1.9 * std::cos(-2.5), uy = qy + 1.9 * std::sin(-2.5);
             const double wx = qx + 1.1 * std::cos(1.1), wy = qy + 1.1 * std::sin(1.1);
@@ -1402,7 +1403,7 @@ std::vector<Row> Rows() {
         // its centre on a turned ellipse: the radius that meets the ellipse lies far from the sketch's,
         // on a side of a line the sketch's circle did not take, and a graph built again before its steps
         // ran had no ellipse to measure the held incidence on.
-        {
+        if (size == 1e3) {
             const double turn = 0.5, t = 2.2, ex = std::sqrt(2.0) * std::cos(t) + 0.5, ey = std::sin(t);
             const double qx = std::cos(turn) * ex - std::sin(turn) * ey, qy = std::sin(turn) * ex + std::cos(turn) * ey;
             const double a = std::cos(-1.2), b = std::sin(-1.2), c = -(a * qx + b * qy + 1.3);
