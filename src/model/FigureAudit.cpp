@@ -127,6 +127,20 @@ bool IsLineType(int type) {
 }
 bool IsCircleType(int type) { return type == kTypeCircle || type == kTypeArc; }
 
+// The conic A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0 as its coefficients.
+struct Conic {
+    double A, B, C, D, E, F;
+    explicit Conic(s_ellipse const& e) {
+        SCReal a, b, c, d, f, g;
+        e.get_coefficients(a, b, c, d, f, g);
+        A = a.AsDouble(), B = b.AsDouble(), C = c.AsDouble(), D = d.AsDouble(), E = f.AsDouble(), F = g.AsDouble();
+    }
+    double Value(Vec p) const {
+        return A * p.x * p.x + B * p.y * p.y + 2 * C * p.x * p.y + 2 * D * p.x + 2 * E * p.y + F;
+    }
+    Vec Gradient(Vec p) const { return {2 * (A * p.x + C * p.y + D), 2 * (B * p.y + C * p.x + E)}; }
+};
+
 // The live objects of the solved figure by name, and the measures the rows share.
 class Figure {
 public:
@@ -208,13 +222,9 @@ public:
             // numbers: a projection read from the coefficients gives the point back where they
             // fall below the kernel's zero (quadratic terms scale as one over the figure's size
             // squared), which would pass any point of a large figure.
-            SCReal a, b, c2, d, e, f;
-            conic->ellipse().get_coefficients(a, b, c2, d, e, f);
-            const double A = a.AsDouble(), B = b.AsDouble(), C = c2.AsDouble(), D = d.AsDouble(), E = e.AsDouble();
-            const double value =
-                A * p.x * p.x + B * p.y * p.y + 2 * C * p.x * p.y + 2 * D * p.x + 2 * E * p.y + f.AsDouble();
-            const double slope = Norm(Vec{2 * (A * p.x + C * p.y + D), 2 * (B * p.y + C * p.x + E)});
-            return slope > 0 ? std::fabs(value) / slope : kNaN;
+            const Conic k(conic->ellipse());
+            const double slope = Norm(k.Gradient(p));
+            return slope > 0 ? std::fabs(k.Value(p)) / slope : kNaN;
         }
         if (auto* curve = dynamic_cast<gcurve*>(object)) {
             SCReal t;
@@ -624,17 +634,6 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
     return Unmeasured(figure, first, second);
 }
 
-// The conic A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0 as its coefficients.
-struct Conic {
-    double A, B, C, D, E, F;
-    explicit Conic(s_ellipse const& e) {
-        SCReal a, b, c, d, f, g;
-        e.get_coefficients(a, b, c, d, f, g);
-        A = a.AsDouble(), B = b.AsDouble(), C = c.AsDouble(), D = d.AsDouble(), E = f.AsDouble(), F = g.AsDouble();
-    }
-    Vec Gradient(Vec p) const { return {2 * (A * p.x + C * p.y + D), 2 * (B * p.y + C * p.x + E)}; }
-};
-
 // How far the line is from touching the conic, a length: along the line the conic's equation
 // is a quadratic, whose extreme point q the line shares with the conic where it touches; the
 // value there over the gradient's length is q's distance from the conic. NaN for a line that
@@ -644,7 +643,7 @@ double TouchingGap(Line const& line, s_ellipse const& conic) {
     const Vec p = (-line.c) * line.n, d = line.Direction();
     const double a = k.A * d.x * d.x + k.B * d.y * d.y + 2 * k.C * d.x * d.y;
     const double b = 2 * (k.A * p.x * d.x + k.B * p.y * d.y + k.C * (p.x * d.y + p.y * d.x) + k.D * d.x + k.E * d.y);
-    const double c = k.A * p.x * p.x + k.B * p.y * p.y + 2 * k.C * p.x * p.y + 2 * k.D * p.x + 2 * k.E * p.y + k.F;
+    const double c = k.Value(p);
     if (!(std::fabs(a) > 0)) return kNaN;
     const Vec q = p + (-b / (2 * a)) * d;
     const double gradient = Norm(k.Gradient(q));
