@@ -39,7 +39,10 @@ def main():
     parser.add_argument("--nooptimize-seeds", type=int, default=None, help="default: as --seeds")
     parser.add_argument("-j", "--jobs", type=int, default=4)
     parser.add_argument("--first", type=int, default=1, help="the generator seed of the first program")
-    parser.add_argument("--out", default="sweep-figures", help="folder for the programs of silent or crashed runs")
+    # The default folder is inside the repository's ignored build folders, so that a sweep run
+    # in a clone leaves nothing to commit.
+    parser.add_argument("--out", default=os.path.join(HERE, "..", "build-sweep", "figures"),
+                        help="folder for the programs of silent or crashed runs (default: build-sweep/figures)")
     parser.add_argument("--reduce", action="store_true", help="reduce each silent program before writing it")
     parser.add_argument("--show", type=int, help="print the program of this generator seed")
     parser.add_argument("--program", help="judge the runs of the program in this file")

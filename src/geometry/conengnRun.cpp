@@ -21,6 +21,7 @@
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
+#include "numeric/SCFunction.h"
 #include "numeric/SCMatrix.h"
 
 namespace {

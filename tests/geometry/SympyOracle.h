@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "../frontend/ProcessRunner.h"
 
 namespace oracletest {
