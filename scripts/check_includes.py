@@ -104,16 +104,21 @@ def headers():
 
 
 def command_for_header(header, sources):
-    """The flags of a source in the header's folder, or failing that of its top folder."""
+    """The flags of a source in the header's folder, failing that of its top folder, failing
+    that of the core (a folder the build does not compile, as the benchmarks in the tests'
+    build: its headers name what they include by paths the core's flags reach)."""
     folder = os.path.dirname(header)
     top = os.path.relpath(header, ROOT).split(os.sep)[0]
-    best = None
+    best = fallback = None
     for source in sorted(sources):
         if os.path.dirname(source) == folder:
             return sources[source]
-        if best is None and os.path.relpath(source, ROOT).split(os.sep)[0] == top:
+        source_top = os.path.relpath(source, ROOT).split(os.sep)[0]
+        if best is None and source_top == top:
             best = sources[source]
-    return best
+        if fallback is None and source_top == "src":
+            fallback = sources[source]
+    return best or fallback
 
 
 def run(job):
@@ -150,7 +155,7 @@ def main():
             for index, header in enumerate(filter(wanted, headers())):
                 chosen = command_for_header(header, sources)
                 if chosen is None:
-                    continue  # a folder this build does not compile (bench without Google Benchmark)
+                    continue  # an empty database
                 unit = os.path.join(scratch, f"header_{index}.cpp")
                 with open(unit, "w", encoding="utf-8") as handle:
                     handle.write(f'#include "{header}"\n')

@@ -1,5 +1,5 @@
 // Every example page and every page of the interaction rows' programs opens on the figure the
-// same run solved, at seeds 1 to 10: each point the page draws with its label is the "xml"
+// same run solved, at a sample of seeds 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all): each point the page draws with its label is the "xml"
 // point of that name within 1e-9 of the figure's size, no point hidden in the "xml" is drawn,
 // and the page loads without console errors. One chromium and one tab serve every page, while
 // lumbra writes the next pages, a few at a time.
@@ -17,6 +17,13 @@ const {ROWS, readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
 const SEEDS = 10;
+// A program runs at SAMPLE of the seeds, evenly spaced from a first seed that moves on with the
+// program, so that the programs between them take every seed.
+const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 3;
+function seedsOf(index) {
+    const step = Math.floor(SEEDS / SAMPLE);
+    return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
+}
 const JOBS = 4;
 
 function programs() {
@@ -58,7 +65,7 @@ async function run(CDP, port) {
     Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
     Log.entryAdded((e) => e.entry.level === "error" && errors.push(e.entry.text));
     await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
-    const jobs = programs().flatMap((p) => Array.from({length: SEEDS}, (_, i) => ({...p, seed: i + 1})));
+    const jobs = programs().flatMap((p, index) => seedsOf(index).map((seed) => ({...p, seed})));
     // The runs go ahead of the browser, JOBS at a time.
     let next = 0;
     const start = () => {

@@ -1613,14 +1613,20 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-class BranchChoice : public ::testing::Test {
+// The rows are cut into shards that CTest runs side by side, each a few minutes on one core
+// under the sanitizers.
+constexpr int kShards = 8;
+
+class BranchChoice : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     }
 };
 
-TEST_F(BranchChoice, EveryFigureAtSeedsOneToTwentyAndUnfittedOneToTen) {
+// Each row of the shard at a sample of seeds 1 to 20, and without the fit at a sample of seeds
+// 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all).
+TEST_P(BranchChoice, EveryFigureFittedAndUnfitted) {
     const std::vector<Row> rows = Rows();
     struct Run {
         std::size_t row;
@@ -1628,9 +1634,9 @@ TEST_F(BranchChoice, EveryFigureAtSeedsOneToTwentyAndUnfittedOneToTen) {
         bool fitted;
     };
     std::vector<Run> runs;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int seed = 1; seed <= 20; ++seed) runs.push_back({r, seed, true});
-        for (int seed = 1; seed <= 10; ++seed) runs.push_back({r, seed, false});
+    for (std::size_t r = static_cast<std::size_t>(GetParam()); r < rows.size(); r += kShards) {
+        for (int seed : RowSeeds(r, 20, 4)) runs.push_back({r, seed, true});
+        for (int seed : RowSeeds(r, 10, 2)) runs.push_back({r, seed, false});
     }
     std::vector<std::string> answers(runs.size());
     // The runs are independent processes: a few at a time keep the test short.
@@ -1660,6 +1666,8 @@ TEST_F(BranchChoice, EveryFigureAtSeedsOneToTwentyAndUnfittedOneToTen) {
         EXPECT_EQ(answers[k], "") << rows[runs[k].row].what << (runs[k].fitted ? "" : " with nooptimize")
                                   << " at seed=" << runs[k].seed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BranchChoice, ::testing::Range(0, kShards));
 
 } // namespace
 

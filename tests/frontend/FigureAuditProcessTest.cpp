@@ -90,6 +90,8 @@ std::pair<double, double> PointIn(const std::string& xml, const std::string& nam
 
 // A line whose figure the solve may draw otherwise: at every seed, fitted or not, the drawn figure
 // meets it (a distance of two points, or the angle at the second of three), or "errors" names it.
+// Each case runs at a sample of seeds 1 to 20, and of 1 to 10 without the fit (every seed with
+// LUMBRA_TEST_SEEDS=all).
 TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
     struct Case {
         const char* what;
@@ -151,10 +153,10 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
         std::string answer;
     };
     std::vector<Run> runs;
-    for (const Case& row : cases) {
-        for (int seed = 1; seed <= 20; ++seed) runs.push_back({&row, {"xml", "seed=" + std::to_string(seed)}, ""});
-        for (int seed = 1; seed <= 10; ++seed)
-            runs.push_back({&row, {"xml", "nooptimize", "seed=" + std::to_string(seed)}, ""});
+    for (std::size_t r = 0; r < cases.size(); ++r) {
+        for (int seed : RowSeeds(r, 20, 6)) runs.push_back({&cases[r], {"xml", "seed=" + std::to_string(seed)}, ""});
+        for (int seed : RowSeeds(r, 10, 3))
+            runs.push_back({&cases[r], {"xml", "nooptimize", "seed=" + std::to_string(seed)}, ""});
     }
     ForEachInParallel(runs.size(), [&](std::size_t k) {
         Run& run = runs[k];

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -167,6 +168,22 @@ std::vector<std::string> JqFields(const std::string& json, const std::vector<std
         at = end + 1;
     }
     return fields;
+}
+
+std::vector<int> RowSeeds(std::size_t row, int count, int sample) {
+    std::vector<int> seeds;
+    const char* all = std::getenv("LUMBRA_TEST_SEEDS");
+    if (sample >= count || (all && std::string(all) == "all")) {
+        for (int seed = 1; seed <= count; ++seed) seeds.push_back(seed);
+        return seeds;
+    }
+    if (sample <= 0) return seeds;
+    // Seeds `step` apart round the range, from a first seed that the row moves on by one.
+    const int step = count / sample;
+    const int first = static_cast<int>(row % static_cast<std::size_t>(count));
+    for (int k = 0; k < sample; ++k) seeds.push_back(1 + (first + k * step) % count);
+    std::sort(seeds.begin(), seeds.end());
+    return seeds;
 }
 
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task, int threads) {

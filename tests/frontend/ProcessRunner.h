@@ -32,6 +32,12 @@ std::vector<std::string> JqFields(const std::string& json, const std::vector<std
 // lumbra are independent processes. task must be safe to call from several threads at once.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task, int threads = 4);
 
+// The seeds from 1 to count that row `row` of a table of programs runs at. CTest runs a sample:
+// `sample` seeds a row, evenly spaced from a first seed that moves on with the row, so that the
+// rows between them take every seed. With LUMBRA_TEST_SEEDS=all in the environment every row
+// runs at every seed (scripts/sweep_tables.sh, the long sweep).
+std::vector<int> RowSeeds(std::size_t row, int count, int sample);
+
 // Waits for a started child at most deadlineSeconds, then kills and reaps it; its exit code, or
 // -1 when it did not exit normally (timedOut, when given, says whether it was killed).
 int WaitOrKill(pid_t pid, int deadlineSeconds, bool* timedOut = nullptr);
