@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
@@ -502,18 +503,125 @@ AuditVerdict TritangentRelation(CFConstructTritangentCircle& element, Figure con
     return Verdict(figure.Through(b, c, bc) && figure.Small(bc.Signed(touch)));
 }
 
-// Where two objects cross twice, the other intersection is apart from the known point.
-bool CrossTwice(Figure const& figure, gobject* first, gobject* second) {
-    Circle c1, c2;
+// ---- the meetings of two objects ----
+
+// The signed gap of p from an object with two sides: a line, a circle, a conic (its value) or a
+// traced curve (along its normal at the nearest point); NaN for anything else.
+double Side(Figure const& figure, gobject* object, Vec p) {
     Line l;
+    Circle c;
+    if (figure.LineOf(object, l)) return l.Signed(p);
+    if (figure.CircleOf(object, c)) return Norm(p - c.o) - c.r;
+    if (auto* conic = dynamic_cast<gellipse*>(object)) return Conic(conic->ellipse()).Value(p);
+    if (auto* curve = dynamic_cast<gcurve*>(object)) {
+        SCReal t;
+        return curve->offset_distance(Back(p), t).AsDouble();
+    }
+    return kNaN;
+}
+
+// An object's points over an interval of a parameter: a traced curve over its range, a circle
+// or an ellipse once round. Lines, hyperbolas and parabolas run off the figure and are not traced.
+struct Trace {
+    gcurve* object = nullptr;
+    Circle circle{};
+    double from = 0.0, to = 0.0;
+    Vec At(double t) const {
+        if (!object) return circle.o + circle.r * Vec{std::cos(t), std::sin(t)};
+        return Of(object->evaluate(SCReal(t)));
+    }
+};
+
+// How the object is traced, the better trace first: 0 a traced curve, 1 a circle, 2 an ellipse;
+// 3 when it is not traced.
+int TraceOf(Figure const& figure, gobject* object, Trace& out) {
+    out = {};
+    if (figure.CircleOf(object, out.circle)) {
+        out.to = 2 * M_PI;
+        return 1;
+    }
+    if (auto* conic = dynamic_cast<gellipse*>(object)) {
+        if (conic->ellipse().type != ellipse_type) return 3;
+        out = {conic, {}, 0.0, 2 * M_PI};
+        return 2;
+    }
+    SCReal from, to;
+    auto* curve = dynamic_cast<gcurve*>(object);
+    // A graph's points lie over the range the program gave it.
+    if (!curve || !(curve->held_range(from, to) || curve->parameter_range(from, to))) return 3;
+    out = {curve, {}, from.AsDouble(), to.AsDouble()};
+    return std::isfinite(out.from) && std::isfinite(out.to) && out.from < out.to ? 0 : 3;
+}
+
+// The meetings of a traced object with one whose sides are told: where the side changes between
+// samples of the trace, refined by bisection, and kept where the point lies on both.
+void MeetingsAlong(Figure const& figure, Trace const& trace, gobject* sided, std::vector<Vec>& out) {
+    constexpr int kSamples = 1024, kHalvings = 60;
+    const auto side = [&](double t) { return Side(figure, sided, trace.At(t)); };
+    double t0 = trace.from, s0 = side(t0);
+    for (int i = 1; i <= kSamples; ++i) {
+        const double t1 = trace.from + (trace.to - trace.from) * i / kSamples, s1 = side(t1);
+        if (std::isfinite(s0) && std::isfinite(s1) && (s0 > 0) != (s1 > 0)) {
+            double low = t0, high = t1;
+            for (int k = 0; k < kHalvings; ++k) {
+                const double middle = 0.5 * (low + high), s = side(middle);
+                if (!std::isfinite(s)) break;
+                ((s > 0) == (s0 > 0) ? low : high) = middle;
+            }
+            const Vec meeting = trace.At(0.5 * (low + high));
+            if (figure.Small(figure.Gap(meeting, sided))) out.push_back(meeting);
+        }
+        t0 = t1, s0 = s1;
+    }
+}
+
+// The meetings of a line with a conic: the roots of the conic's quadratic along the line, from
+// the foot of `near`. A root far beyond the figure is a rounding of a single meeting.
+void LineConicMeetings(Figure const& figure, Line const& l, Conic const& k, Vec near, std::vector<Vec>& out) {
+    const Vec foot = near - l.Signed(near) * l.n, d = l.Direction();
+    const double c = k.Value(foot), plus = k.Value(foot + d), minus = k.Value(foot - d);
+    const double a = 0.5 * (plus + minus) - c, b = 0.5 * (plus - minus), disc = b * b - 4 * a * c;
+    if (!(disc >= 0)) return;
+    const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+    const double reach = 1e3 * std::max(figure.Scale().size, Norm(near));
+    for (double t : {a != 0 ? q / a : kNaN, q != 0 ? c / q : kNaN})
+        if (std::fabs(t) <= reach) out.push_back(foot + t * d);
+}
+
+// Whether the two objects meet apart from the known point. `measured` turns false for a pair
+// whose meetings cannot be found: two curves of which neither is traced.
+bool MeetApart(Figure const& figure, gobject* first, gobject* second, Vec known, bool& measured) {
+    Circle c1, c2;
+    Line l, m;
+    measured = true;
     if (figure.CircleOf(first, c1) && figure.CircleOf(second, c2)) {
         const double d = Norm(c1.o - c2.o);
         return d > std::fabs(c1.r - c2.r) + figure.Length() && d < c1.r + c2.r - figure.Length();
     }
-    for (auto [circle, line] : {std::pair{first, second}, std::pair{second, first}})
-        if (figure.CircleOf(circle, c1) && figure.LineOf(line, l))
-            return std::fabs(l.Signed(c1.o)) < c1.r - figure.Length();
-    return false;
+    std::vector<Vec> meetings;
+    const auto apart = [&] {
+        return std::any_of(meetings.begin(), meetings.end(),
+                           [&](Vec meeting) { return !figure.Small(Norm(meeting - known)); });
+    };
+    for (auto [line, partner] : {std::pair{first, second}, std::pair{second, first}}) {
+        if (!figure.LineOf(line, l)) continue;
+        if (figure.CircleOf(partner, c1)) return std::fabs(l.Signed(c1.o)) < c1.r - figure.Length();
+        if (figure.LineOf(partner, m)) return false; // lines meet once at most
+        if (auto* conic = dynamic_cast<gellipse*>(partner)) {
+            LineConicMeetings(figure, l, Conic(conic->ellipse()), known, meetings);
+            return apart();
+        }
+        break;
+    }
+    Trace a, b;
+    const int first_rank = TraceOf(figure, first, a), second_rank = TraceOf(figure, second, b);
+    if (std::min(first_rank, second_rank) == 3) {
+        measured = false;
+        return false;
+    }
+    if (first_rank <= second_rank) MeetingsAlong(figure, a, second, meetings);
+    else MeetingsAlong(figure, b, first, meetings);
+    return apart();
 }
 
 AuditVerdict IntersectionRelation(CFConstructIntersection& element, Figure const& figure) {
@@ -523,10 +631,12 @@ AuditVerdict IntersectionRelation(CFConstructIntersection& element, Figure const
     if (!figure.Point(element.NameField(), p) || !first || !second) return AuditVerdict::missed;
     if (!figure.Small(figure.Gap(p, first)) || !figure.Small(figure.Gap(p, second))) return AuditVerdict::missed;
     auto* other = dynamic_cast<CFConstructOtherIntersection*>(&element);
+    // The other intersection is apart from the known point wherever the objects meet apart from it.
     Vec known;
-    if (!other || !figure.Point(other->m_excluded, known) || !CrossTwice(figure, first, second))
-        return AuditVerdict::met;
-    return Verdict(!figure.Small(Norm(p - known)));
+    if (!other || !figure.Point(other->m_excluded, known) || !figure.Small(Norm(p - known))) return AuditVerdict::met;
+    bool measured = true;
+    const bool apart = MeetApart(figure, first, second, known, measured);
+    return measured ? Verdict(!apart) : AuditVerdict::unmeasured;
 }
 
 // ---- transformations ----

@@ -292,6 +292,28 @@ std::vector<Row> Rows() {
          {{"distance(Q9,V6)", [](const Figure& f) { return f.Distance("Q9", "V6"); }, std::sqrt(7.0) / 2},
           {"distance(Q3,Q9)", [](const Figure& f) { return f.Distance("Q3", "Q9"); }, 2.75},
           {"distance(M,Q3), if under 1", [](const Figure& f) { return std::fmin(f.Distance("M", "Q3"), 1.0); }, 1}}},
+        // The other meeting of a line and a conic or a graph is the other root, wherever the known
+        // meeting is a point of the program or another meeting.
+        {"the two meetings of a line and an ellipse, the second named as the other one",
+         "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\nline l\n"
+         "coefficients l 1 0 -3\nintersection X l e\nintersection Y l e other=X\n",
+         {{"x(Y)", [](const Figure& f) { return f.P("Y").x; }, 3},
+          {"|y(Y)|", [](const Figure& f) { return std::fabs(f.P("Y").y); }, 2.4},
+          {"y(X) + y(Y)", [](const Figure& f) { return f.P("X").y + f.P("Y").y; }, 0}}},
+        {"the two meetings of a function's graph and a line, the second named as the other one",
+         "function f x^2-1 -3 3\nline l\ncoefficients l 1 -1 1\nintersection X f l\nintersection Y f l other=X\n",
+         {{"distance(X,Y)", [](const Figure& f) { return f.Distance("X", "Y"); }, 3 * std::sqrt(2.0)},
+          {"x(X) + x(Y)", [](const Figure& f) { return f.P("X").x + f.P("Y").x; }, 1}}},
+        {"the other meeting of an ellipse and a line through a point the ellipse is drawn through",
+         "coordinates F 1 0\ncoordinates G -1 0\ncoordinates P 0 1\nellipse e F G P\nline l\nincident P l\n"
+         "slope l 1/3\nintersection X l e other=P\n",
+         {{"x(X)", [](const Figure& f) { return f.P("X").x; }, -12.0 / 11},
+          {"y(X)", [](const Figure& f) { return f.P("X").y; }, 7.0 / 11}}},
+        {"the other meeting of a parabola and a line through its vertex",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola c F V\nline l\nincident V l\nslope l 1\n"
+         "intersection X l c other=V\n",
+         {{"x(X)", [](const Figure& f) { return f.P("X").x; }, 4},
+          {"y(X)", [](const Figure& f) { return f.P("X").y; }, 4}}},
         // The first fixed point moves the figure to its place: the lengths stay as asked, not
         // as the sketch had them before two circles that miss each other there are met.
         {"two circles about a point on a ray, apart in the sketch, before the first fixed point",
