@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -41,7 +42,13 @@ std::string Number(double value) {
     return text;
 }
 
-std::string TmpPath(const std::string& name) { return std::string(LUMBRA_TEST_TMPDIR) + "/" + name; }
+// A file in a folder of this process's own: the suite's tests run side by side as processes of
+// their own, and the readers' files keep their names.
+std::string TmpPath(const std::string& name) {
+    const std::string dir = std::string(LUMBRA_TEST_TMPDIR) + "/" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
 
 using Bindings = std::vector<std::pair<std::string, double>>;
 

@@ -83,7 +83,13 @@ std::vector<double> Numbers(const std::string& text) {
 
 bool Executable(const char* path) { return access(path, X_OK) == 0; }
 
-std::string TmpPath(const std::string& name) { return std::string(LUMBRA_TEST_TMPDIR) + "/" + name; }
+// A file in a folder of this process's own: the suite's tests run side by side as processes of
+// their own, and the readers' files keep their names.
+std::string TmpPath(const std::string& name) {
+    const std::string dir = std::string(LUMBRA_TEST_TMPDIR) + "/" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
 
 // A member's definitions (functions the expression calls) and its closing expression: the
 // expression follows the last line that closes a definition.
