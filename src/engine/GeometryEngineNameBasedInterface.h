@@ -414,6 +414,16 @@ public:
     // sketch; a name the engine has not registered is not registered.
     void ConsolidateWithEngine(SymExpression& expression);
     bool ParseAndReturnRealExpression(CEString const& text, SymExpression& value);
+    // The real value of an expression already read, as the program reads it (in degrees its
+    // trigonometric functions take degrees), at the engine's current values. Consolidated, its
+    // variables are taken for fresh ones of the engine; an expression already consolidated with
+    // the engine keeps its own.
+    bool RealExpressionOf(SymExpression expression, SymExpression& value, bool consolidate = true);
+    // The numbers of a real expression: a vector sets both, a scalar only the first.
+    static bool RealValueOf(SymExpression const& real, double& first, double& second, bool& is_vector);
+    // The numbers of an expression consolidated with the engine, at its current values; a
+    // vector's components each as a scalar of their own.
+    bool RealNumbersOf(SymExpression const& read, double& first, double& second, bool& is_vector);
     // A vector sets both values; a scalar only the first. Outputs unchanged
     // on a failed parse.
     bool ParseAndReturnRealValue(CEString const& text, double& first, double& second, bool& is_vector);

@@ -132,9 +132,14 @@ void GeometryEngineNameBasedInterface::ConsolidateWithEngine(SymExpression& expr
 bool GeometryEngineNameBasedInterface::ParseAndReturnRealExpression(CEString const& text, SymExpression& value) {
     SymExpression e;
     if (!ParseExpression(text, e, false)) return false;
+    return RealExpressionOf(e, value);
+}
+
+bool GeometryEngineNameBasedInterface::RealExpressionOf(SymExpression e, SymExpression& value, bool consolidate) {
+    if (e.IsEmpty()) return false;
     try {
         if (m_degree_mode) e = ToRadians(e);
-        if (m_engine) FreshVariableEngine(*m_engine).ConsolidateVariables(e);
+        if (m_engine && consolidate) FreshVariableEngine(*m_engine).ConsolidateVariables(e);
         e.GetObject()->RefreshRealValue();
         value = e.GetObject()->RealExpression();
     } catch (...) {
@@ -147,6 +152,12 @@ bool GeometryEngineNameBasedInterface::ParseAndReturnRealValue(CEString const& t
                                                                bool& is_vector) {
     SymExpression e;
     if (!ParseAndReturnRealExpression(text, e) || e.IsEmpty()) return false;
+    return RealValueOf(e, first, second, is_vector);
+}
+
+bool GeometryEngineNameBasedInterface::RealValueOf(SymExpression const& e, double& first, double& second,
+                                                   bool& is_vector) {
+    if (e.IsEmpty()) return false;
     if (IsVectorOrPoint(e)) {
         SymVector v = e.GetObject()->AsVector();
         is_vector = true;
@@ -157,6 +168,24 @@ bool GeometryEngineNameBasedInterface::ParseAndReturnRealValue(CEString const& t
         first = ScalarOf(e).RealValue().AsDouble();
     }
     return true;
+}
+
+bool GeometryEngineNameBasedInterface::RealNumbersOf(SymExpression const& read, double& first, double& second,
+                                                     bool& is_vector) {
+    if (read.IsEmpty()) return false;
+    if (!IsVectorOrPoint(read)) {
+        SymExpression real;
+        return RealExpressionOf(read, real, false) && RealValueOf(real, first, second, is_vector);
+    }
+    // Each component on its own: a vector's refresh leaves its components' values as they were.
+    SymVector v = read.GetObject()->AsVector();
+    SymExpression x(v.x()), y(v.y()), real_x, real_y;
+    double unused = 0;
+    bool x_vector = false, y_vector = false;
+    if (!RealExpressionOf(x, real_x, false) || !RealValueOf(real_x, first, unused, x_vector)) return false;
+    if (!RealExpressionOf(y, real_y, false) || !RealValueOf(real_y, second, unused, y_vector)) return false;
+    is_vector = true;
+    return !x_vector && !y_vector;
 }
 
 bool GeometryEngineNameBasedInterface::RealExpressionIsIndeterminate(SymExpression const& expression) {

@@ -20,6 +20,11 @@ public:
 
     // Fills the texts and the simplified expression once; later calls return at once.
     virtual void ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi);
+    // Whether a simplified closed form that names no variable gives the number of the
+    // expression to a billionth of its size (a form in the figure's variables stands); where it
+    // does not, the two values as a message writes them.
+    static bool FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
+                                const SymExpression& form_read, CEString& form_text, CEString& number_text);
     // One JSON object: "expression", then the requested notations in their fixed order.
     CEString toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model, const std::vector<std::string>& formats,
                         bool allFormats);

@@ -131,7 +131,79 @@ public:
     std::vector<CEString> names;
 };
 
+// Whether a closed form names a variable: the placement variables of free points and lines, the
+// program's values, the quantities of mechanics.
+class NamesAVariable : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& s) override {
+        if (s.GetRValue() && s->IsVariable()) found = true;
+    }
+    bool found = false;
+};
+
+bool FormNamesAVariable(SymExpression const& e) {
+    NamesAVariable walk;
+    if (e.IsEmpty()) return false;
+    if (e.ExpressionType() == 1) {
+        SymScalar s = e.GetObject()->AsScalar();
+        walk.ApplyRecursive(s);
+        return walk.found;
+    }
+    SymVector v = e.GetObject()->AsVector();
+    SymScalar x = v.x(), y = v.y();
+    walk.ApplyRecursive(x);
+    walk.ApplyRecursive(y);
+    return walk.found;
+}
+
+// A number as the messages write it: six significant digits, "indeterminate" where there is none.
+CEString MessageNumber(double value) {
+    if (!std::isfinite(value)) return CEString(L"indeterminate");
+    wchar_t text[40];
+    std::swprintf(text, sizeof text / sizeof text[0], L"%.6g", value);
+    return CEString(text);
+}
+
+// Whether two numbers agree to a billionth of their size; the size is at least 1, so that a value
+// at zero meets the rounding of its closed form.
+bool Agrees(double form, double number) {
+    const double size = std::max({std::fabs(form), std::fabs(number), 1.0});
+    return std::fabs(form - number) <= 1e-9 * size;
+}
+
 } // namespace
+
+bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
+                                             const SymExpression& form_read, CEString& form_text,
+                                             CEString& number_text) {
+    SymExpression number_real;
+    double number[2] = {0, 0}, form[2] = {0, 0};
+    bool number_vector = false, form_vector = false;
+    // A measure without a number of its own (a quantity the figure does not have) has nothing to
+    // be judged against.
+    if (!nbi.ParseAndReturnRealExpression(expression, number_real) ||
+        !GeometryEngineNameBasedInterface::RealValueOf(number_real, number[0], number[1], number_vector))
+        return true;
+    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1]))) return true;
+    // A form in the figure's variables is left to stand: their values live in the engine, not in
+    // the form, which reads them as 0. A constant form is the figure's number itself.
+    if (form_read.IsEmpty() || FormNamesAVariable(form_read)) return true;
+    const auto agrees = [&] {
+        return form_vector == number_vector && Agrees(form[0], number[0]) &&
+               (!number_vector || Agrees(form[1], number[1]));
+    };
+    const bool evaluated = nbi.RealNumbersOf(form_read, form[0], form[1], form_vector);
+    const bool meets = evaluated && agrees();
+    if (meets) return true;
+    if (!evaluated) form[0] = form[1] = std::nan("");
+    form_text = number_vector
+                    ? CEString(L"(") + MessageNumber(form[0]) + CEString(L",") + MessageNumber(form[1]) + CEString(L")")
+                    : MessageNumber(form[0]);
+    number_text = number_vector ? CEString(L"(") + MessageNumber(number[0]) + CEString(L",") +
+                                      MessageNumber(number[1]) + CEString(L")")
+                                : MessageNumber(number[0]);
+    return false;
+}
 
 const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
     L"actionscript", L"c",          L"contentmathml", L"cpp",    L"csharp",      L"derive", L"displaymathml",
@@ -173,7 +245,7 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     nbi.ParseExpression(expression, parsed, true);
     m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();
     CEString simplified;
-    model.SimplifyTimeout(nbi, parsed, simplified);
+    const bool simplified_in_time = model.SimplifyTimeout(nbi, parsed, simplified);
     nbi.ParseExpression(simplified, m_simplified, true);
     m_simplified = nbi.EvaluatedAsRead(m_simplified);
     // The text names the program's functions; read back alone, each would be a new function
@@ -187,6 +259,16 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
             std::make_unique<UnevaluatedFunctionError>(left.front().AsString(15),
                                                        CEString(L"the parameter of the curve could not be eliminated")),
             GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // A closed form that is a number is the figure's number, or it is no closed form of the
+    // figure: the line says so and the form reads "error".
+    CEString form_value, number;
+    if (left.empty() && simplified_in_time && !FormMeetsNumber(nbi, expression, m_simplified, form_value, number)) {
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
+                               m_expression, CEString(L"its closed form gives ") + form_value +
+                                                 CEString(L" where the figure measures ") + number),
+                           GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
     const SymExpression copy = m_simplified;

@@ -465,6 +465,79 @@ TEST_F(MeasureFigures, NotationsStayInProportionToTheClosedForm) {
     EXPECT_EQ(parsed.exitStatus, 0) << parsed.err.substr(0, 500);
 }
 
+// A closed form that does not give the figure's number at the solved values is no closed form:
+// the measure line says so and every notation reads "error". Each program gave a form that
+// named another figure: a distance of a dropped constraint, an angle of π where the figure has
+// 0, an angle in degrees of 179.87 where the figure has 172.645. A form that stands is read
+// back by Python and gives the number; one that names the figure's free variables is left to
+// the other tests.
+constexpr const char* kFormMeetsNumber = R"(
+import json, math, sys
+d = json.load(sys.stdin)
+line = int(sys.argv[1])
+said = [e for e in d['errors'] if e['line'] == line and e['type'] == 'unevaluated_function_error']
+for q in d['equations']:
+    number = float(q['valueRealAsTex'])
+    if q['string'] == 'error':
+        print('said' if said and q['python'] == 'error' else 'unsaid')
+        continue
+    try:
+        value = float(eval(q['python'], dict(vars(math), math=math)))
+    except NameError:
+        print('free')
+        continue
+    close = abs(value - number) <= 1e-5 * max(abs(number), 1e-1)
+    print('met' if close and not said else 'unmet %r %r' % (value, number))
+)";
+
+TEST_F(MeasureFigures, AClosedFormThatMissesItsNumberIsSaidAndNotWritten) {
+    struct Case {
+        const char* name;
+        std::string program;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"dropped distances",
+         Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
+                "measure distance(A,C)"}),
+         6},
+        {"midpoint of a congruent side", Lines({"congruent TU1 R9T", "midpoint R7 T U1", "measure angle(U1,T,R7)"}), 3},
+        {"zero angle", Lines({"angle A B C 0", "coordinates C 1 0", "distance B A 1", "measure angle(A,B,C)"}), 4},
+        {"obtuse angle in degrees",
+         Lines({"coordinates Hb2 0.20122810636418348 1.64*sqrt(5)*0.1",
+                "coordinates U 0.67*sqrt(3)*0.1 0.590647964017393", "anglemode degrees",
+                "coordinates K 0.3536680750819137 -0.26965618396650326", "measure angle(U,Hb2,K)"}),
+         5},
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 5)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 3)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=string,python,tex", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, cases[jobs[k].row].program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Case& row = cases[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged =
+            RunProcess(kPython, {"-c", kFormMeetsNumber, std::to_string(row.line)}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_TRUE(judged.out == "said\n" || judged.out == "met\n" || judged.out == "free\n")
+            << judged.out << runs[k].out.substr(0, 3000);
+    }
+}
+
 } // namespace
 
 #endif
