@@ -383,6 +383,29 @@ void construct_l_d_d::compute_sign() {
             return;
         }
     }
+    // Through two points on it a line runs from the point whose name comes first, compared as
+    // text, to the other (from the one laid on it first when either is unnamed), so that its
+    // written equation and what reads its direction follow the figure, not the sketch, and a
+    // listing, which names the points but may reorder their incidences, builds it the same way.
+    auto* first_edge = As<edge>(m_first_edge.get());
+    auto* second_edge = As<edge>(m_second_edge.get());
+    if (out()->type() == kTypeLine && is_point_line_incidence(first_edge) && is_point_line_incidence(second_edge)) {
+        const CEString first_name = m_first_object->get_name().AsString();
+        const CEString second_name = m_second_object->get_name().AsString();
+        if (!first_name.empty() && !second_name.empty() && first_name != second_name) {
+            m_solution_sign = first_name < second_name ? 1 : -1;
+            return;
+        }
+        if (sorted_by_ce_type_gob_list* adjacent = out()->adjacent_list()) {
+            gob_list_iterator it(*adjacent);
+            while (gobject* g = it.next()) {
+                if (g == first_edge || g == second_edge) {
+                    m_solution_sign = g == first_edge ? 1 : -1;
+                    return;
+                }
+            }
+        }
+    }
     s_line between = line_tp_tp(m_first_object->as_point(), m_second_object->as_point(), s_line());
     m_solution_sign = between.normal * out()->as_line().normal < SCReal(0) ? -1 : 1;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -392,6 +393,51 @@ TEST_F(MeasureFigures, ZeroOnOneSideOfALineOnlyIsNotWrittenZero) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(Query(run.out, "[.equations[].string] | length"), "2\n");
     EXPECT_EQ(Query(run.out, "[.equations[].string | . != \"0\" and . != \"error\" and . != \"\"] | all"), "true\n");
+}
+
+// A line through two points runs from the point whose name comes first to the other, as one
+// with a direction runs that way: its written equation is the same at every placement, with or
+// without the optimizer.
+TEST_F(MeasureFigures, ALinesEquationIsWrittenTheSameAtEverySeed) {
+    const struct {
+        std::string program;
+        const char* equation;
+    } kRows[] = {
+        {Lines({"line l", "coordinates P 0 1", "coordinates Q 2 3", "incident P l", "incident Q l"}),
+         "((-1)+(X*(-1))+Y)=0"},
+        {Lines({"line l", "coordinates P 0 1", "coordinates Q 2 3", "incident Q l", "incident P l"}),
+         "((-1)+(X*(-1))+Y)=0"},
+        {Lines({"line l", "coordinates Q 0 1", "coordinates P 2 3", "incident Q l", "incident P l"}),
+         "(1+X+(Y*(-1)))=0"},
+        {Lines({"line l", "coordinates P 3 1", "coordinates Q -2 5", "incident P l", "incident Q l"}),
+         "(17+(X*(-4))+(Y*(-5)))=0"},
+        {Lines({"line l", "coordinates P 1 1", "coordinates Q 1 4", "incident P l", "incident Q l"}), "(1+(X*(-1)))=0"},
+        {Lines({"line l", "coordinates P 0 1", "incident P l", "direction l pi/4"}), "((-1)+(X*(-1))+Y)=0"},
+    };
+    constexpr std::size_t kRowCount = std::size(kRows);
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool optimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < kRowCount; ++row) {
+        for (int seed : RowSeeds(row, 20, 5)) jobs.push_back({row, seed, true});
+        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, false});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args{"equationformats=string", "seed=" + std::to_string(jobs[k].seed)};
+        if (!jobs[k].optimize) args.emplace_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, kRows[jobs[k].row].program + "measure equation(l)\n", false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("row " + std::to_string(jobs[k].row) + " seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].optimize ? "" : " nooptimize"));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        EXPECT_EQ(Query(runs[k].out, ".errors"), "[]\n");
+        EXPECT_EQ(Query(runs[k].out, ".equations[0].string"), std::string("\"") + kRows[jobs[k].row].equation + "\"\n");
+    }
 }
 
 // A regular heptagon held by its equal chords: the numeric solve closes the
