@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,7 @@ const std::vector<WordWithoutRelation>& WordsWithoutRelation() {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPi = std::numbers::pi;
 // How a variable's name is printed as the program spells it.
 constexpr int kVariableNameFormat = 15;
 
@@ -130,7 +132,10 @@ bool IsCircleType(int type) { return type == kTypeCircle || type == kTypeArc; }
 
 // The conic A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0 as its coefficients.
 struct Conic {
-    double A, B, C, D, E, F;
+    double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0;
+    Conic() = default;
+    // A line as a conic of degree one.
+    explicit Conic(Line const& l) : A(0), B(0), C(0), D(0.5 * l.n.x), E(0.5 * l.n.y), F(l.c) {}
     explicit Conic(s_ellipse const& e) {
         SCReal a, b, c, d, f, g;
         e.get_coefficients(a, b, c, d, f, g);
@@ -146,7 +151,11 @@ struct Conic {
 class Figure {
 public:
     explicit Figure(FigureView const& view)
-        : m_engine(view.engine), m_scale(view.scale), m_drawn(view.drawn_circles), m_given(view.given_values) {}
+        : m_engine(view.engine),
+          m_scale(view.scale),
+          m_drawn(view.drawn_circles),
+          m_conics(view.drawn_conics),
+          m_given(view.given_values) {}
 
     double Length() const { return m_scale.length(); }
     double Ratio() const { return m_scale.ratio(); }
@@ -200,6 +209,28 @@ public:
         if (!Point(drawn->second.first, out.o) || !Point(drawn->second.second, through)) return false;
         out.r = Norm(through - out.o);
         return std::isfinite(out.r);
+    }
+    // A conic the model document draws from its points is the conic through them, whatever the
+    // engine holds; another conic is the engine's.
+    bool DrawnConicOf(gobject* object, s_ellipse& out) const {
+        auto* conic = dynamic_cast<gellipse*>(object);
+        if (!conic) return false;
+        const auto drawn = m_conics.find(object->get_name().AsString());
+        if (drawn == m_conics.end()) {
+            out = conic->ellipse();
+            return true;
+        }
+        FigureView::DrawnConic const& names = drawn->second;
+        Vec a, b, p;
+        if (!Point(names.first, a) || !Point(names.second, b)) return false;
+        if (names.type == parabola_type) {
+            if (!(Norm(a - b) > Length())) return false;
+            out = parabola_focus_vertex(Back(a), Back(b));
+            return true;
+        }
+        if (!Point(names.point, p)) return false;
+        out = ellipse_foci_point(Back(a), Back(b), Back(p), static_cast<conic_type>(names.type));
+        return true;
     }
     static bool EngineCircleOf(gobject* object, ::Circle& out) {
         if (!object || !IsCircleType(object->actual_type())) return false;
@@ -273,6 +304,7 @@ private:
     GeometryEngine& m_engine;
     FigureScale m_scale;
     std::map<CEString, std::pair<CEString, CEString>> const& m_drawn;
+    std::map<CEString, FigureView::DrawnConic> const& m_conics;
     std::map<CEString, double> const& m_given;
 };
 
@@ -969,32 +1001,87 @@ AuditVerdict CoordinatesRelation(CFConstrainCoordinates& element, Figure const& 
     return Verdict(figure.Small(Norm(p - Vec{wanted.x.AsDouble(), wanted.y.AsDouble()})));
 }
 
+// Points of the object spread over it at the figure's scale: a line's along it, a circle's round
+// it, a conic's over its whole curve (both branches of a hyperbola). False when the object is none
+// of these or a point is not finite.
+bool SamplesOf(Figure const& figure, gobject* object, std::vector<Vec>& out) {
+    Line l;
+    Circle c;
+    s_ellipse conic;
+    constexpr int kCount = 8;
+    constexpr double kTurn = 2 * kPi / kCount;
+    out.clear();
+    if (figure.LineOf(object, l)) {
+        const Vec foot = -l.c * l.n, along = figure.Scale().size * l.Direction();
+        for (int i = 0; i < kCount; ++i) out.push_back(foot + (i - kCount / 2) * along);
+    } else if (figure.CircleOf(object, c)) {
+        for (int i = 0; i < kCount; ++i) out.push_back(c.o + c.r * Vec{std::cos(i * kTurn), std::sin(i * kTurn)});
+    } else if (figure.DrawnConicOf(object, conic)) {
+        // The hyperbola's parameter runs over the right branch about 0 and the left about pi.
+        static constexpr double kHyperbola[kCount] = {-1.1, -0.5, 0.0, 0.9, kPi - 1.1, kPi - 0.3, kPi, kPi + 0.7};
+        static constexpr double kParabola[kCount] = {-4.0, -2.0, -1.0, 0.0, 0.5, 1.5, 3.0, 5.0};
+        for (int i = 0; i < kCount; ++i) {
+            const double t = conic.type == hyperbola_type  ? kHyperbola[i]
+                             : conic.type == parabola_type ? kParabola[i]
+                                                           : i * kTurn;
+            int err = 0;
+            out.push_back(Of(conic.evaluate(SCReal(t), err)));
+        }
+    } else {
+        return false;
+    }
+    return std::all_of(out.begin(), out.end(), Finite);
+}
+
+// The given equation as a conic's coefficients: a line's as a conic of degree one.
+bool WantedConic(gobject* held, Conic& out) {
+    if (auto* line = dynamic_cast<gline_equation*>(held)) {
+        Line wanted;
+        if (!Unit(line->as_line(), wanted)) return false;
+        out = Conic(wanted);
+    } else if (auto* circle = dynamic_cast<gcircle_equation*>(held)) {
+        out = Conic(circle->as_circle().as_ellipse());
+    } else if (auto* conic = dynamic_cast<gellipse_equation*>(held)) {
+        out = Conic(conic->conic());
+    } else {
+        return false;
+    }
+    return std::isfinite(out.A) && std::isfinite(out.B) && std::isfinite(out.C) && std::isfinite(out.D) &&
+           std::isfinite(out.E) && std::isfinite(out.F);
+}
+
+// A line against a line's equation and a circle against a circle's compare their own numbers;
+// any other pair, a conic on either side, holds the object's points to the equation: the
+// equation's value over its gradient's length at each, to first order the distance.
 AuditVerdict EquationRelation(CFConstrainEquation& element, Figure const& figure) {
     gobject* held = figure.Find(element.NameField());
     gobject* object = figure.Find(element.m_object);
     if (!held || !object) return AuditVerdict::missed;
     Line now, wanted;
     Circle c;
-    if (auto* line = dynamic_cast<gline_equation*>(held)) {
-        if (!figure.LineOf(object, now) || !Unit(line->as_line(), wanted)) return AuditVerdict::missed;
+    auto* line = dynamic_cast<gline_equation*>(held);
+    if (line && figure.LineOf(object, now)) {
+        if (!Unit(line->as_line(), wanted)) return AuditVerdict::missed;
         const double sign = Dot(now.n, wanted.n) < 0 ? -1.0 : 1.0;
         return Verdict(figure.Flat(Sine(now.n, wanted.n)) && figure.Small(now.c - sign * wanted.c));
     }
-    if (auto* circle = dynamic_cast<gcircle_equation*>(held)) {
+    auto* circle = dynamic_cast<gcircle_equation*>(held);
+    if (circle && figure.CircleOf(object, c)) {
         const s_circle w = circle->as_circle();
-        return Verdict(figure.CircleOf(object, c) && figure.Small(Norm(c.o - Of(w.centre))) &&
-                       figure.Small(c.r - w.radius.AsDouble()));
+        return Verdict(figure.Small(Norm(c.o - Of(w.centre))) && figure.Small(c.r - w.radius.AsDouble()));
     }
-    if (auto* conic = dynamic_cast<gellipse_equation*>(held)) {
-        auto* drawn = dynamic_cast<gellipse*>(object);
-        if (!drawn) return AuditVerdict::missed;
-        s_point f1, f2, g1, g2;
-        conic->conic().get_foci(f1, f2);
-        drawn->ellipse().get_foci(g1, g2);
-        const double a = conic->conic().semi_major_axis().AsDouble(), b = drawn->ellipse().semi_major_axis().AsDouble();
-        return Verdict(SamePair(figure, Of(f1), Of(f2), Of(g1), Of(g2)) && figure.Small(a - b));
+    Conic equation;
+    std::vector<Vec> samples;
+    // An equation of no usable numbers is met by no object; one of another kind is left unmeasured.
+    if (!WantedConic(held, equation))
+        return line || circle || dynamic_cast<gellipse_equation*>(held) ? AuditVerdict::missed
+                                                                        : Unmeasured(figure, held, object);
+    if (!SamplesOf(figure, object, samples)) return AuditVerdict::missed;
+    for (Vec p : samples) {
+        const double slope = Norm(equation.Gradient(p));
+        if (!(slope > 0) || !figure.Small(equation.Value(p) / slope)) return AuditVerdict::missed;
     }
-    return AuditVerdict::unmeasured;
+    return AuditVerdict::met;
 }
 
 // ---- the rows of location lines ----
@@ -1276,6 +1363,10 @@ FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
         if (element->IsDisabled() || name.empty()) continue;
         if (element->GeneratesCircle(name, centre, point))
             view.drawn_circles.emplace(name, std::make_pair(centre, point));
+        if (auto* conic = dynamic_cast<CFConstructCentralConic*>(element))
+            view.drawn_conics[name] = {conic->m_focus1, conic->m_focus2, conic->m_point, conic->m_type};
+        if (auto* parabola = dynamic_cast<CFConstructParabola*>(element))
+            view.drawn_conics[name] = {parabola->m_focus, parabola->m_vertex, CEString(), parabola_type};
         // The engine spells a Greek name as its letter.
         if (auto* given = dynamic_cast<CFConstructVariableValue*>(element)) {
             view.given_values[name] = given->m_value;

@@ -175,6 +175,13 @@ struct FigureView {
     FigureScale scale;
     // Circle name to its centre's and its point's names.
     std::map<CEString, std::pair<CEString, CEString>> drawn_circles;
+    // A conic the model document draws from its points: the foci and the point on it, or a
+    // parabola's focus and vertex (the last name empty).
+    struct DrawnConic {
+        CEString first, second, point;
+        std::int32_t type = 0;
+    };
+    std::map<CEString, DrawnConic> drawn_conics;
     // The variables the program gave a value, by name: the lines that read them ask that value.
     std::map<CEString, double> given_values;
 };

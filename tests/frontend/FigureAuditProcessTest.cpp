@@ -146,6 +146,13 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
          {"P", "F1", "F2"},
          20000 * std::sqrt(2.0),
          true},
+        // The ellipse is drawn through its free points; the equation asks one whose focal sum is 5000.
+        {"an ellipse through its foci and a point, held to an equation",
+         "ellipse elq3 R9 Q5 P8\nequation elq3 \"(x-(-1000))^2/1000000+(y-(-1875))^2/6250000=1\"\n",
+         2,
+         {"P8", "R9", "Q5"},
+         5000.0,
+         true},
     };
     struct Run {
         const Case* row;
