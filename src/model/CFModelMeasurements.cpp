@@ -105,18 +105,23 @@ public:
     std::vector<SymScalar> found;
 };
 
-std::vector<SymScalar> LeftImplicitizations(SymExpression const& e) {
-    Implicitizations walk;
-    if (e.IsEmpty()) return walk.found;
+// Walks a scalar form, or each component of a vector form.
+void WalkForm(SymExpression const& e, RecurseFirstSymScalarFunctional& walk) {
+    if (e.IsEmpty()) return;
     if (e.ExpressionType() == 1) {
         SymScalar s = e.GetObject()->AsScalar();
         walk.ApplyRecursive(s);
-        return walk.found;
+        return;
     }
     SymVector v = e.GetObject()->AsVector();
     SymScalar x = v.x(), y = v.y();
     walk.ApplyRecursive(x);
     walk.ApplyRecursive(y);
+}
+
+std::vector<SymScalar> LeftImplicitizations(SymExpression const& e) {
+    Implicitizations walk;
+    WalkForm(e, walk);
     return walk.found;
 }
 
@@ -143,16 +148,7 @@ public:
 
 bool FormNamesAVariable(SymExpression const& e) {
     NamesAVariable walk;
-    if (e.IsEmpty()) return false;
-    if (e.ExpressionType() == 1) {
-        SymScalar s = e.GetObject()->AsScalar();
-        walk.ApplyRecursive(s);
-        return walk.found;
-    }
-    SymVector v = e.GetObject()->AsVector();
-    SymScalar x = v.x(), y = v.y();
-    walk.ApplyRecursive(x);
-    walk.ApplyRecursive(y);
+    WalkForm(e, walk);
     return walk.found;
 }
 
