@@ -145,6 +145,24 @@ struct Conic {
         return A * p.x * p.x + B * p.y * p.y + 2 * C * p.x * p.y + 2 * D * p.x + 2 * E * p.y + F;
     }
     Vec Gradient(Vec p) const { return {2 * (A * p.x + C * p.y + D), 2 * (B * p.y + C * p.x + E)}; }
+    // The value over the gradient's length, signed: to first order the distance from the conic.
+    double Offset(Vec p) const {
+        const double slope = Norm(Gradient(p));
+        return slope > 0 ? Value(p) / slope : std::numeric_limits<double>::quiet_NaN();
+    }
+};
+
+// The conic's equation along a line, from the line's foot p of the origin in its direction d:
+// a t^2 + b t + c at p + t d.
+struct AlongLine {
+    Vec p, d;
+    double a, b, c;
+    AlongLine(Conic const& k, Vec p, Vec d)
+        : p(p),
+          d(d),
+          a(k.A * d.x * d.x + k.B * d.y * d.y + 2 * k.C * d.x * d.y),
+          b(2 * (k.A * p.x * d.x + k.B * p.y * d.y + k.C * (p.x * d.y + p.y * d.x) + k.D * d.x + k.E * d.y)),
+          c(k.Value(p)) {}
 };
 
 // The live objects of the solved figure by name, and the measures the rows share.
@@ -254,9 +272,7 @@ public:
             // numbers: a projection read from the coefficients gives the point back where they
             // fall below the kernel's zero (quadratic terms scale as one over the figure's size
             // squared), which would pass any point of a large figure.
-            const Conic k(conic->ellipse());
-            const double slope = Norm(k.Gradient(p));
-            return slope > 0 ? std::fabs(k.Value(p)) / slope : kNaN;
+            return std::fabs(Conic(conic->ellipse()).Offset(p));
         }
         if (auto* curve = dynamic_cast<gcurve*>(object)) {
             SCReal t;
@@ -610,14 +626,13 @@ void MeetingsAlong(Figure const& figure, Trace const& trace, gobject* sided, std
 // The meetings of a line with a conic: the roots of the conic's quadratic along the line, from
 // the foot of `near`. A root far beyond the figure is a rounding of a single meeting.
 void LineConicMeetings(Figure const& figure, Line const& l, Conic const& k, Vec near, std::vector<Vec>& out) {
-    const Vec foot = near - l.Signed(near) * l.n, d = l.Direction();
-    const double c = k.Value(foot), plus = k.Value(foot + d), minus = k.Value(foot - d);
-    const double a = 0.5 * (plus + minus) - c, b = 0.5 * (plus - minus), disc = b * b - 4 * a * c;
+    const AlongLine along(k, near - l.Signed(near) * l.n, l.Direction());
+    const double a = along.a, b = along.b, c = along.c, disc = b * b - 4 * a * c;
     if (!(disc >= 0)) return;
     const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
     const double reach = 1e3 * std::max(figure.Scale().size, Norm(near));
     for (double t : {a != 0 ? q / a : kNaN, q != 0 ? c / q : kNaN})
-        if (std::fabs(t) <= reach) out.push_back(foot + t * d);
+        if (std::fabs(t) <= reach) out.push_back(along.p + t * along.d);
 }
 
 // Whether the two objects meet apart from the known point. `measured` turns false for a pair
@@ -782,14 +797,10 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
 // meets the conic once (parallel to an asymptote or to a parabola's axis).
 double TouchingGap(Line const& line, s_ellipse const& conic) {
     const Conic k(conic);
-    const Vec p = (-line.c) * line.n, d = line.Direction();
-    const double a = k.A * d.x * d.x + k.B * d.y * d.y + 2 * k.C * d.x * d.y;
-    const double b = 2 * (k.A * p.x * d.x + k.B * p.y * d.y + k.C * (p.x * d.y + p.y * d.x) + k.D * d.x + k.E * d.y);
-    const double c = k.Value(p);
-    if (!(std::fabs(a) > 0)) return kNaN;
-    const Vec q = p + (-b / (2 * a)) * d;
-    const double gradient = Norm(k.Gradient(q));
-    return gradient > 0 ? (c - b * b / (4 * a)) / gradient : kNaN;
+    const AlongLine q(k, (-line.c) * line.n, line.Direction());
+    if (!(std::fabs(q.a) > 0)) return kNaN;
+    const double gradient = Norm(k.Gradient(q.p + (-q.b / (2 * q.a)) * q.d));
+    return gradient > 0 ? (q.c - q.b * q.b / (4 * q.a)) / gradient : kNaN;
 }
 
 AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) {
@@ -1078,8 +1089,8 @@ AuditVerdict EquationRelation(CFConstrainEquation& element, Figure const& figure
                                                                         : Unmeasured(figure, held, object);
     if (!SamplesOf(figure, object, samples)) return AuditVerdict::missed;
     for (Vec p : samples) {
-        const double slope = Norm(equation.Gradient(p));
-        if (!(slope > 0) || !figure.Small(equation.Value(p) / slope)) return AuditVerdict::missed;
+        const double offset = equation.Offset(p);
+        if (!std::isfinite(offset) || !figure.Small(offset)) return AuditVerdict::missed;
     }
     return AuditVerdict::met;
 }
