@@ -2,8 +2,8 @@
 
 Usage: check_docs.py LUMBRA SOURCE_DIR WORK_DIR examples|messages
 
-An example program is a fenced block whose info string is "lumbra". The lines right after it
-(blank lines skipped) may state what it reports, one per line:
+An example program is a fenced block whose info string is "lumbra". The list right after it
+(blank lines may stand anywhere in it) may state what it reports, one per line:
 
     - line N `type`: `message`          a diagnostic in the "errors" member
     - fatal on line N: `message`        the run ends with exit status 1 and this message
@@ -25,7 +25,11 @@ In a TEXT, "…" stands for any run of characters; a NUMBER agrees to the digits
 
 A block that says it runs with `seed=N` shows what that seed gives, and runs at that seed only.
 Every other block shows what the program gives at every seed, and runs at the seeds of the
-check (1 and 2; a fifth argument such as "1-20" names others).
+check (1 to 5; a fifth argument such as "1-20" names others).
+
+A line that reads as a shown line (a list item stating an outcome or a result) must belong to
+the list right after a block and be one of the forms above; one that stands anywhere else, or
+that none of the forms reads, is a failure, so that no shown line goes unchecked.
 
 A block whose paragraph above ends "as `NAME`:" is the file NAME of the shell examples of its
 document. A shell block ("sh") followed, after prose of its section only, by a "json" or "text" block shows
@@ -59,7 +63,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 OPTIONS = ["xml", "svg", "timeout=30"]
-SEEDS = [1, 2]
+SEEDS = [1, 2, 3, 4, 5]
 DOCUMENTS = ["docs/language.md", "README.md"]
 EXPECT_DIAGNOSTIC = re.compile(r"^- line (\d+) `([a-z_]+)`: `(.*)`$")
 EXPECT_FATAL = re.compile(r"^- fatal on line (\d+): `(.*)`$")
@@ -71,6 +75,8 @@ SHOWS_OPTIONS = re.compile(r"^- run with `(.*)`$")
 SHOWS_MEMBER = re.compile(r"^- the `([a-z]+)` member (holds|does not hold) `(.*)`$")
 SAVED_AS = re.compile(r"as `([A-Za-z0-9_.-]+)`:$")
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e-?\d+)?")
+# What a shown line looks like, read or not: a list item that states an outcome or a result.
+LOOKS_SHOWN = re.compile(r"^\s*[-*+] +(line \d|fatal |run with |standard error |the `[a-z]+` member |`[^`]+`.* (gives|is|is at) `)")
 TABLE_ROW = re.compile(r"^\| `([a-z_]+)` \| (.*) \| `(.*)` \|$")
 
 
@@ -109,11 +115,41 @@ class Example:
         return [o for o in self.options if not o.startswith("seed=")]
 
 
+def read_shown(example, line):
+    """Adds one shown line to what its example states; False when it is no shown line it can read."""
+    diagnostic, fatal = EXPECT_DIAGNOSTIC.match(line), EXPECT_FATAL.match(line)
+    point, form = SHOWS_POINT.match(line), SHOWS_FORM.match(line)
+    number, stderr = SHOWS_NUMBER.match(line), SHOWS_STDERR.match(line)
+    options, member = SHOWS_OPTIONS.match(line), SHOWS_MEMBER.match(line)
+    if diagnostic:
+        example.diagnostics.append((int(diagnostic.group(1)), diagnostic.group(2), diagnostic.group(3)))
+    elif fatal:
+        example.fatal = (int(fatal.group(1)), fatal.group(2))
+    elif options:
+        example.options += options.group(1).split()
+    elif member:
+        example.members.append((member.group(1), member.group(2) == "holds", member.group(3)))
+    elif point:
+        example.points.append((point.group(1), point.group(2)))
+    elif form:
+        example.forms.append((form.group(1), form.group(2) or "string", form.group(3)))
+    elif number:
+        example.numbers.append((number.group(1), number.group(2)))
+    elif stderr:
+        example.stderr.append(stderr.group(1))
+    else:
+        return False
+    return True
+
+
 def read_examples(path, document):
-    """The example blocks of one Markdown file, with the outcome each states."""
+    """The example blocks of one Markdown file, with the outcome each states. Every line that
+    reads as a shown line must belong to the block above it: the list right after the block,
+    blank lines anywhere in it; one that cannot be read, or that stands anywhere else, is a problem."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     examples, problems = [], []
+    attached = set()
     k = 0
     while k < len(lines):
         if lines[k].strip() != "```lumbra":
@@ -130,37 +166,19 @@ def read_examples(path, document):
         saved = SAVED_AS.search(lines[above].strip()) if above >= 0 else None
         example.saved_as = saved.group(1) if saved else None
         k = end + 1
-        while k < len(lines) and not lines[k].strip():
-            k += 1
-        while k < len(lines) and lines[k].startswith(("- line ", "- fatal ")):
-            diagnostic, fatal = EXPECT_DIAGNOSTIC.match(lines[k]), EXPECT_FATAL.match(lines[k])
-            if diagnostic:
-                example.diagnostics.append((int(diagnostic.group(1)), diagnostic.group(2), diagnostic.group(3)))
-            elif fatal:
-                example.fatal = (int(fatal.group(1)), fatal.group(2))
-            else:
-                problems.append("%s:%d: unreadable outcome line: %s" % (document, k + 1, lines[k]))
-            k += 1
-        while k < len(lines) and lines[k].startswith("- "):
-            point, form = SHOWS_POINT.match(lines[k]), SHOWS_FORM.match(lines[k])
-            number, stderr = SHOWS_NUMBER.match(lines[k]), SHOWS_STDERR.match(lines[k])
-            options, member = SHOWS_OPTIONS.match(lines[k]), SHOWS_MEMBER.match(lines[k])
-            if options:
-                example.options += options.group(1).split()
-            elif member:
-                example.members.append((member.group(1), member.group(2) == "holds", member.group(3)))
-            elif point:
-                example.points.append((point.group(1), point.group(2)))
-            elif form:
-                example.forms.append((form.group(1), form.group(2) or "string", form.group(3)))
-            elif number:
-                example.numbers.append((number.group(1), number.group(2)))
-            elif stderr:
-                example.stderr.append(stderr.group(1))
-            else:
-                break
+        while k < len(lines) and (not lines[k].strip() or LOOKS_SHOWN.match(lines[k])):
+            if lines[k].strip():
+                attached.add(k)
+                if not read_shown(example, lines[k]):
+                    problems.append("%s:%d: unreadable shown line: %s" % (document, k + 1, lines[k]))
             k += 1
         examples.append(example)
+    fenced = False
+    for k, line in enumerate(lines):
+        if line.strip().startswith("```"):
+            fenced = not fenced
+        elif not fenced and k not in attached and LOOKS_SHOWN.match(line):
+            problems.append("%s:%d: a shown line that follows no example block: %s" % (document, k + 1, line))
     return examples, problems
 
 
@@ -198,6 +216,8 @@ def check_example(lumbra, work, example, seed):
             fail("standard error has no line %r: %r" % (text, err[-300:]))
     if example.fatal is not None:
         line, message = example.fatal
+        if example.forms or example.numbers or example.points or example.members:
+            fail("it shows results of a run that ends fatally")
         want = "Error:\n(Line %d) " % line
         if code != 1 or not err.startswith(want) or not err.rstrip("\n").endswith(": " + message):
             fail("expected the fatal error %r on line %d, got status %d, stderr %r" % (message, line, code, err[-300:]))
