@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueIntegral.h"
 #include "algebra/RValueLeaves.h"
@@ -164,6 +165,7 @@ CEString InequalityRValue::MathMLTag() const {
 }
 
 CEString ExpandRValue::MathMLTag() const { return CEString("expand"); }
+CEString ExpandRValue::FunctionName() const { return CEString("expand"); }
 CEString LogicalNotRValue::MathMLTag() const { return CEString("not"); }
 CEString OtherwiseRValue::MathMLTag() const { return CEString("otherwise"); }
 CEString LogicalAndRValue::MathMLTag() const { return CEString("and"); }
@@ -277,6 +279,19 @@ std::unique_ptr<RValue> InertRValue::CreateSameType(SymScalar const& a) const {
 
 std::unique_ptr<RValue> ExpandRValue::CreateSameType(SymScalar const& a) const {
     return std::make_unique<ExpandRValue>(a);
+}
+
+SymScalar ExpandRValue::EvaluateNode() {
+    if (!CheckArguments()) return SymScalar(this);
+    SymScalar expanded = m_operand[0];
+    expanded.OwnContents();
+    // An expansion past its limit cannot be reported from here: the request
+    // stays as it was written.
+    try {
+        return expanded.ExpandTop();
+    } catch (AlgebraException const&) {
+        return SymScalar(this);
+    }
 }
 
 std::unique_ptr<RValue> LogicalNotRValue::CreateSameType(SymScalar const& a) const {

@@ -268,6 +268,10 @@ public:
     // A root near the stored value, which it replaces; indeterminate when the
     // search fails, the stored value unchanged.
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b) const override;
+    // The exact root nearest the stored value, where the symbolic solver finds
+    // one; else the node itself, still solved numerically.
+    SymScalar DoEvaluation() override;
+    bool HaveEvaluationTransform() const override { return true; }
     CEString MathMLTag() const override;
     SCReal const& StoredValue() const { return m_value; }
     // Left side minus right side of an equation, else the first operand.
@@ -345,6 +349,9 @@ public:
     int type() const override { return rv_expand; }
     std::unique_ptr<RValue> CreateSameType(SymScalar const& a) const override;
     SCReal EvaluateNodeReal(SCReal const& a) const override { return a; }
+    // The operand with its products and powers of sums multiplied out.
+    SymScalar EvaluateNode() override;
+    CEString FunctionName() const override;
     CEString MathMLTag() const override;
 };
 

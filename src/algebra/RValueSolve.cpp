@@ -1,8 +1,10 @@
-// The solve node's numeric value, starting value and derivative.
+// The solve node's exact and numeric value, starting value and derivative.
 
 #include <cmath>
 
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/Solver.h"
 #include "algebra/SymScalar.h"
 
 void SolveRValue::SetRealValue(SCReal const& value) {
@@ -28,4 +30,16 @@ SCReal SolveRValue::EvaluateNodeReal(SCReal const&, SCReal const&) const {
         return root;
     }
     return SCReal(nt_indeterminate);
+}
+
+SymScalar SolveRValue::DoEvaluation() {
+    Solver solver(m_operand[0], m_operand[1]);
+    // An expansion past its limit finds no root: the node stays to be solved numerically.
+    try {
+        solver.Solve();
+    } catch (AlgebraException const&) {
+        return SymScalar(this);
+    }
+    if (solver.Solutions().Count() == 0) return SymScalar(this);
+    return solver.GetBestSolution(m_value);
 }

@@ -242,6 +242,8 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();
     CEString simplified;
     const bool simplified_in_time = model.SimplifyTimeout(nbi, parsed, simplified);
+    // A vector measure of an object the program lacks reads as one error, as a scalar one does.
+    if (simplified == CEString(L"(error,error)")) simplified = CEString(L"error");
     nbi.ParseExpression(simplified, m_simplified, true);
     m_simplified = nbi.EvaluatedAsRead(m_simplified);
     // The text names the program's functions; read back alone, each would be a new function

@@ -319,11 +319,69 @@ SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymS
     return last;
 }
 
-// The implicitization morpher's way up to the curves.
-bool ImplicitEquationOfCurve(SymScalar const& x, SymScalar const& y, SymScalar const& t, SymScalar& result) {
+namespace {
+
+// The argument of the first sine, cosine or tangent, children first, that holds the parameter.
+class FirstTrigArgument : public RecurseFirstSymScalarFunctional {
+public:
+    explicit FirstTrigArgument(SymScalar const& t) : m_t(t) {}
+    void Apply(SymScalar& handle) override {
+        if (m_found || (handle.type() != rv_sin && handle.type() != rv_cos && handle.type() != rv_tan)) return;
+        SymScalar argument = handle->First();
+        if (!argument.Contains(m_t)) return;
+        m_argument = argument;
+        m_found = true;
+    }
+    bool found() const { return m_found; }
+    SymScalar const& argument() const { return m_argument; }
+
+private:
+    SymScalar m_t;
+    SymScalar m_argument;
+    bool m_found = false;
+};
+
+// A curve whose sines and cosines take a multiple of the parameter, c·t, as a curve drawn in
+// degrees does (c = π/180), has the same points as the one in t' = c·t: with t put for c·t, they
+// take t itself, which the elimination knows. False when there is no such multiple other than 1.
+bool InScaledParameter(SymScalar const& x, SymScalar const& y, SymScalar const& t, SymScalar& rx, SymScalar& ry) {
+    SymScalar cx = x, cy = y;
+    rx = cx.DegreeTrigsToRadianTrigs();
+    ry = cy.DegreeTrigsToRadianTrigs();
+    rx.UseVariableInstance(t);
+    ry.UseVariableInstance(t);
+    FirstTrigArgument first(t);
+    first.ApplyRecursive(rx);
+    if (!first.found()) first.ApplyRecursive(ry);
+    if (!first.found()) return false;
+    SymScalar factor = (first.argument() / t)->Evaluate();
+    if (factor.Contains(t) || factor.IsOne() || factor.IsZero()) return false;
+    SymScalar parameter = t;
+    SymScalar scaled = (t / factor)->Evaluate();
+    rx = rx.EvaluateAt(parameter, scaled, true)->Evaluate();
+    ry = ry.EvaluateAt(parameter, scaled, true)->Evaluate();
+    return true;
+}
+
+bool ImplicitEquationOf(SymScalar const& x, SymScalar const& y, SymScalar const& t, SymScalar& result) {
     SymParametricCurve curve;
     curve.x_expression = x;
     curve.y_expression = y;
     curve.parameter = t;
     return curve.ImplicitEquation(result);
+}
+
+} // namespace
+
+// The implicitization morpher's way up to the curves; a curve whose parameter counts degrees is
+// eliminated as the same curve in radians.
+bool ImplicitEquationOfCurve(SymScalar const& x, SymScalar const& y, SymScalar const& t, SymScalar& result) {
+    if (ImplicitEquationOf(x, y, t, result)) return true;
+    SymScalar rx, ry;
+    try {
+        if (!InScaledParameter(x, y, t, rx, ry)) return false;
+    } catch (AlgebraException const&) {
+        return false;
+    }
+    return ImplicitEquationOf(rx, ry, t, result);
 }

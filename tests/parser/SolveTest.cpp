@@ -185,4 +185,80 @@ TEST(SolveRValue, TextsAndDerivative) {
     EXPECT_EQ(d->First().GetRValue(), depends.GetRValue());
 }
 
+// The evaluation transform the measures run: the exact root nearest the stored value, or the node
+// itself, which keeps its stored value for the numeric search.
+TEST(SolveRValue, EvaluationTransformGivesTheNearestExactRoot) {
+    struct Row {
+        char const* text;
+        double start;
+        double root;
+    };
+    Row const rows[] = {
+        {"solve(x^2-4,x)", 1, 2},
+        {"solve(x^2=4,x)", -3, -2},
+        {"solve(2*sin(x)-1,x)", 1, std::numbers::pi / 6},
+        {"solve(exp(x)=3,x)", 1, std::log(3.0)},
+    };
+    for (Row const& row : rows) {
+        SymScalar node = Parse(row.text);
+        ASSERT_EQ(node.type(), rv_solve);
+        EXPECT_TRUE(node->HaveEvaluationTransform());
+        node->SetRealValue(SCReal(row.start));
+        SymScalar exact = node->DoEvaluation();
+        EXPECT_FALSE(exact.Contains(rv_solve)) << row.text;
+        EXPECT_NEAR(exact->AsSCReal().AsDouble(), row.root, 1e-12) << row.text;
+    }
+    SymScalar cubic = Parse("solve(x^3+x+1=0,x)");
+    cubic->SetRealValue(SCReal(-0.5));
+    SymScalar kept = cubic->DoEvaluation();
+    EXPECT_EQ(kept.GetRValue(), cubic.GetRValue());
+    // The transform pass of a whole expression reaches a solve node inside it.
+    SymScalar sum = Parse("1+solve(x^2-4,x)").DoEvaluations().GetObject()->AsScalar();
+    EXPECT_FALSE(sum.Contains(rv_solve));
+    EXPECT_EQ(sum->AsSCReal().AsDouble(), 3);
+}
+
+// The numeric search ends within its tolerance of the root; the root it gives is polished to the
+// precision of the numbers, and stays on the side its sign type allows.
+TEST(SolveRValue, NumericRootIsPolished) {
+    struct Row {
+        char const* text;
+        double root;
+    };
+    Row const rows[] = {
+        {"solve(x^2=2,x)", std::sqrt(2.0)},
+        {"solve(2*sin(x)-1,x)", std::numbers::pi / 6},
+        {"solve(x^3+x+1=0,x)", -0.68232780382801933},
+        {"solve(x*sin(x)=1,x)", 1.1141571408719302},
+    };
+    for (Row const& row : rows) EXPECT_NEAR(Parse(row.text)->AsSCReal().AsDouble(), row.root, 1e-12) << row.text;
+    // Roots at -2 (near the start) and 3; the angle's search takes [0, pi] only.
+    SymScalar angle = Parse("solve((x+2)*(x-3)=0,x)");
+    angle->SetRealValue(SCReal(-2));
+    angle->SetSignCode(3);
+    EXPECT_NEAR(angle->AsSCReal().AsDouble(), 3, 1e-12);
+}
+
+// "expand" multiplies products and powers of sums out when its node is evaluated.
+TEST(ExpandRValue, EvaluatesToTheExpansion) {
+    struct Row {
+        char const* text;
+        char const* expanded;
+    };
+    Row const rows[] = {
+        {"expand((x+1)*(x+2))", "(2+(x*3)+(x)^(2))"},
+        {"expand((x+1)^2)", "(1+(x*2)+(x)^(2))"},
+        {"expand(x*(y-1))", "((x*(-1))+(y*x))"},
+    };
+    for (Row const& row : rows) {
+        SymScalar node = Parse(row.text);
+        ASSERT_EQ(node.type(), rv_expand) << row.text;
+        EXPECT_EQ(toUTF8(node->Evaluate().AsString(15)), row.expanded) << row.text;
+    }
+    SymScalar x = Var("x");
+    ExpandRValue node((x + SymScalar(1)) * (x + SymScalar(2)));
+    EXPECT_EQ(toUTF8(node.FunctionName()), "expand");
+    EXPECT_EQ(toUTF8(node.MathMLTag()), "expand");
+}
+
 } // namespace
