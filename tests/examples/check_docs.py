@@ -27,9 +27,10 @@ A block that says it runs with `seed=N` shows what that seed gives, and runs at 
 Every other block shows what the program gives at every seed, and runs at the seeds of the
 check (1 to 5; a fifth argument such as "1-20" names others).
 
-A line that reads as a shown line (a list item stating an outcome or a result) must belong to
-the list right after a block and be one of the forms above; one that stands anywhere else, or
-that none of the forms reads, is a failure, so that no shown line goes unchecked.
+Every item of the list right after a block must be one of the forms above, and a line that
+looks like one (a list item stating an outcome or a result) must stand in such a list: an item
+none of the forms reads, or a shown line anywhere else, is a failure, so that no shown line goes
+unchecked.
 
 A block whose paragraph above ends "as `NAME`:" is the file NAME of the shell examples of its
 document. A shell block ("sh") followed, after prose of its section only, by a "json" or "text" block shows
@@ -77,6 +78,7 @@ SAVED_AS = re.compile(r"as `([A-Za-z0-9_.-]+)`:$")
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:e-?\d+)?")
 # What a shown line looks like, read or not: a list item that states an outcome or a result.
 LOOKS_SHOWN = re.compile(r"^\s*[-*+] +(line \d|fatal |run with |standard error |the `[a-z]+` member |`[^`]+`.* (gives|is|is at) `)")
+LIST_ITEM = re.compile(r"^\s*[-*+] ")
 TABLE_ROW = re.compile(r"^\| `([a-z_]+)` \| (.*) \| `(.*)` \|$")
 
 
@@ -143,9 +145,9 @@ def read_shown(example, line):
 
 
 def read_examples(path, document):
-    """The example blocks of one Markdown file, with the outcome each states. Every line that
-    reads as a shown line must belong to the block above it: the list right after the block,
-    blank lines anywhere in it; one that cannot be read, or that stands anywhere else, is a problem."""
+    """The example blocks of one Markdown file, with the outcome each states. The list right
+    after a block, blank lines anywhere in it, is what the block shows: each of its items must
+    read as a shown line. A line elsewhere that looks like one belongs to no block: a problem."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     examples, problems = [], []
@@ -166,7 +168,7 @@ def read_examples(path, document):
         saved = SAVED_AS.search(lines[above].strip()) if above >= 0 else None
         example.saved_as = saved.group(1) if saved else None
         k = end + 1
-        while k < len(lines) and (not lines[k].strip() or LOOKS_SHOWN.match(lines[k])):
+        while k < len(lines) and (not lines[k].strip() or LIST_ITEM.match(lines[k])):
             if lines[k].strip():
                 attached.add(k)
                 if not read_shown(example, lines[k]):
