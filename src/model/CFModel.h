@@ -572,7 +572,10 @@ public:
     void AddMeasurement(const CEString& expression);
     // Simplifies in a child under (remaining budget / measurement count) seconds and takes the
     // whole seconds waited from the budget; false with "error" on any failure.
-    bool SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out);
+    // With expand, the simplified form is multiplied out again: a measure that is one call of
+    // expand keeps the expansion the simplification would factor back.
+    bool SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
+                         bool expand = false);
     std::int32_t GetMeasurementCount() const { return m_measurement_count; }
     // style: 0 to and fro, 1 cycling, 2 single shot.
     void AddAnimation(const CEString& variable, const CEString& start, const CEString& end, const CEString& duration,

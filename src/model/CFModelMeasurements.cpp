@@ -9,6 +9,7 @@
 
 #include "algebra/AlgebraWork.h"
 #include "algebra/GeometryRValue.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
@@ -117,6 +118,33 @@ void WalkForm(SymExpression const& e, RecurseFirstSymScalarFunctional& walk) {
     SymScalar x = v.x(), y = v.y();
     walk.ApplyRecursive(x);
     walk.ApplyRecursive(y);
+}
+
+// Whether the text is one call of expand, blanks and the quotes of the measure line aside.
+bool IsOneExpandCall(const CEString& text) {
+    std::wstring t;
+    for (wchar_t c : text)
+        if (c != L' ' && c != L'\t' && c != L'"') t += c;
+    const std::wstring head = L"expand(";
+    if (t.size() <= head.size() || t.compare(0, head.size(), head) != 0 || t.back() != L')') return false;
+    int depth = 0;
+    for (std::size_t i = head.size() - 1; i < t.size(); ++i) {
+        if (t[i] == L'(') ++depth;
+        if (t[i] == L')' && --depth == 0) return i + 1 == t.size();
+    }
+    return false;
+}
+
+// A scalar form with its products and powers of sums multiplied out; any other form as it is.
+SymExpression MultipliedOut(const SymExpression& form) {
+    if (form.IsEmpty() || form.ExpressionType() != 1) return form;
+    try {
+        SymScalar s = form.GetObject()->AsScalar();
+        s.OwnContents();
+        return SymExpression(s.ExpandTop());
+    } catch (AlgebraException const&) {
+        return form;
+    }
 }
 
 std::vector<SymScalar> LeftImplicitizations(SymExpression const& e) {
@@ -241,7 +269,7 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     nbi.ParseExpression(expression, parsed, true);
     m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();
     CEString simplified;
-    const bool simplified_in_time = model.SimplifyTimeout(nbi, parsed, simplified);
+    const bool simplified_in_time = model.SimplifyTimeout(nbi, parsed, simplified, IsOneExpandCall(expression));
     // A vector measure of an object the program lacks reads as one error, as a scalar one does.
     if (simplified == CEString(L"(error,error)")) simplified = CEString(L"error");
     nbi.ParseExpression(simplified, m_simplified, true);
@@ -354,7 +382,8 @@ void CFModel::AddMeasurement(const CEString& expression) {
     }
 }
 
-bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {
+bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
+                              bool expand) {
     // Each share is counted in the work a simplification does, as the rest of the budget is:
     // in whole seconds, more measurements than seconds would leave every share nothing.
     if (!m_measure_work_set) {
@@ -390,6 +419,7 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
         {
             AlgebraWorkTotal total(static_cast<uint64_t>(share));
             nbi.Simplify(expression, simplified, kMeasureProfile);
+            if (expand) simplified = MultipliedOut(simplified);
         }
         CEString text;
         GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,

@@ -22,8 +22,9 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"expand multiplies a product of sums out", "measure \"expand((x+1)*(x+2))\"\n",
-     R"jq([[],["(2+(x*3)+(x)^(2))"]])jq"},
+    {"expand multiplies a product and a power of sums out",
+     "measure \"expand((x+1)*(x+2))\"\nmeasure \"expand((x+1)^2)\"\nmeasure \" expand( (a+b)^3 )\"\n",
+     R"jq([[],["(2+(x*3)+(x)^(2))","(1+(x*2)+(x)^(2))","((a)^(3)+(b*(a)^(2)*3)+((b)^(2)*a*3)+(b)^(3))"]])jq"},
     {"solve gives the exact root nearest its start, 1", "measure \"solve(x^2-4,x)\"\nmeasure \"solve(x^2=4,x)\"\n",
      R"jq([[],["2","2"]])jq"},
     {"solve inverts a function of the unknown, and its number meets the exact root",
