@@ -895,16 +895,6 @@ double AskedAngle(gobject* held, Figure const& figure) {
     return kNaN;
 }
 
-// How far the engine's own reading of an angle lies from the line's: the shift a given variable
-// moved off its value makes; NaN where it cannot be told.
-double AngleShift(gobject* held, Figure const& figure) {
-    auto* symbolic = dynamic_cast<SymAngle*>(held);
-    if (!symbolic) return 0.0;
-    SymScalarAngle const& angle = symbolic->Angle();
-    const double shift = AskedAngle(held, figure) - angle.RealValue().AsDouble();
-    return angle.IsSupplement() ? -shift : shift;
-}
-
 // The angle at the vertex between the arms towards the two points, from the points alone: the
 // engine may hold the constraint on other lines than the arms (a carrier of a side, a copy under
 // another name), and the arms must each have a length of the figure.
@@ -921,24 +911,37 @@ AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
     return Verdict(figure.Flat(measured - wanted));
 }
 
-// The lines as the figure holds them (a segment through its ends), each turned to run as the
-// engine's line of the angle runs, measured in the engine's sense of the angle.
+// A side's direction as the program names it: a segment's from the first end point of its name to
+// the second, a vector's from its start, a ray's away from its start; a line runs as the engine
+// holds it, having no ends of its own. False for a side without a direction.
+bool SideDirection(Figure const& figure, gobject* side, Vec& out) {
+    if (!side || !IsLineType(side->type())) return false;
+    if (auto* segment = dynamic_cast<gsegment*>(side)) {
+        Vec a, b;
+        if (!Figure::PointOf(segment_named_first(segment), a) || !Figure::PointOf(segment_named_second(segment), b))
+            return false;
+        out = b - a;
+        return Norm(out) > figure.Length() && Finite(out);
+    }
+    Line l;
+    if (!figure.LineOf(side, l)) return false;
+    out = {l.n.y, -l.n.x};
+    return true;
+}
+
+// The angle between two lines as it is read: the sides' directions d apart make the angle pi - d
+// in the quadrants that keep both sides' runs (0 and 3) and d in those that turn one round (1 and
+// 2), whichever way the figure turns from the first to the second.
 AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure const& figure) {
-    gobject* held = figure.Find(element.NameField());
-    auto* angle = dynamic_cast<gangle*>(held);
-    Line l, m;
-    if (!angle || !angle->first() || !angle->second() || !figure.Line(element.m_first, l) ||
-        !figure.Line(element.m_second, m))
+    Vec u, v;
+    if (!SideDirection(figure, figure.Find(element.m_first), u) ||
+        !SideDirection(figure, figure.Find(element.m_second), v))
         return AuditVerdict::missed;
-    auto along = [](Line line, gobject* engine_line) {
-        const s_line own = engine_line->as_line();
-        if (Dot(line.n, {own.normal.x.AsDouble(), own.normal.y.AsDouble()}) < 0) line = {-1.0 * line.n, -line.c};
-        return s_line(SCReal(line.n.x), SCReal(line.n.y), SCReal(line.c));
-    };
-    const double shift = AngleShift(held, figure);
-    if (!std::isfinite(shift)) return AuditVerdict::missed;
-    const double measured = angle->measured_angle(along(l, angle->first()), along(m, angle->second())).AsDouble();
-    return Verdict(figure.Flat(std::remainder(angle->value().AsDouble() + shift - measured, 2 * M_PI)));
+    const double asked = AskedAngle(figure.Find(element.NameField()), figure);
+    if (!std::isfinite(asked)) return AuditVerdict::missed;
+    const double apart = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
+    const double measured = element.m_quadrant == 1 || element.m_quadrant == 2 ? apart : kPi - apart;
+    return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0)));
 }
 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {

@@ -657,6 +657,22 @@ std::vector<Row> Rows() {
           {"k7 crosses k2", [](const Figure& f) { return f.Cross("k7", "k2"); }, 1}}},
     };
     rows.insert(rows.end(), placed.begin(), placed.end());
+    // An angle between two segments reads each from the first end point of its name: in the
+    // quadrants that keep both runs (0 and 3) an angle of 30 degrees is one whose directions are
+    // 150 degrees apart, in those that turn one round (1 and 2) one whose directions are 30 apart.
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        for (bool degrees : {false, true}) {
+            const double x = quadrant == 1 || quadrant == 2 ? std::sqrt(3.0) : -std::sqrt(3.0);
+            rows.push_back({"an angle between two segments from a shared end, quadrant " + std::to_string(quadrant) +
+                                (degrees ? ", in degrees" : ""),
+                            std::string(degrees ? "anglemode degrees\n" : "") +
+                                "coordinates A 0 0\ncoordinates B 1 0\nline l1\ncoefficients l1 0 1 -1\npoint C\n"
+                                "incident C l1\nangle AB AC " +
+                                (degrees ? "30" : "pi/6") + " quadrant=" + std::to_string(quadrant) + "\n",
+                            {{"x(C)", [](const Figure& f) { return f.P("C").x; }, x},
+                             {"y(C)", [](const Figure& f) { return f.P("C").y; }, 1}}});
+        }
+    }
     // Two points inside triangles whose corners a circumcircle, an altitude and two distances
     // hold: the search needs more re-solves than a hundred to meet both.
     rows.push_back({"two points inside triangles with corners held by a circumcircle and an altitude",
