@@ -672,7 +672,21 @@ std::vector<Row> Rows() {
                             {{"x(C)", [](const Figure& f) { return f.P("C").x; }, x},
                              {"y(C)", [](const Figure& f) { return f.P("C").y; }, 1}}});
         }
+        // A value beyond a half turn is the angle the other way round: 4 is read as 2 pi - 4.
+        const double x = (quadrant == 1 || quadrant == 2 ? -1 : 1) / std::tan(4.0);
+        rows.push_back({"an angle of more than a half turn between two segments, quadrant " + std::to_string(quadrant),
+                        "coordinates A 0 0\ncoordinates B 1 0\nline l1\ncoefficients l1 0 1 -1\npoint C\n"
+                        "incident C l1\nangle AB AC 4 quadrant=" +
+                            std::to_string(quadrant) + "\n",
+                        {{"x(C)", [](const Figure& f) { return f.P("C").x; }, x},
+                         {"y(C)", [](const Figure& f) { return f.P("C").y; }, 1}}});
     }
+    for (const char* quadrant : {"", " quadrant=1"})
+        rows.push_back({std::string("an angle of 200 degrees at a point") + quadrant,
+                        std::string("anglemode degrees\ncoordinates B 0 0\ncoordinates C 1 0\nangle A B C 200") +
+                            quadrant + "\ndistance B A 1\n",
+                        {{"angle(A,B,C)", [](const Figure& f) { return f.Angle("A", "B", "C"); },
+                          (*quadrant ? 20 : 160) * M_PI / 180}}});
     // Two points inside triangles whose corners a circumcircle, an altitude and two distances
     // hold: the search needs more re-solves than a hundred to meet both.
     rows.push_back({"two points inside triangles with corners held by a circumcircle and an altitude",
