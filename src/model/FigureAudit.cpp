@@ -180,6 +180,9 @@ public:
     FigureScale const& Scale() const { return m_scale; }
     bool Small(double residual) const { return std::fabs(residual) <= Length(); }
     bool Flat(double ratio) const { return std::fabs(ratio) <= Ratio(); }
+    // Whether the figure's numbers can show a length asked of it: none, or one above what they
+    // tell apart where the figure lies.
+    bool Resolves(double length) const { return length == 0 || std::fabs(length) > m_scale.resolution; }
 
     // The object of that name; null when the engine has none. An object the plan could not
     // construct keeps the numbers it is drawn with in the model document, and is judged by
@@ -855,7 +858,8 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
     double asked = 0.0;
     gobject* first = figure.Find(element.m_first);
     gobject* second = figure.Find(element.m_second);
-    if (!first || !second || !AskedValue(figure, element.NameField(), asked)) return AuditVerdict::missed;
+    if (!first || !second || !AskedValue(figure, element.NameField(), asked) || !figure.Resolves(asked))
+        return AuditVerdict::missed;
     Vec p, q;
     Line l, m;
     if (Figure::PointOf(first, p) && Figure::PointOf(second, q)) return Verdict(figure.Small(Norm(p - q) - asked));
@@ -947,7 +951,8 @@ AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {
     Circle c;
     double asked = 0.0;
-    if (!figure.Circle(element.m_circle, c) || !AskedValue(figure, element.NameField(), asked))
+    if (!figure.Circle(element.m_circle, c) || !AskedValue(figure, element.NameField(), asked) ||
+        !figure.Resolves(asked))
         return AuditVerdict::missed;
     return Verdict(figure.Small(c.r - asked));
 }
@@ -1429,6 +1434,7 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
     // of its own: its rounding is that of the numbers that put it there, measured against a unit.
     const double size = extent > 0 ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
     scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
+    scale.resolution = 1024 * std::numeric_limits<double>::epsilon() * farthest;
     return scale;
 }
 

@@ -157,6 +157,9 @@ struct FigureScale {
     double size = 1.0;
     // The box of the points and circles, for probes of transformations.
     double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
+    // The least length the figure's numbers tell apart where it lies: some thousand rounding steps
+    // of its farthest coordinate. A length asked below it cannot be shown.
+    double resolution = 0.0;
     double length() const { return kPrecision * size; }
     double ratio() const { return kPrecision; }
 };

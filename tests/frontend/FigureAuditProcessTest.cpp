@@ -39,6 +39,10 @@ const std::vector<Row>& Rows() {
         // An arm of no length has no bisector.
         {"a bisector of coincident points", "anglebisector b A B C\ncoordinates B 0 0\ncoordinates C 0 0\n",
          "1 overconstraint_error b causes an overconstraint.\n"},
+        // At 1e16 the coordinates are two apart at best: no length of 1 can be shown there.
+        {"a length below what the numbers tell apart far from the origin",
+         "point A sketch=(1e16,0)\npoint B\ndistance A B 1\n",
+         "3 overconstraint_error distance A B 1 causes an overconstraint.\n"},
         // The tangent at T touches the circle at T.
         {"a tangent to a circle at a named point",
          "coordinates O 0 0\ncircle c O\nradius c 1\nline l\ncurvetangent c l T\nmeasure distance(O,l)\n"
