@@ -54,6 +54,48 @@ const AuditRow* AuditRowOf(AuditKind kind) {
     return index >= 1 && index <= table.size() ? &table[index - 1] : nullptr;
 }
 
+const char* ObjectKindName(ObjectKind kind) {
+    switch (kind) {
+#define LUMBRA_AUDIT_OBJECT_NAME(kind) \
+    case ObjectKind::kind: return #kind;
+        LUMBRA_AUDIT_OBJECTS(LUMBRA_AUDIT_OBJECT_NAME)
+#undef LUMBRA_AUDIT_OBJECT_NAME
+    }
+    return "";
+}
+
+const std::vector<ObjectKind>& AllObjectKinds() {
+    static const std::vector<ObjectKind> kinds{
+#define LUMBRA_AUDIT_OBJECT_LIST(kind) ObjectKind::kind,
+        LUMBRA_AUDIT_OBJECTS(LUMBRA_AUDIT_OBJECT_LIST)
+#undef LUMBRA_AUDIT_OBJECT_LIST
+    };
+    return kinds;
+}
+
+const std::vector<AuditRowObjects>& AuditTableObjects() {
+    using enum ObjectKind;
+    static const std::vector<AuditRowObjects> table{
+        // A point on any of them.
+        {AuditKind::incident,
+         {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
+          transformed_image}},
+        // Where a line meets any of them, and its other meeting with a curve.
+        {AuditKind::intersection,
+         {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
+          transformed_image}},
+        {AuditKind::other_intersection,
+         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image}},
+        // A line touching a circle or a conic.
+        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola}},
+        // A point's distance from a line or a circle, and an angle between two lines, each from
+        // its run. The engine holds neither on a vector: such a line is said against.
+        {AuditKind::distance, {line, segment, circle}},
+        {AuditKind::angle_of_lines, {line, segment}},
+    };
+    return table;
+}
+
 const std::vector<WordWithoutRelation>& WordsWithoutRelation() {
     static const std::vector<WordWithoutRelation> words{
         {"invalidcommand", "the fallback of a word the parser does not know: it only reports"},

@@ -132,6 +132,31 @@ const std::vector<AuditRow>& AuditTable();
 // The row of a kind; null for unlisted.
 const AuditRow* AuditRowOf(AuditKind kind);
 
+// The kinds of object a line may name where a row takes a line or a curve of any kind.
+#define LUMBRA_AUDIT_OBJECTS(X)                                                                        \
+    X(line)                                                                                            \
+    X(segment)                                                                                         \
+    X(vector)                                                                                          \
+    X(circle) X(ellipse) X(hyperbola) X(parabola) X(graph) X(parametric_curve) X(polar_curve) X(locus) \
+        X(transformed_image)
+
+enum class ObjectKind : std::int32_t {
+#define LUMBRA_AUDIT_OBJECT_ENUM(kind) kind,
+    LUMBRA_AUDIT_OBJECTS(LUMBRA_AUDIT_OBJECT_ENUM)
+#undef LUMBRA_AUDIT_OBJECT_ENUM
+};
+const char* ObjectKindName(ObjectKind kind);
+// Every object kind, in order.
+const std::vector<ObjectKind>& AllObjectKinds();
+
+// A row whose words name an object of several kinds, and the kinds they accept: the row measures
+// its relation on each, or says it cannot.
+struct AuditRowObjects {
+    AuditKind kind;
+    std::vector<ObjectKind> objects;
+};
+const std::vector<AuditRowObjects>& AuditTableObjects();
+
 // A command word that makes and constrains no object, and why.
 struct WordWithoutRelation {
     const char* word;
