@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -54,22 +55,25 @@ const AuditRow* AuditRowOf(AuditKind kind) {
     return index >= 1 && index <= table.size() ? &table[index - 1] : nullptr;
 }
 
-const char* ObjectKindName(ObjectKind kind) {
-    switch (kind) {
-#define LUMBRA_AUDIT_OBJECT_NAME(kind) \
-    case ObjectKind::kind: return #kind;
-        LUMBRA_AUDIT_OBJECTS(LUMBRA_AUDIT_OBJECT_NAME)
-#undef LUMBRA_AUDIT_OBJECT_NAME
-    }
-    return "";
-}
+namespace {
+
+constexpr const char* kObjectKindNames[] = {
+    "line",     "segment", "vector",           "circle",      "ellipse", "hyperbola",
+    "parabola", "graph",   "parametric_curve", "polar_curve", "locus",   "transformed_image"};
+
+static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::transformed_image) + 1,
+              "every object kind has its name");
+
+} // namespace
+
+const char* ObjectKindName(ObjectKind kind) { return kObjectKindNames[static_cast<std::size_t>(kind)]; }
 
 const std::vector<ObjectKind>& AllObjectKinds() {
-    static const std::vector<ObjectKind> kinds{
-#define LUMBRA_AUDIT_OBJECT_LIST(kind) ObjectKind::kind,
-        LUMBRA_AUDIT_OBJECTS(LUMBRA_AUDIT_OBJECT_LIST)
-#undef LUMBRA_AUDIT_OBJECT_LIST
-    };
+    static const std::vector<ObjectKind> kinds = [] {
+        std::vector<ObjectKind> all;
+        for (std::size_t k = 0; k < std::size(kObjectKindNames); ++k) all.push_back(static_cast<ObjectKind>(k));
+        return all;
+    }();
     return kinds;
 }
 

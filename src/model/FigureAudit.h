@@ -133,17 +133,19 @@ const std::vector<AuditRow>& AuditTable();
 const AuditRow* AuditRowOf(AuditKind kind);
 
 // The kinds of object a line may name where a row takes a line or a curve of any kind.
-#define LUMBRA_AUDIT_OBJECTS(X)                                                                        \
-    X(line)                                                                                            \
-    X(segment)                                                                                         \
-    X(vector)                                                                                          \
-    X(circle) X(ellipse) X(hyperbola) X(parabola) X(graph) X(parametric_curve) X(polar_curve) X(locus) \
-        X(transformed_image)
-
 enum class ObjectKind : std::int32_t {
-#define LUMBRA_AUDIT_OBJECT_ENUM(kind) kind,
-    LUMBRA_AUDIT_OBJECTS(LUMBRA_AUDIT_OBJECT_ENUM)
-#undef LUMBRA_AUDIT_OBJECT_ENUM
+    line,
+    segment,
+    vector,
+    circle,
+    ellipse,
+    hyperbola,
+    parabola,
+    graph,
+    parametric_curve,
+    polar_curve,
+    locus,
+    transformed_image,
 };
 const char* ObjectKindName(ObjectKind kind);
 // Every object kind, in order.

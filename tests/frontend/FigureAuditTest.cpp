@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -408,6 +409,15 @@ TEST(FigureAudit, EveryRowJudgesEveryKindOfObjectItTakes) {
             for (const Change& change : figure.miss) run.Apply(change);
             for (AuditVerdict verdict : run.Verdicts(row.kind)) EXPECT_EQ(verdict, AuditVerdict::missed);
         }
+    }
+    // Every kind of object has its figure and some row that takes it.
+    for (ObjectKind kind : AllObjectKinds()) {
+        EXPECT_FALSE(FixtureOf(kind).program.empty()) << ObjectKindName(kind) << " has no figure";
+        EXPECT_TRUE(std::any_of(AuditTableObjects().begin(), AuditTableObjects().end(),
+                                [kind](const AuditRowObjects& row) {
+                                    return std::find(row.objects.begin(), row.objects.end(), kind) != row.objects.end();
+                                }))
+            << ObjectKindName(kind) << " is taken by no row";
     }
     // What the rows say they cannot measure, for the reader of the log.
     for (const std::string& pair : unmeasured) std::cout << "unmeasured: " << pair << "\n";
