@@ -2007,7 +2007,10 @@ def object_kind(program, name):
         return "graph"
     if name in program.circles:
         return "circle"
-    return "segment" if TWO_POINTS.fullmatch(name) and not POINT_NAME.fullmatch(name) else "point"
+    if POINT_NAME.fullmatch(name):
+        return "point"
+    # Two point names, or a line another word made (a bisector, a tangent).
+    return "segment" if TWO_POINTS.fullmatch(name) else "line"
 
 
 def kind_label(program, c):
