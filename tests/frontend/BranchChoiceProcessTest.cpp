@@ -681,6 +681,19 @@ std::vector<Row> Rows() {
                         {{"x(C)", [](const Figure& f) { return f.P("C").x; }, x},
                          {"y(C)", [](const Figure& f) { return f.P("C").y; }, 1}}});
     }
+    // A tangent through a point on the circle touches there: its normal runs along the radius to
+    // first order, not turned by the square root of a rounding step.
+    rows.push_back({"a tangent through the other meeting of two circles a thousand across",
+                    "coordinates O 0 0\ncircle c O\nradius c 1000\ncoordinates A 1500 200\ncircle d A\nradius d 900\n"
+                    "intersection V c d\nintersection W5 c d other=V\nline t\ntangent t c\nincident W5 t\n",
+                    {{"the sine of t's normal and the radius to W5",
+                      [](const Figure& f) {
+                          const auto found = f.lines.find("t");
+                          if (found == f.lines.end()) return double(NAN);
+                          const double a = found->second[0], b = found->second[1], x = f.P("W5").x, y = f.P("W5").y;
+                          return std::fabs(a * y - b * x) / (std::hypot(a, b) * std::hypot(x, y));
+                      },
+                      0}}});
     for (const char* quadrant : {"", " quadrant=1"})
         rows.push_back({std::string("an angle of 200 degrees at a point") + quadrant,
                         std::string("anglemode degrees\ncoordinates B 0 0\ncoordinates C 1 0\nangle A B C 200") +
