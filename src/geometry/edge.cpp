@@ -239,7 +239,9 @@ s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& s
         status = 1;
         return guess;
     }
-    SCReal s = disc < tolerance ? SCReal(0) : sqrt(disc) * inverse_w;
+    // Within that tolerance either way the line touches: its one solution, at right angles to w,
+    // not the root of the rounding, which would turn it by the square root of a rounding step.
+    SCReal s = disc < flat ? SCReal(0) : sqrt(disc) * inverse_w;
     s_vector n(-k * w.x - s * w.y, -k * w.y + s * w.x);
     SCReal c = fabs(d2) < tolerance ? -(n * p2) : d1 - n * p1;
     return s_line(n.x, n.y, c);

@@ -6,6 +6,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
+#include "geometry/coregeom.h"
+#include "geometry/geometry_type.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
@@ -18,14 +20,20 @@ void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
-        // An intersection of objects that do not meet is no point: it is said against its
-        // line and left out of the drawing.
-        auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
-        if (!meeting) continue;
-        SCGObject point = engine->LookupObject(meeting->NameField());
-        if (!point || point->exists()) continue;
+        // An intersection of objects that do not meet is no point, nor is a point the solve put
+        // beyond the numbers (a meeting at infinity): it is said against its line and left out
+        // of every output.
+        const CEString& name = element->NameField();
+        if (name.empty()) continue;
+        SCGObject point = engine->LookupObject(name);
+        if (!point) continue;
+        const bool meeting = dynamic_cast<CFConstructIntersection*>(element) != nullptr;
+        const bool unplaced = meeting && !point->exists();
+        const bool beyond = point->type() == kTypePoint && point->exists() &&
+                            !(is_finite_value(point->as_point().x) && is_finite_value(point->as_point().y));
+        if (!unplaced && !beyond) continue;
         OverconstraintError(nbi, element, LineFailure::not_made);
-        unmade.push_back(meeting->NameField());
+        unmade.push_back(name);
     }
     // The page and the measurements read the engine: what is not made leaves it too.
     for (const CEString& name : unmade) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -52,6 +53,51 @@ const AuditRow* AuditRowOf(AuditKind kind) {
     const auto index = static_cast<std::size_t>(kind);
     // The rows follow the kinds, unlisted (0) aside.
     return index >= 1 && index <= table.size() ? &table[index - 1] : nullptr;
+}
+
+namespace {
+
+constexpr const char* kObjectKindNames[] = {
+    "line",     "segment", "vector",           "circle",      "ellipse", "hyperbola",
+    "parabola", "graph",   "parametric_curve", "polar_curve", "locus",   "transformed_image"};
+
+static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::transformed_image) + 1,
+              "every object kind has its name");
+
+} // namespace
+
+const char* ObjectKindName(ObjectKind kind) { return kObjectKindNames[static_cast<std::size_t>(kind)]; }
+
+const std::vector<ObjectKind>& AllObjectKinds() {
+    static const std::vector<ObjectKind> kinds = [] {
+        std::vector<ObjectKind> all;
+        for (std::size_t k = 0; k < std::size(kObjectKindNames); ++k) all.push_back(static_cast<ObjectKind>(k));
+        return all;
+    }();
+    return kinds;
+}
+
+const std::vector<AuditRowObjects>& AuditTableObjects() {
+    using enum ObjectKind;
+    static const std::vector<AuditRowObjects> table{
+        // A point on any of them.
+        {AuditKind::incident,
+         {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
+          transformed_image}},
+        // Where a line meets any of them, and its other meeting with a curve.
+        {AuditKind::intersection,
+         {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
+          transformed_image}},
+        {AuditKind::other_intersection,
+         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image}},
+        // A line touching a circle or a conic.
+        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola}},
+        // A point's distance from a line or a circle, and an angle between two lines, each from
+        // its run. The engine holds neither on a vector: such a line is said against.
+        {AuditKind::distance, {line, segment, circle}},
+        {AuditKind::angle_of_lines, {line, segment}},
+    };
+    return table;
 }
 
 const std::vector<WordWithoutRelation>& WordsWithoutRelation() {
@@ -180,6 +226,9 @@ public:
     FigureScale const& Scale() const { return m_scale; }
     bool Small(double residual) const { return std::fabs(residual) <= Length(); }
     bool Flat(double ratio) const { return std::fabs(ratio) <= Ratio(); }
+    // Whether the figure's numbers can show a length asked of it: none, or one above what they
+    // tell apart where the figure lies.
+    bool Resolves(double length) const { return length == 0 || std::fabs(length) > m_scale.resolution; }
 
     // The object of that name; null when the engine has none. An object the plan could not
     // construct keeps the numbers it is drawn with in the model document, and is judged by
@@ -855,7 +904,8 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
     double asked = 0.0;
     gobject* first = figure.Find(element.m_first);
     gobject* second = figure.Find(element.m_second);
-    if (!first || !second || !AskedValue(figure, element.NameField(), asked)) return AuditVerdict::missed;
+    if (!first || !second || !AskedValue(figure, element.NameField(), asked) || !figure.Resolves(asked))
+        return AuditVerdict::missed;
     Vec p, q;
     Line l, m;
     if (Figure::PointOf(first, p) && Figure::PointOf(second, q)) return Verdict(figure.Small(Norm(p - q) - asked));
@@ -895,16 +945,6 @@ double AskedAngle(gobject* held, Figure const& figure) {
     return kNaN;
 }
 
-// How far the engine's own reading of an angle lies from the line's: the shift a given variable
-// moved off its value makes; NaN where it cannot be told.
-double AngleShift(gobject* held, Figure const& figure) {
-    auto* symbolic = dynamic_cast<SymAngle*>(held);
-    if (!symbolic) return 0.0;
-    SymScalarAngle const& angle = symbolic->Angle();
-    const double shift = AskedAngle(held, figure) - angle.RealValue().AsDouble();
-    return angle.IsSupplement() ? -shift : shift;
-}
-
 // The angle at the vertex between the arms towards the two points, from the points alone: the
 // engine may hold the constraint on other lines than the arms (a carrier of a side, a copy under
 // another name), and the arms must each have a length of the figure.
@@ -921,30 +961,44 @@ AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
     return Verdict(figure.Flat(measured - wanted));
 }
 
-// The lines as the figure holds them (a segment through its ends), each turned to run as the
-// engine's line of the angle runs, measured in the engine's sense of the angle.
+// A side's direction as the program names it: a segment's from the first end point of its name to
+// the second, a vector's from its start, a ray's away from its start; a line runs as the engine
+// holds it, having no ends of its own. False for a side without a direction.
+bool SideDirection(Figure const& figure, gobject* side, Vec& out) {
+    if (!side || !IsLineType(side->type())) return false;
+    if (auto* segment = dynamic_cast<gsegment*>(side)) {
+        Vec a, b;
+        if (!Figure::PointOf(segment_named_first(segment), a) || !Figure::PointOf(segment_named_second(segment), b))
+            return false;
+        out = b - a;
+        return Norm(out) > figure.Length() && Finite(out);
+    }
+    Line l;
+    if (!figure.LineOf(side, l)) return false;
+    out = {l.n.y, -l.n.x};
+    return true;
+}
+
+// The angle between two lines as it is read: the sides' directions d apart make the angle pi - d
+// in the quadrants that keep both sides' runs (0 and 3) and d in those that turn one round (1 and
+// 2), whichever way the figure turns from the first to the second.
 AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure const& figure) {
-    gobject* held = figure.Find(element.NameField());
-    auto* angle = dynamic_cast<gangle*>(held);
-    Line l, m;
-    if (!angle || !angle->first() || !angle->second() || !figure.Line(element.m_first, l) ||
-        !figure.Line(element.m_second, m))
+    Vec u, v;
+    if (!SideDirection(figure, figure.Find(element.m_first), u) ||
+        !SideDirection(figure, figure.Find(element.m_second), v))
         return AuditVerdict::missed;
-    auto along = [](Line line, gobject* engine_line) {
-        const s_line own = engine_line->as_line();
-        if (Dot(line.n, {own.normal.x.AsDouble(), own.normal.y.AsDouble()}) < 0) line = {-1.0 * line.n, -line.c};
-        return s_line(SCReal(line.n.x), SCReal(line.n.y), SCReal(line.c));
-    };
-    const double shift = AngleShift(held, figure);
-    if (!std::isfinite(shift)) return AuditVerdict::missed;
-    const double measured = angle->measured_angle(along(l, angle->first()), along(m, angle->second())).AsDouble();
-    return Verdict(figure.Flat(std::remainder(angle->value().AsDouble() + shift - measured, 2 * M_PI)));
+    const double asked = AskedAngle(figure.Find(element.NameField()), figure);
+    if (!std::isfinite(asked)) return AuditVerdict::missed;
+    const double apart = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
+    const double measured = element.m_quadrant == 1 || element.m_quadrant == 2 ? apart : kPi - apart;
+    return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0)));
 }
 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {
     Circle c;
     double asked = 0.0;
-    if (!figure.Circle(element.m_circle, c) || !AskedValue(figure, element.NameField(), asked))
+    if (!figure.Circle(element.m_circle, c) || !AskedValue(figure, element.NameField(), asked) ||
+        !figure.Resolves(asked))
         return AuditVerdict::missed;
     return Verdict(figure.Small(c.r - asked));
 }
@@ -1426,6 +1480,7 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
     // of its own: its rounding is that of the numbers that put it there, measured against a unit.
     const double size = extent > 0 ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
     scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
+    scale.resolution = 1024 * std::numeric_limits<double>::epsilon() * farthest;
     return scale;
 }
 

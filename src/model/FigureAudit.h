@@ -132,6 +132,33 @@ const std::vector<AuditRow>& AuditTable();
 // The row of a kind; null for unlisted.
 const AuditRow* AuditRowOf(AuditKind kind);
 
+// The kinds of object a line may name where a row takes a line or a curve of any kind.
+enum class ObjectKind : std::int32_t {
+    line,
+    segment,
+    vector,
+    circle,
+    ellipse,
+    hyperbola,
+    parabola,
+    graph,
+    parametric_curve,
+    polar_curve,
+    locus,
+    transformed_image,
+};
+const char* ObjectKindName(ObjectKind kind);
+// Every object kind, in order.
+const std::vector<ObjectKind>& AllObjectKinds();
+
+// A row whose words name an object of several kinds, and the kinds they accept: the row measures
+// its relation on each, or says it cannot.
+struct AuditRowObjects {
+    AuditKind kind;
+    std::vector<ObjectKind> objects;
+};
+const std::vector<AuditRowObjects>& AuditTableObjects();
+
 // A command word that makes and constrains no object, and why.
 struct WordWithoutRelation {
     const char* word;
@@ -157,6 +184,9 @@ struct FigureScale {
     double size = 1.0;
     // The box of the points and circles, for probes of transformations.
     double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
+    // The least length the figure's numbers tell apart where it lies: some thousand rounding steps
+    // of its farthest coordinate. A length asked below it cannot be shown.
+    double resolution = 0.0;
     double length() const { return kPrecision * size; }
     double ratio() const { return kPrecision; }
 };

@@ -27,7 +27,7 @@ CEString GetPointDXF(GeometryEngine* engine, EngineDXFGenerator& generator, cons
     gobject* g = ExistingObject(engine, name);
     if (!g) return {};
     const s_point p = g->as_point();
-    return generator.Point(p.x.AsDouble(), p.y.AsDouble(), style);
+    return generator.Point(EngineDXFGenerator::Number(p.x), EngineDXFGenerator::Number(p.y), style);
 }
 
 CEString GetSegmentDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
@@ -45,7 +45,8 @@ CEString GetLineDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const
     gobject* g = ExistingObject(engine, name);
     if (!g) return {};
     const s_line line = g->as_line();
-    return generator.InfiniteLine(line.normal.x.AsDouble(), line.normal.y.AsDouble(), line.c.AsDouble(), style);
+    return generator.InfiniteLine(EngineDXFGenerator::Number(line.normal.x), EngineDXFGenerator::Number(line.normal.y),
+                                  EngineDXFGenerator::Number(line.c), style);
 }
 
 CEString GetCircleDXF(GeometryEngine* engine, EngineDXFGenerator& generator, const CEString& name,
@@ -55,8 +56,9 @@ CEString GetCircleDXF(GeometryEngine* engine, EngineDXFGenerator& generator, con
     gpoint* centre_point = As<gcircle>(g)->centre_point();
     if (!centre_point) return {};
     const s_point centre = centre_point->as_point();
-    const double r = g->radius().AsDouble();
-    return generator.Circle(centre, s_point(centre.x.AsDouble() + r, centre.y.AsDouble()), style);
+    const double r = EngineDXFGenerator::Number(g->radius());
+    return generator.Circle(
+        centre, s_point(EngineDXFGenerator::Number(centre.x) + r, EngineDXFGenerator::Number(centre.y)), style);
 }
 
 CEString CFConstructPoint::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {

@@ -66,8 +66,8 @@ bool AllFinite(std::initializer_list<double> values) {
     return true;
 }
 
-double X(const s_point& p) { return p.x.AsDouble(); }
-double Y(const s_point& p) { return p.y.AsDouble(); }
+double X(const s_point& p) { return EngineDXFGenerator::Number(p.x); }
+double Y(const s_point& p) { return EngineDXFGenerator::Number(p.y); }
 
 CEString Narrow(const std::string& text) { return CEString(text.begin(), text.end()); }
 
@@ -148,6 +148,10 @@ void EngineDXFGenerator::EntityHeader(std::string& out, const char* entityType, 
     out += "100\n";
     out += subclass;
     out += '\n';
+}
+
+double EngineDXFGenerator::Number(const SCReal& value) {
+    return is_finite_value(value) ? value.AsDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
 CEString EngineDXFGenerator::Point(double x, double y, const CFStyle& style) {

@@ -69,6 +69,9 @@ public:
     static int ColorNumber(const CEString& color);
     // A computed real as the document writes it: fixed, 8 decimals.
     static void AppendReal(std::string& out, double value);
+    // The number as a double, NaN for a value the kernel holds as infinite or indeterminate
+    // (whose own double is a placeholder), so that nothing beyond the numbers is drawn.
+    static double Number(const SCReal& value);
 };
 
 // The entities of one named object of the engine, or the empty text when no

@@ -179,6 +179,8 @@ class Figure:
     def __init__(self):
         self.points, self.lines, self.circles, self.vectors = {}, {}, {}, {}
         self.conics, self.functions = {}, set()
+        # The generator's curves (conics and graphs) as arcs, and whether the program fixes them.
+        self.arcs = {}
 
     @classmethod
     def from_xml(cls, text):
@@ -345,7 +347,15 @@ def _angle(p, f, c):
     value = p.angle(c.args[-1])
     if len(c.args) == 4:
         return abs(angle_at(*(f.point(n) for n in c.args[:3])) - value), "angle"
-    between = line_angle(f.linear(c.args[0])[1], f.linear(c.args[1])[1])
+    (_, u, own_u), (_, v, own_v) = f.linear(c.args[0]), f.linear(c.args[1])
+    quadrant = c.options.get("quadrant")
+    if own_u and own_v and quadrant in ("0", "1", "2", "3"):
+        # Sides with runs of their own, the quadrant named: directions d apart make the angle
+        # pi - d in quadrants 0 and 3, and d in 1 and 2; a value is read as a turn.
+        apart = math.atan2(abs(cross(u, v)), dot(u, v))
+        measured = apart if quadrant in ("1", "2") else math.pi - apart
+        return abs(measured - abs(math.remainder(value, 2 * math.pi))), "angle"
+    between = line_angle(u, v)
     return min(abs(between - value), abs(math.pi - between - value)), "angle"
 
 
@@ -1724,6 +1734,7 @@ class Drawing:
                     t)))), -4, 4) for k in (1, -1)]
         self.out.append(f"{word} {name} {' '.join(found)}")
         self.truth.conics[name] = (word, tuple(found))
+        self.truth.arcs[name] = (arcs, all(n in self.fixed for n in found))
         return self.on_drawn_curve(name, arcs, all(n in self.fixed for n in found))
 
     def on_drawn_curve(self, curve, arcs, fixed):
@@ -1784,7 +1795,9 @@ class Drawing:
         self.truth.functions.add(name)
         # The point keeps off the ends of the range, where a solve might take the end.
         margin = 0.1 * self.s
-        return self.on_drawn_curve(name, [(lambda x: (x, g(x)), lv + margin, hv - margin)], True)
+        arcs = [(lambda x: (x, g(x)), lv + margin, hv - margin)]
+        self.truth.arcs[name] = (arcs, True)
+        return self.on_drawn_curve(name, arcs, True)
 
     def step_project(self):
         """The foot of the perpendicular from a point to a line or segment."""
@@ -1862,8 +1875,76 @@ class Drawing:
             self.fixed.add(name)
         return True
 
+    def step_curve_meetings(self):
+        """Where a fixed line meets a fixed conic or graph more than once: one meeting, and another
+        named as the other one (other=)."""
+        curves = sorted(n for n, (_, fixed) in self.truth.arcs.items() if fixed)
+        if not curves:
+            return False
+        curve = self.rng.choice(curves)
+        lines = sorted(n for n in self.truth.lines if n in self.fixed)
+        if not lines or self.rng.random() < 0.7:
+            # A new line through two points of the curve, by its coefficients.
+            arcs = self.truth.arcs[curve][0]
+            ends = [(lambda at, low, high: at(self.rng.uniform(low, high)))(*self.rng.choice(arcs)) for _ in range(2)]
+            if math.dist(*ends) < 0.5 * self.s:
+                return False
+            u = unit(sub(ends[1], ends[0]))
+            a, b = plain_decimal(-u[1], 6), plain_decimal(u[0], 6)
+            av, bv = float(a), float(b)
+            c = plain_decimal(-(av * ends[0][0] + bv * ends[0][1]), 8)
+            n = math.hypot(av, bv)
+            if n == 0:
+                return False
+            line = self.new_name("l")
+            self.out += [f"line {line}", f"coefficients {line} {a} {b} {c}"]
+            self.truth.lines[line] = (av / n, bv / n, float(c) / n)
+            self.fixed.add(line)
+        else:
+            line = self.rng.choice(lines)
+        origin, u, _ = self.truth.linear(line)
+        meet = [p for arc in self.truth.arcs[curve][0] for p in curve_meets(*arc, lambda p: cross(u, sub(p, origin)))]
+        # Meetings close together are near a touch: the figure would hang on rounding.
+        if len(meet) < 2 or any(math.dist(p, q) < 0.2 * self.s for p, q in itertools.combinations(meet, 2)):
+            return False
+        first, second = self.new_point_name(), self.new_point_name()
+        p, q = self.rng.sample(meet, 2)
+        order = (curve, line) if self.rng.random() < 0.5 else (line, curve)
+        self.branched |= {first, second}
+        return (self.settle(first, p, [f"intersection {first} {order[0]} {order[1]}"], True, False) and
+                self.settle(second, q, [f"intersection {second} {order[1]} {order[0]} other={first}"], True, False))
+
+    def step_segment_angle(self):
+        """A point at a distance from a vertex, the angle between the segments from the vertex
+        given in a quadrant of the four: each segment runs from the end whose name sorts first."""
+        a, b = self.pick(count=2)
+        pa, pb = self.truth.points[a], self.truth.points[b]
+        d, dv = self.length(self.rng.uniform(0.5, 3) * self.s)
+        name = self.new_point_name()
+        p = add(pa, scaled(turned(unit(sub(pb, pa)), self.rng.choice([1, -1]) * self.rng.uniform(0.3, math.pi - 0.3)),
+                           dv))
+        run = lambda x, y: sub(self.truth.points.get(y, p), self.truth.points.get(x, p)) if x < y else \
+            sub(self.truth.points.get(x, p), self.truth.points.get(y, p))
+        u, v = run(a, b), run(a, name)
+        apart = math.atan2(abs(cross(u, v)), dot(u, v))
+        quadrant = self.rng.randrange(4)
+        t, tv = self.angle(apart if quadrant in (1, 2) else math.pi - apart)
+        if not 0.2 < tv < math.pi - 0.2:
+            return False
+        # The value as written differs from the drawn angle by its rounding: the point turns to it.
+        wanted = tv if quadrant in (1, 2) else math.pi - tv
+        turn = math.atan2(cross(u, v), dot(u, v))
+        v = turned(unit(u), math.copysign(wanted, turn))
+        p = add(pa, scaled(v if a < name else scaled(v, -1), dv))
+        sides = ["".join(sorted((a, b))), "".join(sorted((a, name)))]
+        if self.rng.random() < 0.5:
+            sides.reverse()
+        self.branched.add(name)
+        return self.settle(name, p, [f"angle {sides[0]} {sides[1]} {t} quadrant={quadrant}", f"distance {a} {name} {d}"],
+                           a in self.fixed and b in self.fixed)
+
     MORE_STEPS = [("location", 6), ("conic", 2), ("function", 1), ("project", 1), ("reflection", 1),
-                  ("cyclicpolygon", 1)]
+                  ("cyclicpolygon", 1), ("curve_meetings", 4), ("segment_angle", 2)]
 
     def attempt(self, step):
         """Takes a step; where it does not suit, the drawing is left as it was."""
@@ -1914,6 +1995,37 @@ def generate(seed, steps=None, scale=None, more=False):
 
 def mode_name(options):
     return " ".join(options) or "plain"
+
+
+def object_kind(program, name):
+    """The kind of the object a line names: a conic by its word, a graph, a circle, a line, a
+    segment (two point names) or a point."""
+    for c in program.commands:
+        if c.args and c.args[0] == name and c.word in ("ellipse", "hyperbola", "parabola", "line", "vector"):
+            return c.word
+    if name in program.functions:
+        return "graph"
+    if name in program.circles:
+        return "circle"
+    if POINT_NAME.fullmatch(name):
+        return "point"
+    # Two point names, or a line another word made (a bisector, a tangent).
+    return "segment" if TWO_POINTS.fullmatch(name) else "line"
+
+
+def kind_label(program, c):
+    """The word of a line that names objects of several kinds, with the kinds it names and the
+    options that pick a solution; None for another word."""
+    named = {"intersection": c.args[1:3], "incident": c.args[:2], "tangent": c.args[:2],
+             "angle": c.args[:2] if len(c.args) == 3 else None}.get(c.word)
+    if not named:
+        return None
+    label = f"{c.word} {'/'.join(sorted(object_kind(program, n) for n in named))}"
+    if "other" in c.options:
+        label += " other="
+    if c.word == "angle":
+        label += f" quadrant={c.options.get('quadrant', 'none')}"
+    return label
 
 
 class Sweep:
@@ -1969,6 +2081,20 @@ class Sweep:
                 out.append(f"  {mode_name(options)}: {len(shares)} of {len(self.programs)} programs built at some "
                            f"seed, {100 * sum(shares) / len(shares):.1f}% of their seeds build them, "
                            f"{sum(s == 1 for s in shares)} built at every seed")
+        out.append("lines by word and kind of object (runs: held, said, silent):")
+        tally = collections.defaultdict(collections.Counter)
+        for (g, options, seed), v in self.verdicts.items():
+            if v.kind == "crashed":
+                continue
+            named = {str(n) for n in v.named}
+            for c in self.parsed[g].commands:
+                label = kind_label(self.parsed[g], c)
+                if label:
+                    state = "silent" if c.number in v.broken else "said" if str(c.number) in named else "held"
+                    tally[label][state] += 1
+        for label in sorted(tally):
+            t = tally[label]
+            out.append(f"  {label}: {sum(t.values())} ({t['held']}, {t['said']}, {t['silent']})")
         for (g, options, seed), v in sorted(self.verdicts.items()):
             if v.kind in ("silent", "crashed"):
                 out.append(f"  figure{g} seed {seed} {mode_name(options)}: {self.describe(g, v)}")

@@ -657,6 +657,49 @@ std::vector<Row> Rows() {
           {"k7 crosses k2", [](const Figure& f) { return f.Cross("k7", "k2"); }, 1}}},
     };
     rows.insert(rows.end(), placed.begin(), placed.end());
+    // An angle between two segments reads each from the first end point of its name: in the
+    // quadrants that keep both runs (0 and 3) an angle of 30 degrees is one whose directions are
+    // 150 degrees apart, in those that turn one round (1 and 2) one whose directions are 30 apart.
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        for (bool degrees : {false, true}) {
+            const double x = quadrant == 1 || quadrant == 2 ? std::sqrt(3.0) : -std::sqrt(3.0);
+            rows.push_back({"an angle between two segments from a shared end, quadrant " + std::to_string(quadrant) +
+                                (degrees ? ", in degrees" : ""),
+                            std::string(degrees ? "anglemode degrees\n" : "") +
+                                "coordinates A 0 0\ncoordinates B 1 0\nline l1\ncoefficients l1 0 1 -1\npoint C\n"
+                                "incident C l1\nangle AB AC " +
+                                (degrees ? "30" : "pi/6") + " quadrant=" + std::to_string(quadrant) + "\n",
+                            {{"x(C)", [](const Figure& f) { return f.P("C").x; }, x},
+                             {"y(C)", [](const Figure& f) { return f.P("C").y; }, 1}}});
+        }
+        // A value beyond a half turn is the angle the other way round: 4 is read as 2 pi - 4.
+        const double x = (quadrant == 1 || quadrant == 2 ? -1 : 1) / std::tan(4.0);
+        rows.push_back({"an angle of more than a half turn between two segments, quadrant " + std::to_string(quadrant),
+                        "coordinates A 0 0\ncoordinates B 1 0\nline l1\ncoefficients l1 0 1 -1\npoint C\n"
+                        "incident C l1\nangle AB AC 4 quadrant=" +
+                            std::to_string(quadrant) + "\n",
+                        {{"x(C)", [](const Figure& f) { return f.P("C").x; }, x},
+                         {"y(C)", [](const Figure& f) { return f.P("C").y; }, 1}}});
+    }
+    // A tangent through a point on the circle touches there: its normal runs along the radius to
+    // first order, not turned by the square root of a rounding step.
+    rows.push_back({"a tangent through the other meeting of two circles a thousand across",
+                    "coordinates O 0 0\ncircle c O\nradius c 1000\ncoordinates A 1500 200\ncircle d A\nradius d 900\n"
+                    "intersection V c d\nintersection W5 c d other=V\nline t\ntangent t c\nincident W5 t\n",
+                    {{"the sine of t's normal and the radius to W5",
+                      [](const Figure& f) {
+                          const auto found = f.lines.find("t");
+                          if (found == f.lines.end()) return double(NAN);
+                          const double a = found->second[0], b = found->second[1], x = f.P("W5").x, y = f.P("W5").y;
+                          return std::fabs(a * y - b * x) / (std::hypot(a, b) * std::hypot(x, y));
+                      },
+                      0}}});
+    for (const char* quadrant : {"", " quadrant=1"})
+        rows.push_back({std::string("an angle of 200 degrees at a point") + quadrant,
+                        std::string("anglemode degrees\ncoordinates B 0 0\ncoordinates C 1 0\nangle A B C 200") +
+                            quadrant + "\ndistance B A 1\n",
+                        {{"angle(A,B,C)", [](const Figure& f) { return f.Angle("A", "B", "C"); },
+                          (*quadrant ? 20 : 160) * M_PI / 180}}});
     // Two points inside triangles whose corners a circumcircle, an altitude and two distances
     // hold: the search needs more re-solves than a hundred to meet both.
     rows.push_back({"two points inside triangles with corners held by a circumcircle and an altitude",

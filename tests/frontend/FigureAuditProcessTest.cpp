@@ -1,10 +1,13 @@
 // Figures that the solver drew otherwise than their lines ask are said against those lines, at
 // every seed, with and without the fit; one row per program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,10 @@ const std::vector<Row>& Rows() {
         // An arm of no length has no bisector.
         {"a bisector of coincident points", "anglebisector b A B C\ncoordinates B 0 0\ncoordinates C 0 0\n",
          "1 overconstraint_error b causes an overconstraint.\n"},
+        // At 1e16 the coordinates are two apart at best: no length of 1 can be shown there.
+        {"a length below what the numbers tell apart far from the origin",
+         "point A sketch=(1e16,0)\npoint B\ndistance A B 1\n",
+         "3 overconstraint_error distance A B 1 causes an overconstraint.\n"},
         // The tangent at T touches the circle at T.
         {"a tangent to a circle at a named point",
          "coordinates O 0 0\ncircle c O\nradius c 1\nline l\ncurvetangent c l T\nmeasure distance(O,l)\n"
@@ -192,6 +199,66 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
     for (const Run& run : runs)
         EXPECT_EQ(run.answer, "") << run.row->what << " with " << run.args.back()
                                   << (run.args.size() > 2 ? " nooptimize" : "");
+}
+
+// The POINT entities of a DXF drawing, as (x, y).
+std::vector<std::pair<double, double>> DxfPoints(const std::string& dxf) {
+    std::vector<std::string> lines;
+    std::istringstream in(dxf);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t k = 0; k + 1 < lines.size(); k += 2) {
+        if (lines[k] != "0" || lines[k + 1] != "POINT") continue;
+        std::pair<double, double> p{NAN, NAN};
+        for (std::size_t j = k + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+            if (lines[j] == "10") p.first = std::stod(lines[j + 1]);
+            if (lines[j] == "20") p.second = std::stod(lines[j + 1]);
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+// A line along an asymptote meets the hyperbola nowhere: the meeting is said, and no output draws
+// it, the model document naming no such point and no number beyond the finite ones.
+TEST(FigureAuditProcess, AMeetingAtInfinityIsSaidAndDrawnNowhere) {
+    if (access("/usr/bin/xmllint", X_OK) != 0) GTEST_SKIP() << "xmllint is not installed";
+    const std::string program =
+        "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 5 16/3\nhyperbola h F1 F2 P\n"
+        "line a\ncoefficients a 4 -3 0\nintersection X a h\n";
+    std::vector<std::vector<std::string>> runs;
+    for (int seed : RowSeeds(0, 20, 4)) runs.push_back({"xml", "dxf", "svg", "app", "seed=" + std::to_string(seed)});
+    for (int seed : RowSeeds(0, 10, 2))
+        runs.push_back({"xml", "dxf", "svg", "app", "nooptimize", "seed=" + std::to_string(seed)});
+    std::vector<std::string> answers(runs.size());
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        const ProcessResult result = RunProcess(LUMBRA_BIN, runs[k], program, false, 300);
+        if (result.exitStatus != 0) {
+            answers[k] = "exit " + std::to_string(result.exitStatus);
+            return;
+        }
+        const std::vector<std::string> fields = JqFields(
+            result.out, {R"jq(.errors | map("\(.line) \(.message)") | join("; "))jq", ".xml", ".dxf", ".svg", ".app"});
+        std::string& answer = answers[k];
+        if (fields[0] != "7 X causes an overconstraint.") answer += "errors: " + fields[0] + "; ";
+        auto xpath = [](const std::string& document, const std::string& path) {
+            std::string out = RunProcess("/usr/bin/xmllint", {"--xpath", path, "-"}, document, false, 60).out;
+            while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+            return out;
+        };
+        if (xpath(fields[1], "count(//point[@id='X'])") != "0") answer += "the xml holds X; ";
+        if (xpath(fields[1], "count(//@*[contains(., 'infinity')])") != "0") answer += "the xml holds infinity; ";
+        if (xpath(fields[3], "count(//*[normalize-space(text())='X'])") != "0") answer += "the svg labels X; ";
+        const std::vector<std::pair<double, double>> drawn = DxfPoints(fields[2]);
+        const std::vector<std::pair<double, double>> own = {{-5, 0}, {5, 0}, {5, 16.0 / 3}};
+        for (auto [x, y] : drawn)
+            if (std::none_of(own.begin(), own.end(),
+                             [x, y](auto p) { return std::hypot(p.first - x, p.second - y) < 1e-6; }))
+                answer += "the dxf draws a point at (" + std::to_string(x) + ", " + std::to_string(y) + "); ";
+        if (drawn.size() != own.size()) answer += "the dxf draws " + std::to_string(drawn.size()) + " points; ";
+        if (std::regex_search(fields[4], std::regex(R"(drawString\([^;]*"X")"))) answer += "the page labels X; ";
+    });
+    for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(answers[k], "") << runs[k].back();
 }
 
 } // namespace

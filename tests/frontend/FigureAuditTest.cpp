@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -320,6 +322,105 @@ TEST(FigureAudit, EveryKindHasAFigureThatMeetsItAndOneThatMissesIt) {
     }
     for (const AuditRow& row : AuditTable())
         EXPECT_TRUE(covered.count(row.kind)) << row.name << " has no figure that meets it and none that misses it";
+}
+
+// An object of each kind a row may name, as a program that makes it and the object's name.
+struct ObjectFixture {
+    std::string program;
+    std::string name;
+};
+
+// Each crosses the line y = 1/2 (twice where it is a curve), and the circle and the conics have a
+// tangent of any direction.
+ObjectFixture FixtureOf(ObjectKind kind) {
+    const std::string ends = "coordinates A -2 -2\ncoordinates B 2 2\n";
+    const std::string foci = "coordinates F1 -1 0\ncoordinates F2 1 0\n";
+    switch (kind) {
+    case ObjectKind::line: return {"line o\ncoefficients o 1 -1 0\n", "o"};
+    case ObjectKind::segment: return {ends + "segment AB\n", "AB"};
+    case ObjectKind::vector: return {ends + "vector o A B\n", "o"};
+    case ObjectKind::circle: return {"coordinates O 0 0\ncircle o O\nradius o 1\n", "o"};
+    case ObjectKind::ellipse: return {foci + "coordinates Q 0 1\nellipse o F1 F2 Q\n", "o"};
+    case ObjectKind::hyperbola:
+        return {"coordinates F1 -2 0\ncoordinates F2 2 0\ncoordinates Q 1 0\nhyperbola o F1 F2 Q\n", "o"};
+    case ObjectKind::parabola: return {"coordinates F 0 0.25\ncoordinates V 0 0\nparabola o F V\n", "o"};
+    case ObjectKind::graph: return {"function o x^2-1 -3 3\n", "o"};
+    case ObjectKind::parametric_curve: return {"parametriccurve o cos(t) sin(t) 0 6.2831853\n", "o"};
+    case ObjectKind::polar_curve: return {"polarfunction o 1+0*theta 0 6.2831853\n", "o"};
+    case ObjectKind::locus:
+        return {"coordinates C0 0 0\ncircle k C0\nradius k 1\nparametric Pk k t\nlocus o Pk t 0 6.2831853\n", "o"};
+    case ObjectKind::transformed_image:
+        return {foci +
+                    "coordinates Q 0 1\nellipse e F1 F2 Q\ncoordinates Z 0 0\nrotationtransform R Z 0.3\n"
+                    "transformimage o R e\n",
+                "o"};
+    }
+    return {};
+}
+
+// The lines of a row that name the object, the row's element on the last, and the change of the
+// solved figure that misses it; empty for a row the walk has no figure for.
+KindCase RowOn(AuditKind row, const ObjectFixture& object) {
+    const std::string& o = object.name;
+    const std::string across = "line m\ncoefficients m 0 1 -0.5\n";
+    switch (row) {
+    case AuditKind::incident: return {row, object.program + "point X\nincident X " + o + "\n", {{"X", 0.05, -0.1}}};
+    case AuditKind::intersection:
+        return {row, object.program + across + "intersection X " + o + " m\n", {{"X", 0.1, 0}}};
+    case AuditKind::other_intersection:
+        return {row,
+                object.program + across + "intersection X " + o + " m\nintersection Y " + o + " m other=X\n",
+                {{"Y", 0, 0, false, "X"}}};
+    case AuditKind::tangent: return {row, object.program + "line m\ntangent m " + o + "\n", {{"m", 0.1, 0}}};
+    case AuditKind::distance:
+        return {row, object.program + "point X\ndistance X " + o + " 0.25\n", {{"X", 0.05, -0.1}}};
+    case AuditKind::angle_of_lines:
+        return {row,
+                object.program + "coordinates Z 0 3\nline m\nincident Z m\nangle " + o + " m 1 quadrant=0\n",
+                {{"m", 0, 0.1}}};
+    default: return {AuditKind::unlisted, "", {}};
+    }
+}
+
+// Every row that takes an object of several kinds, on each kind it takes: the row measures its
+// relation there (and a changed figure misses it) or says it cannot. The walk reads the kinds
+// from the audit's table, so that a kind or a row added there needs a figure here.
+TEST(FigureAudit, EveryRowJudgesEveryKindOfObjectItTakes) {
+    std::vector<std::string> unmeasured;
+    for (const AuditRowObjects& row : AuditTableObjects()) {
+        const AuditRow* audit = AuditRowOf(row.kind);
+        ASSERT_TRUE(audit);
+        EXPECT_EQ(audit->reach, AuditReach::measured) << audit->name;
+        for (ObjectKind kind : row.objects) {
+            SCOPED_TRACE(std::string(audit->name) + " on a " + ObjectKindName(kind));
+            const KindCase figure = RowOn(row.kind, FixtureOf(kind));
+            ASSERT_EQ(figure.kind, row.kind) << "the walk has no figure for the row";
+            AuditedRun run(figure);
+            EXPECT_NE(run.result.find("\"errors\": []"), std::string::npos) << run.result.substr(0, 600);
+            const std::vector<AuditVerdict> verdicts = run.Verdicts(row.kind);
+            ASSERT_FALSE(verdicts.empty()) << "the last line makes no element of the row";
+            const bool measured = verdicts.front() != AuditVerdict::unmeasured;
+            for (AuditVerdict verdict : verdicts)
+                EXPECT_EQ(verdict, measured ? AuditVerdict::met : AuditVerdict::unmeasured);
+            if (!measured) {
+                unmeasured.push_back(std::string(audit->name) + " on a " + ObjectKindName(kind));
+                continue;
+            }
+            for (const Change& change : figure.miss) run.Apply(change);
+            for (AuditVerdict verdict : run.Verdicts(row.kind)) EXPECT_EQ(verdict, AuditVerdict::missed);
+        }
+    }
+    // Every kind of object has its figure and some row that takes it.
+    for (ObjectKind kind : AllObjectKinds()) {
+        EXPECT_FALSE(FixtureOf(kind).program.empty()) << ObjectKindName(kind) << " has no figure";
+        EXPECT_TRUE(std::any_of(AuditTableObjects().begin(), AuditTableObjects().end(),
+                                [kind](const AuditRowObjects& row) {
+                                    return std::find(row.objects.begin(), row.objects.end(), kind) != row.objects.end();
+                                }))
+            << ObjectKindName(kind) << " is taken by no row";
+    }
+    // What the rows say they cannot measure, for the reader of the log.
+    for (const std::string& pair : unmeasured) std::cout << "unmeasured: " << pair << "\n";
 }
 
 // The same overconstraint may have four causes, and a location line one: each is kept with its
