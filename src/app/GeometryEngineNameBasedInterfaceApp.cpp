@@ -23,8 +23,9 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     bool const motion_cut = derive && allowance && allowance->Spent();
     if (mechanics) mechanics->SetWorkBudget(allowance ? allowance->budget : nullptr);
     // A motor's quantity is written into the page as its function of the time (the page's
-    // "tau"), so the figure turns with the page's clock. The free accelerations are derived
-    // before, from the figure as it stands.
+    // "tau"), so the figure turns with the page's clock. The numeric accelerations are found
+    // before, from the figure as it stands; the closed forms the page integrates are derived
+    // with the motors driven, so that each is the acceleration at the page's time.
     if (motors) {
         if (!motion_cut) mechanics->EnsureFreeAccelerationsUpToDate();
         mechanics->DriveMotorsSymbolically(SymScalar(CEString("tau"), SCReal(0), false));
