@@ -129,6 +129,9 @@ struct PageSolveAllowance;
 
 // The "app" page of a run; an automatic view always takes in the drawing extent
 // (x0, y0, x1, y1) when one is given. The page's re-solves of its draggable points draw on the
-// allowance when one is given. The model, below this folder, declares it again.
+// allowance when one is given. A simulated page plays at the drawing's speed and steps its
+// motion on the drawing's frame times (the frame step in simulated seconds; 0 for none), so that
+// both show one motion. The model, below this folder, declares it again.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr);
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr,
+                                  double simulation_speed = 1.0, double simulation_frame_step = 0.0);

@@ -92,6 +92,10 @@ public:
     // The simulation control over a new variable "MechanicsDelta" of the
     // speed; the model then simulates with the given time variable.
     void AddMechanicsSimulation(SCReal delta, SymScalar const& time, bool go_button, bool speed_field);
+    // The simulation's speed, the drawing's frame step and its pieces, and the stiffest rate.
+    void SetSimulationClock(double speed, double frame_step, int pieces, double stiffest_rate);
+    // Whether the stiffest motion is faster than the page can follow in its pieces.
+    bool m_simulation_too_stiff = false;
     // A free coordinate's state entries, among the outputs; a coordinate
     // without any variable is rejected.
     void AddMechanicsFreeAcceleration(SymScalar const& coordinate, SymScalar const& acceleration,

@@ -10,7 +10,8 @@
 #include "numeric/LayoutWork.h"
 
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance) {
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
+                                  double simulation_speed, double simulation_frame_step) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
@@ -33,6 +34,12 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     AppCreationVisitor visitor(engine, mechanics, nbi.PropertyCallback(), style, simulate, -10.0, 10.0);
     if (drawing_extent.size() == 4 && visitor.Model()) visitor.Model()->m_drawing_extent = drawing_extent;
     if (visitor.Model()) visitor.Model()->m_solve_allowance = allowance;
+    if (simulate && visitor.Model()) {
+        double const rate = mechanics->StiffestRate();
+        int const pieces = MechanicsEngine::StiffPieces(rate, simulation_frame_step);
+        visitor.Model()->SetSimulationClock(simulation_speed, simulation_frame_step, pieces, rate);
+        visitor.Model()->m_simulation_too_stiff = MechanicsEngine::TooStiff(rate, simulation_frame_step);
+    }
     visitor.SetFreeCoordinatesStill(motion_cut);
     visitor.CreateModel();
     // Only a coordinate the page would have integrated was cut: one given by a number stands

@@ -148,6 +148,9 @@ void JavaScriptGenerator::AddAdvanceSimulation(codefragment& f) {
     f.Add(CEString("let InternalMechanicsDY = RungeKutta(") + CEString(std::to_string(n)) +
           CEString(",InternalMechanicsF,InternalMechanicsY,InternalMechanicsDT,RKStepInfo);"));
     Inputs().AddMechanicsPass4(f, Outputs().AddMechanicsPass4(f, 0, false), false);
+    // The figure is drawn at the time the state has reached, whatever time the integrator's
+    // last evaluation looked at.
+    f.Add(time + CEString(" = RKStepInfo.t;"));
     Close(f, "  ");
 }
 
