@@ -335,7 +335,7 @@ function qzStepInPieces(n, f, y, h, stepinfo, pieces) {
     return state;
 }
 
-function qzSameState(n, a, b) {
+function qzSameIntegratorState(n, a, b) {
     if (!a || !b) return false;
     for (var i = 0; i < n; i++) {
         if (!(a[i] === b[i] || (isNaN(a[i]) && isNaN(b[i])))) return false;
@@ -359,7 +359,7 @@ function RungeKutta(n, f, y, h, stepinfo) {
     } else {
         var target = stepinfo.t + h;
         var frames = stepinfo.frames;
-        if (!frames || !qzSameState(n, y, frames.shown))
+        if (!frames || !qzSameIntegratorState(n, y, frames.shown))
             frames = stepinfo.frames = {base: y.slice(0, n), t: stepinfo.t, steps: stepinfo.steps, shown: null};
         var pieces = typeof MechanicsPieces != "undefined" && MechanicsPieces > 1 ? MechanicsPieces : 1;
         var margin = 1e-9 * grid;

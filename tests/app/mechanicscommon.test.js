@@ -24,6 +24,12 @@ test("the two libraries parse as one script after the generated names", () => {
     assert.doesNotThrow(() => new vm.Script(page));
 });
 
+test("the mechanics library redefines no function of the common library", () => {
+    const names = (file) => new Set([...fs.readFileSync(file, "utf8").matchAll(/^function (\w+)/gm)].map((m) => m[1]));
+    const common = names(path.join(__dirname, "..", "..", "src", "app", "common.js"));
+    assert.deepStrictEqual([...names(MECHANICS)].filter((n) => common.has(n)), []);
+});
+
 test("a sliding window keeps the newest rows", () => {
     const lib = loadBoth();
     const set = lib.CreateDataSet(2, 4, "sliding window", true, 8, ["time", "x"]);
