@@ -30,7 +30,7 @@ const G = 9.80665;  // the environment's gravity
 const crank = (start) => `coordinates O 0 0\npoint H\ndistance O H 0.5\ndirection OH ${start} name=crank\n` +
                          "segment OH\nmotor crank 3\n";
 const SPRING_BELOW = "point M\nspring H M springconstant=20 naturallength=1\ndirection HM -1.5707963267949\n" +
-                     "distance H M s name=stretch\nmass M 1\nsimulate stretch duration=6 vertical=true\n";
+                     "value s 1.2\ndistance H M s name=stretch\nmass M 1\nsimulate stretch duration=6 vertical=true\n";
 const stiff = (k, extra) => `coordinates A 0 0\npoint M\nspring A M springconstant=${k} naturallength=1\n` +
                             "direction AM -1.5707963267949\nvalue s 1.001\ndistance A M s name=stretch\nmass M 1\n" +
                             `simulate stretch ${extra} vertical=true\n`;
@@ -123,6 +123,8 @@ async function checkOne(client, dir, job, answer, failures, figures) {
     const points = labelledPoints(answer.app);
     const names = Object.keys(frames[0]).filter((n) => n in points && n in figure.points);
     if (names.length === 0) return failures.push(`${what}: no labelled point is drawn in the frames`);
+    const lost = frames.findIndex((f) => names.some((n) => !(n in f)));
+    if (lost >= 0) return failures.push(`${what}: the drawing loses a point at frame ${lost}`);
     let size = 1;
     for (const axis of [0, 1]) {
         const values = frames.flatMap((f) => names.map((n) => f[n][axis]));
