@@ -1534,26 +1534,38 @@ function qzKeepSoundState(moved) {
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     var before = moved === "inputs" && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
-    if (!qzKeepSoundState(moved) && before) qzInputsWithoutDragged(before);
+    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
 }
 
-// A move of the inputs that the re-solve of the point dragged last cannot take
-// (a chord longer than the circle its dragged centre now holds) is taken by the
-// standard recalculation, as at load; refused by that too, the figure stays at
+// A move of the inputs that the recalculation in effect cannot take (a chord
+// longer than the circle its dragged centre now holds, a side too long for the
+// angles the standard recalculation keeps) is tried with the page's other
+// recalculations: the standard one, as at load, then each handle's re-solve,
+// which holds that handle where it stands and places the rest anew, as the
+// solver places the figure's free parts anew for the new value. The first that
+// takes the move soundly stays in effect; refused by all, the figure stays at
 // its sound state. before is the state with the inputs as moved.
-function qzInputsWithoutDragged(before) {
-    if (typeof lastDraggedHandle !== "number" || lastDraggedHandle < 0 || typeof qzStateInputs !== "function")
-        return;
-    var dragged = lastDraggedHandle;
-    var state = qzSaveState();
-    for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
-    qzRestoreState(state);
-    lastDraggedHandle = -1;
-    computeGeometry();
-    if (!qzKeepSoundState("inputs")) lastDraggedHandle = dragged;
+function qzInputsByOtherPlans(before) {
+    if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
+    var inEffect = lastDraggedHandle;
+    var plans = [-1];
+    var handles = typeof dragHandlesList !== "undefined" && dragHandlesList ? dragHandlesList.length : 0;
+    if (typeof recalcDraggedGeometry === "function")
+        for (var k = 0; k < handles; k++) plans.push(k);
+    var sound = qzSaveState();
+    for (var p = 0; p < plans.length; p++) {
+        if (plans[p] === inEffect) continue;
+        var state = sound.slice();
+        for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+        qzRestoreState(state);
+        lastDraggedHandle = plans[p];
+        computeGeometry();
+        if (qzKeepSoundState("inputs")) return;
+    }
+    lastDraggedHandle = inEffect;
 }
 
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {

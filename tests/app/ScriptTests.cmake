@@ -5,7 +5,7 @@ find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
-    app.ControlIdsChromium)
+    app.ControlIdsChromium app.SliderSweepsChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -55,6 +55,10 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.ControlIdsChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/ids_chromium.js $<TARGET_FILE:lumbra>)
   set_tests_properties(app.ControlIdsChromium PROPERTIES TIMEOUT 600)
+  # Sliders swept by their keys over their ranges against the solver's own runs.
+  add_test(NAME app.SliderSweepsChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>)
+  set_tests_properties(app.SliderSweepsChromium PROPERTIES TIMEOUT 600)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")
