@@ -85,6 +85,7 @@ void AppCreationVisitor::CreateModel() {
         m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
     }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
+    AddRelationChecks();
     SetSimulationText();
     AddInputs();
     AddFunctionInputs();

@@ -11,7 +11,8 @@
 
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
-                                  double simulation_speed, double simulation_frame_step) {
+                                  double simulation_speed, double simulation_frame_step,
+                                  std::vector<PageRelation> const& relations) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
@@ -41,6 +42,7 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
         visitor.Model()->m_simulation_too_stiff = MechanicsEngine::TooStiff(rate, simulation_frame_step);
     }
     visitor.SetFreeCoordinatesStill(motion_cut);
+    visitor.SetRelations(relations);
     visitor.CreateModel();
     // Only a coordinate the page would have integrated was cut: one given by a number stands
     // still in any case.

@@ -154,6 +154,21 @@ void JavaScriptGenerator::AddAdvanceSimulation(codefragment& f) {
     Close(f, "  ");
 }
 
+// The relations the page judges its figure by: one entry a line, true while it holds.
+void JavaScriptGenerator::AddFigureRelations(codefragment& f) {
+    if (m_model->m_relation_checks.empty()) return;
+    Open(f, "function qzFigureRelations(qzAuditLength, qzAuditRatio)");
+    f.Add(CEString("return ["));
+    ++f.level;
+    for (auto const& check : m_model->m_relation_checks) {
+        f.Add(CEString("// ") + check.relation);
+        f.Add(check.expression + CEString(","));
+    }
+    if (f.level > 0) --f.level;
+    f.Add(CEString("];"));
+    Close(f, "  ");
+}
+
 void JavaScriptGenerator::AddResetSimulation(codefragment& f) {
     Open(f, "function resetSimulation()");
     AddParameterDeclarations(m_internal_inputs, f, true);
@@ -215,6 +230,7 @@ void JavaScriptGenerator::AddSectionsFromControls(codefragment& script, bool tim
     AddRecalcGeometry(script, CEString(), nullptr);
     AddComputeGeometry(script);
     AddSetMinBounds(script);
+    AddFigureRelations(script);
     AddDrawShapes(script);
     if (m_model->m_has_simulation) {
         AddAdvanceSimulation(script);

@@ -1497,9 +1497,71 @@ function qzDirectionLost() {
     return false;
 }
 
+// ---- the relations of the program's lines, measured as the final audit measures them ----
+
+// The audit's precision: a length holds within it times the figure's size, a
+// direction within it.
+var qzAuditPrecision = 1e-9;
+
+function qzRemainder(x, y) {
+    return x - y * Math.round(x / y);
+}
+
+// The angle between two arms that a three-point angle asking the value takes: between 0
+// and pi, its supplement in a quadrant that turns one arm round.
+function qzArmAngleAsked(asked, quadrant) {
+    var wanted = Math.abs(qzRemainder(asked, 2 * Math.PI));
+    return quadrant == 1 || quadrant == 2 ? Math.PI - wanted : wanted;
+}
+
+// The two points are the asked distance apart (a negative distance is met by no figure).
+function qzAuditDistance(ax, ay, bx, by, asked, length) {
+    return Math.abs(Math.hypot(ax - bx, ay - by) - asked) <= length;
+}
+
+// The angle at the vertex b between the arms towards a and c, each of a length, is the one asked.
+function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
+    var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;
+    if (!(Math.hypot(ux, uy) > length) || !(Math.hypot(vx, vy) > length)) return false;
+    var measured = Math.atan2(Math.abs(ux * vy - uy * vx), ux * vx + uy * vy);
+    return Math.abs(measured - qzArmAngleAsked(asked, quadrant)) <= ratio;
+}
+
+// The segment from its first end a to b runs in the asked direction.
+function qzAuditDirection(ax, ay, bx, by, asked, ratio) {
+    var dx = bx - ax, dy = by - ay, n = Math.hypot(dx, dy);
+    if (!(n > 0)) return false;
+    var wx = Math.cos(asked), wy = Math.sin(asked);
+    return Math.abs((dx * wy - dy * wx) / n) <= ratio && dx * wx + dy * wy >= 0;
+}
+
+// The relations that held on the figure as loaded, by their places in qzFigureRelations.
+var qzRelationsAtLoad = null;
+
+// The relations as the figure now stands, measured with the tolerances of the given state's size.
+function qzRelationsNow(state) {
+    if (typeof qzFigureRelations !== "function") return [];
+    var length = qzAuditPrecision * qzStateScale(state);
+    try {
+        return qzFigureRelations(length, qzAuditPrecision);
+    } catch (e) {
+        return [];
+    }
+}
+
+// Whether a relation that held on the figure as loaded no longer holds.
+function qzRelationBroken(state) {
+    if (!qzRelationsAtLoad) return false;
+    var now = qzRelationsNow(state);
+    for (var i = 0; i < qzRelationsAtLoad.length; i++)
+        if (qzRelationsAtLoad[i] && !now[i]) return true;
+    return false;
+}
+
 // A slider value or a drag that the figure cannot take (a value turns NaN or
 // infinite, or, with moved ("inputs" or "drag"), a segment a relation reads
-// the direction of loses its length, or the move is not sound by qzSoundMove)
+// the direction of loses its length, a relation of the program's lines that held
+// at load is broken, or the move is not sound by qzSoundMove)
 // puts the figure, its sliders and its handles back to the last sound state;
 // false then.
 function qzKeepSoundState(moved) {
@@ -1508,6 +1570,7 @@ function qzKeepSoundState(moved) {
     var lost = qzDirectionLost();
     var checks = typeof recalcGeometry === "function";
     if (qzSoundState === null) {
+        qzRelationsAtLoad = qzRelationsNow(now);
         if (checks) {
             qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now), qzFigurePlaces());
             qzRestoreState(now);
@@ -1518,6 +1581,7 @@ function qzKeepSoundState(moved) {
         for (var i = 0; i < now.length && !refused; i++)
             refused = isFinite(sound[i]) && !isFinite(now[i]);
         if (!refused && moved && lost && !qzSoundDirectionLost) refused = true;
+        if (!refused && moved && qzRelationBroken(now)) refused = true;
         if (!refused && moved && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);

@@ -13,6 +13,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra] = process.argv.slice(2);
 const SEEDS = 10;
@@ -22,7 +23,14 @@ function seedsOf(index) {
     return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
 }
 
+// A program whose figure the value determines is compared point by point with the solver's
+// figure ("same"); one with free parts by its distance lines.
 const PROGRAMS = [
+    {name: "the apex of two base angles past their flip", variable: "b", same: true,
+     program: "value b 0.7 0 1.6\ncoordinates A 0 0\ncoordinates B 4 0\npoint C\nangle C A B b\n" +
+              "angle A B C b\ntriangle A B C\ncircumcircle k O A B C\n"},
+    {name: "a directed side whose length goes below 0", variable: "d",
+     program: "value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n"},
     {name: "a quadrilateral whose side grows past what its opening angles allow", variable: "s",
      program: "value s 2 1 4\npoint A\npoint B\npoint C\npoint D\ndistance A B 1.5\ndistance B C s\n" +
               "distance C D 2.5\ndistance D A 1.2\npolygon A B C D\n"},
@@ -62,7 +70,8 @@ async function run(CDP, port) {
     try {
         for (const [index, p] of PROGRAMS.entries()) {
             const distances = [...p.program.matchAll(/^distance (\w+) (\w+) (\S+)$/gm)].map((m) => m.slice(1));
-            const labels = [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
+            const labels = p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
+                                  : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
             for (const seed of seedsOf(index)) {
                 const what = `${p.name} at seed ${seed}`;
                 const answer = await lumbraRun(["app", `seed=${seed}`], p.program);
@@ -116,19 +125,24 @@ async function run(CDP, port) {
                     const builds = solved[k].errors.length === 0;
                     const xs = Object.values(s.points).flatMap((q) => q);
                     const size = Math.max(1, ...xs.map(Math.abs));
-                    const held = distances.every(([a, b, value]) => {
+                    const figure = builds && p.same ? readXml(solved[k].xml) : null;
+                    const held = figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
+                        s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
                         const [pa, pb] = [s.points[a], s.points[b]];
                         return Math.abs(Math.hypot(pa[0] - pb[0], pa[1] - pb[1]) - want) <= 1e-9 * size;
                     });
-                    const built = s.v === s.asked && held;
-                    if (builds && built) counts.built++;
-                    else if (!builds && !built) {
+                    const took = s.v === s.asked;
+                    if (builds && took && held) counts.built++;
+                    else if (!builds && !took) {
                         counts.refused++;
-                        if (process.env.LUMBRA_SLIDERS_VERBOSE) console.log(`${what}: both refuse ${s.asked}: ${JSON.stringify(solved[k].errors).slice(0, 300)}`);
+                        if (process.env.LUMBRA_SLIDERS_VERBOSE) console.log(`${what}: both refuse ${s.asked}`);
+                    } else {
+                        const page = took ? (held ? "builds" : "builds a figure off the line's relations")
+                                          : `holds ${p.variable} = ${s.v}`;
+                        failures.push(`${what}: at ${p.variable} = ${s.asked} the solver ${builds ? "builds" : "refuses"}, ` +
+                                      `the page ${page}`);
                     }
-                    else failures.push(`${what}: at ${p.variable} = ${s.asked} the solver ${builds ? "builds" : "refuses"}, ` +
-                                       `the page ${built ? "builds" : `holds ${p.variable} = ${s.v}`}`);
                 });
                 if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
             }
