@@ -1561,7 +1561,8 @@ function qzRelationBroken(state) {
 // A slider value or a drag that the figure cannot take (a value turns NaN or
 // infinite, or, with moved ("inputs" or "drag"), a segment a relation reads
 // the direction of loses its length, a relation of the program's lines that held
-// at load is broken, or the move is not sound by qzSoundMove)
+// at load is broken, or the move is not sound by qzSoundMove; a simulated frame,
+// moved "frame", is held to the relations alone)
 // puts the figure, its sliders and its handles back to the last sound state;
 // false then.
 function qzKeepSoundState(moved) {
@@ -1580,9 +1581,10 @@ function qzKeepSoundState(moved) {
         var refused = false;
         for (var i = 0; i < now.length && !refused; i++)
             refused = isFinite(sound[i]) && !isFinite(now[i]);
-        if (!refused && moved && lost && !qzSoundDirectionLost) refused = true;
+        var step = moved && moved !== "frame";
+        if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
-        if (!refused && moved && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
+        if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
             return false;
@@ -1685,7 +1687,7 @@ function simulationStep(timestamp) {
 // dt is in milliseconds.
 function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
     advanceSimulation(MechanicsDelta * dt / 1000);
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "frame");
     // The view opens on the whole simulated motion; a figure that moves beyond it is framed
     // again, as after a drag.
     if (FIXED_BOUNDS || !qzSimulationInView || qzFigureInView()) return;

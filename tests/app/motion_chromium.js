@@ -36,6 +36,10 @@ const stiff = (k, extra) => `coordinates A 0 0\npoint M\nspring A M springconsta
                             `simulate stretch ${extra} vertical=true\n`;
 
 const PROGRAMS = [
+    // Its length starts where the run drew it: at some seeds (1 among the sampled) the crank
+    // drives it through 0, where the drawing loses the mass and the page keeps its last sound figure.
+    {name: "a spring hung from a crank and driven through its length", program: crank("0") +
+     SPRING_BELOW.replace("value s 1.2\n", ""), breaks: true},
     {name: "a spring hung from a crank turned from pi/2", program: crank("1.5707963267949") + SPRING_BELOW},
     {name: "a spring hung from a crank turned from 0", program: crank("0") + SPRING_BELOW},
     {name: "a pendulum hung from a turning crank",
@@ -124,10 +128,11 @@ async function checkOne(client, dir, job, answer, failures, figures) {
     const names = Object.keys(frames[0]).filter((n) => n in points && n in figure.points);
     if (names.length === 0) return failures.push(`${what}: no labelled point is drawn in the frames`);
     const lost = frames.findIndex((f) => names.some((n) => !(n in f)));
-    if (lost >= 0) return failures.push(`${what}: the drawing loses a point at frame ${lost}`);
+    if (lost >= 0 && !job.breaks) return failures.push(`${what}: the drawing loses a point at frame ${lost}`);
+    const shown = lost >= 0 ? lost : frames.length;
     let size = 1;
     for (const axis of [0, 1]) {
-        const values = frames.flatMap((f) => names.map((n) => f[n][axis]));
+        const values = frames.slice(0, shown).flatMap((f) => names.map((n) => f[n][axis]));
         size = Math.max(size, Math.max(...values) - Math.min(...values));
     }
     const tol = 1e-6 * size;
@@ -161,7 +166,7 @@ async function checkOne(client, dir, job, answer, failures, figures) {
     // The first frame after Go steps by 0; each further one by its share of the frame's time.
     const recorded = await evaluate(Runtime, `qzTestFrame(${1 + per * (frames.length - 1)})`);
     let worst = 0, at = "";
-    for (let i = 0; i < frames.length; i++) {
+    for (let i = 0; i < shown; i++) {
         const page = recorded[i * per];
         for (const n of names) {
             const d = Math.hypot(page[n][0] - frames[i][n][0], page[n][1] - frames[i][n][1]);
@@ -181,9 +186,19 @@ async function checkOne(client, dir, job, answer, failures, figures) {
         figures.push(`${what}: ${recorded.length} page frames, ${off.toExponential(2)} of the amplitude off the oscillator`);
         if (!(off <= 0.01)) failures.push(`${what}: the spring is ${off} of its amplitude off the oscillator`);
     }
+    // Where the drawing loses a point the figure breaks its relations: the page keeps the last
+    // sound figure from then on.
+    if (lost >= 0) {
+        const kept = recorded[lost * per];
+        const moved = recorded.slice(lost * per).some((page) => names.some((n) =>
+            page[n][0] !== kept[n][0] || page[n][1] !== kept[n][1]));
+        if (moved) failures.push(`${what}: the page moves on after the drawing loses a point at frame ${lost}`);
+        figures.push(`${what}: the drawing loses a point at frame ${lost}, the page keeps its figure`);
+    }
     const tau = await evaluate(Runtime, "tau");
     const want = (frames.length - 1) * frameSeconds * speed;
-    if (!(Math.abs(tau - want) <= 1e-9 * want)) failures.push(`${what}: the page's time is ${tau}, the drawing's ${want}`);
+    if (lost < 0 && !(Math.abs(tau - want) <= 1e-9 * want))
+        failures.push(`${what}: the page's time is ${tau}, the drawing's ${want}`);
     figures.push(`${what}: ${frames.length} frames, worst ${(worst / size).toExponential(2)} of the size`);
     if (!(worst <= tol)) failures.push(`${what}: ${(worst / size).toExponential(3)} of the figure's size off, ${at}`);
     if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
