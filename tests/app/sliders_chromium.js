@@ -49,8 +49,12 @@ function atValue(program, variable, value) {
     return program.replace(new RegExp(`^value ${variable} .*$`, "m"), `value ${variable} ${value}`);
 }
 
+// The keys of the sweep: the arrows step through the whole range with every seed, page up and
+// down (a tenth of the range) in the sampled runs.
+const [UP, DOWN] = process.env.LUMBRA_TEST_SEEDS === "all" ? ["ArrowRight", "ArrowLeft"] : ["PageUp", "PageDown"];
+
 async function press(Input, key) {
-    const code = {ArrowRight: 39, ArrowLeft: 37}[key];
+    const code = {ArrowRight: 39, ArrowLeft: 37, PageUp: 33, PageDown: 34}[key];
     await Input.dispatchKeyEvent({type: "rawKeyDown", key, code: key, windowsVirtualKeyCode: code});
     await Input.dispatchKeyEvent({type: "keyUp", key, code: key, windowsVirtualKeyCode: code});
 }
@@ -104,7 +108,7 @@ async function run(CDP, port) {
                     points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`;
                 let previous = await js(read);
                 const steps = typeof previous.value === "number" && !Number.isNaN(previous.value) ? [{asked: previous.value, ...previous}] : [];
-                for (const [key, end] of [["ArrowRight", max], ["ArrowLeft", min]]) {
+                for (const [key, end] of [[UP, max], [DOWN, min]]) {
                     for (let k = 0; k < 400 && previous.value !== end; k++) {
                         const asked = await js("qzAsked.length");
                         await press(Input, key);
