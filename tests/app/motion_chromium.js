@@ -18,7 +18,9 @@ const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra] = process.argv.slice(2);
 const SEEDS = 10;
-const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 2;
+// One seed a program in the sampled run (the programs between them take different seeds): the
+// drawing of a stiff spring costs its many pieces.
+const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 1;
 function seedsOf(index) {
     const step = Math.floor(SEEDS / SAMPLE);
     return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
@@ -30,7 +32,7 @@ const G = 9.80665;  // the environment's gravity
 const crank = (start) => `coordinates O 0 0\npoint H\ndistance O H 0.5\ndirection OH ${start} name=crank\n` +
                          "segment OH\nmotor crank 3\n";
 const SPRING_BELOW = "point M\nspring H M springconstant=20 naturallength=1\ndirection HM -1.5707963267949\n" +
-                     "value s 1.2\ndistance H M s name=stretch\nmass M 1\nsimulate stretch duration=6 vertical=true\n";
+                     "value s 1.2\ndistance H M s name=stretch\nmass M 1\nsimulate stretch duration=3 vertical=true\n";
 const stiff = (k, extra) => `coordinates A 0 0\npoint M\nspring A M springconstant=${k} naturallength=1\n` +
                             "direction AM -1.5707963267949\nvalue s 1.001\ndistance A M s name=stretch\nmass M 1\n" +
                             `simulate stretch ${extra} vertical=true\n`;
@@ -44,10 +46,10 @@ const PROGRAMS = [
     {name: "a spring hung from a crank turned from 0", program: crank("0") + SPRING_BELOW},
     {name: "a pendulum hung from a turning crank",
      program: crank("1.5707963267949") + "point B\ndistance H B 1\nsegment HB\n" +
-              "value a -1.2\ndirection HB a name=swing\nmass B 1\nsimulate swing duration=4 vertical=true\n"},
-    {name: "a stiff spring played at half speed", program: stiff(1000000, "duration=2 speed=0.5"),
+              "value a -1.2\ndirection HB a name=swing\nmass B 1\nsimulate swing duration=3 vertical=true\n"},
+    {name: "a stiff spring played at half speed", program: stiff(1000000, "duration=0.4 speed=0.5"),
      hanging: {k: 1000000, m: 1, s0: 1.001}},
-    {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=2 speed=2"),
+    {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=1 speed=2"),
      hanging: {k: 10000, m: 1, s0: 1.001}},
 ];
 
