@@ -57,7 +57,7 @@ AppCreationVisitor::AppCreationVisitor(GeometryEngine* engine, MechanicsEngine* 
 }
 
 void AppCreationVisitor::SetSimulation() {
-    if (m_model) m_model->AddMechanicsSimulation(SCReal(0.1), SymScalar(CEString("tau"), SCReal(0), false), true, true);
+    if (m_model) m_model->AddMechanicsSimulation(SCReal(1), SymScalar(CEString("tau"), SCReal(0), false), true, true);
 }
 
 AppCreationVisitor::~AppCreationVisitor() {
@@ -85,6 +85,7 @@ void AppCreationVisitor::CreateModel() {
         m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
     }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
+    AddRelationChecks();
     SetSimulationText();
     AddInputs();
     AddFunctionInputs();
@@ -103,7 +104,8 @@ CEString Listed(std::vector<CEString> const& names) {
 } // namespace
 
 void AppCreationVisitor::SetSimulationText() {
-    if (m_add_inputs || (m_motors.empty() && m_not_integrated.empty() && m_not_derived.empty())) return;
+    bool const too_stiff = m_model->m_simulation_too_stiff && m_integrated > 0;
+    if (m_add_inputs || (m_motors.empty() && m_not_integrated.empty() && m_not_derived.empty() && !too_stiff)) return;
     // The clock runs on Go; the panel says what turns, and which coordinates stand still and why.
     CEString text;
     if (!m_motors.empty())
@@ -120,6 +122,11 @@ void AppCreationVisitor::SetSimulationText() {
     if (!m_not_derived.empty())
         text += CEString(text.empty() ? "" : " ") + CEString("Standing still: ") + Listed(m_not_derived) +
                 CEString(", whose accelerations the time budget left no time to derive.");
+    if (too_stiff)
+        text += CEString(text.empty() ? "" : " ") +
+                CEString(
+                    "Too stiff to follow: the stiffest spring or damper moves faster than this page's "
+                    "steps can follow, and its motion is only approximate.");
     m_model->m_closing_text = text;
 }
 

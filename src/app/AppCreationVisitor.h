@@ -4,11 +4,13 @@
 // object of the solved construction becomes a styled applet object, every
 // free variable a slider, and the engine writes the page around the model.
 
+#include <utility>
 #include <vector>
 
 #include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 #include "geometry/goblist.h"
+#include "model/PageRelations.h"
 
 class GeometryAppletModel;
 class GeometryEngine;
@@ -32,6 +34,8 @@ public:
     // The budget left no time to derive the free coordinates' accelerations: the page integrates
     // none of them, and its panel says why.
     void SetFreeCoordinatesStill(bool still) { m_free_still = still; }
+    // The relations of the program's lines the page judges its figure by.
+    void SetRelations(std::vector<PageRelation> relations) { m_relations = std::move(relations); }
     bool LeftStill() const { return !m_not_derived.empty(); }
     // Head, script, the common library, the mechanics library when the run
     // holds mechanical objects, tail.
@@ -116,6 +120,12 @@ private:
     int m_integrated = 0;
     std::vector<CEString> m_not_integrated;
     bool m_free_still = false;
+    std::vector<PageRelation> m_relations;
+    // The page's script coordinates of the named point ("JGOB3X, JGOB3Y"); false when the page
+    // holds no such point.
+    bool PagePoint(CEString const& name, CEString& coordinates);
+    // The checks of the relations the page holds the points and values of.
+    void AddRelationChecks();
     // Those the page could integrate but had no time to derive.
     std::vector<CEString> m_not_derived;
     // The quantities that motors turn, in visit order.
@@ -129,6 +139,11 @@ struct PageSolveAllowance;
 
 // The "app" page of a run; an automatic view always takes in the drawing extent
 // (x0, y0, x1, y1) when one is given. The page's re-solves of its draggable points draw on the
-// allowance when one is given. The model, below this folder, declares it again.
+// allowance when one is given. A simulated page plays at the drawing's speed and steps its
+// motion on the drawing's frame times (the frame step in simulated seconds; 0 for none), so that
+// both show one motion. The page judges its figure by the relations given. The model, below this
+// folder, declares it again.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr);
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr,
+                                  double simulation_speed = 1.0, double simulation_frame_step = 0.0,
+                                  std::vector<PageRelation> const& relations = {});

@@ -171,6 +171,13 @@ void AppletModel::AddMechanicsSimulation(SCReal delta, SymScalar const& time, bo
     m_simulation_time = time;
 }
 
+void AppletModel::SetSimulationClock(double speed, double frame_step, int pieces, double stiffest_rate) {
+    UIElementListIterator it(m_inputs);
+    for (UIElement* e = it.Head(); e; e = it.Next())
+        if (auto* simulation = dynamic_cast<MechanicsSimulationUIElement*>(e))
+            simulation->SetClock(speed, frame_step, pieces, stiffest_rate);
+}
+
 void AppletModel::AddMechanicsFreeAcceleration(SymScalar const& coordinate, SymScalar const& acceleration,
                                                CEString const& velocity_name, bool degrees) {
     auto* element = new MechanicsFreeAccelerationScalarUIElement(coordinate, acceleration, velocity_name, degrees);

@@ -92,6 +92,18 @@ public:
     // The simulation control over a new variable "MechanicsDelta" of the
     // speed; the model then simulates with the given time variable.
     void AddMechanicsSimulation(SCReal delta, SymScalar const& time, bool go_button, bool speed_field);
+    // The simulation's speed, the drawing's frame step and its pieces, and the stiffest rate.
+    void SetSimulationClock(double speed, double frame_step, int pieces, double stiffest_rate);
+    // Whether the stiffest motion is faster than the page can follow in its pieces.
+    bool m_simulation_too_stiff = false;
+    // The relations of the program's lines the page judges its figure by, each a script
+    // expression that is true while the relation holds on the page's figure (read with the
+    // tolerances qzAuditLength and qzAuditRatio), with its audit row's relation as a comment.
+    struct RelationCheck {
+        CEString expression;
+        CEString relation;
+    };
+    std::vector<RelationCheck> m_relation_checks;
     // A free coordinate's state entries, among the outputs; a coordinate
     // without any variable is rejected.
     void AddMechanicsFreeAcceleration(SymScalar const& coordinate, SymScalar const& acceleration,

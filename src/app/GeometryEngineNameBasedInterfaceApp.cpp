@@ -10,7 +10,9 @@
 #include "numeric/LayoutWork.h"
 
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance) {
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
+                                  double simulation_speed, double simulation_frame_step,
+                                  std::vector<PageRelation> const& relations) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
@@ -23,8 +25,9 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     bool const motion_cut = derive && allowance && allowance->Spent();
     if (mechanics) mechanics->SetWorkBudget(allowance ? allowance->budget : nullptr);
     // A motor's quantity is written into the page as its function of the time (the page's
-    // "tau"), so the figure turns with the page's clock. The free accelerations are derived
-    // before, from the figure as it stands.
+    // "tau"), so the figure turns with the page's clock. The numeric accelerations are found
+    // before, from the figure as it stands; the closed forms the page integrates are derived
+    // with the motors driven, so that each is the acceleration at the page's time.
     if (motors) {
         if (!motion_cut) mechanics->EnsureFreeAccelerationsUpToDate();
         mechanics->DriveMotorsSymbolically(SymScalar(CEString("tau"), SCReal(0), false));
@@ -32,7 +35,14 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     AppCreationVisitor visitor(engine, mechanics, nbi.PropertyCallback(), style, simulate, -10.0, 10.0);
     if (drawing_extent.size() == 4 && visitor.Model()) visitor.Model()->m_drawing_extent = drawing_extent;
     if (visitor.Model()) visitor.Model()->m_solve_allowance = allowance;
+    if (simulate && visitor.Model()) {
+        double const rate = mechanics->StiffestRate();
+        int const pieces = MechanicsEngine::StiffPieces(rate, simulation_frame_step);
+        visitor.Model()->SetSimulationClock(simulation_speed, simulation_frame_step, pieces, rate);
+        visitor.Model()->m_simulation_too_stiff = MechanicsEngine::TooStiff(rate, simulation_frame_step);
+    }
     visitor.SetFreeCoordinatesStill(motion_cut);
+    visitor.SetRelations(relations);
     visitor.CreateModel();
     // Only a coordinate the page would have integrated was cut: one given by a number stands
     // still in any case.

@@ -137,19 +137,31 @@ bool StemsMeet(CEString const& a, CEString const& b) {
 
 void MakeElementStemsDistinct(UIElementList& inputs, UIElementList& outputs) {
     std::vector<CEString> taken = {CEString("UIrndButton")};
+    // A control's ids begin with its stem or with "UIIN" and its stem (the value field beside a
+    // slider): both are its stems, so that the stem of a variable named like another's field
+    // ("INUIr" beside "r") is made distinct too.
+    auto stems = [](CEString const& id) { return std::vector<CEString>{id, CEString("UIIN") + id}; };
+    auto meets = [&taken, &stems](CEString const& id) {
+        for (CEString const& stem : stems(id))
+            if (std::any_of(taken.begin(), taken.end(), [&stem](CEString const& t) { return StemsMeet(t, stem); }))
+                return true;
+        return false;
+    };
     int place = 0;
     for (UIElementList* list : {&inputs, &outputs}) {
         UIElementListIterator it(*list);
         for (UIElement* e = it.Head(); e; e = it.Next()) {
             ++place;
-            bool const meets =
-                std::any_of(taken.begin(), taken.end(), [e](CEString const& stem) { return StemsMeet(stem, e->m_id); });
             // A digit after "UI" begins no stem of a variable (no name begins with a digit), and
-            // the place, ended by "_", is no prefix of another place.
-            if (meets && e->m_id.compare(0, 2, L"UI") == 0)
-                e->m_id =
-                    CEString("UI") + CEString(std::to_string(place)) + CEString("_") + CEString(e->m_id.substr(2));
-            taken.push_back(e->m_id);
+            // the place, ended by "_", is no prefix of another place; a renamed stem that still
+            // meets one (a field's "UIIN" before it) takes a further number.
+            if (e->m_id.compare(0, 2, L"UI") == 0) {
+                CEString const rest = CEString(e->m_id.substr(2));
+                for (int k = 0; meets(e->m_id); ++k)
+                    e->m_id = CEString("UI") + CEString(std::to_string(place)) + CEString("_") +
+                              (k > 0 ? CEString(std::to_string(k)) + CEString("_") : CEString()) + rest;
+            }
+            for (CEString const& stem : stems(e->m_id)) taken.push_back(stem);
         }
     }
 }

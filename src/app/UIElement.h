@@ -339,9 +339,17 @@ public:
     void GetMechanicalVars(SymScalarList& list) override;
     void AddResetSimulation(codefragment& fragment, bool flag) override;
 
+    // The speed the page starts at, the drawing's frame step in simulated seconds (0 for none)
+    // on whose times the page steps its motion, the equal pieces each such step is taken in,
+    // and the stiffest rate of the figure, which sets the pieces of a step off those times.
+    void SetClock(double speed, double frame_step, int pieces, double stiffest_rate);
+
     SymScalar m_time;
     bool m_go_button;
     bool m_speed_field;
+    double m_frame_step = 0.0;
+    int m_pieces = 1;
+    double m_stiffest_rate = 0.0;
     // ---- Lua ----
     // No entry of its own: the index stays.
     void AddLuaOutput(codefragment& fragment, int& counter) override;

@@ -3,7 +3,9 @@
 // free coordinate and its velocity between the page variables and the
 // integrator's state arrays.
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "algebra/RValue.h"
@@ -18,6 +20,15 @@ namespace {
 CEString T(char const* text) { return CEString(text); }
 
 CEString Dec(long value) { return CEString(std::to_string(value)); }
+
+// The shortest of 15 and 17 digits that reads back as the same double.
+CEString RoundTrip(double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    if (std::strtod(text, nullptr) != value) std::snprintf(text, sizeof text, "%.17g", value);
+    return T(text);
+}
 
 void Indent(codefragment& f) { ++f.level; }
 void Outdent(codefragment& f) {
@@ -100,10 +111,22 @@ MechanicsSimulationUIElement::MechanicsSimulationUIElement(SymScalar const& delt
 
 MechanicsSimulationUIElement::~MechanicsSimulationUIElement() = default;
 
+void MechanicsSimulationUIElement::SetClock(double speed, double frame_step, int pieces, double stiffest_rate) {
+    if (std::isfinite(speed) && speed > 0) m_scalar.SetRealValue(SCReal(speed));
+    m_frame_step = std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0;
+    m_pieces = pieces > 1 ? pieces : 1;
+    m_stiffest_rate = std::isfinite(stiffest_rate) && stiffest_rate > 0 ? stiffest_rate : 0.0;
+}
+
+// The numbers of the clock are written to round trip, so that the page's frame times are the
+// drawing's to the last bit.
 void MechanicsSimulationUIElement::AddJavaScriptDec(codefragment& f) {
     if (m_speed_field) f.Add(T("let ") + m_id + T("Text;"));
     if (m_go_button) f.Add(T("let ") + m_id + T("Go;"));
-    f.Add(T("let MechanicsDelta = ") + PageScriptFixed(m_scalar.RealValue().AsDouble()) + T(";"));
+    f.Add(T("let MechanicsDelta = ") + RoundTrip(m_scalar.RealValue().AsDouble()) + T(";"));
+    f.Add(T("let MechanicsFrameStep = ") + RoundTrip(m_frame_step) + T(";"));
+    f.Add(T("let MechanicsPieces = ") + Dec(m_pieces) + T(";"));
+    f.Add(T("let MechanicsStiffestRate = ") + RoundTrip(m_stiffest_rate) + T(";"));
 }
 
 // A speed text that is not a finite number keeps the last good speed, so the
@@ -151,9 +174,9 @@ void MechanicsSimulationUIElement::AddHTML(codefragment& f) {
     CEString const button = T("<button id='") + m_id + T("Go'>&#9654;</button> </td>");
     if (m_speed_field) {
         f.Add(T("<tr><td>Simulation Speed</td>"));
-        f.Add(T("<td colspan=\"") + T(m_go_button ? "3" : "4") +
-              T("\" class='qzInputButton'><input value='1.0' step='0.1' style='width:8em' type='number' id='") + m_id +
-              T("Text'></input> </td>"));
+        f.Add(T("<td colspan=\"") + T(m_go_button ? "3" : "4") + T("\" class='qzInputButton'><input value='") +
+              RoundTrip(m_scalar.RealValue().AsDouble()) + T("' step='0.1' style='width:8em' type='number' id='") +
+              m_id + T("Text'></input> </td>"));
         if (m_go_button) f.Add(T("<td class='qzInputButton'>") + button);
         f.Add(T("</tr>"));
     } else if (m_go_button) {

@@ -148,6 +148,24 @@ void JavaScriptGenerator::AddAdvanceSimulation(codefragment& f) {
     f.Add(CEString("let InternalMechanicsDY = RungeKutta(") + CEString(std::to_string(n)) +
           CEString(",InternalMechanicsF,InternalMechanicsY,InternalMechanicsDT,RKStepInfo);"));
     Inputs().AddMechanicsPass4(f, Outputs().AddMechanicsPass4(f, 0, false), false);
+    // The figure is drawn at the time the state has reached, whatever time the integrator's
+    // last evaluation looked at.
+    f.Add(time + CEString(" = RKStepInfo.t;"));
+    Close(f, "  ");
+}
+
+// The relations the page judges its figure by: one entry a line, true while it holds.
+void JavaScriptGenerator::AddFigureRelations(codefragment& f) {
+    if (m_model->m_relation_checks.empty()) return;
+    Open(f, "function qzFigureRelations(qzAuditLength, qzAuditRatio)");
+    f.Add(CEString("return ["));
+    ++f.level;
+    for (auto const& check : m_model->m_relation_checks) {
+        f.Add(CEString("// ") + check.relation);
+        f.Add(check.expression + CEString(","));
+    }
+    if (f.level > 0) --f.level;
+    f.Add(CEString("];"));
     Close(f, "  ");
 }
 
@@ -212,6 +230,7 @@ void JavaScriptGenerator::AddSectionsFromControls(codefragment& script, bool tim
     AddRecalcGeometry(script, CEString(), nullptr);
     AddComputeGeometry(script);
     AddSetMinBounds(script);
+    AddFigureRelations(script);
     AddDrawShapes(script);
     if (m_model->m_has_simulation) {
         AddAdvanceSimulation(script);

@@ -92,6 +92,8 @@ public:
     void AddRecalcGeometry(codefragment& script, CEString const& suffix, JavaScriptGenerator* drag_generator);
     void AddComputeGeometry(codefragment& script);
     void AddSetMinBounds(codefragment& script);
+    // qzFigureRelations: the relations of the program's lines on the page's figure.
+    void AddFigureRelations(codefragment& script);
     void AddInit(codefragment& script);
     // qzSaveState and qzRestoreState over every declared value of the figure,
     // the sliders shown again on a restore: the library puts back the last

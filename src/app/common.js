@@ -1497,9 +1497,72 @@ function qzDirectionLost() {
     return false;
 }
 
+// ---- the relations of the program's lines, measured as the final audit measures them ----
+
+// The audit's precision: a length holds within it times the figure's size, a
+// direction within it.
+var qzAuditPrecision = 1e-9;
+
+function qzRemainder(x, y) {
+    return x - y * Math.round(x / y);
+}
+
+// The angle between two arms that a three-point angle asking the value takes: between 0
+// and pi, its supplement in a quadrant that turns one arm round.
+function qzArmAngleAsked(asked, quadrant) {
+    var wanted = Math.abs(qzRemainder(asked, 2 * Math.PI));
+    return quadrant == 1 || quadrant == 2 ? Math.PI - wanted : wanted;
+}
+
+// The two points are the asked distance apart (a negative distance is met by no figure).
+function qzAuditDistance(ax, ay, bx, by, asked, length) {
+    return Math.abs(Math.hypot(ax - bx, ay - by) - asked) <= length;
+}
+
+// The angle at the vertex b between the arms towards a and c, each of a length, is the one asked.
+function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
+    var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;
+    if (!(Math.hypot(ux, uy) > length) || !(Math.hypot(vx, vy) > length)) return false;
+    var measured = Math.atan2(Math.abs(ux * vy - uy * vx), ux * vx + uy * vy);
+    return Math.abs(measured - qzArmAngleAsked(asked, quadrant)) <= ratio;
+}
+
+// The segment from its first end a to b runs in the asked direction.
+function qzAuditDirection(ax, ay, bx, by, asked, ratio) {
+    var dx = bx - ax, dy = by - ay, n = Math.hypot(dx, dy);
+    if (!(n > 0)) return false;
+    var wx = Math.cos(asked), wy = Math.sin(asked);
+    return Math.abs((dx * wy - dy * wx) / n) <= ratio && dx * wx + dy * wy >= 0;
+}
+
+// The relations that held on the figure as loaded, by their places in qzFigureRelations.
+var qzRelationsAtLoad = null;
+
+// The relations as the figure now stands, measured with the tolerances of the given state's size.
+function qzRelationsNow(state) {
+    if (typeof qzFigureRelations !== "function") return [];
+    var length = qzAuditPrecision * qzStateScale(state);
+    try {
+        return qzFigureRelations(length, qzAuditPrecision);
+    } catch (e) {
+        return [];
+    }
+}
+
+// Whether a relation that held on the figure as loaded no longer holds.
+function qzRelationBroken(state) {
+    if (!qzRelationsAtLoad) return false;
+    var now = qzRelationsNow(state);
+    for (var i = 0; i < qzRelationsAtLoad.length; i++)
+        if (qzRelationsAtLoad[i] && !now[i]) return true;
+    return false;
+}
+
 // A slider value or a drag that the figure cannot take (a value turns NaN or
 // infinite, or, with moved ("inputs" or "drag"), a segment a relation reads
-// the direction of loses its length, or the move is not sound by qzSoundMove)
+// the direction of loses its length, a relation of the program's lines that held
+// at load is broken, or the move is not sound by qzSoundMove; a simulated frame,
+// moved "frame", is held to the relations alone)
 // puts the figure, its sliders and its handles back to the last sound state;
 // false then.
 function qzKeepSoundState(moved) {
@@ -1508,6 +1571,7 @@ function qzKeepSoundState(moved) {
     var lost = qzDirectionLost();
     var checks = typeof recalcGeometry === "function";
     if (qzSoundState === null) {
+        qzRelationsAtLoad = qzRelationsNow(now);
         if (checks) {
             qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now), qzFigurePlaces());
             qzRestoreState(now);
@@ -1517,8 +1581,10 @@ function qzKeepSoundState(moved) {
         var refused = false;
         for (var i = 0; i < now.length && !refused; i++)
             refused = isFinite(sound[i]) && !isFinite(now[i]);
-        if (!refused && moved && lost && !qzSoundDirectionLost) refused = true;
-        if (!refused && moved && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
+        var step = moved && moved !== "frame";
+        if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
+        if (!refused && moved && qzRelationBroken(now)) refused = true;
+        if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
             return false;
@@ -1534,26 +1600,38 @@ function qzKeepSoundState(moved) {
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     var before = moved === "inputs" && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
-    if (!qzKeepSoundState(moved) && before) qzInputsWithoutDragged(before);
+    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
 }
 
-// A move of the inputs that the re-solve of the point dragged last cannot take
-// (a chord longer than the circle its dragged centre now holds) is taken by the
-// standard recalculation, as at load; refused by that too, the figure stays at
+// A move of the inputs that the recalculation in effect cannot take (a chord
+// longer than the circle its dragged centre now holds, a side too long for the
+// angles the standard recalculation keeps) is tried with the page's other
+// recalculations: the standard one, as at load, then each handle's re-solve,
+// which holds that handle where it stands and places the rest anew, as the
+// solver places the figure's free parts anew for the new value. The first that
+// takes the move soundly stays in effect; refused by all, the figure stays at
 // its sound state. before is the state with the inputs as moved.
-function qzInputsWithoutDragged(before) {
-    if (typeof lastDraggedHandle !== "number" || lastDraggedHandle < 0 || typeof qzStateInputs !== "function")
-        return;
-    var dragged = lastDraggedHandle;
-    var state = qzSaveState();
-    for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
-    qzRestoreState(state);
-    lastDraggedHandle = -1;
-    computeGeometry();
-    if (!qzKeepSoundState("inputs")) lastDraggedHandle = dragged;
+function qzInputsByOtherPlans(before) {
+    if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
+    var inEffect = lastDraggedHandle;
+    var plans = [-1];
+    var handles = typeof dragHandlesList !== "undefined" && dragHandlesList ? dragHandlesList.length : 0;
+    if (typeof recalcDraggedGeometry === "function")
+        for (var k = 0; k < handles; k++) plans.push(k);
+    var sound = qzSaveState();
+    for (var p = 0; p < plans.length; p++) {
+        if (plans[p] === inEffect) continue;
+        var state = sound.slice();
+        for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+        qzRestoreState(state);
+        lastDraggedHandle = plans[p];
+        computeGeometry();
+        if (qzKeepSoundState("inputs")) return;
+    }
+    lastDraggedHandle = inEffect;
 }
 
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
@@ -1609,7 +1687,7 @@ function simulationStep(timestamp) {
 // dt is in milliseconds.
 function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
     advanceSimulation(MechanicsDelta * dt / 1000);
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false);
+    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "frame");
     // The view opens on the whole simulated motion; a figure that moves beyond it is framed
     // again, as after a drag.
     if (FIXED_BOUNDS || !qzSimulationInView || qzFigureInView()) return;

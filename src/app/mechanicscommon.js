@@ -308,10 +308,79 @@ function RungeKuttaAdaptiveStep(n, f, y_in, h, stepinfo) {
     return state.y;
 }
 
-// The page's entry point: the state is advanced over h and written back into y.
+// The equal pieces an interval of length h is taken in, so that each is at most 1/60 s and at
+// most 1/64 of the period of the figure's stiffest motion (MechanicsStiffestRate, 0 or absent
+// for none): the adaptive sub-steps alone would let a stiff spring of small amplitude lose its
+// energy. A motion that would ask for more than 512 is too stiff to follow (the panel says so)
+// and gets the pieces of the time alone.
+function qzPiecesFor(h) {
+    if (!(h > 0) || !isFinite(h)) return 1;
+    var rate = typeof MechanicsStiffestRate != "undefined" ? Number(MechanicsStiffestRate) : 0;
+    var pieces = Math.ceil(h * 60);
+    var asked = rate > 0 && isFinite(rate * h) ? Math.ceil((64 * h) / ((2 * Math.acos(-1)) / rate)) : 0;
+    if (asked <= 512) pieces = Math.max(pieces, asked);
+    if (!(pieces > 1)) return 1;
+    return Math.min(pieces, 512);
+}
+
+// y advanced over h in the given number of equal pieces from stepinfo.t, which ends at the
+// last piece's end; the sub-step count carries over from piece to piece.
+function qzStepInPieces(n, f, y, h, stepinfo, pieces) {
+    var piece = h / pieces;
+    var state = y.slice(0, n);
+    for (var k = 0; k < pieces; k++) {
+        state = RungeKuttaAdaptiveStep(n, f, state, piece, stepinfo);
+        stepinfo.t += piece;
+    }
+    return state;
+}
+
+function qzSameIntegratorState(n, a, b) {
+    if (!a || !b) return false;
+    for (var i = 0; i < n; i++) {
+        if (!(a[i] === b[i] || (isNaN(a[i]) && isNaN(b[i])))) return false;
+    }
+    return true;
+}
+
+// The page's entry point: the state is advanced over h and written back into y. A page that
+// plays a drawing's simulation (MechanicsFrameStep above 0) carries its motion on the drawing's
+// frame times, each frame step taken in MechanicsPieces equal pieces as the drawing takes it, so
+// that at those times the page and the drawing show one state; the state shown between them is
+// integrated from the last one reached. A state changed from outside (a reset, a drag) starts
+// the frame times anew from where it stands.
 function RungeKutta(n, f, y, h, stepinfo) {
-    var result = RungeKuttaAdaptiveStep(n, f, y, h, stepinfo);
-    for (var i = 0; i < n; i++) y[i] = result[i];
-    stepinfo.t += h;
+    var grid = typeof MechanicsFrameStep != "undefined" ? Number(MechanicsFrameStep) : 0;
+    var result, i;
+    if (!(grid > 0) || !isFinite(h) || !(h >= 0)) {
+        var start = stepinfo.t;
+        result = isFinite(h) ? qzStepInPieces(n, f, y, h, stepinfo, qzPiecesFor(h)) : y.slice(0, n);
+        stepinfo.t = start + h;
+    } else {
+        var target = stepinfo.t + h;
+        var frames = stepinfo.frames;
+        if (!frames || !qzSameIntegratorState(n, y, frames.shown))
+            frames = stepinfo.frames = {base: y.slice(0, n), t: stepinfo.t, steps: stepinfo.steps, shown: null};
+        var pieces = typeof MechanicsPieces != "undefined" && MechanicsPieces > 1 ? MechanicsPieces : 1;
+        var margin = 1e-9 * grid;
+        while (frames.t + grid <= target + margin) {
+            var committed = new RungeKuttaStepInfo(frames.t, frames.steps, stepinfo.max_steps);
+            frames.base = qzStepInPieces(n, f, frames.base, grid, committed, pieces);
+            frames.t = committed.t;
+            frames.steps = committed.steps;
+        }
+        var rest = target - frames.t;
+        if (rest > margin) {
+            var between = new RungeKuttaStepInfo(frames.t, frames.steps, stepinfo.max_steps);
+            result = qzStepInPieces(n, f, frames.base, rest, between, qzPiecesFor(rest));
+            stepinfo.t = target;
+        } else {
+            result = frames.base.slice(0, n);
+            stepinfo.t = frames.t;
+        }
+        stepinfo.steps = frames.steps;
+        frames.shown = result.slice(0, n);
+    }
+    for (i = 0; i < n; i++) y[i] = result[i];
     return result;
 }

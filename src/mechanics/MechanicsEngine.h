@@ -88,6 +88,18 @@ public:
     bool ReleaseMotorsSymbolically();
     // The mass degrees of freedom of the force objects.
     int CountMassDOF();
+    // The fastest rate (1/s) a spring or damper can move the lightest mass by: sqrt(k / m) of the
+    // stiffest spring and c / m of the strongest damper, the mass the least of the figure's; 0
+    // without springs, dampers or masses.
+    double StiffestRate();
+    // The equal pieces an interval of the given length is integrated in, so that each is at most
+    // 1/60 s (a frame of the page at speed 1) and at most 1/64 of the period the rate gives. A
+    // rate that would ask for more than kMaxStiffPieces is too stiff to follow: its pieces are
+    // those of the time alone.
+    static constexpr int kMaxStiffPieces = 512;
+    static constexpr double kPiecesPerSecond = 60;
+    static int StiffPieces(double rate, double interval);
+    static bool TooStiff(double rate, double interval);
     static VectorSymEdge* AsVectorSymEdge(gobject* object);
     static QuantitativeSymEdge* AsQuantitativeSymEdge(gobject* object);
 

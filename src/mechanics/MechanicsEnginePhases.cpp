@@ -118,14 +118,22 @@ bool MechanicsEngine::DriveMotorsSymbolically(SymScalar const& time) {
             e->SetSymbolicQuantity(e->SymbolicQuantity().EvaluateAt(own, given, true));
         }
     }
-    if (changed) ResolveConstraints(true);
+    // The free accelerations depend on the driven quantities: derived again, they are
+    // functions of the given time.
+    if (changed) {
+        ResolveConstraints(true);
+        accelerationsStale = true;
+    }
     return changed;
 }
 
 bool MechanicsEngine::ReleaseMotorsSymbolically() {
     bool changed = false;
     for (Motor* motor : DrivingMotors()) changed = motor->Postprocess(this) || changed;
-    if (changed) ResolveConstraints(true);
+    if (changed) {
+        ResolveConstraints(true);
+        accelerationsStale = true;
+    }
     return changed;
 }
 

@@ -1,5 +1,7 @@
 // Time rates of measured quantities, and results fixed at the present instant.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/GeometryEngine.h"
@@ -274,4 +276,52 @@ s_vector MechanicsEngine::NumericResultantVectorAcceleration(FreeConstraint* fre
         NumericComputeFreeAccelerations();
     }
     return free ? free->NumericVectorAcceleration() : s_vector(SCReal(0), SCReal(0));
+}
+
+// ---- the stiffest motion ----
+
+double MechanicsEngine::StiffestRate() {
+    double lightest = 0, spring = 0, damper = 0;
+    for_each_live(forceObjects, [&](gobject* g) {
+        if (auto* mass = dynamic_cast<MassObject*>(g)) {
+            double const m = mass->MassValue().AsDouble();
+            if (std::isfinite(m) && m > 0 && (lightest == 0 || m < lightest)) lightest = m;
+            return;
+        }
+        auto* force = dynamic_cast<SpringDamperActuatorForceObject*>(g);
+        SpringDamperActuator* parts = force ? force->Combination() : nullptr;
+        if (!parts) return;
+        if (Spring* s = parts->SpringPart()) {
+            double const k = std::fabs(s->SpringConstant().RealValue().AsDouble());
+            if (std::isfinite(k)) spring = std::max(spring, k);
+        }
+        if (Damper* d = parts->DamperPart()) {
+            double const c = std::fabs(d->Quantity().RealValue().AsDouble());
+            if (std::isfinite(c)) damper = std::max(damper, c);
+        }
+    });
+    if (!(lightest > 0)) return 0;
+    return std::max(std::sqrt(spring / lightest), damper / lightest);
+}
+
+namespace {
+
+// The pieces the rate asks for over the interval, not bounded.
+double PiecesAsked(double rate, double interval) {
+    if (!(rate > 0) || !std::isfinite(rate * interval)) return 0;
+    return std::ceil(64 * interval / (2 * std::acos(-1.0) / rate));
+}
+
+} // namespace
+
+int MechanicsEngine::StiffPieces(double rate, double interval) {
+    if (!(interval > 0) || !std::isfinite(interval)) return 1;
+    double pieces = std::ceil(interval * kPiecesPerSecond);
+    if (!TooStiff(rate, interval)) pieces = std::max(pieces, PiecesAsked(rate, interval));
+    if (!(pieces > 1)) return 1;
+    return pieces >= kMaxStiffPieces ? kMaxStiffPieces : static_cast<int>(pieces);
+}
+
+bool MechanicsEngine::TooStiff(double rate, double interval) {
+    return interval > 0 && std::isfinite(interval) && PiecesAsked(rate, interval) > kMaxStiffPieces;
 }

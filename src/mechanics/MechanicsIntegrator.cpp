@@ -4,6 +4,7 @@
 
 #include "algebra/SCPrimitiveReal.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "mechanics/MechanicsEngine.h"
 #include "numeric/LayoutWork.h"
 
 // Without motors the accelerations depend on the positions and velocities only; a motor moves
@@ -20,6 +21,8 @@ MechanicsIntegrator::MechanicsIntegrator(GeometryEngineNameBasedInterface& nbi, 
 void MechanicsIntegrator::StartMotors() {
     motors = nbi.DriveMotorsAt(0.0) > 0;
     solver.setAutonomous(!motors);
+    MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
+    stiffestRate = mechanics ? mechanics->StiffestRate() : 0.0;
 }
 
 void MechanicsIntegrator::SetConstraintsAndValues(std::vector<CEString>& new_names, std::vector<double>& new_positions,
@@ -57,10 +60,16 @@ void MechanicsIntegrator::advance(double h) {
     };
     // The adaptive step alone: the derivative at the end state, which a whole solve would add,
     // is the first one the next interval computes, and each costs several solves of the figure.
+    // A stiff spring is followed in equal pieces of the interval, each a small part of its period,
+    // which the adaptive sub-steps alone would not keep to at a small amplitude.
     std::vector<double> result = y;
     if (std::isfinite(h)) {
-        if (n > 0) result = solver.rungeKuttaAdaptiveStep(static_cast<int>(2 * n), f, y, h, stepInfo);
-        stepInfo.time += h;
+        int const pieces = MechanicsEngine::StiffPieces(stiffestRate, h);
+        double const piece = h / pieces;
+        for (int k = 0; k < pieces; ++k) {
+            if (n > 0) result = solver.rungeKuttaAdaptiveStep(static_cast<int>(2 * n), f, result, piece, stepInfo);
+            stepInfo.time += piece;
+        }
     }
     // The driven quantities stand where the time has brought them, whatever the free ones do.
     if (motors) nbi.DriveMotorsAt(stepInfo.time);

@@ -46,5 +46,7 @@ private:
     bool stopped = false;
     // Whether motors drive quantities of the figure: the derivative then depends on the time.
     bool motors = false;
+    // The figure's stiffest rate, which divides each interval into pieces.
+    double stiffestRate = 0.0;
     void StartMotors();
 };

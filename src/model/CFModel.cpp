@@ -20,6 +20,7 @@
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
 #include "model/ModelFitter.h"
+#include "model/PageRelations.h"
 #include "numeric/random_number_generator.h"
 #include "symgeometry/SymCurveState.h"
 #include "symgeometry/SymGParametricCurve.h"
@@ -574,7 +575,9 @@ void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 
 // Defined by the app builder, above this folder.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
-                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance);
+                                  std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
+                                  double simulation_speed, double simulation_frame_step,
+                                  std::vector<PageRelation> const& relations);
 
 // The page shows what the drawing shows: hidden constructions are hidden there
 // too, a function graph keeps its own range, and the view frames at least the
@@ -623,7 +626,13 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     // The page's re-solves count on the layout's budget, as the searches do.
     const LayoutBudget before = m_layout_budget;
     PageSolveAllowance allowance{&m_layout_budget};
-    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance);
+    // The page plays the simulation at the drawing's speed, on the drawing's frame times.
+    const bool simulated = m_animation.simulation && m_animation.frameCount > 0;
+    const double speed = simulated && m_simulation_speed > 1e-8 ? m_simulation_speed : 1.0;
+    const double frame_step = simulated ? (m_animation.end - m_animation.start) / m_animation.frameCount : 0.0;
+    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
+                                             std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
+                                             PageRelationsOf(m_constructions));
     if (allowance.cut || allowance.motion_cut) {
         m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
         m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;

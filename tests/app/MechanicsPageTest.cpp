@@ -111,7 +111,7 @@ TEST(MechanicsPage, WithoutButtonAndFieldOnlyTheSpeedTheResetAndTheStart) {
     AppletModel model;
     model.AddMechanicsSimulation(SCReal(0.1), Var("tau"), false, false);
     std::string const script = Script(model);
-    EXPECT_TRUE(Has(script, "let MechanicsDelta = 0.100000;"));
+    EXPECT_TRUE(Has(script, "let MechanicsDelta = 0.1;"));
     EXPECT_FALSE(Has(script, "UIMechanicsDelta"));
     EXPECT_FALSE(Has(script, "MechanicsDelta = eval"));
     EXPECT_FALSE(Has(script, "MechanicsDelta = qzFiniteOr"));
@@ -120,11 +120,11 @@ TEST(MechanicsPage, WithoutButtonAndFieldOnlyTheSpeedTheResetAndTheStart) {
     EXPECT_TRUE(Has(init, "    RestartSimulation();\n}")) << init;
     EXPECT_TRUE(Has(Function(script, "function advanceSimulation(InternalMechanicsDT)"), "RungeKutta(0,"));
 
-    // The speed field alone: its cell spans four columns and no button is written.
+    // The speed field alone: its cell spans four columns, shows the speed, and no button is written.
     codefragment html;
     MechanicsSimulationUIElement field(Var("MechanicsDelta", 0.1), Var("tau"), false, true);
     field.AddHTML(html);
-    EXPECT_TRUE(Has(Narrow(html.text), "<td colspan=\"4\" class='qzInputButton'><input value='1.0'"));
+    EXPECT_TRUE(Has(Narrow(html.text), "<td colspan=\"4\" class='qzInputButton'><input value='0.1'"));
     EXPECT_FALSE(Has(Narrow(html.text), "button"));
 }
 

@@ -24,6 +24,12 @@ test("the two libraries parse as one script after the generated names", () => {
     assert.doesNotThrow(() => new vm.Script(page));
 });
 
+test("the mechanics library redefines no function of the common library", () => {
+    const names = (file) => new Set([...fs.readFileSync(file, "utf8").matchAll(/^function (\w+)/gm)].map((m) => m[1]));
+    const common = names(path.join(__dirname, "..", "..", "src", "app", "common.js"));
+    assert.deepStrictEqual([...names(MECHANICS)].filter((n) => common.has(n)), []);
+});
+
 test("a sliding window keeps the newest rows", () => {
     const lib = loadBoth();
     const set = lib.CreateDataSet(2, 4, "sliding window", true, 8, ["time", "x"]);
@@ -179,8 +185,8 @@ test("the sub-step count adapts up and back down, never below 2 once raised", ()
     const lib = loadBoth();
     const info = new lib.RungeKuttaStepInfo(0, 1, 64);
     const f = (t, s, ds) => { ds[0] = s[1]; ds[1] = -400 * s[0]; };
-    const y = [1, 0];
-    lib.RungeKutta(2, f, y, 0.5, info);
+    // One adaptive interval of 0.5 s: RungeKutta would take it in pieces of a frame.
+    const y = lib.RungeKuttaAdaptiveStep(2, f, [1, 0], 0.5, info);
     assert.ok(info.steps > 2, `steps ${info.steps}`);
     const slow = (t, s, ds) => { ds[0] = 0; ds[1] = 0; };
     for (let k = 0; k < 20; k++) lib.RungeKutta(2, slow, y, 0.01, info);
@@ -193,4 +199,64 @@ test("a speed text that is not a finite number keeps the last good speed", () =>
     for (const [text, expected] of cases) {
         assert.strictEqual(lib.qzFiniteOr(() => vm.runInContext(text === "" ? "0" : text, lib), 0.1), expected, text);
     }
+});
+
+// A page that plays a drawing's simulation carries its state on the drawing's frame times: the
+// state at each of them is the one whole frame steps give, however the page's own frames fall,
+// and a state changed from outside starts the frame times anew from where it stands.
+test("the motion is carried on the drawing's frame times, each taken in its pieces", () => {
+    const lib = loadBoth();
+    vm.runInContext("var MechanicsFrameStep = 0.1; var MechanicsPieces = 3; var MechanicsStiffestRate = 0;", lib);
+    const f = (t, s, ds) => { ds[0] = s[1]; ds[1] = -9 * s[0] + Math.cos(2 * t); };
+    // The drawing's way: one frame step at a time, each in three equal pieces.
+    const drawn = [[1, 0]];
+    const info = new lib.RungeKuttaStepInfo(0, 1, 64);
+    for (let k = 0; k < 10; k++) {
+        let y = drawn[k].slice();
+        for (let p = 0; p < 3; p++) {
+            y = lib.RungeKuttaAdaptiveStep(2, f, y, 0.1 / 3, info);
+            info.t += 0.1 / 3;
+        }
+        drawn.push(y);
+    }
+    // The page's way: frames of 1/60 s, then of 0.07 s.
+    for (const frame of [1 / 60, 0.07]) {
+        const y = [1, 0];
+        const page = new lib.RungeKuttaStepInfo(0, 1, 64);
+        let worst = 0, met = 0;
+        for (let j = 0; j < Math.round(1 / frame); j++) {
+            lib.RungeKutta(2, f, y, frame, page);
+            const k = Math.round(page.t / 0.1);
+            if (Math.abs(page.t - 0.1 * k) > 1e-9) continue;
+            met++;
+            worst = Math.max(worst, Math.abs(y[0] - drawn[k][0]), Math.abs(y[1] - drawn[k][1]));
+        }
+        assert.ok(met >= (frame < 0.05 ? 9 : 1), `frame ${frame}: met ${met} frame times`);
+        assert.ok(worst <= 1e-12, `frame ${frame}: ${worst} off the drawing's states`);
+    }
+    // A state set from outside (a drag) moves on from itself.
+    const y = [1, 0];
+    const page = new lib.RungeKuttaStepInfo(0, 1, 64);
+    lib.RungeKutta(2, f, y, 0.05, page);
+    y[0] = 2;
+    y[1] = 0;
+    lib.RungeKutta(2, f, y, 0, page);
+    assert.deepStrictEqual(y, [2, 0], "a dragged state is kept, not replaced by the frame state");
+    lib.RungeKutta(2, f, y, 0.01, page);
+    assert.ok(Math.abs(y[0] - 2) < 0.01 && y[1] < 0, `it moves on from the drag: ${y}`);
+});
+
+// Off the drawing's frame times, an interval is taken in pieces of at most 1/60 s and of at most
+// 1/64 of the stiffest period; a stiff oscillator stepped in long frames keeps its amplitude.
+test("a stiff oscillator stepped in long frames keeps its amplitude", () => {
+    const lib = loadBoth();
+    const w = 1000;
+    vm.runInContext(`var MechanicsStiffestRate = ${w};`, lib);
+    const f = (t, s, ds) => { ds[0] = s[1]; ds[1] = -w * w * s[0]; };
+    const y = [0.001, 0];
+    const info = new lib.RungeKuttaStepInfo(0, 1, 64);
+    for (let k = 0; k < 60; k++) lib.RungeKutta(2, f, y, 1 / 60, info);
+    const energy = y[0] * y[0] + (y[1] / w) * (y[1] / w);
+    assert.ok(Math.abs(Math.sqrt(energy) - 0.001) <= 1e-8, `amplitude ${Math.sqrt(energy)}`);
+    assert.ok(Math.abs(y[0] - 0.001 * Math.cos(w * info.t)) <= 1e-7, `x ${y[0]} at ${info.t}`);
 });

@@ -1,0 +1,33 @@
+#pragma once
+
+// The relations of the program's lines that the page judges its figure by after every slider
+// move and drag step: each line's row of the audit table (its figure relation), with the names
+// the row's relation reads. The page measures them as the final audit does and refuses a step
+// that breaks one that held on the solved figure.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/CEString.h"
+#include "model/FigureAudit.h"
+
+class CFConstructionList;
+
+struct PageRelation {
+    AuditKind kind = AuditKind::unlisted;
+    // The engine's name of the constraint the line holds.
+    CEString held;
+    // The named points of the row's relation, in its order: the two ends of a distance, the
+    // first point, the vertex and the third point of an angle.
+    std::vector<CEString> points;
+    // The line of a direction.
+    CEString line;
+    // The quadrant an angle takes, or -1.
+    std::int32_t quadrant = -1;
+};
+
+// The audit rows the page measures on its own figure.
+bool PageMeasures(AuditKind kind);
+
+// One relation for every enabled line whose audit row the page measures, in program order.
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions);

@@ -1,0 +1,62 @@
+// The relations a page judges its figure by are the audit table's rows: the page measures only
+// rows the audit measures, and every line of such a row becomes one check of the page, written
+// beside its row's relation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../ProgramCopies.h"
+#include "../frontend/ProcessRunner.h"
+#include "model/FigureAudit.h"
+#include "model/PageRelations.h"
+
+namespace {
+
+size_t Count(std::string const& text, std::string const& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
+TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
+    int measured = 0;
+    for (AuditRow const& row : AuditTable()) {
+        if (!PageMeasures(row.kind)) continue;
+        ++measured;
+        EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
+    }
+    EXPECT_EQ(measured, 3);
+}
+
+#ifdef LUMBRA_BIN
+TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
+    struct Case {
+        const char* program;
+        AuditKind kind;
+        const char* call;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"value b 0.7 0 1.6\ncoordinates A 0 0\ncoordinates B 4 0\npoint C\nangle C A B b\nangle A B C b\n"
+         "triangle A B C\n",
+         AuditKind::angle, "qzAuditAngle(", 2},
+        {"value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n", AuditKind::distance,
+         "qzAuditDistance(", 1},
+        {"value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n", AuditKind::direction,
+         "qzAuditDirection(", 1},
+    };
+    for (Case const& c : cases) {
+        ProcessResult const r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, c.program);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        std::string const page = lumbra_copies::Member(r.out, "app");
+        AuditRow const* row = AuditRowOf(c.kind);
+        ASSERT_NE(row, nullptr);
+        std::string const comment = std::string("// ") + row->name + ": " + row->relation;
+        EXPECT_EQ(Count(page, comment), c.count) << c.program;
+        EXPECT_EQ(Count(page, c.call) - 1, c.count) << c.program; // and the library's definition
+    }
+}
+#endif
+
+} // namespace

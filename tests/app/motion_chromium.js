@@ -1,0 +1,247 @@
+// Every simulation's page motion against its "svg" frames: the page of each program below, at a
+// sample of seeds 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), is started with a real click
+// on Go and run by its own frame loop on a clock the test turns, at the program's speed=; after
+// the frame that reaches each "svg" frame's time every point the page labels is that frame's
+// point to 1e-6 of the figure's size, and both start on the "xml" figure. Motor-driven supports
+// (a spring and a pendulum hung from a turning crank) and stiff springs are among them; a stiff
+// spring's length is also held to the undamped oscillator's. The page loads and runs without console errors.
+// Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
+"use strict";
+
+const assert = require("node:assert");
+const {execFile} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {readXml} = require("./interaction_chromium.js");
+
+const [lumbra] = process.argv.slice(2);
+const SEEDS = 10;
+// One seed a program in the sampled run (the programs between them take different seeds): the
+// drawing of a stiff spring costs its many pieces.
+const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 1;
+function seedsOf(index) {
+    const step = Math.floor(SEEDS / SAMPLE);
+    return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
+}
+const JOBS = 3;
+const FRAMES_PER_SECOND = 60;
+const G = 9.80665;  // the environment's gravity
+
+const crank = (start) => `coordinates O 0 0\npoint H\ndistance O H 0.5\ndirection OH ${start} name=crank\n` +
+                         "segment OH\nmotor crank 3\n";
+const SPRING_BELOW = "point M\nspring H M springconstant=20 naturallength=1\ndirection HM -1.5707963267949\n" +
+                     "value s 1.2\ndistance H M s name=stretch\nmass M 1\nsimulate stretch duration=3 vertical=true\n";
+const stiff = (k, extra) => `coordinates A 0 0\npoint M\nspring A M springconstant=${k} naturallength=1\n` +
+                            "direction AM -1.5707963267949\nvalue s 1.001\ndistance A M s name=stretch\nmass M 1\n" +
+                            `simulate stretch ${extra} vertical=true\n`;
+
+const PROGRAMS = [
+    // Its length starts where the run drew it: at some seeds (1 among the sampled) the crank
+    // drives it through 0, where the drawing loses the mass and the page keeps its last sound figure.
+    {name: "a spring hung from a crank and driven through its length", program: crank("0") +
+     SPRING_BELOW.replace("value s 1.2\n", ""), breaks: true},
+    {name: "a spring hung from a crank turned from pi/2", program: crank("1.5707963267949") + SPRING_BELOW},
+    {name: "a spring hung from a crank turned from 0", program: crank("0") + SPRING_BELOW},
+    {name: "a pendulum hung from a turning crank",
+     program: crank("1.5707963267949") + "point B\ndistance H B 1\nsegment HB\n" +
+              "value a -1.2\ndirection HB a name=swing\nmass B 1\nsimulate swing duration=3 vertical=true\n"},
+    {name: "a stiff spring played at half speed", program: stiff(1000000, "duration=0.4 speed=0.5"),
+     hanging: {k: 1000000, m: 1, s0: 1.001}},
+    {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=1 speed=2"),
+     hanging: {k: 10000, m: 1, s0: 1.001}},
+];
+
+function solve(program, seed) {
+    return new Promise((resolve, reject) => {
+        const child = execFile(lumbra, ["app", "svg", "xml", `seed=${seed}`], {encoding: "utf8", maxBuffer: 1 << 28},
+                               (error, stdout) => (error ? reject(error) : resolve(JSON.parse(stdout))));
+        child.stdin.end(program);
+    });
+}
+
+// The frames of an animated drawing: each frame's named points, in world coordinates.
+function svgFrames(svg) {
+    const starts = [...svg.matchAll(/<g id="frame(\d+)">/g)];
+    return starts.map((m, k) => {
+        const body = svg.slice(m.index, k + 1 < starts.length ? starts[k + 1].index : svg.length);
+        const points = {};
+        for (const c of body.matchAll(/<circle id='([^']+)' cx='([^']*)' cy='([^']*)'/g))
+            if (!(c[1] in points)) points[c[1]] = [Number(c[2]), Number(c[3])];
+        return points;
+    });
+}
+
+// The simulate line's duration and speed, as the drawing reads them.
+function timing(program) {
+    const line = /^simulate .*$/m.exec(program)[0];
+    const option = (name, fallback) => Number((new RegExp(`${name}=([^\\s]+)`).exec(line) || [0, fallback])[1]);
+    const speed = option("speed", 1);
+    return {duration: option("duration", 5), speed: speed > 1e-8 ? speed : 1};
+}
+
+// The page's variable of each labelled point.
+function labelledPoints(html) {
+    const out = {};
+    for (const m of html.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g)) out[m[2]] = m[1];
+    return out;
+}
+
+// The page's own frame loop on a clock the test turns: requestAnimationFrame queues, and
+// qzTestFrame runs the queued frames at the next time stamp, recording every labelled point.
+function clockScript(points, dtms) {
+    const read = Object.entries(points).map(([name, v]) => `${JSON.stringify(name)}: [${v}X, ${v}Y]`).join(", ");
+    return `(() => {
+        const queued = [];
+        window.requestAnimationFrame = (cb) => { queued.push(cb); return queued.length; };
+        window.cancelAnimationFrame = () => { queued.length = 0; };
+        window.qzTestStamp = 0;
+        window.qzTestFrame = (count) => {
+            const out = [];
+            for (let k = 0; k < count; k++) {
+                const run = queued.splice(0, queued.length);
+                qzTestStamp += ${dtms};
+                for (const cb of run) cb(qzTestStamp);
+                out.push({${read}});
+            }
+            return out;
+        };
+        return 0;
+    })()`;
+}
+
+async function clickGo(client) {
+    const box = await evaluate(client.Runtime, `(() => {
+        const r = document.getElementById('UIMechanicsDeltaGo').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    })()`);
+    for (const type of ["mousePressed", "mouseReleased"])
+        await client.Input.dispatchMouseEvent({type, x: box[0], y: box[1], button: "left", clickCount: 1});
+}
+
+async function checkOne(client, dir, job, answer, failures, figures) {
+    const what = `${job.name} at seed ${job.seed}`;
+    const frames = svgFrames(answer.svg);
+    const figure = readXml(answer.xml);
+    if (frames.length < 2) return failures.push(`${what}: the drawing has ${frames.length} frames`);
+    const {duration, speed} = timing(job.program);
+    const points = labelledPoints(answer.app);
+    const names = Object.keys(frames[0]).filter((n) => n in points && n in figure.points);
+    if (names.length === 0) return failures.push(`${what}: no labelled point is drawn in the frames`);
+    const lost = frames.findIndex((f) => names.some((n) => !(n in f)));
+    if (lost >= 0 && !job.breaks) return failures.push(`${what}: the drawing loses a point at frame ${lost}`);
+    const shown = lost >= 0 ? lost : frames.length;
+    let size = 1;
+    for (const axis of [0, 1]) {
+        const values = frames.slice(0, shown).flatMap((f) => names.map((n) => f[n][axis]));
+        size = Math.max(size, Math.max(...values) - Math.min(...values));
+    }
+    const tol = 1e-6 * size;
+    // Both start on the solved figure.
+    for (const n of names) {
+        const [x, y] = figure.points[n], [fx, fy] = frames[0][n];
+        if (!(Math.hypot(fx - x, fy - y) <= 1e-9 * size))
+            failures.push(`${what}: the drawing starts ${n} at (${fx}, ${fy}), solved (${x}, ${y})`);
+    }
+    // Frames of the page about 1/60 s apart, a whole number of them between two frames of the drawing.
+    const frameSeconds = duration / frames.length;
+    const per = Math.max(1, Math.ceil(frameSeconds * FRAMES_PER_SECOND));
+    const file = path.join(dir, "page.html");
+    fs.writeFileSync(file, answer.app);
+    const errors = [];
+    const {Page, Runtime} = client;
+    client.errors = errors;
+    const loaded = Page.loadEventFired();
+    await Page.navigate({url: "file://" + file});
+    await loaded;
+    await evaluate(Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
+    const opened = await evaluate(Runtime, `({${names.map((n) => `${JSON.stringify(n)}: [${points[n]}X, ${points[n]}Y]`).join(", ")}})`);
+    for (const n of names) {
+        const [x, y] = figure.points[n], [px, py] = opened[n];
+        if (!(Math.hypot(px - x, py - y) <= 1e-9 * size))
+            failures.push(`${what}: the page opens ${n} at (${px}, ${py}), solved (${x}, ${y})`);
+    }
+    await evaluate(Runtime, clockScript(points, (1000 * frameSeconds) / per));
+    await clickGo(client);
+    if (!(await evaluate(Runtime, "simulationOn"))) return failures.push(`${what}: Go does not start the simulation`);
+    // The first frame after Go steps by 0; each further one by its share of the frame's time.
+    const recorded = await evaluate(Runtime, `qzTestFrame(${1 + per * (frames.length - 1)})`);
+    let worst = 0, at = "";
+    for (let i = 0; i < shown; i++) {
+        const page = recorded[i * per];
+        for (const n of names) {
+            const d = Math.hypot(page[n][0] - frames[i][n][0], page[n][1] - frames[i][n][1]);
+            if (!(d <= worst)) [worst, at] = [d, `${n} at frame ${i}: page (${page[n]}), drawing (${frames[i][n]})`];
+        }
+    }
+    // A mass hanging on a stiff spring keeps its energy: its length is the undamped oscillator's
+    // at every frame of the page, to 1 % of the amplitude.
+    if (job.hanging) {
+        const {k, m, s0} = job.hanging, rest = 1 + (m * G) / k, w = Math.sqrt(k / m);
+        let off = 0;
+        recorded.forEach((page, j) => {
+            const t = (j * frameSeconds * speed) / per;
+            const want = -(rest + (s0 - rest) * Math.cos(w * t));
+            off = Math.max(off, Math.abs(page.M[1] - want) / Math.abs(s0 - rest));
+        });
+        figures.push(`${what}: ${recorded.length} page frames, ${off.toExponential(2)} of the amplitude off the oscillator`);
+        if (!(off <= 0.01)) failures.push(`${what}: the spring is ${off} of its amplitude off the oscillator`);
+    }
+    // Where the drawing loses a point the figure breaks its relations: the page keeps the last
+    // sound figure from then on.
+    if (lost >= 0) {
+        const kept = recorded[lost * per];
+        const moved = recorded.slice(lost * per).some((page) => names.some((n) =>
+            page[n][0] !== kept[n][0] || page[n][1] !== kept[n][1]));
+        if (moved) failures.push(`${what}: the page moves on after the drawing loses a point at frame ${lost}`);
+        figures.push(`${what}: the drawing loses a point at frame ${lost}, the page keeps its figure`);
+    }
+    const tau = await evaluate(Runtime, "tau");
+    const want = (frames.length - 1) * frameSeconds * speed;
+    if (lost < 0 && !(Math.abs(tau - want) <= 1e-9 * want))
+        failures.push(`${what}: the page's time is ${tau}, the drawing's ${want}`);
+    figures.push(`${what}: ${frames.length} frames, worst ${(worst / size).toExponential(2)} of the size`);
+    if (!(worst <= tol)) failures.push(`${what}: ${(worst / size).toExponential(3)} of the figure's size off, ${at}`);
+    if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
+}
+
+async function run(CDP, port) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-motion-"));
+    const client = await CDP({port});
+    const {Page, Runtime, Log} = client;
+    client.errors = [];
+    Runtime.consoleAPICalled((e) => e.type === "error" && client.errors.push(JSON.stringify(e.args)));
+    Runtime.exceptionThrown((e) => client.errors.push(JSON.stringify(e.exceptionDetails)));
+    Log.entryAdded((e) => e.entry.level === "error" && client.errors.push(e.entry.text));
+    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    const only = process.env.LUMBRA_MOTION_ONLY;
+    const jobs = PROGRAMS.flatMap((p, index) => seedsOf(index).map((seed) => ({...p, seed})))
+        .filter((j) => !only || j.name.includes(only));
+    let next = 0;
+    const start = () => {
+        if (next < jobs.length) jobs[next].answer = solve(jobs[next].program, jobs[next].seed).catch((e) => e);
+        next++;
+    };
+    for (let i = 0; i < JOBS; i++) start();
+    const failures = [], figures = [];
+    try {
+        for (const job of jobs) {
+            const answer = await job.answer;
+            start();
+            if (answer instanceof Error || !answer.app || !answer.svg || !answer.xml) {
+                failures.push(`${job.name} at seed ${job.seed}: no page, drawing and figure`);
+                continue;
+            }
+            if (answer.errors.length) failures.push(`${job.name} at seed ${job.seed}: ${JSON.stringify(answer.errors)}`);
+            await checkOne(client, dir, job, answer, failures, figures);
+        }
+    } finally {
+        await client.close();
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+    console.log(figures.join("\n"));
+    assert.deepStrictEqual(failures, [], `${failures.length} failures over ${jobs.length} runs`);
+}
+
+exitWith(withChromium(run, 1200000));

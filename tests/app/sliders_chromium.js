@@ -1,0 +1,162 @@
+// A slider swept with real key presses over its whole range, against the solver's own run at each
+// value it reaches: the page builds the figure where the solver builds it, and then every
+// distance line of the program holds on the page's points to 1e-9 of the figure's size, or both
+// refuse (the page keeps its last sound figure, the run says the value cannot be built). Each
+// program runs at a sample of seeds 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), without
+// console errors.
+// Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
+"use strict";
+
+const assert = require("node:assert");
+const {execFile} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {readXml} = require("./interaction_chromium.js");
+
+const [lumbra] = process.argv.slice(2);
+const SEEDS = 10;
+const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 2;
+function seedsOf(index) {
+    const step = Math.floor(SEEDS / SAMPLE);
+    return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
+}
+
+// A program whose figure the value determines is compared point by point with the solver's
+// figure ("same"); one with free parts by its distance lines.
+const PROGRAMS = [
+    {name: "the apex of two base angles past their flip", variable: "b", same: true,
+     program: "value b 0.7 0 1.6\ncoordinates A 0 0\ncoordinates B 4 0\npoint C\nangle C A B b\n" +
+              "angle A B C b\ntriangle A B C\ncircumcircle k O A B C\n"},
+    {name: "a directed side whose length goes below 0", variable: "d",
+     program: "value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n"},
+    {name: "a quadrilateral whose side grows past what its opening angles allow", variable: "s",
+     program: "value s 2 1 4\npoint A\npoint B\npoint C\npoint D\ndistance A B 1.5\ndistance B C s\n" +
+              "distance C D 2.5\ndistance D A 1.2\npolygon A B C D\n"},
+];
+
+function lumbraRun(args, program) {
+    return new Promise((resolve, reject) => {
+        const child = execFile(lumbra, args, {encoding: "utf8", maxBuffer: 1 << 28},
+                               (error, stdout) => (error ? reject(error) : resolve(JSON.parse(stdout))));
+        child.stdin.end(program);
+    });
+}
+
+// The program with the variable given the value alone (no slider range).
+function atValue(program, variable, value) {
+    return program.replace(new RegExp(`^value ${variable} .*$`, "m"), `value ${variable} ${value}`);
+}
+
+// The keys of the sweep: the arrows step through the whole range with every seed, page up and
+// down (a tenth of the range) in the sampled runs.
+const [UP, DOWN] = process.env.LUMBRA_TEST_SEEDS === "all" ? ["ArrowRight", "ArrowLeft"] : ["PageUp", "PageDown"];
+
+async function press(Input, key) {
+    const code = {ArrowRight: 39, ArrowLeft: 37, PageUp: 33, PageDown: 34}[key];
+    await Input.dispatchKeyEvent({type: "rawKeyDown", key, code: key, windowsVirtualKeyCode: code});
+    await Input.dispatchKeyEvent({type: "keyUp", key, code: key, windowsVirtualKeyCode: code});
+}
+
+async function run(CDP, port) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-sliders-"));
+    const client = await CDP({port});
+    const {Page, Runtime, Log, Input} = client;
+    let errors = [];
+    Runtime.consoleAPICalled((e) => e.type === "error" && errors.push(JSON.stringify(e.args)));
+    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
+    Log.entryAdded((e) => e.entry.level === "error" && errors.push(e.entry.text));
+    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    const js = (expression) => evaluate(Runtime, expression);
+    const failures = [];
+    const counts = {steps: 0, built: 0, refused: 0};
+    try {
+        for (const [index, p] of PROGRAMS.entries()) {
+            const distances = [...p.program.matchAll(/^distance (\w+) (\w+) (\S+)$/gm)].map((m) => m.slice(1));
+            const labels = p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
+                                  : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
+            for (const seed of seedsOf(index)) {
+                const what = `${p.name} at seed ${seed}`;
+                const answer = await lumbraRun(["app", `seed=${seed}`], p.program);
+                assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
+                const points = {};
+                for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
+                    points[m[2]] = m[1];
+                const file = path.join(dir, "page.html");
+                fs.writeFileSync(file, answer.app);
+                errors = [];
+                const loaded = Page.loadEventFired();
+                await Page.navigate({url: "file://" + file});
+                await loaded;
+                await js("new Promise((r) => requestAnimationFrame(() => r(0)))");
+                const id = `UI${p.variable}`;
+                const box = await js(`(() => { const s = document.getElementById(${JSON.stringify(id)});
+                    const r = s.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2,
+                    Number(s.min), Number(s.max)]; })()`);
+                const [x, y, min, max] = box;
+                if (!(max > min)) throw new Error(`${what}: slider ${JSON.stringify(box)}`);
+                // The click sets the slider where it lands; the arrow keys then sweep it to its end
+                // and back to its start.
+                await Input.dispatchMouseEvent({type: "mousePressed", x, y, button: "left", clickCount: 1});
+                await Input.dispatchMouseEvent({type: "mouseReleased", x, y, button: "left", clickCount: 1});
+                // The value each key asks, seen before the page takes or refuses it.
+                await js(`window.qzAsked = []; document.addEventListener("input", (e) => {
+                    if (e.target.id === ${JSON.stringify(id)}) qzAsked.push(Number(e.target.value)); }, true); 0`);
+                const read = `({value: qzAsked.length ? qzAsked[qzAsked.length - 1] : NaN,
+                    slider: Number(document.getElementById(${JSON.stringify(id)}).value), v: ${p.variable},
+                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`;
+                let previous = await js(read);
+                const steps = typeof previous.value === "number" && !Number.isNaN(previous.value) ? [{asked: previous.value, ...previous}] : [];
+                for (const [key, end] of [[UP, max], [DOWN, min]]) {
+                    for (let k = 0; k < 400 && previous.value !== end; k++) {
+                        const asked = await js("qzAsked.length");
+                        await press(Input, key);
+                        const now = await js(read);
+                        if (await js("qzAsked.length") > asked) steps.push({asked: now.value, ...now});
+                        previous = now;
+                        // A refused value puts the slider back: the next key goes on from the value asked.
+                        if (now.slider !== now.value)
+                            await js(`(() => { const s = document.getElementById(${JSON.stringify(id)});
+                                s.value = ${now.value}; })()`);
+                    }
+                    if (previous.value !== end) failures.push(`${what}: the keys leave the slider at ${previous.value}`);
+                }
+                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
+                                                                            atValue(p.program, p.variable, s.asked))));
+                steps.forEach((s, k) => {
+                    counts.steps++;
+                    const builds = solved[k].errors.length === 0;
+                    const xs = Object.values(s.points).flatMap((q) => q);
+                    const size = Math.max(1, ...xs.map(Math.abs));
+                    const figure = builds && p.same ? readXml(solved[k].xml) : null;
+                    const held = figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
+                        s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
+                        const want = value === p.variable ? s.asked : Number(value);
+                        const [pa, pb] = [s.points[a], s.points[b]];
+                        return Math.abs(Math.hypot(pa[0] - pb[0], pa[1] - pb[1]) - want) <= 1e-9 * size;
+                    });
+                    const took = s.v === s.asked;
+                    if (builds && took && held) counts.built++;
+                    else if (!builds && !took) {
+                        counts.refused++;
+                        if (process.env.LUMBRA_SLIDERS_VERBOSE) console.log(`${what}: both refuse ${s.asked}`);
+                    } else {
+                        const page = took ? (held ? "builds" : "builds a figure off the line's relations")
+                                          : `holds ${p.variable} = ${s.v}`;
+                        failures.push(`${what}: at ${p.variable} = ${s.asked} the solver ${builds ? "builds" : "refuses"}, ` +
+                                      `the page ${page}`);
+                    }
+                });
+                if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
+            }
+        }
+    } finally {
+        await client.close();
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+    console.log(`${counts.steps} slider steps: ${counts.built} built by both, ${counts.refused} refused by both`);
+    assert.deepStrictEqual(failures, [], `${failures.length} failures`);
+}
+
+exitWith(withChromium(run, 600000));
