@@ -23,6 +23,7 @@ class FreeConstraint;
 class GeometryEngine;
 class LayoutBudget;
 class MechanicsEnvironment;
+class SimpleNameGenerator;
 class MechanicsObject;
 class Motor;
 class QuantitativeSymEdge;
@@ -102,6 +103,10 @@ public:
     // Regenerates the engine's variables, marks everything stale and draws the
     // mechanics names afresh from the environment's stem.
     void OnChanged();
+    // As OnChanged, for an object that registered its own quantities in the
+    // variable engine: the variables are stale but need no rebuild.
+    // An object just appended to the list names itself; the others keep theirs.
+    void OnObjectsChanged(MechanicsObject* appended = nullptr);
     // Restarts the mechanics-name generator.
     void InitializeNames();
     // 1 per scalar free constraint, 2 per vector one (a free constraint that
@@ -292,6 +297,15 @@ private:
     bool numericAccelerationsComputed = false;
     LayoutBudget const* workBudget = nullptr;
     bool numericAccelerationsCut = false;
+    // The mechanics objects' names as last drawn: the list's version then, where the generator
+    // stood after them and its stem; appendedFrom is the version before the latest append.
+    std::uint64_t namedVersion = ~std::uint64_t(0);
+    std::uint64_t appendedFrom = ~std::uint64_t(0) - 1;
+    std::int64_t namesEnd = 0;
+    CEString namedStem;
+    // Draws the names anew unless the last drawing stands; an appended object alone draws its own.
+    void RefreshNames(MechanicsObject* appended);
+    void NoteNames(SimpleNameGenerator const* generator);
     // Whether the budget forbids the next probe; notes the cut.
     bool OutOfWork();
     // The probes of one solve change derivative parts, never a real value nor the

@@ -59,12 +59,16 @@ void MechanicsEngine::AddForceObject(ForceObject* object) {
 
 void MechanicsEngine::AddMechanicsObject(MechanicsObject* object) {
     if (!object) return;
+    appendedFrom = mechanicsObjects.version();
     mechanicsObjects.add(object);
     if (engine) {
         object->AddToVariableEngine(FreshVariableEngine(*engine));
         engine->MarkVariablesStale();
     }
-    OnChanged();
+    // The object registered its quantities above: the variable engine takes it
+    // as it stands, and a page of many mechanics objects is not rebuilt once
+    // per object.
+    OnObjectsChanged(object);
 }
 
 FreeConstraint* MechanicsEngine::AsFreeConstraint(SCGObject object) {
