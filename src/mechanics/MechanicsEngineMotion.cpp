@@ -422,11 +422,21 @@ struct MechanicsEngine::ProbedRates {
         rows_of.resize(forces.size());
     }
 
-    // With parts given, only the objects of the row's part: the others stand still in its probe.
-    void Record(int row, std::vector<int> const* part_of = nullptr, int part = -1) {
+    // With parts given, only the objects of the row's part: the others move in its probe as they
+    // do with no probe, at the rates of moving (empty when they stand still).
+    void Record(int row, std::vector<int> const* part_of = nullptr, int part = -1,
+                std::vector<Rate> const* moving = nullptr) {
         if (row < 0 || std::size_t(row) >= rows.size()) return;
+        auto base = moving ? moving->begin() : std::vector<Rate>::const_iterator();
         for (std::size_t f = 0; f < forces.size(); ++f) {
-            if (part_of && (*part_of)[f] != part) continue;
+            if (part_of && (*part_of)[f] != part) {
+                while (moving && base != moving->end() && base->force < f) ++base;
+                if (moving && base != moving->end() && base->force == f) {
+                    rows[std::size_t(row)].push_back(*base);
+                    rows_of[f].push_back(row);
+                }
+                continue;
+            }
             Rate r;
             r.force = f;
             r.count = forces[f]->NumericRates(r.rate);
@@ -851,26 +861,37 @@ bool MechanicsEngine::NumericComputeInitialForcesByParts(SCReal* forces, ProbedR
     if (!vector.empty() && !still()) return false;
     std::vector<std::int64_t> drawn;
     auto solve = [&]() { SolveNotingDraws(drawn); };
+    // What moves with no probe (a simulated quantity's motion): each object's work and rates
+    // there, which a probe of another part leaves as they are. Empty when all stands still.
+    std::vector<SCReal> baseWork;
+    std::vector<ProbedRates::Rate> moving;
     auto work = [&](ProbeParts::Unit const& u) {
         SCReal total(0);
-        for (std::size_t f = 0; f < rates.forces.size(); ++f)
+        for (std::size_t f = 0; f < rates.forces.size(); ++f) {
             if (parts.forcePart[f] == u.part) total = total + rates.forces[f]->NumericVirtualWork(environment);
+            else if (!baseWork.empty() && !IsExactZero(baseWork[f])) total = total + baseWork[f];
+        }
         forces[u.row] = total;
-        rates.Record(u.row, &parts.forcePart, u.part);
+        rates.Record(u.row, &parts.forcePart, u.part, moving.empty() ? nullptr : &moving);
     };
     if (!scalar.empty()) {
         NumericZeroConstraintVelocities();
         solve();
-        bool const base = still();
-        NumericUnzeroConstraintVelocities();
-        if (!base) {
-            // Something moves without a probe: each unit is probed by itself, as a solve more.
-            made = 1;
-            for (ProbeParts::Unit const& u : parts.units) made += u.component < 0 ? 2 : (u.component == 0 ? 3 : 0);
-            NumericComputeInitialForces(forces, int(rates.rows.size()), &rates);
-            DrawAsSolves(drawn, alone - made);
-            return true;
+        if (!still()) {
+            // Something moves without a probe: its work and rates stand beside each part's probe.
+            for (std::size_t f = 0; f < rates.forces.size(); ++f) {
+                ForceObject* force = rates.forces[f];
+                baseWork.push_back(force->NumericVirtualWork(environment));
+                ProbedRates::Rate r;
+                r.force = f;
+                r.count = force->NumericRates(r.rate);
+                bool stands = true;
+                for (int k = 0; k < r.count; ++k)
+                    stands = stands && r.rate[k].AllFinite() && r.rate[k].AsDouble() == 0.0;
+                if (!stands) moving.push_back(r);
+            }
         }
+        NumericUnzeroConstraintVelocities();
     }
     for (auto const& batch : scalar) {
         if (OutOfWork()) return true;
@@ -907,7 +928,8 @@ bool MechanicsEngine::NumericComputeInitialForcesByParts(SCReal* forces, ProbedR
         }
         solve();
     }
-    DrawAsSolves(drawn, alone - made);
+    // Probed one by one, a figure that moves with no probe takes its base solve besides.
+    DrawAsSolves(drawn, alone - made + (baseWork.empty() ? 0 : 1));
     return true;
 }
 
