@@ -331,6 +331,9 @@ private:
                                                         ProbedRates const& rates, ProbeParts const& parts);
     void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
                                                        ProbedRates const& rates, std::vector<SCReal> const& probed);
+    // Row i of a column whose probe gave the objects the forces probed.
+    static SCReal JacobianEntry(SCReal const* forces, int i, ProbedRates const& rates,
+                                std::vector<SCReal> const& probed);
     // One solve; the first that records into an empty `drawn` leaves there what it drew.
     void SolveNotingDraws(std::vector<std::int64_t>& drawn);
     // Draws from the symbolic model what the given number of solves, each drawing as one that ran, would have.

@@ -596,23 +596,22 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianColumn(SCReal* forc
                                                                     ProbedRates const& rates,
                                                                     std::vector<SCReal> const& probed) {
     if (engine && !rates.drawn.empty()) engine->SymbolicModel().DrawAsRun(rates.drawn);
-    std::vector<char> moved(std::size_t(n), 0);
-    for (std::size_t f = 0; f < rates.forces.size(); ++f) {
-        if (SameNumber(probed[2 * f], rates.first[2 * f]) && SameNumber(probed[2 * f + 1], rates.first[2 * f + 1]))
-            continue;
-        for (int row : rates.rows_of[f]) moved[std::size_t(row)] = 1;
-    }
-    for (int i = 0; i < n; ++i) {
-        // A row whose forces this column left as they were repeats its own probe's work.
-        if (!moved[std::size_t(i)] && forces[i].AllFinite()) {
-            jacobian[i * n + column] = SCReal(0);
-            continue;
-        }
-        SCReal work(0);
-        for (ProbedRates::Rate const& r : rates.rows[std::size_t(i)])
-            work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
-        jacobian[i * n + column] = work - forces[i];
-    }
+    for (int i = 0; i < n; ++i) jacobian[i * n + column] = JacobianEntry(forces, i, rates, probed);
+}
+
+SCReal MechanicsEngine::JacobianEntry(SCReal const* forces, int i, ProbedRates const& rates,
+                                      std::vector<SCReal> const& probed) {
+    // A row whose moving objects this column left with the forces they had repeats its own
+    // probe's work.
+    auto const& row = rates.rows[std::size_t(i)];
+    bool const moved = std::any_of(row.begin(), row.end(), [&](ProbedRates::Rate const& r) {
+        return !SameNumber(probed[2 * r.force], rates.first[2 * r.force]) ||
+               !SameNumber(probed[2 * r.force + 1], rates.first[2 * r.force + 1]);
+    });
+    if (!moved && forces[i].AllFinite()) return SCReal(0);
+    SCReal work(0);
+    for (ProbedRates::Rate const& r : row) work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
+    return work - forces[i];
 }
 
 void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n,
@@ -981,7 +980,33 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* for
     std::vector<std::vector<std::size_t>> batches = parts.Batches(false, last);
     for (auto& batch : parts.Batches(true, last)) batches.push_back(std::move(batch));
     batches.push_back({last});
-    std::vector<SCReal> probed;
+    // A row outside a column's part reads every object as the figure with no probe has it,
+    // unless an object of the column's part moves in that row too (it moves with no probe):
+    // such a row's entry is the same in every column of another part, and is made once.
+    std::vector<int> rowPart(std::size_t(n), -1);
+    for (ProbeParts::Unit const& u : parts.units)
+        if (u.row >= 0 && u.row < n) rowPart[std::size_t(u.row)] = u.part;
+    std::vector<char> reachesOthers(std::size_t(parts.count), 0);
+    for (int i = 0; i < n; ++i)
+        for (ProbedRates::Rate const& r : rates.rows[std::size_t(i)])
+            if (parts.forcePart[r.force] != rowPart[std::size_t(i)]) reachesOthers[std::size_t(parts.forcePart[r.force])] = 1;
+    std::vector<std::vector<int>> partRows(std::size_t(parts.count));
+    for (int i = 0; i < n; ++i)
+        if (rowPart[std::size_t(i)] >= 0) partRows[std::size_t(rowPart[std::size_t(i)])].push_back(i);
+    std::vector<SCReal> outside, probed;
+    auto column = [&](ProbeParts::Unit const& unit) {
+        int const part = unit.part;
+        if (reachesOthers[std::size_t(part)] || rowPart[std::size_t(unit.row)] != part) {
+            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates, probed);
+            return;
+        }
+        if (outside.empty())
+            for (int i = 0; i < n; ++i) outside.push_back(JacobianEntry(forces, i, rates, still));
+        if (engine && !rates.drawn.empty()) engine->SymbolicModel().DrawAsRun(rates.drawn);
+        for (int i = 0; i < n; ++i)
+            if (rowPart[std::size_t(i)] != part) jacobian[i * n + unit.row] = outside[std::size_t(i)];
+        for (int i : partRows[std::size_t(part)]) jacobian[i * n + unit.row] = JacobianEntry(forces, i, rates, probed);
+    };
     for (auto const& batch : batches) {
         if (OutOfWork()) return;
         std::vector<SCReal> saved;
@@ -1003,7 +1028,7 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* for
                 }
             }
             if (finite || batch.size() == 1) {
-                if (finite) NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates, probed);
+                if (finite) column(unit);
                 else NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates);
             } else {
                 alone_again.push_back(u);

@@ -1,5 +1,7 @@
 // The mechanics engine's lists, queries, phases, caches and deletions.
 
+#include <vector>
+
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineSymbolicModelHooks.h"
@@ -284,7 +286,10 @@ void MechanicsEngine::NumericZeroConstraintVelocities() {
 }
 
 void MechanicsEngine::NumericUnzeroConstraintVelocities() {
-    ForEach(mechanicsObjects, [](MechanicsObject* m) { m->NumericUnzeroConstraintVelocity(); });
+    // In the reverse order: of two objects on one constraint, the first to zero it puts it back last.
+    std::vector<MechanicsObject*> zeroed;
+    ForEach(mechanicsObjects, [&zeroed](MechanicsObject* m) { zeroed.push_back(m); });
+    for (auto m = zeroed.rbegin(); m != zeroed.rend(); ++m) (*m)->NumericUnzeroConstraintVelocity();
 }
 
 bool MechanicsEngine::NumericEvaluateModel() {
