@@ -610,7 +610,8 @@ SCReal MechanicsEngine::JacobianEntry(SCReal const* forces, int i, ProbedRates c
     });
     if (!moved && forces[i].AllFinite()) return SCReal(0);
     SCReal work(0);
-    for (ProbedRates::Rate const& r : row) work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
+    for (ProbedRates::Rate const& r : row)
+        work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
     return work - forces[i];
 }
 
@@ -989,7 +990,8 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* for
     std::vector<char> reachesOthers(std::size_t(parts.count), 0);
     for (int i = 0; i < n; ++i)
         for (ProbedRates::Rate const& r : rates.rows[std::size_t(i)])
-            if (parts.forcePart[r.force] != rowPart[std::size_t(i)]) reachesOthers[std::size_t(parts.forcePart[r.force])] = 1;
+            if (parts.forcePart[r.force] != rowPart[std::size_t(i)])
+                reachesOthers[std::size_t(parts.forcePart[r.force])] = 1;
     std::vector<std::vector<int>> partRows(std::size_t(parts.count));
     for (int i = 0; i < n; ++i)
         if (rowPart[std::size_t(i)] >= 0) partRows[std::size_t(rowPart[std::size_t(i)])].push_back(i);
