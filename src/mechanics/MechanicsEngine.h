@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 // The mechanics half of a run: the mechanical objects in two lists of counted
@@ -299,6 +301,11 @@ private:
     bool numericAccelerationsCut = false;
     // The mechanics objects' names as last drawn: the list's version then, where the generator
     // stood after them and its stem; appendedFrom is the version before the latest append.
+    // The motors, prescribed velocities and free constraints by kind and constraint, in list
+    // order, as of the list's version: looked up, never walked.
+    std::map<std::pair<int, gobject const*>, std::vector<MechanicsObject*>> onConstraint;
+    std::uint64_t onConstraintVersion = ~std::uint64_t(0);
+    MechanicsObject* FirstOnConstraint(int code, gobject const* constraint);
     std::uint64_t namedVersion = ~std::uint64_t(0);
     std::uint64_t appendedFrom = ~std::uint64_t(0) - 1;
     std::int64_t namesEnd = 0;
