@@ -100,6 +100,8 @@ public:
 
     CEString const& Stem() const { return m_stem; }
     int64_t Index() const { return m_index; }
+    // Puts the counter where Index() once read, to draw again from there.
+    void SetIndex(int64_t index) { m_index = index; }
 
 protected:
     CEString m_stem;
@@ -134,6 +136,8 @@ public:
     SCName Name(int64_t i) const;
 
     int64_t Index() const { return m_index; }
+    // Puts the counter where Index() once read, to draw again from there.
+    void SetIndex(int64_t index) { m_index = index; }
 
 private:
     void AppendLetters(int64_t i, CEString& text) const;

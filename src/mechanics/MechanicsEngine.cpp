@@ -1,5 +1,6 @@
 #include "mechanics/MechanicsEngine.h"
 
+#include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
@@ -64,14 +65,40 @@ void MechanicsEngine::OnChanged() {
     if (!engine) return;
     // Rebuilt before the variables' next use, once for a run of changes.
     engine->MarkRegenerateVariables();
+    OnObjectsChanged();
+}
+
+void MechanicsEngine::OnObjectsChanged(MechanicsObject* appended) {
+    if (!engine) return;
     engine->MarkVariablesStale();
     accelerationsStale = true;
     numericAccelerationsStale = true;
     for_each_live(forceObjects,
                   [this](gobject* g) { static_cast<MechanicsObject*>(g)->OnMechanicsEngineChanged(this); });
     if (environment) engine->SetMechanicsNameStem(environment->NameStem());
-    InitializeNames();
+    RefreshNames(appended);
     numericAccelerationsComputed = false;
+}
+
+void MechanicsEngine::RefreshNames(MechanicsObject* appended) {
+    auto* generator = dynamic_cast<SimpleNameGenerator*>(engine->ConstraintNameGenerator(cnt_mechanics));
+    bool const same_stem = generator && generator->Stem() == namedStem;
+    // Drawn afresh, the names of the objects named last would be the same again: only an
+    // object appended since draws its own, from where the last left off.
+    if (same_stem && namedVersion == mechanicsObjects.version()) return;
+    if (same_stem && appended && namedVersion == appendedFrom) {
+        generator->SetIndex(namesEnd);
+        appended->InitializeNames(engine);
+        NoteNames(generator);
+        return;
+    }
+    InitializeNames();
+}
+
+void MechanicsEngine::NoteNames(SimpleNameGenerator const* generator) {
+    namedVersion = mechanicsObjects.version();
+    namesEnd = generator ? generator->Index() : 0;
+    namedStem = generator ? generator->Stem() : CEString();
 }
 
 void MechanicsEngine::InitializeNames() {
@@ -80,6 +107,7 @@ void MechanicsEngine::InitializeNames() {
     GeometryEngine* geometry = engine;
     for_each_live(mechanicsObjects,
                   [geometry](gobject* g) { static_cast<MechanicsObject*>(g)->InitializeNames(geometry); });
+    NoteNames(dynamic_cast<SimpleNameGenerator*>(engine->ConstraintNameGenerator(cnt_mechanics)));
 }
 
 int MechanicsEngine::CountFreeAccelerations() {

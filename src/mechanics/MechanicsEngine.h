@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 // The mechanics half of a run: the mechanical objects in two lists of counted
@@ -23,6 +25,7 @@ class FreeConstraint;
 class GeometryEngine;
 class LayoutBudget;
 class MechanicsEnvironment;
+class SimpleNameGenerator;
 class MechanicsObject;
 class Motor;
 class QuantitativeSymEdge;
@@ -114,6 +117,10 @@ public:
     // Regenerates the engine's variables, marks everything stale and draws the
     // mechanics names afresh from the environment's stem.
     void OnChanged();
+    // As OnChanged, for an object that registered its own quantities in the
+    // variable engine: the variables are stale but need no rebuild.
+    // An object just appended to the list names itself; the others keep theirs.
+    void OnObjectsChanged(MechanicsObject* appended = nullptr);
     // Restarts the mechanics-name generator.
     void InitializeNames();
     // 1 per scalar free constraint, 2 per vector one (a free constraint that
@@ -304,6 +311,20 @@ private:
     bool numericAccelerationsComputed = false;
     LayoutBudget const* workBudget = nullptr;
     bool numericAccelerationsCut = false;
+    // The mechanics objects' names as last drawn: the list's version then, where the generator
+    // stood after them and its stem; appendedFrom is the version before the latest append.
+    // The motors, prescribed velocities and free constraints by kind and constraint, in list
+    // order, as of the list's version: looked up, never walked.
+    std::map<std::pair<int, gobject const*>, std::vector<MechanicsObject*>> onConstraint;
+    std::uint64_t onConstraintVersion = ~std::uint64_t(0);
+    MechanicsObject* FirstOnConstraint(int code, gobject const* constraint);
+    std::uint64_t namedVersion = ~std::uint64_t(0);
+    std::uint64_t appendedFrom = ~std::uint64_t(0) - 1;
+    std::int64_t namesEnd = 0;
+    CEString namedStem;
+    // Draws the names anew unless the last drawing stands; an appended object alone draws its own.
+    void RefreshNames(MechanicsObject* appended);
+    void NoteNames(SimpleNameGenerator const* generator);
     // Whether the budget forbids the next probe; notes the cut.
     bool OutOfWork();
     // The probes of one solve change derivative parts, never a real value nor the
@@ -329,6 +350,9 @@ private:
                                                         ProbedRates const& rates, ProbeParts const& parts);
     void NumericComputeForceAccelerationJacobianColumn(SCReal* forces, SCReal* jacobian, int n, int column,
                                                        ProbedRates const& rates, std::vector<SCReal> const& probed);
+    // Row i of a column whose probe gave the objects the forces probed.
+    static SCReal JacobianEntry(SCReal const* forces, int i, ProbedRates const& rates,
+                                std::vector<SCReal> const& probed);
     // One solve; the first that records into an empty `drawn` leaves there what it drew.
     void SolveNotingDraws(std::vector<std::int64_t>& drawn);
     // Draws from the symbolic model what the given number of solves, each drawing as one that ran, would have.

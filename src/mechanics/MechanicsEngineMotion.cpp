@@ -422,11 +422,21 @@ struct MechanicsEngine::ProbedRates {
         rows_of.resize(forces.size());
     }
 
-    // With parts given, only the objects of the row's part: the others stand still in its probe.
-    void Record(int row, std::vector<int> const* part_of = nullptr, int part = -1) {
+    // With parts given, only the objects of the row's part: the others move in its probe as they
+    // do with no probe, at the rates of moving (empty when they stand still).
+    void Record(int row, std::vector<int> const* part_of = nullptr, int part = -1,
+                std::vector<Rate> const* moving = nullptr) {
         if (row < 0 || std::size_t(row) >= rows.size()) return;
+        auto base = moving ? moving->begin() : std::vector<Rate>::const_iterator();
         for (std::size_t f = 0; f < forces.size(); ++f) {
-            if (part_of && (*part_of)[f] != part) continue;
+            if (part_of && (*part_of)[f] != part) {
+                while (moving && base != moving->end() && base->force < f) ++base;
+                if (moving && base != moving->end() && base->force == f) {
+                    rows[std::size_t(row)].push_back(*base);
+                    rows_of[f].push_back(row);
+                }
+                continue;
+            }
             Rate r;
             r.force = f;
             r.count = forces[f]->NumericRates(r.rate);
@@ -586,23 +596,23 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianColumn(SCReal* forc
                                                                     ProbedRates const& rates,
                                                                     std::vector<SCReal> const& probed) {
     if (engine && !rates.drawn.empty()) engine->SymbolicModel().DrawAsRun(rates.drawn);
-    std::vector<char> moved(std::size_t(n), 0);
-    for (std::size_t f = 0; f < rates.forces.size(); ++f) {
-        if (SameNumber(probed[2 * f], rates.first[2 * f]) && SameNumber(probed[2 * f + 1], rates.first[2 * f + 1]))
-            continue;
-        for (int row : rates.rows_of[f]) moved[std::size_t(row)] = 1;
-    }
-    for (int i = 0; i < n; ++i) {
-        // A row whose forces this column left as they were repeats its own probe's work.
-        if (!moved[std::size_t(i)] && forces[i].AllFinite()) {
-            jacobian[i * n + column] = SCReal(0);
-            continue;
-        }
-        SCReal work(0);
-        for (ProbedRates::Rate const& r : rates.rows[std::size_t(i)])
-            work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
-        jacobian[i * n + column] = work - forces[i];
-    }
+    for (int i = 0; i < n; ++i) jacobian[i * n + column] = JacobianEntry(forces, i, rates, probed);
+}
+
+SCReal MechanicsEngine::JacobianEntry(SCReal const* forces, int i, ProbedRates const& rates,
+                                      std::vector<SCReal> const& probed) {
+    // A row whose moving objects this column left with the forces they had repeats its own
+    // probe's work.
+    auto const& row = rates.rows[std::size_t(i)];
+    bool const moved = std::any_of(row.begin(), row.end(), [&](ProbedRates::Rate const& r) {
+        return !SameNumber(probed[2 * r.force], rates.first[2 * r.force]) ||
+               !SameNumber(probed[2 * r.force + 1], rates.first[2 * r.force + 1]);
+    });
+    if (!moved && forces[i].AllFinite()) return SCReal(0);
+    SCReal work(0);
+    for (ProbedRates::Rate const& r : row)
+        work = work + ForceObject::NumericWork(&probed[2 * r.force], r.rate, r.count);
+    return work - forces[i];
 }
 
 void MechanicsEngine::NumericComputeForceAccelerationJacobian(SCReal* forces, SCReal* jacobian, int n,
@@ -851,26 +861,37 @@ bool MechanicsEngine::NumericComputeInitialForcesByParts(SCReal* forces, ProbedR
     if (!vector.empty() && !still()) return false;
     std::vector<std::int64_t> drawn;
     auto solve = [&]() { SolveNotingDraws(drawn); };
+    // What moves with no probe (a simulated quantity's motion): each object's work and rates
+    // there, which a probe of another part leaves as they are. Empty when all stands still.
+    std::vector<SCReal> baseWork;
+    std::vector<ProbedRates::Rate> moving;
     auto work = [&](ProbeParts::Unit const& u) {
         SCReal total(0);
-        for (std::size_t f = 0; f < rates.forces.size(); ++f)
+        for (std::size_t f = 0; f < rates.forces.size(); ++f) {
             if (parts.forcePart[f] == u.part) total = total + rates.forces[f]->NumericVirtualWork(environment);
+            else if (!baseWork.empty() && !IsExactZero(baseWork[f])) total = total + baseWork[f];
+        }
         forces[u.row] = total;
-        rates.Record(u.row, &parts.forcePart, u.part);
+        rates.Record(u.row, &parts.forcePart, u.part, moving.empty() ? nullptr : &moving);
     };
     if (!scalar.empty()) {
         NumericZeroConstraintVelocities();
         solve();
-        bool const base = still();
-        NumericUnzeroConstraintVelocities();
-        if (!base) {
-            // Something moves without a probe: each unit is probed by itself, as a solve more.
-            made = 1;
-            for (ProbeParts::Unit const& u : parts.units) made += u.component < 0 ? 2 : (u.component == 0 ? 3 : 0);
-            NumericComputeInitialForces(forces, int(rates.rows.size()), &rates);
-            DrawAsSolves(drawn, alone - made);
-            return true;
+        if (!still()) {
+            // Something moves without a probe: its work and rates stand beside each part's probe.
+            for (std::size_t f = 0; f < rates.forces.size(); ++f) {
+                ForceObject* force = rates.forces[f];
+                baseWork.push_back(force->NumericVirtualWork(environment));
+                ProbedRates::Rate r;
+                r.force = f;
+                r.count = force->NumericRates(r.rate);
+                bool stands = true;
+                for (int k = 0; k < r.count; ++k)
+                    stands = stands && r.rate[k].AllFinite() && r.rate[k].AsDouble() == 0.0;
+                if (!stands) moving.push_back(r);
+            }
         }
+        NumericUnzeroConstraintVelocities();
     }
     for (auto const& batch : scalar) {
         if (OutOfWork()) return true;
@@ -907,7 +928,8 @@ bool MechanicsEngine::NumericComputeInitialForcesByParts(SCReal* forces, ProbedR
         }
         solve();
     }
-    DrawAsSolves(drawn, alone - made);
+    // Probed one by one, a figure that moves with no probe takes its base solve besides.
+    DrawAsSolves(drawn, alone - made + (baseWork.empty() ? 0 : 1));
     return true;
 }
 
@@ -959,7 +981,34 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* for
     std::vector<std::vector<std::size_t>> batches = parts.Batches(false, last);
     for (auto& batch : parts.Batches(true, last)) batches.push_back(std::move(batch));
     batches.push_back({last});
-    std::vector<SCReal> probed;
+    // A row outside a column's part reads every object as the figure with no probe has it,
+    // unless an object of the column's part moves in that row too (it moves with no probe):
+    // such a row's entry is the same in every column of another part, and is made once.
+    std::vector<int> rowPart(std::size_t(n), -1);
+    for (ProbeParts::Unit const& u : parts.units)
+        if (u.row >= 0 && u.row < n) rowPart[std::size_t(u.row)] = u.part;
+    std::vector<char> reachesOthers(std::size_t(parts.count), 0);
+    for (int i = 0; i < n; ++i)
+        for (ProbedRates::Rate const& r : rates.rows[std::size_t(i)])
+            if (parts.forcePart[r.force] != rowPart[std::size_t(i)])
+                reachesOthers[std::size_t(parts.forcePart[r.force])] = 1;
+    std::vector<std::vector<int>> partRows(std::size_t(parts.count));
+    for (int i = 0; i < n; ++i)
+        if (rowPart[std::size_t(i)] >= 0) partRows[std::size_t(rowPart[std::size_t(i)])].push_back(i);
+    std::vector<SCReal> outside, probed;
+    auto column = [&](ProbeParts::Unit const& unit) {
+        int const part = unit.part;
+        if (reachesOthers[std::size_t(part)] || rowPart[std::size_t(unit.row)] != part) {
+            NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates, probed);
+            return;
+        }
+        if (outside.empty())
+            for (int i = 0; i < n; ++i) outside.push_back(JacobianEntry(forces, i, rates, still));
+        if (engine && !rates.drawn.empty()) engine->SymbolicModel().DrawAsRun(rates.drawn);
+        for (int i = 0; i < n; ++i)
+            if (rowPart[std::size_t(i)] != part) jacobian[i * n + unit.row] = outside[std::size_t(i)];
+        for (int i : partRows[std::size_t(part)]) jacobian[i * n + unit.row] = JacobianEntry(forces, i, rates, probed);
+    };
     for (auto const& batch : batches) {
         if (OutOfWork()) return;
         std::vector<SCReal> saved;
@@ -981,7 +1030,7 @@ void MechanicsEngine::NumericComputeForceAccelerationJacobianByParts(SCReal* for
                 }
             }
             if (finite || batch.size() == 1) {
-                if (finite) NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates, probed);
+                if (finite) column(unit);
                 else NumericComputeForceAccelerationJacobianColumn(forces, jacobian, n, unit.row, rates);
             } else {
                 alone_again.push_back(u);

@@ -1,5 +1,9 @@
 // The mechanics engine's lists, queries, phases, caches and deletions.
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineSymbolicModelHooks.h"
@@ -32,17 +36,6 @@ bool AnyOf(gob_list& list, F f) {
     return any;
 }
 
-template <class T>
-T* FirstOn(gob_list& list, int code, SCGObject const& object) {
-    T* found = nullptr;
-    ForEach(list, [&](MechanicsObject* m) {
-        if (found || m->type() != code) return;
-        auto* candidate = static_cast<T*>(m);
-        if (candidate->Constraint().get() == object.get()) found = candidate;
-    });
-    return found;
-}
-
 } // namespace
 
 void MechanicsEngine::AddForceObject(ForceObject* object) {
@@ -59,22 +52,48 @@ void MechanicsEngine::AddForceObject(ForceObject* object) {
 
 void MechanicsEngine::AddMechanicsObject(MechanicsObject* object) {
     if (!object) return;
+    appendedFrom = mechanicsObjects.version();
     mechanicsObjects.add(object);
     if (engine) {
         object->AddToVariableEngine(FreshVariableEngine(*engine));
         engine->MarkVariablesStale();
     }
-    OnChanged();
+    // The object registered its quantities above: the variable engine takes it
+    // as it stands, and a page of many mechanics objects is not rebuilt once
+    // per object.
+    OnObjectsChanged(object);
+}
+
+MechanicsObject* MechanicsEngine::FirstOnConstraint(int code, gobject const* constraint) {
+    if (onConstraintVersion != mechanicsObjects.version()) {
+        onConstraint.clear();
+        // Every entry, deleted ones too: a lookup takes the first live one, as a walk of the list would.
+        gob_list_iterator it(mechanicsObjects);
+        while (gobject* g = it.next_including_deleted_items()) {
+            gobject const* c = nullptr;
+            if (g->type() == 132) c = static_cast<FreeConstraint*>(g)->Constraint().get();
+            else if (g->type() == 107) c = static_cast<Motor*>(g)->Constraint().get();
+            else if (g->type() == 131) c = static_cast<AppliedVelocity*>(g)->Constraint().get();
+            else continue;
+            onConstraint[{g->type(), c}].push_back(static_cast<MechanicsObject*>(g));
+        }
+        onConstraintVersion = mechanicsObjects.version();
+    }
+    auto const at = onConstraint.find({code, constraint});
+    if (at == onConstraint.end()) return nullptr;
+    for (MechanicsObject* m : at->second)
+        if (m->is_live()) return m;
+    return nullptr;
 }
 
 FreeConstraint* MechanicsEngine::AsFreeConstraint(SCGObject object) {
-    return FirstOn<FreeConstraint>(mechanicsObjects, 132, object);
+    return static_cast<FreeConstraint*>(FirstOnConstraint(132, object.get()));
 }
 
-Motor* MechanicsEngine::AsMotor(SCGObject object) { return FirstOn<Motor>(mechanicsObjects, 107, object); }
+Motor* MechanicsEngine::AsMotor(SCGObject object) { return static_cast<Motor*>(FirstOnConstraint(107, object.get())); }
 
 AppliedVelocity* MechanicsEngine::AsAppliedVelocity(SCGObject object) {
-    return FirstOn<AppliedVelocity>(mechanicsObjects, 131, object);
+    return static_cast<AppliedVelocity*>(FirstOnConstraint(131, object.get()));
 }
 
 bool MechanicsEngine::HasMotorOrAppliedVelocity(SCGObject object) {
@@ -288,7 +307,10 @@ void MechanicsEngine::NumericZeroConstraintVelocities() {
 }
 
 void MechanicsEngine::NumericUnzeroConstraintVelocities() {
-    ForEach(mechanicsObjects, [](MechanicsObject* m) { m->NumericUnzeroConstraintVelocity(); });
+    // In the reverse order: of two objects on one constraint, the first to zero it puts it back last.
+    std::vector<MechanicsObject*> zeroed;
+    ForEach(mechanicsObjects, [&zeroed](MechanicsObject* m) { zeroed.push_back(m); });
+    for (auto m = zeroed.rbegin(); m != zeroed.rend(); ++m) (*m)->NumericUnzeroConstraintVelocity();
 }
 
 bool MechanicsEngine::NumericEvaluateModel() {

@@ -684,6 +684,10 @@ public:
                                    SymScalarList& equations, SymScalarList& initialConditions) override;
     void PostprocessDifferentialEquations(MechanicsEngine* engine, VariableOccurrences& equations) override;
     void InitializeNames(GeometryEngine* engine) override;
+    // A probe of another free coordinate holds this one still: a scalar one's velocity is 0 until
+    // it is put back.
+    void NumericZeroConstraintVelocity() override;
+    void NumericUnzeroConstraintVelocity() override;
 
     // True when the constraint is not a quantitative one.
     bool IsVector() const;
@@ -728,6 +732,8 @@ private:
     SymScalar replacementVariableY;
     SymScalar replacedValue;
     SymScalar replacedValueY;
+    SCReal unzeroedNumericValue = SCReal(0);
+    bool zeroed = false;
     SymScalarList savedComponents;
     SCReal savedNumericValue = SCReal(0);
     s_vector savedNumericVectorValue;

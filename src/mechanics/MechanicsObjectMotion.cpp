@@ -435,6 +435,20 @@ void FreeConstraint::InitializeNames(GeometryEngine* engine) {
     }
 }
 
+void FreeConstraint::NumericZeroConstraintVelocity() {
+    QuantitativeSymEdge* e = Quantitative(constraint);
+    if (!e) return;
+    unzeroedNumericValue = e->SymbolicQuantity().RealValue();
+    e->SetQuantityRealValue(SCReal(unzeroedNumericValue.Value(), 0.0, unzeroedNumericValue.SecondDerivative()));
+    zeroed = true;
+}
+
+void FreeConstraint::NumericUnzeroConstraintVelocity() {
+    QuantitativeSymEdge* e = zeroed ? Quantitative(constraint) : nullptr;
+    zeroed = false;
+    if (e) e->SetQuantityRealValue(unzeroedNumericValue);
+}
+
 void FreeConstraint::RefreshFromVariableEngine(VariableEngine& engine) {
     CVRefreshFromVariableEngine(engine);
     engine.ConsolidateVariables(acceleration);

@@ -5,8 +5,6 @@
 #include "geometry/goblist.h"
 #include "model/FigureAudit.h"
 
-std::uint64_t CFConstruction::s_name_changes = 0;
-
 const CEString& CFConstruction::EmptyCommand() {
     static const CEString empty;
     return empty;
@@ -20,8 +18,9 @@ CFConstruction::~CFConstruction() = default;
 
 void CFConstruction::SetNameField(const CEString& name) {
     if (name == m_name) return;
+    const CEString before = m_name;
     m_name = name;
-    ++s_name_changes;
+    if (m_name_index) m_name_index->OnNameChanged(this, before);
 }
 
 void CFConstruction::ApplyCategoryDefault(const CFStyleMap& defaults, CFStyleCategory category) {

@@ -40,6 +40,17 @@ inline constexpr geometry_type kEnvelopeGeometryType = 24;
 inline constexpr geometry_type kCircleEnvelopeGeometryType = 25;
 inline constexpr geometry_type kParametricCurveGeometryType = 26;
 
+class CFConstruction;
+
+// An index of elements by name field, told of each change of an element's name.
+class CFNameIndex {
+public:
+    virtual void OnNameChanged(CFConstruction* element, const CEString& before) = 0;
+
+protected:
+    ~CFNameIndex() = default;
+};
+
 class CFConstruction {
 public:
     // Every caller passes no style: the element starts with the default style.
@@ -156,9 +167,13 @@ public:
     // name field; the model's lookup index asks such elements for every name.
     bool AnswersForOtherNames() const { return m_answers_for_other_names; }
 
-    // Counts every change of an element's name field, so that name indexes know
-    // when to rebuild.
-    static std::uint64_t NameChangeCount() { return s_name_changes; }
+    // The index the element is listed in, at its position there; told of every change of the
+    // name field from now on.
+    void ListIn(CFNameIndex* index, std::size_t position) {
+        m_name_index = index;
+        m_index_position = position;
+    }
+    std::size_t IndexPosition() const { return m_index_position; }
 
 protected:
     // Every write of the name field goes through here.
@@ -178,9 +193,10 @@ private:
     CEString m_name;
     CEString m_program_name;
 
-    static const CEString& EmptyCommand();
+    CFNameIndex* m_name_index = nullptr;
+    std::size_t m_index_position = 0;
 
-    static std::uint64_t s_name_changes;
+    static const CEString& EmptyCommand();
 };
 
 // A constraint between existing objects; the name field holds the constraint name.

@@ -118,20 +118,40 @@ void CFModel::IndexElement(CFConstruction* element, std::size_t position) {
     const auto [it, fresh] = m_by_name.try_emplace(element->NameField(), Positions{position, {}});
     if (!fresh) it->second.rest.push_back(position);
     if (element->AnswersForOtherNames()) m_other_names.push_back(position);
+    element->ListIn(this, position);
 }
 
-void CFModel::RefreshIndex() {
-    const std::uint64_t changes = CFConstruction::NameChangeCount();
-    if (changes == m_index_names_seen) return;
-    m_by_name.clear();
-    m_other_names.clear();
-    for (std::size_t i = 0; i < m_order.size(); ++i) IndexElement(m_order[i], i);
-    m_index_names_seen = changes;
+void CFModel::OnNameChanged(CFConstruction* element, const CEString& before) {
+    const std::size_t position = element->IndexPosition();
+    if (position >= m_order.size() || m_order[position] != element) return;
+    // Each entry's positions ascend, the first one apart.
+    if (const auto was = m_by_name.find(before); was != m_by_name.end()) {
+        Positions& entry = was->second;
+        if (entry.first == position) {
+            if (entry.rest.empty()) {
+                m_by_name.erase(was);
+            } else {
+                entry.first = entry.rest.front();
+                entry.rest.erase(entry.rest.begin());
+            }
+        } else {
+            const auto at = std::lower_bound(entry.rest.begin(), entry.rest.end(), position);
+            if (at != entry.rest.end() && *at == position) entry.rest.erase(at);
+        }
+    }
+    const auto [it, fresh] = m_by_name.try_emplace(element->NameField(), Positions{position, {}});
+    if (fresh) return;
+    Positions& entry = it->second;
+    if (position < entry.first) {
+        entry.rest.insert(entry.rest.begin(), entry.first);
+        entry.first = position;
+    } else {
+        entry.rest.insert(std::lower_bound(entry.rest.begin(), entry.rest.end(), position), position);
+    }
 }
 
 template <class Test>
 CFConstruction* CFModel::FirstAnswering(const CEString& name, Test test) {
-    RefreshIndex();
     const auto it = m_by_name.find(name);
     const Positions* positions = it == m_by_name.end() ? nullptr : &it->second;
     const std::size_t count = positions ? 1 + positions->rest.size() : 0;

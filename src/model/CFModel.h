@@ -39,7 +39,7 @@ class SymExpression;
 extern CEString theImageName;
 
 // The construction model of one run, built command by command.
-class CFModel {
+class CFModel : private CFNameIndex {
 public:
     // The largest magnitude a number of the program may have: sums, differences and squares of
     // numbers up to this size stay finite, so every length, extent and centre made from them
@@ -685,7 +685,8 @@ private:
     // index lists for it and those that answer for other names; callers check.
     template <class Test>
     CFConstruction* FirstAnswering(const CEString& name, Test test);
-    void RefreshIndex();
+    // Moves the element's position from the entry of its former name to that of its new one.
+    void OnNameChanged(CFConstruction* element, const CEString& before) override;
     // GeneratesType, leaving out the constraints the current line added.
     geometry_type GeneratesTypeBesideLineConstraints(const CEString& name);
     void IndexElement(CFConstruction* element, std::size_t position);
@@ -702,7 +703,6 @@ private:
     };
     std::unordered_map<std::wstring, Positions> m_by_name;
     std::vector<std::size_t> m_other_names;
-    std::uint64_t m_index_names_seen = 0;
     GeometryEngineNameBasedInterface* m_nbi = nullptr;
 };
 

@@ -232,7 +232,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     };
     int solves = 0;
     std::size_t steps_run = 0;
-    auto spent = [&]() { return solves >= kMostOtherSolutionSolves || steps_run >= kMostOtherSolutionSteps; };
+    // The run's budget bounds the search too: a solve of a figure with held relations may take long.
+    auto spent = [&]() {
+        return solves >= kMostOtherSolutionSolves || steps_run >= kMostOtherSolutionSteps || LayoutOutOfTime();
+    };
     auto solve = [&]() {
         ++solves;
         const bool solved = engine->ResolveConstraints(false) == 0;

@@ -134,7 +134,10 @@ public:
     // the search stops proposing re-solved moves after kResolveStepLimit of them.
     int resolve_steps = 0;
     static constexpr int kResolveStepLimit = 300;
-    bool ResolveBudgetSpent() const { return resolve_steps >= kResolveStepLimit; }
+    // The re-solves of a level that judges again what a lower level missed.
+    static constexpr int kSecondChanceResolveSteps = 30;
+    int resolve_step_end = kResolveStepLimit;
+    bool ResolveBudgetSpent() const { return resolve_steps >= kResolveStepLimit || resolve_steps >= resolve_step_end; }
     CFModel* model = nullptr;
     GeometryEngineNameBasedInterface* interface = nullptr;
     CEStringIntMap* name_map = nullptr;

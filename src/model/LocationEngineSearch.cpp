@@ -525,12 +525,19 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
 bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
     const int n = last_resolve_level + plain_phases - first_resolve_level;
     if (n < 0) return true;
+    bool missed = false;
     for (int p = 1; p <= n + 1; ++p) {
         phase = p;
         if (CountActiveRules() == 0) continue;
+        // A level judged again after a lower one missed a rule searches briefly: a fresh
+        // placement meets the rules sooner than a long search from one that missed them.
+        resolve_step_end = missed ? resolve_steps + kSecondChanceResolveSteps : kResolveStepLimit;
+        const bool met = FindValidGeometryOneShot(nbi, map);
+        resolve_step_end = kResolveStepLimit;
         // A re-solve below the whole model leaves out the constraints of the later levels, which
         // may be what places a rule's points: a rule it cannot meet is judged again at the next.
-        if (!FindValidGeometryOneShot(nbi, map) && (p <= plain_phases || p == n + 1)) return false;
+        if (!met && (p <= plain_phases || p == n + 1)) return false;
+        if (!met) missed = true;
     }
     return true;
 }

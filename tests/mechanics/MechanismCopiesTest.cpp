@@ -15,6 +15,7 @@
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsObject.h"
 #include "numeric/LayoutWork.h"
+#include "symgeometry/SymEdge.h"
 
 namespace {
 
@@ -117,6 +118,71 @@ TEST(MechanismCopies, TheirProbesShareTheirSolves) {
     EXPECT_GT(few.solves, 0.0);
     EXPECT_LE(more.solves, few.solves + 1.0) << few.solves << " " << more.solves;
     EXPECT_NEAR(more.numeric, few.numeric, 1e-12 * (1 + std::fabs(few.numeric)));
+}
+
+// Midway through a simulation the freed lengths move: a probe of one copy's coordinate holds the
+// others still, so one solve still probes a coordinate of every copy (each copy was probed in
+// solves of its own before, while the others moved), and each copy's acceleration is the one it
+// has beside fewer copies.
+struct Moving {
+    double solves = 0;
+    double first = 0;
+};
+
+Moving MovingAccelerations(int n) {
+    Copies copies(n);
+    MechanicsEngine& m = copies.mechanics();
+    for_each_live(m.MechanicsObjects(), [](gobject* g) {
+        if (g->type() != kFreeConstraintType) return;
+        QuantitativeSymEdge* q =
+            MechanicsEngine::AsQuantitativeSymEdge(static_cast<FreeConstraint*>(g)->Constraint().get());
+        if (!q) return;
+        SCReal const s = q->SymbolicQuantity().RealValue();
+        q->SetQuantityRealValue(SCReal(s.Value(), 0.3, 0.0));
+    });
+    std::uint64_t const one = LayoutWorkDone();
+    m.NumericResolveConstraints();
+    std::uint64_t const solve = LayoutWorkDone() - one;
+    std::uint64_t const before = LayoutWorkDone();
+    EXPECT_TRUE(m.NumericComputeFreeAccelerations());
+    Moving moving;
+    moving.solves = solve > 0 ? double(LayoutWorkDone() - before) / double(solve) : 0;
+    FreeConstraint* first = copies.First();
+    EXPECT_NE(first, nullptr);
+    if (first) moving.first = first->NumericAcceleration().AsDouble();
+    return moving;
+}
+
+TEST(MechanismCopies, TheirMovingProbesShareTheirSolves) {
+    Moving const few = MovingAccelerations(3);
+    Moving const more = MovingAccelerations(12);
+    EXPECT_GT(few.solves, 0.0);
+    EXPECT_LE(more.solves, few.solves + 1.0) << few.solves << " " << more.solves;
+    EXPECT_TRUE(std::isfinite(few.first));
+    EXPECT_NEAR(more.first, few.first, 1e-12 * (1 + std::fabs(few.first)));
+}
+
+// Each mechanics object draws its names as it is added; drawn afresh for all of them at once
+// they are the same names.
+TEST(MechanismCopies, TheirNamesAreThoseDrawnAfresh) {
+    Copies copies(4);
+    MechanicsEngine& m = copies.mechanics();
+    auto names = [&m]() {
+        std::vector<CEString> all;
+        for_each_live(m.MechanicsObjects(), [&all](gobject* g) {
+            if (g->type() != 107) return;
+            auto* motor = static_cast<Motor*>(g);
+            all.push_back(motor->PositionName().AsString());
+            all.push_back(motor->VelocityName().AsString());
+        });
+        return all;
+    };
+    std::vector<CEString> const drawn = names();
+    ASSERT_EQ(drawn.size(), 8u);
+    m.InitializeNames();
+    EXPECT_EQ(names(), drawn);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) EXPECT_NE(drawn[i], drawn[j]);
 }
 
 } // namespace
