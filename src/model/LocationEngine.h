@@ -63,8 +63,10 @@ public:
     bool HaveFixedObjects() const;
     bool HaveMovableObjects() const;
     // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal
-    // within 1e-8.
-    double IdenticalGeometryEnergy() const;
+    // within 1e-8. With parted_only, only the pairs the search or the solve could part: two
+    // fixed objects the solve does not place (a point given on a corner given by coordinates)
+    // stand where the program put them.
+    double IdenticalGeometryEnergy(bool parted_only = false) const;
     // A hundred-millionth of the figure's unit: the search takes two places closer than this
     // for one, at every size of figure.
     static double CloseLength();
