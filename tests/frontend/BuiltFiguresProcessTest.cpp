@@ -52,8 +52,42 @@ double Turn(const std::pair<double, double>& p, const std::pair<double, double>&
     return (q.first - p.first) * (r.second - p.second) - (q.second - p.second) * (r.first - p.first);
 }
 
+// "" when the point stands at one of the places.
+std::string AtOneOf(const Points& points, const std::string& name, const std::vector<std::pair<double, double>>& places) {
+    std::string last;
+    for (const auto& [x, y] : places) {
+        last = At(points, name, x, y);
+        if (last.empty()) return "";
+    }
+    return last;
+}
+
 std::vector<Row> Rows() {
     std::vector<Row> rows;
+    // The ellipse with foci (-4, 0) and (4, 0) through (0, 3): semi-axes 5 and 3.
+    const std::string ellipse = "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\n";
+    const std::string hyperbola = "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 4 0\nhyperbola h F1 F2 P\n";
+    rows.push_back({"a tangent of given slope to an ellipse", ellipse + "line t\ncurvetangent e t T\nslope t 0\n",
+                    [](const Points& at) { return AtOneOf(at, "T", {{0, 3}, {0, -3}}); }});
+    rows.push_back({"a tangent of given slope to an ellipse, its contact on the side a location line names",
+                    ellipse + "line t\ncurvetangent e t T\nslope t 0\ncoordinates Q 0 10\nsameside T Q F1F2\n",
+                    [](const Points& at) { return At(at, "T", 0, 3); }});
+    // x^2/25 + y^2/9 = 1 runs along (1, 1) where y = -9x/25.
+    rows.push_back({"a tangent of given direction to an ellipse",
+                    ellipse + "line t\ncurvetangent e t T\ndirection t pi/4\n", [](const Points& at) {
+                        const double x = 25 / std::sqrt(34.0);
+                        return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
+                    }});
+    // x^2/16 - y^2/9 = 1 runs along (1, 2) at (32, 9)/sqrt(55) and its opposite.
+    rows.push_back({"a tangent of given slope to a hyperbola",
+                    hyperbola + "line t\ncurvetangent h t T\nslope t 2\n", [](const Points& at) {
+                        const double r = std::sqrt(55.0);
+                        return AtOneOf(at, "T", {{32 / r, 9 / r}, {-32 / r, -9 / r}});
+                    }});
+    // y = x^2/4 has slope 1 at x = 2.
+    rows.push_back({"a tangent of given slope to a parabola",
+                    "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline t\ncurvetangent p t T\nslope t 1\n",
+                    [](const Points& at) { return At(at, "T", 2, 1); }});
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
                     "insidetriangle P A B C\ncoordinates U 0 0\n",
