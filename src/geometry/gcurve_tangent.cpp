@@ -383,7 +383,8 @@ std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
     if (dynamic_cast<gellipse*>(curve)) {
         places = conic_contacts(curve, d);
     } else {
-        for (SCReal const& t : parameters_along(curve, d, slope->from(), slope->to())) places.push_back(curve->evaluate(t));
+        for (SCReal const& t : parameters_along(curve, d, slope->from(), slope->to()))
+            places.push_back(curve->evaluate(t));
     }
     for (s_point const& p : places) {
         if (!p.x.IsFinite() || !p.y.IsFinite() || distance(p, here) < tolerance) continue;

@@ -53,7 +53,8 @@ double Turn(const std::pair<double, double>& p, const std::pair<double, double>&
 }
 
 // "" when the point stands at one of the places.
-std::string AtOneOf(const Points& points, const std::string& name, const std::vector<std::pair<double, double>>& places) {
+std::string AtOneOf(const Points& points, const std::string& name,
+                    const std::vector<std::pair<double, double>>& places) {
     std::string last;
     for (const auto& [x, y] : places) {
         last = At(points, name, x, y);
@@ -68,7 +69,9 @@ std::vector<Row> Rows() {
     const std::string ellipse = "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\n";
     const std::string hyperbola = "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 4 0\nhyperbola h F1 F2 P\n";
     rows.push_back({"a tangent of given slope to an ellipse", ellipse + "line t\ncurvetangent e t T\nslope t 0\n",
-                    [](const Points& at) { return AtOneOf(at, "T", {{0, 3}, {0, -3}}); }});
+                    [](const Points& at) {
+                        return AtOneOf(at, "T", {{0, 3}, {0, -3}});
+                    }});
     rows.push_back({"a tangent of given slope to an ellipse, its contact on the side a location line names",
                     ellipse + "line t\ncurvetangent e t T\nslope t 0\ncoordinates Q 0 10\nsameside T Q F1F2\n",
                     [](const Points& at) { return At(at, "T", 0, 3); }});
@@ -79,8 +82,8 @@ std::vector<Row> Rows() {
                         return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
                     }});
     // x^2/16 - y^2/9 = 1 runs along (1, 2) at (32, 9)/sqrt(55) and its opposite.
-    rows.push_back({"a tangent of given slope to a hyperbola",
-                    hyperbola + "line t\ncurvetangent h t T\nslope t 2\n", [](const Points& at) {
+    rows.push_back({"a tangent of given slope to a hyperbola", hyperbola + "line t\ncurvetangent h t T\nslope t 2\n",
+                    [](const Points& at) {
                         const double r = std::sqrt(55.0);
                         return AtOneOf(at, "T", {{32 / r, 9 / r}, {-32 / r, -9 / r}});
                     }});
