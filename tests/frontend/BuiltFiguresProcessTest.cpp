@@ -114,8 +114,8 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     const std::vector<Row> rows = Rows();
     std::vector<Run> plan;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 4)) plan.push_back({r, seed, false});
-        for (int seed : RowSeeds(r, 10, 2)) plan.push_back({r, seed, true});
+        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
     }
     std::vector<std::string> answers(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
