@@ -57,7 +57,8 @@ int Diagnostics(const std::string& program, const std::vector<std::string>& args
     const std::string json = out.str();
     if (status != 0 || json.find("\"seed\"") == std::string::npos) return -1;
     int count = 0;
-    for (std::size_t at = json.find("\"line\": "); at != std::string::npos; at = json.find("\"line\": ", at + 1)) ++count;
+    for (std::size_t at = json.find("\"line\": "); at != std::string::npos; at = json.find("\"line\": ", at + 1))
+        ++count;
     return count;
 }
 

@@ -64,6 +64,21 @@ void LocationEngine::SetRuleExactFlags(bool pins) {
     OnChangedGeometry();
 }
 
+bool LocationEngine::FoldedPolygon() const {
+    const double length = CloseLength();
+    for (const std::vector<int>& corners : polygon_corners) {
+        for (std::size_t u = 0; u < corners.size(); ++u) {
+            for (std::size_t v = u + 1; v < corners.size(); ++v) {
+                const int i = corners[u], j = corners[v];
+                if (i < 0 || j < 0 || i >= static_cast<int>(objects.size()) || j >= static_cast<int>(objects.size()))
+                    continue;
+                if (objects[i].is_close(objects[j], length)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 void LocationEngine::AddDistinctPointsRule() {
     std::vector<int> points;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -160,7 +175,7 @@ double LocationEngine::CloseLength() { return 1e-8 * figure_unit(); }
 
 double LocationEngine::CloseSweep() { return std::max(1e-8, CloseLength()); }
 
-double LocationEngine::IdenticalGeometryEnergy(bool parted_only) const {
+double LocationEngine::IdenticalGeometryEnergy() const {
     // Close values have the same kind and first slots less than CloseSweep apart: sorted by kind
     // and first slot, each object meets the run that follows it within that distance. Objects
     // whose first slot is not a finite number cannot be ordered and meet every other object.
@@ -188,19 +203,13 @@ double LocationEngine::IdenticalGeometryEnergy(bool parted_only) const {
     });
     const std::vector<int>& order = m_identical_order;
     const double sweep = CloseSweep(), length = CloseLength();
-    std::vector<bool> given;
-    if (parted_only) given = ExactFlags(false);
-    auto is_given = [&](int i) { return i < static_cast<int>(given.size()) && given[i]; };
-    auto counts = [&](int i, int j) {
-        return (is_given(i) && is_given(j)) ? false : objects[i].is_close(objects[j], length);
-    };
     double pairs = 0.0;
     for (std::size_t u = 0; u < order.size(); ++u) {
         const basic_geomobj& value = objects[order[u]];
         for (std::size_t v = u + 1; v < order.size(); ++v) {
             const basic_geomobj& other = objects[order[v]];
             if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < sweep)) break;
-            pairs += counts(order[u], order[v]) ? 1.0 : 0.0;
+            pairs += value.is_close(other, length) ? 1.0 : 0.0;
         }
     }
     std::vector<char> is_unordered(n, 0);
@@ -208,7 +217,7 @@ double LocationEngine::IdenticalGeometryEnergy(bool parted_only) const {
     for (int i : unordered) {
         for (int j = 0; j < n; ++j) {
             if (j == i || (is_unordered[j] && j < i)) continue;
-            pairs += counts(i, j) ? 1.0 : 0.0;
+            pairs += objects[i].is_close(objects[j], length) ? 1.0 : 0.0;
         }
     }
     return pairs;

@@ -63,10 +63,8 @@ public:
     bool HaveFixedObjects() const;
     bool HaveMovableObjects() const;
     // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal
-    // within 1e-8. With parted_only, only the pairs the search or the solve could part: two
-    // fixed objects the solve does not place (a point given on a corner given by coordinates)
-    // stand where the program put them.
-    double IdenticalGeometryEnergy(bool parted_only = false) const;
+    // within 1e-8.
+    double IdenticalGeometryEnergy() const;
     // A hundred-millionth of the figure's unit: the search takes two places closer than this
     // for one, at every size of figure.
     static double CloseLength();
@@ -179,6 +177,13 @@ public:
     // Every rule's exact flags afresh, with or without the pins.
     void SetRuleExactFlags(bool pins);
     bool pins_used = false;
+    // The corners of each polygon of the program, by index; a corner the engine does not hold
+    // is left out.
+    std::vector<std::vector<int>> polygon_corners;
+    // Whether two corners of one polygon stand at one place: the polygon is folded onto itself
+    // and draws fewer corners than it names, which the figure's check refuses. Other points at
+    // one place (two given on one corner, two midpoints of one side) are the program's own.
+    bool FoldedPolygon() const;
     // Whether the re-solve after the move took every point it moved more than half the way back;
     // false for a move of anything but points.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;

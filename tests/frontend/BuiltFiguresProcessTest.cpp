@@ -65,6 +65,18 @@ std::string AtOneOf(const Points& points, const std::string& name,
 
 std::vector<Row> Rows() {
     std::vector<Row> rows;
+    // Two points the figure itself puts at one place, not corners of one polygon.
+    rows.push_back({"a point inside a triangle beside two midpoints of one side",
+                    "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
+                    "insidetriangle P A B C\nmidpoint M A B\nmidpoint N B A\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"A", "B", "C", "P"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &p = at.at("P");
+                        if (!(Turn(a, b, p) > 0 && Turn(b, c, p) > 0 && Turn(c, a, p) > 0)) return "P is not inside";
+                        const std::string m = At(at, "M", 7, 0);
+                        return m.empty() ? At(at, "N", 7, 0) : m;
+                    }});
     // The ellipse with foci (-4, 0) and (4, 0) through (0, 3): semi-axes 5 and 3.
     const std::string ellipse = "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\n";
     const std::string hyperbola = "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 4 0\nhyperbola h F1 F2 P\n";
