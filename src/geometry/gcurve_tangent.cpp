@@ -6,6 +6,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeCurve.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 
 namespace {
@@ -285,6 +286,115 @@ std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_v
     return found;
 }
 
+std::vector<s_point> construct_p_curve_slope::conic_contacts(gcurve* curve, s_vector d) {
+    std::vector<s_point> found;
+    auto* conic = dynamic_cast<gellipse*>(curve);
+    if (!conic) return found;
+    s_ellipse const& value = conic->ellipse();
+    if (value.type != ellipse_type && value.type != hyperbola_type && value.type != parabola_type) return found;
+    quadratic_form q, dual;
+    value.get_quadratic_form(q);
+    // The adjugate: the dual conic up to a factor, whatever the figure's size.
+    q.dual(dual);
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            m[i][j] = dual.matrix[i][j].AsDouble();
+            if (!std::isfinite(m[i][j])) return found;
+        }
+    double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
+    double const nx = -dy, ny = dx;
+    // The lines nx x + ny y + c = 0 tangent to the conic: the dual form vanishes on (nx, ny, c).
+    double const a = m[2][2], b = 2 * (m[0][2] * nx + m[1][2] * ny),
+                 c = m[0][0] * nx * nx + 2 * m[0][1] * nx * ny + m[1][1] * ny * ny;
+    double const size = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    if (!(size > 0) || !std::isfinite(size)) return found;
+    std::vector<double> offsets;
+    if (std::fabs(a) <= 1e-12 * size) {
+        // A parabola's tangents: one for each direction but its axis's.
+        if (std::fabs(b) > 1e-12 * size) offsets.push_back(-c / b);
+    } else {
+        double discriminant = b * b - 4 * a * c;
+        if (discriminant < 0 && discriminant > -1e-12 * b * b) discriminant = 0;
+        if (discriminant >= 0) {
+            double const root = std::sqrt(discriminant);
+            // The larger root first, the other from their product, so that neither cancels.
+            double const big = b >= 0 ? -0.5 * (b + root) : -0.5 * (b - root);
+            if (big != 0) {
+                offsets.push_back(big / a);
+                if (discriminant > 0) offsets.push_back(c / big);
+            } else {
+                offsets.push_back(0);
+            }
+        }
+    }
+    for (double offset : offsets) {
+        double const l[3] = {nx, ny, offset};
+        double t[3];
+        for (int i = 0; i < 3; ++i) t[i] = m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2];
+        if (!(std::fabs(t[2]) > 0)) continue;
+        s_point const p(SCReal(t[0] / t[2]), SCReal(t[1] / t[2]));
+        if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) found.push_back(p);
+    }
+    return found;
+}
+
+bool construct_p_curve_slope::has_place_along(gcurve* curve, s_vector d, SCReal from, SCReal to) {
+    if (dynamic_cast<gellipse*>(curve)) return !conic_contacts(curve, d).empty();
+    return !parameters_along(curve, d, from, to).empty();
+}
+
+bool construct_p_curve_slope::chosen_contact(s_point& place, SCReal& t) {
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    auto* curve = dynamic_cast<gcurve*>(slope->curve());
+    s_vector d;
+    if (!curve || !slope->wanted_direction(d)) return false;
+    // As the other steps choose between their solutions: the one nearest where the point is.
+    s_point const here = As<gbasic_geomobj>(m_output.get())->as_point();
+    bool have = false;
+    double best = 0;
+    for (s_point const& p : conic_contacts(curve, d)) {
+        double const distance = std::hypot(p.x.AsDouble() - here.x.AsDouble(), p.y.AsDouble() - here.y.AsDouble());
+        if (!std::isfinite(distance)) continue;
+        if (!have || distance < best) {
+            place = p;
+            best = distance;
+            have = true;
+        }
+    }
+    if (!have) return false;
+    numeric_result scratch;
+    SCReal parameter;
+    curve->project_point_on_curve(place, parameter, scratch);
+    t = parameter;
+    return true;
+}
+
+std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
+    std::vector<basic_geomobj> found;
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    auto* curve = dynamic_cast<gcurve*>(slope->curve());
+    s_vector d;
+    if (!curve || !inputs_exist() || !m_output->exists() || !slope->wanted_direction(d)) return found;
+    auto* out = As<gbasic_geomobj>(m_output.get());
+    s_point const here = out->as_point();
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
+    std::vector<s_point> places;
+    if (dynamic_cast<gellipse*>(curve)) {
+        places = conic_contacts(curve, d);
+    } else {
+        for (SCReal const& t : parameters_along(curve, d, slope->from(), slope->to()))
+            places.push_back(curve->evaluate(t));
+    }
+    for (s_point const& p : places) {
+        if (!p.x.IsFinite() || !p.y.IsFinite() || distance(p, here) < tolerance) continue;
+        basic_geomobj value = out->value();
+        value.set_center(p);
+        found.push_back(value);
+    }
+    return found;
+}
+
 bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
     auto* slope = As<gcurve_slope_point>(m_edge.get());
     auto* curve = dynamic_cast<gcurve*>(slope->curve());
@@ -311,11 +421,14 @@ bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
 void construct_p_curve_slope::do_construction() {
     auto* curve = dynamic_cast<gcurve*>(As<gcurve_slope_point>(m_edge.get())->curve());
     SCReal t;
-    if (!curve || !chosen_parameter(t)) {
+    s_point p;
+    // A conic's contact is read from its form, not sought along its parameter.
+    const bool conic = dynamic_cast<gellipse*>(curve) != nullptr;
+    if (!curve || !(conic ? chosen_contact(p, t) : chosen_parameter(t))) {
         make_outputs_non_existant();
         return;
     }
-    s_point const p = curve->evaluate(t);
+    if (!conic) p = curve->evaluate(t);
     if (!p.x.IsFinite() || !p.y.IsFinite()) {
         make_outputs_non_existant();
         return;

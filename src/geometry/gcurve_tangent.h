@@ -135,13 +135,26 @@ public:
     void do_construction() override;
     void set_output_dof() override;
     SCGObject output() override { return m_output; }
+    // The curve's other points where its tangent runs the wanted way: a conic's other contact,
+    // a graph's other parameters.
+    std::vector<basic_geomobj> other_solutions() override;
 
     // Every parameter of [from, to] where the curve's direction is parallel to d, ascending.
     static std::vector<SCReal> parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to);
+    // Where the curve is an ellipse, a hyperbola or a parabola: its points whose tangent runs
+    // along d, the poles of the tangents of that direction read from the dual form (two, one
+    // or none; a hyperbola has none along or between its asymptotes). Empty for other curves.
+    static std::vector<s_point> conic_contacts(gcurve* curve, s_vector d);
+    // Whether the curve has a point whose tangent runs along d: for a conic any of its
+    // contacts, else a parameter of [from, to].
+    static bool has_place_along(gcurve* curve, s_vector d, SCReal from, SCReal to);
 
 protected:
     // The chosen parameter; false when there is none.
     bool chosen_parameter(SCReal& t);
+    // The chosen contact of a conic, with its parameter; false when the curve is none or has
+    // no such point.
+    bool chosen_contact(s_point& place, SCReal& t);
 
     SCGObject m_edge;
     SCGObject m_output;

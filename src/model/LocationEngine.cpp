@@ -64,6 +64,21 @@ void LocationEngine::SetRuleExactFlags(bool pins) {
     OnChangedGeometry();
 }
 
+bool LocationEngine::FoldedPolygon() const {
+    const double length = CloseLength();
+    for (const std::vector<int>& corners : polygon_corners) {
+        for (std::size_t u = 0; u < corners.size(); ++u) {
+            for (std::size_t v = u + 1; v < corners.size(); ++v) {
+                const int i = corners[u], j = corners[v];
+                if (i < 0 || j < 0 || i >= static_cast<int>(objects.size()) || j >= static_cast<int>(objects.size()))
+                    continue;
+                if (objects[i].is_close(objects[j], length)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 void LocationEngine::AddDistinctPointsRule() {
     std::vector<int> points;
     for (std::size_t i = 0; i < objects.size(); ++i) {

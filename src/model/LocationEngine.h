@@ -180,6 +180,13 @@ public:
     // Every rule's exact flags afresh, with or without the pins.
     void SetRuleExactFlags(bool pins);
     bool pins_used = false;
+    // The corners of each polygon of the program, by index; a corner the engine does not hold
+    // is left out.
+    std::vector<std::vector<int>> polygon_corners;
+    // Whether two corners of one polygon stand at one place: the polygon is folded onto itself
+    // and draws fewer corners than it names, which the figure's check refuses. Other points at
+    // one place (two given on one corner, two midpoints of one side) are the program's own.
+    bool FoldedPolygon() const;
     // Whether the re-solve after the move took every point it moved more than half the way back;
     // false for a move of anything but points.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;

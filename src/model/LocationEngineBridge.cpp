@@ -377,6 +377,15 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         engine->SettleFollowedRules(before, angles);
         engine->circle_riders = CircleRiderList(m_constructions, nbi, *engine, map);
     }
+    engine->polygon_corners.clear();
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* polygon = dynamic_cast<CFConstructPolygon*>(element);
+        if (!polygon || element->IsDisabled()) continue;
+        std::vector<int> corners;
+        for (const CEString& vertex : polygon->m_vertices)
+            if (const int index = EnginePoint(engine, map, vertex); index >= 0) corners.push_back(index);
+        if (corners.size() >= 2) engine->polygon_corners.push_back(std::move(corners));
+    }
     engine->AddDistinctPointsRule();
 }
 

@@ -556,9 +556,9 @@ bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& 
     annealer anneal(&step);
     anneal.checker = &step;
     anneal.do_anneal();
-    // Points the solve put on one place (corners of a polygon drawn to where their sketches
-    // meet the circle) are no figure the final check keeps either.
-    return !HasViolatedRule() && step.Unmade() == 0 && IdenticalEnergyNow() == 0.0;
+    // Corners of a polygon the solve put on one place (drawn to where their sketches meet the
+    // circle) are no figure the final check keeps either.
+    return !HasViolatedRule() && step.Unmade() == 0 && !FoldedPolygon();
 }
 
 bool LocationEngine::FindValidGeometry(bool resolve) {

@@ -93,8 +93,7 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     // A direction the curve never takes in the range leaves the constraint refused, rather than
     // a plan whose point cannot be placed.
     s_vector wanted;
-    if (made->wanted_direction(wanted) && !construct_p_curve_slope::parameters_along(f, wanted, from, to).empty())
-        return true;
+    if (made->wanted_direction(wanted) && construct_p_curve_slope::has_place_along(f, wanted, from, to)) return true;
     replacement_edge.reset();
     return false;
 }
@@ -195,7 +194,9 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_direction_rule(kTypeFunction),
             new curve_tangent_direction_rule(kTypePolarFunction),
             new curve_tangent_direction_rule(kTypeParametricCurve),
-            new curve_tangent_direction_rule(kTypeDraggableParametricCurve)} {
+            new curve_tangent_direction_rule(kTypeDraggableParametricCurve),
+            new curve_tangent_direction_rule(kTypeEllipse),
+            new curve_tangent_direction_rule(kTypeCentralConic)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 
