@@ -1089,6 +1089,42 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     for (const std::vector<std::string>& settings :
          {std::vector<std::string>{"seed=2"}, std::vector<std::string>{"seed=1", "nooptimize"}})
         rows.push_back({"app_locus.lmb", settings});
+    // Outputs that moved when another was asked, at seeds 1 to 5, plain and with nooptimize:
+    // a simulation that the page framed (the drawings after it showed the figure somewhere in
+    // its motion), and an envelope beside a family, whose members' drawing in the "dxf" left the
+    // curves planned anew (the "svg" then framed them at another scale).
+    const std::map<std::string, std::string> moved = {
+        {"a simulated pendulum",
+         "coordinates O 0 0\ndirection OB 2.27079632679490 name=theta\nmass B 1\n"
+         "simulate theta duration=2 vertical=true\n"},
+        {"an envelope of a circle's perpendiculars",
+         "circle k O\nparametric P k t\nfamily F PQ t 0 6.2831853 count=8\nline g\nperpendicular g OP\n"
+         "envelope E g t 0 6.2831853\n"},
+    };
+    for (const auto& [name, program] : moved) {
+        programs[name] = program;
+        for (int seed = 1; seed <= 5; ++seed)
+            for (bool nooptimize : {false, true}) {
+                std::vector<std::string> settings = {"seed=" + std::to_string(seed)};
+                if (nooptimize) settings.push_back("nooptimize");
+                rows.push_back({name, settings});
+            }
+    }
+    // Generated programs, plain and in degrees, each at a seed of 1 to 3 in turn, plain and with
+    // nooptimize (LUMBRA_TEST_SEEDS=all runs every seed).
+    std::string error;
+    const auto generated = ScriptPrograms(
+        {std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/check_listings.py", "--programs", "4"}, &error);
+    EXPECT_FALSE(generated.empty()) << error;
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        programs[generated[i].first] = generated[i].second;
+        for (bool nooptimize : {false, true})
+            for (int seed : RowSeeds(2 * i + nooptimize, 3, 1)) {
+                std::vector<std::string> settings = {"seed=" + std::to_string(seed)};
+                if (nooptimize) settings.push_back("nooptimize");
+                rows.push_back({generated[i].first, settings});
+            }
+    }
     // Each output's option and its member; the first run of a row asks them all.
     const std::vector<std::pair<std::string, std::string>> outputs = {
         {"dxf", ".dxf"}, {"xml", ".xml"}, {"svg", ".svg"}, {"app", ".app"}, {"lumbra_export_test", ".lmb"}};

@@ -465,22 +465,11 @@ namespace {
 // Generated programs, plain and written in degrees, by their labels (the generator's own check
 // script writes them).
 std::vector<std::pair<std::string, std::string>> GeneratedPrograms(int count) {
-    const ProcessResult r = RunProcess(
-        "/usr/bin/python3",
-        {std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/check_listings.py", "--programs", std::to_string(count)}, "",
-        false, 300);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    std::vector<std::pair<std::string, std::string>> programs;
-    std::size_t at = 0;
-    while (at < r.out.size()) {
-        const std::size_t label_end = r.out.find('\0', at);
-        const std::size_t program_end = label_end == std::string::npos ? label_end : r.out.find('\0', label_end + 1);
-        if (program_end == std::string::npos) break;
-        programs.emplace_back(r.out.substr(at, label_end - at),
-                              r.out.substr(label_end + 1, program_end - label_end - 1));
-        at = program_end + 1;
-    }
-    EXPECT_FALSE(programs.empty()) << r.err;
+    std::string error;
+    const auto programs = ScriptPrograms(
+        {std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/check_listings.py", "--programs", std::to_string(count)},
+        &error);
+    EXPECT_FALSE(programs.empty()) << error;
     return programs;
 }
 
