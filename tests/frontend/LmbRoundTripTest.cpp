@@ -515,6 +515,10 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates A 0 0\nangle B A C 2.6\ndistance B C 9\nangle A C B 0.3\n",
          {"distance B C 9"},
          {"distance AC ", "distance AB ", "distance BC A"}},
+        {"a radius that the solver put in for a distance from the centre to the circle's point",
+         "coordinates B 0 0\ncoordinates C 1.5 0\ncircle c0 D A\ndistance A D 1\nincident B c0\nincident C c0\n",
+         {"circle c0 D A", "distance A D 1", "incident B c0", "incident C c0"},
+         {"radius "}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
