@@ -1089,7 +1089,8 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     for (const std::vector<std::string>& settings :
          {std::vector<std::string>{"seed=2"}, std::vector<std::string>{"seed=1", "nooptimize"}})
         rows.push_back({"app_locus.lmb", settings});
-    // Outputs that moved when another was asked, at seeds 1 to 5, plain and with nooptimize:
+    // Outputs that moved when another was asked, at a sample of seeds 1 to 5 in turn, plain and
+    // with nooptimize (LUMBRA_TEST_SEEDS=all runs every seed):
     // a simulation that the page framed (the drawings after it showed the figure somewhere in
     // its motion), and an envelope beside a family, whose members' drawing in the "dxf" left the
     // curves planned anew (the "svg" then framed them at another scale).
@@ -1101,10 +1102,11 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
          "circle k O\nparametric P k t\nfamily F PQ t 0 6.2831853 count=8\nline g\nperpendicular g OP\n"
          "envelope E g t 0 6.2831853\n"},
     };
+    std::size_t sampled = 0;
     for (const auto& [name, program] : moved) {
         programs[name] = program;
-        for (int seed = 1; seed <= 5; ++seed)
-            for (bool nooptimize : {false, true}) {
+        for (bool nooptimize : {false, true})
+            for (int seed : RowSeeds(sampled++, 5, 2)) {
                 std::vector<std::string> settings = {"seed=" + std::to_string(seed)};
                 if (nooptimize) settings.push_back("nooptimize");
                 rows.push_back({name, settings});
