@@ -1080,6 +1080,11 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     programs["an envelope"] =
         "point A\npoint B\nsegment A B\npointonsegment P AB\ndistance A P d\npoint C\nline g\n"
         "incident g P\nincident g C\nenvelope E g d 0 1\n";
+    // Measures of a simulated mechanism in degrees, which the "xml" writes as queries.
+    programs["a rod measured in degrees"] =
+        "anglemode degrees\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\ndirection OB 130 name=theta\n"
+        "mass B 1\nmeasure velocity(B)\nmeasure reactionforce(rod)\nmeasure angularvelocity(OB)\n"
+        "simulate theta duration=2 vertical=true\n";
     struct Row {
         std::string name;
         std::vector<std::string> settings;
