@@ -1,6 +1,7 @@
 // Variable values and user function definitions handed to the variable engine.
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineVariables.h"
+#include "geometry/conengn.h"
 #include "geometry/gvariable.h"
 #include "geometry/vertex.h"
+#include "symgeometry/SymCurveState.h"
 
 namespace {
 
@@ -66,6 +69,9 @@ struct KeptFigure::Numbers {
     SCVariableInformation variables;
     std::vector<SCReal> values;
     std::vector<std::pair<SCGObject, basic_geomobj>> objects;
+    // A re-solve may plan the figure anew: the sides' senses and the curves' trees go back too.
+    std::optional<figure_state> state;
+    std::optional<SymCurveState> curves;
 };
 
 KeptFigure::KeptFigure() = default;
@@ -81,6 +87,8 @@ void GeometryEngineNameBasedInterface::KeepFigure(KeptFigure& kept) {
     while (gobject* g = walk.next())
         if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
             numbers.objects.emplace_back(SCGObject(g), object->value());
+    numbers.state.emplace(m_engine->ConstraintEngine());
+    numbers.curves.emplace(m_engine->ConstraintEngine());
 }
 
 // The variables go back first: giving them back re-solves the figure, from the numbers the
@@ -93,6 +101,8 @@ void GeometryEngineNameBasedInterface::RestoreFigure(KeptFigure& kept) {
     m_engine->SetVariableValues(numbers.variables);
     for (auto& [object, value] : numbers.objects)
         if (auto* g = dynamic_cast<gbasic_geomobj*>(object.get())) g->value() = value;
+    if (numbers.state) numbers.state->restore();
+    if (numbers.curves) numbers.curves->Restore();
 }
 
 void GeometryEngineNameBasedInterface::DeclareVariable(CEString const& name) {

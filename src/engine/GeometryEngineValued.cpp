@@ -5,6 +5,7 @@
 // and enters it with the value of the program's current variables.
 
 #include "algebra/RValue.h"
+#include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarAngle.h"
 #include "base/Downcast.h"
@@ -70,6 +71,22 @@ SCGObject InsertQuantity(GeometryEngine& engine, Quantity* made, bool& ok) {
     return constraint;
 }
 
+// An angle given in degrees, in radians as the reader evaluates a value in radians: a
+// constant folds (0 degrees is 0, 90 is pi/2), so that an angle in degrees is the very
+// angle its radian form gives, the straight and null angles among them.
+SymScalar InRadiansAsRead(SymScalar const& degrees) {
+    SymScalar radians = DegreesToRadians(degrees);
+    try {
+        SymExpression evaluated = radians.EvaluateAsExpression();
+        if (!evaluated.IsEmpty() && evaluated.ExpressionType() == 1) {
+            SymScalar folded = evaluated.GetObject()->AsScalar();
+            if (folded.GetRValue() && folded.type() != rv_error) return folded;
+        }
+    } catch (...) {
+    }
+    return radians;
+}
+
 } // namespace
 
 void GeometryEngine::RegisterValuedConstraint(gobject* constraint, QuantitativeSymEdge* quantity) {
@@ -112,7 +129,7 @@ SCGObject GeometryEngine::AddAngle(SCGObject const& first, SCGObject const& seco
     // The sign stays on the node of a value in degrees; the converted value
     // takes its own through the edge's quantity.
     SetSign(value, rv_sign_angle_0_pi);
-    SymScalar radians = degrees ? DegreesToRadians(value) : value;
+    SymScalar radians = degrees ? InRadiansAsRead(value) : value;
     radians.SuggestRealRange(SCReal(0), TwoPiValue());
     auto* angle = new SymAngle(first.get(), second.get(), SymScalarAngle(radians, false, false), first_sign,
                                second_sign, reverse);
@@ -124,7 +141,7 @@ SCGObject GeometryEngine::AddDirection(SCGObject const& line, SymScalar value, b
     ok = false;
     if (!line) return SCGObject();
     if (m_regenerate_variables) RegenerateVariableEngine();
-    SymScalar radians = degrees ? DegreesToRadians(value) : value;
+    SymScalar radians = degrees ? InRadiansAsRead(value) : value;
     radians.SuggestRealRange(SCReal(0), TwoPiValue());
     return InsertQuantity(*this, new SymDirection(line.get(), radians, false), ok);
 }

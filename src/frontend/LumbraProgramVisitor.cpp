@@ -156,16 +156,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// The engine's objects passed on to the writer, without the edges that a rewrite of the graph
+// put in for the solve: the program did not give them, and they stand beside the lines they
+// came from.
+class GivenObjects : public gobjectVisitor {
+public:
+    explicit GivenObjects(gobjectVisitor& writer) : m_writer(writer) {}
+    void VisitOtherObject(gobject* object) override {
+        if (object && !object->temporary()) object->Accept(m_writer);
+    }
+
+private:
+    gobjectVisitor& m_writer;
+};
+
+} // namespace
+
 void lumbraProgramVisitor::reserveModelNames(CFModel& model) {
     CFConstructionList::Walk walk(model.GetConstructions());
     while (CFConstruction* element = walk.next()) nameGenerator.Reserve(element->NameField());
+    degrees = model.m_degrees;
 }
 
 void lumbraProgramVisitor::createModel(GeometryEngine* engine, MechanicsEngine* mechanics) {
     NameReserver reserver(nameGenerator);
     if (engine) engine->AcceptGeneric(reserver);
     if (mechanics) mechanics->Accept(reserver);
-    if (engine) engine->Accept(*this);
+    GivenObjects given(*this);
+    if (engine) engine->AcceptGeneric(given);
     if (mechanics) mechanics->Accept(*this);
 }
 

@@ -16,6 +16,7 @@
 #include "geometry/goblist.h"
 
 class CFModel;
+class SymScalar;
 class GeometryEngine;
 class GeometryEngineNameBasedInterface;
 class MechanicsEngine;
@@ -128,6 +129,9 @@ public:
     std::vector<ParsedCommand> trailer; // measurements, written last in the program's order
     std::set<std::string> suppressed;
     LMBLookupMapAndNameGenerator nameGenerator;
+    // The program reads its angles and trigonometric functions in degrees: every value is
+    // written as such a program reads it.
+    bool degrees = false;
 
 private:
     // The listing name of an object, as UTF-8.
@@ -140,6 +144,12 @@ private:
     // names it reads back; mechanical objects are visited after the relations.
     void nameDrivenConstraint(const gobject& constraint);
 
+    // A value's text in the program's angle mode, and an angle's (held in radians by the
+    // engines) in the program's angle unit.
+    std::string ValueText(const SymScalar& value) const;
+    std::string PlainValueText(const SymScalar& value) const;
+    std::string AngleText(const SymScalar& radians) const;
+
     // A name of the program as the listing writes it: its listing name when an object of the
     // engines has it, else unchanged.
     std::string ListingName(const std::string& name) const;
@@ -147,9 +157,6 @@ private:
     std::string ListingExpression(const std::string& text) const;
 
     std::map<const gobject*, std::size_t> constraintRecords;
-    // The points put on a circle or a conic by an angle, which a program in degrees reads in
-    // degrees.
-    std::set<std::string> anglePlacedPoints;
 };
 
 // Lets the name-based interface write listings through this writer.

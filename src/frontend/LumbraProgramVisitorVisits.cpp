@@ -76,32 +76,69 @@ std::string RangeNumber(double value) {
     return read == value ? text : ReadableNumber(value);
 }
 
+// The value with every trigonometric function written for an argument in degrees, as a program
+// in degrees reads it; the value stays the same.
+SymScalar InDegreeTrigs(const SymScalar& value) {
+    try {
+        const SymExpression converted = const_cast<SymScalar&>(value).ConvertTrigsToDegrees();
+        if (!converted.IsEmpty() && converted.ExpressionType() == 1) {
+            const SymScalar scalar = converted.GetObject()->AsScalar();
+            if (scalar.GetRValue() && scalar.type() != rv_error) return scalar;
+        }
+    } catch (...) {
+    }
+    return value;
+}
+
+// The value as a text of the reader's: the text parsed as the reader parses a value of the
+// program's angle mode, held as the engines hold it (in radians) and written again.
+bool ReadBack(const CEString& text, bool degrees, CEString& next) {
+    try {
+        // A program in radians folds what it reads; one in degrees keeps the text as written
+        // and reads its functions in degrees.
+        MathParser parser(true, true, true);
+        const SymExpression parsed = parser.Parse(text, !degrees);
+        if (parser.ErrorCode() != 0 || parsed.IsEmpty() || parsed.ExpressionType() != 1) return false;
+        SymScalar scalar = parsed.GetObject()->AsScalar();
+        if (!scalar.GetRValue() || scalar.type() == rv_error) return false;
+        if (degrees) {
+            const SymExpression radians = scalar.ConvertTrigsToRadians();
+            if (radians.IsEmpty() || radians.ExpressionType() != 1) return false;
+            scalar = InDegreeTrigs(radians.GetObject()->AsScalar());
+        }
+        next = scalar.AsString(15);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The text a value reads back to: the reader parses and simplifies it, which may reorder
 // a product or fold a unit conversion, so the value is written in that settled form and a
 // listing of the listing stays the same. A text that does not parse is kept as it is.
-CEString SettledText(const SymScalar& value) {
-    CEString text = value.AsString(15);
+CEString SettledText(const SymScalar& value, bool degrees) {
+    CEString text = (degrees ? InDegreeTrigs(value) : value).AsString(15);
     for (int round = 0; round < 4; ++round) {
         CEString next;
-        try {
-            MathParser parser(true, true, true);
-            const SymExpression parsed = parser.Parse(text, true);
-            if (parser.ErrorCode() != 0 || parsed.IsEmpty() || parsed.ExpressionType() != 1) break;
-            const SymScalar scalar = parsed.GetObject()->AsScalar();
-            if (!scalar.GetRValue() || scalar.type() == rv_error) break;
-            next = scalar.AsString(15);
-        } catch (...) {
-            break;
-        }
-        if (next == text) break;
+        if (!ReadBack(text, degrees, next) || next == text) break;
         text = next;
     }
     return text;
 }
 
-std::string ExpressionText(const SymScalar& value) { return expressionToUTF8(SettledText(value)); }
-
-std::string PlainExpressionText(const SymScalar& value) { return toUTF8(SettledText(value)); }
+// An angle the engines hold in radians, in degrees: constant parts folded (pi/6 is 30).
+SymScalar RadiansInDegrees(const SymScalar& radians) {
+    SymScalar degrees = (radians * SymScalar(180)) / SymPi();
+    try {
+        const SymExpression evaluated = degrees.EvaluateAsExpression();
+        if (!evaluated.IsEmpty() && evaluated.ExpressionType() == 1) {
+            const SymScalar folded = evaluated.GetObject()->AsScalar();
+            if (folded.GetRValue() && folded.type() != rv_error) return folded;
+        }
+    } catch (...) {
+    }
+    return degrees;
+}
 
 // The end of a segment that is not p.
 gpoint* OtherEnd(gsegment* segment, gpoint* p) {
@@ -357,8 +394,8 @@ void lumbraProgramVisitor::VisitSymDistance(gobject& object) {
     auto* relation = As<SymDistance>(&object);
     if (!relation->first() || !relation->second()) return;
     if (IsCongruence(relation->first()) || IsCongruence(relation->second())) return;
-    addRelation(object, Record(L"distance", {Name(*relation->first()), Name(*relation->second()),
-                                             ExpressionText(relation->SymValue())}));
+    addRelation(object, Record(L"distance",
+                               {Name(*relation->first()), Name(*relation->second()), ValueText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
@@ -366,7 +403,7 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     gobject* first = relation->first();
     gobject* second = relation->second();
     if (!first || !second) return;
-    const std::string value = ExpressionText(relation->SymValue());
+    const std::string value = AngleText(relation->SymValue());
     // The reader gives each side the sense its segment line writes, from the end whose name
     // sorts first; the three-point form turns each by the order of its points, the two-line
     // form takes the quadrant's signs as they are.
@@ -404,8 +441,10 @@ void lumbraProgramVisitor::VisitSymDirectionBetweenPoints(gobject&) {}
 void lumbraProgramVisitor::VisitSymDirection(gobject& object) {
     auto* relation = As<SymDirection>(&object);
     if (!relation->first()) return;
-    addRelation(object, Record(relation->HaveSlope() ? L"slope" : L"direction",
-                               {Name(*relation->first()), ExpressionText(relation->SymValue())}));
+    const bool slope = relation->HaveSlope();
+    addRelation(object, Record(slope ? L"slope" : L"direction",
+                               {Name(*relation->first()),
+                                slope ? ValueText(relation->SymValue()) : AngleText(relation->SymValue())}));
 }
 
 void lumbraProgramVisitor::VisitSymVectorDifference(gobject&) {}
@@ -416,15 +455,15 @@ void lumbraProgramVisitor::VisitSymAnimation(gobject& object) {
     gobject* curve = relation->second();
     if (!point || !curve) return;
     const SymScalar t = relation->SymT();
-    addConstraint(Record(L"parametric", {Name(*point), Name(*curve), ExpressionText(t)}));
+    // A point on a circle or an ellipse is placed by an angle, read in the program's unit.
     auto* conic = dynamic_cast<gcentral_conic*>(curve);
-    if (curve->type() == kTypeCircle || (conic && int(conic->central_type()) < 2))
-        anglePlacedPoints.insert(Name(*point));
+    const bool angle = curve->type() == kTypeCircle || (conic && int(conic->central_type()) < 2);
+    addConstraint(Record(L"parametric", {Name(*point), Name(*curve), angle ? AngleText(t) : ValueText(t)}));
     if (!t.GetRValue() || !t.GetRValue()->IsVariable()) return;
     for (const ParsedCommand& command : constraints)
         if (command.command == L"animate") return;
-    addConstraint(Record(L"animate",
-                         {PlainExpressionText(t), toUTF8(relation->t0_display(17)), toUTF8(relation->t1_display(17))}));
+    addConstraint(
+        Record(L"animate", {PlainValueText(t), toUTF8(relation->t0_display(17)), toUTF8(relation->t1_display(17))}));
 }
 
 void lumbraProgramVisitor::VisitSymProportionalpoint(gobject&) {}
@@ -433,14 +472,14 @@ void lumbraProgramVisitor::VisitSymCoordinates(gobject& object) {
     auto* relation = As<SymCoordinates>(&object);
     if (!relation->first()) return;
     addRelation(object,
-                Record(L"coordinates", {Name(*relation->first()), ExpressionText(relation->SymbolicComponentValue(0)),
-                                        ExpressionText(relation->SymbolicComponentValue(1))}));
+                Record(L"coordinates", {Name(*relation->first()), ValueText(relation->SymbolicComponentValue(0)),
+                                        ValueText(relation->SymbolicComponentValue(1))}));
 }
 
 void lumbraProgramVisitor::VisitSymRadius(gobject& object) {
     auto* relation = As<SymRadius>(&object);
     if (!relation->first()) return;
-    addRelation(object, Record(L"radius", {Name(*relation->first()), ExpressionText(relation->SymbolicQuantity())}));
+    addRelation(object, Record(L"radius", {Name(*relation->first()), ValueText(relation->SymbolicQuantity())}));
 }
 
 void lumbraProgramVisitor::VisitSymGReflection(gobject& object) {
@@ -452,9 +491,9 @@ void lumbraProgramVisitor::VisitSymGReflection(gobject& object) {
 void lumbraProgramVisitor::VisitSymGRotation(gobject& object) {
     gobject* centre = As<gtransform>(&object)->fixed_gpoint();
     if (!centre) return;
-    constructions.push_back(
-        Record(L"rotationtransform",
-               {Name(object), Name(*centre), PlainExpressionText(As<SymGRotation>(&object)->SymbolicQuantity())}));
+    const SymScalar angle = As<SymGRotation>(&object)->SymbolicQuantity();
+    constructions.push_back(Record(L"rotationtransform",
+                                   {Name(object), Name(*centre), degrees ? AngleText(angle) : PlainValueText(angle)}));
 }
 
 void lumbraProgramVisitor::VisitSymGDilatation(gobject& object) {
@@ -462,7 +501,7 @@ void lumbraProgramVisitor::VisitSymGDilatation(gobject& object) {
     if (!centre) return;
     constructions.push_back(
         Record(L"dilationtransform",
-               {Name(object), Name(*centre), PlainExpressionText(As<SymGDilatation>(&object)->SymbolicQuantity())}));
+               {Name(object), Name(*centre), PlainValueText(As<SymGDilatation>(&object)->SymbolicQuantity())}));
 }
 
 void lumbraProgramVisitor::VisitSymGTranslation(gobject& object) {
@@ -529,8 +568,7 @@ bool SplitPair(const std::string& text, std::string& x, std::string& y) {
 void lumbraProgramVisitor::VisitSymGParametricCurve(gobject& object) {
     auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(&object);
     if (!curve) return;
-    ParsedCommand command =
-        Record(L"parametriccurve", {Name(object), ExpressionText(curve->X()), ExpressionText(curve->Y())});
+    ParsedCommand command = Record(L"parametriccurve", {Name(object), ValueText(curve->X()), ValueText(curve->Y())});
     AppendRange(command, *curve);
     addConstruction(std::move(command));
 }
@@ -538,7 +576,7 @@ void lumbraProgramVisitor::VisitSymGParametricCurve(gobject& object) {
 void lumbraProgramVisitor::VisitSymGFunction(gobject& object) {
     auto* curve = dynamic_cast<SymGAbstractParametricCurve*>(&object);
     if (!curve) return;
-    ParsedCommand command = Record(L"function", {Name(object), ExpressionText(curve->Y())});
+    ParsedCommand command = Record(L"function", {Name(object), ValueText(curve->Y())});
     AppendRange(command, *curve);
     addConstruction(std::move(command));
 }
@@ -546,7 +584,7 @@ void lumbraProgramVisitor::VisitSymGFunction(gobject& object) {
 void lumbraProgramVisitor::VisitSymGLocus(gobject& object) {
     auto* locus = dynamic_cast<SymGAbstractLocus*>(&object);
     if (!locus || !locus->MovingObject()) return;
-    ParsedCommand command = Record(L"locus", {Name(object), Name(*locus->MovingObject()), ExpressionText(locus->T())});
+    ParsedCommand command = Record(L"locus", {Name(object), Name(*locus->MovingObject()), ValueText(locus->T())});
     AppendRange(command, *locus);
     addConstruction(std::move(command));
 }
@@ -555,7 +593,7 @@ void lumbraProgramVisitor::VisitSymGEnvelope(gobject& object) {
     auto* envelope = dynamic_cast<SymGAbstractLocus*>(&object);
     if (!envelope || !envelope->MovingObject()) return;
     ParsedCommand command =
-        Record(L"envelope", {Name(object), Name(*envelope->MovingObject()), ExpressionText(envelope->T())});
+        Record(L"envelope", {Name(object), Name(*envelope->MovingObject()), ValueText(envelope->T())});
     AppendRange(command, *envelope);
     addConstruction(std::move(command));
 }
@@ -591,7 +629,7 @@ void lumbraProgramVisitor::VisitSymGCentralConic(gobject& object) {
 void lumbraProgramVisitor::VisitMassObject(gobject& object) {
     auto* mass = As<MassObject>(&object);
     if (!mass->Point()) return;
-    ParsedCommand command = Record(L"mass", {Name(*mass->Point()), ExpressionText(mass->Quantity())});
+    ParsedCommand command = Record(L"mass", {Name(*mass->Point()), ValueText(mass->Quantity())});
     command.options["name"] = Name(object);
     addConstraint(std::move(command));
 }
@@ -600,8 +638,8 @@ void lumbraProgramVisitor::VisitMotor(gobject& object) {
     auto* motor = As<Motor>(&object);
     if (!motor->Constraint()) return;
     nameDrivenConstraint(*motor->Constraint());
-    ParsedCommand command = Record(L"motor", {Name(*motor->Constraint()), ExpressionText(motor->Velocity()),
-                                              ExpressionText(motor->Acceleration())});
+    ParsedCommand command =
+        Record(L"motor", {Name(*motor->Constraint()), ValueText(motor->Velocity()), ValueText(motor->Acceleration())});
     command.options["name"] = Name(object);
     addConstraint(std::move(command));
 }
@@ -622,13 +660,13 @@ void lumbraProgramVisitor::VisitSpringDamperActuatorForceObject(gobject& object)
     ParsedCommand command = Record(L"spring", {Name(*force->FirstPoint()), Name(*force->SecondPoint())});
     command.options["name"] = Name(object);
     if (Spring* spring = combination->SpringPart()) {
-        command.options["springconstant"] = ExpressionText(spring->SpringConstant());
-        command.options["naturallength"] = ExpressionText(spring->NaturalLength());
+        command.options["springconstant"] = ValueText(spring->SpringConstant());
+        command.options["naturallength"] = ValueText(spring->NaturalLength());
     }
     if (Damper* damper = combination->DamperPart())
-        command.options["dampingcoefficient"] = ExpressionText(damper->Quantity());
+        command.options["dampingcoefficient"] = ValueText(damper->Quantity());
     if (Actuator* actuator = combination->ActuatorPart())
-        command.options["actuatorforce"] = ExpressionText(actuator->Quantity());
+        command.options["actuatorforce"] = ValueText(actuator->Quantity());
     addConstraint(std::move(command));
 }
 
@@ -662,6 +700,18 @@ void CollectVariable(const wchar_t* name, double value, double low, double high,
 }
 
 } // namespace
+
+std::string lumbraProgramVisitor::ValueText(const SymScalar& value) const {
+    return expressionToUTF8(SettledText(value, degrees));
+}
+
+std::string lumbraProgramVisitor::PlainValueText(const SymScalar& value) const {
+    return toUTF8(SettledText(value, degrees));
+}
+
+std::string lumbraProgramVisitor::AngleText(const SymScalar& radians) const {
+    return ValueText(degrees ? RadiansInDegrees(radians) : radians);
+}
 
 std::string lumbraProgramVisitor::ListingName(const std::string& name) const {
     CEString listing;
@@ -804,18 +854,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     VariableRows().clear();
     for (ParsedCommand& command : given)
         if (valued.insert(command.args[0]).second) constraints.push_back(std::move(command));
-    // The engine holds angles in radians; a program in degrees reads its angle values in
-    // degrees, so they are written converted, and its measurements show degrees again.
-    if (model.m_degrees) {
-        preamble.insert(preamble.begin(), Record(L"anglemode", {"degrees"}));
-        for (std::vector<ParsedCommand>* list : {&constructions, &constraints})
-            for (ParsedCommand& command : *list)
-                if ((command.command == L"angle" || command.command == L"direction" ||
-                     command.command == L"rotationtransform" ||
-                     (command.command == L"parametric" && anglePlacedPoints.count(command.args[0]))) &&
-                    !command.args.empty())
-                    command.args.back() = "(" + command.args.back() + ")*180/pi";
-    }
+    // A program in degrees says so first: its values are written in degrees (above).
+    if (model.m_degrees) preamble.insert(preamble.begin(), Record(L"anglemode", {"degrees"}));
     // A relation that a measurement or the simulation names carries its name.
     for (const auto& [relation, index] : constraintRecords)
         if (mentioned.count(toUTF8(relation->get_name().AsString())))

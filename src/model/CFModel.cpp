@@ -604,6 +604,17 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
 // drawing's extent. The engine and the model are left as they were found.
 CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
+    // The page's re-solves start from the dragged figures and end near the solved one, not on it,
+    // and plan the figure anew, its curves over new variables; the frames of a simulation that
+    // frame the page's view are solved again from the recorded motion: the figure and its curves
+    // go back as they stood before any of them, so that the writers after the page draw the same
+    // numbers whether the page was asked or not.
+    std::optional<figure_state> solved;
+    std::optional<SymCurveState> curves;
+    if (engine) {
+        solved.emplace(engine->ConstraintEngine());
+        curves.emplace(engine->ConstraintEngine());
+    }
     struct Domain {
         SymGAbstractParametricCurve* curve;
         SCReal start, end;
@@ -633,16 +644,6 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
         function->m_high = range.second;
     }
     bool const finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
-    // The page's re-solves start from the dragged figures and end near the solved one, not on it,
-    // and plan the figure anew, its curves over new variables: the figure and its curves go back
-    // as they stood, so that the writers after the page draw the same numbers whether the page
-    // was asked or not.
-    std::optional<figure_state> solved;
-    std::optional<SymCurveState> curves;
-    if (engine) {
-        solved.emplace(engine->ConstraintEngine());
-        curves.emplace(engine->ConstraintEngine());
-    }
     // The page's re-solves count on the layout's budget, as the searches do.
     const LayoutBudget before = m_layout_budget;
     PageSolveAllowance allowance{&m_layout_budget};

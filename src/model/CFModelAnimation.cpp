@@ -1,10 +1,13 @@
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "algebra/SymScalar.h"
 
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "mechanics/MechanicsEngine.h"
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsIntegrator.h"
@@ -118,14 +121,23 @@ void CFModel::RecordSimulation(GeometryEngineNameBasedInterface& nbi) {
             environment->SetInclineAngle(SymScalar(SCReal(m_vertical_angle)));
         }
     }
+    // The integrator moves the figure through the motion: it goes back to the first frame and
+    // stands where it stood, so that whichever output records the motion first, every output
+    // after it draws the figure the run solved.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    std::optional<figure_state> solved;
+    if (engine) solved.emplace(engine->ConstraintEngine());
     const std::int32_t n = m_animation.frameCount;
     for (std::int32_t i = 0; i < n; ++i) {
         SimulationFrame(nbi, i);
-        if (!m_integrator) return;
+        if (!m_integrator) break;
         m_simulation_frames.push_back({m_integrator->Positions(), m_integrator->Steps().time});
     }
-    m_simulation_names = nbi.FreeConstraintNames();
-    ShowSimulationFrame(nbi, 0);
+    if (!m_simulation_frames.empty()) {
+        m_simulation_names = nbi.FreeConstraintNames();
+        ShowSimulationFrame(nbi, 0);
+    }
+    if (solved) solved->restore();
 }
 
 void CFModel::ShowSimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame) {

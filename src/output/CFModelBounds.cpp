@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "geometry/edge.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
@@ -284,6 +286,11 @@ void CFModel::AddSimulationBounds(GeometryEngineNameBasedInterface& nbi, double&
                                   double& maxY) {
     if (!m_animation.simulation) return;
     if (m_simulation_frames.empty()) RecordSimulation(nbi);
+    // Each frame is solved from the one before; then the figure stands where the run solved it
+    // (the first frame's coordinates), not where a solve from the last frame would put it.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    std::optional<figure_state> solved;
+    if (engine) solved.emplace(engine->ConstraintEngine());
     bool found = true;
     for (std::size_t i = 0; i < m_simulation_frames.size(); ++i) {
         ShowSimulationFrame(nbi, std::int32_t(i));
@@ -293,7 +300,7 @@ void CFModel::AddSimulationBounds(GeometryEngineNameBasedInterface& nbi, double&
         Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
     }
     ShowSimulationFrame(nbi, 0);
-    nbi.NumericalResolveConstraints();
+    if (solved) solved->restore();
 }
 
 // ---- the boxes of the basic objects ----

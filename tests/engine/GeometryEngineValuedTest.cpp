@@ -36,9 +36,15 @@ TEST(GeometryEngineValued, AnglesInDegreesBecomeExactRadians) {
     auto* angle = dynamic_cast<SymAngle*>(edge_object.get());
     ASSERT_NE(angle, nullptr);
     EXPECT_DOUBLE_EQ(angle->value().AsDouble(), Pi() / 2);
-    // The symbolic quantity is the exact expression, not a decimal.
-    EXPECT_EQ(angle->SymValue().AsString(0), DegreesToRadians(SymScalar(90)).AsString(0));
+    // The symbolic quantity is the exact radian value, folded as a value written in radians is:
+    // not a decimal, and not a product over 180 that a null or straight angle would not read as
+    // one.
+    EXPECT_EQ(angle->SymValue().AsString(0), CEString(L"(\u03c0*1/2)"));
     EXPECT_EQ(figure.engine.GetObjectIndex(edge_object), 0);
+    SCGObject null_angle = figure.engine.AddAngle(figure.line, figure.other_line, SymScalar(0), ok, 1, 1, true, false);
+    auto* folded = dynamic_cast<SymAngle*>(null_angle.get());
+    ASSERT_NE(folded, nullptr);
+    EXPECT_EQ(folded->SymValue().AsString(0), CEString(L"0"));
 }
 
 TEST(GeometryEngineValued, VariableValuesTakeTheSignTypeOfTheirQuantity) {

@@ -62,19 +62,25 @@ FUNCTIONS = {"sin": sp.sin, "cos": sp.cos, "tan": sp.tan, "arcsin": sp.asin, "ar
              "sinh": sp.sinh, "cosh": sp.cosh, "tanh": sp.tanh, "arcsinh": sp.asinh, "arccosh": sp.acosh,
              "arctanh": sp.atanh, "sqrt": sp.sqrt, "abs": sp.Abs, "signum": sp.sign, "exp": sp.exp, "ln": sp.log,
              "log": sp.log, "floor": sp.floor, "ceil": sp.ceiling, "pow": sp.Pow}
+# A program in degrees reads the trigonometric functions' arguments, and gives their inverses'
+# results, in degrees.
+DEGREE_FUNCTIONS = {"sin": lambda x: sp.sin(x * sp.pi / 180), "cos": lambda x: sp.cos(x * sp.pi / 180),
+                    "tan": lambda x: sp.tan(x * sp.pi / 180), "arcsin": lambda x: sp.asin(x) * 180 / sp.pi,
+                    "arccos": lambda x: sp.acos(x) * 180 / sp.pi,
+                    "arctan": lambda *x: _arctan(*x) * 180 / sp.pi}
 IDENTIFIER = re.compile(r"[A-Za-z_\u0391-\u03c9][A-Za-z0-9_\u0391-\u03c9]*(?=\s*(\()?)")
 
 
-def lumbra_sympify(text, values):
-    """The expression text read as the expression language reads it: its functions, pi and e,
-    the given values; every other name a symbol or an unknown function."""
+def lumbra_sympify(text, values, degrees=False):
+    """The expression text read as the expression language reads it (in degrees when asked): its
+    functions, pi and e, the given values; every other name a symbol or an unknown function."""
     names = {}
     for m in IDENTIFIER.finditer(text):
         name, called = m.group(0), m.group(1)
         if name in values:
             names[name] = values[name]
         elif called:
-            names[name] = FUNCTIONS.get(name) or sp.Function(name)
+            names[name] = (degrees and DEGREE_FUNCTIONS.get(name)) or FUNCTIONS.get(name) or sp.Function(name)
         elif name in ("pi", "e"):
             names[name] = sp.pi if name == "pi" else sp.E
         else:
@@ -254,7 +260,7 @@ class Program:
 
     def number(self, text):
         try:
-            value = lumbra_sympify(text, {k: sp.Float(v, 30) for k, v in self.values.items()})
+            value = lumbra_sympify(text, {k: sp.Float(v, 30) for k, v in self.values.items()}, self.degrees)
             number = complex(sp.N(value, 30))
         except (sp.SympifyError, TypeError, ValueError, SyntaxError, AttributeError, ZeroDivisionError):
             return None
@@ -398,7 +404,7 @@ def closed_forms(result, names, program):
         if not text or text == "error":
             continue
         try:
-            value = lumbra_sympify(text, known)
+            value = lumbra_sympify(text, known, program.degrees)
             if not isinstance(value, (tuple, sp.Tuple)) or len(value) != 2:
                 continue
             value = [sp.sympify(v) for v in value]

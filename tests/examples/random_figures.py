@@ -2159,3 +2159,17 @@ def reduce(lumbra, text, seed, options, verdict, word=None):
             if candidate and keeps("".join(line + "\n" for line in candidate)):
                 lines, changed = candidate, True
     return "".join(line + "\n" for line in lines)
+
+
+# ---- programs in degrees ----
+
+
+def generate_in_degrees(seed, steps=None, scale=None, more=False):
+    """The program of generate(seed, ...) written in degrees: the same figure, drawn from the same
+    draws, with "anglemode degrees" first and every angle and trigonometric argument in degrees."""
+    drawing = Drawing(seed, scale, more)
+    if not drawing.degrees:
+        drawing.degrees = True
+        drawing.out.insert(0, "anglemode degrees")
+    text = drawing.draw(steps or drawing.rng.randint(4, 10))
+    return text, drawing.truth

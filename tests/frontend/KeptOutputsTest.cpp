@@ -1080,6 +1080,11 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     programs["an envelope"] =
         "point A\npoint B\nsegment A B\npointonsegment P AB\ndistance A P d\npoint C\nline g\n"
         "incident g P\nincident g C\nenvelope E g d 0 1\n";
+    // Measures of a simulated mechanism in degrees, which the "xml" writes as queries.
+    programs["a rod measured in degrees"] =
+        "anglemode degrees\ncoordinates O 0 0\ndistance O B 1 name=rod\nsegment OB\ndirection OB 130 name=theta\n"
+        "mass B 1\nmeasure velocity(B)\nmeasure reactionforce(rod)\nmeasure angularvelocity(OB)\n"
+        "simulate theta duration=2 vertical=true\n";
     struct Row {
         std::string name;
         std::vector<std::string> settings;
@@ -1089,6 +1094,44 @@ TEST(KeptOutputs, EachOutputIsTheSameAloneAndBesideTheOthers) {
     for (const std::vector<std::string>& settings :
          {std::vector<std::string>{"seed=2"}, std::vector<std::string>{"seed=1", "nooptimize"}})
         rows.push_back({"app_locus.lmb", settings});
+    // Outputs that moved when another was asked, at a sample of seeds 1 to 5 in turn, plain and
+    // with nooptimize (LUMBRA_TEST_SEEDS=all runs every seed):
+    // a simulation that the page framed (the drawings after it showed the figure somewhere in
+    // its motion), and an envelope beside a family, whose members' drawing in the "dxf" left the
+    // curves planned anew (the "svg" then framed them at another scale).
+    const std::map<std::string, std::string> moved = {
+        {"a simulated pendulum",
+         "coordinates O 0 0\ndirection OB 2.27079632679490 name=theta\nmass B 1\n"
+         "simulate theta duration=2 vertical=true\n"},
+        {"an envelope of a circle's perpendiculars",
+         "circle k O\nparametric P k t\nfamily F PQ t 0 6.2831853 count=8\nline g\nperpendicular g OP\n"
+         "envelope E g t 0 6.2831853\n"},
+    };
+    std::size_t sampled = 0;
+    for (const auto& [name, program] : moved) {
+        programs[name] = program;
+        for (bool nooptimize : {false, true})
+            for (int seed : RowSeeds(sampled++, 5, 2)) {
+                std::vector<std::string> settings = {"seed=" + std::to_string(seed)};
+                if (nooptimize) settings.push_back("nooptimize");
+                rows.push_back({name, settings});
+            }
+    }
+    // Generated programs, plain and in degrees, each at a seed of 1 to 3 in turn, plain and with
+    // nooptimize (LUMBRA_TEST_SEEDS=all runs every seed).
+    std::string error;
+    const auto generated = ScriptPrograms(
+        {std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/check_listings.py", "--programs", "4"}, &error);
+    EXPECT_FALSE(generated.empty()) << error;
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        programs[generated[i].first] = generated[i].second;
+        for (bool nooptimize : {false, true})
+            for (int seed : RowSeeds(2 * i + nooptimize, 3, 1)) {
+                std::vector<std::string> settings = {"seed=" + std::to_string(seed)};
+                if (nooptimize) settings.push_back("nooptimize");
+                rows.push_back({generated[i].first, settings});
+            }
+    }
     // Each output's option and its member; the first run of a row asks them all.
     const std::vector<std::pair<std::string, std::string>> outputs = {
         {"dxf", ".dxf"}, {"xml", ".xml"}, {"svg", ".svg"}, {"app", ".app"}, {"lumbra_export_test", ".lmb"}};

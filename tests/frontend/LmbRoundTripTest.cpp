@@ -33,11 +33,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The run a user saves a figure with: the listing beside the drawing, at a fixed seed.
-Listing Export(const std::string& program, int seed = 7) {
-    const ProcessResult r =
-        RunProcess(LUMBRA_BIN, {"lumbra_export_test", "xml", "equationformats=string", "seed=" + std::to_string(seed)},
-                   program, false, 600);
+// The run a user saves a figure with: the listing beside the drawing, at a fixed seed, with
+// the further options given (nooptimize).
+Listing Export(const std::string& program, int seed = 7, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = {"lumbra_export_test", "xml", "equationformats=string",
+                                     "seed=" + std::to_string(seed)};
+    args.insert(args.end(), options.begin(), options.end());
+    const ProcessResult r = RunProcess(LUMBRA_BIN, args, program, false, 600);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     int read = 0;
     const std::vector<std::string> members = JqFields(
@@ -456,4 +458,122 @@ TEST(LmbRoundTrip, FixturesAndDeterminedProgramsKeepTheirNamesAndPoints) {
             EXPECT_FALSE(faults[k].empty()) << name << " at seed " << seed << " re-runs to its figure now";
         else EXPECT_TRUE(faults[k].empty()) << name << " at seed " << seed << "\n" << faults[k];
     }
+}
+
+namespace {
+
+// Generated programs, plain and written in degrees, by their labels (the generator's own check
+// script writes them).
+std::vector<std::pair<std::string, std::string>> GeneratedPrograms(int count) {
+    std::string error;
+    const auto programs = ScriptPrograms(
+        {std::string(LUMBRA_SOURCE_DIR) + "/tests/examples/check_listings.py", "--programs", std::to_string(count)},
+        &error);
+    EXPECT_FALSE(programs.empty()) << error;
+    return programs;
+}
+
+// The faults of a program's round trip at a seed with the options: a diagnostic the first run
+// did not give, a lost name or a moved point; empty when the first run already says something
+// (its listing holds only what that run could build, which may be less).
+std::string RoundTripFaults(const std::string& program, int seed, const std::vector<std::string>& options) {
+    const Listing first = Export(program, seed, options);
+    if (!first.errors.empty()) return "";
+    const Listing second = Export(first.lmb, seed, options);
+    const std::string lost = LostNames(first, second);
+    return (lost.empty() ? "" : "lost names:" + lost + "\n") + Unsaid(first, second) + MovedPoints(first, second);
+}
+
+} // namespace
+
+// Listings that wrote what the program did not mean: a value in degrees converted twice, an
+// angle of 0 degrees that the re-run refused, and edges the solver put in for itself. At seeds
+// 1 to 5, plain and with nooptimize, the listing holds the lines given, none of the lines that
+// are not the program's, and re-runs without a diagnostic to the same points.
+TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
+    struct Row {
+        const char* fault;
+        const char* program;
+        std::vector<std::string> lines;       // beginnings of lines the listing holds, in order
+        std::vector<std::string> absent = {}; // beginnings of lines the listing must not hold
+    };
+    const Row rows[] = {
+        {"a trigonometric function of a value in degrees",
+         "anglemode degrees\nvalue t 30\ncoordinates Q 0 sin(t)\n",
+         {"anglemode degrees", "coordinates Q 0 sin(t)", "value t 30 0 30"},
+         {"coordinates Q 0 sin((t"}},
+        {"parallel sides in degrees",
+         "anglemode degrees\npolygon A B C D\nparallel AD DC\n",
+         {"anglemode degrees", "polygon A B C D", "angle A D C 0 quadrant="}},
+        {"angles, directions, a rotation and a point on a circle in degrees",
+         "anglemode degrees\ncoordinates A 0 0\nsegment A E\ndirection AE 30\ndistance A E 2\n"
+         "rotationtransform rt A 45\ntransformimage F rt E\ncircle k A\nradius k 1\nparametric P k 60\n"
+         "point B\ndistance A B 3\nangle E A B 40\nmass B 2*cos(60)\n",
+         {"anglemode degrees", "rotationtransform rt A 45", "direction AE 30", "mass B 1 name=mass_B"},
+         {"angle E A B (", "direction AE (", "rotationtransform rt A ("}},
+        {"a distance from a side to a vertex that the solver put in",
+         "coordinates A 0 0\nangle B A C 2.6\ndistance B C 9\nangle A C B 0.3\n",
+         {"distance B C 9"},
+         {"distance AC ", "distance AB ", "distance BC A"}},
+        {"a radius that the solver put in for a distance from the centre to the circle's point",
+         "coordinates B 0 0\ncoordinates C 1.5 0\ncircle c0 D A\ndistance A D 1\nincident B c0\nincident C c0\n",
+         {"circle c0 D A", "distance A D 1", "incident B c0", "incident C c0"},
+         {"radius "}},
+    };
+    const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
+    constexpr int kSeeds = 5;
+    std::vector<std::string> faults(std::size(rows) * 2 * kSeeds);
+    ForEachInParallel(faults.size(), [&](std::size_t k) {
+        const Row& row = rows[k / (2 * kSeeds)];
+        const std::vector<std::string>& options = modes[k / kSeeds % 2];
+        const int seed = int(k % kSeeds) + 1;
+        const Listing first = Export(row.program, seed, options);
+        std::string& fault = faults[k];
+        for (const std::string& message : first.errors) fault += "the run says: " + message + "\n";
+        const std::vector<std::string> lines = Lines(first.lmb);
+        auto at = lines.begin();
+        for (const std::string& expected : row.lines) {
+            const auto found =
+                std::find_if(at, lines.end(), [&](const std::string& line) { return line.starts_with(expected); });
+            if (found == lines.end()) fault += "no line \"" + expected + "\"\n";
+            else at = found;
+        }
+        for (const std::string& beginning : row.absent)
+            for (const std::string& line : lines)
+                if (line.starts_with(beginning)) fault += "a line not given: " + line + "\n";
+        const Listing second = Export(first.lmb, seed, options);
+        for (const std::string& message : second.errors) fault += "the re-run says: " + message + "\n";
+        fault += MovedPoints(first, second);
+        if (!fault.empty()) fault += first.lmb;
+    });
+    for (std::size_t k = 0; k < faults.size(); ++k)
+        EXPECT_TRUE(faults[k].empty()) << rows[k / (2 * kSeeds)].fault << " at seed " << k % kSeeds + 1
+                                       << (k / kSeeds % 2 ? " nooptimize" : "") << "\n"
+                                       << faults[k];
+}
+
+// The generator's programs, plain and written in degrees, each at a sample of seeds 1 to 3 in
+// turn, plain and with nooptimize (LUMBRA_TEST_SEEDS=all runs every seed): a listing of a run
+// without a diagnostic re-runs without one to the same points.
+TEST(LmbRoundTrip, GeneratedProgramsReRunInRadiansAndDegrees) {
+    const std::vector<std::pair<std::string, std::string>> programs = GeneratedPrograms(12);
+    struct Case {
+        std::size_t program;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        for (bool nooptimize : {false, true})
+            for (int seed : RowSeeds(2 * i + nooptimize, 3, 1)) cases.push_back({i, seed, nooptimize});
+    std::vector<std::string> faults(cases.size());
+    ForEachInParallel(cases.size(), [&](std::size_t k) {
+        const Case& c = cases[k];
+        faults[k] = RoundTripFaults(programs[c.program].second, c.seed,
+                                    c.nooptimize ? std::vector<std::string>{"nooptimize"} : std::vector<std::string>{});
+    });
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        EXPECT_TRUE(faults[k].empty()) << programs[cases[k].program].first << " at seed " << cases[k].seed
+                                       << (cases[k].nooptimize ? " nooptimize" : "") << "\n"
+                                       << faults[k];
 }

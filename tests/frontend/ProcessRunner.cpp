@@ -195,3 +195,23 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
     for (int i = 0; i < threads; ++i) running.emplace_back(work);
     for (std::thread& thread : running) thread.join();
 }
+
+std::vector<std::pair<std::string, std::string>> ScriptPrograms(const std::vector<std::string>& scriptAndArgs,
+                                                                std::string* error) {
+    const ProcessResult r = RunProcess("/usr/bin/python3", scriptAndArgs, "", false, 300);
+    std::vector<std::pair<std::string, std::string>> programs;
+    if (r.exitStatus != 0) {
+        if (error) *error = r.err;
+        return programs;
+    }
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+        const std::size_t label_end = r.out.find('\0', at);
+        const std::size_t program_end = label_end == std::string::npos ? label_end : r.out.find('\0', label_end + 1);
+        if (program_end == std::string::npos) break;
+        programs.emplace_back(r.out.substr(at, label_end - at),
+                              r.out.substr(label_end + 1, program_end - label_end - 1));
+        at = program_end + 1;
+    }
+    return programs;
+}

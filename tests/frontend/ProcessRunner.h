@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProcessResult {
@@ -37,6 +38,11 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
 // rows between them take every seed. With LUMBRA_TEST_SEEDS=all in the environment every row
 // runs at every seed (scripts/sweep_tables.sh, the long sweep).
 std::vector<int> RowSeeds(std::size_t row, int count, int sample);
+
+// The programs a script writes as label, NUL, program, NUL, … on its standard output, in its
+// order (python3 runs the script with the arguments); empty, with *error set, when it fails.
+std::vector<std::pair<std::string, std::string>> ScriptPrograms(const std::vector<std::string>& scriptAndArgs,
+                                                                std::string* error = nullptr);
 
 // Waits for a started child at most deadlineSeconds, then kills and reaps it; its exit code, or
 // -1 when it did not exit normally (timedOut, when given, says whether it was killed).
