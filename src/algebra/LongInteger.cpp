@@ -24,6 +24,7 @@ static_assert(std::endian::native == std::endian::little,
 #endif
 #ifdef LUMBRA_POOL_POISON
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
@@ -31,9 +32,11 @@ using u128 = unsigned __int128;
 
 // Heap word arrays of up to kPooledWords are all of that size and are kept
 // for reuse in a short per-thread list: products and sums of small values
-// would otherwise pay malloc and free for every temporary. A pooled array
-// holds the link to the next in its first word; under the address sanitizer
-// it stays poisoned while pooled, so a use after free is still reported. The
+// would otherwise pay malloc and free for every temporary. The list is an
+// array of the pooled arrays, so that a leak check made while the thread runs
+// (after each input of a fuzzer or of a long-lived caller) finds them held;
+// under the address sanitizer the array is a root of that check and each
+// pooled array stays poisoned, so a use after free is still reported. The
 // list is freed when its thread ends; arrays freed after that (values with
 // static storage) go straight back to the heap.
 constexpr unsigned kPooledWords = 8;
@@ -43,38 +46,42 @@ thread_local bool t_word_pool_closed = false;
 
 class WordPool {
 public:
-    WordPool() = default;
+    WordPool() {
+#ifdef LUMBRA_POOL_POISON
+        __lsan_register_root_region(m_pooled, sizeof m_pooled);
+#endif
+    }
     WordPool(const WordPool&) = delete;
     WordPool& operator=(const WordPool&) = delete;
     ~WordPool() {
         t_word_pool_closed = true;
         while (uint64_t* words = Take()) delete[] words;
+#ifdef LUMBRA_POOL_POISON
+        __lsan_unregister_root_region(m_pooled, sizeof m_pooled);
+#endif
     }
 
     uint64_t* Take() {
-        uint64_t* words = m_head;
-        if (words == nullptr) return nullptr;
+        if (m_count == 0) return nullptr;
+        uint64_t* words = m_pooled[--m_count];
+        m_pooled[m_count] = nullptr;
 #ifdef LUMBRA_POOL_POISON
         ASAN_UNPOISON_MEMORY_REGION(words, kPooledWords * sizeof(uint64_t));
 #endif
-        std::memcpy(&m_head, words, sizeof m_head);
-        --m_count;
         return words;
     }
     // False when the pool is full.
     bool Put(uint64_t* words) {
         if (m_count >= kPoolLimit) return false;
-        std::memcpy(words, &m_head, sizeof m_head);
 #ifdef LUMBRA_POOL_POISON
         ASAN_POISON_MEMORY_REGION(words, kPooledWords * sizeof(uint64_t));
 #endif
-        m_head = words;
-        ++m_count;
+        m_pooled[m_count++] = words;
         return true;
     }
 
 private:
-    uint64_t* m_head = nullptr;
+    uint64_t* m_pooled[kPoolLimit] = {};
     unsigned m_count = 0;
 };
 thread_local WordPool t_word_pool;

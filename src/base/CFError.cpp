@@ -30,11 +30,16 @@ CEString ParseError::Message() const {
 
 // ---- model diagnostics ----
 
-InvalidNameError::InvalidNameError(CEString name, geometry_type type)
-    : CFErrorBase(kInvalidNameError), identifier(std::move(name)), targetType(type) {}
+InvalidNameError::InvalidNameError(CEString name, geometry_type type, CEString advice)
+    : CFErrorBase(kInvalidNameError), identifier(std::move(name)), targetType(type), hint(std::move(advice)) {}
 
 CEString InvalidNameError::Message() const {
-    return identifier + CEString(L" is not a valid ") + GetTypeString(targetType) + CEString(L" identifier.");
+    CEString out = identifier + CEString(L" is not a valid ") + GetTypeString(targetType) + CEString(L" identifier.");
+    if (!hint.empty()) {
+        out += L" ";
+        out += hint;
+    }
+    return out;
 }
 
 DuplicateNameError::DuplicateNameError(CEString name) : CFErrorBase(kDuplicateNameError), identifier(std::move(name)) {}

@@ -59,11 +59,14 @@ public:
 
 class InvalidNameError : public CFErrorBase {
 public:
-    InvalidNameError(CEString identifier, geometry_type targetType);
+    // The hint, when given, follows the sentence and says how expressions read the name and
+    // what to write instead.
+    InvalidNameError(CEString identifier, geometry_type targetType, CEString hint = CEString());
     CEString Message() const override;
 
     CEString identifier;
     geometry_type targetType;
+    CEString hint;
 };
 
 class InvalidValueError : public CFErrorBase {

@@ -1,14 +1,21 @@
 #include "model/CFConstraint.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gcurve_tangent.h"
 #include "geometry/geometry_type.h"
+#include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "model/CFModel.h"
 
@@ -249,7 +256,81 @@ CFConstrainDirection::CFConstrainDirection(const CEString& line, const CEString&
     : m_line(line), m_value(value) {}
 CFConstrainDirection::~CFConstrainDirection() = default;
 
+namespace {
+
+// The equation that fixes a line of the engine (not an axis), or null.
+gline_equation* LineEquationOf(GeometryEngineNameBasedInterface& nbi, const CEString& line) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    SCGObject object = engine ? engine->LookupObject(line) : SCGObject();
+    if (!object || object->type() != kTypeLine || !object->adjacent_list()) return nullptr;
+    gob_list_iterator it(*object->adjacent_list());
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeLineEquation) continue;
+        auto* equation = As<gline_equation>(g);
+        if (!equation->IsAxis() && equation->first() == object.get()) return equation;
+    }
+    return nullptr;
+}
+
+// The number a value text comes to when it holds no variable, in radians when it is an angle.
+bool ConstantValue(GeometryEngineNameBasedInterface& nbi, const CEString& text, bool angle, double& value) {
+    SymScalar read;
+    if (!nbi.ParseScalar(text, read)) return false;
+    OrderedSymScalarSet variables;
+    read.VarList(&variables);
+    if (variables.Count() != 0) return false;
+    if (angle) read = nbi.InRadians(read);
+    if (!read.RealValue().IsFinite()) return false;
+    value = read.RealValue().AsDouble();
+    // An angle in degrees: the number itself is degrees too.
+    if (angle && nbi.DegreeMode()) value *= std::numbers::pi / 180.0;
+    return std::isfinite(value);
+}
+
+// Lays the line along its equation, the way the equation's coefficients make it run or the
+// other way: the construction from the equation keeps the way the line ran before it, so the
+// line runs so whatever way the sketch drew it.
+void LayAlongEquation(gline_equation* equation, bool reversed) {
+    auto* line = dynamic_cast<gline*>(equation->first());
+    if (!line) return;
+    s_line e = equation->as_line();
+    e.normalise();
+    line->value().set_line(reversed ? -e : e);
+}
+
+// A direction (dx, dy) along the line an equation fixes, up to the way it runs: the equation
+// already holds it, and the sign says which way the line runs. The line laid along its
+// equation a*x + b*y + c = 0 runs along (b, -a); reversed, along (-b, a).
+bool AlongLineEquation(gline_equation* equation, double dx, double dy, bool& reversed) {
+    const s_line e = equation->as_line();
+    const double a = e.normal.x.AsDouble(), b = e.normal.y.AsDouble();
+    const double along = std::hypot(a, b) * std::hypot(dx, dy);
+    if (!(along > 0.0)) return false;
+    const double cross = (b * dy + a * dx) / along;
+    if (std::fabs(cross) > 1e-9) return false;
+    reversed = (b * dx - a * dy) < 0.0;
+    return true;
+}
+
+} // namespace
+
+bool CFConstrainDirection::OrientsLineEquation(GeometryEngineNameBasedInterface& nbi) {
+    m_along_equation = std::numeric_limits<double>::quiet_NaN();
+    gline_equation* equation = LineEquationOf(nbi, m_line);
+    double angle = 0.0;
+    bool reversed = false;
+    if (!equation || !ConstantValue(nbi, m_value, true, angle) ||
+        !AlongLineEquation(equation, std::cos(angle), std::sin(angle), reversed))
+        return false;
+    LayAlongEquation(equation, reversed);
+    m_along_equation = angle;
+    return true;
+}
+
 bool CFConstrainDirection::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // Beside an equation that fixes the line, a direction along it says only which way the line
+    // runs: it adds no constraint the equation does not hold.
+    if (OrientsLineEquation(nbi)) return true;
     bool added = false;
     const CEString returned = nbi.AddDirection(m_line, m_value, added);
     Rename(*this, nbi, returned);
@@ -262,6 +343,15 @@ CFConstrainSlope::CFConstrainSlope(const CEString& line, const CEString& value) 
 CFConstrainSlope::~CFConstrainSlope() = default;
 
 bool CFConstrainSlope::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // A slope that an equation fixing the line already holds adds nothing.
+    m_along_equation = std::numeric_limits<double>::quiet_NaN();
+    gline_equation* equation = LineEquationOf(nbi, m_line);
+    double slope = 0.0;
+    bool reversed = false;
+    if (equation && ConstantValue(nbi, m_value, false, slope) && AlongLineEquation(equation, 1.0, slope, reversed)) {
+        m_along_equation = slope;
+        return true;
+    }
     bool added = false;
     const CEString returned = nbi.AddSlope(m_line, m_value, added);
     if (added) Rename(*this, nbi, returned);
@@ -294,6 +384,10 @@ std::int32_t CFConstrainEquation::Phase() { return 2; }
 bool CFConstrainEquation::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     bool added = false;
     SetConstraintName(nbi.AddObjectEquation(m_object, m_equation, added));
+    // A line its equation fixes runs the way the equation's coefficients make it, so that its
+    // written equation is the program's at every seed; a direction along it may turn it.
+    if (added)
+        if (gline_equation* equation = LineEquationOf(nbi, m_object)) LayAlongEquation(equation, false);
     return added;
 }
 

@@ -7,6 +7,7 @@
 // owns the geometry. Fields are public for the writers, which read them.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "model/CFConstruction.h"
@@ -225,8 +226,14 @@ public:
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;
+    // Turns the equation that fixes the line the way a constant direction along it runs;
+    // false when no equation fixes the line or the direction does not lie along it.
+    bool OrientsLineEquation(GeometryEngineNameBasedInterface& nbi);
 
     CEString m_line, m_value;
+    // The angle, in radians, of a direction that turned the line's equation at the last
+    // insertion instead of adding a constraint; not a number otherwise.
+    double m_along_equation = std::numeric_limits<double>::quiet_NaN();
 };
 
 class CFConstrainSlope : public CFConstraint {
@@ -239,6 +246,9 @@ public:
     CEString EquivalentEquation() override;
 
     CEString m_line, m_value;
+    // The slope that the line's equation held at the last insertion, which then added no
+    // constraint; not a number otherwise.
+    double m_along_equation = std::numeric_limits<double>::quiet_NaN();
 };
 
 class CFConstrainCoordinates : public CFConstraint {

@@ -303,6 +303,26 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     while (CFConstruction* element = walk.next()) order.push_back(element);
     if (m_relations_last)
         std::stable_partition(order.begin(), order.end(), [](CFConstruction* e) { return !IsRelation(e); });
+    // A direction or a slope of a line that an equation fixes follows that equation, whatever
+    // line comes first: along the line it only says which way the line runs.
+    for (std::size_t i = 0; i < order.size();) {
+        const CEString* line = nullptr;
+        if (auto* direction = dynamic_cast<CFConstrainDirection*>(order[i])) line = &direction->m_line;
+        else if (auto* slope = dynamic_cast<CFConstrainSlope*>(order[i])) line = &slope->m_line;
+        std::size_t last = i;
+        for (std::size_t j = i + 1; line && j < order.size(); ++j) {
+            auto* equation = dynamic_cast<CFConstrainEquation*>(order[j]);
+            if (equation && equation->m_object == *line) last = j;
+        }
+        if (last == i) {
+            ++i;
+            continue;
+        }
+        // The element that follows it now stands at i.
+        CFConstruction* moved = order[i];
+        order.erase(order.begin() + std::ptrdiff_t(i));
+        order.insert(order.begin() + std::ptrdiff_t(last), moved);
+    }
     return order;
 }
 

@@ -140,7 +140,13 @@ public:
     void checkNotSegmentName(const CEString& name, geometry_type type);
     void checkDuplicateName(const CEString& name);
     // Reports a name that reads as a constant (pi, e, a number): no value can be given to it.
-    void checkVariableName(const CEString& name);
+    // A name the program's expressions must read as itself (a value, a function of the
+    // program's own or its parameter): one an expression would split, cannot read, or reads as
+    // a number, a constant or a built-in function is refused, with a hint.
+    void checkVariableName(const CEString& name, geometry_type type = 85);
+    // The hint for an object's name that expressions would read as a product (measure
+    // functions name objects): a Greek letter that a word goes on from; empty otherwise.
+    static CEString ObjectNameReadingHint(const CEString& name);
     // A duplicate when the name is one that the same command gives to a point it makes: a
     // name among the points, or an end point of a segment name among them.
     void checkNotAmong(const CEString& name, std::initializer_list<CEString> points);

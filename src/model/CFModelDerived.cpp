@@ -108,6 +108,8 @@ void CFModel::AddFunctionDefinition(const CEString& name, const CEString& parame
     // A function takes its name from the objects as any other declaration does: the
     // listing writes it among them, and a re-run must read it back.
     checkDuplicateName(name);
+    checkVariableName(name, kFunctionGeometryType);
+    checkVariableName(parameter);
     checkScalarParsing(parameter);
     AddConstruction(new CFConstructFunctionDefinition(name, parameter, body));
 }

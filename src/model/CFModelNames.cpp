@@ -10,6 +10,7 @@
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFModel.h"
+#include "parser/MathParser.h"
 #include "symgeometry/SymCoregeom.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr geometry_type kPoint = 7;
 constexpr geometry_type kLine = 8;
 constexpr geometry_type kSegment = 12;
 constexpr geometry_type kVariable = 85;
+constexpr geometry_type kFunction = 19;
 
 bool IsSegmentName(const CEString& name) {
     CEString first, second;
@@ -36,8 +38,45 @@ CEString CFModel::JoinInCodePointOrder(const CEString& a, const CEString& b) {
     return CodePointLess(b, a) ? b + a : a + b;
 }
 
+namespace {
+
+bool IsGreek(wchar_t c) { return (c >= 0x391 && c <= 0x3A9) || (c >= 0x3B1 && c <= 0x3C9); }
+
+// A text that the readers of numbers take whole ("NaN", "Infinity", "inf").
+bool ReadsAsNumber(const CEString& text) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    static_cast<void>(std::wcstod(begin, &end));
+    return end != begin && *end == L'\0';
+}
+
+CEString SplitHint(const CEString& reading, const CEString& name) {
+    return CEString(L"Expressions read it as ") + reading + CEString(L"; write ") + CEString(expressionToUTF8(name)) +
+           CEString(L" instead.");
+}
+
+const wchar_t* const kUnreadableHint =
+    L"Expressions cannot read it: a name is a Latin letter or _ followed by "
+    L"Latin letters, digits, _ and Greek letters, or one Greek letter.";
+
+} // namespace
+
+CEString CFModel::ObjectNameReadingHint(const CEString& name) {
+    // Names with other characters are kept as given: an expression that names them is said
+    // where it is written.
+    for (const wchar_t c : name) {
+        const bool word =
+            (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || IsGreek(c);
+        if (!word) return CEString();
+    }
+    const CEString reading = MathParser::InsertImplicitProducts(name);
+    return reading == name ? CEString() : SplitHint(reading, name);
+}
+
 void CFModel::checkPointName(const CEString& name) {
     if (!CFIsValidPointNameFormat(name)) AddError(new InvalidNameError(name, kPoint));
+    else if (const CEString hint = ObjectNameReadingHint(name); !hint.empty())
+        AddError(new InvalidNameError(name, kPoint, hint));
     if (HaveObject(name)) AddError(new DuplicateNameError(name));
 }
 
@@ -45,6 +84,8 @@ void CFModel::checkLineName(const CEString& name) { checkNotSegmentName(name, kL
 
 void CFModel::checkNotSegmentName(const CEString& name, geometry_type type) {
     if (IsSegmentName(name)) AddError(new InvalidNameError(name, type));
+    else if (const CEString hint = ObjectNameReadingHint(name); !hint.empty())
+        AddError(new InvalidNameError(name, type, hint));
     if (HaveObject(name)) AddError(new DuplicateNameError(name));
 }
 
@@ -52,12 +93,30 @@ void CFModel::checkDuplicateName(const CEString& name) {
     if (HaveObject(name)) AddError(new DuplicateNameError(name));
 }
 
-void CFModel::checkVariableName(const CEString& name) {
+void CFModel::checkVariableName(const CEString& name, geometry_type type) {
+    CEString reading;
+    switch (MathParser::ReadName(name, reading)) {
+    case MathParser::NameReading::kUnreadable: AddError(new InvalidNameError(name, type, kUnreadableHint)); return;
+    case MathParser::NameReading::kSplit: AddError(new InvalidNameError(name, type, SplitHint(reading, name))); return;
+    case MathParser::NameReading::kWhole: break;
+    }
+    if (ReadsAsNumber(name)) {
+        AddError(new InvalidNameError(name, type, CEString(L"Expressions read it as a number; choose another name.")));
+        return;
+    }
+    if (type == kFunction && MathParser::IsBuiltInFunction(name)) {
+        AddError(new InvalidNameError(name, type,
+                                      CEString(L"It is a function of the expression language; choose another name.")));
+        return;
+    }
     SymScalar read;
     if (!m_nbi || !m_nbi->ParseScalar(name, read)) return;
     OrderedSymScalarSet variables;
     read.VarList(&variables);
-    if (variables.Count() == 0) AddError(new InvalidNameError(name, kVariable));
+    if (variables.Count() == 0)
+        AddError(new InvalidNameError(
+            name, type,
+            CEString(L"Expressions read it as ") + read.AsString(15) + CEString(L"; choose another name.")));
 }
 
 void CFModel::checkNotAmong(const CEString& name, std::initializer_list<CEString> points) {
@@ -234,7 +293,22 @@ bool CFModel::isPlainNumber(const CEString& text, double& value) {
 SymScalar CFModel::checkScalarParsing(const CEString& text) {
     if (!checkUsableValueText(text)) return SymScalar(0);
     SymScalar value;
-    if (m_nbi && m_nbi->ParseScalar(text, value)) return value;
+    if (m_nbi && m_nbi->ParseScalar(text, value)) {
+        // An expression without variables comes to one number: one that no double holds, or
+        // beyond the values the solver can meet, is said here rather than as a constraint
+        // the figure cannot hold.
+        OrderedSymScalarSet variables;
+        value.VarList(&variables);
+        if (variables.Count() == 0) {
+            const SymScalar radians = m_nbi->InRadians(value);
+            const double v = radians.RealValue().AsDouble();
+            if (!radians.RealValue().IsFinite() || !IsUsable(v)) {
+                AddError(new UnusableValueError(text));
+                return SymScalar(0);
+            }
+        }
+        return value;
+    }
     AddError(new ParseError(0, text));
     return SymScalar(0);
 }

@@ -1037,6 +1037,14 @@ bool RunsAlong(gobject* object, Vec wanted) {
 AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool slope, Figure const& figure) {
     auto* direction = dynamic_cast<gdirection*>(figure.Find(element.NameField()));
     Line l;
+    // A constant direction or slope along the line its equation fixes added no constraint: the
+    // line is held to it as given.
+    const double along =
+        slope ? As<CFConstrainSlope>(&element)->m_along_equation : As<CFConstrainDirection>(&element)->m_along_equation;
+    if (!direction && std::isfinite(along) && figure.Line(name, l)) {
+        const Vec wanted = slope ? Vec{1.0, along} : Vec{std::cos(along), std::sin(along)};
+        return Verdict(figure.Flat(Sine(l.Direction(), wanted)));
+    }
     if (!direction || !figure.Line(name, l)) return AuditVerdict::missed;
     Vec wanted;
     if (slope) {

@@ -42,6 +42,18 @@ public:
     // Linear in the length of the text.
     static CEString InsertImplicitProducts(CEString const& text);
 
+    // How an expression reads a name written alone. `kWhole`: as that one name; `kSplit`: as
+    // the product `reading` (a run of Greek letters is split into single letters, and a Greek
+    // letter that a word goes on from is followed by "*"); `kUnreadable`: as no name at all,
+    // for it is empty, starts with a digit or holds a character that is no letter, digit or
+    // "_" of the expression language (Cyrillic, CJK, punctuation).
+    enum class NameReading { kWhole, kSplit, kUnreadable };
+    static NameReading ReadName(CEString const& name, CEString& reading);
+
+    // Whether the name is a function of the expression language (with the geometry and the
+    // mechanics names): a function of the program's own by that name is never called.
+    static bool IsBuiltInFunction(CEString const& name);
+
 private:
     // Function code of each name of the table; see MathParserFunctions.cpp. One shared table per
     // kind of parser: a parser is made for every scalar a model rebuild parses.

@@ -245,6 +245,11 @@ std::map<CEString, int32_t> NameTable(bool geometry, bool mechanics) {
 
 } // namespace
 
+bool MathParser::IsBuiltInFunction(CEString const& name) {
+    static std::map<CEString, int32_t> const kAll = NameTable(true, true);
+    return kAll.count(name) != 0;
+}
+
 MathParser::MathParser(bool user_functions, bool geometry, bool mechanics) : m_user_functions(user_functions) {
     static std::map<CEString, int32_t> const kBase = NameTable(false, false);
     static std::map<CEString, int32_t> const kGeometry = NameTable(true, false);

@@ -180,3 +180,13 @@ CEString MathParser::InsertImplicitProducts(CEString const& text) {
     CEString joined = JoinClosingParentheses(text);
     return WordScanner(joined).Run();
 }
+
+MathParser::NameReading MathParser::ReadName(CEString const& name, CEString& reading) {
+    reading = name;
+    if (name.empty() || IsDigit(name[0])) return NameReading::kUnreadable;
+    for (wchar_t const c : name) {
+        if (!IsWord(c)) return NameReading::kUnreadable;
+    }
+    reading = InsertImplicitProducts(name);
+    return reading == name ? NameReading::kWhole : NameReading::kSplit;
+}

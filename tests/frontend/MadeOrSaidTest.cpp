@@ -67,8 +67,10 @@ const std::vector<Row>& Rows() {
          "value pi 3\nvalue Pi 4\nmeasure pi\n",
          {"equationformats=tex"},
          kErrors + ", ([.equations[].valueRealAsTex] | join(\" \"))",
-         "1 invalid_identifier_error pi is not a valid Variable identifier.\n"
-         "2 invalid_identifier_error Pi is not a valid Variable identifier.\n3.141593\n"},
+         "1 invalid_identifier_error pi is not a valid Variable identifier. Expressions read it as π; choose "
+         "another name.\n"
+         "2 invalid_identifier_error Pi is not a valid Variable identifier. Expressions read it as π; choose "
+         "another name.\n3.141593\n"},
         // A value is read whole: a number, or an expression of numbers; anything else is said.
         {"a value read whole",
          "value v 1/3\nvalue w 10^2\nvalue u 2cm\nmeasure v\nmeasure w\n",

@@ -398,6 +398,25 @@ TEST_F(MeasureFigures, ZeroOnOneSideOfALineOnlyIsNotWrittenZero) {
 // A line through two points runs from the point whose name comes first to the other, as one
 // with a direction runs that way: its written equation is the same at every placement, with or
 // without the optimizer.
+// A direction or a slope across the line its equation fixes is still an overconstraint, said
+// against the later of the two lines.
+TEST_F(MeasureFigures, ADirectionAcrossALinesEquationIsSaid) {
+    const std::string rows[] = {
+        Lines({"line l", "coefficients l 1 -1 3", "direction l 0.3"}),
+        Lines({"line l", "direction l 0.3", "coefficients l 1 -1 3"}),
+        Lines({"line l", "coefficients l 1 -1 3", "slope l 2"}),
+    };
+    std::vector<ProcessResult> runs(std::size(rows));
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        runs[k] = RunProcess(LUMBRA_BIN, {"seed=" + std::to_string(1 + int(k))}, rows[k], false, 300);
+    });
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        SCOPED_TRACE(rows[k]);
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        EXPECT_EQ(Query(runs[k].out, "[.errors[] | \"\\(.line) \\(.type)\"]"), "[\"3 overconstraint_error\"]\n");
+    }
+}
+
 TEST_F(MeasureFigures, ALinesEquationIsWrittenTheSameAtEverySeed) {
     const struct {
         std::string program;
@@ -413,6 +432,15 @@ TEST_F(MeasureFigures, ALinesEquationIsWrittenTheSameAtEverySeed) {
          "(17+(X*(-4))+(Y*(-5)))=0"},
         {Lines({"line l", "coordinates P 1 1", "coordinates Q 1 4", "incident P l", "incident Q l"}), "(1+(X*(-1)))=0"},
         {Lines({"line l", "coordinates P 0 1", "incident P l", "direction l pi/4"}), "((-1)+(X*(-1))+Y)=0"},
+        // A line its equation fixes is written with the equation's own signs, unless a direction
+        // along it, given before or after, runs the other way; a slope along it changes nothing.
+        {Lines({"line l", "coefficients l 1 -1 3"}), "(3+X+(Y*(-1)))=0"},
+        {Lines({"line l", "equation l \"2*x+y=1\""}), "((-1)+(X*2)+Y)=0"},
+        {Lines({"line l", "coefficients l 1 -1 3", "direction l pi/4"}), "((-3)+(X*(-1))+Y)=0"},
+        {Lines({"line l", "coefficients l 1 -1 3", "direction l 5*pi/4"}), "(3+X+(Y*(-1)))=0"},
+        {Lines({"line l", "direction l pi/4", "coefficients l 1 -1 3"}), "((-3)+(X*(-1))+Y)=0"},
+        {Lines({"line l", "coefficients l 1 -1 3", "slope l 1"}), "(3+X+(Y*(-1)))=0"},
+        {Lines({"anglemode degrees", "line l", "coefficients l 1 -1 3", "direction l 45"}), "((-3)+(X*(-1))+Y)=0"},
     };
     constexpr std::size_t kRowCount = std::size(kRows);
     struct Job {

@@ -560,19 +560,21 @@ TEST(ConstraintModel, EquivalentEquationsParseBackAsEquationsOfTheirMeasure) {
     }
 }
 
-TEST(ConstraintModelInsertion, AValueThatIsNoFiniteNumberIsRefusedWithItsEquation) {
-    for (const wchar_t* value : {L"1/0", L"0/0", L"10^400"}) {
+TEST(ConstraintModelInsertion, AValueThatIsNoFiniteNumberIsSaidOnItsLine) {
+    // An expression of numbers alone that no double holds, or beyond what the solver meets.
+    for (const wchar_t* value : {L"1/0", L"0/0", L"10^400", L"10^151"}) {
         SCOPED_TRACE(toUTF8(S(value)));
         Program p;
         p.Points({L"A", L"B"});
         p.Line(L"distance A B v", [&](CFModel& m) { m.AddDistanceConstraint(S(L"A"), S(L"B"), S(value), S(L"")); });
-        EXPECT_TRUE(p.Messages().empty());
-        p.model.CreateNameBasedModel(*p.nbi);
         ASSERT_EQ(p.model.GetErrors().size(), 1u);
-        const CEString json = p.model.GetErrors()[0]->toJSON();
-        EXPECT_NE(json.find(S(L"\"equation\": \"") + S(value) + S(L"=distance(A,B)\"")), std::wstring::npos)
-            << toUTF8(json);
-        // The figure solves without it, every coordinate finite.
+        EXPECT_EQ(p.model.GetErrors()[0]->error->typeCode, kUnusableValueError);
+        EXPECT_EQ(p.model.GetErrors()[0]->line, 3);
+        EXPECT_EQ(p.model.GetErrors()[0]->error->Message(),
+                  S(value) + S(L" cannot be used as a value: it is infinite, not a number, or too large."));
+        // The line adds nothing: the figure solves without it, every coordinate finite.
+        p.model.CreateNameBasedModel(*p.nbi);
+        EXPECT_EQ(p.model.GetErrors().size(), 1u);
         ASSERT_EQ(p.engine->ResolveConstraints(false), 0);
         for (const wchar_t* name : {L"A", L"B"}) {
             const s_point q = Where(p, name);

@@ -26,6 +26,25 @@ def is_point(name):
     return all(c.isdigit() and c.isascii() or "a" <= c <= "z" or c == "_" for c in name[1:])
 
 
+GREEK_NAMES = {"\u0394": "Delta", "\u03a9": "Omega"}
+
+
+def is_greek(c):
+    return "\u0391" <= c <= "\u03a9" or "\u03b1" <= c <= "\u03c9"
+
+
+def expression_reading(name):
+    """How an expression reads a name that starts with Greek letters and goes on: each
+    letter of the run, then the rest, joined by "*"; None when it reads the name whole."""
+    run = 0
+    while run < len(name) and is_greek(name[run]):
+        run += 1
+    if run == 0 or len(name) == 1:
+        return None
+    parts = list(name[:run]) + ([name[run:]] if run < len(name) else [])
+    return "*".join(parts)
+
+
 def split_segment(name):
     for i in range(1, len(name)):
         head, tail = name[:i], name[i:]
@@ -65,6 +84,10 @@ class Model:
     def check_point(self, name):
         if not is_point(name):
             self.error(INVALID, f"{name} is not a valid Point identifier.")
+        elif expression_reading(name):
+            spelled = "".join(GREEK_NAMES.get(c, c) for c in name)
+            self.error(INVALID, f"{name} is not a valid Point identifier. Expressions read it as "
+                       f"{expression_reading(name)}; write {spelled} instead.")
         if self.have(name):
             self.error(DUPLICATE, f"{name} has already been declared, and is not a legal redeclaration.")
 
