@@ -248,9 +248,15 @@ void GeometryEngineNameBasedInterface::Simplify(SymExpression& in, SymExpression
     try {
         result.StripAssumptions();
         result = StripExtraEqual(result);
-        // An angle the figure gave as a decimal number of radians reads as its degrees.
-        if (m_degree_mode) result = ToDegrees(result);
-        if (m_degree_mode && IsScalar(result)) result = SymExpression(FoldDecimalBesidePi(ScalarOf(result)));
+        // An angle the figure gave as a decimal number of radians reads as its degrees. Its
+        // number is taken from the form as simplified: written in degrees, an inverse
+        // trigonometric function keeps its node and is read in degrees only when read back.
+        if (m_degree_mode) {
+            const SymExpression radian_reading = result;
+            result = ToDegrees(result);
+            if (IsScalar(result) && IsScalar(radian_reading))
+                result = SymExpression(FoldDecimalBesidePi(ScalarOf(result), ScalarOf(radian_reading)));
+        }
     } catch (...) {
     }
     out = result;

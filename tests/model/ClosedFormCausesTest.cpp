@@ -1,0 +1,114 @@
+// A measure's closed form is its number: the figures whose closed form once took another value
+// (an angle in degrees with its arctangent left in radians, the angle of three points on one line
+// taken as a half turn, the value of a constraint the solved figure does not meet) give a closed
+// form that Python evaluates to the figure's own number, to a billionth of its size, at every seed.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "../frontend/ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+
+// Prints, for each measure, "met" when its closed form is written, its line says nothing, and the
+// form evaluates (Python's math, radians) to the figure's own value, which argv[1] computes from
+// the points of the "xml" to a billionth of its size (the number beside the form has six digits);
+// else what is wrong.
+const char* const kFormIsNumber = R"PY(
+import json, math, sys
+import xml.etree.ElementTree as ET
+d = json.load(sys.stdin)
+P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in ET.fromstring(d['xml']).iter('point')}
+def dist(p, q):
+    return math.hypot(P[p][0] - P[q][0], P[p][1] - P[q][1])
+def angle(a, b, c):
+    u = (P[a][0] - P[b][0], P[a][1] - P[b][1])
+    w = (P[c][0] - P[b][0], P[c][1] - P[b][1])
+    return abs(math.atan2(u[0] * w[1] - u[1] * w[0], u[0] * w[0] + u[1] * w[1]))
+truth = eval(sys.argv[1])
+lines = {e['line'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+if lines:
+    print('said on lines %s' % sorted(lines))
+for q in d['equations']:
+    if q['python'] == 'error':
+        print('no form for %s' % q['expression'])
+        continue
+    value = float(eval(q['python'], dict(vars(math), math=math)))
+    number = float(q['valueRealAsTex'])
+    size = max(abs(value), abs(truth), 1.0)
+    near = abs(value - number) <= 1e-5 * max(abs(number), 1.0)
+    print('met' if near and abs(value - truth) <= 1e-9 * size else 'form %r beside %r' % (value, truth))
+)PY";
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\n";
+    return text;
+}
+
+struct Row {
+    const char* name;
+    std::string program;
+    // The measure's value from the solved points, in Python (dist, angle of the points' names).
+    const char* truth;
+    // Lines that the figure rightly reports, beside a closed form that must still be its number.
+    const char* expected_errors;
+};
+
+TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
+    const std::vector<Row> rows = {
+        {"an obtuse angle in degrees",
+         Lines({"coordinates Hb2 0.20122810636418348 1.64*sqrt(5)*0.1",
+                "coordinates U 0.67*sqrt(3)*0.1 0.590647964017393", "anglemode degrees",
+                "coordinates K 0.3536680750819137 -0.26965618396650326", "measure angle(U,Hb2,K)"}),
+         "math.degrees(angle('U', 'Hb2', 'K'))", ""},
+        {"the angle of three points on a ray",
+         Lines({"angle A B C 0", "coordinates C 1 0", "distance B A 1", "measure angle(A,B,C)"}),
+         "angle('A', 'B', 'C')", ""},
+        {"the angle at an end of a segment to its midpoint",
+         Lines({"congruent TU1 R9T", "midpoint R7 T U1", "measure angle(U1,T,R7)"}), "angle('U1', 'T', 'R7')", ""},
+        {"a distance the figure does not meet",
+         Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
+                "measure distance(A,C)"}),
+         "dist('A', 'C')", "4 5"},
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python,tex", "xml", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, rows[jobs[k].row].program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Row& row = rows[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kFormIsNumber, row.truth}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_EQ(judged.out, "met\n") << runs[k].out.substr(0, 2000);
+        const std::vector<std::string> said =
+            JqFields(runs[k].out, {"[.errors[] | select(.type != \"unevaluated_function_error\") | .line] | "
+                                   "map(tostring) | join(\" \")"});
+        EXPECT_EQ(said.at(0), row.expected_errors);
+    }
+}
+
+} // namespace
+
+#endif
