@@ -2,6 +2,8 @@
 // (an angle in degrees with its arctangent left in radians, the angle of three points on one line
 // taken as a half turn, the value of a constraint the solved figure does not meet) give a closed
 // form that Python evaluates to the figure's own number, to a billionth of its size, at every seed.
+// A locus's equation vanishes on the curve that the construction traces, computed here from the
+// construction itself, is not identically zero, and keeps no factor off that curve (sympy).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -106,6 +108,100 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
             JqFields(runs[k].out, {"[.errors[] | select(.type != \"unevaluated_function_error\") | .line] | "
                                    "map(tostring) | join(\" \")"});
         EXPECT_EQ(said.at(0), row.expected_errors);
+    }
+}
+
+// Reads the equation of the first measure (Python notation) and points of the locus, which
+// argv[1] computes as `points` from the construction; prints "vanishes" when the equation is no
+// identity and every point lies on it to first order (its value over its gradient's length within
+// a millionth of the size), then, with argv[2] set, "factors" when each of its factors over the
+// rationals holds some point.
+const char* const kEquationOnLocus = R"PY(
+import json, math, sys
+import sympy as sp
+d = json.load(sys.stdin)
+said = [e['line'] for e in d['errors'] if e['type'] == 'unevaluated_function_error']
+form = d['equations'][0]['python']
+if said or form == 'error' or '==' not in form:
+    sys.exit('no equation: %s %s' % (said, form))
+X, Y = sp.symbols('X Y')
+left, right = form.split('==')
+poly = sp.expand(sp.nsimplify(sp.sympify(left.replace('math.pow', 'pow'), locals={'X': X, 'Y': Y}) -
+                              sp.sympify(right), rational=True))
+if poly == 0:
+    sys.exit('identically zero')
+def unit(u):
+    n = math.hypot(*u)
+    return (u[0] / n, u[1] / n)
+points = []
+exec(sys.argv[1])
+def gap(f, p):
+    value, fx, fy = (sp.lambdify((X, Y), e)(*p) for e in (f, sp.diff(f, X), sp.diff(f, Y)))
+    return abs(value) / max(math.hypot(fx, fy), 1e-300)
+size = max(max(abs(c) for p in points for c in p), 1.0)
+off = [p for p in points if gap(poly, p) > 1e-6 * size]
+print('vanishes' if not off else 'off at %s' % off[:3])
+if sys.argv[2] == '1':
+    stray = [f for f, _ in sp.factor_list(poly)[1] if all(gap(f, p) > 1e-6 * size for p in points)]
+    print('factors' if not stray else 'stray factors %s' % stray)
+)PY";
+
+struct LocusRow {
+    const char* name;
+    std::string program;
+    // Python that fills `points` with points of the traced curve.
+    const char* points;
+    // Whether every factor of the equation is checked to hold a point of the curve.
+    bool factors;
+};
+
+TEST(ClosedFormCauses, ALocusEquationVanishesOnTheTracedCurve) {
+    const std::vector<LocusRow> rows = {
+        {"a foot on a bisector that is degenerate where the parameter starts",
+         Lines({"coordinates F1 -3 0", "coordinates F2 3 0", "coordinates P 2 t", "anglebisector b F1 P F2",
+                "project N F1 b", "locus L N t -1 1", "measure equation(L)"}),
+         "for k in range(1, 20):\n"
+         "    t = -1 + k / 10\n"
+         "    if abs(t) < 1e-9: continue\n"
+         "    u, w = unit((-3 - 2, -t)), unit((3 - 2, -t))\n"
+         "    b = unit((u[0] + w[0], u[1] + w[1]))\n"
+         "    s = (-3 - 2) * b[0] - t * b[1]\n"
+         "    points.append((2 + s * b[0], t + s * b[1]))\n",
+         false},
+        {"the points at a distance from a moving point along its line through a fixed one",
+         Lines({"coordinates O 0 0", "coordinates P 2 t", "circle c P", "radius c 3", "line l", "incident O l",
+                "incident P l", "intersection Q l c", "locus L Q t -8 8", "measure equation(L)"}),
+         "for k in range(-8, 9):\n"
+         "    t = k + 0.25\n"
+         "    u = unit((2, t))\n"
+         "    points += [(2 + 3 * u[0], t + 3 * u[1]), (2 - 3 * u[0], t - 3 * u[1])]\n",
+         true},
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 2)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 1)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, rows[jobs[k].row].program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const LocusRow& row = rows[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged =
+            RunProcess(kPython, {"-c", kEquationOnLocus, row.points, row.factors ? "1" : "0"}, runs[k].out);
+        EXPECT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_EQ(judged.out, row.factors ? "vanishes\nfactors\n" : "vanishes\n") << runs[k].out.substr(0, 2000);
     }
 }
 
