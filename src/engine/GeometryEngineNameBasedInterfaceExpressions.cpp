@@ -10,6 +10,7 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarDegrees.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/simplify.h"
 #include "base/SCFile.h"
 #include "codegen/MathSvgRenderer.h"
@@ -186,6 +187,33 @@ bool GeometryEngineNameBasedInterface::RealNumbersOf(SymExpression const& read, 
     if (!RealExpressionOf(y, real_y, false) || !RealValueOf(real_y, second, unused, y_vector)) return false;
     is_vector = true;
     return !x_vector && !y_vector;
+}
+
+namespace {
+
+class UnregisteredVariables : public RecurseFirstSymScalarFunctional {
+public:
+    explicit UnregisteredVariables(SymScalarLookupMap& map) : m_map(map) {}
+    void Apply(SymScalar& s) override {
+        if (!s.GetRValue() || !s->IsNonIntermediateVariable()) return;
+        bool known = false;
+        m_map.Lookup(s->AsString(15), known);
+        if (!known) found = true;
+    }
+    bool found = false;
+
+private:
+    SymScalarLookupMap& m_map;
+};
+
+} // namespace
+
+bool GeometryEngineNameBasedInterface::HoldsEveryVariableOf(SymExpression const& expression) {
+    if (!m_engine || expression.IsEmpty()) return false;
+    UnregisteredVariables walk(FreshVariableEngine(*m_engine).variable_map());
+    SymExpression copy = expression;
+    copy.ApplyFunctional(walk);
+    return !walk.found;
 }
 
 bool GeometryEngineNameBasedInterface::RealExpressionIsIndeterminate(SymExpression const& expression) {

@@ -152,6 +152,15 @@ bool FormNamesAVariable(SymExpression const& e) {
     return walk.found;
 }
 
+// Whether a real value is a finite number: an infinity or an indeterminate value reads as a
+// double of another kind.
+bool IsFiniteNumber(SymExpression const& real) {
+    if (real.IsEmpty()) return false;
+    if (real.ExpressionType() == 1) return real.GetObject()->AsScalar().RealValue().IsFinite();
+    SymVector v = real.GetObject()->AsVector();
+    return v.x().RealValue().IsFinite() && v.y().RealValue().IsFinite();
+}
+
 // A number as the messages write it: six significant digits, "indeterminate" where there is none.
 CEString MessageNumber(double value) {
     if (!std::isfinite(value)) return CEString(L"indeterminate");
@@ -180,10 +189,12 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     if (!nbi.ParseAndReturnRealExpression(expression, number_real) ||
         !GeometryEngineNameBasedInterface::RealValueOf(number_real, number[0], number[1], number_vector))
         return true;
-    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1]))) return true;
-    // A form in the figure's variables is left to stand: their values live in the engine, not in
-    // the form, which reads them as 0. A constant form is the figure's number itself.
-    if (form_read.IsEmpty() || FormNamesAVariable(form_read)) return true;
+    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1])) || !IsFiniteNumber(number_real))
+        return true;
+    // A form in the program's values and parameters reads them as the engine holds them, and is
+    // judged as a constant form is. A form in placement variables is left to stand: their values
+    // live in the symbolic model, not in the form, which reads them as 0.
+    if (form_read.IsEmpty() || (FormNamesAVariable(form_read) && !nbi.HoldsEveryVariableOf(form_read))) return true;
     const auto agrees = [&] {
         return form_vector == number_vector && Agrees(form[0], number[0]) &&
                (!number_vector || Agrees(form[1], number[1]));
