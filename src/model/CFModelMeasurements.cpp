@@ -193,8 +193,9 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
         return true;
     // A form in the program's values and parameters reads them as the engine holds them, and is
     // judged as a constant form is. A form in placement variables is left to stand: their values
-    // live in the symbolic model, not in the form, which reads them as 0.
-    if (form_read.IsEmpty() || (FormNamesAVariable(form_read) && !nbi.HoldsEveryVariableOf(form_read))) return true;
+    // live in the symbolic model, not in the form, which reads them as 0. An empty form is no
+    // form of the number, and is said as one that does not evaluate.
+    if (!form_read.IsEmpty() && FormNamesAVariable(form_read) && !nbi.HoldsEveryVariableOf(form_read)) return true;
     const auto agrees = [&] {
         return form_vector == number_vector && Agrees(form[0], number[0]) &&
                (!number_vector || Agrees(form[1], number[1]));
@@ -275,6 +276,16 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form gives ") + form_value +
                                                  CEString(L" where the figure measures ") + number),
+                           GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // A form in placement variables stands for the figures the plan leaves free; where the figure
+    // moves those variables itself to meet a constraint the plan could not construct, it fixes
+    // them, and the form is none of this figure: the line says so.
+    if (left.empty() && simplified_in_time && model.HoldsConstraintsOutsideTheGraph() &&
+        FormNamesAVariable(m_simplified) && !nbi.HoldsEveryVariableOf(m_simplified)) {
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
+                               m_expression, CEString(L"its closed form names variables that the figure fixes")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
@@ -362,6 +373,8 @@ void CFModel::AddMeasurement(const CEString& expression) {
         return;
     }
 }
+
+bool CFModel::HoldsConstraintsOutsideTheGraph() const { return !m_held_constraints.empty(); }
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out) {
     // Each share is counted in the work a simplification does, as the rest of the budget is:
