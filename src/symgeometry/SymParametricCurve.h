@@ -60,7 +60,10 @@ public:
     // The equations that hold w become their resultants with the one of the lowest degree in w,
     // those that vanish identically left out; the others stay as they are.
     static void EliminateParameter(SymScalarList& equations, SymScalar w);
-    static SymScalar EliminateParameters(SymScalarList& equations, SymScalarList& variables);
+    // With the coordinates given, each resultant loses its factors free of them, which hold at
+    // single values of the parameters only and, shared, would make the next resultant vanish.
+    static SymScalar EliminateParameters(SymScalarList& equations, SymScalarList& variables,
+                                         SymScalar const* X = nullptr, SymScalar const* Y = nullptr);
 
     SymScalar x_expression;
     SymScalar y_expression;

@@ -129,7 +129,32 @@ bool VanishesOnCurve(SymScalar e, SymScalar x, SymScalar y, SymScalar t, SymScal
     return points >= 3;
 }
 
+// e as a polynomial in U with the factor of its coefficients that holds neither U nor V divided out.
+SymScalar WithoutFactorsFree(SymScalar const& e, SymScalar const& U, SymScalar const& V) {
+    Polynomial p(e, U);
+    if (p.IsEmpty() || p.Degree() < 1) return e;
+    p.OwnContents();
+    SymScalar content = p.RemoveContent();
+    if (content.Contains(U) || content.Contains(V) || content.IsZero()) return e;
+    return p.AsSymScalar();
+}
+
 bool Mentions(SymScalar e, SymScalar const& X, SymScalar const& Y) { return e.Contains(X) || e.Contains(Y); }
+
+// e without the powers of X and of Y that divide it, where the curve does not lie on that axis
+// (what is left still vanishes on the curve).
+SymScalar WithoutAxisFactors(SymScalar e, SymScalar const& x, SymScalar const& y, SymScalar const& t,
+                             SymScalar const& X, SymScalar const& Y) {
+    for (SymScalar const* U : {&X, &Y}) {
+        Polynomial p(e, *U);
+        if (p.IsEmpty() || p.Degree() < 1) continue;
+        SymScalar shifted = p.ShiftToMakeLowestTermConstant().AsSymScalar();
+        shifted = shifted->Evaluate();
+        if (!Mentions(shifted, X, Y) || shifted.Compare(e, CanonicalComparison()) == 0) continue;
+        if (VanishesOnCurve(shifted, x, y, t, X, Y)) e = shifted;
+    }
+    return e;
+}
 
 SymScalar BaseOfPower(SymScalar const& e) { return e.type() == rv_power ? e->First() : e; }
 
@@ -170,7 +195,7 @@ bool SymParametricCurve::ImplicitEquation(SymScalar& result) {
                               !coupled.IsZero();
     if (coupled_made) {
         try {
-            coupled = CleanImplicitEquation(coupled, X, Y);
+            coupled = WithoutAxisFactors(CleanImplicitEquation(coupled, X, Y), xs, ys, parameter, X, Y);
             if (!VanishesOnCurve(coupled, xs, ys, parameter, X, Y)) coupled = SymScalar();
         } catch (AlgebraException const&) {
             coupled = SymScalar();
@@ -339,7 +364,7 @@ bool SymParametricCurve::DoImplicitization(SymScalar x, SymScalar y, SymScalar X
         equations.add(PrepareEquationForImplicitization(y, Y));
         SymScalarList variables;
         if (ParametricEquationsPolynomialWithRoots(equations, variables, t))
-            result = EliminateParameters(equations, variables);
+            result = EliminateParameters(equations, variables, &X, &Y);
         return true;
     } catch (AlgebraException const&) {
         return false;
@@ -413,7 +438,8 @@ void SymParametricCurve::EliminateParameter(SymScalarList& equations, SymScalar 
     Refill(equations, kept);
 }
 
-SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymScalarList& variables) {
+SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymScalarList& variables,
+                                                  SymScalar const* X, SymScalar const* Y) {
     std::vector<SymScalar> vars = Items(variables);
     while (!vars.empty()) {
         SymScalar v = vars.back();
@@ -421,6 +447,14 @@ SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymS
         PolynomialDegreeComparison by_degree(v);
         if (!equations.IsSorted(by_degree)) equations.Sort(by_degree);
         EliminateParameter(equations, v);
+        if (!X || !Y) continue;
+        std::vector<SymScalar> stripped;
+        for (SymScalar e : Items(equations)) {
+            if (e.Contains(*X)) e = WithoutFactorsFree(e, *X, *Y);
+            if (e.Contains(*Y)) e = WithoutFactorsFree(e, *Y, *X);
+            stripped.push_back(e);
+        }
+        Refill(equations, stripped);
     }
     Refill(variables, vars);
     std::vector<SymScalar> items = Items(equations);

@@ -173,8 +173,8 @@ TEST(ClosedFormCauses, AFormInVariablesTheFigureFixesIsSaid) {
 // Reads the equation of the first measure (Python notation) and points of the locus, which
 // argv[1] computes as `points` from the construction; prints "vanishes" when the equation is no
 // identity and every point lies on it to first order (its value over its gradient's length within
-// a millionth of the size), then, with argv[2] set, "factors" when each of its factors over the
-// rationals holds some point.
+// a millionth of the size), then "factors" when each of its factors over the rationals holds
+// some point.
 const char* const kEquationOnLocus = R"PY(
 import json, math, sys
 import sympy as sp
@@ -200,9 +200,8 @@ def gap(f, p):
 size = max(max(abs(c) for p in points for c in p), 1.0)
 off = [p for p in points if gap(poly, p) > 1e-6 * size]
 print('vanishes' if not off else 'off at %s' % off[:3])
-if sys.argv[2] == '1':
-    stray = [f for f, _ in sp.factor_list(poly)[1] if all(gap(f, p) > 1e-6 * size for p in points)]
-    print('factors' if not stray else 'stray factors %s' % stray)
+stray = [f for f, _ in sp.factor_list(poly)[1] if all(gap(f, p) > 1e-6 * size for p in points)]
+print('factors' if not stray else 'stray factors %s' % stray)
 )PY";
 
 struct LocusRow {
@@ -210,8 +209,6 @@ struct LocusRow {
     std::string program;
     // Python that fills `points` with points of the traced curve.
     const char* points;
-    // Whether every factor of the equation is checked to hold a point of the curve.
-    bool factors;
 };
 
 TEST(ClosedFormCauses, ALocusEquationVanishesOnTheTracedCurve) {
@@ -225,16 +222,14 @@ TEST(ClosedFormCauses, ALocusEquationVanishesOnTheTracedCurve) {
          "    u, w = unit((-3 - 2, -t)), unit((3 - 2, -t))\n"
          "    b = unit((u[0] + w[0], u[1] + w[1]))\n"
          "    s = (-3 - 2) * b[0] - t * b[1]\n"
-         "    points.append((2 + s * b[0], t + s * b[1]))\n",
-         false},
+         "    points.append((2 + s * b[0], t + s * b[1]))\n"},
         {"the points at a distance from a moving point along its line through a fixed one",
          Lines({"coordinates O 0 0", "coordinates P 2 t", "circle c P", "radius c 3", "line l", "incident O l",
                 "incident P l", "intersection Q l c", "locus L Q t -8 8", "measure equation(L)"}),
          "for k in range(-8, 9):\n"
          "    t = k + 0.25\n"
          "    u = unit((2, t))\n"
-         "    points += [(2 + 3 * u[0], t + 3 * u[1]), (2 - 3 * u[0], t - 3 * u[1])]\n",
-         true},
+         "    points += [(2 + 3 * u[0], t + 3 * u[1]), (2 - 3 * u[0], t - 3 * u[1])]\n"},
     };
     struct Job {
         std::size_t row;
@@ -257,10 +252,9 @@ TEST(ClosedFormCauses, ALocusEquationVanishesOnTheTracedCurve) {
         SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
                      (jobs[k].nooptimize ? " nooptimize" : ""));
         ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
-        const ProcessResult judged =
-            RunProcess(kPython, {"-c", kEquationOnLocus, row.points, row.factors ? "1" : "0"}, runs[k].out);
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnLocus, row.points}, runs[k].out);
         EXPECT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
-        EXPECT_EQ(judged.out, row.factors ? "vanishes\nfactors\n" : "vanishes\n") << runs[k].out.substr(0, 2000);
+        EXPECT_EQ(judged.out, "vanishes\nfactors\n") << runs[k].out.substr(0, 2000);
     }
 }
 
