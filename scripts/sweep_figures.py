@@ -5,6 +5,7 @@ Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N
                         [--first SEED] [--out FOLDER] [--reduce] [--scale S] [--more]
        sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more]
        sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
+       sweep_figures.py [LUMBRA] --closed-forms [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
@@ -48,6 +49,8 @@ def main():
     parser.add_argument("--program", help="judge the runs of the program in this file")
     parser.add_argument("--scale", help="draw every figure at this size (a fraction: 1/1000, 1, 1000)")
     parser.add_argument("--more", action="store_true", help="draw the further words too")
+    parser.add_argument("--closed-forms", action="store_true",
+                        help="judge the closed forms of measures appended to each program")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
@@ -65,6 +68,18 @@ def main():
                 print(f"seed {seed} {random_figures.mode_name(options)}: {verdict}")
         return 1 if faults else 0
     start = time.time()
+    if args.closed_forms:
+        runs = [(options, seed) for options, seeds in modes for seed in seeds]
+        measured, found = random_figures.sweep_closed_forms(args.lumbra, range(args.first, args.first + args.programs),
+                                                            runs, args.jobs, args.scale, args.more)
+        free = [f for f in found if f[4].startswith("free")]
+        wrong = [f for f in found if not f[4].startswith("free")]
+        print(f"closed forms: {measured} measured in {args.programs * len(runs)} runs, {len(wrong)} off the figure's "
+              f"value with nothing said, {len(free)} in free placement variables (not judged)")
+        for g, options, seed, expression, why in wrong:
+            print(f"  figure{g} seed {seed} {random_figures.mode_name(options)}: {expression} {why}")
+        print(f"time: {time.time() - start:.0f} s wall")
+        return 1 if wrong else 0
     sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
                                  args.scale, args.more)
     sweep.run()

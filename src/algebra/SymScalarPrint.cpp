@@ -361,6 +361,12 @@ SymScalar FoldDecimalBesidePi(SymScalar const& x) {
     return SymScalar(x->AsSCReal());
 }
 
+SymScalar FoldDecimalBesidePi(SymScalar const& x, SymScalar const& radian_reading) {
+    if (!x.GetRValue() || !const_cast<SymScalar&>(x).Contains(rv_pi) || !IsDecimalNumber(x)) return x;
+    if (!radian_reading.GetRValue() || !IsDecimalNumber(radian_reading)) return x;
+    return SymScalar(radian_reading->AsSCReal());
+}
+
 SymScalar RadiansToDegrees(SymScalar const& x) {
     if (x.type() == rv_expression_with_assumptions) {
         auto* node = As<RVExpressionWithAssumptions>(x.GetRValue());

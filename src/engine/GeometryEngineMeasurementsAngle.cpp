@@ -2,6 +2,7 @@
 // The angle engine settles angles from the figure's constraints first; else the
 // symbolic model gives the value, and the triangle rules replace an arctangent.
 
+#include <algorithm>
 #include <cmath>
 
 #include "algebra/RValueFunctions.h"
@@ -93,5 +94,22 @@ SymScalar GeometryEngine::MeasureAngle(SCGObject const& a, SCGObject const& b, S
     int s1 = 1, s2 = 1;
     const SCGObject first = side(a, b, s1);
     const SCGObject second = side(b, c, s2);
-    return MeasureAngle(first, second, s1, s2, false);
+    SymScalar result = MeasureAngle(first, second, s1, s2, false);
+    // The angle at the middle point is the one between the rays from it to the others, which
+    // the two lines give up to its supplement: where the points lie on one line, the lines'
+    // angle is a half turn or none, and the rays decide which.
+    const s_vector u = a->as_point() - b->as_point();
+    const s_vector w = c->as_point() - b->as_point();
+    const double lengths = (u.length() * w.length()).AsDouble();
+    if (!(lengths > 0)) return result;
+    const double cosine = std::clamp((u.x * w.x + u.y * w.y).AsDouble() / lengths, -1.0, 1.0);
+    const double rays = std::acos(cosine);
+    result.RefreshRealValue();
+    const double value = result.RealValue().AsDouble();
+    if (std::isfinite(value) && std::fabs(kPi - value - rays) < std::fabs(value - rays)) {
+        result = SymPi() - result;
+        result.RefreshRealValue();
+        result = CleanScalarOutput(result);
+    }
+    return result;
 }

@@ -424,6 +424,10 @@ public:
     // The numbers of an expression consolidated with the engine, at its current values; a
     // vector's components each as a scalar of their own.
     bool RealNumbersOf(SymExpression const& read, double& first, double& second, bool& is_vector);
+    // Whether the engine holds a value for every variable the expression names (the program's
+    // values and parameters), so that its number is the figure's: a placement variable of the
+    // symbolic model has none here.
+    bool HoldsEveryVariableOf(SymExpression const& expression);
     // A vector sets both values; a scalar only the first. Outputs unchanged
     // on a failed parse.
     bool ParseAndReturnRealValue(CEString const& text, double& first, double& second, bool& is_vector);

@@ -10,6 +10,7 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarDegrees.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/simplify.h"
 #include "base/SCFile.h"
 #include "codegen/MathSvgRenderer.h"
@@ -188,6 +189,33 @@ bool GeometryEngineNameBasedInterface::RealNumbersOf(SymExpression const& read, 
     return !x_vector && !y_vector;
 }
 
+namespace {
+
+class UnregisteredVariables : public RecurseFirstSymScalarFunctional {
+public:
+    explicit UnregisteredVariables(SymScalarLookupMap& map) : m_map(map) {}
+    void Apply(SymScalar& s) override {
+        if (!s.GetRValue() || !s->IsNonIntermediateVariable()) return;
+        bool known = false;
+        m_map.Lookup(s->AsString(15), known);
+        if (!known) found = true;
+    }
+    bool found = false;
+
+private:
+    SymScalarLookupMap& m_map;
+};
+
+} // namespace
+
+bool GeometryEngineNameBasedInterface::HoldsEveryVariableOf(SymExpression const& expression) {
+    if (!m_engine || expression.IsEmpty()) return false;
+    UnregisteredVariables walk(FreshVariableEngine(*m_engine).variable_map());
+    SymExpression copy = expression;
+    copy.ApplyFunctional(walk);
+    return !walk.found;
+}
+
 bool GeometryEngineNameBasedInterface::RealExpressionIsIndeterminate(SymExpression const& expression) {
     if (expression.IsEmpty()) return true;
     if (IsVectorOrPoint(expression)) {
@@ -248,9 +276,15 @@ void GeometryEngineNameBasedInterface::Simplify(SymExpression& in, SymExpression
     try {
         result.StripAssumptions();
         result = StripExtraEqual(result);
-        // An angle the figure gave as a decimal number of radians reads as its degrees.
-        if (m_degree_mode) result = ToDegrees(result);
-        if (m_degree_mode && IsScalar(result)) result = SymExpression(FoldDecimalBesidePi(ScalarOf(result)));
+        // An angle the figure gave as a decimal number of radians reads as its degrees. Its
+        // number is taken from the form as simplified: written in degrees, an inverse
+        // trigonometric function keeps its node and is read in degrees only when read back.
+        if (m_degree_mode) {
+            const SymExpression radian_reading = result;
+            result = ToDegrees(result);
+            if (IsScalar(result) && IsScalar(radian_reading))
+                result = SymExpression(FoldDecimalBesidePi(ScalarOf(result), ScalarOf(radian_reading)));
+        }
     } catch (...) {
     }
     out = result;

@@ -158,6 +158,9 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
                 std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
                 element->GetCommand()));
             m_errors.back()->cause = static_cast<std::int32_t>(LineFailure::missed);
+            // The figure does not meet the line: no closed form takes its value.
+            if (SCGObject constraint = engine->LookupObject(element->Name()))
+                if (constraint->is_edge()) engine->SymbolicModel().DisregardConstraint(constraint);
         } else {
             // Such a line never reaches the equations, so nothing contradicts it there: the
             // search failed to find the figure.

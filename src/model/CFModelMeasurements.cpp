@@ -180,6 +180,15 @@ bool FormNamesAVariable(SymExpression const& e) {
     return walk.found;
 }
 
+// Whether a real value is a finite number: an infinity or an indeterminate value reads as a
+// double of another kind.
+bool IsFiniteNumber(SymExpression const& real) {
+    if (real.IsEmpty()) return false;
+    if (real.ExpressionType() == 1) return real.GetObject()->AsScalar().RealValue().IsFinite();
+    SymVector v = real.GetObject()->AsVector();
+    return v.x().RealValue().IsFinite() && v.y().RealValue().IsFinite();
+}
+
 // A number as the messages write it: six significant digits, "indeterminate" where there is none.
 CEString MessageNumber(double value) {
     if (!std::isfinite(value)) return CEString(L"indeterminate");
@@ -208,10 +217,13 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     if (!nbi.ParseAndReturnRealExpression(expression, number_real) ||
         !GeometryEngineNameBasedInterface::RealValueOf(number_real, number[0], number[1], number_vector))
         return true;
-    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1]))) return true;
-    // A form in the figure's variables is left to stand: their values live in the engine, not in
-    // the form, which reads them as 0. A constant form is the figure's number itself.
-    if (form_read.IsEmpty() || FormNamesAVariable(form_read)) return true;
+    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1])) || !IsFiniteNumber(number_real))
+        return true;
+    // A form in the program's values and parameters reads them as the engine holds them, and is
+    // judged as a constant form is. A form in placement variables is left to stand: their values
+    // live in the symbolic model, not in the form, which reads them as 0. An empty form is no
+    // form of the number, and is said as one that does not evaluate.
+    if (!form_read.IsEmpty() && FormNamesAVariable(form_read) && !nbi.HoldsEveryVariableOf(form_read)) return true;
     const auto agrees = [&] {
         return form_vector == number_vector && Agrees(form[0], number[0]) &&
                (!number_vector || Agrees(form[1], number[1]));
@@ -294,6 +306,16 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form gives ") + form_value +
                                                  CEString(L" where the figure measures ") + number),
+                           GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // A form in placement variables stands for the figures the plan leaves free; where the figure
+    // moves those variables itself to meet a constraint the plan could not construct, it fixes
+    // them, and the form is none of this figure: the line says so.
+    if (left.empty() && simplified_in_time && model.HoldsConstraintsOutsideTheGraph() &&
+        FormNamesAVariable(m_simplified) && !nbi.HoldsEveryVariableOf(m_simplified)) {
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
+                               m_expression, CEString(L"its closed form names variables that the figure fixes")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
@@ -381,6 +403,8 @@ void CFModel::AddMeasurement(const CEString& expression) {
         return;
     }
 }
+
+bool CFModel::HoldsConstraintsOutsideTheGraph() const { return !m_held_constraints.empty(); }
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
                               bool expand) {

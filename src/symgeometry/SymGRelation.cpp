@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "algebra/RValue.h"
+#include "algebra/RValueKinds.h"
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobjTransform.h"
@@ -309,22 +310,37 @@ void SymConstructAngleBisectorMidLine::do_construction() {
         shared = As<gsegment>(m_first.get())->shared_point(As<gsegment>(m_second.get()));
     bool use_shared = shared && shared->state_bit(gobject::kBitConstructed);
     SymPoint through = use_shared ? PointOf(shared) : SymPoint(SymScalar(0), SymScalar(0));
-    SymLine line;
+    SymLine line = m_constructor->angle_bisector(LineOf(m_first.get()), m_first_sign, LineOf(m_second.get()),
+                                                 m_second_sign, through, use_shared);
+    if (m_orientation < 0) line = SymLine(-line.normal, -line.constant);
     if ((along_arms() || across_arms()) && shared) {
         // Arms along one line: the bisector is their line, or its perpendicular at their vertex.
         // It is turned as the numeric bisector is.
         const SymLine arm = LineOf(m_first.get());
-        line = along_arms() ? arm : SymLine(arm.normal.perpendicular(), PointOf(shared));
+        SymLine straight = along_arms() ? arm : SymLine(arm.normal.perpendicular(), PointOf(shared));
         ++RValue::m_current_evaluation;
-        line.normal.x().RefreshRealValue();
-        line.normal.y().RefreshRealValue();
+        straight.normal.x().RefreshRealValue();
+        straight.normal.y().RefreshRealValue();
         const s_line numeric = output->as_line();
-        if (line.normal.x().RealValue() * numeric.normal.x + line.normal.y().RealValue() * numeric.normal.y < SCReal(0))
-            line = SymLine(-line.normal, -line.constant);
-    } else {
-        line = m_constructor->angle_bisector(LineOf(m_first.get()), m_first_sign, LineOf(m_second.get()), m_second_sign,
-                                             through, use_shared);
-        if (m_orientation < 0) line = SymLine(-line.normal, -line.constant);
+        if (straight.normal.x().RealValue() * numeric.normal.x + straight.normal.y().RealValue() * numeric.normal.y <
+            SCReal(0))
+            straight = SymLine(-straight.normal, -straight.constant);
+        // The arms may lie on one line only at the figure's present values (a point on a line at
+        // one value of a parameter): the exact bisector is then the general one, and the straight
+        // one only where the arms' normals are parallel, which a locus or a dragged point passes.
+        const SymVector n1 = arm.normal;
+        const SymVector n2 = LineOf(m_second.get()).normal;
+        SymScalar parallel = (n1.x() * n2.y() - n1.y() * n2.x())->Evaluate();
+        if (parallel.IsZero()) {
+            line = straight;
+        } else {
+            auto either = [&](SymScalar const& at_parallel, SymScalar const& otherwise) {
+                return SymScalar(new IfZeroRValue(parallel, at_parallel, otherwise, true));
+            };
+            line = SymLine(SymVector(either(straight.normal.x(), line.normal.x()),
+                                     either(straight.normal.y(), line.normal.y()), false),
+                           either(straight.constant, line.constant));
+        }
     }
     part->SetLine(line);
     MarkConstructed(output);

@@ -223,6 +223,10 @@ public:
     edge* FindConstraintBetween(gobject* a, gobject* b, int kind);
     void AddIntersection(gobject* a, gobject* b, gobject* result);
     gobject* FindIntersection(gobject* a, gobject* b);
+    // A constraint of the graph that the solved figure does not meet gives no value: what is
+    // measured afterwards reads the figure, not the number the constraint asked for.
+    void DisregardConstraint(SCGObject const& constraint);
+    bool IsDisregarded(gobject const* constraint) const;
     void ReplaceObjectInIntersections(gobject* old_object, gobject* new_object);
     bool FindIntersectionPoint(gobject* a, gobject* b, SymPoint& point);
     bool FindCommonLine(gobject* a, gobject* b, SymLine& line);
@@ -346,4 +350,6 @@ private:
     // The store by (class, unordered ends); rebuilt when the store changed
     // behind its back.
     std::shared_ptr<SymGeomStoreIndex> m_store_index;
+    // Held, so that no other object takes the address of one while it is listed.
+    std::vector<SCGObject> m_disregarded;
 };

@@ -184,7 +184,18 @@ private:
 edge* SymGeomModel::FindByProbe(SCGObject probe) {
     auto* e = As<edge>(probe.get());
     edge* found = m_engine ? m_engine->HaveConstraint(e) : nullptr;
+    if (found && IsDisregarded(found)) found = nullptr;
     return found ? found : HaveConstraint(e);
+}
+
+void SymGeomModel::DisregardConstraint(SCGObject const& constraint) {
+    if (constraint && !IsDisregarded(constraint.get())) m_disregarded.push_back(constraint);
+}
+
+bool SymGeomModel::IsDisregarded(gobject const* constraint) const {
+    for (SCGObject const& held : m_disregarded)
+        if (held.get() == constraint) return true;
+    return false;
 }
 
 edge* SymGeomModel::FindDistanceConstraint(gobject* a, gobject* b) {

@@ -57,9 +57,13 @@ public:
     // numerator(e) - denominator(e) U.
     static SymScalar PrepareEquationForImplicitization(SymScalar e, SymScalar U);
     bool ParametricEquationsPolynomialWithRoots(OrderedSymScalarSet& equations, SymScalarList& variables, SymScalar& t);
-    // n equations become the n - 1 resultants of the last with the others.
+    // The equations that hold w become their resultants with the one of the lowest degree in w,
+    // those that vanish identically left out; the others stay as they are.
     static void EliminateParameter(SymScalarList& equations, SymScalar w);
-    static SymScalar EliminateParameters(SymScalarList& equations, SymScalarList& variables);
+    // With the coordinates given, each resultant loses its factors free of them, which hold at
+    // single values of the parameters only and, shared, would make the next resultant vanish.
+    static SymScalar EliminateParameters(SymScalarList& equations, SymScalarList& variables,
+                                         SymScalar const* X = nullptr, SymScalar const* Y = nullptr);
 
     SymScalar x_expression;
     SymScalar y_expression;

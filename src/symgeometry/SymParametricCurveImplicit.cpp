@@ -1,11 +1,14 @@
 // Implicit equations of parametric curves: each coordinate equation made
 // polynomial in one quantity, the resultant, and the linear fallback.
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalRewrite.h"
 #include "algebra/SymScalarList.h"
 #include "algebra/polynomial.h"
@@ -63,7 +66,95 @@ public:
     std::vector<SymScalar> children;
 };
 
+// e as a polynomial in the coordinate U, with the factor of its coefficients that U does not
+// hold divided out.
+SymScalar WithoutParameterFactors(SymScalar const& e, SymScalar const& U) {
+    Polynomial p(e, U);
+    if (p.IsEmpty() || p.Degree() < 1) return e;
+    p.OwnContents();
+    SymScalar content = p.RemoveContent();
+    if (content.Contains(U) || content.IsZero()) return e;
+    return p.AsSymScalar();
+}
+
+// Whether e holds a square root of an expression in the parameter.
+class RootOfParameter : public RecurseFirstSymScalarFunctional {
+public:
+    explicit RootOfParameter(SymScalar const& t) : m_t(t) {}
+    void Apply(SymScalar& s) override {
+        if (!found && s.type() == rv_power && s.IsSqrt() && s->First().Contains(m_t)) found = true;
+    }
+    bool found = false;
+
+private:
+    SymScalar m_t;
+};
+
+bool HoldsRootOf(SymScalar e, SymScalar const& t) {
+    RootOfParameter walk(t);
+    walk.ApplyRecursive(e);
+    return walk.found;
+}
+
+int TotalDegree(SymScalar const& e, SymScalar const& X, SymScalar const& Y) {
+    return int(e->PolynomialDegree(X)) + int(e->PolynomialDegree(Y));
+}
+
+// Whether the polynomial e in X and Y vanishes on the curve (x(t), y(t)): at points spread around
+// the parameter's value, e is far smaller there than a small step off the point.
+bool VanishesOnCurve(SymScalar e, SymScalar x, SymScalar y, SymScalar t, SymScalar const& X, SymScalar const& Y) {
+    if (!e.GetRValue() || e.IsZero() || !(e.Contains(X) || e.Contains(Y))) return false;
+    t.RefreshRealValue();
+    const double t0 = std::isfinite(t.RealValue().AsDouble()) ? t.RealValue().AsDouble() : 0.0;
+    const double spread = std::max(1.0, std::fabs(t0));
+    static const double kSteps[] = {-1.3, -0.7, -0.2, 0.35, 0.9, 1.6};
+    int points = 0;
+    for (double step : kSteps) {
+        const double u = t0 + step * spread;
+        const double px = x.EvaluateAtReal(t, SCReal(u)).AsDouble();
+        const double py = y.EvaluateAtReal(t, SCReal(u)).AsDouble();
+        if (!std::isfinite(px) || !std::isfinite(py)) continue;
+        const double size = std::max({1.0, std::fabs(px), std::fabs(py)});
+        auto at = [&](double a, double b) {
+            SymScalar names[2] = {X, Y};
+            SCReal values[2] = {SCReal(a), SCReal(b)};
+            return std::fabs(e.EvaluateAtReals(names, values, 2).AsDouble());
+        };
+        const double here = at(px, py);
+        const double off = std::min(at(px + 1e-4 * size, py + 0.7e-4 * size), at(px - 0.6e-4 * size, py + 1e-4 * size));
+        if (!std::isfinite(here) || !std::isfinite(off)) continue;
+        if (here > 1e-3 * off) return false;
+        ++points;
+    }
+    return points >= 3;
+}
+
+// e as a polynomial in U with the factor of its coefficients that holds neither U nor V divided out.
+SymScalar WithoutFactorsFree(SymScalar const& e, SymScalar const& U, SymScalar const& V) {
+    Polynomial p(e, U);
+    if (p.IsEmpty() || p.Degree() < 1) return e;
+    p.OwnContents();
+    SymScalar content = p.RemoveContent();
+    if (content.Contains(U) || content.Contains(V) || content.IsZero()) return e;
+    return p.AsSymScalar();
+}
+
 bool Mentions(SymScalar e, SymScalar const& X, SymScalar const& Y) { return e.Contains(X) || e.Contains(Y); }
+
+// e without the powers of X and of Y that divide it, where the curve does not lie on that axis
+// (what is left still vanishes on the curve).
+SymScalar WithoutAxisFactors(SymScalar e, SymScalar const& x, SymScalar const& y, SymScalar const& t,
+                             SymScalar const& X, SymScalar const& Y) {
+    for (SymScalar const* U : {&X, &Y}) {
+        Polynomial p(e, *U);
+        if (p.IsEmpty() || p.Degree() < 1) continue;
+        SymScalar shifted = p.ShiftToMakeLowestTermConstant().AsSymScalar();
+        shifted = shifted->Evaluate();
+        if (!Mentions(shifted, X, Y) || shifted.Compare(e, CanonicalComparison()) == 0) continue;
+        if (VanishesOnCurve(shifted, x, y, t, X, Y)) e = shifted;
+    }
+    return e;
+}
 
 SymScalar BaseOfPower(SymScalar const& e) { return e.type() == rv_power ? e->First() : e; }
 
@@ -94,9 +185,46 @@ bool SymParametricCurve::ImplicitEquation(SymScalar& result) {
     xs.OwnContents();
     SymScalar ys = y;
     ys.OwnContents();
+    // Both coordinates through one root of the parameter: each squared alone, the root may take
+    // one sign in x and the other in y, and the resultant holds the curve of the mixed signs
+    // too, on which no point of the curve lies. Held as an auxiliary variable of both, the root
+    // keeps its sign; the way that gives the lower degree and vanishes on the curve is taken.
+    SymScalar coupled;
+    const bool coupled_made = HoldsRootOf(xs, parameter) && HoldsRootOf(ys, parameter) &&
+                              DoImplicitization(xs, ys, X, Y, parameter, coupled) && coupled.GetRValue() &&
+                              !coupled.IsZero();
+    if (coupled_made) {
+        try {
+            coupled = WithoutAxisFactors(CleanImplicitEquation(coupled, X, Y), xs, ys, parameter, X, Y);
+            if (!VanishesOnCurve(coupled, xs, ys, parameter, X, Y)) coupled = SymScalar();
+        } catch (AlgebraException const&) {
+            coupled = SymScalar();
+        }
+    }
     bool ok = MakeParametricEquationPolynomial(x, X, tx);
     if (ok) ok = MakeParametricEquationPolynomial(y, Y, ty);
+    if (coupled.GetRValue() && coupled_made) {
+        SymScalar squared;
+        if (ok && tx.Compare(ty, CanonicalComparison()) == 0) {
+            x = WithoutParameterFactors(x, X);
+            y = WithoutParameterFactors(y, Y);
+            SymScalar r = EliminateParameter(x, y, tx);
+            if (!r.IsZero()) squared = CleanImplicitEquation(r, X, Y);
+        }
+        if (!squared.GetRValue() || !VanishesOnCurve(squared, xs, ys, parameter, X, Y) ||
+            TotalDegree(coupled, X, Y) <= TotalDegree(squared, X, Y)) {
+            result = coupled;
+            return true;
+        }
+        result = squared;
+        return true;
+    }
     if (ok && tx.Compare(ty, CanonicalComparison()) == 0) {
+        // A factor of an equation in the parameter alone (a denominator, or what squaring out a
+        // root leaves) holds at single values of the parameter, not along the curve: shared by
+        // both equations it would make their resultant vanish identically.
+        x = WithoutParameterFactors(x, X);
+        y = WithoutParameterFactors(y, Y);
         SymScalar r = EliminateParameter(x, y, tx);
         result = CleanImplicitEquation(r, X, Y);
         return true;
@@ -236,7 +364,7 @@ bool SymParametricCurve::DoImplicitization(SymScalar x, SymScalar y, SymScalar X
         equations.add(PrepareEquationForImplicitization(y, Y));
         SymScalarList variables;
         if (ParametricEquationsPolynomialWithRoots(equations, variables, t))
-            result = EliminateParameters(equations, variables);
+            result = EliminateParameters(equations, variables, &X, &Y);
         return true;
     } catch (AlgebraException const&) {
         return false;
@@ -291,17 +419,27 @@ bool SymParametricCurve::ParametricEquationsPolynomialWithRoots(OrderedSymScalar
 }
 
 void SymParametricCurve::EliminateParameter(SymScalarList& equations, SymScalar w) {
-    std::vector<SymScalar> items = Items(equations);
-    std::vector<SymScalar> resultants;
-    if (!items.empty()) {
-        SymScalar p = items.back();
-        items.pop_back();
-        for (auto it = items.rbegin(); it != items.rend(); ++it) resultants.push_back(EliminateParameter(p, *it, w));
+    // Only the equations that hold w take part: the resultant with one that does not is a power
+    // of that one, and two such powers share a factor, whose resultant is identically zero. The
+    // pivot is the one of the lowest degree in w, each other is replaced by its resultant with
+    // the pivot, and a resultant that vanishes identically says nothing and is left out.
+    std::vector<SymScalar> holding, kept;
+    for (SymScalar const& e : Items(equations)) (e->PolynomialDegree(w) > 0 ? holding : kept).push_back(e);
+    if (!holding.empty()) {
+        std::size_t pivot = 0;
+        for (std::size_t i = 1; i < holding.size(); ++i)
+            if (holding[i]->PolynomialDegree(w) < holding[pivot]->PolynomialDegree(w)) pivot = i;
+        for (std::size_t i = holding.size(); i-- > 0;) {
+            if (i == pivot) continue;
+            SymScalar r = EliminateParameter(holding[pivot], holding[i], w);
+            if (!r.IsZero()) kept.push_back(r);
+        }
     }
-    Refill(equations, resultants);
+    Refill(equations, kept);
 }
 
-SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymScalarList& variables) {
+SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymScalarList& variables,
+                                                  SymScalar const* X, SymScalar const* Y) {
     std::vector<SymScalar> vars = Items(variables);
     while (!vars.empty()) {
         SymScalar v = vars.back();
@@ -309,6 +447,14 @@ SymScalar SymParametricCurve::EliminateParameters(SymScalarList& equations, SymS
         PolynomialDegreeComparison by_degree(v);
         if (!equations.IsSorted(by_degree)) equations.Sort(by_degree);
         EliminateParameter(equations, v);
+        if (!X || !Y) continue;
+        std::vector<SymScalar> stripped;
+        for (SymScalar e : Items(equations)) {
+            if (e.Contains(*X)) e = WithoutFactorsFree(e, *X, *Y);
+            if (e.Contains(*Y)) e = WithoutFactorsFree(e, *Y, *X);
+            stripped.push_back(e);
+        }
+        Refill(equations, stripped);
     }
     Refill(variables, vars);
     std::vector<SymScalar> items = Items(equations);

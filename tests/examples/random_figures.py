@@ -2173,3 +2173,94 @@ def generate_in_degrees(seed, steps=None, scale=None, more=False):
         drawing.out.insert(0, "anglemode degrees")
     text = drawing.draw(steps or drawing.rng.randint(4, 10))
     return text, drawing.truth
+
+
+# ---- closed forms ----
+
+
+def closed_form_program(seed, scale=None, more=False):
+    """The program of a generator seed with measures of its drawn points appended (distances, and
+    angles at three points, in the program's own angle unit), whether they read in degrees, and
+    the program's values, which a closed form may name."""
+    text, truth = generate(seed, scale=scale, more=more)
+    rng = random.Random(f"closed forms {seed}")
+    names = sorted(truth.points)
+    lines = []
+    for _ in range(min(4, len(names) * (len(names) - 1) // 2)):
+        a, b = rng.sample(names, 2)
+        lines.append(f"measure distance({a},{b})")
+    for _ in range(min(4, len(names) // 3 * 2)):
+        a, b, c = rng.sample(names, 3)
+        lines.append(f"measure angle({a},{b},{c})")
+    text += "".join(line + "\n" for line in lines)
+    return text, Program(text).degrees, Program(text).values
+
+
+def judge_closed_forms(output, degrees, values):
+    """The measures of a run whose closed form is written, with nothing said on its line, and is
+    not the solved figure's value to a billionth of its size: (expression, what is wrong). The
+    value is computed from the points of the "xml". A form in the figure's free placement
+    variables, whose values the output does not give, is listed as "free", not judged."""
+    if "failed" in output or "xml" not in output:
+        return [("run", output.get("failed", "no xml"))]
+    document = ET.fromstring(output["xml"].encode("utf-8"))
+    points = {p.get("id"): (float(p.get("x")), float(p.get("y"))) for p in document.iter("point")}
+    errors = output.get("errors", [])
+    said = {e.get("received") for e in errors if e.get("type") == "unevaluated_function_error"}
+    # A budget that ran out cuts the closed forms where they stood, and says so.
+    cut = any(e.get("type") == "budget_error" for e in errors)
+    wrong = []
+    for q in output.get("equations", []):
+        expression, form = q["expression"], q.get("python", "error")
+        if form == "error" or expression in said or (cut and not form):
+            continue
+        m = re.fullmatch(r"(distance|angle)\((\w+),(\w+)(?:,(\w+))?\)", expression)
+        if not m or any(n not in points for n in m.groups()[1:] if n):
+            continue
+        if m.group(1) == "distance":
+            truth = math.dist(points[m.group(2)], points[m.group(3)])
+        else:
+            a, b, c = (points[n] for n in m.groups()[1:])
+            u, w = (a[0] - b[0], a[1] - b[1]), (c[0] - b[0], c[1] - b[1])
+            if math.hypot(*u) == 0 or math.hypot(*w) == 0:
+                continue
+            truth = abs(math.atan2(u[0] * w[1] - u[1] * w[0], u[0] * w[0] + u[1] * w[1]))
+            truth = math.degrees(truth) if degrees else truth
+        try:
+            value = float(eval(form, dict(vars(math), math=math, **values)))
+        except NameError as e:
+            wrong.append((expression, f"free: names a variable ({e})"))
+            continue
+        except (ArithmeticError, ValueError, TypeError, SyntaxError) as e:
+            wrong.append((expression, f"does not evaluate ({e})"))
+            continue
+        if not abs(value - truth) <= 1e-9 * max(abs(value), abs(truth), 1.0):
+            wrong.append((expression, f"closed form {value!r}, figure {truth!r}"))
+    return wrong
+
+
+def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False):
+    """Runs the closed-form programs of the generator seeds at the seeds (plain and nooptimize
+    pairs (options, seed)); returns the count of measures judged and the faults, each
+    (generator seed, options, seed, expression, what is wrong)."""
+    programs = {g: closed_form_program(g, scale=scale, more=more) for g in generator_seeds}
+    tasks = [(g, options, seed) for g in programs for options, seed in seeds]
+
+    def judge(task):
+        g, options, seed = task
+        text, degrees, values = programs[g]
+        try:
+            done = subprocess.run([lumbra, f"seed={seed}", "xml", "equationformats=python", *options], input=text,
+                                  capture_output=True, text=True, timeout=900)
+            output = json.loads(done.stdout) if done.returncode == 0 else {"failed": f"exit {done.returncode}"}
+        except (subprocess.TimeoutExpired, json.JSONDecodeError) as e:
+            output = {"failed": str(e)}
+        count = len(output.get("equations", []))
+        return count, [(g, options, seed, *fault) for fault in judge_closed_forms(output, degrees, values)]
+
+    measured, faults = 0, []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for count, found in pool.map(judge, tasks):
+            measured += count
+            faults += found
+    return measured, faults

@@ -220,10 +220,10 @@ TEST(SymParametricCurve, RouteWithAuxiliaryVariables) {
     SymScalar result = Int(5);
     ASSERT_TRUE(curve.DoImplicitization(curve.x_expression, curve.y_expression, X, Y, t, result));
     EXPECT_FALSE(result.Contains(t)) << Text(result);
-    // X = sqrt(Y) + Y: (X - Y)^2 - Y = 0; this route does not clean, and the
-    // two eliminations square the factor.
+    // X = sqrt(Y) + Y: (X - Y)^2 - Y = 0. Each elimination takes only the equations that hold
+    // its variable, so the factor is not squared by a resultant with an equation free of it.
     ExpectProportional(
-        result, [](double x, double y) { return std::pow((x - y) * (x - y) - y, 2); }, "root route");
+        result, [](double x, double y) { return (x - y) * (x - y) - y; }, "root route");
     // One auxiliary name was drawn.
     EXPECT_EQ(curve.auxiliary_names->NewName().AsString(), CEString("___1"));
     ImplicitizationDiagnoser diagnoser;

@@ -1,0 +1,263 @@
+// A measure's closed form is its number: the figures whose closed form once took another value
+// (an angle in degrees with its arctangent left in radians, the angle of three points on one line
+// taken as a half turn, the value of a constraint the solved figure does not meet) give a closed
+// form that Python evaluates to the figure's own number, to a billionth of its size, at every seed.
+// A form in placement variables that the figure fixes (it meets a constraint its plan could not
+// construct by moving them) is said on its line, not written.
+// A locus's equation vanishes on the curve that the construction traces, computed here from the
+// construction itself, is not identically zero, and keeps no factor off that curve (sympy).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "../frontend/ProcessRunner.h"
+
+#ifdef LUMBRA_BIN
+
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+
+// Prints, for each measure, "met" when its closed form is written, its line says nothing, and the
+// form evaluates (Python's math, radians) to the figure's own value, which argv[1] computes from
+// the points of the "xml" to a billionth of its size (the number beside the form has six digits);
+// else what is wrong.
+const char* const kFormIsNumber = R"PY(
+import json, math, sys
+import xml.etree.ElementTree as ET
+d = json.load(sys.stdin)
+P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in ET.fromstring(d['xml']).iter('point')}
+def dist(p, q):
+    return math.hypot(P[p][0] - P[q][0], P[p][1] - P[q][1])
+def angle(a, b, c):
+    u = (P[a][0] - P[b][0], P[a][1] - P[b][1])
+    w = (P[c][0] - P[b][0], P[c][1] - P[b][1])
+    return abs(math.atan2(u[0] * w[1] - u[1] * w[0], u[0] * w[0] + u[1] * w[1]))
+truth = eval(sys.argv[1])
+lines = {e['line'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+if lines:
+    print('said on lines %s' % sorted(lines))
+for q in d['equations']:
+    if q['python'] == 'error':
+        print('no form for %s' % q['expression'])
+        continue
+    value = float(eval(q['python'], dict(vars(math), math=math)))
+    number = float(q['valueRealAsTex'])
+    size = max(abs(value), abs(truth), 1.0)
+    near = abs(value - number) <= 1e-5 * max(abs(number), 1.0)
+    print('met' if near and abs(value - truth) <= 1e-9 * size else 'form %r beside %r' % (value, truth))
+)PY";
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\n";
+    return text;
+}
+
+struct Row {
+    const char* name;
+    std::string program;
+    // The measure's value from the solved points, in Python (dist, angle of the points' names).
+    const char* truth;
+    // Lines that the figure rightly reports, beside a closed form that must still be its number.
+    const char* expected_errors;
+};
+
+TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
+    const std::vector<Row> rows = {
+        {"an obtuse angle in degrees",
+         Lines({"coordinates Hb2 0.20122810636418348 1.64*sqrt(5)*0.1",
+                "coordinates U 0.67*sqrt(3)*0.1 0.590647964017393", "anglemode degrees",
+                "coordinates K 0.3536680750819137 -0.26965618396650326", "measure angle(U,Hb2,K)"}),
+         "math.degrees(angle('U', 'Hb2', 'K'))", ""},
+        {"the angle of three points on a ray",
+         Lines({"angle A B C 0", "coordinates C 1 0", "distance B A 1", "measure angle(A,B,C)"}),
+         "angle('A', 'B', 'C')", ""},
+        {"the angle at an end of a segment to its midpoint",
+         Lines({"congruent TU1 R9T", "midpoint R7 T U1", "measure angle(U1,T,R7)"}), "angle('U1', 'T', 'R7')", ""},
+        {"a distance the figure does not meet",
+         Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
+                "measure distance(A,C)"}),
+         "dist('A', 'C')", "4 5"},
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python,tex", "xml", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, rows[jobs[k].row].program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Row& row = rows[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kFormIsNumber, row.truth}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_EQ(judged.out, "met\n") << runs[k].out.substr(0, 2000);
+        const std::vector<std::string> said =
+            JqFields(runs[k].out, {"[.errors[] | select(.type != \"unevaluated_function_error\") | .line] | "
+                                   "map(tostring) | join(\" \")"});
+        EXPECT_EQ(said.at(0), row.expected_errors);
+    }
+}
+
+// Prints, for each measure, "said" when its closed form reads "error" and its line says why, or
+// "met" when the form evaluates (Python's math, no free names) to the figure's value that argv[1]
+// computes from the "xml" points, a list for a vector; else what is wrong.
+const char* const kFormOrSaid = R"PY(
+import json, math, sys
+import xml.etree.ElementTree as ET
+d = json.load(sys.stdin)
+P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in ET.fromstring(d['xml']).iter('point')}
+truths = eval(sys.argv[1])
+said = {e['line'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q, truth, line in zip(d['equations'], truths, (int(n) for n in sys.argv[2].split())):
+    if q['python'] == 'error':
+        print('said' if line in said else 'unsaid error')
+        continue
+    env = dict(vars(math), math=math)
+    try:
+        exec(q['python'] if q['python'].startswith('_x') else '_v=' + q['python'], env)
+    except Exception as e:
+        print('no value: %s' % e)
+        continue
+    value = [env['_x'], env['_y']] if '_x' in env else [env['_v']]
+    truth = truth if isinstance(truth, (list, tuple)) else [truth]
+    size = max([abs(v) for v in value + list(truth)] + [1.0])
+    print('met' if all(abs(a - b) <= 1e-9 * size for a, b in zip(value, truth)) else 'form %r beside %r' % (value, truth))
+)PY";
+
+TEST(ClosedFormCauses, AFormInVariablesTheFigureFixesIsSaid) {
+    // An ellipse whose foci are free points, through five given points: the figure fixes the foci.
+    const std::string program =
+        Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "coordinates S 3 2.4",
+               "coordinates U -3 -2.4", "point F", "point G", "ellipse e F G P", "incident Q e", "incident R e",
+               "incident S e", "incident U e", "measure coordinates(F)", "measure distance(F,G)"});
+    const char* const truths = "[P['F'], math.dist(P['F'], P['G'])]";
+    struct Job {
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (int seed : RowSeeds(0, 20, 3)) jobs.push_back({seed, false});
+    for (int seed : RowSeeds(0, 10, 2)) jobs.push_back({seed, true});
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python", "xml", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kFormOrSaid, truths, "13 14"}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_TRUE(judged.out == "said\nsaid\n" || judged.out == "met\nmet\n" || judged.out == "said\nmet\n" ||
+                    judged.out == "met\nsaid\n")
+            << judged.out << runs[k].out.substr(0, 2000);
+    }
+}
+
+// Reads the equation of the first measure (Python notation) and points of the locus, which
+// argv[1] computes as `points` from the construction; prints "vanishes" when the equation is no
+// identity and every point lies on it to first order (its value over its gradient's length within
+// a millionth of the size), then "factors" when each of its factors over the rationals holds
+// some point.
+const char* const kEquationOnLocus = R"PY(
+import json, math, sys
+import sympy as sp
+d = json.load(sys.stdin)
+said = [e['line'] for e in d['errors'] if e['type'] == 'unevaluated_function_error']
+form = d['equations'][0]['python']
+if said or form == 'error' or '==' not in form:
+    sys.exit('no equation: %s %s' % (said, form))
+X, Y = sp.symbols('X Y')
+left, right = form.split('==')
+poly = sp.expand(sp.nsimplify(sp.sympify(left.replace('math.pow', 'pow'), locals={'X': X, 'Y': Y}) -
+                              sp.sympify(right), rational=True))
+if poly == 0:
+    sys.exit('identically zero')
+def unit(u):
+    n = math.hypot(*u)
+    return (u[0] / n, u[1] / n)
+points = []
+exec(sys.argv[1])
+def gap(f, p):
+    value, fx, fy = (sp.lambdify((X, Y), e)(*p) for e in (f, sp.diff(f, X), sp.diff(f, Y)))
+    return abs(value) / max(math.hypot(fx, fy), 1e-300)
+size = max(max(abs(c) for p in points for c in p), 1.0)
+off = [p for p in points if gap(poly, p) > 1e-6 * size]
+print('vanishes' if not off else 'off at %s' % off[:3])
+stray = [f for f, _ in sp.factor_list(poly)[1] if all(gap(f, p) > 1e-6 * size for p in points)]
+print('factors' if not stray else 'stray factors %s' % stray)
+)PY";
+
+struct LocusRow {
+    const char* name;
+    std::string program;
+    // Python that fills `points` with points of the traced curve.
+    const char* points;
+};
+
+TEST(ClosedFormCauses, ALocusEquationVanishesOnTheTracedCurve) {
+    const std::vector<LocusRow> rows = {
+        {"a foot on a bisector that is degenerate where the parameter starts",
+         Lines({"coordinates F1 -3 0", "coordinates F2 3 0", "coordinates P 2 t", "anglebisector b F1 P F2",
+                "project N F1 b", "locus L N t -1 1", "measure equation(L)"}),
+         "for k in range(1, 20):\n"
+         "    t = -1 + k / 10\n"
+         "    if abs(t) < 1e-9: continue\n"
+         "    u, w = unit((-3 - 2, -t)), unit((3 - 2, -t))\n"
+         "    b = unit((u[0] + w[0], u[1] + w[1]))\n"
+         "    s = (-3 - 2) * b[0] - t * b[1]\n"
+         "    points.append((2 + s * b[0], t + s * b[1]))\n"},
+        {"the points at a distance from a moving point along its line through a fixed one",
+         Lines({"coordinates O 0 0", "coordinates P 2 t", "circle c P", "radius c 3", "line l", "incident O l",
+                "incident P l", "intersection Q l c", "locus L Q t -8 8", "measure equation(L)"}),
+         "for k in range(-8, 9):\n"
+         "    t = k + 0.25\n"
+         "    u = unit((2, t))\n"
+         "    points += [(2 + 3 * u[0], t + 3 * u[1]), (2 - 3 * u[0], t - 3 * u[1])]\n"},
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 2)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 1)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, rows[jobs[k].row].program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const LocusRow& row = rows[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnLocus, row.points}, runs[k].out);
+        EXPECT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_EQ(judged.out, "vanishes\nfactors\n") << runs[k].out.substr(0, 2000);
+    }
+}
+
+} // namespace
+
+#endif
