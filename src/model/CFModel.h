@@ -116,9 +116,6 @@ public:
     // The elements in the order they go into the engine: command order, or with equal
     // lengths and incidences after the rest when that order took more of the figure.
     std::vector<CFConstruction*> InsertionOrder() const;
-    // Whether the figure meets some constraint outside the engine's graph, by moving what the
-    // plan leaves free: the placement variables of the symbolic model are then fixed by it.
-    bool HoldsConstraintsOutsideTheGraph() const;
     // Reports the element's line as causing an overconstraint and disables it with what
     // refers to it; the cause stays with the diagnostic. The redundancy check's drops name none.
     void OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,

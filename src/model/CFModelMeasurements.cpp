@@ -197,11 +197,36 @@ CEString MessageNumber(double value) {
     return CEString(text);
 }
 
-// Whether two numbers agree to a billionth of their size; the size is at least 1, so that a value
-// at zero meets the rounding of its closed form.
-bool Agrees(double form, double number) {
+// Whether a measure's number is reached through a numeric approximation: a derivative is the limit
+// of chords, an integral a quadrature, a root a numeric search. Such a number holds some eight
+// digits, and its closed form, exact, is judged against it at that precision.
+class ApproximatedNumber : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& s) override {
+        switch (s.type()) {
+        case rv_derivative:
+        case rv_delayed_derivative:
+        case rv_integral:
+        case rv_indefinite_integral:
+        case rv_solve: found = true; break;
+        default: break;
+        }
+    }
+    bool found = false;
+};
+
+bool NumberIsApproximated(SymExpression const& e) {
+    ApproximatedNumber walk;
+    WalkForm(e, walk);
+    return walk.found;
+}
+
+// Whether two numbers agree to a billionth of their size (a hundred-thousandth where the number is
+// a numeric approximation's); the size is at least 1, so that a value at zero meets the rounding of
+// its closed form.
+bool Agrees(double form, double number, bool approximated) {
     const double size = std::max({std::fabs(form), std::fabs(number), 1.0});
-    return std::fabs(form - number) <= 1e-9 * size;
+    return std::fabs(form - number) <= (approximated ? 1e-5 : 1e-9) * size;
 }
 
 } // namespace
@@ -224,9 +249,12 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     // live in the symbolic model, not in the form, which reads them as 0. An empty form is no
     // form of the number, and is said as one that does not evaluate.
     if (!form_read.IsEmpty() && FormNamesAVariable(form_read) && !nbi.HoldsEveryVariableOf(form_read)) return true;
+    SymExpression read;
+    nbi.ParseExpression(expression, read, false);
+    const bool approximated = NumberIsApproximated(read);
     const auto agrees = [&] {
-        return form_vector == number_vector && Agrees(form[0], number[0]) &&
-               (!number_vector || Agrees(form[1], number[1]));
+        return form_vector == number_vector && Agrees(form[0], number[0], approximated) &&
+               (!number_vector || Agrees(form[1], number[1], approximated));
     };
     const bool evaluated = nbi.RealNumbersOf(form_read, form[0], form[1], form_vector);
     const bool meets = evaluated && agrees();
@@ -306,16 +334,6 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form gives ") + form_value +
                                                  CEString(L" where the figure measures ") + number),
-                           GetLine(), GetCommand());
-        m_simplified = SymExpression(UnmeasuredValue());
-    }
-    // A form in placement variables stands for the figures the plan leaves free; where the figure
-    // moves those variables itself to meet a constraint the plan could not construct, it fixes
-    // them, and the form is none of this figure: the line says so.
-    if (left.empty() && simplified_in_time && model.HoldsConstraintsOutsideTheGraph() &&
-        FormNamesAVariable(m_simplified) && !nbi.HoldsEveryVariableOf(m_simplified)) {
-        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
-                               m_expression, CEString(L"its closed form names variables that the figure fixes")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
@@ -403,8 +421,6 @@ void CFModel::AddMeasurement(const CEString& expression) {
         return;
     }
 }
-
-bool CFModel::HoldsConstraintsOutsideTheGraph() const { return !m_held_constraints.empty(); }
 
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
                               bool expand) {

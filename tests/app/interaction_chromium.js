@@ -742,7 +742,8 @@ const ROWS = [
     {item: "3.7", name: "every control has ids and script names of its own",
      programs: ["value r 1.5 1 3\nvalue rButton 2 1 4\npoint A\ncoordinates A 0 0\npoint B\ndistance A B r\n" +
                 "point C\ndistance A C rButton\nsegment A B\nsegment A C\n",
-                "value NaN 2 0 5\npoint A\ncoordinates A 0 0\npoint B\ncoordinates B 1 0\nsegment A B\n",
+                "value undefined 2 0 5\npoint A\ncoordinates A 0 0\npoint B\ncoordinates B 1 0\nsegment A B\n",
+                "value window 2 0 5\nvalue Math 1 0 3\npoint A\ncoordinates A 0 0\npoint B\ndistance A B Math\nsegment A B\n",
                 // Names the page's own objects, controls and library take.
                 "value r 1.5 1 3\nvalue sliderUIr 2 1 4\nvalue JGOB0X 1 0.5 2\nvalue rangeVal 3 2 4\npoint A\n" +
                 "coordinates A 0 0\npoint B\ndistance A B r\npoint C\ndistance A C sliderUIr\npoint D\n" +

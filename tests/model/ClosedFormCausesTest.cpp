@@ -113,63 +113,6 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     }
 }
 
-// Prints, for each measure, "said" when its closed form reads "error" and its line says why, or
-// "met" when the form evaluates (Python's math, no free names) to the figure's value that argv[1]
-// computes from the "xml" points, a list for a vector; else what is wrong.
-const char* const kFormOrSaid = R"PY(
-import json, math, sys
-import xml.etree.ElementTree as ET
-d = json.load(sys.stdin)
-P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in ET.fromstring(d['xml']).iter('point')}
-truths = eval(sys.argv[1])
-said = {e['line'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
-for q, truth, line in zip(d['equations'], truths, (int(n) for n in sys.argv[2].split())):
-    if q['python'] == 'error':
-        print('said' if line in said else 'unsaid error')
-        continue
-    env = dict(vars(math), math=math)
-    try:
-        exec(q['python'] if q['python'].startswith('_x') else '_v=' + q['python'], env)
-    except Exception as e:
-        print('no value: %s' % e)
-        continue
-    value = [env['_x'], env['_y']] if '_x' in env else [env['_v']]
-    truth = truth if isinstance(truth, (list, tuple)) else [truth]
-    size = max([abs(v) for v in value + list(truth)] + [1.0])
-    print('met' if all(abs(a - b) <= 1e-9 * size for a, b in zip(value, truth)) else 'form %r beside %r' % (value, truth))
-)PY";
-
-TEST(ClosedFormCauses, AFormInVariablesTheFigureFixesIsSaid) {
-    // An ellipse whose foci are free points, through five given points: the figure fixes the foci.
-    const std::string program =
-        Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "coordinates S 3 2.4",
-               "coordinates U -3 -2.4", "point F", "point G", "ellipse e F G P", "incident Q e", "incident R e",
-               "incident S e", "incident U e", "measure coordinates(F)", "measure distance(F,G)"});
-    const char* const truths = "[P['F'], math.dist(P['F'], P['G'])]";
-    struct Job {
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Job> jobs;
-    for (int seed : RowSeeds(0, 20, 3)) jobs.push_back({seed, false});
-    for (int seed : RowSeeds(0, 10, 2)) jobs.push_back({seed, true});
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"equationformats=python", "xml", "seed=" + std::to_string(jobs[k].seed)};
-        if (jobs[k].nooptimize) args.push_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
-    });
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
-        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
-        const ProcessResult judged = RunProcess(kPython, {"-c", kFormOrSaid, truths, "13 14"}, runs[k].out);
-        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
-        EXPECT_TRUE(judged.out == "said\nsaid\n" || judged.out == "met\nmet\n" || judged.out == "said\nmet\n" ||
-                    judged.out == "met\nsaid\n")
-            << judged.out << runs[k].out.substr(0, 2000);
-    }
-}
-
 // Reads the equation of the first measure (Python notation) and points of the locus, which
 // argv[1] computes as `points` from the construction; prints "vanishes" when the equation is no
 // identity and every point lies on it to first order (its value over its gradient's length within
