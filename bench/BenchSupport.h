@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,32 @@
 #endif
 
 namespace benchsupport {
+
+// Copy k of the spring-and-motor mechanism, 20 units to the right of copy k - 1, every name
+// marked _k.
+inline std::string SpringMotorMechanismCopy(int k) {
+    const double x = 20.0 * (k - 1);
+    std::string s(1, '_');
+    s += std::to_string(k);
+    std::ostringstream p;
+    p << "point A" << s << " sketch=(" << x + 2 << ",0)\ncoordinates A" << s << " " << x + 2 << " 0\n";
+    p << "point M" << s << " sketch=(" << x + 2 << ",-1.2)\n";
+    p << "distance A" << s << " M" << s << " 1.2 name=stretch" << s << "\n";
+    p << "direction A" << s << "M" << s << " -1.5707963267949 name=plumb" << s << "\n";
+    p << "spring A" << s << " M" << s << " springconstant=20 naturallength=1 dampingcoefficient=0.5\n";
+    p << "mass M" << s << " 0.5\nfreeconstraint stretch" << s << "\n";
+    p << "point O" << s << " sketch=(" << x << ",0)\ncoordinates O" << s << " " << x << " 0\n";
+    p << "point Q" << s << " sketch=(" << x - 0.5 << ",0)\n";
+    p << "distance O" << s << " Q" << s << " 0.5 name=arm" << s << "\n";
+    p << "direction O" << s << "Q" << s << " 0 name=crank" << s << "\nmotor crank" << s << " 2\n";
+    return p.str();
+}
+
+inline std::string SpringMotorMechanisms(int n) {
+    std::string program;
+    for (int k = 1; k <= n; ++k) program += SpringMotorMechanismCopy(k);
+    return program;
+}
 
 // Runs the benchmarks when the check before them passed; 1 otherwise.
 inline int RunChecked(bool checked, int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {

@@ -23,31 +23,6 @@
 
 namespace {
 
-// Copy k of the spring-and-motor mechanism, 20 units to the right of copy k - 1, names marked _k.
-std::string MechanismCopy(int k) {
-    const double x = 20.0 * (k - 1);
-    std::string s(1, '_');
-    s += std::to_string(k);
-    std::ostringstream p;
-    p << "point A" << s << " sketch=(" << x + 2 << ",0)\ncoordinates A" << s << " " << x + 2 << " 0\n";
-    p << "point M" << s << " sketch=(" << x + 2 << ",-1.2)\n";
-    p << "distance A" << s << " M" << s << " 1.2 name=stretch" << s << "\n";
-    p << "direction A" << s << "M" << s << " -1.5707963267949 name=plumb" << s << "\n";
-    p << "spring A" << s << " M" << s << " springconstant=20 naturallength=1 dampingcoefficient=0.5\n";
-    p << "mass M" << s << " 0.5\nfreeconstraint stretch" << s << "\n";
-    p << "point O" << s << " sketch=(" << x << ",0)\ncoordinates O" << s << " " << x << " 0\n";
-    p << "point Q" << s << " sketch=(" << x - 0.5 << ",0)\n";
-    p << "distance O" << s << " Q" << s << " 0.5 name=arm" << s << "\n";
-    p << "direction O" << s << "Q" << s << " 0 name=crank" << s << "\nmotor crank" << s << " 2\n";
-    return p.str();
-}
-
-std::string Mechanisms(int n) {
-    std::string program;
-    for (int k = 1; k <= n; ++k) program += MechanismCopy(k);
-    return program;
-}
-
 // A pendulum whose direction is simulated, beside k hanging masses on freed springs.
 std::string SimulatedPage(int k) {
     std::ostringstream p;
@@ -94,7 +69,7 @@ struct Series {
 
 const std::vector<Series>& AllSeries() {
     static const std::vector<Series> series = {
-        {"MechanicsObjects/default", Mechanisms, {"seed=1"}, {16, 32, 64, 128, 256, 512}},
+        {"MechanicsObjects/default", benchsupport::SpringMotorMechanisms, {"seed=1"}, {16, 32, 64, 128, 256, 512}},
         {"SimulatedPage/app", SimulatedPage, {"seed=1", "app"}, {4, 8, 16, 32, 64, 128}},
     };
     return series;

@@ -22,31 +22,6 @@
 
 namespace {
 
-// Copy k, 20 units to the right of copy k - 1, every name marked _k.
-std::string Copy(int k) {
-    const double x = 20.0 * (k - 1);
-    std::string s(1, '_');
-    s += std::to_string(k);
-    std::ostringstream p;
-    p << "point A" << s << " sketch=(" << x + 2 << ",0)\ncoordinates A" << s << " " << x + 2 << " 0\n";
-    p << "point M" << s << " sketch=(" << x + 2 << ",-1.2)\n";
-    p << "distance A" << s << " M" << s << " 1.2 name=stretch" << s << "\n";
-    p << "direction A" << s << "M" << s << " -1.5707963267949 name=plumb" << s << "\n";
-    p << "spring A" << s << " M" << s << " springconstant=20 naturallength=1 dampingcoefficient=0.5\n";
-    p << "mass M" << s << " 0.5\nfreeconstraint stretch" << s << "\n";
-    p << "point O" << s << " sketch=(" << x << ",0)\ncoordinates O" << s << " " << x << " 0\n";
-    p << "point Q" << s << " sketch=(" << x - 0.5 << ",0)\n";
-    p << "distance O" << s << " Q" << s << " 0.5 name=arm" << s << "\n";
-    p << "direction O" << s << "Q" << s << " 0 name=crank" << s << "\nmotor crank" << s << " 2\n";
-    return p.str();
-}
-
-std::string Program(int n) {
-    std::string program;
-    for (int k = 1; k <= n; ++k) program += Copy(k);
-    return program;
-}
-
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 struct Run {
@@ -77,7 +52,7 @@ void BM_Mechanisms(benchmark::State& state, char const* output) {
     int const n = static_cast<int>(state.range(0));
     std::vector<std::string> args = {"seed=1"};
     if (*output) args.emplace_back(output);
-    const std::string program = Program(n);
+    const std::string program = benchsupport::SpringMotorMechanisms(n);
     for (auto _ : state) {
         Run const run = RunWhole(program, args);
         if (!run.ok) {
@@ -123,7 +98,7 @@ int main(int argc, char** argv) {
         bounds.AtMost("growth exponent of the page's time", benchsupport::GrowthExponent(app->second["time"]), 1.2);
     if (app != g_series.end() && app->second["time"].count(16))
         bounds.AtMost("16 copies with app, CPU seconds", app->second["time"][16], 5);
-    Run const cut = RunWhole(Program(64), {"seed=1", "app", "timeout=5"});
+    Run const cut = RunWhole(benchsupport::SpringMotorMechanisms(64), {"seed=1", "app", "timeout=5"});
     bounds.AtMost("64 copies with app timeout=5, CPU seconds", cut.ok ? cut.seconds : 1e9, 15);
     return bounds.ExitStatus();
 }

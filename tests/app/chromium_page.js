@@ -294,6 +294,16 @@ async function withChromium(body, guardMs = 90000) {
     }
 }
 
+// The seeds of 1 to 10 a program runs at: `sample` of them (every seed with
+// LUMBRA_TEST_SEEDS=all), evenly spaced from a first seed that moves on with the program's index,
+// so that the programs between them take every seed.
+function sampledSeeds(index, sample) {
+    const seeds = 10;
+    const count = process.env.LUMBRA_TEST_SEEDS === "all" ? seeds : sample;
+    const step = Math.floor(seeds / count);
+    return Array.from({length: count}, (_, k) => 1 + ((index + k * step) % seeds)).sort((a, b) => a - b);
+}
+
 // Runs a test's main and exits with its code.
 function exitWith(promise) {
     promise.then((code) => process.exit(code), (e) => {
@@ -302,6 +312,6 @@ function exitWith(promise) {
     });
 }
 
-module.exports = {withChromium, exitWith, evaluate, openPage};
+module.exports = {withChromium, exitWith, evaluate, openPage, sampledSeeds};
 
 if (require.main === module) exitWith(withChromium(run));

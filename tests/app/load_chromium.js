@@ -12,18 +12,11 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
 const {ROWS, readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
-const SEEDS = 10;
-// A program runs at SAMPLE of the seeds, evenly spaced from a first seed that moves on with the
-// program, so that the programs between them take every seed.
-const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 3;
-function seedsOf(index) {
-    const step = Math.floor(SEEDS / SAMPLE);
-    return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
-}
+const seedsOf = (index) => sampledSeeds(index, 3);
 const JOBS = 4;
 
 function programs() {

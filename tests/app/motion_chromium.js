@@ -13,18 +13,13 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra] = process.argv.slice(2);
-const SEEDS = 10;
 // One seed a program in the sampled run (the programs between them take different seeds): the
 // drawing of a stiff spring costs its many pieces.
-const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 1;
-function seedsOf(index) {
-    const step = Math.floor(SEEDS / SAMPLE);
-    return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
-}
+const seedsOf = (index) => sampledSeeds(index, 1);
 const JOBS = 3;
 const FRAMES_PER_SECOND = 60;
 const G = 9.80665;  // the environment's gravity

@@ -12,16 +12,11 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra] = process.argv.slice(2);
-const SEEDS = 10;
-const SAMPLE = process.env.LUMBRA_TEST_SEEDS === "all" ? SEEDS : 2;
-function seedsOf(index) {
-    const step = Math.floor(SEEDS / SAMPLE);
-    return Array.from({length: SAMPLE}, (_, k) => 1 + ((index + k * step) % SEEDS)).sort((a, b) => a - b);
-}
+const seedsOf = (index) => sampledSeeds(index, 2);
 
 // A program whose figure the value determines is compared point by point with the solver's
 // figure ("same"); one with free parts by its distance lines.
