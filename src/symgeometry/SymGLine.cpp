@@ -31,8 +31,12 @@ SymGLine::SymGLine(SymGeometryConstructor* constructor, s_line const& line) : gl
 }
 
 SymPoint SymGLine::SymEvaluate(SymScalar t) const {
+    // The parameter is the signed distance along the line from its point nearest the origin, as
+    // the line's numbers read it: a normal not of unit length would stretch it.
+    SymLine unit = AsLine();
+    unit.normalise();
     SymScalar x, y;
-    AsLine().parametric_equations(t, x, y);
+    unit.parametric_equations(t, x, y);
     return SymPoint(x, y);
 }
 

@@ -113,6 +113,15 @@ std::vector<Row> Rows() {
                         if (!(Turn(a, b, p) > 0 && Turn(b, c, p) > 0 && Turn(c, a, p) > 0)) return "P is not inside";
                         return At(at, "U", 0, 0);
                     }});
+    // The parameter of a point on a line is the distance along it from its point nearest the
+    // origin, whether an equation or two points give the line.
+    rows.push_back({"points on lines at a parameter",
+                    "line l\ncoefficients l 1 -1 0\nvalue t 2\nparametric P l t\ncoordinates A 1 1\n"
+                    "coordinates B 3 2\nline m\nincident A m\nincident B m\nparametric Q m 1\n",
+                    [](const Points& at) -> std::string {
+                        const std::string p = At(at, "P", -std::sqrt(2.0), -std::sqrt(2.0));
+                        return p.empty() ? At(at, "Q", -0.2 + 2 / std::sqrt(5.0), 0.4 + 1 / std::sqrt(5.0)) : p;
+                    }});
     return rows;
 }
 
