@@ -65,6 +65,32 @@ struct Row {
     const char* expected_errors;
 };
 
+// A program's run at a seed, plain or with nooptimize.
+struct Job {
+    std::size_t row;
+    int seed;
+    bool nooptimize;
+};
+
+// Runs each program at a sample of seeds 1 to 20 and, with nooptimize, of seeds 1 to 10 (every
+// seed with LUMBRA_TEST_SEEDS=all), with the options given; the runs stand beside their jobs.
+std::vector<Job> RunAtSeeds(const std::vector<std::string>& programs, int plainSample, int nooptimizeSample,
+                            const std::vector<std::string>& options, std::vector<ProcessResult>& runs) {
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < programs.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, plainSample)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, nooptimizeSample)) jobs.push_back({row, seed, true});
+    }
+    runs.assign(jobs.size(), ProcessResult{});
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = options;
+        args.push_back("seed=" + std::to_string(jobs[k].seed));
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, programs[jobs[k].row], false, 300);
+    });
+    return jobs;
+}
+
 TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     const std::vector<Row> rows = {
         {"an obtuse angle in degrees",
@@ -82,22 +108,10 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
                 "measure distance(A,C)"}),
          "dist('A', 'C')", "4 5"},
     };
-    struct Job {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Job> jobs;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
-        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
-    }
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"equationformats=python,tex", "xml", "seed=" + std::to_string(jobs[k].seed)};
-        if (jobs[k].nooptimize) args.push_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, rows[jobs[k].row].program, false, 300);
-    });
+    std::vector<std::string> programs;
+    for (const auto& row : rows) programs.push_back(row.program);
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds(programs, 4, 2, {"equationformats=python,tex", "xml"}, runs);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         const Row& row = rows[jobs[k].row];
         SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
@@ -174,22 +188,10 @@ TEST(ClosedFormCauses, ALocusEquationVanishesOnTheTracedCurve) {
          "    u = unit((2, t))\n"
          "    points += [(2 + 3 * u[0], t + 3 * u[1]), (2 - 3 * u[0], t - 3 * u[1])]\n"},
     };
-    struct Job {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Job> jobs;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (int seed : RowSeeds(row, 20, 2)) jobs.push_back({row, seed, false});
-        for (int seed : RowSeeds(row, 10, 1)) jobs.push_back({row, seed, true});
-    }
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"equationformats=python", "seed=" + std::to_string(jobs[k].seed)};
-        if (jobs[k].nooptimize) args.push_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, rows[jobs[k].row].program, false, 300);
-    });
+    std::vector<std::string> programs;
+    for (const auto& row : rows) programs.push_back(row.program);
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds(programs, 2, 1, {"equationformats=python"}, runs);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         const LocusRow& row = rows[jobs[k].row];
         SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
