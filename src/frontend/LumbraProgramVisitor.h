@@ -153,8 +153,8 @@ private:
     // A name of the program as the listing writes it: its listing name when an object of the
     // engines has it, else unchanged.
     std::string ListingName(const std::string& name) const;
-    // Every identifier of an expression text replaced by its listing name.
-    std::string ListingExpression(const std::string& text) const;
+    // Every identifier of an expression text replaced by its listing name, but the ones kept.
+    std::string ListingExpression(const std::string& text, const std::set<std::string>& kept = {}) const;
 
     std::map<const gobject*, std::size_t> constraintRecords;
 };

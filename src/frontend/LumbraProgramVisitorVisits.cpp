@@ -172,6 +172,26 @@ double AngleMiss(double a, double b) {
     return std::min(d, two_pi - d);
 }
 
+// Whether the line runs along the external bisector of the arms u and v from their vertex (the
+// difference of their unit vectors) rather than the internal one (their sum); given, when the
+// arms leave no angle to tell them by.
+bool BisectsExternally(const gobject& line, const s_vector& u, const s_vector& v, bool given) {
+    const double ux = u.x.AsDouble(), uy = u.y.AsDouble(), vx = v.x.AsDouble(), vy = v.y.AsDouble();
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    const s_vector n = line.as_line().normal;
+    const double dx = -n.y.AsDouble(), dy = n.x.AsDouble(), ld = std::hypot(dx, dy);
+    if (!(lu > 0) || !(lv > 0) || !(ld > 0)) return given;
+    const double ix = ux / lu + vx / lv, iy = uy / lu + vy / lv;
+    const double ex = ux / lu - vx / lv, ey = uy / lu - vy / lv;
+    const double li = std::hypot(ix, iy), le = std::hypot(ex, ey);
+    if (!(li > 1e-9) || !(le > 1e-9)) return given;
+    // The sines of the line's angle with either bisector.
+    const double off_internal = std::fabs(dx * iy - dy * ix) / (ld * li);
+    const double off_external = std::fabs(dx * ey - dy * ex) / (ld * le);
+    if (!std::isfinite(off_internal) || !std::isfinite(off_external)) return given;
+    return off_external < off_internal;
+}
+
 // Both segments, sharing an end point: that point; null otherwise.
 gpoint* CommonEnd(gobject* a, gobject* b) {
     if (!a || !b || a->type() != kTypeSegment || b->type() != kTypeSegment) return nullptr;
@@ -339,19 +359,26 @@ void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
     gline* line = relation->bisector();
     if (!first || !second || !line) return;
     const std::string name = Name(*line);
-    // The reader picks its bisector by the option and by where the lines lie when it is made,
-    // which is where they lie now: the option names the bisector that this figure holds, not
-    // the one the first placement called external.
-    int first_sign = 1, second_sign = 1;
-    relation->get_signs(first_sign, second_sign);
-    const bool held_external = relation->first_sign() * relation->second_sign() * first_sign * second_sign > 0;
-    const std::string external = held_external ? "true" : "false";
     if (gpoint* p = CommonEnd(first, second)) {
-        ParsedCommand command = Record(L"anglebisector", {name, Name(*OtherEnd(As<gsegment>(first), p)), Name(*p),
-                                                          Name(*OtherEnd(As<gsegment>(second), p))});
-        command.options["external"] = external;
+        // Arms of an angle: the reader bisects the angle between the arms' far ends as the
+        // option says, wherever the ends lie, so the option names the bisector of that angle
+        // that this figure's line is.
+        gpoint* a = OtherEnd(As<gsegment>(first), p);
+        gpoint* c = OtherEnd(As<gsegment>(second), p);
+        ParsedCommand command = Record(L"anglebisector", {name, Name(*a), Name(*p), Name(*c)});
+        command.options["external"] = BisectsExternally(*line, a->as_point() - p->as_point(),
+                                                        c->as_point() - p->as_point(), relation->is_external())
+                                          ? "true"
+                                          : "false";
         addConstruction(std::move(command));
     } else {
+        // Lines: the reader picks its bisector by the option and by where the lines lie when it
+        // is made, which is where they lie now: the option names the bisector that this figure
+        // holds, not the one the first placement called external.
+        int first_sign = 1, second_sign = 1;
+        relation->get_signs(first_sign, second_sign);
+        const bool held_external = relation->first_sign() * relation->second_sign() * first_sign * second_sign > 0;
+        const std::string external = held_external ? "true" : "false";
         ParsedCommand command = Record(L"anglebisector", {name, Name(*first), Name(*second)});
         command.options["external"] = external;
         addConstraint(std::move(command));
@@ -719,7 +746,7 @@ std::string lumbraProgramVisitor::ListingName(const std::string& name) const {
     return name;
 }
 
-std::string lumbraProgramVisitor::ListingExpression(const std::string& text) const {
+std::string lumbraProgramVisitor::ListingExpression(const std::string& text, const std::set<std::string>& kept) const {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -730,7 +757,7 @@ std::string lumbraProgramVisitor::ListingExpression(const std::string& text) con
         std::size_t j = i;
         while (j < text.size() && IsNameByte(static_cast<unsigned char>(text[j]))) ++j;
         const std::string word = text.substr(i, j - i);
-        out += std::isdigit(static_cast<unsigned char>(word[0])) ? word : ListingName(word);
+        out += std::isdigit(static_cast<unsigned char>(word[0])) || kept.count(word) ? word : ListingName(word);
         i = j;
     }
     return out;
@@ -813,6 +840,15 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 command.args.push_back(ReadableNumber(value->m_high));
             }
             given.push_back(std::move(command));
+        } else if (auto* equation = dynamic_cast<CFConstrainEquation*>(element)) {
+            // The engine's equation relations have no line of their own: an object that its
+            // equation (or a line's coefficients) fixes is fixed again by the equation as the
+            // program gave it, its signs and its angle mode kept, the coordinates x and y read
+            // as coordinates.
+            const std::string text = expressionToUTF8(equation->m_equation);
+            mention(text);
+            constraints.push_back(Record(
+                L"equation", {ListingName(toUTF8(equation->m_object)), ListingExpression(text, {"x", "y", "X", "Y"})}));
         } else if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element)) {
             const std::string text = expressionToUTF8(measurement->m_expression);
             mention(text);

@@ -487,9 +487,10 @@ std::string RoundTripFaults(const std::string& program, int seed, const std::vec
 } // namespace
 
 // Listings that wrote what the program did not mean: a value in degrees converted twice, an
-// angle of 0 degrees that the re-run refused, and edges the solver put in for itself. At seeds
-// 1 to 5, plain and with nooptimize, the listing holds the lines given, none of the lines that
-// are not the program's, and re-runs without a diagnostic to the same points.
+// angle of 0 degrees that the re-run refused, edges the solver put in for itself, the other
+// bisector and equations left out. At seeds 1 to 5, plain and with nooptimize, the listing
+// holds the lines given, none of the lines that are not the program's, and re-runs without a
+// diagnostic to the same points and the same measures.
 TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
     struct Row {
         const char* fault;
@@ -519,6 +520,16 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates B 0 0\ncoordinates C 1.5 0\ncircle c0 D A\ndistance A D 1\nincident B c0\nincident C c0\n",
          {"circle c0 D A", "distance A D 1", "incident B c0", "incident C c0"},
          {"radius "}},
+        {"an internal bisector of arms whose far end the solve took across the other arm's line",
+         "coordinates Q 0.27 -2.4\npoint P\ndistance Q P 1.5\nangle M P U 0.43\nanglebisector b W Q P\n"
+         "coordinates C 2.8 1.57\ncircle k C\ntangent k b\npoint S\nincident S k\ndistance Q S 2.53\n",
+         {"anglebisector b W Q P external=false"}},
+        {"a line its coefficients fix, a circle and a segment their equations fix",
+         "line l\ncoefficients l 1 -2 3\ncoordinates B 0 0\npoint A\nincident A l\ndistance A B 2\ncircle c O\n"
+         "equation c \"x^2+y^2=4\"\nsegment D E\nincident D c\nequation DE \"x+y=1\"\n"
+         "measure equation(l)\nmeasure radius(c)\nmeasure slope(DE)\n",
+         {"circle c O O_r", "line l sketch=", "segment D E", "equation DE \"x+y=1\"", "equation c \"x^2+y^2=4\"",
+          "equation l \"(1)*X+(-2)*Y+(3)=0\""}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
@@ -543,6 +554,11 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
                 if (line.starts_with(beginning)) fault += "a line not given: " + line + "\n";
         const Listing second = Export(first.lmb, seed, options);
         for (const std::string& message : second.errors) fault += "the re-run says: " + message + "\n";
+        // The re-run's measures read the same objects in the same closed forms.
+        for (std::size_t m = 0; m < std::max(first.measures.size(), second.measures.size()); ++m)
+            if (m >= first.measures.size() || m >= second.measures.size() || first.measures[m] != second.measures[m])
+                fault += "the re-run measures " + (m < second.measures.size() ? second.measures[m] : "nothing") +
+                         " for " + (m < first.measures.size() ? first.measures[m] : "nothing") + "\n";
         fault += MovedPoints(first, second);
         if (!fault.empty()) fault += first.lmb;
     });
