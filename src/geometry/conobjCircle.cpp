@@ -225,8 +225,11 @@ void construct_c_concentric_d::do_construction() {
         // The circle about the other keeps the whole of it inside, at the distance past its far side:
         // the reach of the outer contact, whichever side the edge was read on.
         SCReal const about_reach = c_exterior_distance_value(e, output, b, -1);
-        // A present radius reaching past the other's centre takes the circle about it.
-        m_about_other = current > big_d && current > d;
+        // A present radius reaching past the other's centre takes the circle about it. About the
+        // other's own centre the inner contact is the radius d itself: a circle standing there (a
+        // figure read back from its listing) keeps it, whichever way its last digits round.
+        SCReal const slack = SCReal(1e-9) * (big_d + fabs(current) + SCReal(figure_unit()));
+        m_about_other = current > big_d && current > d + slack;
         r = m_about_other ? big_d + about_reach : SCReal(k) * (big_d - d);
         // The contact read from where the circle stood may not exist about the centre it is given
         // (inside the other, about a centre now outside it): of the contacts that do, the one

@@ -2,6 +2,7 @@
 """Listings that re-run to their figure, and outputs that do not depend on each other.
 
 Usage: check_listings.py LUMBRA [-n PROGRAMS] [--seeds N] [-j JOBS] [--first SEED] [--examples DIR]
+                         [--timeout SECONDS]
        check_listings.py --programs N [--first SEED]   (writes generated programs, plain and in
                                                         degrees, each name and text followed by a
                                                         NUL byte, and checks nothing)
@@ -13,7 +14,8 @@ degrees, and every example of DIR) and every seed 1 to N, plain and with `noopti
 - when that run has no diagnostic, the run of its listing (same seed, same options) has none
   either, and puts every point of the first run's "xml" where the first run put it, to 1e-9 of
   the figure's size (a point hidden in both runs is the engine's own helper and is passed over).
-Prints each fault and the counts, and exits 1 when there is any fault.
+With --timeout every run is given that budget ("timeout="), and the longest run says how far
+past it a run goes. Prints each fault and the counts, and exits 1 when there is any fault.
 """
 
 import argparse
@@ -64,9 +66,9 @@ def moved(first, second):
     return faults
 
 
-def check(lumbra, label, program, seed, options):
+def check(lumbra, label, program, seed, options, budget=()):
     """(round trip checked, round trip fault, outputs compared, independence faults, longest run)."""
-    settings = [f"seed={seed}", *options]
+    settings = [f"seed={seed}", *options, *budget]
     every, spent = run(lumbra, program, settings + [o for o, _ in OUTPUTS])
     where = f"{label} at seed {seed} {' '.join(options) or 'plain'}"
     if every is None:
@@ -107,6 +109,7 @@ def main():
     parser.add_argument("--first", type=int, default=1)
     parser.add_argument("--examples", help="a folder of example programs, checked too")
     parser.add_argument("--programs", type=int, help="write this many generated programs and check nothing")
+    parser.add_argument("--timeout", type=float, help="the budget of every run, in seconds")
     args = parser.parse_args()
     if args.programs is not None:
         for label, program in generated(args.programs, args.first):
@@ -120,11 +123,12 @@ def main():
                     programs.append((f"examples/{name}", f.read()))
     cases = [(label, program, seed, options) for label, program in programs for options in ((), ("nooptimize", ))
              for seed in range(1, args.seeds + 1)]
+    budget = (f"timeout={args.timeout:g}", ) if args.timeout is not None else ()
     start = time.time()
     totals = {"round trips": 0, "round trip faults": 0, "comparisons": 0, "independence faults": 0}
     longest = (0, "")
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for case, result in zip(cases, pool.map(lambda c: check(args.lumbra, *c), cases)):
+        for case, result in zip(cases, pool.map(lambda c: check(args.lumbra, *c, budget), cases)):
             tried, fault, compared, differ, spent = result
             totals["round trips"] += tried
             totals["comparisons"] += compared

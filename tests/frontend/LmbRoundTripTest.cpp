@@ -524,6 +524,9 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates Q 0.27 -2.4\npoint P\ndistance Q P 1.5\nangle M P U 0.43\nanglebisector b W Q P\n"
          "coordinates C 2.8 1.57\ncircle k C\ntangent k b\npoint S\nincident S k\ndistance Q S 2.53\n",
          {"anglebisector b W Q P external=false"}},
+        {"a circle at a distance from one about the same centre, read back at its inner contact",
+         "circle k3 P\nline l4\ndirection l4 -arccos(-2/5)\ncircle k7 P\ndistance k7 k3 0.000824\n",
+         {"circle k3 P P_r", "circle k7 P P_r0", "distance k3 k7 0.000824"}},
         {"a line its coefficients fix, a circle and a segment their equations fix",
          "line l\ncoefficients l 1 -2 3\ncoordinates B 0 0\npoint A\nincident A l\ndistance A B 2\ncircle c O\n"
          "equation c \"x^2+y^2=4\"\nsegment D E\nincident D c\nequation DE \"x+y=1\"\n"
