@@ -113,6 +113,16 @@ std::vector<Row> Rows() {
                         if (!(Turn(a, b, p) > 0 && Turn(b, c, p) > 0 && Turn(c, a, p) > 0)) return "P is not inside";
                         return At(at, "U", 0, 0);
                     }});
+    // A free variable two distances read is fixed by the figure where a point on a line stands
+    // as far from one object as from the other: on the perpendicular bisector of two points, or
+    // on the parabola of a focus and a directrix (here y = x^2/4).
+    const std::string on_line = "line m\ncoefficients m 1 0 -2\npoint P\nincident P m\n";
+    rows.push_back({"a point on a line at a free distance from two points",
+                    "coordinates F 0 1\ncoordinates G 0 -3\n" + on_line + "distance P F s\ndistance P G s\n",
+                    [](const Points& at) { return At(at, "P", 2, -1); }});
+    rows.push_back({"a point on a line at a free distance from a focus and a directrix",
+                    "coordinates F 0 1\nline d\ncoefficients d 0 1 1\n" + on_line + "distance P F s\ndistance P d s\n",
+                    [](const Points& at) { return At(at, "P", 2, 1); }});
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",
