@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "algebra/RValueKinds.h"
@@ -75,8 +76,13 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         double given = 0.0;
         return GivenValueNamed(name, given) ? CEString() : name;
     };
-    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
-        auto* second = dynamic_cast<CFConstrainDistance*>(element);
+    // The words of each line that a measure does not make: a measure may read the variable, which
+    // it then measures from the figure as the rest.
+    std::vector<std::pair<CFConstruction*, std::set<std::wstring>>> lines;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
+        if (!dynamic_cast<CFConstructMeasurement*>(element)) lines.emplace_back(element, Words(element->GetCommand()));
+    for (auto const& line : lines) {
+        auto* second = dynamic_cast<CFConstrainDistance*>(line.first);
         if (!second || second->IsDisabled()) continue;
         const CEString variable = free_variable(second);
         if (variable.empty()) continue;
@@ -84,11 +90,9 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         // line but those two.
         CFConstrainDistance* first = nullptr;
         bool other = false;
-        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* e = walk.next();) {
-            // A measure may read the variable: it is measured from the figure as the rest is.
-            if (e == second || e->GetLine() == second->GetLine() || dynamic_cast<CFConstructMeasurement*>(e)) continue;
-            if (!Words(e->GetCommand()).count(std::wstring(variable.c_str())) &&
-                !Words(e->GetCommand()).count(std::wstring(second->m_value.c_str())))
+        for (auto const& [e, words] : lines) {
+            if (e == second || e->GetLine() == second->GetLine()) continue;
+            if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(second->m_value.c_str())))
                 continue;
             auto* distance = dynamic_cast<CFConstrainDistance*>(e);
             if (distance && !first && !distance->IsDisabled() && distance->GetLine() < second->GetLine() &&
