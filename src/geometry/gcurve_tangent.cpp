@@ -191,16 +191,32 @@ gcurve_slope_point::gcurve_slope_point(gobject* point, gcurve* curve, edge* sour
                                        SCReal const& to)
     : edge(point, nullptr), m_curve(curve), m_source(source), m_from(from), m_to(to) {}
 
-bool gcurve_slope_point::exists() const { return first() && first()->exists() && m_curve && m_curve->exists(); }
+gcurve_slope_point::gcurve_slope_point(gobject* point, gobject* other_line, gcurve* curve, edge* source,
+                                       SCReal const& from, SCReal const& to)
+    : edge(point, other_line), m_curve(curve), m_source(source), m_from(from), m_to(to) {}
 
-SCGObject gcurve_slope_point::copy_edge(gobject* first, gobject*) {
-    return SCGObject(new gcurve_slope_point(first, As<gcurve>(m_curve.get()), As<edge>(m_source.get()), m_from, m_to));
+bool gcurve_slope_point::exists() const {
+    return first() && first()->exists() && m_curve && m_curve->exists() && (!second() || second()->exists());
+}
+
+SCGObject gcurve_slope_point::copy_edge(gobject* first, gobject* second) {
+    return SCGObject(
+        new gcurve_slope_point(first, second, As<gcurve>(m_curve.get()), As<edge>(m_source.get()), m_from, m_to));
 }
 
 bool gcurve_slope_point::wanted_direction(s_vector& d) const {
     auto* direction = dynamic_cast<gdirection*>(m_source.get());
-    if (!direction) return false;
-    d = direction->direction();
+    auto* angle = dynamic_cast<gangle*>(m_source.get());
+    if (direction) {
+        d = direction->direction();
+    } else if (angle && second() && second()->is_line()) {
+        // Parallel to the other line runs along it, perpendicular along its normal.
+        s_line const other = As<gbasic_geomobj>(second())->as_line();
+        d = std::fabs(std::cos(angle->value().AsDouble())) > 0.5 ? s_vector(-other.normal.y, other.normal.x)
+                                                                 : other.normal;
+    } else {
+        return false;
+    }
     double const length = std::hypot(d.x.AsDouble(), d.y.AsDouble());
     if (!(length > 0) || !std::isfinite(length)) return false;
     d = s_vector(SCReal(d.x.AsDouble() / length), SCReal(d.y.AsDouble() / length));
@@ -228,8 +244,9 @@ construct_p_curve_slope::construct_p_curve_slope(gbasic_geomobj* output, gcurve_
     : m_edge(slope), m_output(output) {}
 
 bool construct_p_curve_slope::inputs_exist() {
-    gobject* curve = As<gcurve_slope_point>(m_edge.get())->curve();
-    return curve && curve->value_exists();
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    gobject* curve = slope->curve();
+    return curve && curve->value_exists() && (!slope->second() || slope->second()->value_exists());
 }
 
 void construct_p_curve_slope::make_outputs_non_existant() {

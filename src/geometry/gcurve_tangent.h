@@ -93,9 +93,11 @@ protected:
     SCGObject m_output;
 };
 
-// The point (only end) is the point of the curve where the curve runs along the direction that
-// the source edge, a direction or slope edge, gives its line. Made only by the planner's rewrite,
-// from a curve-tangent relation whose line has its direction fixed.
+// The point (first end) is the point of the curve where the curve runs along the direction that
+// the source edge gives its line: a direction or slope edge, or an angle of no turn or a right
+// angle to another line (parallel or perpendicular to it), which is then the second end, placed
+// before the point. Made only by the planner's rewrite, from a curve-tangent relation whose line
+// has its direction fixed.
 class gcurve_slope_point : public edge {
 public:
     // Its type follows the last code of geometry_type, and its sort key the last of
@@ -105,6 +107,9 @@ public:
 
     // The point is sought for a parameter in [from, to].
     gcurve_slope_point(gobject* point, gcurve* curve, edge* source, SCReal const& from, SCReal const& to);
+    // Along or across the other line, as the angle edge source holds the tangent to it.
+    gcurve_slope_point(gobject* point, gobject* other_line, gcurve* curve, edge* source, SCReal const& from,
+                       SCReal const& to);
     int type() const override { return kType; }
     int ce_type() const override { return kCe; }
     bool exists() const override;

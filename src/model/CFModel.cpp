@@ -346,6 +346,14 @@ std::vector<CFConstruction*> CFModel::InsertElements(
     std::vector<CFConstruction*> refused;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
+            // The measuring distance goes in as nothing: the variable takes the figure's distance.
+            element->SetConstraintName(CEString());
+            if (pair->measuring == element || InsertSharedVariableEquality(nbi, *pair)) continue;
+            DisableConstruction(element);
+            refused.push_back(element);
+            continue;
+        }
         const bool was_held = std::any_of(held_before.begin(), held_before.end(),
                                           [element](auto const& held) { return held.first == element; });
         if (InsertOrHold(nbi, element, !m_structure_checked || was_held, kWholeModelPhase)) continue;
@@ -380,6 +388,22 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
     };
     std::vector<CFConstruction*> refused = InsertElements(nbi, held_before);
+    // Two distances that read one free variable may fix it together, and the figure then plans
+    // with the second taken as the two being equal: that stands only when the figure does not
+    // plan as the lines read and plans as a whole so.
+    if (engine && !m_structure_checked && m_shared_distances.empty() &&
+        (!refused.empty() || !engine->ConstraintEngine().plans_as_a_whole())) {
+        std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
+        if (!shared.empty()) {
+            start_again();
+            m_shared_distances = std::move(shared);
+            const bool whole =
+                InsertElements(nbi, held_before).empty() && engine->ConstraintEngine().plans_as_a_whole();
+            start_again();
+            if (!whole) m_shared_distances.clear();
+            refused = InsertElements(nbi, held_before);
+        }
+    }
     // Equal lengths or incidences taken before a measure may use up the freedom the measure
     // needs: the engine then refuses the measure, or the whole figure does not plan, although
     // it solves with them after the rest. That order is kept for every later insertion when it
@@ -437,6 +461,11 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     m_held_constraints.clear();
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
+            element->SetConstraintName(CEString());
+            if (pair->equal == element) InsertSharedVariableEquality(nbi, *pair);
+            continue;
+        }
         const bool was_held = std::any_of(held_before.begin(), held_before.end(),
                                           [element](auto const& entry) { return entry.first == element; });
         InsertOrHold(nbi, element, was_held, phase);

@@ -21,6 +21,7 @@
 #include "model/FigureAudit.h"
 #include "numeric/LayoutWork.h"
 
+class CFConstrainDistance;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
@@ -685,6 +686,27 @@ public:
     bool InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check, std::int32_t phase);
     // The phase at which every element goes in.
     static constexpr std::int32_t kWholeModelPhase = 3;
+
+    // A free variable that two distances read and nothing else: where the figure fixes the two
+    // together the second is inserted as their equality (equal lengths, or the parabola of a
+    // focus and a directrix through the point at both), and the first only measures the
+    // variable, which takes the figure's distance.
+    struct SharedVariableDistances {
+        CFConstrainDistance* measuring = nullptr;
+        CFConstrainDistance* equal = nullptr;
+        CEString variable;
+    };
+    std::vector<SharedVariableDistances> m_shared_distances;
+    // The pair a distance belongs to, null for none.
+    SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
+    // The distances that read a free variable only one earlier distance reads, each with that one.
+    std::vector<SharedVariableDistances> FindSharedVariableDistances(GeometryEngineNameBasedInterface& nbi);
+    // Inserts the equality of the pair's two distances; false when the engine takes no such step.
+    bool InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // Gives each measured variable the figure's distance.
+    void MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi);
+    // The element's relation on the figure, the pairs judged as the two distances being equal.
+    AuditVerdict AuditLine(CFConstruction& element, FigureView const& view);
 
 private:
     // The first element (command order) that might define the name, among those the

@@ -62,7 +62,7 @@ bool CFModel::EveryLineMet(GeometryEngineNameBasedInterface& nbi) {
         }
         const AuditKind kind = element->FigureRelation();
         if (kind == AuditKind::angle || kind == AuditKind::tritangent_circle)
-            met = met && AuditElement(*element, view) != AuditVerdict::missed;
+            met = met && AuditLine(*element, view) != AuditVerdict::missed;
         return met;
     };
     auto met = [&]() {
@@ -105,8 +105,7 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled() && said.count(element->GetLine())) continue;
-        if (AuditElement(*element, view) == AuditVerdict::missed)
-            found.push_back({element->GetLine(), element, nullptr});
+        if (AuditLine(*element, view) == AuditVerdict::missed) found.push_back({element->GetLine(), element, nullptr});
     }
     // Where things were asked to lie is judged too, unless the budget stopped the search for the
     // placement: that search says so itself, once.

@@ -199,7 +199,7 @@ std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal co
             SCGObject point = engine->LookupObject(meeting->NameField());
             met = !point || point->exists();
         }
-        if (met && AuditElement(*element, view) == AuditVerdict::missed) met = false;
+        if (met && AuditLine(*element, view) == AuditVerdict::missed) met = false;
         if (met) continue;
         ++count;
         if (unmet) unmet->push_back(element);

@@ -1,5 +1,7 @@
 #include "symgeometry/SymbolicEdgeReplacer.h"
 
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
@@ -44,7 +46,7 @@ private:
 
 } // namespace
 
-curve_tangent_direction_rule::curve_tangent_direction_rule(int curve_type) {
+curve_tangent_direction_rule::curve_tangent_direction_rule(int curve_type, bool by_other_line) {
     auto* f = add_pattern(new traced_curve_pattern(curve_type));
     auto* p = add_pattern(new gpoint());
     auto* l = add_pattern(new gline());
@@ -53,7 +55,14 @@ curve_tangent_direction_rule::curve_tangent_direction_rule(int curve_type) {
     // Joins the three by its dependency edges as it enters the pattern.
     m_relation = SCGObject(add_pattern(new gcurve_tangent(f, p, l)));
     add_pattern(new gon_curve(p, f));
-    m_direction = SCGObject(add_pattern(new gdirection(l, s_vector(SCReal(1), SCReal(0)), false)));
+    if (by_other_line) {
+        auto* m = add_pattern(new gline());
+        m_other_line = SCGObject(m);
+        m_direction = SCGObject(add_pattern(new gangle(l, m, SCReal(0), false, false)));
+        replacement_end2 = m_other_line;
+    } else {
+        m_direction = SCGObject(add_pattern(new gdirection(l, s_vector(SCReal(1), SCReal(0)), false)));
+    }
     edge_to_replace = m_direction;
     replacement_end1 = m_point;
 }
@@ -61,6 +70,7 @@ curve_tangent_direction_rule::curve_tangent_direction_rule(int curve_type) {
 curve_tangent_direction_rule::~curve_tangent_direction_rule() {
     m_relation.reset();
     m_direction.reset();
+    m_other_line.reset();
     m_point.reset();
     m_curve.reset();
 }
@@ -70,6 +80,7 @@ bool curve_tangent_direction_rule::GraphOkToReplace() {
     gobject* f = real(m_curve);
     // A point already held another way (fixed, or by more than the curve and the relation) is
     // left to the other rules.
+    if (m_other_line && !edge_replacement_rule::GraphOkToReplace()) return false;
     return p && f && !p->eliminated() && !f->eliminated() && !p->pinned() && p->type() == kTypePoint &&
            p->graph_degree() == 3 + (p->temporarily_fixed() ? 2 : 0);
 }
@@ -88,7 +99,12 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
         from = SCReal(-10);
         to = SCReal(10);
     }
-    auto* made = new gcurve_slope_point(p, f, d, from, to);
+    gangle* angle = dynamic_cast<gangle*>(d);
+    gobject* other = m_other_line ? real(m_other_line) : nullptr;
+    // Only no turn or a right angle gives the tangent a direction whichever way the lines run.
+    if (m_other_line && (!angle || !other || !(std::fabs(std::sin(2 * angle->value().AsDouble())) < 1e-12)))
+        return false;
+    auto* made = other ? new gcurve_slope_point(p, other, f, d, from, to) : new gcurve_slope_point(p, f, d, from, to);
     replacement_edge = SCGObject(made);
     // A direction the curve never takes in the range leaves the constraint refused, rather than
     // a plan whose point cannot be placed.
@@ -196,7 +212,13 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_direction_rule(kTypeParametricCurve),
             new curve_tangent_direction_rule(kTypeDraggableParametricCurve),
             new curve_tangent_direction_rule(kTypeEllipse),
-            new curve_tangent_direction_rule(kTypeCentralConic)} {
+            new curve_tangent_direction_rule(kTypeCentralConic),
+            new curve_tangent_direction_rule(kTypeFunction, true),
+            new curve_tangent_direction_rule(kTypePolarFunction, true),
+            new curve_tangent_direction_rule(kTypeParametricCurve, true),
+            new curve_tangent_direction_rule(kTypeDraggableParametricCurve, true),
+            new curve_tangent_direction_rule(kTypeEllipse, true),
+            new curve_tangent_direction_rule(kTypeCentralConic, true)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 

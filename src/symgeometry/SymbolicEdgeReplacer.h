@@ -149,7 +149,9 @@ private:
 // places the line from it. One rule per kind of traced curve.
 class curve_tangent_direction_rule : public edge_replacement_rule {
 public:
-    explicit curve_tangent_direction_rule(int curve_type);
+    // by_other_line: the line is parallel or perpendicular to another line, whose direction
+    // then moves to the point with that line as the new edge's second end.
+    explicit curve_tangent_direction_rule(int curve_type, bool by_other_line = false);
     ~curve_tangent_direction_rule() override;
     bool CreateReplacementEdge() override;
     bool GraphOkToReplace() override;
@@ -159,6 +161,7 @@ private:
     SCGObject m_point;
     SCGObject m_direction;
     SCGObject m_relation;
+    SCGObject m_other_line;
 };
 
 // ---- incidences ----
@@ -205,7 +208,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 16;
+    static constexpr int kRuleCount = 22;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

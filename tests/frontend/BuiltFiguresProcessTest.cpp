@@ -93,6 +93,31 @@ std::vector<Row> Rows() {
                         const double x = 25 / std::sqrt(34.0);
                         return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
                     }});
+    // A tangent parallel or perpendicular to a segment takes the segment's direction or its normal;
+    // a free segment is placed before the contact.
+    const std::string diagonal = "coordinates A 0 0\ncoordinates B 1 1\nline t\ncurvetangent e t T\n";
+    rows.push_back(
+        {"a tangent to an ellipse parallel to a segment", ellipse + diagonal + "parallel t AB\n", [](const Points& at) {
+             const double x = 25 / std::sqrt(34.0);
+             return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
+         }});
+    rows.push_back({"a tangent to an ellipse perpendicular to a segment", ellipse + diagonal + "perpendicular t AB\n",
+                    [](const Points& at) {
+                        const double x = 25 / std::sqrt(34.0);
+                        return AtOneOf(at, "T", {{x, 0.36 * x}, {-x, -0.36 * x}});
+                    }});
+    rows.push_back({"a tangent to a graph parallel to a free segment",
+                    "function f x^2/4\npoint A\npoint B\ndistance A B 2\nline t\ncurvetangent f t T\nparallel t AB\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"A", "B", "T"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &a = at.at("A"), &b = at.at("B"), &t = at.at("T");
+                        // The graph's slope at T, x/2, is the segment's.
+                        const double dx = b.first - a.first, dy = b.second - a.second;
+                        if (std::fabs(t.first / 2 * dx - dy) > 1e-6 * std::hypot(dx, dy))
+                            return "T is not where AB's slope is";
+                        return std::fabs(t.second - t.first * t.first / 4) <= 1e-6 ? "" : "T is off the graph";
+                    }});
     // x^2/16 - y^2/9 = 1 runs along (1, 2) at (32, 9)/sqrt(55) and its opposite.
     rows.push_back({"a tangent of given slope to a hyperbola", hyperbola + "line t\ncurvetangent h t T\nslope t 2\n",
                     [](const Points& at) {
@@ -113,6 +138,16 @@ std::vector<Row> Rows() {
                         if (!(Turn(a, b, p) > 0 && Turn(b, c, p) > 0 && Turn(c, a, p) > 0)) return "P is not inside";
                         return At(at, "U", 0, 0);
                     }});
+    // A free variable two distances read is fixed by the figure where a point on a line stands
+    // as far from one object as from the other: on the perpendicular bisector of two points, or
+    // on the parabola of a focus and a directrix (here y = x^2/4).
+    const std::string on_line = "line m\ncoefficients m 1 0 -2\npoint P\nincident P m\n";
+    rows.push_back({"a point on a line at a free distance from two points",
+                    "coordinates F 0 1\ncoordinates G 0 -3\n" + on_line + "distance P F s\ndistance P G s\n",
+                    [](const Points& at) { return At(at, "P", 2, -1); }});
+    rows.push_back({"a point on a line at a free distance from a focus and a directrix",
+                    "coordinates F 0 1\nline d\ncoefficients d 0 1 1\n" + on_line + "distance P F s\ndistance P d s\n",
+                    [](const Points& at) { return At(at, "P", 2, 1); }});
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",

@@ -1,0 +1,179 @@
+// A free variable that two distances read: where the figure fixes both distances together (a
+// point on a line at equal distances from two points, or from a focus and a directrix), the
+// variable is no input of the placement but the distance the figure gives.
+#include <cmath>
+#include <cwctype>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalar.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/coregeom.h"
+#include "geometry/geometry_type.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionMeasurement.h"
+#include "model/CFModel.h"
+#include "model/FigureAudit.h"
+
+namespace {
+
+constexpr int kVariableNameFormat = 15;
+
+// The words of a command: runs of letters, digits and underscores.
+std::set<std::wstring> Words(CEString const& text) {
+    std::set<std::wstring> words;
+    std::wstring word;
+    for (wchar_t c : std::wstring(text.c_str())) {
+        if (std::iswalnum(static_cast<wint_t>(c)) || c == L'_') {
+            word += c;
+            continue;
+        }
+        if (!word.empty()) words.insert(word);
+        word.clear();
+    }
+    if (!word.empty()) words.insert(word);
+    return words;
+}
+
+bool IsPoint(SCGObject const& object) { return object && object->type() == kTypePoint; }
+bool IsLine(SCGObject const& object) {
+    return object && (object->type() == kTypeLine || object->type() == kTypeSegment);
+}
+
+// The distance between the two named objects as the figure has it: two points, or a point and a
+// line; NaN otherwise.
+double FigureDistance(GeometryEngine& engine, CEString const& first, CEString const& second) {
+    SCGObject a = engine.LookupObject(first), b = engine.LookupObject(second);
+    if (!a || !b || !a->exists() || !b->exists()) return std::nan("");
+    if (IsPoint(b) && !IsPoint(a)) std::swap(a, b);
+    if (!IsPoint(a)) return std::nan("");
+    if (IsPoint(b)) return distance(a->as_point(), b->as_point()).AsDouble();
+    if (IsLine(b)) return std::fabs(distance(a->as_point(), b->as_line()).AsDouble());
+    return std::nan("");
+}
+
+} // namespace
+
+CFModel::SharedVariableDistances const* CFModel::SharedDistanceOf(CFConstruction* element) const {
+    for (SharedVariableDistances const& pair : m_shared_distances)
+        if (pair.measuring == element || pair.equal == element) return &pair;
+    return nullptr;
+}
+
+std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistances(
+    GeometryEngineNameBasedInterface& nbi) {
+    std::vector<SharedVariableDistances> found;
+    // The free variable a distance reads whole, empty for any other value.
+    auto free_variable = [&](CFConstrainDistance* distance) {
+        SymScalar read;
+        if (!distance->ProgramName().empty() || !nbi.ParseScalar(distance->m_value, read) || !read.GetRValue() ||
+            read.type() != rv_variable)
+            return CEString();
+        const CEString name = read.AsString(kVariableNameFormat);
+        double given = 0.0;
+        return GivenValueNamed(name, given) ? CEString() : name;
+    };
+    // The words of each line that a measure does not make: a measure may read the variable, which
+    // it then measures from the figure as the rest.
+    std::vector<std::pair<CFConstruction*, std::set<std::wstring>>> lines;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
+        if (!dynamic_cast<CFConstructMeasurement*>(element)) lines.emplace_back(element, Words(element->GetCommand()));
+    for (auto const& line : lines) {
+        auto* second = dynamic_cast<CFConstrainDistance*>(line.first);
+        if (!second || second->IsDisabled()) continue;
+        const CEString variable = free_variable(second);
+        if (variable.empty()) continue;
+        // The other lines that name the variable: exactly one other distance, earlier, and no
+        // line but those two.
+        CFConstrainDistance* first = nullptr;
+        bool other = false;
+        for (auto const& [e, words] : lines) {
+            if (e == second || e->GetLine() == second->GetLine()) continue;
+            if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(second->m_value.c_str())))
+                continue;
+            auto* distance = dynamic_cast<CFConstrainDistance*>(e);
+            if (distance && !first && !distance->IsDisabled() && distance->GetLine() < second->GetLine() &&
+                free_variable(distance) == variable)
+                first = distance;
+            else other = true;
+        }
+        if (!first || other) continue;
+        found.push_back({first, second, variable});
+    }
+    return found;
+}
+
+bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    CFConstrainDistance& a = *pair.measuring;
+    CFConstrainDistance& b = *pair.equal;
+    const SCGObject a1 = engine->LookupObject(a.m_first), a2 = engine->LookupObject(a.m_second);
+    const SCGObject b1 = engine->LookupObject(b.m_first), b2 = engine->LookupObject(b.m_second);
+    // Two lengths between points are equal lengths.
+    if (IsPoint(a1) && IsPoint(a2) && IsPoint(b1) && IsPoint(b2)) {
+        std::int32_t orientation = 0;
+        const CEString first = FindOrAddSegment(nbi, a.m_first, a.m_second, orientation);
+        const CEString second = FindOrAddSegment(nbi, b.m_first, b.m_second, orientation);
+        if (!nbi.OkToAddCongruence(first, second)) return false;
+        return !nbi.AddCongruence(first, second).empty();
+    }
+    // A point as far from a point as from a line lies on the parabola with that focus and
+    // directrix, whose vertex halves the focus's perpendicular to the directrix.
+    CEString point, focus, directrix;
+    for (auto const& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        for (auto const& [own, far] : {std::pair{p->m_first, p->m_second}, std::pair{p->m_second, p->m_first}}) {
+            if (!IsPoint(engine->LookupObject(own)) || !IsPoint(engine->LookupObject(far))) continue;
+            for (auto const& [at, line] : {std::pair{q->m_first, q->m_second}, std::pair{q->m_second, q->m_first}}) {
+                if (at == own && IsLine(engine->LookupObject(line))) {
+                    point = own;
+                    focus = far;
+                    directrix = line;
+                }
+            }
+        }
+    }
+    if (point.empty()) return false;
+    const s_point at = engine->LookupObject(focus)->as_point();
+    const double x = at.x.AsDouble(), y = at.y.AsDouble();
+    const CEString normal = nbi.AddLine(1.0, 0.0, -x);
+    const CEString foot = nbi.AddPoint(x, y);
+    bool through = false, across = false, on_normal = false, on_directrix = false, on_parabola = false;
+    nbi.AddIncidence(focus, normal, through);
+    nbi.AddPerpendicularConstraint(normal, directrix, across);
+    nbi.AddIncidence(foot, normal, on_normal);
+    nbi.AddIncidence(foot, directrix, on_directrix);
+    if (!through || !across || !on_normal || !on_directrix) return false;
+    const CEString vertex = nbi.AddPoint(x, y);
+    const bool halves = !nbi.AddMidpointConstraint(focus, foot, vertex).empty();
+    const CEString parabola = halves ? nbi.AddParabola(focus, vertex) : CEString();
+    if (parabola.empty()) return false;
+    nbi.AddIncidence(point, parabola, on_parabola);
+    return on_parabola;
+}
+
+void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    for (SharedVariableDistances const& pair : m_shared_distances) {
+        if (pair.measuring->IsDisabled() || pair.equal->IsDisabled()) continue;
+        const double measured = FigureDistance(*engine, pair.measuring->m_first, pair.measuring->m_second);
+        if (!std::isfinite(measured)) continue;
+        nbi.DeclareVariable(pair.variable);
+        nbi.SetVariableValue(pair.variable, measured);
+    }
+}
+
+AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view) {
+    SharedVariableDistances const* pair = SharedDistanceOf(&element);
+    if (!pair || pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
+    // The measuring line holds by what it measures; the other asks the two distances be equal.
+    if (pair->measuring == &element) return AuditVerdict::met;
+    const double a = FigureDistance(view.engine, pair->measuring->m_first, pair->measuring->m_second);
+    const double b = FigureDistance(view.engine, pair->equal->m_first, pair->equal->m_second);
+    if (!std::isfinite(a) || !std::isfinite(b)) return AuditVerdict::missed;
+    return std::fabs(a - b) <= view.scale.length() ? AuditVerdict::met : AuditVerdict::missed;
+}
