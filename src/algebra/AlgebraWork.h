@@ -31,6 +31,8 @@ inline constexpr uint64_t kSimplificationWorkAllowance = 4000000;
 // in work done, how far the measurement's simplification may go, and what it did is taken off
 // the budget, so that every measurement gets the same share on an idle and on a busy machine.
 inline constexpr uint64_t kAlgebraWorkPerSecond = 2000000;
+// What starting a measurement's child process and reading back its answer cost, in work done.
+inline constexpr uint64_t kAlgebraWorkPerChild = 4000;
 
 // An allowance of work for one trial of the calling thread. Scopes nest, and
 // an inner one ends no later than the one around it, the share around both

@@ -303,6 +303,14 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         m_computed = true;
         return;
     }
+    // What the parent does for the measurement counts on the measurements' budget, as the
+    // child's simplification does: a thousand measures each read back and checked would
+    // otherwise outrun the budget with every share kept.
+    struct Counted {
+        ~Counted() { model.CountMeasureWork(AlgebraWorkDone() - before); }
+        CFModel& model;
+        const uint64_t before = AlgebraWorkDone();
+    } counted{model};
     SymExpression parsed;
     const CEString expression = ExpandPolygonNames(model, nbi, m_expression);
     // An unparsable text still goes through every step with what the parse left.
@@ -422,15 +430,25 @@ void CFModel::AddMeasurement(const CEString& expression) {
     }
 }
 
+void CFModel::StartMeasureWork() {
+    if (m_measure_work_set) return;
+    m_measure_work_left =
+        static_cast<std::int64_t>(std::max(m_time_budget, 0)) * static_cast<std::int64_t>(kAlgebraWorkPerSecond);
+    m_measure_work_set = true;
+}
+
+void CFModel::CountMeasureWork(std::uint64_t work) {
+    StartMeasureWork();
+    if (m_measure_work_left <= 0) return;
+    m_measure_work_left -= static_cast<std::int64_t>(std::min<std::uint64_t>(work, INT64_MAX / 2));
+    m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
+}
+
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
                               bool expand) {
     // Each share is counted in the work a simplification does, as the rest of the budget is:
     // in whole seconds, more measurements than seconds would leave every share nothing.
-    if (!m_measure_work_set) {
-        m_measure_work_left =
-            static_cast<std::int64_t>(std::max(m_time_budget, 0)) * static_cast<std::int64_t>(kAlgebraWorkPerSecond);
-        m_measure_work_set = true;
-    }
+    StartMeasureWork();
     const std::int64_t count = m_measurement_count;
     // A share never rounds to nothing while the budget has work left.
     const std::int64_t share =
@@ -453,6 +471,9 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     const double own = std::chrono::duration<double>(LayoutBudget::GuardFor(share_seconds)).count();
     const double guard = std::min(own, std::ceil(m_layout_budget.GuardSecondsLeft()));
     const int limit = static_cast<int>(std::max(1.0, guard));
+    // The child's start copies the whole process, and its answer is read back: a measurement
+    // costs that beside its simplification, however little that does.
+    CountMeasureWork(kAlgebraWorkPerChild);
     const TimedChildResult result = RunTimedChild(limit, [&] {
         const uint64_t before = AlgebraWorkDone();
         SymExpression simplified;
