@@ -635,6 +635,8 @@ public:
     bool m_measure_clock_ran_out = false;
     // The budget was spent before a measurement's turn, and its value reads "error".
     bool m_measure_budget_ran_out = false;
+    // A measurement's simplification outgrew the memory its share allows, and reads "error".
+    bool m_measure_memory_ran_out = false;
     // What the budget leaves the measurements, in the work a simplification counts; set at the
     // first measurement's turn from the seconds the layout left.
     std::int64_t m_measure_work_left = 0;

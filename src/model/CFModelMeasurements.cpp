@@ -474,20 +474,35 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     // The child's start copies the whole process, and its answer is read back: a measurement
     // costs that beside its simplification, however little that does.
     CountMeasureWork(kAlgebraWorkPerChild);
+    // The whole simplification, the steps between its trials too, is bounded: in work at twice
+    // its share and a trial's allowance more, which a simplification that keeps to its share
+    // never comes near, and in memory by what its share allows.
+    const uint64_t bound_work = 2 * static_cast<uint64_t>(share) + kSimplificationWorkAllowance;
+    const uint64_t bound_bytes = std::clamp<uint64_t>(static_cast<uint64_t>(share_seconds) * kAlgebraBytesPerSecond,
+                                                      kLeastAlgebraBytes, kMostAlgebraBytes);
     const TimedChildResult result = RunTimedChild(limit, [&] {
         const uint64_t before = AlgebraWorkDone();
         SymExpression simplified;
+        int bound = 0;
         {
             AlgebraWorkTotal total(static_cast<uint64_t>(share));
-            nbi.Simplify(expression, simplified, kMeasureProfile);
-            if (expand) simplified = MultipliedOut(simplified);
+            AlgebraWorkBound whole(bound_work, bound_bytes);
+            try {
+                nbi.Simplify(expression, simplified, kMeasureProfile);
+                if (expand) simplified = MultipliedOut(simplified);
+            } catch (AlgebraException const&) {
+                simplified = SymExpression();
+            }
+            bound = AlgebraWorkBound::MemoryReached() ? 2 : AlgebraWorkBound::WorkReached() ? 1 : 0;
         }
         CEString text;
-        GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
-                                                   CFConstructMeasurement::OutputStyle());
-        // The work done first, on a line of its own: the parent takes it off the budget.
+        if (bound == 0)
+            GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
+                                                       CFConstructMeasurement::OutputStyle());
+        // The work done first, and which bound ended the simplification, on a line of their own:
+        // the parent takes the work off the budget.
         return CEString::FromInt(static_cast<int>(std::min<uint64_t>(AlgebraWorkDone() - before, INT32_MAX))) +
-               CEString(L"\n") + text;
+               CEString(L" ") + CEString::FromInt(bound) + CEString(L"\n") + text;
     });
     const std::size_t line_end = result.ok ? result.text.find(L'\n') : CEString::npos;
     if (line_end == CEString::npos) {
@@ -499,9 +514,17 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
         m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
         return false;
     }
-    const long long work = std::wcstoll(result.text.substr(0, line_end).c_str(), nullptr, 10);
+    const CEString head = result.text.substr(0, line_end);
+    wchar_t* rest = nullptr;
+    const long long work = std::wcstoll(head.c_str(), &rest, 10);
+    const long long bound = rest ? std::wcstoll(rest, nullptr, 10) : 0;
     m_measure_work_left -= std::max<long long>(work, 0);
     m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
+    // A simplification that outgrew its bound has no closed form: it reads "error", and the run
+    // says which bound ended it.
+    if (bound == 2) m_measure_memory_ran_out = true;
+    if (bound == 1) m_measure_budget_ran_out = true;
+    if (bound != 0) return false;
     out = result.text.substr(line_end + 1);
     return true;
 }
