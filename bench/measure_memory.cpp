@@ -35,6 +35,8 @@ double Seconds(timeval const& t) { return static_cast<double>(t.tv_sec) + 1e-6 *
 Reading RunApart(std::string const& program, std::vector<std::string> const& args) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return {};
+    // What is printed so far is not printed again by the processes the run starts.
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid < 0) return {};
     if (pid == 0) {
