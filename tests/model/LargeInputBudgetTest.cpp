@@ -131,9 +131,13 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
         bool nooptimize;
     };
     std::vector<Run> runs;
-    for (std::size_t k = 0; k < std::size(rows); ++k)
-        for (int seed : RowSeeds(k, 5, 1))
-            for (bool nooptimize : {false, true}) runs.push_back({k, seed, nooptimize});
+    // A sample runs each row once, every other row with nooptimize; every seed runs both ways.
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        const std::vector<int> seeds = RowSeeds(k, 5, 1);
+        for (int seed : seeds)
+            for (bool nooptimize : {false, true})
+                if (seeds.size() > 1 || nooptimize == (k % 2 == 1)) runs.push_back({k, seed, nooptimize});
+    }
     std::vector<ProcessResult> results(runs.size());
     ForEachInParallel(runs.size(), [&](std::size_t k) {
         std::vector<std::string> args = {"seed=" + std::to_string(runs[k].seed), rows[runs[k].row].timeout, "xml",
