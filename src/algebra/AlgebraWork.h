@@ -31,6 +31,35 @@ inline constexpr uint64_t kSimplificationWorkAllowance = 4000000;
 // in work done, how far the measurement's simplification may go, and what it did is taken off
 // the budget, so that every measurement gets the same share on an idle and on a busy machine.
 inline constexpr uint64_t kAlgebraWorkPerSecond = 2000000;
+// What starting a measurement's child process and reading back its answer cost, in work done.
+inline constexpr uint64_t kAlgebraWorkPerChild = 4000;
+
+// The code of the AlgebraException thrown by AlgebraCancel::Check, trial or no trial, once the
+// work or the memory of an AlgebraWorkBound is passed.
+inline constexpr int kAlgebraBoundReached = 3;
+
+// The memory one second of a measurement's share allows its simplification, in the bytes of the
+// expression nodes it holds beyond those held when it starts, and the least and the most any
+// share allows: a few hundred megabytes at most, whatever the budget.
+inline constexpr uint64_t kAlgebraBytesPerSecond = uint64_t(4) << 20;
+inline constexpr uint64_t kLeastAlgebraBytes = uint64_t(96) << 20;
+inline constexpr uint64_t kMostAlgebraBytes = uint64_t(256) << 20;
+
+// The bound of one whole simplification of the calling thread, in work and in memory, outside
+// its trials as well as inside them: the trials end at their allowances and keep what they
+// found, but the steps between them (a common denominator, an elimination, an expansion) are no
+// trial, and an input that makes them grow would grow past any budget. Past either bound every
+// cancellation point throws, so that the simplification ends with nothing; which bound ended it
+// is kept till the next bound starts.
+class AlgebraWorkBound {
+public:
+    AlgebraWorkBound(uint64_t work, uint64_t node_bytes);
+    ~AlgebraWorkBound();
+    AlgebraWorkBound(AlgebraWorkBound const&) = delete;
+    AlgebraWorkBound& operator=(AlgebraWorkBound const&) = delete;
+    static bool WorkReached();
+    static bool MemoryReached();
+};
 
 // An allowance of work for one trial of the calling thread. Scopes nest, and
 // an inner one ends no later than the one around it, the share around both

@@ -6,6 +6,7 @@
 #include "algebra/AlgebraWork.h"
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/RValue.h"
+#include "algebra/RValueAllocation.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
@@ -247,7 +248,36 @@ AlgebraWorkTotal::AlgebraWorkTotal(uint64_t allowance) : m_outer_end(t_total_end
 
 AlgebraWorkTotal::~AlgebraWorkTotal() { t_total_end = m_outer_end; }
 
+namespace {
+
+// The bound of the whole simplification: its end of work and the most node pages it may hold.
+thread_local bool t_bound_on = false;
+thread_local uint64_t t_bound_end = kNoEnd;
+thread_local size_t t_bound_pages = 0;
+thread_local bool t_bound_work_reached = false;
+thread_local bool t_bound_memory_reached = false;
+
+} // namespace
+
+AlgebraWorkBound::AlgebraWorkBound(uint64_t work, uint64_t node_bytes) {
+    t_bound_on = true;
+    t_bound_end = EndAfter(work);
+    t_bound_pages = HeldNodePages() + static_cast<size_t>(node_bytes / kNodePageBytes);
+    t_bound_work_reached = t_bound_memory_reached = false;
+}
+
+AlgebraWorkBound::~AlgebraWorkBound() { t_bound_on = false; }
+
+bool AlgebraWorkBound::WorkReached() { return t_bound_work_reached; }
+
+bool AlgebraWorkBound::MemoryReached() { return t_bound_memory_reached; }
+
 void AlgebraCancel::Check() {
+    if (t_bound_on) {
+        if (AlgebraWorkDone() > t_bound_end) t_bound_work_reached = true;
+        if (HeldNodePages() > t_bound_pages) t_bound_memory_reached = true;
+        if (t_bound_work_reached || t_bound_memory_reached) throw AlgebraException{kAlgebraBoundReached};
+    }
     if (AlgebraWorkDone() > t_work_end) throw AlgebraException{kAlgebraWorkLimit};
     auto* canceller = As<AlgebraCancel>(m_instance.GetObject());
     if (canceller && canceller->ShouldCancel()) throw Exception{};

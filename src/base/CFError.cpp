@@ -109,14 +109,19 @@ CEString BudgetError::Message() const {
     // The first thing cut names the moment; each thing cut then says what it left. With nothing
     // else named, the search was cut.
     const bool page = cuts.page || cuts.motion;
-    const bool cut_search = cuts.search || (!cuts.measurements && !page);
-    CEString out(L"The time budget ran out before ");
-    out += cut_search          ? L"the search was done"
-           : cuts.measurements ? L"the measurements were simplified"
-                               : L"the page was written";
+    const bool measurements = cuts.measurements || cuts.memory;
+    const bool cut_search = cuts.search || (!measurements && !page);
+    // Only the memory a measurement may take ran out: the budget's time did not.
+    const bool memory_alone = cuts.memory && !cuts.search && !cuts.measurements && !page;
+    CEString out(memory_alone ? L"The memory the time budget allows ran out before "
+                              : L"The time budget ran out before ");
+    out += cut_search     ? L"the search was done"
+           : measurements ? L"the measurements were simplified"
+                          : L"the page was written";
     std::vector<const wchar_t*> clauses;
     if (cut_search) clauses.push_back(L"the figure is the best one found");
     if (cuts.measurements) clauses.push_back(L"a measurement left without time reads \"error\"");
+    if (cuts.memory) clauses.push_back(L"a measurement that outgrew the memory its share allows reads \"error\"");
     if (cuts.page) clauses.push_back(L"the page lets the reader drag only the points it had time to re-solve");
     if (cuts.motion) clauses.push_back(L"the page's freed coordinates stand still");
     for (std::size_t i = 0; i < clauses.size(); ++i) {

@@ -198,6 +198,9 @@ public:
         bool search = false;
         // The budget was spent before a measurement's turn, which reads "error".
         bool measurements = false;
+        // A measurement's simplification outgrew the memory its share of the budget allows, and
+        // reads "error".
+        bool memory = false;
         // The page was written before it had re-solved every point the reader could drag.
         bool page = false;
         // The page was written before the free coordinates' accelerations were derived.

@@ -26,6 +26,7 @@ class SymGeomModel;
 class SymGeometryConstructor;
 class EdgeReplacer;
 class ConstraintManagerList;
+class LayoutBudget;
 
 // Told about every image the engine creates.
 class TransformedObjectCreationHandler {
@@ -268,6 +269,11 @@ public:
     // Whether the last run's held search, made during a layout fit, stopped short of its other
     // starts without meeting the held constraints.
     bool held_search_cut_short() const { return m_held_cut_short; }
+    // The run's budget, which bounds the searches that move the free points to meet the held
+    // constraints and the missing meetings, as it bounds the layout's: once it is spent they end
+    // with the best figure found. Null for none.
+    void set_budget(LayoutBudget const* budget) { m_budget = budget; }
+    LayoutBudget const* budget() const { return m_budget; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,
     // adjacency, segments' ends, circles' points and congruences' segments, in member order.
     // Empty when the whole graph plans: that is every live member, the graph did not plan, or g
@@ -371,6 +377,7 @@ private:
     bool m_trial_open = false;
     bool m_layout_fit = false;
     bool m_held_cut_short = false;
+    LayoutBudget const* m_budget = nullptr;
     bool m_logging_changes = false;
     // Not held: an entry is used only while the member list still holds it.
     std::vector<gobject*> m_change_log;

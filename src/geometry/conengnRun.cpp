@@ -559,6 +559,8 @@ void constraint_engine::meet_held_constraints() {
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {
         ++runs;
         ++m_held_runs;
+        // A spent budget leaves no run to any search: each ends where it stands.
+        if (m_budget && m_budget->Spent()) runs = std::max(runs, kRunAllowance);
         struct Tally {
             ~Tally() {
                 std::vector<std::int64_t> after = count();
@@ -1276,6 +1278,7 @@ bool constraint_engine::meet_missing_loci() {
     placement base = first;
     auto read = [&](std::vector<double> const& at, construct_c_d_d* watched) {
         ++runs;
+        if (m_budget && m_budget->Spent()) runs = std::max(runs, kRunAllowance);
         restore_placement(base);
         place(at);
         do_constructions(true);

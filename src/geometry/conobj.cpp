@@ -1,5 +1,6 @@
 #include "geometry/conobj.h"
 
+#include "algebra/AlgebraWork.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 
@@ -90,12 +91,16 @@ void construction_list::prepare_constructions() {
 void construction_list::do_constructions() {
     // A solve of the whole figure is the step of the layout's searches that grows with it: each
     // rebuild and each placement solves every construction again.
+    // The symbolic figure a run builds beside the numbers is counted in the algebra's own work,
+    // which outgrows the steps where its expressions grow.
     uint64_t steps = 0;
+    const uint64_t algebra_before = AlgebraWorkDone();
     for_each([&steps](construction* step) {
         step->perhaps_do_construction();
         ++steps;
     });
-    CountLayoutWork(kLayoutStepsPerRebuiltElement * steps);
+    CountLayoutWork(kLayoutStepsPerRebuiltElement * steps +
+                    kLayoutStepsPerAlgebraStep * (AlgebraWorkDone() - algebra_before));
 }
 
 void construction_list::set_output_dof() {

@@ -370,6 +370,8 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     // The engine resets the flag to polar whenever it clears; the program's choice wins.
     if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;
+    // The engine's searches for held relations spend the run's budget as the layout's do.
+    if (engine) engine->ConstraintEngine().set_budget(&m_layout_budget);
     GiveProgramValues(nbi);
     // A rebuild checks again what was held before: the engine has forgotten it.
     const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
@@ -448,6 +450,7 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
 
 void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold) {
     nbi.SetDegreeMode(m_degrees);
+    if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->ConstraintEngine().set_budget(&m_layout_budget);
     GiveProgramValues(nbi);
     if (!hold) {
         for (CFConstruction* element : InsertionOrder())

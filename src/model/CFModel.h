@@ -584,6 +584,9 @@ public:
     bool SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
                          bool expand = false);
     std::int32_t GetMeasurementCount() const { return m_measurement_count; }
+    // Takes work a measurement did outside its simplification (reading its closed form back,
+    // checking it against the figure, starting the child) off the measurements' budget.
+    void CountMeasureWork(std::uint64_t work);
     // style: 0 to and fro, 1 cycling, 2 single shot.
     void AddAnimation(const CEString& variable, const CEString& start, const CEString& end, const CEString& duration,
                       std::int32_t style, const CEString& repeats);
@@ -633,10 +636,14 @@ public:
     bool m_measure_clock_ran_out = false;
     // The budget was spent before a measurement's turn, and its value reads "error".
     bool m_measure_budget_ran_out = false;
+    // A measurement's simplification outgrew the memory its share allows, and reads "error".
+    bool m_measure_memory_ran_out = false;
     // What the budget leaves the measurements, in the work a simplification counts; set at the
     // first measurement's turn from the seconds the layout left.
     std::int64_t m_measure_work_left = 0;
     bool m_measure_work_set = false;
+    // Sets the measurements' work from the budget left, once, at the first measurement's turn.
+    void StartMeasureWork();
     // The budget ran out before the page had re-solved every point the reader could drag.
     bool m_page_budget_ran_out = false;
     // The budget ran out before the page derived the free coordinates' accelerations.

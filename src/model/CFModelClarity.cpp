@@ -33,9 +33,10 @@ void CFModel::ReportSpentBudget() {
     cuts.clock = m_layout_budget.ClockRanOut() || m_measure_clock_ran_out || m_layout_budget.ClockPassed();
     cuts.search = m_layout_budget.CountedRanOut();
     cuts.measurements = m_measure_budget_ran_out;
+    cuts.memory = m_measure_memory_ran_out;
     cuts.page = m_page_budget_ran_out;
     cuts.motion = m_page_motion_ran_out;
-    if (!cuts.clock && !cuts.search && !cuts.measurements && !cuts.page && !cuts.motion) return;
+    if (!cuts.clock && !cuts.search && !cuts.measurements && !cuts.memory && !cuts.page && !cuts.motion) return;
     m_budget_reported = true;
     m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<BudgetError>(m_given_budget, cuts), 0,
                                                             CEString(L"timeout=") + CEString::FromInt(m_given_budget)));

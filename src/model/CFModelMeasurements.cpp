@@ -303,6 +303,14 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         m_computed = true;
         return;
     }
+    // What the parent does for the measurement counts on the measurements' budget, as the
+    // child's simplification does: a thousand measures each read back and checked would
+    // otherwise outrun the budget with every share kept.
+    struct Counted {
+        ~Counted() { model.CountMeasureWork(AlgebraWorkDone() - before); }
+        CFModel& model;
+        const uint64_t before = AlgebraWorkDone();
+    } counted{model};
     SymExpression parsed;
     const CEString expression = ExpandPolygonNames(model, nbi, m_expression);
     // An unparsable text still goes through every step with what the parse left.
@@ -422,15 +430,25 @@ void CFModel::AddMeasurement(const CEString& expression) {
     }
 }
 
+void CFModel::StartMeasureWork() {
+    if (m_measure_work_set) return;
+    m_measure_work_left =
+        static_cast<std::int64_t>(std::max(m_time_budget, 0)) * static_cast<std::int64_t>(kAlgebraWorkPerSecond);
+    m_measure_work_set = true;
+}
+
+void CFModel::CountMeasureWork(std::uint64_t work) {
+    StartMeasureWork();
+    if (m_measure_work_left <= 0) return;
+    m_measure_work_left -= static_cast<std::int64_t>(std::min<std::uint64_t>(work, INT64_MAX / 2));
+    m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
+}
+
 bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
                               bool expand) {
     // Each share is counted in the work a simplification does, as the rest of the budget is:
     // in whole seconds, more measurements than seconds would leave every share nothing.
-    if (!m_measure_work_set) {
-        m_measure_work_left =
-            static_cast<std::int64_t>(std::max(m_time_budget, 0)) * static_cast<std::int64_t>(kAlgebraWorkPerSecond);
-        m_measure_work_set = true;
-    }
+    StartMeasureWork();
     const std::int64_t count = m_measurement_count;
     // A share never rounds to nothing while the budget has work left.
     const std::int64_t share =
@@ -453,20 +471,38 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     const double own = std::chrono::duration<double>(LayoutBudget::GuardFor(share_seconds)).count();
     const double guard = std::min(own, std::ceil(m_layout_budget.GuardSecondsLeft()));
     const int limit = static_cast<int>(std::max(1.0, guard));
+    // The child's start copies the whole process, and its answer is read back: a measurement
+    // costs that beside its simplification, however little that does.
+    CountMeasureWork(kAlgebraWorkPerChild);
+    // The whole simplification, the steps between its trials too, is bounded: in work at twice
+    // its share and a trial's allowance more, which a simplification that keeps to its share
+    // never comes near, and in memory by what its share allows.
+    const uint64_t bound_work = 2 * static_cast<uint64_t>(share) + kSimplificationWorkAllowance;
+    const uint64_t bound_bytes = std::clamp<uint64_t>(static_cast<uint64_t>(share_seconds) * kAlgebraBytesPerSecond,
+                                                      kLeastAlgebraBytes, kMostAlgebraBytes);
     const TimedChildResult result = RunTimedChild(limit, [&] {
         const uint64_t before = AlgebraWorkDone();
         SymExpression simplified;
+        int bound = 0;
         {
             AlgebraWorkTotal total(static_cast<uint64_t>(share));
-            nbi.Simplify(expression, simplified, kMeasureProfile);
-            if (expand) simplified = MultipliedOut(simplified);
+            AlgebraWorkBound whole(bound_work, bound_bytes);
+            try {
+                nbi.Simplify(expression, simplified, kMeasureProfile);
+                if (expand) simplified = MultipliedOut(simplified);
+            } catch (AlgebraException const&) {
+                simplified = SymExpression();
+            }
+            bound = AlgebraWorkBound::MemoryReached() ? 2 : AlgebraWorkBound::WorkReached() ? 1 : 0;
         }
         CEString text;
-        GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
-                                                   CFConstructMeasurement::OutputStyle());
-        // The work done first, on a line of its own: the parent takes it off the budget.
+        if (bound == 0)
+            GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
+                                                       CFConstructMeasurement::OutputStyle());
+        // The work done first, and which bound ended the simplification, on a line of their own:
+        // the parent takes the work off the budget.
         return CEString::FromInt(static_cast<int>(std::min<uint64_t>(AlgebraWorkDone() - before, INT32_MAX))) +
-               CEString(L"\n") + text;
+               CEString(L" ") + CEString::FromInt(bound) + CEString(L"\n") + text;
     });
     const std::size_t line_end = result.ok ? result.text.find(L'\n') : CEString::npos;
     if (line_end == CEString::npos) {
@@ -478,9 +514,17 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
         m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
         return false;
     }
-    const long long work = std::wcstoll(result.text.substr(0, line_end).c_str(), nullptr, 10);
+    const CEString head = result.text.substr(0, line_end);
+    wchar_t* rest = nullptr;
+    const long long work = std::wcstoll(head.c_str(), &rest, 10);
+    const long long bound = rest ? std::wcstoll(rest, nullptr, 10) : 0;
     m_measure_work_left -= std::max<long long>(work, 0);
     m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
+    // A simplification that outgrew its bound has no closed form: it reads "error", and the run
+    // says which bound ended it.
+    if (bound == 2) m_measure_memory_ran_out = true;
+    if (bound == 1) m_measure_budget_ran_out = true;
+    if (bound != 0) return false;
     out = result.text.substr(line_end + 1);
     return true;
 }

@@ -25,6 +25,10 @@ inline constexpr uint64_t kLayoutStepsPerPairTerm = 5;
 // the engine's exact numbers, which cost far more than the sweep's step over a side.
 inline constexpr uint64_t kLayoutStepsPerCrossingTest = 25;
 inline constexpr uint64_t kLayoutStepsPerParsedCharacter = 20;
+// An expression node the algebra makes or compares while a run of the figure builds its
+// symbolic model (the equations of a free line, a point's closed form): a run of a few steps
+// may simplify expressions of thousands of nodes.
+inline constexpr uint64_t kLayoutStepsPerAlgebraStep = 8;
 // A page's re-solve of the figure for one draggable point, per element: the symbolic solve, the
 // copy of the figure and the walk over every value it computes, which cost tens of times a
 // numeric rebuild; and a character of the function written for the point, with the passes of

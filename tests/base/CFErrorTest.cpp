@@ -157,6 +157,25 @@ TEST(Diagnostics, TheBudgetSaysWhatItCut) {
         const BudgetError error(5, cuts);
         EXPECT_EQ(toUTF8(error.Message()), c.message);
     }
+    // A measurement that outgrew the memory its share allows: said alone, the memory is what ran
+    // out; beside a cut of time, the time's message says it too.
+    const std::string memory = "a measurement that outgrew the memory its share allows reads \"error\"";
+    const struct {
+        bool search, measurements;
+        std::string message;
+    } memory_cases[] = {
+        {false, false,
+         "The memory the time budget allows ran out before the measurements were simplified: " + memory + "."},
+        {false, true, head + "the measurements were simplified: " + measure + ", and " + memory + "."},
+        {true, false, head + "the search was done: " + figure + ", and " + memory + "."},
+    };
+    for (const auto& c : memory_cases) {
+        BudgetError::Cuts cuts;
+        cuts.memory = true;
+        cuts.search = c.search;
+        cuts.measurements = c.measurements;
+        EXPECT_EQ(toUTF8(BudgetError(5, cuts).Message()), c.message);
+    }
 }
 
 TEST(Diagnostics, WrappedErrorIsOwnedByItsContext) {

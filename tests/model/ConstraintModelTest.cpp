@@ -675,3 +675,48 @@ TEST(ConstraintModelInsertion, MeetingAHeldSideRunsThePlanOnlyForTheCornersWithA
     ASSERT_GT(every.runs, 20);
     EXPECT_LT(left_out.runs * 5, every.runs * 4) << left_out.runs << " of " << every.runs;
 }
+
+// The same heptagon with the run's budget spent before the held side is met: the search that
+// moves the free corner makes no run past the one it starts from, the one that puts the figure
+// back and its check, and the budget says that it ran out; with the budget left it meets the side.
+TEST(ConstraintModelInsertion, ASpentBudgetEndsTheSearchForTheHeldSide) {
+    auto corner = [](int i) { return S(L"P") + CEString(std::to_wstring(i % 7 + 1)); };
+    struct Row {
+        int seconds;
+        bool cut;
+    };
+    for (const Row row : {Row{180, false}, Row{0, true}}) {
+        SCOPED_TRACE(row.seconds);
+        seedRand(1);
+        Program p;
+        p.Points({L"O"});
+        p.Line(L"coordinates O 0 0", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"O"), S(L"0"), S(L"0"), S(L"")); });
+        std::vector<CEString> corners;
+        for (int i = 0; i < 7; ++i) corners.push_back(corner(i));
+        p.Line(L"cyclicpolygon", [&](CFModel& m) { m.AddCyclicPolygon(S(L"w"), S(L"O"), corners, true); });
+        for (int i = 0; i + 2 <= 7; ++i)
+            p.Line(L"congruent", [&](CFModel& m) {
+                m.AddCongruentConstraint(corner(i) + corner(i + 1), corner(i + 1) + corner(i + 2));
+            });
+        p.model.CreateNameBasedModel(*p.nbi);
+        p.nbi->NumericalResolveConstraints();
+        for (int i = 0; i < 7; ++i) {
+            const double turn = 2 * M_PI * i / 7 + 0.05 * (i % 3);
+            CFModel::SetCoordinates(*p.nbi, corner(i), (3 + 0.1 * i) * std::cos(turn), (3 + 0.1 * i) * std::sin(turn));
+        }
+        p.model.SetTimeBudget(row.seconds);
+        const std::int64_t before = p.engine->ConstraintEngine().m_held_runs;
+        p.engine->ResolveConstraints(false);
+        const std::int64_t runs = p.engine->ConstraintEngine().m_held_runs - before;
+        EXPECT_EQ(p.model.GetLayoutBudget().CountedRanOut(), row.cut);
+        const s_point a = Where(p, L"P7"), b = Where(p, L"P1"), c = Where(p, L"P1"), d = Where(p, L"P2");
+        const bool met = std::fabs(Distance(a, b) - Distance(c, d)) < 1e-9 * Distance(c, d);
+        if (row.cut) {
+            EXPECT_LE(runs, 3);
+            EXPECT_FALSE(met);
+        } else {
+            EXPECT_GT(runs, 10);
+            EXPECT_TRUE(met);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 // still be written whole.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,99 @@ TEST(LargeInputBudget, EachRunEndsSoonAfterItsBudget) {
         // Cut by the counted budget, or in a slow (instrumented) build by the clock that guards it.
         EXPECT_EQ(CountErrors(r.out, "budget_error"), 1) << r.out.substr(0, 2000);
         EXPECT_NE(r.out.find(std::string("\"command\": \"") + cases[k].timeout + "\""), std::string::npos);
+    }
+}
+
+// Programs of a few lines whose searches or measures went on long after a small budget was
+// spent, and ended only at the clock's guard, if then: the held equal lengths and incidences met
+// by moving free points, a thousand measures, and a locus whose implicit equation grows past any
+// memory. Each run ends with the budget that bounds it, says so in one budget_error naming what
+// it cut, and writes the figure whole. Not timed: the process's own deadline is only a hang
+// guard.
+TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
+    const std::string search = "The time budget ran out before the search was done: the figure is the best one found.";
+    const std::string measure =
+        "The time budget ran out before the measurements were simplified: a measurement left "
+        "without time reads \"error\".";
+    const std::string memory =
+        "The memory the time budget allows ran out before the measurements were simplified: a "
+        "measurement that outgrew the memory its share allows reads \"error\".";
+    const std::string hyperbola = "hyperbola h F1 F2 V\nparametric P h t\nanglebisector b F1 P F2\nproject N O b\n";
+    std::string measures = "point A\npoint B\npoint C\ntriangle A B C\n";
+    for (int i = 0; i < 1000; ++i) measures += "measure distance(A,B)+" + std::to_string(i) + "*angle(A,B,C)\n";
+    const struct Row {
+        const char* name;
+        std::string program;
+        const char* timeout;
+        const std::string& message;
+        const char* last_object;
+    } rows[] = {
+        {"a triangle with a line and a circle held",
+         "angle B C A 3\ndistance A C 100\nangle C B A 0.3\nline l0\ncircle c0 B\ndistance A B 4\nincident A l0\n",
+         "timeout=2", search, "id='l0'"},
+        {"a pentagon of equal sides beside a small circle",
+         "point B\ncircle c0 C\nradius c0 0.001\nincident B c0\ndistance B C 1\ncyclicpolygon c1 O P1 P2 P3 P4 "
+         "P5\ncongruent P1P2 P2P3\ncongruent P2P3 P3P4\ncongruent P3P4 P4P5\ncongruent P4P5 P5P1\n",
+         "timeout=2", search, "id='P5'"},
+        {"a thousand measures", measures, "timeout=2", measure, "id='C'"},
+        {"a locus's equation", hyperbola + "locus L N t 0.1 1.3\nmeasure equation(L)\n", "timeout=2", measure,
+         "id='L'"},
+        {"a locus's equation, more time", hyperbola + "locus L N t 0.1 1.3\nmeasure equation(L)\n", "timeout=20",
+         memory, "id='L'"},
+        {"a locus at one value", hyperbola + "value t 0.5\nlocus L N t\nmeasure equation(L)\n", "timeout=20", memory,
+         "id='L'"},
+    };
+    struct Run {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Run> runs;
+    // A sample runs each row once, every other row with nooptimize; every seed runs both ways.
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        const std::vector<int> seeds = RowSeeds(k, 5, 1);
+        for (int seed : seeds)
+            for (bool nooptimize : {false, true})
+                if (seeds.size() > 1 || nooptimize == (k % 2 == 1)) runs.push_back({k, seed, nooptimize});
+    }
+    std::vector<ProcessResult> results(runs.size());
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"seed=" + std::to_string(runs[k].seed), rows[runs[k].row].timeout, "xml",
+                                         "equationformats=string"};
+        if (runs[k].nooptimize) args.push_back("nooptimize");
+        results[k] = RunProcess(LUMBRA_BIN, args, rows[runs[k].row].program, false, 900);
+    });
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Row& row = rows[runs[k].row];
+        SCOPED_TRACE(std::string(row.name) + " seed=" + std::to_string(runs[k].seed) +
+                     (runs[k].nooptimize ? " nooptimize" : ""));
+        const ProcessResult& r = results[k];
+        EXPECT_FALSE(r.timedOut);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out.substr(r.out.size() - 3), "\n}\n");
+        EXPECT_NE(r.out.find(row.last_object), std::string::npos);
+        const std::vector<std::string> fields =
+            JqFields(r.out, {"[.errors[] | select(.type == \"budget_error\")] | length",
+                             "[.errors[] | select(.type == \"budget_error\") | .message, .command] | join(\"|\")",
+                             "[.equations[] | select(.string == \"error\")] | length"});
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[0], "1");
+        // The searches and the thousand measures may be cut by the clock in a slow (instrumented)
+        // build on a loaded machine; the locus's measure, whose bound ends it within a few
+        // seconds of work, only ever by its bound, long before its guard.
+        const std::string clock =
+            "The clock ran out before the time budget did: the results were cut short where they "
+            "stood.|" +
+            std::string(row.timeout);
+        if (&row.message == &memory || std::string(row.program).find("locus") != std::string::npos) {
+            EXPECT_EQ(fields[1], row.message + "|" + row.timeout);
+        } else if (fields[1] != clock) {
+            EXPECT_EQ(fields[1], row.message + "|" + row.timeout);
+        }
+        // A measure that its bound ended reads "error", as one its share left no time does.
+        if (&row.message != &search) {
+            EXPECT_NE(fields[2], "0");
+        }
     }
 }
 
