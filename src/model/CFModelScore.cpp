@@ -598,10 +598,13 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     }
     m_constructions.clear();
     m_base_terms.clear();
+    m_base_terms_sum = 0.0;
     for (CFConstructionList::Walk walk(m_model.m_constructions); CFConstruction* element = walk.next();) {
         m_constructions.push_back(element);
         m_base_terms.push_back(element->Score(nbi));
+        m_base_terms_sum += m_base_terms.back();
     }
+    m_term_now.clear();
     TakeOutlierBase();
 }
 
@@ -794,11 +797,21 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
         }
         if (points.size() >= 3) s += m_model.OutlierPenalty(points);
     }
-    m_term_in_part.assign(m_constructions.size(), 0);
-    for (std::size_t e : terms) m_term_in_part[e] = 1;
-    double c = 0.0;
-    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
-        c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
+    // The part's construction terms; where each is its base value to the bit, the sum in
+    // construction order is the base's, without a walk of every construction.
+    if (m_term_now.size() != m_constructions.size()) m_term_now.assign(m_constructions.size(), 0.0);
+    bool terms_at_base = true;
+    for (std::size_t e : terms) {
+        m_term_now[e] = m_constructions[e]->Score(nbi);
+        terms_at_base = terms_at_base && SameBits(m_term_now[e], m_base_terms[e]);
+    }
+    double c = m_base_terms_sum;
+    if (!terms_at_base) {
+        m_term_in_part.assign(m_constructions.size(), 0);
+        for (std::size_t e : terms) m_term_in_part[e] = 1;
+        c = 0.0;
+        for (std::size_t e = 0; e < m_constructions.size(); ++e)
+            c += m_term_in_part[e] ? m_term_now[e] : m_base_terms[e];
     }
     for (std::size_t i : rated) {
         m_current[i] = m_base[i];
