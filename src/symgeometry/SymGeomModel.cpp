@@ -92,6 +92,7 @@ void SymGeomModel::Clear() {
     m_direction_angle_created = false;
     m_angles.clear();
     m_frame_counts = FrameCounts{};
+    m_found_axes = FoundAxes{};
     m_notifier->Clear();
     m_polar_arbitrary_points = true;
 }

@@ -152,6 +152,7 @@ public:
     void SetEngine(constraint_engine* engine) {
         m_engine = engine;
         m_frame_counts = FrameCounts{};
+        m_found_axes = FoundAxes{};
     }
 
     // ---- symbolic parts of graph objects, chosen by kind code ----
@@ -359,6 +360,13 @@ private:
         int directions = 0;
     };
     FrameCounts m_frame_counts;
+    struct FoundAxes {
+        const void* list = nullptr;
+        std::uint64_t version = 0;
+        int count = 0;
+        gobject* axes[2] = {nullptr, nullptr};
+    };
+    FoundAxes m_found_axes;
     // The counts for the member list as it stands, taken in one walk when it changed.
     FrameCounts const& CurrentFrameCounts();
     // The store by (class, unordered ends); rebuilt when the store changed

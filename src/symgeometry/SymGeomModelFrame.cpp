@@ -3,8 +3,10 @@
 // both when nothing ties the figure to the coordinate system.
 
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
+#include "algebra/RValue.h"
 #include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
@@ -204,9 +206,21 @@ gobject* SymGeomModel::FindConnectedArbitraryPoint(gobject* obj) {
 void SymGeomModel::FindAxes(int& n, gobject** axes) {
     n = 0;
     if (!m_engine) return;
-    gob_list_iterator it(m_engine->members());
-    while (gobject* q = it.next())
-        if (n < 2 && SymGeomModelIsAxis(q)) axes[n++] = SymGeomModelAxisLine(q);
+    // The first two axes of the member list at one version, found once for it.
+    gob_list const& members = m_engine->members();
+    if (m_found_axes.list != &members || m_found_axes.version != members.version()) {
+        FoundAxes found;
+        found.list = &members;
+        found.version = members.version();
+        gob_list_iterator it(members);
+        while (gobject* q = it.next()) {
+            if (SymGeomModelIsAxis(q)) found.axes[found.count++] = SymGeomModelAxisLine(q);
+            if (found.count == 2) break;
+        }
+        m_found_axes = found;
+    }
+    n = m_found_axes.count;
+    for (int i = 0; i < n; ++i) axes[i] = m_found_axes.axes[i];
 }
 
 bool SymGeomModel::OneIsAxis(gobject* a, gobject* b) {
@@ -304,11 +318,13 @@ namespace {
 class ReachedNodes : public RecursiveOrSymScalarFunctional {
 public:
     bool RecurseIntoIntermediateVariables() override { return true; }
+    // A number equals no angle; a node met again is kept once.
     bool Test(SymScalar& handle) override {
-        m_nodes.push_back(handle);
+        if (!handle->IsNumericType() && m_seen.insert(handle.GetRValue()).second) m_nodes.push_back(handle);
         return false;
     }
     std::vector<SymScalar> m_nodes;
+    std::unordered_set<const RValue*> m_seen;
 };
 
 } // namespace
