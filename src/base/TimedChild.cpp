@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -125,6 +126,14 @@ public:
         m_pid = 0;
         return r > 0 ? 1 : -1;
     }
+    // A descriptor that polls readable once the child exited, opened on first use and closed with
+    // the guard; -1 where the system has none.
+    int ExitDescriptor() {
+#ifdef SYS_pidfd_open
+        if (m_exit_fd < 0 && m_pid > 0) m_exit_fd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+#endif
+        return m_exit_fd;
+    }
     void Kill() const {
         // Never 0 or -1: those would signal the whole group or every process.
         if (m_pid > 0) kill(m_pid, SIGKILL);
@@ -135,12 +144,15 @@ private:
     void Release() {
         if (m_fd >= 0) close(m_fd);
         m_fd = -1;
+        if (m_exit_fd >= 0) close(m_exit_fd);
+        m_exit_fd = -1;
         g_child = 0;
         sigaction(SIGTERM, &g_old_term, nullptr);
         sigaction(SIGINT, &g_old_int, nullptr);
     }
     pid_t m_pid;
     int m_fd;
+    int m_exit_fd = -1;
 };
 
 } // namespace
@@ -210,7 +222,10 @@ TimedChildResult RunTimedChild(int limitSeconds, const std::function<CEString()>
     int status = 0;
     bool reaped = false;
     if (!failed) {
-        // The child closed its end; give it the rest of the limit to exit.
+        // The child closed its end; give it the rest of the limit to exit. Its exit is waited for
+        // where the system can tell it (a descriptor of the process), else looked for each
+        // millisecond: a run of many short children would otherwise sleep a millisecond each.
+        const int exited = guard.ExitDescriptor();
         while (true) {
             const int r = guard.TryReap(&status);
             if (r != 0) {
@@ -218,9 +233,14 @@ TimedChildResult RunTimedChild(int limitSeconds, const std::function<CEString()>
                 failed = r < 0;
                 break;
             }
-            if (Now() >= deadline) {
+            const double left = deadline - Now();
+            if (left <= 0) {
                 failed = true;
                 break;
+            }
+            if (exited >= 0) {
+                pollfd p{exited, POLLIN, 0};
+                if (poll(&p, 1, static_cast<int>(left * 1000.0) + 1) >= 0 || errno == EINTR) continue;
             }
             timespec nap{0, 1000000};
             nanosleep(&nap, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -353,6 +354,16 @@ public:
     static constexpr std::size_t kMostClosePairs = 1024;
     std::set<std::wstring> SketchedObjects();
     double PointBoundsRadius(GeometryEngineNameBasedInterface& nbi);
+    // How far a point's separation terms reach in a figure of many rated points: kReachSpacings
+    // times the mean spacing of the rated points over their bounding box (or along its longer
+    // side, for points nearly in a row), so that each point meets the few hundred others around
+    // it whatever the figure's size. Infinite for fewer than s_reach_elements rated points, or
+    // where the reach would pass the distance beyond which every term is 0 anyway: there every
+    // pair is taken as before.
+    double NeighbourhoodReach(GeometryEngineNameBasedInterface& nbi);
+    static constexpr double kReachSpacings = 8.0;
+    // A test lowers it to reach the bounded terms with a small figure.
+    static inline std::size_t s_reach_elements = 256;
     std::vector<s_point> ElementPoints(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names);
     // The input names followed by the output names.
     std::vector<CEString> RatedNames() const;
@@ -376,6 +387,10 @@ public:
                       const std::set<std::wstring>& sketched);
     // 1 - tanh(2 |x| / w), the width floored at 1e-12.
     static double separationPenalty(double w, double x);
+    // The separation term of a point at |x| from another object within the reach: the term as it
+    // is up to half the reach, fading smoothly to exactly 0 at the reach and beyond; the term
+    // itself, to the bit, when the reach is infinite.
+    static double reachedPenalty(double w, double x, double reach);
     static double externalSmoother(double w, double x);
     // The foot parameter of p on a (0) to b (1); 0 for ends closer than 1e-8.
     static double findT(double px, double py, double ax, double ay, double bx, double by);
@@ -658,6 +673,8 @@ public:
     double m_quarter_separation;
     double m_spare1;
     double m_half_separation;
+    // The reach of a point's separation terms (NeighbourhoodReach), set with the separations.
+    double m_pair_reach = std::numeric_limits<double>::infinity();
     double m_pair_weight;
     double m_spare2;
     std::int32_t m_max_iterations = 0;

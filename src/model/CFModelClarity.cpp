@@ -359,6 +359,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         if (!(rho > 0.0)) rho = radius.AsDouble();
         m_preferred_separation = 0.2 * rho;
         m_half_separation = 0.5 * m_preferred_separation;
+        m_pair_reach = NeighbourhoodReach(nbi);
         bool again = false, ok = false;
         std::vector<double> placement_start;
         if (fitter.m_parameter_count >= 1) {

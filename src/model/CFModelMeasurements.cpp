@@ -34,10 +34,18 @@ bool IsNameCharacter(wchar_t c) {
 }
 
 // The functions of a point set that also take a polygon's vertices as their arguments.
+const wchar_t* const kVertexFunctions[] = {L"area", L"perimeter", L"centroid", L"Ix", L"Iy", L"Ixy"};
+
 bool TakesVertices(const CEString& function) {
-    static const wchar_t* const kNames[] = {L"area", L"perimeter", L"centroid", L"Ix", L"Iy", L"Ixy"};
-    for (const wchar_t* name : kNames)
+    for (const wchar_t* name : kVertexFunctions)
         if (function == name) return true;
+    return false;
+}
+
+// Whether the text names such a function at all: a text that names none has no polygon to expand.
+bool MentionsVertexFunction(const CEString& text) {
+    for (const wchar_t* name : kVertexFunctions)
+        if (text.find(name) != CEString::npos) return true;
     return false;
 }
 
@@ -45,6 +53,8 @@ bool TakesVertices(const CEString& function) {
 // measure an unknown name: the call gets the polygon's vertices, area(A,B,C,D), as the
 // point-set form reads them. A name that an object of the engine has is left alone.
 CEString ExpandPolygonNames(CFModel& model, GeometryEngineNameBasedInterface& nbi, const CEString& text) {
+    // Without such a call the walk of every construction finds nothing to do.
+    if (!MentionsVertexFunction(text)) return text;
     std::map<CEString, CEString> polygons;
     CFConstructionList::Walk walk(model.GetConstructions());
     while (CFConstruction* element = walk.next()) {

@@ -80,6 +80,16 @@ double CFModel::separationPenalty(double w, double x) {
     return 1.0 - std::tanh(2.0 * std::fabs(x) / width);
 }
 
+double CFModel::reachedPenalty(double w, double x, double reach) {
+    const double term = separationPenalty(w, x);
+    const double y = std::fabs(x);
+    if (!(y > 0.5 * reach)) return term;
+    if (y >= reach) return 0.0;
+    // Smooth at both ends: the fit's gradient sees no step where a pair enters the reach.
+    const double t = (reach - y) / (0.5 * reach);
+    return term * (t * t * (3.0 - 2.0 * t));
+}
+
 double CFModel::externalSmoother(double w, double x) {
     const double y = std::fabs(x);
     if (y <= w) return 0.0;
@@ -173,9 +183,10 @@ double UnlessRelated(double term, const CFRatedValue& s, const CFRatedValue& l, 
     return 0.0;
 }
 
-double PointCircleTerm(const CFRatedValue& point, const CFRatedValue& circle, double width, bool live, bool* related) {
-    const double term =
-        CFModel::separationPenalty(width, std::hypot(point.x - circle.x, point.y - circle.y) - circle.r);
+double PointCircleTerm(const CFModel& model, const CFRatedValue& point, const CFRatedValue& circle, double width,
+                       bool live, bool* related) {
+    const double term = CFModel::reachedPenalty(width, std::hypot(point.x - circle.x, point.y - circle.y) - circle.r,
+                                                model.m_pair_reach);
     return UnlessRelated(term, point, circle, live, false, related);
 }
 
@@ -194,7 +205,7 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
         if (l.type == kPointGeometryType) {
             const double d = std::hypot(s.x - l.x, s.y - l.y);
             if (d < 1e-6 && !both_sketched) feasible = false;
-            return CFModel::separationPenalty(model.m_preferred_separation, d);
+            return CFModel::reachedPenalty(model.m_preferred_separation, d, model.m_pair_reach);
         }
         if (l.type == kSegmentGeometryType) {
             if (!l.ends || !l.apart) return 0.0;
@@ -204,14 +215,15 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             const double dist = (px - x1) * nx + (py - y1) * ny;
             const double fx = px - dist * nx, fy = py - dist * ny;
             if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < 0.0) {
-                const double term = CFModel::separationPenalty(0.5 * model.m_preferred_separation, dist);
+                const double term =
+                    CFModel::reachedPenalty(0.5 * model.m_preferred_separation, dist, model.m_pair_reach);
                 return UnlessRelated(term, s, l, live, false, related);
             }
             return 0.0;
         }
         if (l.type == kLineGeometryType) {
             const double v = l.a * s.x + l.b * s.y + l.c;
-            return CFModel::separationPenalty(model.m_preferred_separation, v);
+            return CFModel::reachedPenalty(model.m_preferred_separation, v, model.m_pair_reach);
         }
         return 0.0;
     }
@@ -224,7 +236,7 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
                                 model.m_pair_weight * CFModel::separationPenalty(w, d - std::fabs(r1 - r2));
             return UnlessRelated(term, s, l, live, true, related);
         }
-        if (l.type == kPointGeometryType) return PointCircleTerm(l, s, model.m_half_separation, live, related);
+        if (l.type == kPointGeometryType) return PointCircleTerm(model, l, s, model.m_half_separation, live, related);
     }
     return 0.0;
 }
@@ -281,7 +293,7 @@ bool WeightsFinite(const CFModel& model, std::size_t m) {
 const CFRatedNeighbours* LookUp(const CFModel& model, const std::vector<CFRatedValue>& values,
                                 CFRatedNeighbours& near) {
     if (!CFRatedNeighbours::WorthLooking(values.size()) || !WeightsFinite(model, values.size())) return nullptr;
-    near.Build(values, model.m_preferred_separation, model.m_half_separation);
+    near.Build(values, model.m_preferred_separation, model.m_half_separation, model.m_pair_reach);
     return near.Usable() ? &near : nullptr;
 }
 
@@ -586,10 +598,13 @@ void CFModelScoreParts::TakeBase(GeometryEngineNameBasedInterface& nbi) {
     }
     m_constructions.clear();
     m_base_terms.clear();
+    m_base_terms_sum = 0.0;
     for (CFConstructionList::Walk walk(m_model.m_constructions); CFConstruction* element = walk.next();) {
         m_constructions.push_back(element);
         m_base_terms.push_back(element->Score(nbi));
+        m_base_terms_sum += m_base_terms.back();
     }
+    m_term_now.clear();
     TakeOutlierBase();
 }
 
@@ -782,11 +797,21 @@ double CFModelScoreParts::ScoreWithPart(GeometryEngineNameBasedInterface& nbi, c
         }
         if (points.size() >= 3) s += m_model.OutlierPenalty(points);
     }
-    m_term_in_part.assign(m_constructions.size(), 0);
-    for (std::size_t e : terms) m_term_in_part[e] = 1;
-    double c = 0.0;
-    for (std::size_t e = 0; e < m_constructions.size(); ++e) {
-        c += m_term_in_part[e] ? m_constructions[e]->Score(nbi) : m_base_terms[e];
+    // The part's construction terms; where each is its base value to the bit, the sum in
+    // construction order is the base's, without a walk of every construction.
+    if (m_term_now.size() != m_constructions.size()) m_term_now.assign(m_constructions.size(), 0.0);
+    bool terms_at_base = true;
+    for (std::size_t e : terms) {
+        m_term_now[e] = m_constructions[e]->Score(nbi);
+        terms_at_base = terms_at_base && SameBits(m_term_now[e], m_base_terms[e]);
+    }
+    double c = m_base_terms_sum;
+    if (!terms_at_base) {
+        m_term_in_part.assign(m_constructions.size(), 0);
+        for (std::size_t e : terms) m_term_in_part[e] = 1;
+        c = 0.0;
+        for (std::size_t e = 0; e < m_constructions.size(); ++e)
+            c += m_term_in_part[e] ? m_term_now[e] : m_base_terms[e];
     }
     for (std::size_t i : rated) {
         m_current[i] = m_base[i];

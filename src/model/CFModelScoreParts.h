@@ -132,6 +132,8 @@ public:
     std::vector<std::size_t> m_related_columns;
     std::vector<std::size_t> m_related_begin, m_related_end;
     std::vector<double> m_base_terms;
+    // Their sum in construction order, as the whole score adds them.
+    double m_base_terms_sum = 0.0;
     // The rated points at the base, all finite and at least three: the outlier term, the centre,
     // and the coordinates and distances from the centre, each sorted.
     bool m_outlier_ready = false;
@@ -149,4 +151,5 @@ public:
     std::vector<std::size_t> m_moved_list;
     std::vector<double> m_terms;
     std::vector<char> m_term_in_part;
+    std::vector<double> m_term_now;
 };

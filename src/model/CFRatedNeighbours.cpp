@@ -1,15 +1,15 @@
 // The look-up of the rated pairs whose separation term can differ from 0.
 //
 // A pair is left out only when its distance, measured in exact arithmetic, exceeds kZeroWidths
-// widths; every bound the look-up computes is widened by a relative and an absolute slack far
-// above the rounding of the coordinates, so a pair left out has 2|x|/w of at least about 19.99
-// however the term's own arithmetic rounds. A figure whose coordinates dwarf the widths by more
-// than kMaxScale gets no look-up.
+// widths or the reach of a point's terms; every bound the look-up computes is widened by a relative and an absolute
+// slack far above the rounding of the coordinates, so a pair left out has 2|x|/w of at least about 19.99 however the
+// term's own arithmetic rounds. A figure whose coordinates dwarf the widths by more than kMaxScale gets no look-up.
 
 #include "model/CFRatedNeighbours.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/CFConstructionBasic.h"
 #include "model/CFModelScoreParts.h"
@@ -52,7 +52,8 @@ bool CFRatedNeighbours::Cells(double x0, double y0, double x1, double y1, std::i
     return cx0 <= cx1 && cy0 <= cy1;
 }
 
-void CFRatedNeighbours::Build(const std::vector<CFRatedValue>& values, double separation, double half_separation) {
+void CFRatedNeighbours::Build(const std::vector<CFRatedValue>& values, double separation, double half_separation,
+                              double reach) {
     m_usable = false;
     m_values = &values;
     m_point_entries.clear();
@@ -64,9 +65,11 @@ void CFRatedNeighbours::Build(const std::vector<CFRatedValue>& values, double se
     m_odd.clear();
     m_boxes.assign(values.size(), Box{0.0, 0.0, 0.0, 0.0});
     m_flags.assign(values.size(), 0);
-    m_point_radius = std::max(kZeroWidths * Width(separation), kFeasibilityDistance);
-    m_segment_radius = kZeroWidths * Width(0.5 * separation);
-    m_circle_radius = kZeroWidths * Width(half_separation);
+    // A term of a point is 0 beyond the reach too; the feasibility flag looks closer still.
+    const double within = reach > 0.0 ? reach : std::numeric_limits<double>::infinity();
+    m_point_radius = std::max(std::min(kZeroWidths * Width(separation), within), kFeasibilityDistance);
+    m_segment_radius = std::min(kZeroWidths * Width(0.5 * separation), within);
+    m_circle_radius = std::min(kZeroWidths * Width(half_separation), within);
     const double smallest = std::min({m_point_radius, m_segment_radius, m_circle_radius});
     const double largest = std::max({m_point_radius, m_segment_radius, m_circle_radius});
     if (!std::isfinite(largest) || !(smallest > 0.0)) return;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,10 @@ public:
     static bool WorthLooking(std::size_t rated) { return rated >= s_near_elements; }
 
     // Indexes the values for the separation widths of the pair terms: the point-point, point-line
-    // and point-segment widths follow from `separation`, the point-circle width is `half_separation`.
-    void Build(const std::vector<CFRatedValue>& values, double separation, double half_separation);
+    // and point-segment widths follow from `separation`, the point-circle width is `half_separation`;
+    // no term of a point reaches past `reach` (infinite when the widths alone bound them).
+    void Build(const std::vector<CFRatedValue>& values, double separation, double half_separation,
+               double reach = std::numeric_limits<double>::infinity());
     // False when the widths or the figure's scale leave no pair provably 0: every pair is taken.
     bool Usable() const { return m_usable; }
     // Into `out`, each once and ascending when `sorted`, the positions of the indexed values whose

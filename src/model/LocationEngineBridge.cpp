@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/GeometryEngine.h"
@@ -15,6 +16,7 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
+#include "model/CFRatedNeighbours.h"
 #include "model/FigureAudit.h"
 #include "model/LocationEngine.h"
 #include "model/ModelFitter.h"
@@ -562,6 +564,33 @@ double CFModel::PointBoundsRadius(GeometryEngineNameBasedInterface& nbi) {
         max_y = std::max(max_y, p.y.AsDouble());
     }
     return 0.5 * std::max(max_x - min_x, max_y - min_y);
+}
+
+double CFModel::NeighbourhoodReach(GeometryEngineNameBasedInterface& nbi) {
+    constexpr double kEvery = std::numeric_limits<double>::infinity();
+    const std::vector<s_point> points = ElementPoints(nbi, RatedNames());
+    if (points.size() < s_reach_elements) return kEvery;
+    double min_x = 0.0, max_x = 0.0, min_y = 0.0, max_y = 0.0;
+    std::size_t count = 0;
+    for (const s_point& p : points) {
+        const double x = p.x.AsDouble(), y = p.y.AsDouble();
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (count++ == 0) {
+            min_x = max_x = x;
+            min_y = max_y = y;
+            continue;
+        }
+        min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+    }
+    if (count < s_reach_elements) return kEvery;
+    const double width = max_x - min_x, height = max_y - min_y, n = static_cast<double>(count);
+    const double spacing = std::max(std::sqrt(width * height / n), std::max(width, height) / n);
+    const double reach = kReachSpacings * spacing;
+    // Beyond kZeroWidths of the widest point term's width every term is 0 already.
+    if (!(reach > 0.0) || !std::isfinite(reach) || reach >= CFRatedNeighbours::kZeroWidths * m_preferred_separation)
+        return kEvery;
+    return reach;
 }
 
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,

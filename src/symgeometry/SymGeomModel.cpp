@@ -91,6 +91,8 @@ void SymGeomModel::Clear() {
     ClearFrame();
     m_direction_angle_created = false;
     m_angles.clear();
+    m_frame_counts = FrameCounts{};
+    m_found_axes = FoundAxes{};
     m_notifier->Clear();
     m_polar_arbitrary_points = true;
 }

@@ -149,7 +149,11 @@ public:
     SymScalarList const& Angles() const { return m_angles; }
     gob_list& StoredValues() { return m_stored_values; }
     constraint_engine* Engine() const { return m_engine; }
-    void SetEngine(constraint_engine* engine) { m_engine = engine; }
+    void SetEngine(constraint_engine* engine) {
+        m_engine = engine;
+        m_frame_counts = FrameCounts{};
+        m_found_axes = FoundAxes{};
+    }
 
     // ---- symbolic parts of graph objects, chosen by kind code ----
     // Null when the kind has no such part or the object carries none.
@@ -347,6 +351,24 @@ private:
     int64_t m_seed = 1;
     int64_t m_rand_draws = 0;
     constraint_engine* m_engine;
+    // The counts of fixed coordinates and directions of the member list at one version: a
+    // measure asks for them several times, and the list stays between the measures of a run.
+    struct FrameCounts {
+        const void* list = nullptr;
+        std::uint64_t version = 0;
+        int coordinates = 0;
+        int directions = 0;
+    };
+    FrameCounts m_frame_counts;
+    struct FoundAxes {
+        const void* list = nullptr;
+        std::uint64_t version = 0;
+        int count = 0;
+        gobject* axes[2] = {nullptr, nullptr};
+    };
+    FoundAxes m_found_axes;
+    // The counts for the member list as it stands, taken in one walk when it changed.
+    FrameCounts const& CurrentFrameCounts();
     // The store by (class, unordered ends); rebuilt when the store changed
     // behind its back.
     std::shared_ptr<SymGeomStoreIndex> m_store_index;

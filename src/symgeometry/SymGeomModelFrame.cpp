@@ -3,7 +3,12 @@
 // both when nothing ties the figure to the coordinate system.
 
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
+#include "algebra/RValue.h"
+#include "algebra/SymScalarFunctional.h"
+#include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edge.h"
@@ -201,9 +206,21 @@ gobject* SymGeomModel::FindConnectedArbitraryPoint(gobject* obj) {
 void SymGeomModel::FindAxes(int& n, gobject** axes) {
     n = 0;
     if (!m_engine) return;
-    gob_list_iterator it(m_engine->members());
-    while (gobject* q = it.next())
-        if (n < 2 && SymGeomModelIsAxis(q)) axes[n++] = SymGeomModelAxisLine(q);
+    // The first two axes of the member list at one version, found once for it.
+    gob_list const& members = m_engine->members();
+    if (m_found_axes.list != &members || m_found_axes.version != members.version()) {
+        FoundAxes found;
+        found.list = &members;
+        found.version = members.version();
+        gob_list_iterator it(members);
+        while (gobject* q = it.next()) {
+            if (SymGeomModelIsAxis(q)) found.axes[found.count++] = SymGeomModelAxisLine(q);
+            if (found.count == 2) break;
+        }
+        m_found_axes = found;
+    }
+    n = m_found_axes.count;
+    for (int i = 0; i < n; ++i) axes[i] = m_found_axes.axes[i];
 }
 
 bool SymGeomModel::OneIsAxis(gobject* a, gobject* b) {
@@ -237,41 +254,33 @@ bool SymGeomModel::IsFixedConstraint(gobject* q) {
     }
 }
 
-int SymGeomModel::CalculateNCoordinates() {
-    if (!m_engine) return 0;
+SymGeomModel::FrameCounts const& SymGeomModel::CurrentFrameCounts() {
+    gob_list const& members = m_engine->members();
+    if (m_frame_counts.list == &members && m_frame_counts.version == members.version()) return m_frame_counts;
     gobject* axes[2] = {};
     int n = 0;
     FindAxes(n, axes);
-    int count = 0;
-    gob_list_iterator it(m_engine->members());
+    FrameCounts counts;
+    counts.list = &members;
+    counts.version = members.version();
+    gob_list_iterator it(members);
     while (gobject* q = it.next()) {
-        if (IsFixedConstraint(q)) {
-            ++count;
-            continue;
-        }
         int type = q->type();
-        if ((type == kTypeIncidence || type == kTypeTangency || type == kTypeDistance) &&
-            ConstrainedToAxis(As<edge>(q), n, axes))
-            ++count;
+        if (IsFixedConstraint(q)) ++counts.coordinates;
+        else if ((type == kTypeIncidence || type == kTypeTangency || type == kTypeDistance) &&
+                 ConstrainedToAxis(As<edge>(q), n, axes))
+            ++counts.coordinates;
+        if (type == kTypeDirection || type == kTypeVectorDifference) ++counts.directions;
+        else if (type == kTypeAngle && ConstrainedToAxis(As<edge>(q), n, axes)) ++counts.directions;
+        else if (type == kTypeLineEquation && !SymGeomModelIsAxis(q)) ++counts.directions;
     }
-    return count;
+    m_frame_counts = counts;
+    return m_frame_counts;
 }
 
-int SymGeomModel::CalculateNDirections() {
-    if (!m_engine) return 0;
-    gobject* axes[2] = {};
-    int n = 0;
-    FindAxes(n, axes);
-    int count = 0;
-    gob_list_iterator it(m_engine->members());
-    while (gobject* q = it.next()) {
-        int type = q->type();
-        if (type == kTypeDirection || type == kTypeVectorDifference) ++count;
-        else if (type == kTypeAngle && ConstrainedToAxis(As<edge>(q), n, axes)) ++count;
-        else if (type == kTypeLineEquation && !SymGeomModelIsAxis(q)) ++count;
-    }
-    return count;
-}
+int SymGeomModel::CalculateNCoordinates() { return m_engine ? CurrentFrameCounts().coordinates : 0; }
+
+int SymGeomModel::CalculateNDirections() { return m_engine ? CurrentFrameCounts().directions : 0; }
 
 bool SymGeomModel::HaveConstraintsWithAxes() {
     if (!m_engine) return false;
@@ -302,10 +311,39 @@ bool SymGeomModel::HaveDirection(SymScalar& s) {
     return true;
 }
 
+namespace {
+
+// Every node a walk of an expression into its intermediate variables reaches, as a test of
+// whether it contains a value walks them: one walk answers for every value.
+class ReachedNodes : public RecursiveOrSymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    // A number equals no angle; a node met again is kept once.
+    bool Test(SymScalar& handle) override {
+        if (!handle->IsNumericType() && m_seen.insert(handle.GetRValue()).second) m_nodes.push_back(handle);
+        return false;
+    }
+    std::vector<SymScalar> m_nodes;
+    std::unordered_set<const RValue*> m_seen;
+};
+
+} // namespace
+
 bool SymGeomModel::ChooseDirection(SymScalar& m) {
+    // The expression is walked once, not once for each angle of the figure: a measure costs the
+    // same in a figure of many parts.
+    ReachedNodes reached;
+    reached.ApplyRecursive(m);
+    static const CanonicalComparison canonical;
+    auto contains = [&](const SymScalar& angle) {
+        for (const SymScalar& node : reached.m_nodes) {
+            if (node.Compare(angle, canonical) == 0) return true;
+        }
+        return false;
+    };
     bool found = false;
     for (SymScalar* a = m_angles.head(); a; a = m_angles.next()) {
-        if (!m.Contains(*a, true)) continue;
+        if (!contains(*a)) continue;
         if (found) return false;
         found = true;
         m_direction_variable = *a;

@@ -60,26 +60,27 @@ CFRatedValue Segment(double x1, double y1, double x2, double y2) {
 }
 
 // The pair's term by its definition, without incidence or tangency (which only make terms 0),
-// and whether it can make the placement infeasible.
-double Term(const CFRatedValue& a, const CFRatedValue& b, double separation, double half, bool& infeasible) {
+// and whether it can make the placement infeasible; a point's terms end at `reach`.
+double Term(const CFRatedValue& a, const CFRatedValue& b, double separation, double half, bool& infeasible,
+            double reach = kInf) {
     const CFRatedValue& s = b.type < a.type ? b : a;
     const CFRatedValue& l = b.type < a.type ? a : b;
     if (s.type == kPointGeometryType && l.type == kPointGeometryType) {
         const double d = std::hypot(s.x - l.x, s.y - l.y);
         infeasible = d < 1e-6;
-        return CFModel::separationPenalty(separation, d);
+        return CFModel::reachedPenalty(separation, d, reach);
     }
     if (s.type == kPointGeometryType && l.type == kSegmentGeometryType) {
         if (!l.ends || !l.apart) return 0.0;
         const double dist = (s.x - l.x1) * l.nx + (s.y - l.y1) * l.ny;
         const double fx = s.x - dist * l.nx, fy = s.y - dist * l.ny;
         if (!((fx - l.x1) * (fx - l.x2) + (fy - l.y1) * (fy - l.y2) < 0.0)) return 0.0;
-        return CFModel::separationPenalty(0.5 * separation, dist);
+        return CFModel::reachedPenalty(0.5 * separation, dist, reach);
     }
     if (s.type == kPointGeometryType && l.type == kLineGeometryType)
-        return CFModel::separationPenalty(separation, l.a * s.x + l.b * s.y + l.c);
+        return CFModel::reachedPenalty(separation, l.a * s.x + l.b * s.y + l.c, reach);
     if (s.type == kCircleGeometryType && l.type == kPointGeometryType)
-        return CFModel::separationPenalty(half, std::hypot(l.x - s.x, l.y - s.y) - s.r);
+        return CFModel::reachedPenalty(half, std::hypot(l.x - s.x, l.y - s.y) - s.r, reach);
     if (s.type == kCircleGeometryType && l.type == kCircleGeometryType) {
         const double d = std::hypot(s.x - l.x, s.y - l.y), w = 0.4 * std::min(s.r, l.r);
         return CFModel::separationPenalty(w, s.r + l.r - d) + CFModel::separationPenalty(w, d - std::fabs(s.r - l.r));
@@ -153,44 +154,47 @@ TEST(RatedNeighbours, SeparationTermIsExactlyZeroBeyondTheReach) {
 
 // Every pair whose term is not 0 (not a number included) or that is close enough to make the
 // placement infeasible is found from either element; the answer lists each position once, in
-// ascending order when asked.
+// ascending order when asked. So too where a point's terms end at a reach short of the widths'.
 TEST(RatedNeighbours, NearFindsEveryPairWhoseTermIsNotZero) {
     int found = 0, left_out = 0;
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         for (const bool odd : {false, true}) {
             for (const double separation : {2e-8, 0.01, 1.0, 3e4}) {
-                SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(odd) + " " + std::to_string(separation));
-                const std::vector<CFRatedValue> values = Layout(seed, separation, odd);
-                const double half = 0.5 * separation;
-                CFRatedNeighbours near;
-                near.Build(values, separation, half);
-                ASSERT_TRUE(near.Usable());
-                std::vector<std::size_t> columns;
-                for (std::size_t i = 0; i < values.size(); ++i) {
-                    const bool sorted = i % 2 == 0;
-                    if (!near.Near(values[i], columns, sorted)) {
-                        // Only a line or a value that is not finite takes every pair.
-                        const CFRatedValue& v = values[i];
-                        EXPECT_TRUE(v.type == kLineGeometryType ||
-                                    !std::isfinite(v.x + v.y + v.r + v.x1 + v.x2 + v.y1 + v.y2));
-                        continue;
-                    }
-                    std::vector<char> in(values.size(), 0);
-                    for (std::size_t j : columns) {
-                        ASSERT_LT(j, values.size());
-                        EXPECT_FALSE(in[j]) << "twice: " << i << " " << j;
-                        in[j] = 1;
-                    }
-                    if (sorted) {
-                        EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
-                    }
-                    for (std::size_t j = 0; j < values.size(); ++j) {
-                        bool infeasible = false;
-                        const double term = Term(values[i], values[j], separation, half, infeasible);
-                        if (term != 0.0 || infeasible) {
-                            EXPECT_TRUE(in[j]) << i << " " << j << " term " << term;
+                for (const double reach : {kInf, 2.5 * separation}) {
+                    SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(odd) + " " + std::to_string(separation) +
+                                 " reach " + std::to_string(reach));
+                    const std::vector<CFRatedValue> values = Layout(seed, separation, odd);
+                    const double half = 0.5 * separation;
+                    CFRatedNeighbours near;
+                    near.Build(values, separation, half, reach);
+                    ASSERT_TRUE(near.Usable());
+                    std::vector<std::size_t> columns;
+                    for (std::size_t i = 0; i < values.size(); ++i) {
+                        const bool sorted = i % 2 == 0;
+                        if (!near.Near(values[i], columns, sorted)) {
+                            // Only a line or a value that is not finite takes every pair.
+                            const CFRatedValue& v = values[i];
+                            EXPECT_TRUE(v.type == kLineGeometryType ||
+                                        !std::isfinite(v.x + v.y + v.r + v.x1 + v.x2 + v.y1 + v.y2));
+                            continue;
                         }
-                        (in[j] ? found : left_out) += 1;
+                        std::vector<char> in(values.size(), 0);
+                        for (std::size_t j : columns) {
+                            ASSERT_LT(j, values.size());
+                            EXPECT_FALSE(in[j]) << "twice: " << i << " " << j;
+                            in[j] = 1;
+                        }
+                        if (sorted) {
+                            EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
+                        }
+                        for (std::size_t j = 0; j < values.size(); ++j) {
+                            bool infeasible = false;
+                            const double term = Term(values[i], values[j], separation, half, infeasible, reach);
+                            if (term != 0.0 || infeasible) {
+                                EXPECT_TRUE(in[j]) << i << " " << j << " term " << term;
+                            }
+                            (in[j] ? found : left_out) += 1;
+                        }
                     }
                 }
             }
@@ -289,10 +293,11 @@ void Fill(unsigned seed, Figure& f, int points) {
     f.model.m_half_separation = 0.2;
 }
 
-Scores Score(unsigned seed, int points, std::size_t near_from, std::size_t exact_from) {
+Scores Score(unsigned seed, int points, std::size_t near_from, std::size_t exact_from, double reach) {
     const Thresholds thresholds(near_from, exact_from);
     Figure f;
     Fill(seed, f, points);
+    f.model.m_pair_reach = reach;
     Scores scores;
     bool feasible = true;
     scores.values.push_back(f.model.ScoreModel(f.nbi, false, feasible));
@@ -341,19 +346,90 @@ Scores Score(unsigned seed, int points, std::size_t near_from, std::size_t exact
 
 // The scores through the look-up equal the scores of every pair to the last bit: the whole
 // score with its feasibility flag, the rows, and the scores by parts, in row order and summed
-// exactly, with sketched, coincident and nearly coincident points, segments, circles and a line.
+// exactly, with sketched, coincident and nearly coincident points, segments, circles and a line;
+// with a point's terms reaching as far as the widths give, and ending short of that.
 TEST(RatedNeighbours, ScoresEqualTheWalkOfEveryPair) {
     const std::size_t never = std::numeric_limits<std::size_t>::max();
     for (unsigned seed : {1u, 2u, 3u}) {
         for (const std::size_t exact_from : {never, std::size_t{1}}) {
-            SCOPED_TRACE(std::to_string(seed) + (exact_from == 1 ? " exact" : " in row order"));
-            const Scores every = Score(seed, 60, never, exact_from);
-            const Scores near = Score(seed, 60, 1, exact_from);
-            ASSERT_EQ(every.values.size(), near.values.size());
-            for (std::size_t k = 0; k < every.values.size(); ++k)
-                EXPECT_TRUE(SameBits(every.values[k], near.values[k]))
-                    << k << ": " << every.values[k] << " " << near.values[k];
-            EXPECT_EQ(every.flags, near.flags);
+            std::vector<double> wholes;
+            for (const double reach : {kInf, 3.0}) {
+                SCOPED_TRACE(std::to_string(seed) + (exact_from == 1 ? " exact" : " in row order") + " reach " +
+                             std::to_string(reach));
+                const Scores every = Score(seed, 60, never, exact_from, reach);
+                const Scores near = Score(seed, 60, 1, exact_from, reach);
+                ASSERT_EQ(every.values.size(), near.values.size());
+                for (std::size_t k = 0; k < every.values.size(); ++k)
+                    EXPECT_TRUE(SameBits(every.values[k], near.values[k]))
+                        << k << ": " << every.values[k] << " " << near.values[k];
+                EXPECT_EQ(every.flags, near.flags);
+                wholes.push_back(every.values[0]);
+            }
+            // The shorter reach leaves out terms that were not 0.
+            EXPECT_LT(wholes[1], wholes[0]);
         }
     }
+}
+
+// A point's separation term is itself, to the bit, within half the reach and where the reach is
+// infinite; beyond half the reach it fades smoothly to exactly 0 at the reach.
+TEST(RatedNeighbours, ATermFadesToZeroAtTheReach) {
+    const double w = 0.7, reach = 4.0;
+    for (const double x : {0.0, 0.3, -1.1, 2.0, -2.0, 2.5, 9.0, kNan}) {
+        SCOPED_TRACE(x);
+        const double term = CFModel::separationPenalty(w, x);
+        EXPECT_TRUE(SameBits(CFModel::reachedPenalty(w, x, kInf), term));
+        const double reached = CFModel::reachedPenalty(w, x, reach);
+        if (std::isnan(x) || std::fabs(x) <= 0.5 * reach) {
+            EXPECT_TRUE(SameBits(reached, term) || (std::isnan(reached) && std::isnan(term)));
+        } else if (std::fabs(x) >= reach) {
+            EXPECT_EQ(reached, 0.0);
+        } else {
+            EXPECT_GT(reached, 0.0);
+            EXPECT_LT(reached, term);
+        }
+    }
+    // No step where a pair enters the reach or where the fading starts.
+    EXPECT_LT(CFModel::reachedPenalty(w, reach * (1.0 - 1e-6), reach), 1e-10);
+    EXPECT_NEAR(CFModel::reachedPenalty(w, 0.5 * reach * (1.0 + 1e-9), reach), CFModel::separationPenalty(w, 2.0),
+                1e-12);
+}
+
+namespace {
+
+// The reach of a figure of points at the given places, with the given preferred separation.
+double ReachOf(const std::vector<std::pair<double, double>>& places, double separation) {
+    Figure f;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        f.model.AddPointWithCoordinates(P(static_cast<int>(i)), places[i].first, places[i].second);
+    f.model.CreateNameBasedModel(f.nbi);
+    f.nbi.NumericalResolveConstraints();
+    f.model.m_preferred_separation = separation;
+    return f.model.NeighbourhoodReach(f.nbi);
+}
+
+} // namespace
+
+// In a figure of many rated points a point's terms reach eight mean spacings of the points, over
+// their bounding box or along a row; a figure of fewer points, or one whose widths end the terms
+// sooner, keeps every term.
+TEST(RatedNeighbours, TheReachIsANeighbourhoodOfManyPoints) {
+    const std::size_t kept = CFModel::s_reach_elements;
+    CFModel::s_reach_elements = 30;
+    std::vector<std::pair<double, double>> row, grid;
+    for (int i = 0; i < 40; ++i) row.emplace_back(i, 0.0);
+    for (int i = 0; i < 400; ++i) grid.emplace_back(i % 20, i / 20);
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> places;
+        double separation;
+        double reach;
+    } cases[] = {
+        {"a row", row, 3.9, CFModel::kReachSpacings * 39.0 / 40.0},
+        {"a grid", grid, 1.9, CFModel::kReachSpacings * 19.0 / 20.0},
+        {"a row whose widths end the terms sooner", row, 0.5, kInf},
+        {"too few points", std::vector<std::pair<double, double>>(row.begin(), row.begin() + 29), 3.9, kInf},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReachOf(c.places, c.separation), c.reach) << c.what;
+    CFModel::s_reach_elements = kept;
 }
