@@ -157,6 +157,12 @@ std::vector<LocationRule*> LocationEngine::ViolatedRules() {
     return violated;
 }
 
+int LocationEngine::CountParts() const {
+    int parts = 0;
+    for (int p : part) parts = std::max(parts, p + 1);
+    return parts;
+}
+
 bool LocationEngine::HaveFixedObjects() const {
     for (bool f : fixed) {
         if (f) return true;
@@ -189,7 +195,7 @@ double LocationEngine::IdenticalGeometryEnergy() const {
     std::vector<double> firsts(n);
     for (int i = 0; i < n; ++i) {
         kinds[i] = objects[i].kind();
-        if (!comparable(kinds[i])) continue;
+        if (!comparable(kinds[i]) || !InActivePart(i)) continue;
         const SCReal& slot = objects[i].slot(1);
         firsts[i] = slot.AsDouble();
         if (slot.IsFinite() && std::isfinite(firsts[i])) ordered[i] = 1;
@@ -216,7 +222,7 @@ double LocationEngine::IdenticalGeometryEnergy() const {
     for (int i : unordered) is_unordered[i] = 1;
     for (int i : unordered) {
         for (int j = 0; j < n; ++j) {
-            if (j == i || (is_unordered[j] && j < i)) continue;
+            if (j == i || (is_unordered[j] && j < i) || !InActivePart(j)) continue;
             pairs += objects[i].is_close(objects[j], length) ? 1.0 : 0.0;
         }
     }

@@ -16,6 +16,7 @@
 #include "model/LocationRule.h"
 #include "numeric/annealer.h"
 
+class CFConstruction;
 class CFModel;
 class GeometryEngineNameBasedInterface;
 class random_number_generator;
@@ -102,6 +103,10 @@ public:
                            int last_level);
     bool FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
     bool FindValidGeometryAllPhases(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
+    // The search of the layout driver, one independent part at a time: each part's rules are
+    // searched, met or refused on their own, with a whole share of the re-solves and attempts,
+    // while the other parts stand where they are and its re-solves build that part alone.
+    bool FindValidGeometryByParts(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
     bool FindValidGeometryOneShot(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
     // The engine-only search; with resolve its steps re-solve the stored model.
     bool FindValidGeometry(bool resolve);
@@ -230,6 +235,34 @@ public:
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;
+
+    // The independent parts of the figure, per object (-1 for none): objects that a rule, a
+    // construction or a constraint of the program reads together fall in one part, through
+    // fixed points too, so that no placement of one part changes what another must meet. With
+    // more than one part the layout driver's search takes them one at a time.
+    std::vector<int> part;
+    // The part of each named object of the model, for the objects the plan cannot make: where a
+    // part is searched only its own count. An unnamed object counts in every part.
+    std::map<std::wstring, int> part_of_name;
+    // The part of each element of the program that names or reads an object of one; an element
+    // of none (a mode, a style) belongs to every part. A part's re-solves build its own elements
+    // alone, so that a part costs what it would alone and moves no other part. Looked up, never
+    // walked.
+    std::unordered_map<const CFConstruction*, int> element_part;
+    bool InActivePart(const CFConstruction* element) const {
+        if (active_part < 0) return true;
+        const auto at = element_part.find(element);
+        return at == element_part.end() || at->second == active_part;
+    }
+    // Whether a re-solve built one part alone: the geometry then lacks the others.
+    bool resolved_part = false;
+    // The part the search works on, -1 for the whole figure. The objects of the other parts are
+    // neither placed afresh nor compared with its own, and none of their rules is judged.
+    int active_part = -1;
+    bool InActivePart(int index) const {
+        return active_part < 0 || (index >= 0 && index < static_cast<int>(part.size()) && part[index] == active_part);
+    }
+    int CountParts() const;
 
 private:
     double RuleEnergy(std::size_t r);

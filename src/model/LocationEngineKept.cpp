@@ -60,7 +60,7 @@ bool LocationEngine::KeepIdentical() {
     m_identical_kept = false;
     m_identical_cells.clear();
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (!Comparable(objects[i].kind())) continue;
+        if (!Comparable(objects[i].kind()) || !InActivePart(static_cast<int>(i))) continue;
         std::pair<int, long long> key;
         if (!CellOf(objects[i], key)) {
             m_identical_cells.clear();
@@ -77,6 +77,8 @@ bool LocationEngine::KeepIdentical() {
 
 bool LocationEngine::IdenticalCountWith(const std::vector<int>& moved, double& count) {
     if (!m_identical_kept || m_identical_values.size() != objects.size()) return false;
+    // The kept count is of the active part's objects alone: a move beyond it is counted afresh.
+    if (!std::all_of(moved.begin(), moved.end(), [this](int i) { return InActivePart(i); })) return false;
     count = m_identical_count;
     for (int i : moved) m_in_move[i] = 1;
     bool placed = true;

@@ -28,7 +28,9 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
     bool found = false;
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
     for (std::size_t i = 0; i < objects.size() && i < fixed.size(); ++i) {
-        if (!fixed[i] || objects[i].kind() != 7 || IsFollowed(static_cast<int>(i))) continue;
+        if (!fixed[i] || objects[i].kind() != 7 || IsFollowed(static_cast<int>(i)) ||
+            !InActivePart(static_cast<int>(i)))
+            continue;
         const s_point p = objects[i].as_point();
         const double x = p.x.AsDouble(), y = p.y.AsDouble();
         if (!found) {
@@ -391,7 +393,7 @@ void LocationEngine::CreateNewGeometry(double scale) {
     futile.clear();
     CFPointGenerator points;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i < fixed.size() && fixed[i]) continue;
+        if ((i < fixed.size() && fixed[i]) || !InActivePart(static_cast<int>(i))) continue;
         basic_geomobj& value = objects[i];
         if (value.kind() == 7) {
             const s_point g = points.GeneratePoint();
@@ -487,7 +489,91 @@ bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameB
     resolve_with_model = true;
     first_resolve_level = first_level;
     last_resolve_level = last_level;
+    if (CountParts() > 1) return FindValidGeometryByParts(nbi, map);
     return FindValidGeometry(nbi, map);
+}
+
+bool LocationEngine::FindValidGeometryByParts(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
+    const int parts = CountParts();
+    auto part_at = [this](int index) { return index >= 0 && index < static_cast<int>(part.size()) ? part[index] : -1; };
+    // Each rule by the part of its objects; the rule that keeps every point apart from every
+    // other is made again for each part over that part's points.
+    std::vector<std::unique_ptr<LocationRule>> all = std::move(rules);
+    std::vector<int> rule_part(all.size(), -1);
+    bool distinct = false;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        if (dynamic_cast<DistinctPoints*>(all[r].get())) {
+            distinct = true;
+            rule_part[r] = -2;
+            continue;
+        }
+        for (int index : all[r]->Indexes())
+            if (part_at(index) >= 0) {
+                rule_part[r] = part_at(index);
+                break;
+            }
+    }
+    std::vector<std::vector<int>> corners = std::move(polygon_corners);
+    auto corners_part = [&](const std::vector<int>& list) { return list.empty() ? -1 : part_at(list.front()); };
+    // Takes in the rules and polygons of part p, or with p -1 puts every rule back in its place.
+    std::vector<std::size_t> taken;
+    auto take = [&](int p) {
+        for (std::size_t k = 0; k < taken.size(); ++k) all[taken[k]] = std::move(rules[k]);
+        taken.clear();
+        rules.clear();
+        polygon_corners.clear();
+        active_part = p;
+        if (p >= 0) {
+            for (std::size_t r = 0; r < all.size(); ++r) {
+                if (rule_part[r] != p) continue;
+                taken.push_back(r);
+                rules.push_back(std::move(all[r]));
+            }
+            for (const std::vector<int>& list : corners)
+                if (corners_part(list) == p) polygon_corners.push_back(list);
+        } else {
+            rules = std::move(all);
+            polygon_corners = corners;
+        }
+        m_indexed_rules = static_cast<std::size_t>(-1);
+        m_identical_kept = false;
+        m_draws.clear();
+        futile.clear();
+        NewVersion();
+        atomic_rules = CountAtomicRules();
+    };
+    std::vector<char> movable(static_cast<std::size_t>(parts), 0);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (part_at(static_cast<int>(i)) >= 0 && PlacesItself(static_cast<int>(i)))
+            movable[static_cast<std::size_t>(part[i])] = 1;
+    const int last_phase = last_resolve_level + plain_phases - first_resolve_level + 1;
+    bool all_met = true;
+    for (int p = 0; p < parts && !OutOfTime(); ++p) {
+        take(p);
+        if (rules.empty()) continue;
+        // A part with nothing to move is judged as it stands, as the last phase judges.
+        if (!movable[static_cast<std::size_t>(p)]) {
+            phase = last_phase;
+            if (!pins_used) SetRuleExactFlags(true);
+            all_met = all_met && !HasViolatedRule() && !FoldedPolygon();
+            continue;
+        }
+        if (distinct) {
+            std::vector<int> points;
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (part[i] == p && objects[i].kind() == 7) points.push_back(static_cast<int>(i));
+            AddRule(new DistinctPoints(std::move(points)));
+        }
+        phase = 0;
+        resolve_steps = 0;
+        pinned_level = -1;
+        all_met = FindValidGeometry(nbi, map) && all_met;
+        if (distinct) rules.pop_back();
+    }
+    take(-1);
+    phase = last_phase;
+    OnChangedGeometry();
+    return all_met;
 }
 
 bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
