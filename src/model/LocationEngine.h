@@ -66,6 +66,8 @@ public:
     // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal
     // within 1e-8.
     double IdenticalGeometryEnergy() const;
+    // The same count over the objects at the indexes alone.
+    double PartIdenticalEnergy(const std::vector<int>& members) const;
     // A hundred-millionth of the figure's unit: the search takes two places closer than this
     // for one, at every size of figure.
     static double CloseLength();
@@ -244,15 +246,20 @@ public:
     // The part of each named object of the model, for the objects the plan cannot make: where a
     // part is searched only its own count. An unnamed object counts in every part.
     std::map<std::wstring, int> part_of_name;
-    // The part of each element of the program that names or reads an object of one; an element
-    // of none (a mode, a style) belongs to every part. A part's re-solves build its own elements
-    // alone, so that a part costs what it would alone and moves no other part. Looked up, never
-    // walked.
-    std::unordered_map<const CFConstruction*, int> element_part;
-    bool InActivePart(const CFConstruction* element) const {
-        if (active_part < 0) return true;
-        const auto at = element_part.find(element);
-        return at == element_part.end() || at->second == active_part;
+    // Per part its objects in order, and the elements of the program it builds: those that name
+    // or read one of its objects, and those of no part (a mode, a style), in the order of
+    // insertion (part_built) and of the program (part_listed). A part's re-solves build its own
+    // elements alone, so that a part costs what it would alone and moves no other part.
+    std::vector<std::vector<int>> part_members;
+    std::vector<std::vector<CFConstruction*>> part_built, part_listed;
+    // Calls visit(index) for each object of the active part, or of the whole figure, in order.
+    template <class Visit>
+    void ForActiveObjects(Visit visit) const {
+        if (active_part >= 0 && active_part < static_cast<int>(part_members.size())) {
+            for (int index : part_members[static_cast<std::size_t>(active_part)]) visit(index);
+            return;
+        }
+        for (int index = 0; index < static_cast<int>(objects.size()); ++index) visit(index);
     }
     // Whether a re-solve built one part alone: the geometry then lacks the others.
     bool resolved_part = false;
@@ -281,6 +288,7 @@ private:
     std::vector<char> m_local_known;
     std::vector<char> m_trial;
     std::vector<std::vector<std::size_t>> m_rules_of;
+    std::vector<int> m_indexed_objects_named; // the objects with a rule in m_rules_of or m_trackers_of
     std::vector<std::size_t> m_nonlocal_rules;
     // The local rules whose energy is not kept, and the rules a trial move reaches.
     std::vector<std::size_t> m_unknown_rules, m_trial_rules;

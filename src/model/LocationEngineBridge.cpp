@@ -164,8 +164,8 @@ private:
 // together when a rule reads both, when a construction names both (through the ends of a segment
 // and the centre and point of a circle), or when the constraint graph joins them (an edge's two
 // ends, a segment's ends, a circle's point). Numbered from 0 in the order of the objects.
-void SetLocationParts(CFModel& model, CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
-                      LocationEngine& engine, CEStringIntMap& map) {
+void SetLocationParts(CFModel& model, CFConstructionList& constructions, const std::vector<CFConstruction*>& insertion,
+                      GeometryEngineNameBasedInterface& nbi, LocationEngine& engine, CEStringIntMap& map) {
     const int n = static_cast<int>(engine.objects.size());
     NodeSets sets;
     for (int i = 0; i < n; ++i) sets.Add();
@@ -240,8 +240,12 @@ void SetLocationParts(CFModel& model, CFConstructionList& constructions, Geometr
         if (at != part_of_root.end()) engine.part_of_name.emplace(name, at->second);
     };
     for (const auto& [name, node] : node_of_name) name_part(name, node);
-    engine.element_part.clear();
-    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+    const std::size_t parts = part_of_root.size();
+    engine.part_members.assign(parts, {});
+    for (int i = 0; i < n; ++i)
+        engine.part_members[static_cast<std::size_t>(engine.part[static_cast<std::size_t>(i)])].push_back(i);
+    // Each element by the part of its name, or else of the first object it reads that has one.
+    auto element_part = [&engine](CFConstruction* element) {
         auto known = [&engine](const CEString& name) {
             return name.empty() ? engine.part_of_name.end()
                                 : engine.part_of_name.find(static_cast<const std::wstring&>(name));
@@ -250,8 +254,19 @@ void SetLocationParts(CFModel& model, CFConstructionList& constructions, Geometr
         if (at == engine.part_of_name.end())
             for (const CEString& name : element->ReferencedObjects())
                 if ((at = known(name)) != engine.part_of_name.end()) break;
-        if (at != engine.part_of_name.end()) engine.element_part.emplace(element, at->second);
-    }
+        return at == engine.part_of_name.end() ? -1 : at->second;
+    };
+    auto file = [&element_part](std::vector<std::vector<CFConstruction*>>& lists, CFConstruction* element) {
+        const int p = element_part(element);
+        if (p >= 0) lists[static_cast<std::size_t>(p)].push_back(element);
+        else
+            for (auto& list : lists) list.push_back(element);
+    };
+    engine.part_built.assign(parts, {});
+    engine.part_listed.assign(parts, {});
+    for (CFConstruction* element : insertion) file(engine.part_built, element);
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        file(engine.part_listed, element);
     if (geometry) {
         gob_list_iterator it(geometry->ConstraintEngine().members());
         while (gobject* g = it.next()) {
@@ -259,6 +274,14 @@ void SetLocationParts(CFModel& model, CFConstructionList& constructions, Geometr
             if (!name.empty()) name_part(static_cast<const std::wstring&>(name), object_node(g));
         }
     }
+}
+
+// The elements of the program in the active part, in the program's order; null where the whole
+// figure is searched.
+const std::vector<CFConstruction*>* ActiveElements(const LocationEngine* engine) {
+    if (!engine || engine->active_part < 0 || engine->active_part >= static_cast<int>(engine->part_listed.size()))
+        return nullptr;
+    return &engine->part_listed[static_cast<std::size_t>(engine->active_part)];
 }
 
 // The objects the plan could not make in the active part, or in the whole figure where no part
@@ -560,13 +583,21 @@ std::vector<std::vector<CEString>> CFModel::LocationRuleNames(GeometryEngineName
 
 void CFModel::UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                CEStringIntMap& map) {
+    if (const std::vector<CFConstruction*>* listed = ActiveElements(engine)) {
+        for (CFConstruction* element : *listed) element->UpdateFromLocationEngine(nbi, engine, map);
+        return;
+    }
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-        if (!engine || engine->InActivePart(element)) element->UpdateFromLocationEngine(nbi, engine, map);
+        element->UpdateFromLocationEngine(nbi, engine, map);
 }
 
 void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map) {
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-        if (!engine || engine->InActivePart(element)) element->UpdateLocationEngine(nbi, engine, map);
+    if (const std::vector<CFConstruction*>* listed = ActiveElements(engine)) {
+        for (CFConstruction* element : *listed) element->UpdateLocationEngine(nbi, engine, map);
+    } else {
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+            element->UpdateLocationEngine(nbi, engine, map);
+    }
     if (engine) {
         for (auto const& [name, index] : engine->followed) {
             if (index < 0 || index >= static_cast<int>(engine->objects.size()) || !engine->InActivePart(index))
@@ -585,21 +616,29 @@ void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, Locati
 
 void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                        CEStringIntMap& map, std::int32_t level) {
-    uint64_t rebuilt = static_cast<uint64_t>(m_constructions.Count());
-    if (engine && engine->active_part >= 0) {
-        rebuilt = 0;
-        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-            rebuilt += engine->InActivePart(element) ? 1 : 0;
-    }
-    CountLayoutWork(kLayoutStepsPerRebuiltElement * rebuilt);
+    const std::vector<CFConstruction*>* listed = ActiveElements(engine);
+    CountLayoutWork(kLayoutStepsPerRebuiltElement *
+                    static_cast<uint64_t>(listed ? listed->size() : static_cast<std::size_t>(m_constructions.Count())));
     UpdateGeometryFromLocationEngine(nbi, engine, map);
     if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
-    if (engine && engine->active_part >= 0) {
-        // One part is searched: its elements alone are built, as they would be alone.
+    if (listed) {
+        // One part is searched: its elements alone are built, as they would be alone, with the
+        // values the program gives them.
         nbi.SetDegreeMode(m_degrees);
-        GiveProgramValues(nbi);
-        for (CFConstruction* element : InsertionOrder())
-            if (!element->IsDisabled() && engine->InActivePart(element)) element->AddToModelPhase(nbi, level);
+        if (!m_value_locations_placed) {
+            GiveProgramValues(nbi);
+        } else {
+            nbi.ForgetGivenVariableValues();
+            std::set<CEString> given;
+            for (CFConstruction* element : *listed) {
+                auto* value = dynamic_cast<CFConstructVariableValue*>(element);
+                if (!value || element->IsDisabled() || !given.insert(element->NameField()).second) continue;
+                nbi.GiveVariableValue(element->NameField(), value->m_value, value->m_range_given, value->m_low,
+                                      value->m_high);
+            }
+        }
+        for (CFConstruction* element : engine->part_built[static_cast<std::size_t>(engine->active_part)])
+            if (!element->IsDisabled()) element->AddToModelPhase(nbi, level);
         HoldGivenValues(nbi);
         engine->resolved_part = true;
     } else {
@@ -742,7 +781,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     double extent = 0.0;
     if (new_geometry || engine.FixedPointBounds(centre, extent)) engine.CreateNewGeometry(0.5 * m_scale);
     AddRulesToLocationEngine(nbi, &engine, map);
-    SetLocationParts(*this, m_constructions, nbi, engine, map);
+    SetLocationParts(*this, m_constructions, InsertionOrder(), nbi, engine, map);
     engine.FindValidGeometry(this, nbi, map, 2, 3);
     UpdateGeometryFromLocationEngine(nbi, &engine, map);
     // A search that re-solved the figure left the geometry engine as its phases built it: one

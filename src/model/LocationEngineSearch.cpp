@@ -27,10 +27,9 @@ const basic_geomobj* MovedTo(const LocationTransform& move, int index) {
 bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
     bool found = false;
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
-    for (std::size_t i = 0; i < objects.size() && i < fixed.size(); ++i) {
-        if (!fixed[i] || objects[i].kind() != 7 || IsFollowed(static_cast<int>(i)) ||
-            !InActivePart(static_cast<int>(i)))
-            continue;
+    ForActiveObjects([&](int index) {
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (i >= fixed.size() || !fixed[i] || objects[i].kind() != 7 || IsFollowed(index)) return;
         const s_point p = objects[i].as_point();
         const double x = p.x.AsDouble(), y = p.y.AsDouble();
         if (!found) {
@@ -43,7 +42,7 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
             min_y = std::min(min_y, y);
             max_y = std::max(max_y, y);
         }
-    }
+    });
     if (!found) return false;
     centre = s_point(SCReal(0.5 * (min_x + max_x)), SCReal(0.5 * (min_y + max_y)));
     extent = std::max(max_x - min_x, max_y - min_y);
@@ -392,8 +391,9 @@ void LocationEngine::CreateNewGeometry(double scale) {
     const double cx = has_fixed ? centre.x.AsDouble() : 0.0, cy = has_fixed ? centre.y.AsDouble() : 0.0;
     futile.clear();
     CFPointGenerator points;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if ((i < fixed.size() && fixed[i]) || !InActivePart(static_cast<int>(i))) continue;
+    ForActiveObjects([&](int index) {
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (i < fixed.size() && fixed[i]) return;
         basic_geomobj& value = objects[i];
         if (value.kind() == 7) {
             const s_point g = points.GeneratePoint();
@@ -410,7 +410,7 @@ void LocationEngine::CreateNewGeometry(double scale) {
             }
             value.set_line(s_line(a, b, SCReal(constant)));
         }
-    }
+    });
     OnChangedGeometry();
 }
 
@@ -514,7 +514,14 @@ bool LocationEngine::FindValidGeometryByParts(GeometryEngineNameBasedInterface& 
             }
     }
     std::vector<std::vector<int>> corners = std::move(polygon_corners);
-    auto corners_part = [&](const std::vector<int>& list) { return list.empty() ? -1 : part_at(list.front()); };
+    // The rules and polygons of each part, in their order.
+    std::vector<std::vector<std::size_t>> part_rules(static_cast<std::size_t>(parts)),
+        part_corners(static_cast<std::size_t>(parts));
+    for (std::size_t r = 0; r < all.size(); ++r)
+        if (rule_part[r] >= 0) part_rules[static_cast<std::size_t>(rule_part[r])].push_back(r);
+    for (std::size_t c = 0; c < corners.size(); ++c)
+        if (!corners[c].empty() && part_at(corners[c].front()) >= 0)
+            part_corners[static_cast<std::size_t>(part_at(corners[c].front()))].push_back(c);
     // Takes in the rules and polygons of part p, or with p -1 puts every rule back in its place.
     std::vector<std::size_t> taken;
     auto take = [&](int p) {
@@ -524,13 +531,11 @@ bool LocationEngine::FindValidGeometryByParts(GeometryEngineNameBasedInterface& 
         polygon_corners.clear();
         active_part = p;
         if (p >= 0) {
-            for (std::size_t r = 0; r < all.size(); ++r) {
-                if (rule_part[r] != p) continue;
+            for (std::size_t r : part_rules[static_cast<std::size_t>(p)]) {
                 taken.push_back(r);
                 rules.push_back(std::move(all[r]));
             }
-            for (const std::vector<int>& list : corners)
-                if (corners_part(list) == p) polygon_corners.push_back(list);
+            for (std::size_t c : part_corners[static_cast<std::size_t>(p)]) polygon_corners.push_back(corners[c]);
         } else {
             rules = std::move(all);
             polygon_corners = corners;
@@ -560,8 +565,9 @@ bool LocationEngine::FindValidGeometryByParts(GeometryEngineNameBasedInterface& 
         }
         if (distinct) {
             std::vector<int> points;
-            for (std::size_t i = 0; i < objects.size(); ++i)
-                if (part[i] == p && objects[i].kind() == 7) points.push_back(static_cast<int>(i));
+            ForActiveObjects([&](int i) {
+                if (objects[i].kind() == 7) points.push_back(i);
+            });
             AddRule(new DistinctPoints(std::move(points)));
         }
         phase = 0;
