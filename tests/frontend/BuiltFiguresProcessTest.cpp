@@ -27,6 +27,9 @@ struct Row {
     std::string program;
     // What the built figure must show, "" when it does; checked on the points of the drawing.
     std::function<std::string(const Points&)> check;
+    // Whether the row also runs with the fit; a figure too large for the fit to be brief runs
+    // with "nooptimize" alone.
+    bool fitted = true;
 };
 
 // The points of the model document, by name.
@@ -169,6 +172,8 @@ std::vector<Row> Rows() {
     // Among many copies each copy is built as it is alone.
     rows.push_back({"eight copies of a square held by constraints with a tangent from a point", SquareTangentCopies(8),
                     [](const Points& at) { return SquareTangentCopiesHold(at, 8); }});
+    rows.push_back({"32 copies of a square held by constraints with a tangent from a point", SquareTangentCopies(32),
+                    [](const Points& at) { return SquareTangentCopiesHold(at, 32); }, false});
     return rows;
 }
 
@@ -182,7 +187,8 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     const std::vector<Row> rows = Rows();
     std::vector<Run> plan;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
+        if (rows[r].fitted)
+            for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
         for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
     }
     std::vector<std::string> answers(plan.size());
