@@ -553,7 +553,12 @@ bool LocationEngine::FindValidGeometryByParts(GeometryEngineNameBasedInterface& 
             movable[static_cast<std::size_t>(part[i])] = 1;
     const int last_phase = last_resolve_level + plain_phases - first_resolve_level + 1;
     bool all_met = true;
-    for (int p = 0; p < parts && !OutOfTime(); ++p) {
+    for (int p = 0; p < parts; ++p) {
+        // A spent budget leaves the parts not yet searched where they stand, unmet.
+        if (OutOfTime()) {
+            all_met = false;
+            break;
+        }
         take(p);
         if (rules.empty()) continue;
         // A part with nothing to move is judged as it stands, as the last phase judges.
