@@ -157,6 +157,12 @@ std::vector<LocationRule*> LocationEngine::ViolatedRules() {
     return violated;
 }
 
+int LocationEngine::CountParts() const {
+    int parts = 0;
+    for (int p : part) parts = std::max(parts, p + 1);
+    return parts;
+}
+
 bool LocationEngine::HaveFixedObjects() const {
     for (bool f : fixed) {
         if (f) return true;
@@ -176,6 +182,8 @@ double LocationEngine::CloseLength() { return 1e-8 * figure_unit(); }
 double LocationEngine::CloseSweep() { return std::max(1e-8, CloseLength()); }
 
 double LocationEngine::IdenticalGeometryEnergy() const {
+    if (active_part >= 0 && active_part < static_cast<int>(part_members.size()))
+        return PartIdenticalEnergy(part_members[static_cast<std::size_t>(active_part)]);
     // Close values have the same kind and first slots less than CloseSweep apart: sorted by kind
     // and first slot, each object meets the run that follows it within that distance. Objects
     // whose first slot is not a finite number cannot be ordered and meet every other object.
@@ -217,6 +225,46 @@ double LocationEngine::IdenticalGeometryEnergy() const {
     for (int i : unordered) {
         for (int j = 0; j < n; ++j) {
             if (j == i || (is_unordered[j] && j < i)) continue;
+            pairs += objects[i].is_close(objects[j], length) ? 1.0 : 0.0;
+        }
+    }
+    return pairs;
+}
+
+double LocationEngine::PartIdenticalEnergy(const std::vector<int>& members) const {
+    // As the whole figure's count, over the part's objects alone.
+    auto comparable = [](int kind) {
+        return kind == kTypeCircle || kind == kTypePoint || kind == kTypeLine || kind == kTypeVector;
+    };
+    std::vector<int> order, unordered;
+    for (int i : members) {
+        if (!comparable(objects[i].kind())) continue;
+        const SCReal& slot = objects[i].slot(1);
+        if (slot.IsFinite() && std::isfinite(slot.AsDouble())) order.push_back(i);
+        else unordered.push_back(i);
+    }
+    auto first = [this](int i) { return objects[i].slot(1).AsDouble(); };
+    std::sort(order.begin(), order.end(), [&](int u, int v) {
+        if (objects[u].kind() != objects[v].kind()) return objects[u].kind() < objects[v].kind();
+        return first(u) < first(v) || (first(u) == first(v) && u < v);
+    });
+    const double sweep = CloseSweep(), length = CloseLength();
+    double pairs = 0.0;
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        const basic_geomobj& value = objects[order[u]];
+        for (std::size_t v = u + 1; v < order.size(); ++v) {
+            const basic_geomobj& other = objects[order[v]];
+            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < sweep)) break;
+            pairs += value.is_close(other, length) ? 1.0 : 0.0;
+        }
+    }
+    for (std::size_t u = 0; u < unordered.size(); ++u) {
+        const int i = unordered[u];
+        for (int j : members) {
+            const bool earlier_unordered =
+                std::find(unordered.begin(), unordered.begin() + static_cast<std::ptrdiff_t>(u), j) !=
+                unordered.begin() + static_cast<std::ptrdiff_t>(u);
+            if (j == i || earlier_unordered) continue;
             pairs += objects[i].is_close(objects[j], length) ? 1.0 : 0.0;
         }
     }
@@ -304,20 +352,34 @@ void LocationEngine::IndexRules() {
     if (m_indexed_rules == rules.size() && m_indexed_objects == objects.size()) return;
     m_indexed_rules = rules.size();
     m_indexed_objects = objects.size();
-    m_rules_of.assign(objects.size(), {});
-    m_trackers_of.assign(objects.size(), {});
+    // The lists of the objects the rules last named are emptied, so that a part's rules cost
+    // what they reach.
+    if (m_rules_of.size() != objects.size() || m_trackers_of.size() != objects.size()) {
+        m_rules_of.assign(objects.size(), {});
+        m_trackers_of.assign(objects.size(), {});
+    } else {
+        for (int index : m_indexed_objects_named) {
+            m_rules_of[index].clear();
+            m_trackers_of[index].clear();
+        }
+    }
+    m_indexed_objects_named.clear();
     m_nonlocal_rules.clear();
     for (std::size_t r = 0; r < rules.size(); ++r) {
         if (!rules[r]->Local()) {
             m_nonlocal_rules.push_back(r);
             rules[r]->TrackMoves();
             for (int index : rules[r]->Indexes()) {
-                if (index >= 0 && index < static_cast<int>(objects.size())) m_trackers_of[index].push_back(r);
+                if (index < 0 || index >= static_cast<int>(objects.size())) continue;
+                m_trackers_of[index].push_back(r);
+                m_indexed_objects_named.push_back(index);
             }
             continue;
         }
         for (int index : rules[r]->Indexes()) {
-            if (index >= 0 && index < static_cast<int>(objects.size())) m_rules_of[index].push_back(r);
+            if (index < 0 || index >= static_cast<int>(objects.size())) continue;
+            m_rules_of[index].push_back(r);
+            m_indexed_objects_named.push_back(index);
         }
     }
     m_local_energy.assign(rules.size(), 0.0);

@@ -16,6 +16,7 @@
 #include "model/LocationRule.h"
 #include "numeric/annealer.h"
 
+class CFConstruction;
 class CFModel;
 class GeometryEngineNameBasedInterface;
 class random_number_generator;
@@ -65,6 +66,8 @@ public:
     // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal
     // within 1e-8.
     double IdenticalGeometryEnergy() const;
+    // The same count over the objects at the indexes alone.
+    double PartIdenticalEnergy(const std::vector<int>& members) const;
     // A hundred-millionth of the figure's unit: the search takes two places closer than this
     // for one, at every size of figure.
     static double CloseLength();
@@ -102,6 +105,10 @@ public:
                            int last_level);
     bool FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
     bool FindValidGeometryAllPhases(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
+    // The search of the layout driver, one independent part at a time: each part's rules are
+    // searched, met or refused on their own, with a whole share of the re-solves and attempts,
+    // while the other parts stand where they are and its re-solves build that part alone.
+    bool FindValidGeometryByParts(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
     bool FindValidGeometryOneShot(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map);
     // The engine-only search; with resolve its steps re-solve the stored model.
     bool FindValidGeometry(bool resolve);
@@ -231,6 +238,39 @@ public:
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
     std::vector<std::unique_ptr<LocationRule>> rules;
 
+    // The independent parts of the figure, per object (-1 for none): objects that a rule, a
+    // construction or a constraint of the program reads together fall in one part, through
+    // fixed points too, so that no placement of one part changes what another must meet. With
+    // more than one part the layout driver's search takes them one at a time.
+    std::vector<int> part;
+    // The part of each named object of the model, for the objects the plan cannot make: where a
+    // part is searched only its own count. An unnamed object counts in every part.
+    std::map<std::wstring, int> part_of_name;
+    // Per part its objects in order, and the elements of the program it builds: those that name
+    // or read one of its objects, and those of no part (a mode, a style), in the order of
+    // insertion (part_built) and of the program (part_listed). A part's re-solves build its own
+    // elements alone, so that a part costs what it would alone and moves no other part.
+    std::vector<std::vector<int>> part_members;
+    std::vector<std::vector<CFConstruction*>> part_built, part_listed;
+    // Calls visit(index) for each object of the active part, or of the whole figure, in order.
+    template <class Visit>
+    void ForActiveObjects(Visit visit) const {
+        if (active_part >= 0 && active_part < static_cast<int>(part_members.size())) {
+            for (int index : part_members[static_cast<std::size_t>(active_part)]) visit(index);
+            return;
+        }
+        for (int index = 0; index < static_cast<int>(objects.size()); ++index) visit(index);
+    }
+    // Whether a re-solve built one part alone: the geometry then lacks the others.
+    bool resolved_part = false;
+    // The part the search works on, -1 for the whole figure. The objects of the other parts are
+    // neither placed afresh nor compared with its own, and none of their rules is judged.
+    int active_part = -1;
+    bool InActivePart(int index) const {
+        return active_part < 0 || (index >= 0 && index < static_cast<int>(part.size()) && part[index] == active_part);
+    }
+    int CountParts() const;
+
 private:
     double RuleEnergy(std::size_t r);
     // The rules of every object, rebuilt when rules or objects were added.
@@ -248,6 +288,7 @@ private:
     std::vector<char> m_local_known;
     std::vector<char> m_trial;
     std::vector<std::vector<std::size_t>> m_rules_of;
+    std::vector<int> m_indexed_objects_named; // the objects with a rule in m_rules_of or m_trackers_of
     std::vector<std::size_t> m_nonlocal_rules;
     // The local rules whose energy is not kept, and the rules a trial move reaches.
     std::vector<std::size_t> m_unknown_rules, m_trial_rules;

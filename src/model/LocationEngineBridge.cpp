@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
+#include <unordered_map>
 
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
@@ -133,6 +137,169 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
     for (int i = 0; i < n; ++i)
         if (ties(i) && size[static_cast<std::size_t>(find(i))] > 1) group[static_cast<std::size_t>(i)] = find(i);
     return group;
+}
+
+// Union-find over numbered nodes, the lower root standing for a set.
+class NodeSets {
+public:
+    int Add() {
+        m_parent.push_back(static_cast<int>(m_parent.size()));
+        return m_parent.back();
+    }
+    int Root(int i) {
+        while (m_parent[static_cast<std::size_t>(i)] != i)
+            i = m_parent[static_cast<std::size_t>(i)] =
+                m_parent[static_cast<std::size_t>(m_parent[static_cast<std::size_t>(i)])];
+        return i;
+    }
+    void Join(int a, int b) {
+        if (a < 0 || b < 0) return;
+        const int ra = Root(a), rb = Root(b);
+        if (ra != rb) m_parent[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
+    }
+
+private:
+    std::vector<int> m_parent;
+};
+
+// The parts of LocationEngine::part and LocationEngine::part_of_name: the engine's objects fall
+// together when a rule reads both, when a construction names both (through the ends of a segment
+// and the centre and point of a circle), or when the constraint graph joins them (an edge's two
+// ends, a segment's ends, a circle's point). Numbered from 0 in the order of the objects.
+void SetLocationParts(CFModel& model, CFConstructionList& constructions, const std::vector<CFConstruction*>& insertion,
+                      GeometryEngineNameBasedInterface& nbi, LocationEngine& engine, CEStringIntMap& map) {
+    const int n = static_cast<int>(engine.objects.size());
+    NodeSets sets;
+    for (int i = 0; i < n; ++i) sets.Add();
+    // Lookups only: the parts are numbered by the engine's objects, whatever the nodes' order.
+    std::unordered_map<gobject*, int> node_of_object;
+    std::map<std::wstring, int> node_of_name;
+    GeometryEngine* geometry = nbi.GetGeometryEngine();
+    auto object_node = [&](gobject* g) {
+        if (!g) return -1;
+        const auto [at, added] = node_of_object.emplace(g, 0);
+        if (added) at->second = sets.Add();
+        return at->second;
+    };
+    auto name_node = [&](const CEString& name) {
+        if (name.empty()) return -1;
+        const auto [at, added] = node_of_name.emplace(static_cast<const std::wstring&>(name), 0);
+        if (!added) return at->second;
+        at->second = sets.Add();
+        if (const int index = map.lookup(name); index >= 0 && index < n) sets.Join(at->second, index);
+        if (geometry) {
+            SCGObject object = geometry->LookupObject(name);
+            if (object.get()) sets.Join(at->second, object_node(object.get()));
+        }
+        return at->second;
+    };
+    for (int i = 0; i < n; ++i) name_node(map.name(i));
+    if (geometry) {
+        gob_list_iterator it(geometry->ConstraintEngine().members());
+        while (gobject* g = it.next()) {
+            const int node = object_node(g);
+            if (auto* e = dynamic_cast<edge*>(g)) {
+                sets.Join(node, object_node(e->first()));
+                sets.Join(node, object_node(e->second()));
+            } else if (auto* segment = dynamic_cast<gsegment*>(g)) {
+                sets.Join(node, object_node(segment->point1()));
+                sets.Join(node, object_node(segment->point2()));
+            } else if (g->type() == kCircleGeometryType) {
+                sets.Join(node, object_node(As<gcircle>(g)->through_point()));
+            }
+        }
+    }
+    auto join_name = [&](int node, const CEString& name) {
+        sets.Join(node, name_node(name));
+        CEString a, b;
+        if (model.GeneratesSegment(name, a, b) || model.GeneratesCircle(name, a, b)) {
+            sets.Join(node, name_node(a));
+            sets.Join(node, name_node(b));
+        }
+    };
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        const int node = name_node(element->NameField());
+        if (node < 0) continue;
+        join_name(node, element->Name());
+        for (const CEString& name : element->ReferencedObjects()) join_name(node, name);
+    }
+    for (const auto& rule : engine.Rules()) {
+        if (dynamic_cast<DistinctPoints*>(rule.get())) continue;
+        const std::vector<int>& ix = rule->Indexes();
+        for (std::size_t k = 1; k < ix.size(); ++k)
+            if (ix[0] >= 0 && ix[0] < n && ix[k] >= 0 && ix[k] < n) sets.Join(ix[0], ix[k]);
+    }
+    std::map<int, int> part_of_root;
+    engine.part.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const auto at = part_of_root.emplace(sets.Root(i), static_cast<int>(part_of_root.size())).first;
+        engine.part[static_cast<std::size_t>(i)] = at->second;
+    }
+    engine.part_of_name.clear();
+    auto name_part = [&](const std::wstring& name, int node) {
+        const auto at = part_of_root.find(sets.Root(node));
+        if (at != part_of_root.end()) engine.part_of_name.emplace(name, at->second);
+    };
+    for (const auto& [name, node] : node_of_name) name_part(name, node);
+    const std::size_t parts = part_of_root.size();
+    engine.part_members.assign(parts, {});
+    for (int i = 0; i < n; ++i)
+        engine.part_members[static_cast<std::size_t>(engine.part[static_cast<std::size_t>(i)])].push_back(i);
+    // Each element by the part of its name, or else of the first object it reads that has one.
+    auto element_part = [&engine](CFConstruction* element) {
+        auto known = [&engine](const CEString& name) {
+            return name.empty() ? engine.part_of_name.end()
+                                : engine.part_of_name.find(static_cast<const std::wstring&>(name));
+        };
+        auto at = known(element->NameField());
+        if (at == engine.part_of_name.end())
+            for (const CEString& name : element->ReferencedObjects())
+                if ((at = known(name)) != engine.part_of_name.end()) break;
+        return at == engine.part_of_name.end() ? -1 : at->second;
+    };
+    auto file = [&element_part](std::vector<std::vector<CFConstruction*>>& lists, CFConstruction* element) {
+        const int p = element_part(element);
+        if (p >= 0) lists[static_cast<std::size_t>(p)].push_back(element);
+        else
+            for (auto& list : lists) list.push_back(element);
+    };
+    engine.part_built.assign(parts, {});
+    engine.part_listed.assign(parts, {});
+    for (CFConstruction* element : insertion) file(engine.part_built, element);
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        file(engine.part_listed, element);
+    if (geometry) {
+        gob_list_iterator it(geometry->ConstraintEngine().members());
+        while (gobject* g = it.next()) {
+            const CEString name = g->get_name().AsString();
+            if (!name.empty()) name_part(static_cast<const std::wstring&>(name), object_node(g));
+        }
+    }
+}
+
+// The elements of the program in the active part, in the program's order; null where the whole
+// figure is searched.
+const std::vector<CFConstruction*>* ActiveElements(const LocationEngine* engine) {
+    if (!engine || engine->active_part < 0 || engine->active_part >= static_cast<int>(engine->part_listed.size()))
+        return nullptr;
+    return &engine->part_listed[static_cast<std::size_t>(engine->active_part)];
+}
+
+// The objects the plan could not make in the active part, or in the whole figure where no part
+// is active; an object of no known part counts in every one.
+int UnmadeObjects(GeometryEngine& geometry, const LocationEngine& engine) {
+    const int missing = static_cast<int>(geometry.ConstraintEngine().missing_outputs());
+    if (engine.active_part < 0 || missing == 0) return missing;
+    int count = 0;
+    gob_list_iterator it(geometry.ConstraintEngine().members());
+    while (gobject* g = it.next()) {
+        if (!g->is_vertex() || g->exists()) continue;
+        const CEString name = g->get_name().AsString();
+        const auto at = engine.part_of_name.find(static_cast<const std::wstring&>(name));
+        if (name.empty() || at == engine.part_of_name.end() || at->second == engine.active_part) ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -418,16 +585,25 @@ std::vector<std::vector<CEString>> CFModel::LocationRuleNames(GeometryEngineName
 
 void CFModel::UpdateGeometryFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                                CEStringIntMap& map) {
+    if (const std::vector<CFConstruction*>* listed = ActiveElements(engine)) {
+        for (CFConstruction* element : *listed) element->UpdateFromLocationEngine(nbi, engine, map);
+        return;
+    }
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->UpdateFromLocationEngine(nbi, engine, map);
 }
 
 void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& map) {
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-        element->UpdateLocationEngine(nbi, engine, map);
+    if (const std::vector<CFConstruction*>* listed = ActiveElements(engine)) {
+        for (CFConstruction* element : *listed) element->UpdateLocationEngine(nbi, engine, map);
+    } else {
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+            element->UpdateLocationEngine(nbi, engine, map);
+    }
     if (engine) {
         for (auto const& [name, index] : engine->followed) {
-            if (index < 0 || index >= static_cast<int>(engine->objects.size())) continue;
+            if (index < 0 || index >= static_cast<int>(engine->objects.size()) || !engine->InActivePart(index))
+                continue;
             if (engine->objects[index].kind() != 8) {
                 engine->objects[index].set_point(GetCoordinates(nbi, name));
                 continue;
@@ -442,10 +618,34 @@ void CFModel::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, Locati
 
 void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                        CEStringIntMap& map, std::int32_t level) {
-    CountLayoutWork(kLayoutStepsPerRebuiltElement * static_cast<uint64_t>(m_constructions.Count()));
+    const std::vector<CFConstruction*>* listed = ActiveElements(engine);
+    CountLayoutWork(kLayoutStepsPerRebuiltElement *
+                    static_cast<uint64_t>(listed ? listed->size() : static_cast<std::size_t>(m_constructions.Count())));
     UpdateGeometryFromLocationEngine(nbi, engine, map);
     if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
-    CreateNameBasedModelPhase(nbi, level);
+    if (listed) {
+        // One part is searched: its elements alone are built, as they would be alone, with the
+        // values the program gives them.
+        nbi.SetDegreeMode(m_degrees);
+        if (!m_value_locations_placed) {
+            GiveProgramValues(nbi);
+        } else {
+            nbi.ForgetGivenVariableValues();
+            std::set<CEString> given;
+            for (CFConstruction* element : *listed) {
+                auto* value = dynamic_cast<CFConstructVariableValue*>(element);
+                if (!value || element->IsDisabled() || !given.insert(element->NameField()).second) continue;
+                nbi.GiveVariableValue(element->NameField(), value->m_value, value->m_range_given, value->m_low,
+                                      value->m_high);
+            }
+        }
+        for (CFConstruction* element : engine->part_built[static_cast<std::size_t>(engine->active_part)])
+            if (!element->IsDisabled()) element->AddToModelPhase(nbi, level);
+        HoldGivenValues(nbi);
+        engine->resolved_part = true;
+    } else {
+        CreateNameBasedModelPhase(nbi, level);
+    }
     if (engine) {
         engine->resolved_level = level;
         ++engine->resolve_steps;
@@ -461,7 +661,7 @@ void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
     UpdateLocationEngine(nbi, engine, map);
     if (engine) {
         GeometryEngine* geometry = nbi.GetGeometryEngine();
-        engine->unmade = geometry ? static_cast<int>(geometry->ConstraintEngine().missing_outputs()) : 0;
+        engine->unmade = geometry ? UnmadeObjects(*geometry, *engine) : 0;
     }
 }
 
@@ -610,6 +810,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     double extent = 0.0;
     if (new_geometry || engine.FixedPointBounds(centre, extent)) engine.CreateNewGeometry(0.5 * m_scale);
     AddRulesToLocationEngine(nbi, &engine, map);
+    SetLocationParts(*this, m_constructions, InsertionOrder(), nbi, engine, map);
     engine.FindValidGeometry(this, nbi, map, 2, 3);
     UpdateGeometryFromLocationEngine(nbi, &engine, map);
     // A search that re-solved the figure left the geometry engine as its phases built it: one
@@ -617,7 +818,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // the plan cannot construct, which would then be neither met nor judged. The whole model
     // goes in again.
     const bool held = !m_held_constraints.empty();
-    if (engine.resolved_level > 0 && (engine.resolved_level < kWholeModelPhase || held)) {
+    if (engine.resolved_level > 0 && (engine.resolved_level < kWholeModelPhase || held || engine.resolved_part)) {
         if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
         CreateNameBasedModelPhase(nbi, kWholeModelPhase, true);
     }

@@ -59,24 +59,30 @@ bool LocationEngine::KeepIdentical() {
     if (m_identical_kept && m_identical_values.size() == objects.size()) return true;
     m_identical_kept = false;
     m_identical_cells.clear();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (!Comparable(objects[i].kind())) continue;
+    bool placed = true;
+    ForActiveObjects([&](int i) {
         std::pair<int, long long> key;
-        if (!CellOf(objects[i], key)) {
-            m_identical_cells.clear();
-            return false;
-        }
-        m_identical_cells[key].push_back(static_cast<int>(i));
+        if (!placed || !Comparable(objects[i].kind())) return;
+        if (!CellOf(objects[i], key)) placed = false;
+        else m_identical_cells[key].push_back(i);
+    });
+    if (!placed) {
+        m_identical_cells.clear();
+        return false;
     }
-    m_identical_values = objects;
+    // Only the active part's values are read: the others are copied once.
+    if (m_identical_values.size() != objects.size()) m_identical_values = objects;
+    else ForActiveObjects([this](int i) { m_identical_values[i] = objects[i]; });
     m_identical_count = IdenticalGeometryEnergy();
-    m_in_move.assign(objects.size(), 0);
+    if (m_in_move.size() != objects.size()) m_in_move.assign(objects.size(), 0);
     m_identical_kept = true;
     return true;
 }
 
 bool LocationEngine::IdenticalCountWith(const std::vector<int>& moved, double& count) {
     if (!m_identical_kept || m_identical_values.size() != objects.size()) return false;
+    // The kept count is of the active part's objects alone: a move beyond it is counted afresh.
+    if (!std::all_of(moved.begin(), moved.end(), [this](int i) { return InActivePart(i); })) return false;
     count = m_identical_count;
     for (int i : moved) m_in_move[i] = 1;
     bool placed = true;

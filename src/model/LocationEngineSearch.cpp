@@ -27,8 +27,9 @@ const basic_geomobj* MovedTo(const LocationTransform& move, int index) {
 bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
     bool found = false;
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
-    for (std::size_t i = 0; i < objects.size() && i < fixed.size(); ++i) {
-        if (!fixed[i] || objects[i].kind() != 7 || IsFollowed(static_cast<int>(i))) continue;
+    ForActiveObjects([&](int index) {
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (i >= fixed.size() || !fixed[i] || objects[i].kind() != 7 || IsFollowed(index)) return;
         const s_point p = objects[i].as_point();
         const double x = p.x.AsDouble(), y = p.y.AsDouble();
         if (!found) {
@@ -41,7 +42,7 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
             min_y = std::min(min_y, y);
             max_y = std::max(max_y, y);
         }
-    }
+    });
     if (!found) return false;
     centre = s_point(SCReal(0.5 * (min_x + max_x)), SCReal(0.5 * (min_y + max_y)));
     extent = std::max(max_x - min_x, max_y - min_y);
@@ -390,8 +391,9 @@ void LocationEngine::CreateNewGeometry(double scale) {
     const double cx = has_fixed ? centre.x.AsDouble() : 0.0, cy = has_fixed ? centre.y.AsDouble() : 0.0;
     futile.clear();
     CFPointGenerator points;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i < fixed.size() && fixed[i]) continue;
+    ForActiveObjects([&](int index) {
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (i < fixed.size() && fixed[i]) return;
         basic_geomobj& value = objects[i];
         if (value.kind() == 7) {
             const s_point g = points.GeneratePoint();
@@ -408,7 +410,7 @@ void LocationEngine::CreateNewGeometry(double scale) {
             }
             value.set_line(s_line(a, b, SCReal(constant)));
         }
-    }
+    });
     OnChangedGeometry();
 }
 
@@ -487,7 +489,102 @@ bool LocationEngine::FindValidGeometry(CFModel* model_value, GeometryEngineNameB
     resolve_with_model = true;
     first_resolve_level = first_level;
     last_resolve_level = last_level;
+    if (CountParts() > 1) return FindValidGeometryByParts(nbi, map);
     return FindValidGeometry(nbi, map);
+}
+
+bool LocationEngine::FindValidGeometryByParts(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {
+    const int parts = CountParts();
+    auto part_at = [this](int index) { return index >= 0 && index < static_cast<int>(part.size()) ? part[index] : -1; };
+    // Each rule by the part of its objects; the rule that keeps every point apart from every
+    // other is made again for each part over that part's points.
+    std::vector<std::unique_ptr<LocationRule>> all = std::move(rules);
+    std::vector<int> rule_part(all.size(), -1);
+    bool distinct = false;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        if (dynamic_cast<DistinctPoints*>(all[r].get())) {
+            distinct = true;
+            rule_part[r] = -2;
+            continue;
+        }
+        for (int index : all[r]->Indexes())
+            if (part_at(index) >= 0) {
+                rule_part[r] = part_at(index);
+                break;
+            }
+    }
+    std::vector<std::vector<int>> corners = std::move(polygon_corners);
+    // The rules and polygons of each part, in their order.
+    std::vector<std::vector<std::size_t>> part_rules(static_cast<std::size_t>(parts)),
+        part_corners(static_cast<std::size_t>(parts));
+    for (std::size_t r = 0; r < all.size(); ++r)
+        if (rule_part[r] >= 0) part_rules[static_cast<std::size_t>(rule_part[r])].push_back(r);
+    for (std::size_t c = 0; c < corners.size(); ++c)
+        if (!corners[c].empty() && part_at(corners[c].front()) >= 0)
+            part_corners[static_cast<std::size_t>(part_at(corners[c].front()))].push_back(c);
+    // Takes in the rules and polygons of part p, or with p -1 puts every rule back in its place.
+    std::vector<std::size_t> taken;
+    auto take = [&](int p) {
+        for (std::size_t k = 0; k < taken.size(); ++k) all[taken[k]] = std::move(rules[k]);
+        taken.clear();
+        rules.clear();
+        polygon_corners.clear();
+        active_part = p;
+        if (p >= 0) {
+            for (std::size_t r : part_rules[static_cast<std::size_t>(p)]) {
+                taken.push_back(r);
+                rules.push_back(std::move(all[r]));
+            }
+            for (std::size_t c : part_corners[static_cast<std::size_t>(p)]) polygon_corners.push_back(corners[c]);
+        } else {
+            rules = std::move(all);
+            polygon_corners = corners;
+        }
+        m_indexed_rules = static_cast<std::size_t>(-1);
+        m_identical_kept = false;
+        m_draws.clear();
+        futile.clear();
+        NewVersion();
+        atomic_rules = CountAtomicRules();
+    };
+    std::vector<char> movable(static_cast<std::size_t>(parts), 0);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (part_at(static_cast<int>(i)) >= 0 && PlacesItself(static_cast<int>(i)))
+            movable[static_cast<std::size_t>(part[i])] = 1;
+    const int last_phase = last_resolve_level + plain_phases - first_resolve_level + 1;
+    bool all_met = true;
+    for (int p = 0; p < parts; ++p) {
+        // A spent budget leaves the parts not yet searched where they stand, unmet.
+        if (OutOfTime()) {
+            all_met = false;
+            break;
+        }
+        take(p);
+        if (rules.empty()) continue;
+        // A part with nothing to move is judged as it stands, as the last phase judges.
+        if (!movable[static_cast<std::size_t>(p)]) {
+            phase = last_phase;
+            if (!pins_used) SetRuleExactFlags(true);
+            all_met = all_met && !HasViolatedRule() && !FoldedPolygon();
+            continue;
+        }
+        if (distinct) {
+            std::vector<int> points;
+            ForActiveObjects([&](int i) {
+                if (objects[i].kind() == 7) points.push_back(i);
+            });
+            AddRule(new DistinctPoints(std::move(points)));
+        }
+        phase = 0;
+        resolve_steps = 0;
+        pinned_level = -1;
+        all_met = FindValidGeometry(nbi, map) && all_met;
+        if (distinct) rules.pop_back();
+    }
+    take(-1);
+    phase = last_phase;
+    OnChangedGeometry();
+    return all_met;
 }
 
 bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map) {

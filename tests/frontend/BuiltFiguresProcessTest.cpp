@@ -27,6 +27,9 @@ struct Row {
     std::string program;
     // What the built figure must show, "" when it does; checked on the points of the drawing.
     std::function<std::string(const Points&)> check;
+    // Whether the row also runs with the fit; a figure too large for the fit to be brief runs
+    // with "nooptimize" alone.
+    bool fitted = true;
 };
 
 // The points of the model document, by name.
@@ -61,6 +64,50 @@ std::string AtOneOf(const Points& points, const std::string& name,
         if (last.empty()) return "";
     }
     return last;
+}
+
+// Copies of a square held by constraints alone, each with a point at a given distance and
+// direction from a corner and a tangent through it to a circle about another corner, each copy on
+// its own names.
+std::string SquareTangentCopies(int copies) {
+    std::string program = "anglemode degrees\n";
+    for (int k = 1; k <= copies; ++k) {
+        const std::string s = "_" + std::to_string(k);
+        const std::string a = "A" + s, b = "B" + s, c = "C" + s, d = "D" + s, e = "E" + s;
+        program += "polygon " + a + " " + b + " " + c + " " + d + "\ndistance " + a + " " + b + " s" + s +
+                   "\ncongruent " + a + b + " " + b + c + "\nperpendicular " + a + b + " " + b + c + "\ncongruent " +
+                   a + b + " " + c + d + "\nangle " + b + " " + c + " " + d + " 90\nslope " + a + b + " 0\npoint " + e +
+                   "\ndistance " + a + " " + e + " 3\ndirection " + a + e + " 30\nline n" + s + "\nincident n" + s +
+                   " " + e + "\nparallel n" + s + " " + c + d + "\ncircle k" + s + " " + c + "\nradius k" + s +
+                   " 2\nline t" + s + "\nincident " + e + " t" + s + "\ntangent t" + s + " k" + s + "\n";
+    }
+    return program;
+}
+
+// "" when every copy of SquareTangentCopies stands as it must: a square on a level side, the
+// point 3 from its corner at 30 degrees, outside the circle of radius 2 its tangent touches.
+std::string SquareTangentCopiesHold(const Points& at, int copies) {
+    for (int k = 1; k <= copies; ++k) {
+        const std::string s = "_" + std::to_string(k);
+        for (const char* base : {"A", "B", "C", "D", "E"})
+            if (!at.count(base + s)) return base + s + " missing";
+        const auto &a = at.at("A" + s), &b = at.at("B" + s), &c = at.at("C" + s), &d = at.at("D" + s),
+                   &e = at.at("E" + s);
+        auto length = [](const std::pair<double, double>& p, const std::pair<double, double>& q) {
+            return std::hypot(q.first - p.first, q.second - p.second);
+        };
+        const double side = length(a, b);
+        const bool square = side > 1e-6 && std::fabs(a.second - b.second) <= 1e-6 &&
+                            std::fabs(length(b, c) - side) <= 1e-6 && std::fabs(length(c, d) - side) <= 1e-6 &&
+                            std::fabs(Turn(b, a, c)) > side * side * (1 - 1e-6) &&
+                            std::fabs(length(a, c) - side * std::sqrt(2.0)) <= 1e-6 &&
+                            std::fabs(length(b, d) - side * std::sqrt(2.0)) <= 1e-6;
+        if (!square) return "A" + s + " B" + s + " C" + s + " D" + s + " is no level square";
+        if (const std::string off = At(at, "E" + s, a.first + 1.5 * std::sqrt(3.0), a.second + 1.5); !off.empty())
+            return off;
+        if (!(length(c, e) >= 2 - 1e-6)) return "E" + s + " inside the circle about C" + s;
+    }
+    return "";
 }
 
 std::vector<Row> Rows() {
@@ -157,6 +204,11 @@ std::vector<Row> Rows() {
                         const std::string p = At(at, "P", -std::sqrt(2.0), -std::sqrt(2.0));
                         return p.empty() ? At(at, "Q", -0.2 + 2 / std::sqrt(5.0), 0.4 + 1 / std::sqrt(5.0)) : p;
                     }});
+    // Among many copies each copy is built as it is alone.
+    rows.push_back({"eight copies of a square held by constraints with a tangent from a point", SquareTangentCopies(8),
+                    [](const Points& at) { return SquareTangentCopiesHold(at, 8); }});
+    rows.push_back({"32 copies of a square held by constraints with a tangent from a point", SquareTangentCopies(32),
+                    [](const Points& at) { return SquareTangentCopiesHold(at, 32); }, false});
     return rows;
 }
 
@@ -170,7 +222,8 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     const std::vector<Row> rows = Rows();
     std::vector<Run> plan;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
+        if (rows[r].fitted)
+            for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
         for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
     }
     std::vector<std::string> answers(plan.size());
