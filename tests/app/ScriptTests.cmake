@@ -47,9 +47,10 @@ if(NODE_EXECUTABLE)
                    ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.LoadPagesChromium PROPERTIES TIMEOUT 1800 COST 500)
   # Every simulation's page motion, run by the page's own loop on Go, against its drawing's
-  # frames at seeds 1 to 10.
+  # frames at seeds 1 to 10, the examples' simulations among them.
   add_test(NAME app.MotionPagesChromium
-           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/motion_chromium.js $<TARGET_FILE:lumbra>)
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/motion_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.MotionPagesChromium PROPERTIES TIMEOUT 900)
   # Variables named like other variables' controls keep controls of their own.
   add_test(NAME app.ControlIdsChromium
