@@ -1535,6 +1535,78 @@ function qzAuditDirection(ax, ay, bx, by, asked, ratio) {
     return Math.abs((dx * wy - dy * wx) / n) <= ratio && dx * wx + dy * wy >= 0;
 }
 
+// The circle has the asked radius (a negative radius is met by no figure); the page draws a
+// circle of its radius's size.
+function qzAuditRadius(r, asked, length) {
+    return asked >= -length && Math.abs(Math.abs(r) - asked) <= length;
+}
+
+// The shapes the incidence and tangency measures take: [0, x, y] a point, [1, a, b, c] the line
+// a x + b y + c = 0, [2, x, y, r] a circle, [3, A, B, C, D, E, F] the conic
+// A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0.
+function qzAuditLineThrough(x0, y0, x1, y1) {
+    var a = y0 - y1, b = x1 - x0;
+    return [1, a, b, -(a * x0 + b * y0)];
+}
+
+// A line's unit normal and constant, or null for a line of no direction.
+function qzAuditUnitLine(s) {
+    var n = Math.hypot(s[1], s[2]);
+    if (!(n > 0) || !isFinite(n)) return null;
+    return [s[1] / n, s[2] / n, s[3] / n];
+}
+
+// The distance of the point (x, y) from the shape; NaN where it has none.
+function qzAuditGap(x, y, s) {
+    if (s[0] === 0) return Math.hypot(x - s[1], y - s[2]);
+    if (s[0] === 1) {
+        var l = qzAuditUnitLine(s);
+        return l ? Math.abs(l[0] * x + l[1] * y + l[2]) : NaN;
+    }
+    if (s[0] === 2) return Math.abs(Math.hypot(x - s[1], y - s[2]) - Math.abs(s[3]));
+    if (s[0] === 3) {
+        // The conic's value over its gradient's length: to first order the distance.
+        var value = s[1] * x * x + s[2] * y * y + 2 * s[3] * x * y + 2 * s[4] * x + 2 * s[5] * y + s[6];
+        var gx = 2 * (s[1] * x + s[3] * y + s[4]), gy = 2 * (s[2] * y + s[3] * x + s[5]);
+        var g = Math.hypot(gx, gy);
+        return g > 0 ? Math.abs(value) / g : (value === 0 ? 0 : NaN);
+    }
+    return NaN;
+}
+
+// One shape on the other: a point on anything, a line on a line, a circle on a circle; a pair
+// the audit does not measure holds.
+function qzAuditIncident(s, t, length, ratio) {
+    if (s[0] === 0) return qzAuditGap(s[1], s[2], t) <= length;
+    if (t[0] === 0) return qzAuditGap(t[1], t[2], s) <= length;
+    if (s[0] === 1 && t[0] === 1) {
+        var l = qzAuditUnitLine(s), m = qzAuditUnitLine(t);
+        if (!l || !m) return false;
+        var same = l[0] * m[0] + l[1] * m[1] > 0 ? 1 : -1;
+        return Math.abs(l[0] * m[1] - l[1] * m[0]) <= ratio && Math.abs(l[2] - same * m[2]) <= length;
+    }
+    if (s[0] === 2 && t[0] === 2)
+        return Math.hypot(s[1] - t[1], s[2] - t[2]) <= length && Math.abs(Math.abs(s[3]) - Math.abs(t[3])) <= length;
+    return true;
+}
+
+// The shapes touch: two circles apart by the sum or the difference of their radii (not one on
+// the other), a line at the radius from a circle's centre; a pair the audit does not measure
+// on the page (a line and a conic) holds.
+function qzAuditTangent(s, t, length, ratio) {
+    if (s[0] === 2 && t[0] === 2) {
+        var apart = Math.hypot(s[1] - t[1], s[2] - t[2]), r = Math.abs(s[3]), q = Math.abs(t[3]);
+        if (apart <= length && Math.abs(r - q) <= length) return false;
+        return Math.abs(apart - (r + q)) <= length || Math.abs(apart - Math.abs(r - q)) <= length;
+    }
+    var line = s[0] === 1 ? s : t, circle = s[0] === 1 ? t : s;
+    if (line[0] === 1 && circle[0] === 2) {
+        var l = qzAuditUnitLine(line);
+        return !!l && Math.abs(Math.abs(l[0] * circle[1] + l[1] * circle[2] + l[2]) - Math.abs(circle[3])) <= length;
+    }
+    return true;
+}
+
 // The relations that held on the figure as loaded, by their places in qzFigureRelations.
 var qzRelationsAtLoad = null;
 

@@ -16,6 +16,7 @@ const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_pag
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra] = process.argv.slice(2);
+const only = process.env.LUMBRA_SLIDERS_ONLY;
 const seedsOf = (index) => sampledSeeds(index, 2);
 
 // A program whose figure the value determines is compared point by point with the solver's
@@ -29,6 +30,12 @@ const PROGRAMS = [
     {name: "a quadrilateral whose side grows past what its opening angles allow", variable: "s",
      program: "value s 2 1 4\npoint A\npoint B\npoint C\npoint D\ndistance A B 1.5\ndistance B C s\n" +
               "distance C D 2.5\ndistance D A 1.2\npolygon A B C D\n"},
+    // A program whose relations are not distance lines says how they hold on its labelled points
+    // and its circles.
+    {name: "a circle's radius slider below 0", variable: "r", labels: ["O"],
+     holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9 &&
+                              Math.hypot(circles[0][0] - p.O[0], circles[0][1] - p.O[1]) <= 1e-9,
+     program: "value r 1 -2.1 1.9\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
 ];
 
 function lumbraRun(args, program) {
@@ -68,8 +75,9 @@ async function run(CDP, port) {
     const counts = {steps: 0, built: 0, refused: 0};
     try {
         for (const [index, p] of PROGRAMS.entries()) {
+            if (only && !p.name.includes(only)) continue;
             const distances = [...p.program.matchAll(/^distance (\w+) (\w+) (\S+)$/gm)].map((m) => m.slice(1));
-            const labels = p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
+            const labels = p.labels ? p.labels : p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
                                   : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
             for (const seed of seedsOf(index)) {
                 const what = `${p.name} at seed ${seed}`;
@@ -78,6 +86,7 @@ async function run(CDP, port) {
                 const points = {};
                 for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
                     points[m[2]] = m[1];
+                const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
                 const file = path.join(dir, "page.html");
                 fs.writeFileSync(file, answer.app);
                 errors = [];
@@ -100,7 +109,8 @@ async function run(CDP, port) {
                     if (e.target.id === ${JSON.stringify(id)}) qzAsked.push(Number(e.target.value)); }, true); 0`);
                 const read = `({value: qzAsked.length ? qzAsked[qzAsked.length - 1] : NaN,
                     slider: Number(document.getElementById(${JSON.stringify(id)}).value), v: ${p.variable},
-                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`;
+                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}},
+                    circles: [${circles.map((c) => `[${c}X, ${c}Y, ${c}R]`).join(", ")}]})`;
                 let previous = await js(read);
                 const steps = typeof previous.value === "number" && !Number.isNaN(previous.value) ? [{asked: previous.value, ...previous}] : [];
                 for (const [key, end] of [[UP, max], [DOWN, min]]) {
@@ -125,7 +135,7 @@ async function run(CDP, port) {
                     const xs = Object.values(s.points).flatMap((q) => q);
                     const size = Math.max(1, ...xs.map(Math.abs));
                     const figure = builds && p.same ? readXml(solved[k].xml) : null;
-                    const held = figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
+                    const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
                         s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
                         const [pa, pb] = [s.points[a], s.points[b]];
