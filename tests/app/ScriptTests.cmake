@@ -56,9 +56,11 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.ControlIdsChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/ids_chromium.js $<TARGET_FILE:lumbra>)
   set_tests_properties(app.ControlIdsChromium PROPERTIES TIMEOUT 600)
-  # Sliders swept by their keys over their ranges against the solver's own runs.
+  # Sliders swept by their keys over their ranges against the solver's own runs, every slider of
+  # the examples among them.
   add_test(NAME app.SliderSweepsChromium
-           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>)
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.SliderSweepsChromium PROPERTIES TIMEOUT 600)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
