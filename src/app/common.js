@@ -596,12 +596,55 @@ function qzSetDefaultWorld(wrld) {
     wrld.started = true;
 }
 
+// The opening view, framed at load: what a refit may frame is bounded by it.
+var qzOpeningWorld = null;
+
+// The box a refit may frame: the box of the opening view and every handle, grown on every side
+// by one and a half times its larger side. A circle about a handle through another point fits
+// in it; a curve that grows far beyond the points as they are dragged (the circumcircle of a
+// triangle near a line) is framed only that far, so that the handles stay apart and pickable. A
+// handle dragged out of the view is always framed. Null before the opening view is set.
+function qzViewLimit() {
+    var o = qzOpeningWorld;
+    if (!o) return null;
+    var box = new BoundingBox();
+    box.extend(o.xmin, o.ymin);
+    box.extend(o.xmax, o.ymax);
+    if (typeof dragHandlesList !== "undefined" && dragHandlesList)
+        for (var i = 0; i < dragHandlesList.length; i++)
+            if (dragHandlesList[i]) box.extend(dragHandlesList[i].x, dragHandlesList[i].y);
+    var grow = 1.5 * Math.max(box.xmax - box.xmin, box.ymax - box.ymin);
+    box.xmin -= grow;
+    box.xmax += grow;
+    box.ymin -= grow;
+    box.ymax += grow;
+    return box;
+}
+
+// The figure's box as a view frames it: clipped to the limit of qzViewLimit.
+function qzFramedBounds(wrld) {
+    setMinBounds(wrld);
+    var limit = qzViewLimit();
+    if (!wrld.started || !limit) return;
+    wrld.xmin = Math.max(wrld.xmin, limit.xmin);
+    wrld.xmax = Math.min(wrld.xmax, limit.xmax);
+    wrld.ymin = Math.max(wrld.ymin, limit.ymin);
+    wrld.ymax = Math.min(wrld.ymax, limit.ymax);
+    // A figure wholly beyond the limit (nothing of it near a handle) frames the limit.
+    if (!(wrld.xmin <= wrld.xmax) || !(wrld.ymin <= wrld.ymax)) {
+        wrld.xmin = limit.xmin;
+        wrld.xmax = limit.xmax;
+        wrld.ymin = limit.ymin;
+        wrld.ymax = limit.ymax;
+    }
+}
+
 function resetBounds(wrld, scrn, TranMat, InvTranMat) {
     // Both flags go, so that a line no longer in the figure stops widening the box.
     wrld.started = false;
     wrld.iLinesStarted = false;
     if (!FIXED_BOUNDS || firstTimeIn) {
-        setMinBounds(wrld);
+        qzFramedBounds(wrld);
         if (!wrld.started) {
             qzSetDefaultWorld(wrld);
         } else {
@@ -609,6 +652,8 @@ function resetBounds(wrld, scrn, TranMat, InvTranMat) {
             if (!FIXED_BOUNDS) setMargin(wrld, 0.2);
         }
         firstTimeIn = 0;
+        qzViewByReader = false;
+        if (!qzOpeningWorld) qzOpeningWorld = {xmin: wrld.xmin, xmax: wrld.xmax, ymin: wrld.ymin, ymax: wrld.ymax};
     }
     if (FIXED_ASPECT_RATIO) correctAspectRatio(wrld, scrn);
     setMatrices(wrld, scrn, TranMat, InvTranMat);
@@ -1738,9 +1783,13 @@ function onTime() {
     doMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
 }
 
+// Whether the reader panned or zoomed the view since it was last framed.
+var qzViewByReader = false;
+
 // After every pan and zoom: the traces hold screen points, so they start again.
 function onChangeView() {
     var g = commonGlobal;
+    qzViewByReader = true;
     ResetTraceArrays();
     setMatrices(g.world, g.screenBox, g.world2Screen, g.screen2World);
     paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);
@@ -1925,20 +1974,35 @@ function qzOnMouseUpWindow(ev) {
     if ((g.dragging || g.panning) && ev.target !== g.canvas) onMouseUpCanvas(ev);
 }
 
-// Whether the whole figure lies in the view.
+// Whether the view is over three times the side the figure, framed with its margin,
+// would take.
+function qzViewLoose() {
+    var box = new BoundingBox();
+    qzFramedBounds(box);
+    if (!box.started) return false;
+    var w = commonGlobal.world;
+    var need = 1.4 * Math.max(box.xmax - box.xmin, box.ymax - box.ymin);
+    return need > 0 && Math.max(w.xmax - w.xmin, w.ymax - w.ymin) > 3 * need;
+}
+
+// Whether the figure, as far as a view frames it, lies in the view.
 function qzFigureInView() {
     var box = new BoundingBox();
-    setMinBounds(box);
+    qzFramedBounds(box);
     var w = commonGlobal.world;
     return !box.started || (box.xmin >= w.xmin && box.xmax <= w.xmax && box.ymin >= w.ymin && box.ymax <= w.ymax);
 }
 
 // The view stays while a handle moves under the pointer; once it is let go, a
 // figure that was in view when the drag began and has grown out of it is framed
-// again. A view the reader zoomed into stays as it is.
+// again, as far as qzViewLimit lets a view frame it, and so is a figure that has
+// shrunk to a small part of a view it once grew: repeated drags do not grow the
+// view without bound. A view the reader zoomed or panned stays as it is.
 function qzRefitAfterDrag() {
     var g = commonGlobal;
-    if (FIXED_BOUNDS || !g.qzInViewAtPress || qzFigureInView()) return;
+    if (FIXED_BOUNDS) return;
+    var grown = g.qzInViewAtPress && !qzFigureInView();
+    if (!grown && (qzViewByReader || !qzViewLoose())) return;
     ResetTraceArrays();
     resetBounds(g.world, g.screenBox, g.world2Screen, g.screen2World);
     paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);

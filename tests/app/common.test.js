@@ -538,7 +538,9 @@ test("a button let go off the canvas ends the drag; a drag that outgrew the view
     lib.qzOnMouseUpWindow({target: {}, clientX: 60, clientY: 60});
     assert.ok(!g.panning);
 
-    // The figure within the view: the view stays. Grown out of it: framed again with the margin.
+    // The figure within the view: the view stays. Grown out of it: framed again with the margin,
+    // as far as the box of the opening view ([-1.4, 1.4] square) and the handles grown by one and a
+    // half times its side.
     const before = view();
     lib.onMouseDownCanvas(press);
     lib.onMouseUpCanvas(press);
@@ -546,7 +548,30 @@ test("a button let go off the canvas ends the drag; a drag that outgrew the view
     lib.onMouseDownCanvas(press);
     box = [-50, -2, 40, 3];
     lib.onMouseUpCanvas(press);
-    assert.deepStrictEqual(view(), [-68, -3, 58, 4], "the grown figure is framed");
+    view().forEach((v, i) => near(v, [-7.84, -3, 7.84, 4][i], 1e-12, "the grown figure is framed near the handle"));
+    // A handle carried far out is framed with the figure about it.
+    const on = (x, y) => {
+        const a = lib.transformCoord(g.world2Screen, x, y);
+        return {clientX: a.x - 0.5 + 10, clientY: a.y - 0.5 + 20, buttons: 1};
+    };
+    lib.onMouseDownCanvas(on(0, 0));
+    assert.ok(g.dragging, "the press is on the handle");
+    lib.dragHandlesList[0].x = 45;
+    box = [-50, -2, 46, 3];
+    lib.onMouseUpCanvas(on(0, 0));
+    near(g.world.xmin, -50 - 0.2 * 96, 1e-9, "the view's left edge");
+    near(g.world.xmax, 46 + 0.2 * 96, 1e-9, "the view's right edge");
+    // The handle back near the opening: the view that grew for it is framed again, not kept.
+    lib.onMouseDownCanvas(on(45, 0));
+    assert.ok(g.dragging, "the press is on the far handle");
+    lib.dragHandlesList[0].x = 0;
+    box = [-1, -1, 1, 1];
+    lib.onMouseUpCanvas(on(45, 0));
+    assert.ok(g.world.xmax - g.world.xmin < 10, "a view that grew for a drag shrinks back with the figure");
+    lib.onMouseDownCanvas(on(0, 0));
+    box = [-50, -2, 40, 3];
+    lib.onMouseUpCanvas(on(0, 0));
+    view().forEach((v, i) => near(v, [-7.84, -3, 7.84, 4][i], 1e-12, "framed near the handle again"));
     const framed = view();
     lib.onMouseDownCanvas({clientX: 50, clientY: 50, buttons: 1});
     box = [-500, -2, 40, 3];
