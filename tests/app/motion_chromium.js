@@ -54,10 +54,12 @@ const PROGRAMS = [
      hanging: {k: 1000000, m: 1, s0: 1.001}},
     {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=1 speed=2"),
      hanging: {k: 10000, m: 1, s0: 1.001}},
-    // The examples that simulate, plain and nooptimize.
-    ...examples.flatMap((file) => ["", "nooptimize"].map((option) => ({
-        name: `${path.basename(file)}${option ? ", " + option : ""}`, option, example: true,
-        program: fs.readFileSync(file, "utf8")}))),
+    // The examples that simulate, plain and nooptimize; the sampled run takes one of the two
+    // for each, in turn.
+    ...examples.flatMap((file, k) => ["", "nooptimize"]
+        .filter((option, o) => process.env.LUMBRA_TEST_SEEDS === "all" || o === k % 2)
+        .map((option) => ({name: `${path.basename(file)}${option ? ", " + option : ""}`, option, example: true,
+                           program: fs.readFileSync(file, "utf8")}))),
 ];
 
 function solve(program, seed, option) {
