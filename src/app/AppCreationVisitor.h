@@ -124,6 +124,9 @@ private:
     // The page's script coordinates of the named point ("JGOB3X, JGOB3Y"); false when the page
     // holds no such point.
     bool PagePoint(CEString const& name, CEString& coordinates);
+    // The page's shape of a named point, line, segment, circle or conic, as the page library's
+    // incidence and tangency measures take it; false for another object or one the page lacks.
+    bool PageShape(CEString const& name, CEString& shape);
     // The checks of the relations the page holds the points and values of.
     void AddRelationChecks();
     // Those the page could integrate but had no time to derive.

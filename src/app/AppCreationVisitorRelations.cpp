@@ -42,12 +42,53 @@ bool AppCreationVisitor::PagePoint(CEString const& name, CEString& coordinates) 
     return true;
 }
 
+bool AppCreationVisitor::PageShape(CEString const& name, CEString& shape) {
+    SCGObject object = m_engine->LookupObject(name);
+    AppletGeometryObject* applet = object ? m_model->ObjectOf(object.get()) : nullptr;
+    if (!applet) return false;
+    if (auto* point = dynamic_cast<AppletGeometryPoint*>(applet)) {
+        shape = T("[0, ") + point->XString(false) + T(", ") + point->YString(false) + T("]");
+    } else if (auto* line = dynamic_cast<AppletGeometryInfiniteLine*>(applet)) {
+        shape =
+            T("[1, ") + line->AString(false) + T(", ") + line->BString(false) + T(", ") + line->CString(false) + T("]");
+    } else if (auto* segment = dynamic_cast<AppletGeometryLineSegment*>(applet)) {
+        if (!segment->m_first || !segment->m_second) return false;
+        shape = T("qzAuditLineThrough(") + segment->m_first->XString(false) + T(", ") +
+                segment->m_first->YString(false) + T(", ") + segment->m_second->XString(false) + T(", ") +
+                segment->m_second->YString(false) + T(")");
+    } else if (auto* circle = dynamic_cast<AppletGeometryCircle*>(applet)) {
+        shape = T("[2, ") + circle->XString(false) + T(", ") + circle->YString(false) + T(", ") +
+                circle->RString(false) + T("]");
+    } else if (auto* conic = dynamic_cast<AppletGeometryConic*>(applet)) {
+        shape = T("[3, ") + conic->AString(false) + T(", ") + conic->BString(false) + T(", ") + conic->CString(false) +
+                T(", ") + conic->DString(false) + T(", ") + conic->EString(false) + T(", ") + conic->FString(false) +
+                T("]");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void AppCreationVisitor::AddRelationChecks() {
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
+        if (!row) continue;
+        // An incidence and a tangency ask no value: the page measures them on the shapes it draws.
+        if (relation.kind == AuditKind::incident || relation.kind == AuditKind::tangent) {
+            CEString first, second;
+            if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
+                !PageShape(relation.objects[1], second))
+                continue;
+            CEString const measure =
+                relation.kind == AuditKind::incident ? T("qzAuditIncident(") : T("qzAuditTangent(");
+            m_model->m_relation_checks.push_back(
+                {measure + first + T(", ") + second + T(", qzAuditLength, qzAuditRatio)"),
+                 CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
         gobject* held = m_engine->LookupObject(relation.held).get();
         auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held);
-        if (!row || !quantity) continue;
+        if (!quantity) continue;
         CEString asked;
         std::vector<CEString> points;
         CEString at;
@@ -77,6 +118,11 @@ void AppCreationVisitor::AddRelationChecks() {
             if (!a || !b || !PageValue(quantity->SymbolicQuantity(), asked)) continue;
             call = T("qzAuditDirection(") + a->m_name + T("X, ") + a->m_name + T("Y, ") + b->m_name + T("X, ") +
                    b->m_name + T("Y, ") + asked + T(", qzAuditRatio)");
+        } else if (relation.kind == AuditKind::radius && relation.objects.size() == 1) {
+            SCGObject circle = m_engine->LookupObject(relation.objects[0]);
+            auto* applet = circle ? dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(circle.get())) : nullptr;
+            if (!applet || !PageValue(quantity->SymbolicQuantity(), asked)) continue;
+            call = T("qzAuditRadius(") + applet->RString(false) + T(", ") + asked + T(", qzAuditLength)");
         }
         if (call.empty()) continue;
         m_model->m_relation_checks.push_back({call, CEString(row->name) + T(": ") + CEString(row->relation)});

@@ -596,12 +596,55 @@ function qzSetDefaultWorld(wrld) {
     wrld.started = true;
 }
 
+// The opening view, framed at load: what a refit may frame is bounded by it.
+var qzOpeningWorld = null;
+
+// The box a refit may frame: the box of the opening view and every handle, grown on every side
+// by one and a half times its larger side. A circle about a handle through another point fits
+// in it; a curve that grows far beyond the points as they are dragged (the circumcircle of a
+// triangle near a line) is framed only that far, so that the handles stay apart and pickable. A
+// handle dragged out of the view is always framed. Null before the opening view is set.
+function qzViewLimit() {
+    var o = qzOpeningWorld;
+    if (!o) return null;
+    var box = new BoundingBox();
+    box.extend(o.xmin, o.ymin);
+    box.extend(o.xmax, o.ymax);
+    if (typeof dragHandlesList !== "undefined" && dragHandlesList)
+        for (var i = 0; i < dragHandlesList.length; i++)
+            if (dragHandlesList[i]) box.extend(dragHandlesList[i].x, dragHandlesList[i].y);
+    var grow = 1.5 * Math.max(box.xmax - box.xmin, box.ymax - box.ymin);
+    box.xmin -= grow;
+    box.xmax += grow;
+    box.ymin -= grow;
+    box.ymax += grow;
+    return box;
+}
+
+// The figure's box as a view frames it: clipped to the limit of qzViewLimit.
+function qzFramedBounds(wrld) {
+    setMinBounds(wrld);
+    var limit = qzViewLimit();
+    if (!wrld.started || !limit) return;
+    wrld.xmin = Math.max(wrld.xmin, limit.xmin);
+    wrld.xmax = Math.min(wrld.xmax, limit.xmax);
+    wrld.ymin = Math.max(wrld.ymin, limit.ymin);
+    wrld.ymax = Math.min(wrld.ymax, limit.ymax);
+    // A figure wholly beyond the limit (nothing of it near a handle) frames the limit.
+    if (!(wrld.xmin <= wrld.xmax) || !(wrld.ymin <= wrld.ymax)) {
+        wrld.xmin = limit.xmin;
+        wrld.xmax = limit.xmax;
+        wrld.ymin = limit.ymin;
+        wrld.ymax = limit.ymax;
+    }
+}
+
 function resetBounds(wrld, scrn, TranMat, InvTranMat) {
     // Both flags go, so that a line no longer in the figure stops widening the box.
     wrld.started = false;
     wrld.iLinesStarted = false;
     if (!FIXED_BOUNDS || firstTimeIn) {
-        setMinBounds(wrld);
+        qzFramedBounds(wrld);
         if (!wrld.started) {
             qzSetDefaultWorld(wrld);
         } else {
@@ -609,6 +652,8 @@ function resetBounds(wrld, scrn, TranMat, InvTranMat) {
             if (!FIXED_BOUNDS) setMargin(wrld, 0.2);
         }
         firstTimeIn = 0;
+        qzViewByReader = false;
+        if (!qzOpeningWorld) qzOpeningWorld = {xmin: wrld.xmin, xmax: wrld.xmax, ymin: wrld.ymin, ymax: wrld.ymax};
     }
     if (FIXED_ASPECT_RATIO) correctAspectRatio(wrld, scrn);
     setMatrices(wrld, scrn, TranMat, InvTranMat);
@@ -1535,6 +1580,78 @@ function qzAuditDirection(ax, ay, bx, by, asked, ratio) {
     return Math.abs((dx * wy - dy * wx) / n) <= ratio && dx * wx + dy * wy >= 0;
 }
 
+// The circle has the asked radius (a negative radius is met by no figure); the page draws a
+// circle of its radius's size.
+function qzAuditRadius(r, asked, length) {
+    return asked >= -length && Math.abs(Math.abs(r) - asked) <= length;
+}
+
+// The shapes the incidence and tangency measures take: [0, x, y] a point, [1, a, b, c] the line
+// a x + b y + c = 0, [2, x, y, r] a circle, [3, A, B, C, D, E, F] the conic
+// A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0.
+function qzAuditLineThrough(x0, y0, x1, y1) {
+    var a = y0 - y1, b = x1 - x0;
+    return [1, a, b, -(a * x0 + b * y0)];
+}
+
+// A line's unit normal and constant, or null for a line of no direction.
+function qzAuditUnitLine(s) {
+    var n = Math.hypot(s[1], s[2]);
+    if (!(n > 0) || !isFinite(n)) return null;
+    return [s[1] / n, s[2] / n, s[3] / n];
+}
+
+// The distance of the point (x, y) from the shape; NaN where it has none.
+function qzAuditGap(x, y, s) {
+    if (s[0] === 0) return Math.hypot(x - s[1], y - s[2]);
+    if (s[0] === 1) {
+        var l = qzAuditUnitLine(s);
+        return l ? Math.abs(l[0] * x + l[1] * y + l[2]) : NaN;
+    }
+    if (s[0] === 2) return Math.abs(Math.hypot(x - s[1], y - s[2]) - Math.abs(s[3]));
+    if (s[0] === 3) {
+        // The conic's value over its gradient's length: to first order the distance.
+        var value = s[1] * x * x + s[2] * y * y + 2 * s[3] * x * y + 2 * s[4] * x + 2 * s[5] * y + s[6];
+        var gx = 2 * (s[1] * x + s[3] * y + s[4]), gy = 2 * (s[2] * y + s[3] * x + s[5]);
+        var g = Math.hypot(gx, gy);
+        return g > 0 ? Math.abs(value) / g : (value === 0 ? 0 : NaN);
+    }
+    return NaN;
+}
+
+// One shape on the other: a point on anything, a line on a line, a circle on a circle; a pair
+// the audit does not measure holds.
+function qzAuditIncident(s, t, length, ratio) {
+    if (s[0] === 0) return qzAuditGap(s[1], s[2], t) <= length;
+    if (t[0] === 0) return qzAuditGap(t[1], t[2], s) <= length;
+    if (s[0] === 1 && t[0] === 1) {
+        var l = qzAuditUnitLine(s), m = qzAuditUnitLine(t);
+        if (!l || !m) return false;
+        var same = l[0] * m[0] + l[1] * m[1] > 0 ? 1 : -1;
+        return Math.abs(l[0] * m[1] - l[1] * m[0]) <= ratio && Math.abs(l[2] - same * m[2]) <= length;
+    }
+    if (s[0] === 2 && t[0] === 2)
+        return Math.hypot(s[1] - t[1], s[2] - t[2]) <= length && Math.abs(Math.abs(s[3]) - Math.abs(t[3])) <= length;
+    return true;
+}
+
+// The shapes touch: two circles apart by the sum or the difference of their radii (not one on
+// the other), a line at the radius from a circle's centre; a pair the audit does not measure
+// on the page (a line and a conic) holds.
+function qzAuditTangent(s, t, length, ratio) {
+    if (s[0] === 2 && t[0] === 2) {
+        var apart = Math.hypot(s[1] - t[1], s[2] - t[2]), r = Math.abs(s[3]), q = Math.abs(t[3]);
+        if (apart <= length && Math.abs(r - q) <= length) return false;
+        return Math.abs(apart - (r + q)) <= length || Math.abs(apart - Math.abs(r - q)) <= length;
+    }
+    var line = s[0] === 1 ? s : t, circle = s[0] === 1 ? t : s;
+    if (line[0] === 1 && circle[0] === 2) {
+        var l = qzAuditUnitLine(line);
+        return !!l && Math.abs(Math.abs(l[0] * circle[1] + l[1] * circle[2] + l[2]) - Math.abs(circle[3])) <= length;
+    }
+    return true;
+}
+
 // The relations that held on the figure as loaded, by their places in qzFigureRelations.
 var qzRelationsAtLoad = null;
 
@@ -1666,9 +1783,13 @@ function onTime() {
     doMoveUpdate(g.world, g.screenBox, g.canvas, g.context, g.world2Screen, g.screen2World);
 }
 
+// Whether the reader panned or zoomed the view since it was last framed.
+var qzViewByReader = false;
+
 // After every pan and zoom: the traces hold screen points, so they start again.
 function onChangeView() {
     var g = commonGlobal;
+    qzViewByReader = true;
     ResetTraceArrays();
     setMatrices(g.world, g.screenBox, g.world2Screen, g.screen2World);
     paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);
@@ -1853,20 +1974,35 @@ function qzOnMouseUpWindow(ev) {
     if ((g.dragging || g.panning) && ev.target !== g.canvas) onMouseUpCanvas(ev);
 }
 
-// Whether the whole figure lies in the view.
+// Whether the view is over three times the side the figure, framed with its margin,
+// would take.
+function qzViewLoose() {
+    var box = new BoundingBox();
+    qzFramedBounds(box);
+    if (!box.started) return false;
+    var w = commonGlobal.world;
+    var need = 1.4 * Math.max(box.xmax - box.xmin, box.ymax - box.ymin);
+    return need > 0 && Math.max(w.xmax - w.xmin, w.ymax - w.ymin) > 3 * need;
+}
+
+// Whether the figure, as far as a view frames it, lies in the view.
 function qzFigureInView() {
     var box = new BoundingBox();
-    setMinBounds(box);
+    qzFramedBounds(box);
     var w = commonGlobal.world;
     return !box.started || (box.xmin >= w.xmin && box.xmax <= w.xmax && box.ymin >= w.ymin && box.ymax <= w.ymax);
 }
 
 // The view stays while a handle moves under the pointer; once it is let go, a
 // figure that was in view when the drag began and has grown out of it is framed
-// again. A view the reader zoomed into stays as it is.
+// again, as far as qzViewLimit lets a view frame it, and so is a figure that has
+// shrunk to a small part of a view it once grew: repeated drags do not grow the
+// view without bound. A view the reader zoomed or panned stays as it is.
 function qzRefitAfterDrag() {
     var g = commonGlobal;
-    if (FIXED_BOUNDS || !g.qzInViewAtPress || qzFigureInView()) return;
+    if (FIXED_BOUNDS) return;
+    var grown = g.qzInViewAtPress && !qzFigureInView();
+    if (!grown && (qzViewByReader || !qzViewLoose())) return;
     ResetTraceArrays();
     resetBounds(g.world, g.screenBox, g.world2Screen, g.screen2World);
     paint(g.context, g.canvas, g.screenBox, g.world, g.world2Screen, g.screen2World);

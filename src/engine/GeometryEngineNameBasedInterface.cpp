@@ -179,6 +179,13 @@ int GeometryEngineNameBasedInterface::NumericalResolveConstraints() {
     return m_engine->ConstraintEngine().resolve_constraints();
 }
 
+void GeometryEngineNameBasedInterface::StandOn(figure_state const& state) {
+    state.restore();
+    if (!m_engine) return;
+    NumericalResolveConstraints();
+    state.restore();
+}
+
 namespace {
 GeometryEngineNameBasedInterface::LumbraProgramWriter theLumbraProgramWriter = nullptr;
 } // namespace

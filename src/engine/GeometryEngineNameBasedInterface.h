@@ -25,6 +25,7 @@
 
 class GeometryEngine;
 class Graph;
+class figure_state;
 class MathDisplayStyle;
 class MechanicsEngine;
 class SCReal;
@@ -236,6 +237,10 @@ public:
     // Re-plans and re-runs the constructions without touching variables;
     // 0 when every construction ran.
     int NumericalResolveConstraints();
+    // Puts the figure back where the state was taken, and its symbolic values with it: they are
+    // made by a solve, so the figure is solved once from the state and put back again, and the
+    // page, which reads the symbolic values, starts where every other writer draws.
+    void StandOn(figure_state const& state);
     // The whole app page, and the model as a program of the input language.
     CEString CreateApp(int option);
     // TypeScript class target: the same applet model as one TypeScript module

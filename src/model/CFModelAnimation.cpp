@@ -137,7 +137,7 @@ void CFModel::RecordSimulation(GeometryEngineNameBasedInterface& nbi) {
         m_simulation_names = nbi.FreeConstraintNames();
         ShowSimulationFrame(nbi, 0);
     }
-    if (solved) solved->restore();
+    if (solved) nbi.StandOn(*solved);
 }
 
 void CFModel::ShowSimulationFrame(GeometryEngineNameBasedInterface& nbi, std::int32_t frame) {

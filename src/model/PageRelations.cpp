@@ -4,7 +4,8 @@
 #include "model/CFConstruction.h"
 
 bool PageMeasures(AuditKind kind) {
-    return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::direction;
+    return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::direction ||
+           kind == AuditKind::radius || kind == AuditKind::incident || kind == AuditKind::tangent;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -21,6 +22,12 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
             relation.quadrant = angle->m_quadrant;
         } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
             relation.line = direction->m_line;
+        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+            relation.objects = {radius->m_circle};
+        } else if (auto* incident = dynamic_cast<CFConstrainIncident*>(element)) {
+            relation.objects = {incident->m_first, incident->m_second};
+        } else if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element)) {
+            relation.objects = {tangent->m_first, tangent->m_second};
         } else {
             continue;
         }

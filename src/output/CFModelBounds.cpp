@@ -300,7 +300,7 @@ void CFModel::AddSimulationBounds(GeometryEngineNameBasedInterface& nbi, double&
         Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
     }
     ShowSimulationFrame(nbi, 0);
-    if (solved) solved->restore();
+    if (solved) nbi.StandOn(*solved);
 }
 
 // ---- the boxes of the basic objects ----

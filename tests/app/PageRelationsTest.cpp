@@ -1,6 +1,7 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
-// rows the audit measures, and every line of such a row becomes one check of the page, written
-// beside its row's relation.
+// rows the audit measures, and every line of such a row (a distance, an angle, a direction, a
+// radius, an incidence of a point on a line or a circle, a tangency of a line or a circle to a
+// circle) becomes one check of the page, written beside its row's relation.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
         ++measured;
         EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
     }
-    EXPECT_EQ(measured, 3);
+    EXPECT_EQ(measured, 6);
 }
 
 #ifdef LUMBRA_BIN
@@ -45,6 +46,14 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
          "qzAuditDistance(", 1},
         {"value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n", AuditKind::direction,
          "qzAuditDirection(", 1},
+        {"value r 1 -2 2\ncoordinates O 0 0\ncircle k O\nradius k r\npoint P\nincident P k\n", AuditKind::radius,
+         "qzAuditRadius(", 1},
+        {"value r 1 -2 2\ncoordinates O 0 0\ncircle k O\nradius k r\npoint P\nincident P k\nline l\n"
+         "incident P l\n",
+         AuditKind::incident, "qzAuditIncident(", 2},
+        {"coordinates O 0 0\ncircle c O\nradius c 1\npoint M\ndirection OM 0.3\ncircle e M\nradius e 0.5\n"
+         "tangent c e\nline l\ntangent l c\n",
+         AuditKind::tangent, "qzAuditTangent(", 2},
     };
     for (Case const& c : cases) {
         ProcessResult const r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, c.program);

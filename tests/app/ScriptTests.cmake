@@ -5,7 +5,7 @@ find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
-    app.ControlIdsChromium app.SliderSweepsChromium)
+    app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -47,18 +47,26 @@ if(NODE_EXECUTABLE)
                    ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.LoadPagesChromium PROPERTIES TIMEOUT 1800 COST 500)
   # Every simulation's page motion, run by the page's own loop on Go, against its drawing's
-  # frames at seeds 1 to 10.
+  # frames at seeds 1 to 10, the examples' simulations among them.
   add_test(NAME app.MotionPagesChromium
-           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/motion_chromium.js $<TARGET_FILE:lumbra>)
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/motion_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.MotionPagesChromium PROPERTIES TIMEOUT 900)
   # Variables named like other variables' controls keep controls of their own.
   add_test(NAME app.ControlIdsChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/ids_chromium.js $<TARGET_FILE:lumbra>)
   set_tests_properties(app.ControlIdsChromium PROPERTIES TIMEOUT 600)
-  # Sliders swept by their keys over their ranges against the solver's own runs.
+  # Sliders swept by their keys over their ranges against the solver's own runs, every slider of
+  # the examples among them.
   add_test(NAME app.SliderSweepsChromium
-           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>)
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.SliderSweepsChromium PROPERTIES TIMEOUT 600)
+  # Repeated drags that grow a circumcircle far beyond its triangle do not grow the view without
+  # bound; the handles stay pickable.
+  add_test(NAME app.RepeatedDragsViewChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/view_chromium.js $<TARGET_FILE:lumbra>)
+  set_tests_properties(app.RepeatedDragsViewChromium PROPERTIES TIMEOUT 600)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

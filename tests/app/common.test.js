@@ -538,7 +538,9 @@ test("a button let go off the canvas ends the drag; a drag that outgrew the view
     lib.qzOnMouseUpWindow({target: {}, clientX: 60, clientY: 60});
     assert.ok(!g.panning);
 
-    // The figure within the view: the view stays. Grown out of it: framed again with the margin.
+    // The figure within the view: the view stays. Grown out of it: framed again with the margin,
+    // as far as the box of the opening view ([-1.4, 1.4] square) and the handles grown by one and a
+    // half times its side.
     const before = view();
     lib.onMouseDownCanvas(press);
     lib.onMouseUpCanvas(press);
@@ -546,7 +548,30 @@ test("a button let go off the canvas ends the drag; a drag that outgrew the view
     lib.onMouseDownCanvas(press);
     box = [-50, -2, 40, 3];
     lib.onMouseUpCanvas(press);
-    assert.deepStrictEqual(view(), [-68, -3, 58, 4], "the grown figure is framed");
+    view().forEach((v, i) => near(v, [-7.84, -3, 7.84, 4][i], 1e-12, "the grown figure is framed near the handle"));
+    // A handle carried far out is framed with the figure about it.
+    const on = (x, y) => {
+        const a = lib.transformCoord(g.world2Screen, x, y);
+        return {clientX: a.x - 0.5 + 10, clientY: a.y - 0.5 + 20, buttons: 1};
+    };
+    lib.onMouseDownCanvas(on(0, 0));
+    assert.ok(g.dragging, "the press is on the handle");
+    lib.dragHandlesList[0].x = 45;
+    box = [-50, -2, 46, 3];
+    lib.onMouseUpCanvas(on(0, 0));
+    near(g.world.xmin, -50 - 0.2 * 96, 1e-9, "the view's left edge");
+    near(g.world.xmax, 46 + 0.2 * 96, 1e-9, "the view's right edge");
+    // The handle back near the opening: the view that grew for it is framed again, not kept.
+    lib.onMouseDownCanvas(on(45, 0));
+    assert.ok(g.dragging, "the press is on the far handle");
+    lib.dragHandlesList[0].x = 0;
+    box = [-1, -1, 1, 1];
+    lib.onMouseUpCanvas(on(45, 0));
+    assert.ok(g.world.xmax - g.world.xmin < 10, "a view that grew for a drag shrinks back with the figure");
+    lib.onMouseDownCanvas(on(0, 0));
+    box = [-50, -2, 40, 3];
+    lib.onMouseUpCanvas(on(0, 0));
+    view().forEach((v, i) => near(v, [-7.84, -3, 7.84, 4][i], 1e-12, "framed near the handle again"));
     const framed = view();
     lib.onMouseDownCanvas({clientX: 50, clientY: 50, buttons: 1});
     box = [-500, -2, 40, 3];
@@ -619,4 +644,57 @@ test("a move is refused when its figure disagrees with its recalculation or cann
     // An angle that comes back a whole turn apart is the same angle.
     assert.ok(lib.qzSameState([Math.PI, 1], [-Math.PI, 1], 1e-12));
     assert.ok(!lib.qzSameState([1, 1], [1.5, 1], 1e-12));
+});
+
+test("radii, incidences and tangencies are measured as the final audit measures them", () => {
+    const lib = loadLibrary();
+    const L = 1e-9, R = 1e-9;
+    const line = (a, b, c) => [1, a, b, c];
+    const circle = (x, y, r) => [2, x, y, r];
+    const point = (x, y) => [0, x, y];
+    // x^2/4 + y^2 - 1 = 0.
+    const ellipse = [3, 0.25, 1, 0, 0, 0, -1];
+    const cases = [
+        ["radius as asked", lib.qzAuditRadius(2, 2, L), true],
+        ["radius of the other size", lib.qzAuditRadius(2, 2.001, L), false],
+        ["radius asked below 0", lib.qzAuditRadius(-1, -1, L), false],
+        ["radius 0", lib.qzAuditRadius(0, 0, L), true],
+        ["a point on a line", lib.qzAuditIncident(point(1, 1), line(2, -2, 0), L, R), true],
+        ["a point off a line", lib.qzAuditIncident(point(1, 1.01), line(2, -2, 0), L, R), false],
+        ["a line through a point", lib.qzAuditIncident(line(0, 3, -3), point(5, 1), L, R), true],
+        ["a point on a circle", lib.qzAuditIncident(point(0, -2), circle(0, 0, 2), L, R), true],
+        ["a point on a circle of a negative radius variable", lib.qzAuditIncident(point(0, 2), circle(0, 0, -2), L, R), true],
+        ["a point inside a circle", lib.qzAuditIncident(point(0, 1), circle(0, 0, 2), L, R), false],
+        ["a point on an ellipse", lib.qzAuditIncident(point(2, 0), ellipse, L, R), true],
+        ["a point off an ellipse", lib.qzAuditIncident(point(2.01, 0), ellipse, L, R), false],
+        ["a segment's line through its ends", lib.qzAuditIncident(point(3, 4), lib.qzAuditLineThrough(0, 0, 6, 8), L, R), true],
+        ["a line on itself, its equation scaled and turned", lib.qzAuditIncident(line(1, 1, -2), line(-3, -3, 6), L, R), true],
+        ["a line on a parallel line", lib.qzAuditIncident(line(1, 1, -2), line(1, 1, -3), L, R), false],
+        ["a circle on itself", lib.qzAuditIncident(circle(1, 1, 2), circle(1, 1, 2), L, R), true],
+        ["circles touching outside", lib.qzAuditTangent(circle(0, 0, 1), circle(1.5, 0, 0.5), L, R), true],
+        ["circles touching inside", lib.qzAuditTangent(circle(0, 0, 1), circle(0.5, 0, 0.5), L, R), true],
+        ["circles crossing", lib.qzAuditTangent(circle(0, 0, 1), circle(1.2, 0, 0.5), L, R), false],
+        ["a circle on itself touches nothing", lib.qzAuditTangent(circle(0, 0, 1), circle(0, 0, 1), L, R), false],
+        ["a line touching a circle", lib.qzAuditTangent(line(0, 1, -1), circle(3, 0, 1), L, R), true],
+        ["a circle touched by a line", lib.qzAuditTangent(circle(3, 0, 1), line(0, 1, 1), L, R), true],
+        ["a line through a circle", lib.qzAuditTangent(line(0, 1, -0.5), circle(3, 0, 1), L, R), false],
+        ["a line of no direction", lib.qzAuditTangent(line(0, 0, 1), circle(3, 0, 1), L, R), false],
+    ];
+    for (const [what, got, want] of cases) assert.strictEqual(got, want, what);
+
+    // A step that breaks a tangency that held at load is refused, and the figure stays.
+    const page = {s: 0.5, mx: 1.5};
+    const relations = () => [lib.qzAuditTangent(circle(0, 0, 1), circle(page.mx, 0, page.s), L, R)];
+    const withRelations = loadLibrary({
+        qzFigureRelations: relations,
+        qzSaveState: () => [page.s, page.mx],
+        qzRestoreState: (s) => { [page.s, page.mx] = s; },
+    });
+    assert.ok(withRelations.qzKeepSoundState());
+    page.mx = 1.6;
+    assert.ok(!withRelations.qzKeepSoundState("drag"), "circles drawn apart");
+    assert.strictEqual(page.mx, 1.5, "the touching figure stays");
+    page.s = 0.6;
+    page.mx = 1.6;
+    assert.ok(withRelations.qzKeepSoundState("drag"), "a larger circle, still touching");
 });

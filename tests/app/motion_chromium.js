@@ -4,8 +4,10 @@
 // the frame that reaches each "svg" frame's time every point the page labels is that frame's
 // point to 1e-6 of the figure's size, and both start on the "xml" figure. Motor-driven supports
 // (a spring and a pendulum hung from a turning crank) and stiff springs are among them; a stiff
-// spring's length is also held to the undamped oscillator's. The page loads and runs without console errors.
-// Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
+// spring's length is also held to the undamped oscillator's; a coordinate given by a number
+// stands still on the page, on the figure it opened on, plain and nooptimize; the examples that
+// simulate are among them. The page loads and runs without console errors.
+// Arguments: lumbra, the examples' folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
 const assert = require("node:assert");
@@ -16,7 +18,9 @@ const path = require("node:path");
 const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
-const [lumbra] = process.argv.slice(2);
+const [lumbra, exampleDir] = process.argv.slice(2);
+const examples = exampleDir ? fs.readdirSync(exampleDir).filter((f) => f.endsWith(".lmb")).sort()
+    .map((f) => path.join(exampleDir, f)).filter((f) => /^simulate /m.test(fs.readFileSync(f, "utf8"))) : [];
 // One seed a program in the sampled run (the programs between them take different seeds): the
 // drawing of a stiff spring costs its many pieces.
 const seedsOf = (index) => sampledSeeds(index, 1);
@@ -42,15 +46,25 @@ const PROGRAMS = [
     {name: "a pendulum hung from a turning crank",
      program: crank("1.5707963267949") + "point B\ndistance H B 1\nsegment HB\n" +
               "value a -1.2\ndirection HB a name=swing\nmass B 1\nsimulate swing duration=3 vertical=true\n"},
+    ...["", "nooptimize"].map((option) => ({
+        name: `a swing whose length no line fixes${option ? ", " + option : ""}`, option, still: true,
+        program: "coordinates O 0 0\npoint B\nsegment OB\ndirection OB 1.0707963267949 name=swing\nmass B 2\n" +
+                 "simulate swing duration=3 vertical=true\n"})),
     {name: "a stiff spring played at half speed", program: stiff(1000000, "duration=0.4 speed=0.5"),
      hanging: {k: 1000000, m: 1, s0: 1.001}},
     {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=1 speed=2"),
      hanging: {k: 10000, m: 1, s0: 1.001}},
+    // The examples that simulate, plain and nooptimize; the sampled run takes one of the two
+    // for each, in turn.
+    ...examples.flatMap((file, k) => ["", "nooptimize"]
+        .filter((option, o) => process.env.LUMBRA_TEST_SEEDS === "all" || o === k % 2)
+        .map((option) => ({name: `${path.basename(file)}${option ? ", " + option : ""}`, option, example: true,
+                           program: fs.readFileSync(file, "utf8")}))),
 ];
 
-function solve(program, seed) {
+function solve(program, seed, option) {
     return new Promise((resolve, reject) => {
-        const child = execFile(lumbra, ["app", "svg", "xml", `seed=${seed}`], {encoding: "utf8", maxBuffer: 1 << 28},
+        const child = execFile(lumbra, ["app", "svg", "xml", `seed=${seed}`, ...(option ? [option] : [])], {encoding: "utf8", maxBuffer: 1 << 28},
                                (error, stdout) => (error ? reject(error) : resolve(JSON.parse(stdout))));
         child.stdin.end(program);
     });
@@ -157,6 +171,13 @@ async function checkOne(client, dir, job, answer, failures, figures) {
         if (!(Math.hypot(px - x, py - y) <= 1e-9 * size))
             failures.push(`${what}: the page opens ${n} at (${px}, ${py}), solved (${x}, ${y})`);
     }
+    // An example that also moves a coordinate given by a number (which stands still on the page
+    // while the drawing moves it) is held to its openings alone.
+    if (job.example && /given by a number/.test(await evaluate(Runtime, "document.body.innerText"))) {
+        figures.push(`${what}: opens on the solved figure (a coordinate given by a number stands still)`);
+        if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
+        return;
+    }
     await evaluate(Runtime, clockScript(points, (1000 * frameSeconds) / per));
     await clickGo(client);
     if (!(await evaluate(Runtime, "simulationOn"))) return failures.push(`${what}: Go does not start the simulation`);
@@ -169,6 +190,18 @@ async function checkOne(client, dir, job, answer, failures, figures) {
             const d = Math.hypot(page[n][0] - frames[i][n][0], page[n][1] - frames[i][n][1]);
             if (!(d <= worst)) [worst, at] = [d, `${n} at frame ${i}: page (${page[n]}), drawing (${frames[i][n]})`];
         }
+    }
+    // A coordinate given by a number stands still on the page, as its panel says, on the figure
+    // it opened on; the drawing moves it.
+    if (job.still) {
+        const moved = recorded.filter((page) => names.some((n) =>
+            !(Math.hypot(page[n][0] - opened[n][0], page[n][1] - opened[n][1]) <= 1e-9 * size))).length;
+        if (moved) failures.push(`${what}: the page moves ${moved} frames off its opening figure`);
+        const text = await evaluate(Runtime, "document.body.innerText");
+        if (!text.includes("Nothing to integrate")) failures.push(`${what}: the page does not say it stands still`);
+        figures.push(`${what}: the page opens on the solved figure and stands still over ${recorded.length} frames`);
+        if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
+        return;
     }
     // A mass hanging on a stiff spring keeps its energy: its length is the undamped oscillator's
     // at every frame of the page, to 1 % of the amplitude.
@@ -215,7 +248,7 @@ async function run(CDP, port) {
         .filter((j) => !only || j.name.includes(only));
     let next = 0;
     const start = () => {
-        if (next < jobs.length) jobs[next].answer = solve(jobs[next].program, jobs[next].seed).catch((e) => e);
+        if (next < jobs.length) jobs[next].answer = solve(jobs[next].program, jobs[next].seed, jobs[next].option).catch((e) => e);
         next++;
     };
     for (let i = 0; i < JOBS; i++) start();

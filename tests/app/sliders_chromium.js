@@ -1,10 +1,13 @@
 // A slider swept with real key presses over its whole range, against the solver's own run at each
 // value it reaches: the page builds the figure where the solver builds it, and then every
-// distance line of the program holds on the page's points to 1e-9 of the figure's size, or both
-// refuse (the page keeps its last sound figure, the run says the value cannot be built). Each
-// program runs at a sample of seeds 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), without
-// console errors.
-// Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
+// distance line of the program holds on the page's points to 1e-9 of the figure's size (or the
+// figure is the solver's point by point, or the row's own relations hold on its points and
+// circles), or both refuse (the page keeps its last sound figure, the run says the value cannot be
+// built). Every slider of the examples is swept too: its figure is the one the solver builds at
+// the value when sketched where the page's figure stands. Each program runs at a sample of seeds
+// 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), without console errors; the sweep's figures
+// (steps, built by both, refused by both) are printed.
+// Arguments: lumbra, the examples' folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
 const assert = require("node:assert");
@@ -15,7 +18,8 @@ const path = require("node:path");
 const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
-const [lumbra] = process.argv.slice(2);
+const [lumbra, examples] = process.argv.slice(2);
+const only = process.env.LUMBRA_SLIDERS_ONLY;
 const seedsOf = (index) => sampledSeeds(index, 2);
 
 // A program whose figure the value determines is compared point by point with the solver's
@@ -29,6 +33,18 @@ const PROGRAMS = [
     {name: "a quadrilateral whose side grows past what its opening angles allow", variable: "s",
      program: "value s 2 1 4\npoint A\npoint B\npoint C\npoint D\ndistance A B 1.5\ndistance B C s\n" +
               "distance C D 2.5\ndistance D A 1.2\npolygon A B C D\n"},
+    // A program whose relations are not distance lines says how they hold on its labelled points
+    // and its circles.
+    {name: "a circle's radius slider below 0", variable: "r", labels: ["O"],
+     holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9 &&
+                              Math.hypot(circles[0][0] - p.O[0], circles[0][1] - p.O[1]) <= 1e-9,
+     program: "value r 1 -2.1 1.9\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
+    // Every slider of the examples, over the range its page gives it.
+    ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
+        const program = fs.readFileSync(path.join(examples, f), "utf8");
+        return [...program.matchAll(/^value (\w+) /gm)].map((m) => ({name: `${f}'s slider ${m[1]}`, variable: m[1],
+                                                                     same: true, program, example: true}));
+    }),
 ];
 
 function lumbraRun(args, program) {
@@ -68,8 +84,9 @@ async function run(CDP, port) {
     const counts = {steps: 0, built: 0, refused: 0};
     try {
         for (const [index, p] of PROGRAMS.entries()) {
+            if (only && !p.name.includes(only)) continue;
             const distances = [...p.program.matchAll(/^distance (\w+) (\w+) (\S+)$/gm)].map((m) => m.slice(1));
-            const labels = p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
+            const given = p.labels ? p.labels : p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
                                   : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
             for (const seed of seedsOf(index)) {
                 const what = `${p.name} at seed ${seed}`;
@@ -78,6 +95,9 @@ async function run(CDP, port) {
                 const points = {};
                 for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
                     points[m[2]] = m[1];
+                // An example's figure is compared by every point its page labels.
+                const labels = p.example ? Object.keys(points).sort() : given;
+                const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
                 const file = path.join(dir, "page.html");
                 fs.writeFileSync(file, answer.app);
                 errors = [];
@@ -86,6 +106,8 @@ async function run(CDP, port) {
                 await loaded;
                 await js("new Promise((r) => requestAnimationFrame(() => r(0)))");
                 const id = `UI${p.variable}`;
+                // A value the page gives no slider (a simulated coordinate) is not swept.
+                if (p.example && !(await js(`!!document.getElementById(${JSON.stringify(id)})`))) continue;
                 const box = await js(`(() => { const s = document.getElementById(${JSON.stringify(id)});
                     const r = s.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2,
                     Number(s.min), Number(s.max)]; })()`);
@@ -100,7 +122,8 @@ async function run(CDP, port) {
                     if (e.target.id === ${JSON.stringify(id)}) qzAsked.push(Number(e.target.value)); }, true); 0`);
                 const read = `({value: qzAsked.length ? qzAsked[qzAsked.length - 1] : NaN,
                     slider: Number(document.getElementById(${JSON.stringify(id)}).value), v: ${p.variable},
-                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`;
+                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}},
+                    circles: [${circles.map((c) => `[${c}X, ${c}Y, ${c}R]`).join(", ")}]})`;
                 let previous = await js(read);
                 const steps = typeof previous.value === "number" && !Number.isNaN(previous.value) ? [{asked: previous.value, ...previous}] : [];
                 for (const [key, end] of [[UP, max], [DOWN, min]]) {
@@ -119,13 +142,20 @@ async function run(CDP, port) {
                 }
                 const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
                                                                             atValue(p.program, p.variable, s.asked))));
+                // An example's free parts (where it stands, which way a square turns) are the
+                // page's to keep: its figure is the one the solver builds at the value when
+                // sketched where the page stands.
+                const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
+                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
+                    sketch(s) + atValue(p.program, p.variable, s.asked)))) : [];
                 steps.forEach((s, k) => {
                     counts.steps++;
                     const builds = solved[k].errors.length === 0;
                     const xs = Object.values(s.points).flatMap((q) => q);
                     const size = Math.max(1, ...xs.map(Math.abs));
-                    const figure = builds && p.same ? readXml(solved[k].xml) : null;
-                    const held = figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
+                    const figure = builds && p.same ?
+                        readXml((p.example && resketched[k].errors.length === 0 ? resketched : solved)[k].xml) : null;
+                    const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
                         s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
                         const [pa, pb] = [s.points[a], s.points[b]];
@@ -137,6 +167,8 @@ async function run(CDP, port) {
                         counts.refused++;
                         if (process.env.LUMBRA_SLIDERS_VERBOSE) console.log(`${what}: both refuse ${s.asked}`);
                     } else {
+                        if (process.env.LUMBRA_SLIDERS_VERBOSE && figure)
+                            console.log(what, s.asked, JSON.stringify(labels.map((l) => [l, s.points[l], figure.points[l]])));
                         const page = took ? (held ? "builds" : "builds a figure off the line's relations")
                                           : `holds ${p.variable} = ${s.v}`;
                         failures.push(`${what}: at ${p.variable} = ${s.asked} the solver ${builds ? "builds" : "refuses"}, ` +
