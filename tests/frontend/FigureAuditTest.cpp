@@ -150,6 +150,14 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::mechanism, "coordinates B 0 0\nmass B 2\n", {}},
         {AuditKind::incident, circle_at_origin + "point P\nincident P c\n", {{"P", 0.1, 0.1}}},
         {AuditKind::tangent, circle_at_origin + "line l\ntangent l c\n", {{"l", 0.1, 0}}},
+        // A tangent turned about its contact W by a small angle still passes through W on the
+        // circle; its gap from touching is of the second order in the turn.
+        {AuditKind::tangent,
+         "coordinates O 0 1\ncircle c O\nradius c 1\ncoordinates W 0 0\nline l\nincident W l\ntangent l c\n",
+         {{"l", 0, 1e-7}}},
+        {AuditKind::tangent,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\nincident V s\ntangent s p\n",
+         {{"s", 0, 1e-7}}},
         {AuditKind::curve_tangent,
          "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
          {{"s", 0, 0.1}}},
