@@ -1429,6 +1429,11 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::convex: {
         auto& convex = *As<CFLocationConvex>(placed);
         if (!Polygon(figure, convex.m_vertices, points)) return AuditVerdict::missed;
+        // Corners at one place make no polygon, convex or not: the side between them has no
+        // direction to turn from.
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (std::size_t j = i + 1; j < points.size(); ++j)
+                if (!(Norm(points[i] - points[j]) > t)) return AuditVerdict::missed;
         return Verdict(Convex(points, figure) == convex.convex);
     }
     case AuditKind::simple_polygon: {

@@ -105,7 +105,7 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
     X(angle_kind, measured, "acute obtuse", "the angle is acute, a right angle included (obtuse)")                     \
     X(inside_triangle, measured, "insidetriangle", "the point lies inside the triangle")                               \
     X(between, measured, "between", "the point lies between the perpendiculars at the two points")                     \
-    X(convex, measured, "convex concave", "the polygon is convex (not convex)")                                        \
+    X(convex, measured, "convex concave", "the polygon is convex (not convex), no two corners at one place")           \
     X(simple_polygon, measured, "polygon", "no two sides of the polygon cross")                                        \
     X(circle_outside, measured, "circleoutside", "the circles lie outside each other, touching allowed")               \
     X(circle_inside, measured, "circleinside", "the first circle lies inside the second, touching allowed")            \

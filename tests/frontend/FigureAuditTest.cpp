@@ -221,6 +221,10 @@ const std::vector<KindCase>& Cases() {
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 2 1\nbetween P A B\n",
          {{"P", 5, 1, true}}},
         {AuditKind::convex, square + "convex A B C D\n", {{"D", 1.5, 0.5, true}}},
+        // Two corners at one place make no polygon, concave or not.
+        {AuditKind::convex,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 0.5\ncoordinates D 0 2\nconcave A B C D\n",
+         {{"C", 0, 0, false, "B"}}},
         {AuditKind::simple_polygon, square + "polygon A B C D\n", {{"B", 2, 2, true}, {"C", 2, 0, true}}},
         {AuditKind::circle_outside,
          "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates Q 3 0\ncircle d Q\nradius d 1\ncircleoutside c d\n",
