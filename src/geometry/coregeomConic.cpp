@@ -227,7 +227,7 @@ bool small_beside(SCReal const& value, s_ellipse const& conic) {
     SCReal largest(0);
     for (int i = 0; i < 6; ++i)
         if (fabs(conic.coefficient(i)) > largest) largest = fabs(conic.coefficient(i));
-    return !(fabs(value) >= SCReal(kCoefficientZero) * largest);
+    return !(fabs(value) > SCReal(kCoefficientZero) * largest);
 }
 
 } // namespace

@@ -912,6 +912,30 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
     return Unmeasured(figure, first, second);
 }
 
+// The direction of a traced curve (a graph, a parametric or polar curve, a locus) at its point
+// nearest p: the derivative along its parameter by central differences, extrapolated from two steps
+// so that its error is of the fourth order in the step, far below the check's. False where the
+// curve has no direction there (a cusp) or a number is not finite.
+bool TracedDirection(gobject* object, Vec p, Vec& out) {
+    auto* curve = dynamic_cast<gcurve*>(object);
+    if (!curve) return false;
+    SCReal at;
+    numeric_result found{};
+    curve->project_point_on_curve(Back(p), at, found);
+    const double t = at.AsDouble();
+    SCReal from, to;
+    double width = std::max(1.0, std::fabs(t));
+    if (curve->held_range(from, to) || curve->parameter_range(from, to))
+        width = std::fabs(to.AsDouble() - from.AsDouble());
+    const double h = 1e-3 * width;
+    if (!std::isfinite(t) || !(h > 0) || !std::isfinite(h)) return false;
+    const auto difference = [&](double step) {
+        return (0.5 / step) * (Of(curve->evaluate(SCReal(t + step))) - Of(curve->evaluate(SCReal(t - step))));
+    };
+    out = (1.0 / 3.0) * (4.0 * difference(0.5 * h) - difference(h));
+    return Finite(out) && Norm(out) > 0;
+}
+
 AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const& figure) {
     gobject* curve = figure.Find(element.m_curve);
     Vec p;
@@ -922,8 +946,10 @@ AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const
     if (figure.CircleOf(curve, c)) return Verdict(figure.Flat(Sine(l.n, p - c.o)));
     if (auto* conic = dynamic_cast<gellipse*>(curve))
         return Verdict(figure.Flat(Sine(l.n, Conic(conic->ellipse()).Gradient(p))));
-    // A traced curve's tangent comes from its difference quotient: only the point is held.
-    return AuditVerdict::met;
+    // A traced curve's direction at the point, from its parameter there.
+    Vec along;
+    if (!TracedDirection(curve, p, along)) return AuditVerdict::unmeasured;
+    return Verdict(figure.Flat(Sine(l.Direction(), along)));
 }
 
 AuditVerdict LinesRelation(Figure const& figure, CEString const& first, CEString const& second, bool perpendicular) {

@@ -80,8 +80,8 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
       "the point lies on the object (a line on a line, a circle on a circle)")                                         \
     X(tangent, measured, "tangent curvetangent", "the objects touch: they meet in one point only")                     \
     X(curve_tangent, measured, "curvetangent",                                                                         \
-      "the point lies on the curve and on the line, which touches a conic there; the direction of a traced curve's "   \
-      "tangent, which the engine takes from a difference quotient, is not measured")                                   \
+      "the point lies on the curve and on the line, which runs in the curve's direction there (a traced curve's "      \
+      "from the differences of its points along its parameter)")                                                       \
     X(perpendicular, measured, "perpendicular project", "the lines are perpendicular")                                 \
     X(parallel, measured, "parallel", "the lines are parallel")                                                        \
     X(congruent, measured, "congruent", "the segments have equal lengths")                                             \

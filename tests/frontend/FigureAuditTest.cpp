@@ -161,6 +161,11 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::curve_tangent,
          "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
          {{"s", 0, 0.1}}},
+        // A curve's tangent turned about its contact by a small angle: the point still lies on both.
+        {AuditKind::curve_tangent, "function f x^2 -3 3\nline s\nslope s 0\ncurvetangent f s T\n", {{"s", 0, 1e-7}}},
+        {AuditKind::curve_tangent,
+         "parametriccurve q t t^2 -2 2\nline s\nslope s 0\ncurvetangent q s T\n",
+         {{"s", 0, 1e-7}}},
         {AuditKind::perpendicular,
          "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nperpendicular AB CD\n",
          {{"D", 0.1, 0}}},
