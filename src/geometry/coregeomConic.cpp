@@ -218,9 +218,23 @@ void s_ellipse::get_coefficients(SCReal& a, SCReal& b, SCReal& c, SCReal& d, SCR
     f = F;
 }
 
+namespace {
+
+// Whether a coefficient is nought beside the largest of the conic's: the coefficients of one conic
+// scale together, the quadratic ones as one over its size squared, so a fixed zero would take every
+// coefficient of a conic some thousands across for nought.
+bool small_beside(SCReal const& value, s_ellipse const& conic) {
+    SCReal largest(0);
+    for (int i = 0; i < 6; ++i)
+        if (fabs(conic.coefficient(i)) > largest) largest = fabs(conic.coefficient(i));
+    return !(fabs(value) > SCReal(kCoefficientZero) * largest);
+}
+
+} // namespace
+
 SCReal s_ellipse::leading_coefficient() const {
     for (int i = 0; i < 5; ++i)
-        if (!is_small(coefficient(i))) return coefficient(i);
+        if (!small_beside(coefficient(i), *this)) return coefficient(i);
     return F;
 }
 
@@ -243,7 +257,7 @@ SCReal s_ellipse::scale_factor(s_ellipse const& other) const {
     bool negative = false;
     for (int i = 0; i < 6; ++i) {
         SCReal o = other.coefficient(i), s = coefficient(i);
-        if (is_small(o) || is_small(s)) continue;
+        if (small_beside(o, other) || small_beside(s, *this)) continue;
         SCReal ratio = s * o.inverse();
         if (i < 3 && ratio < SCReal(0)) negative = true;
         k = k * ratio;

@@ -115,7 +115,13 @@ s_point s_ellipse::project_point_on_curve(s_point p) const {
         s_vector u = p - p1;
         u.normalise();
         SCReal k = A * u.x * u.x + B * u.y * u.y + SCReal(2) * C * u.x * u.y;
-        if (is_small(k)) return p;
+        // The quadratic terms scale as one over the conic's size squared: k is told from zero
+        // against their own magnitude, not a fixed one that every conic some thousands across
+        // falls below.
+        SCReal scale = fabs(A);
+        if (fabs(B) > scale) scale = fabs(B);
+        if (fabs(C) > scale) scale = fabs(C);
+        if (!(fabs(k) > SCReal(kCoefficientZero) * scale)) return p;
         SCReal n = F + D * p1.x + E * p1.y;
         SCReal s = (-n) * k.inverse();
         if (s > SCReal(0)) return p1 + sqrt(s) * u;

@@ -334,6 +334,21 @@ public:
         return kNaN;
     }
 
+    // Whether every point of the figure that lies on both objects lies at their contact. Objects
+    // that touch share that point only: a point on both elsewhere shows that they cross, where the
+    // gap of the contact from them, of the second order in a line's turn about the point, may
+    // still pass. A point the figure does not hold is no evidence.
+    bool OnlyAtContact(gobject* first, gobject* second, Vec contact) const {
+        if (!Finite(contact)) return false;
+        bool alone = true;
+        for_each_live(m_engine.ConstraintEngine().members(), [&](gobject* object) {
+            Vec p;
+            if (!alone || !object->exists() || !PointOf(object, p)) return;
+            if (Small(Gap(p, first)) && Small(Gap(p, second)) && !Small(Norm(p - contact))) alone = false;
+        });
+        return alone;
+    }
+
     // The value a line asks, from the quantity the engine holds for it: its present value, but a
     // variable the program gave a value keeps that value, whatever the solve did with it. A
     // quantity that reads such a variable moved off its value, in an expression, has no value
@@ -840,18 +855,35 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
     return Unmeasured(figure, first, second);
 }
 
-// How far the line is from touching the conic, a length: along the line the conic's equation
-// is a quadratic, whose extreme point q the line shares with the conic where it touches; the
-// value there over the gradient's length is q's distance from the conic. NaN for a line that
-// meets the conic once (parallel to an asymptote or to a parabola's axis).
-double TouchingGap(Line const& line, s_ellipse const& conic) {
+// Where the line comes nearest to touching the conic: along the line the conic's equation is a
+// quadratic, whose extreme point the line shares with the conic where it touches; and how far that
+// point is from the conic, a length (its value there over the gradient's length). False for a line
+// that meets the conic once (parallel to an asymptote or to a parabola's axis).
+bool TouchingPoint(Line const& line, s_ellipse const& conic, Vec& contact, double& gap) {
     const Conic k(conic);
     const AlongLine q(k, (-line.c) * line.n, line.Direction());
-    if (!(std::fabs(q.a) > 0)) return kNaN;
-    const double gradient = Norm(k.Gradient(q.p + (-q.b / (2 * q.a)) * q.d));
-    return gradient > 0 ? (q.c - q.b * q.b / (4 * q.a)) / gradient : kNaN;
+    if (!(std::fabs(q.a) > 0)) return false;
+    contact = q.p + (-q.b / (2 * q.a)) * q.d;
+    const double gradient = Norm(k.Gradient(contact));
+    gap = gradient > 0 ? (q.c - q.b * q.b / (4 * q.a)) / gradient : kNaN;
+    return Finite(contact) && std::isfinite(gap);
 }
 
+// The point of the first circle where it would touch the second: on the line of the centres, on
+// the side nearer the second's circumference.
+Vec CircleContact(Circle const& c, Circle const& d) {
+    const double apart = Norm(d.o - c.o);
+    if (!(apart > 0)) return {kNaN, kNaN};
+    const Vec u = (1.0 / apart) * (d.o - c.o);
+    const Vec near = c.o + c.r * u, far = c.o - c.r * u;
+    return std::fabs(Norm(near - d.o) - d.r) <= std::fabs(Norm(far - d.o) - d.r) ? near : far;
+}
+
+// The objects touch, each measure of the first order: the gap between the centres' distance or
+// the centre's distance from the line and the radii, or the distance of the line's nearest point
+// from the conic; and every point of the figure on both objects lies at the contact, so that a
+// line turned about a point of the circle by a small angle, whose gap from touching is of the
+// second order in it, does not pass.
 AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) {
     gobject* first = figure.Find(element.m_first);
     gobject* second = figure.Find(element.m_second);
@@ -862,15 +894,46 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
         const double apart = Norm(c.o - d.o);
         // Two circles on one another share every point: that is no tangency.
         if (figure.Small(apart) && figure.Small(c.r - d.r)) return AuditVerdict::missed;
-        return Verdict(figure.Small(apart - (c.r + d.r)) || figure.Small(apart - std::fabs(c.r - d.r)));
+        return Verdict((figure.Small(apart - (c.r + d.r)) || figure.Small(apart - std::fabs(c.r - d.r))) &&
+                       figure.OnlyAtContact(first, second, CircleContact(c, d)));
     }
     for (auto [line, curve] : {std::pair{first, second}, std::pair{second, first}}) {
         if (!figure.LineOf(line, l)) continue;
-        if (figure.CircleOf(curve, c)) return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - c.r));
-        if (auto* conic = dynamic_cast<gellipse*>(curve))
-            return Verdict(figure.Small(TouchingGap(l, conic->ellipse())));
+        if (figure.CircleOf(curve, c))
+            return Verdict(figure.Small(std::fabs(l.Signed(c.o)) - c.r) &&
+                           figure.OnlyAtContact(line, curve, c.o - l.Signed(c.o) * l.n));
+        if (auto* conic = dynamic_cast<gellipse*>(curve)) {
+            Vec contact;
+            double gap = kNaN;
+            return Verdict(TouchingPoint(l, conic->ellipse(), contact, gap) && figure.Small(gap) &&
+                           figure.OnlyAtContact(line, curve, contact));
+        }
     }
     return Unmeasured(figure, first, second);
+}
+
+// The direction of a traced curve (a graph, a parametric or polar curve, a locus) at its point
+// nearest p: the derivative along its parameter by central differences, extrapolated from two steps
+// so that its error is of the fourth order in the step, far below the check's. False where the
+// curve has no direction there (a cusp) or a number is not finite.
+bool TracedDirection(gobject* object, Vec p, Vec& out) {
+    auto* curve = dynamic_cast<gcurve*>(object);
+    if (!curve) return false;
+    SCReal at;
+    numeric_result found{};
+    curve->project_point_on_curve(Back(p), at, found);
+    const double t = at.AsDouble();
+    SCReal from, to;
+    double width = std::max(1.0, std::fabs(t));
+    if (curve->held_range(from, to) || curve->parameter_range(from, to))
+        width = std::fabs(to.AsDouble() - from.AsDouble());
+    const double h = 1e-3 * width;
+    if (!std::isfinite(t) || !(h > 0) || !std::isfinite(h)) return false;
+    const auto difference = [&](double step) {
+        return (0.5 / step) * (Of(curve->evaluate(SCReal(t + step))) - Of(curve->evaluate(SCReal(t - step))));
+    };
+    out = (1.0 / 3.0) * (4.0 * difference(0.5 * h) - difference(h));
+    return Finite(out) && Norm(out) > 0;
 }
 
 AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const& figure) {
@@ -883,8 +946,10 @@ AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const
     if (figure.CircleOf(curve, c)) return Verdict(figure.Flat(Sine(l.n, p - c.o)));
     if (auto* conic = dynamic_cast<gellipse*>(curve))
         return Verdict(figure.Flat(Sine(l.n, Conic(conic->ellipse()).Gradient(p))));
-    // A traced curve's tangent comes from its difference quotient: only the point is held.
-    return AuditVerdict::met;
+    // A traced curve's direction at the point, from its parameter there.
+    Vec along;
+    if (!TracedDirection(curve, p, along)) return AuditVerdict::unmeasured;
+    return Verdict(figure.Flat(Sine(l.Direction(), along)));
 }
 
 AuditVerdict LinesRelation(Figure const& figure, CEString const& first, CEString const& second, bool perpendicular) {
@@ -1390,6 +1455,11 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::convex: {
         auto& convex = *As<CFLocationConvex>(placed);
         if (!Polygon(figure, convex.m_vertices, points)) return AuditVerdict::missed;
+        // Corners at one place make no polygon, convex or not: the side between them has no
+        // direction to turn from.
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (std::size_t j = i + 1; j < points.size(); ++j)
+                if (!(Norm(points[i] - points[j]) > t)) return AuditVerdict::missed;
         return Verdict(Convex(points, figure) == convex.convex);
     }
     case AuditKind::simple_polygon: {

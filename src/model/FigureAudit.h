@@ -80,8 +80,8 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
       "the point lies on the object (a line on a line, a circle on a circle)")                                         \
     X(tangent, measured, "tangent curvetangent", "the objects touch: they meet in one point only")                     \
     X(curve_tangent, measured, "curvetangent",                                                                         \
-      "the point lies on the curve and on the line, which touches a conic there; the direction of a traced curve's "   \
-      "tangent, which the engine takes from a difference quotient, is not measured")                                   \
+      "the point lies on the curve and on the line, which runs in the curve's direction there (a traced curve's "      \
+      "from the differences of its points along its parameter)")                                                       \
     X(perpendicular, measured, "perpendicular project", "the lines are perpendicular")                                 \
     X(parallel, measured, "parallel", "the lines are parallel")                                                        \
     X(congruent, measured, "congruent", "the segments have equal lengths")                                             \
@@ -105,7 +105,7 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
     X(angle_kind, measured, "acute obtuse", "the angle is acute, a right angle included (obtuse)")                     \
     X(inside_triangle, measured, "insidetriangle", "the point lies inside the triangle")                               \
     X(between, measured, "between", "the point lies between the perpendiculars at the two points")                     \
-    X(convex, measured, "convex concave", "the polygon is convex (not convex)")                                        \
+    X(convex, measured, "convex concave", "the polygon is convex (not convex), no two corners at one place")           \
     X(simple_polygon, measured, "polygon", "no two sides of the polygon cross")                                        \
     X(circle_outside, measured, "circleoutside", "the circles lie outside each other, touching allowed")               \
     X(circle_inside, measured, "circleinside", "the first circle lies inside the second, touching allowed")            \

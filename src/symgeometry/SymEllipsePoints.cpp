@@ -1,5 +1,6 @@
 // The point form of a conic derived from its coefficients.
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/coregeom.h"
@@ -29,7 +30,11 @@ SymGeometryConstructor* SymEllipse::Solver() const {
 int SymEllipse::set_points(SymScalar a, SymScalar b, SymScalar c, SymScalar d, SymScalar e, SymScalar f) {
     focal_known = false;
     SymScalar delta = a * b - c * c;
-    if (std::fabs(Value(delta)) < kParabolaTolerance) {
+    // The quadratic terms scale as one over the conic's size squared: the discriminant is told
+    // against their own magnitude, so that an ellipse hundreds across is not taken for a parabola
+    // nor a parabola thousandths across for an ellipse.
+    const double scale = std::max({std::fabs(Value(a)), std::fabs(Value(b)), std::fabs(Value(c))});
+    if (!(std::fabs(Value(delta)) >= kParabolaTolerance * scale * scale)) {
         type = parabola_type;
         return set_parabola_points(a, b, c, d, e, f);
     }
@@ -62,9 +67,11 @@ int SymEllipse::set_points(conic_type t, SymScalar a, SymScalar b, SymScalar c, 
     SymScalar s1 = (-constant) / lambda1;
     SymScalar s2 = (-constant) / lambda2;
     SymVector v(-u.y(), u.x(), false);
-    if (Value(s1) < -kSignTolerance) {
+    // The squared semi-axes' signs, told at their own magnitude.
+    const double sign_zero = kSignTolerance * std::max(std::fabs(Value(s1)), std::fabs(Value(s2)));
+    if (Value(s1) < -sign_zero) {
         s1 = -s1;
-        if (Value(s2) < -kSignTolerance) {
+        if (Value(s2) < -sign_zero) {
             s2 = -s2;
         } else {
             Exchange(s1, s2);

@@ -32,7 +32,8 @@ STATED_WORDS = {
 NEW_WORDS = {
     "sameside", "oppositeside", "clockwise", "counterclockwise", "insidetriangle", "between", "circleinside",
     "circleoutside", "circleoverlaps", "inside", "outside", "acute", "obtuse", "convex", "concave", "ellipse",
-    "hyperbola", "parabola", "function", "project", "reflection", "cyclicpolygon"
+    "hyperbola", "parabola", "function", "project", "reflection", "cyclicpolygon", "transformcurve", "parametric",
+    "locus"
 }
 
 

@@ -290,6 +290,26 @@ class Program:
         self.functions = {c.args[0]: c for c in self.commands if c.word == "function" and len(c.args) >= 2}
         self.transforms = {c.args[0]: c for c in self.commands
                            if c.word.endswith("transform") and c.word != "transformimage" and c.args}
+        # Curves the judge traces from their making: a curve's image under a transformation
+        # (image: the transformation and the source), and the locus of the midpoint of a point
+        # running round a circle and a point (locus: the circle and the point).
+        curves = set(self.functions) | {c.args[0] for c in self.commands
+                                        if c.word in ("ellipse", "hyperbola", "parabola") and c.args}
+        on_circle = {c.args[0]: (c.args[1], c.args[2]) for c in self.commands
+                     if c.word == "parametric" and len(c.args) >= 3 and c.args[1] in self.circles}
+        midpoints = {c.args[0]: c.args[1:3] for c in self.commands if c.word == "midpoint" and len(c.args) >= 3}
+        self.images, self.loci = {}, {}
+        for c in self.commands:
+            if c.word in ("transformimage", "transformcurve") and len(c.args) >= 3 and c.args[2] in curves:
+                self.images[c.args[0]] = (c.args[1], c.args[2])
+                curves.add(c.args[0])
+            if c.word != "locus" or len(c.args) < 3 or c.args[0] in curves or c.args[1] not in midpoints:
+                continue
+            ends = midpoints[c.args[1]]
+            for moving, still in (ends, tuple(reversed(ends))):
+                if moving in on_circle and on_circle[moving][1] == c.args[2]:
+                    self.loci[c.args[0]] = (on_circle[moving][0], still)
+                    curves.add(c.args[0])
 
     def number(self, text):
         return evaluate(text, self.values, self.degrees)
@@ -359,7 +379,37 @@ def _angle(p, f, c):
     return min(abs(between - value), abs(math.pi - between - value)), "angle"
 
 
+def preimage_of(p, f, name, point):
+    """The point a named transformation maps onto the given one, and the factor by which it
+    stretches lengths, on the figure."""
+    t = p.transforms.get(name)
+    if t is None:
+        raise Missing(name)
+    if t.word == "rotationtransform":
+        centre = f.point(t.args[1])
+        return add(centre, turned(sub(point, centre), -p.angle(t.args[2]))), 1.0
+    if t.word == "dilationtransform":
+        centre, k = f.point(t.args[1]), p.number(t.args[2])
+        return add(centre, scaled(sub(point, centre), 1 / k)), abs(k)
+    if t.word == "translationtransform":
+        a, b = (f.point(n) for n in f.vectors[t.args[1]])
+        return sub(point, sub(b, a)), 1.0
+    origin, u, _ = f.linear(t.args[1])
+    return mirrored(point, origin, u), 1.0
+
+
 def _on(p, f, point, curve):
+    # An image is judged through its source: the point mapped back lies on it.
+    if curve in p.images:
+        name, source = p.images[curve]
+        back, stretch = preimage_of(p, f, name, point)
+        return stretch * _on(p, f, back, source)
+    # The midpoint of a point round a circle and a point runs round the circle halved about the
+    # midpoint of its centre and that point.
+    if curve in p.loci:
+        circle, still = p.loci[curve]
+        centre, r = f.circle(circle)
+        return abs(math.dist(point, midway(centre, f.point(still))) - r / 2)
     if curve in f.circles:
         centre, r = f.circle(curve)
         return abs(math.dist(point, centre) - r)
@@ -403,9 +453,17 @@ def _on_function(p, f, point, name):
     return max(beyond, abs(point[1] - g(min(max(point[0], low), high))))
 
 
+def _parametric(p, f, c):
+    """A point at a parameter of a circle lies on it; where along it is the parameter's own."""
+    if len(c.args) < 3 or c.args[1] not in p.circles:
+        raise Unknown(c.word)
+    return _on(p, f, f.point(c.args[0]), c.args[1]), "length"
+
+
 def _incident(p, f, c):
     x, y = c.args[:2]
-    point, curve = (x, y) if POINT_NAME.match(x) else (y, x)
+    # A curve's name may read as a point's (L1, g2): the point is the one the figure has.
+    point, curve = (x, y) if POINT_NAME.match(x) and (x in f.points or y not in f.points) else (y, x)
     return _on(p, f, f.point(point), curve), "length"
 
 
@@ -553,6 +611,9 @@ def image_of(p, f, name, point):
 
 def _transformimage(p, f, c):
     image, name, source = c.args[:3]
+    # A curve's image is judged where its points are: on the lines that put points on it.
+    if image in p.images:
+        return 0.0, "length"
     return math.dist(f.point(image), image_of(p, f, name, f.point(source))), "length"
 
 
@@ -700,7 +761,7 @@ RELATIONS = {
     "anglebisector": _anglebisector, "perpendicularbisector": _perpendicularbisector, "midpoint": _midpoint,
     "pointonsegment": _pointonsegment, "incircle": _triangle_circle, "excircle": _triangle_circle,
     "circumcircle": _circumcircle, "circle": _circle, "intersection": _intersection, "altitude": _altitude,
-    "median": _median, "transformimage": _transformimage, "radius": _radius, "slope": _slope,
+    "median": _median, "transformimage": _transformimage, "transformcurve": _transformimage, "parametric": _parametric, "radius": _radius, "slope": _slope,
     "direction": _direction, "coefficients": _coefficients, "triangle": _polygon, "polygon": _polygon,
     "ellipse": _conic, "hyperbola": _conic, "parabola": _conic, "function": _function, "project": _project,
     "reflection": _reflection, "cyclicpolygon": _cyclicpolygon, "sameside": _side, "oppositeside": _side,
@@ -709,7 +770,7 @@ RELATIONS = {
     "inside": _inside, "outside": _inside, "acute": _acute, "obtuse": _acute, "convex": _convex, "concave": _convex,
     # Lines that only make objects or name things: nothing of the figure to check.
     "point": None, "line": None, "segment": None, "vector": None, "value": None, "anglemode": None,
-    "rotationtransform": None, "reflectiontransform": None, "translationtransform": None,
+    "rotationtransform": None, "reflectiontransform": None, "locus": None, "translationtransform": None,
     "dilationtransform": None,
 }
 
@@ -860,6 +921,9 @@ class Drawing:
         # The words of MORE_STEPS draw from a stream of their own, and only when asked for.
         self.more = random.Random(f"more words {seed}") if more else None
         self.branched = set()  # objects a step places at one of its solutions
+        # Points a parameter's present value places (the running point of a locus): drawn, but
+        # taken by no later step, which would move the parameter.
+        self.hidden = set()
         self.scale = self.rng.choice(SCALES)
         # A scale given draws the same figure at that size: the draws that follow are the same.
         if scale is not None:
@@ -974,7 +1038,7 @@ class Drawing:
         """count distinct names of drawn objects of a kind (fixed ones only when asked, and those
         `also` takes), or Unsuited."""
         pool = {"point": self.truth.points, "line": self.truth.lines, "circle": self.truth.circles}[kind]
-        names = [n for n in pool if not fixed or n in self.fixed]
+        names = [n for n in pool if (not fixed or n in self.fixed) and n not in self.hidden]
         if also:
             names = [n for n in names if also(n)]
         if len(names) < count:
@@ -984,7 +1048,7 @@ class Drawing:
     def linear_names(self, fixed=False):
         """Lines, and segments between drawn points, as names a line may refer to."""
         names = [n for n in self.truth.lines if not fixed or n in self.fixed]
-        points = [n for n in self.truth.points if not fixed or n in self.fixed]
+        points = [n for n in self.truth.points if (not fixed or n in self.fixed) and n not in self.hidden]
         if len(points) >= 2:
             for _ in range(2):
                 a, b = self.rng.sample(sorted(points), 2)
@@ -1527,45 +1591,53 @@ class Drawing:
         if self.transforms and self.rng.random() < 0.3:
             name = self.rng.choice(sorted(self.transforms))
         else:
-            kind = self.rng.choice(["rotation", "reflection", "translation", "dilation"])
-            name = self.new_name(kind[0])
-            centre = self.pick()[0]
-            pc = self.truth.points[centre]
-            fixed = centre in self.fixed
-            if kind == "rotation":
-                t, tv = self.angle(self.rng.choice([1, -1]) * self.rng.uniform(0.3, 3))
-                line = f"rotationtransform {name} {centre} {t}"
-                image = lambda p, pc=pc, tv=tv: add(pc, turned(sub(p, pc), tv))
-            elif kind == "dilation":
-                k, kv = self.ratio(self.rng.choice([1, -1]) * self.rng.uniform(0.4, 2))
-                if abs(kv) < 0.2 or abs(kv - 1) < 0.2:
-                    return False
-                line = f"dilationtransform {name} {centre} {k}"
-                image = lambda p, pc=pc, kv=kv: add(pc, scaled(sub(p, pc), kv))
-            elif kind == "reflection":
-                mirrors = self.linear_names()
-                if not mirrors:
-                    return False
-                mirror = self.rng.choice(mirrors)
-                origin, u, _ = self.truth.linear(mirror)
-                line = f"reflectiontransform {name} {mirror}"
-                image = lambda p, origin=origin, u=u: mirrored(p, origin, u)
-                fixed = self.fixed_linear(mirror)
-            else:
-                other = self.pick(also=lambda n: n != centre)
-                vector = self.new_name("u")
-                shift = sub(self.truth.points[other[0]], pc)
-                self.out.append(f"vector {vector} {centre} {other[0]}")
-                self.truth.vectors[vector] = (centre, other[0])
-                line = f"translationtransform {name} {vector}"
-                image = lambda p, shift=shift: add(p, shift)
-                fixed = fixed and other[0] in self.fixed
-            self.out.append(line)
-            self.transforms[name] = (image, fixed)
+            name = self.make_transform()
+            if name is None:
+                return False
         image, fixed = self.transforms[name]
         target = self.new_point_name()
         return self.settle(target, image(ps), [f"transformimage {target} {name} {source}"],
                            fixed and source in self.fixed, False)
+
+    def make_transform(self):
+        """A new rotation, reflection, translation or dilation about drawn objects, written and
+        kept with its map of a point: its name, or None where the draw does not suit."""
+        kind = self.rng.choice(["rotation", "reflection", "translation", "dilation"])
+        name = self.new_name(kind[0])
+        centre = self.pick()[0]
+        pc = self.truth.points[centre]
+        fixed = centre in self.fixed
+        if kind == "rotation":
+            t, tv = self.angle(self.rng.choice([1, -1]) * self.rng.uniform(0.3, 3))
+            line = f"rotationtransform {name} {centre} {t}"
+            image = lambda p, pc=pc, tv=tv: add(pc, turned(sub(p, pc), tv))
+        elif kind == "dilation":
+            k, kv = self.ratio(self.rng.choice([1, -1]) * self.rng.uniform(0.4, 2))
+            if abs(kv) < 0.2 or abs(kv - 1) < 0.2:
+                return None
+            line = f"dilationtransform {name} {centre} {k}"
+            image = lambda p, pc=pc, kv=kv: add(pc, scaled(sub(p, pc), kv))
+        elif kind == "reflection":
+            mirrors = self.linear_names()
+            if not mirrors:
+                return None
+            mirror = self.rng.choice(mirrors)
+            origin, u, _ = self.truth.linear(mirror)
+            line = f"reflectiontransform {name} {mirror}"
+            image = lambda p, origin=origin, u=u: mirrored(p, origin, u)
+            fixed = self.fixed_linear(mirror)
+        else:
+            other = self.pick(also=lambda n: n != centre)
+            vector = self.new_name("u")
+            shift = sub(self.truth.points[other[0]], pc)
+            self.out.append(f"vector {vector} {centre} {other[0]}")
+            self.truth.vectors[vector] = (centre, other[0])
+            line = f"translationtransform {name} {vector}"
+            image = lambda p, shift=shift: add(p, shift)
+            fixed = fixed and other[0] in self.fixed
+        self.out.append(line)
+        self.transforms[name] = (image, fixed)
+        return name
 
     STEPS = [("coordinates", 3), ("polar", 3), ("two_distances", 3), ("angle", 3), ("two_angles", 1), ("free", 1),
              ("on_curve", 2), ("on_circle_free", 1), ("point_line_distance", 1), ("congruent", 2), ("midpoint", 1),
@@ -1943,20 +2015,70 @@ class Drawing:
         return self.settle(name, p, [f"angle {sides[0]} {sides[1]} {t} quadrant={quadrant}", f"distance {a} {name} {d}"],
                            a in self.fixed and b in self.fixed)
 
+    def step_curve_image(self):
+        """The image of a drawn conic, graph, locus or image under a transformation, with a point
+        on it; lines meet it, once and again with other=, in the steps of curve meetings."""
+        if not self.truth.arcs:
+            return False
+        source = self.rng.choice(sorted(self.truth.arcs))
+        arcs, fixed = self.truth.arcs[source]
+        kept = sorted(n for n, (_, fixed_map) in self.transforms.items() if fixed_map)
+        if kept and self.rng.random() < 0.3:
+            name = self.rng.choice(kept)
+        else:
+            name = self.make_transform()
+            if name is None:
+                return False
+        image, fixed_map = self.transforms[name]
+        target = self.new_name("g")
+        self.out.append(f"{self.rng.choice(['transformimage', 'transformcurve'])} {target} {name} {source}")
+        mapped = [(lambda t, at=at: image(at(t)), low, high) for at, low, high in arcs]
+        self.truth.arcs[target] = (mapped, fixed and fixed_map)
+        return self.on_drawn_curve(target, mapped, fixed and fixed_map)
+
+    def step_locus(self):
+        """The locus of the midpoint of a point running round a fixed circle and a fixed point: the
+        circle halved about the midpoint of its centre and the point, with a point on it. The
+        running point and the midpoint stand where the parameter's present value puts them, which
+        the figure's other steps do not take."""
+        circles = sorted(n for n in self.truth.circles if n in self.fixed)
+        if not circles:
+            return False
+        k = self.rng.choice(circles)
+        centre, r = self.truth.circle(k)
+        q = self.pick(fixed=True, also=lambda n: n != self.truth.circles[k][0])[0]
+        middle_of = midway(centre, self.truth.points[q])
+        if math.hypot(*middle_of) + r / 2 > 8 * self.s:
+            return False
+        t, name = self.new_name("t"), self.new_name("L")
+        moving, middle = self.new_point_name(), self.new_point_name()
+        self.out += [f"parametric {moving} {k} {t}", f"midpoint {middle} {moving} {q}",
+                     f"locus {name} {middle} {t} 0 6.2831853"]
+        # The parameter stands at the middle of its range, the running point half a turn round.
+        at = 6.2831853 / 2
+        running = add(centre, scaled((math.cos(at), math.sin(at)), r))
+        self.truth.points[moving], self.truth.points[middle] = running, midway(running, self.truth.points[q])
+        self.hidden |= {moving, middle}
+        arcs = [(lambda a: add(middle_of, scaled((math.cos(a), math.sin(a)), r / 2)), 0, 2 * math.pi)]
+        self.truth.arcs[name] = (arcs, True)
+        return self.on_drawn_curve(name, arcs, True)
+
     MORE_STEPS = [("location", 6), ("conic", 2), ("function", 1), ("project", 1), ("reflection", 1),
-                  ("cyclicpolygon", 1), ("curve_meetings", 4), ("segment_angle", 2)]
+                  ("cyclicpolygon", 1), ("curve_meetings", 4), ("segment_angle", 2), ("curve_image", 2),
+                  ("locus", 1)]
 
     def attempt(self, step):
         """Takes a step; where it does not suit, the drawing is left as it was."""
         saved = copy.deepcopy((self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names,
-                               self.branched))
+                               self.branched, self.hidden))
         kept = dict(self.transforms)
         try:
             if step():
                 return True
         except Unsuited:
             pass
-        self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names, self.branched = saved
+        (self.truth, self.fixed, self.out, self.tail, self.values, self.count, self.names, self.branched,
+         self.hidden) = saved
         self.transforms = kept
         return False
 
@@ -1999,7 +2121,11 @@ def mode_name(options):
 
 def object_kind(program, name):
     """The kind of the object a line names: a conic by its word, a graph, a circle, a line, a
-    segment (two point names) or a point."""
+    segment (two point names) or a point; a curve's image by its source's kind, and a locus."""
+    if name in program.images:
+        return "image of " + object_kind(program, program.images[name][1])
+    if name in program.loci:
+        return "locus"
     for c in program.commands:
         if c.args and c.args[0] == name and c.word in ("ellipse", "hyperbola", "parabola", "line", "vector"):
             return c.word

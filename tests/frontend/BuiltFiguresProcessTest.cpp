@@ -209,6 +209,26 @@ std::vector<Row> Rows() {
                     [](const Points& at) { return SquareTangentCopiesHold(at, 8); }});
     rows.push_back({"32 copies of a square held by constraints with a tangent from a point", SquareTangentCopies(32),
                     [](const Points& at) { return SquareTangentCopiesHold(at, 32); }, false});
+    // The point on the parabola may be placed at its vertex, where the dilation about the vertex
+    // leaves it: two corners of the concave pentagon then stand at one place.
+    rows.push_back({"a concave pentagon through the image of a point on a parabola under a dilation about its vertex",
+                    "value s1 2.73478\npoint P7\npoint U7\npointonsegment Q9 U7P7\npointonsegment R5 P7Q9\n"
+                    "parabola p2 R5 Q9\npoint U\nincident U p2\npoint J\npoint R7\nangle R7 P7 U 3*pi/8\n"
+                    "distance P7 R7 1/2*sqrt(2)\ndilationtransform d3 Q9 sqrt(3)\ntransformimage R d3 U\n"
+                    "concave R7 P7 R U J\npoint W2\ncongruent U7J R5W2\ndirection R5W2 0\npoint T4\n"
+                    "congruent P7 Q9 U7 T4\n",
+                    [](const Points& at) -> std::string {
+                        const std::vector<std::string> corners = {"R7", "P7", "R", "U", "J"};
+                        for (const std::string& name : corners)
+                            if (!at.count(name)) return name + " missing";
+                        for (std::size_t i = 0; i < corners.size(); ++i)
+                            for (std::size_t j = i + 1; j < corners.size(); ++j) {
+                                const auto &p = at.at(corners[i]), &q = at.at(corners[j]);
+                                if (std::hypot(p.first - q.first, p.second - q.second) <= 1e-6)
+                                    return corners[i] + " and " + corners[j] + " at one place";
+                            }
+                        return "";
+                    }});
     return rows;
 }
 

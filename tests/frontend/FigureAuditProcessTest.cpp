@@ -201,6 +201,61 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
                                   << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
+// A conic its equation gives exists at every size: the figure meets the equation at every seed,
+// fitted or not, its free point on the curve (the sum of its distances from the foci is the major
+// axis), and "errors" is empty. The quadratic terms of an ellipse some thousands across are
+// millionths and less.
+TEST(FigureAuditProcess, AConicItsEquationGivesIsMetAtEverySize) {
+    struct Case {
+        const char* what;
+        const char* program;
+        double major_axis;
+    };
+    const std::vector<Case> cases = {
+        {"an ellipse 5,000 across",
+         "ellipse elq3 R9 Q5 P8\nequation elq3 \"(x-(-1000))^2/1000000+(y-(-1875))^2/6250000=1\"\n", 5000.0},
+        {"an ellipse 150,000 across",
+         "ellipse e F G P\nequation e \"(x-30000)^2/900000000+(y-20000)^2/5625000000=1\"\n", 150000.0},
+    };
+    struct Run {
+        const Case* row;
+        std::vector<std::string> args;
+        std::string answer;
+    };
+    std::vector<Run> runs;
+    for (std::size_t r = 0; r < cases.size(); ++r) {
+        for (int seed : RowSeeds(r, 20, 6)) runs.push_back({&cases[r], {"xml", "seed=" + std::to_string(seed)}, ""});
+        for (int seed : RowSeeds(r, 10, 3))
+            runs.push_back({&cases[r], {"xml", "nooptimize", "seed=" + std::to_string(seed)}, ""});
+    }
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        Run& run = runs[k];
+        const ProcessResult result = RunProcess(LUMBRA_BIN, run.args, run.row->program, false, 300);
+        if (result.exitStatus != 0) {
+            run.answer = "exit " + std::to_string(result.exitStatus);
+            return;
+        }
+        const std::vector<std::string> fields =
+            JqFields(result.out, {R"jq(.errors | map("\(.line) \(.message)") | join("; "))jq", ".xml"});
+        if (!fields[0].empty()) run.answer = "errors: " + fields[0] + "; ";
+        // The conic's points, in the order its line names them: two foci and the point on it.
+        const std::regex conic("<conic id='[^']*' type='0' focus0='([^']*)' focus1='([^']*)' perimeter0='([^']*)'");
+        std::smatch names;
+        if (!std::regex_search(fields[1], names, conic)) {
+            run.answer += "no conic in the xml";
+            return;
+        }
+        const auto f = PointIn(fields[1], names[1]), g = PointIn(fields[1], names[2]), p = PointIn(fields[1], names[3]);
+        const double sum =
+            std::hypot(p.first - f.first, p.second - f.second) + std::hypot(p.first - g.first, p.second - g.second);
+        if (!(std::fabs(sum - run.row->major_axis) <= 1e-7 * run.row->major_axis))
+            run.answer += "the focal sum is " + std::to_string(sum);
+    });
+    for (const Run& run : runs)
+        EXPECT_EQ(run.answer, "") << run.row->what << " with " << run.args.back()
+                                  << (run.args.size() > 2 ? " nooptimize" : "");
+}
+
 // The POINT entities of a DXF drawing, as (x, y).
 std::vector<std::pair<double, double>> DxfPoints(const std::string& dxf) {
     std::vector<std::string> lines;

@@ -150,9 +150,22 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::mechanism, "coordinates B 0 0\nmass B 2\n", {}},
         {AuditKind::incident, circle_at_origin + "point P\nincident P c\n", {{"P", 0.1, 0.1}}},
         {AuditKind::tangent, circle_at_origin + "line l\ntangent l c\n", {{"l", 0.1, 0}}},
+        // A tangent turned about its contact W by a small angle still passes through W on the
+        // circle; its gap from touching is of the second order in the turn.
+        {AuditKind::tangent,
+         "coordinates O 0 1\ncircle c O\nradius c 1\ncoordinates W 0 0\nline l\nincident W l\ntangent l c\n",
+         {{"l", 0, 1e-7}}},
+        {AuditKind::tangent,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\nincident V s\ntangent s p\n",
+         {{"s", 0, 1e-7}}},
         {AuditKind::curve_tangent,
          "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
          {{"s", 0, 0.1}}},
+        // A curve's tangent turned about its contact by a small angle: the point still lies on both.
+        {AuditKind::curve_tangent, "function f x^2 -3 3\nline s\nslope s 0\ncurvetangent f s T\n", {{"s", 0, 1e-7}}},
+        {AuditKind::curve_tangent,
+         "parametriccurve q t t^2 -2 2\nline s\nslope s 0\ncurvetangent q s T\n",
+         {{"s", 0, 1e-7}}},
         {AuditKind::perpendicular,
          "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 -1\npoint D\ndistance C D 1\nperpendicular AB CD\n",
          {{"D", 0.1, 0}}},
@@ -213,6 +226,10 @@ const std::vector<KindCase>& Cases() {
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates P 2 1\nbetween P A B\n",
          {{"P", 5, 1, true}}},
         {AuditKind::convex, square + "convex A B C D\n", {{"D", 1.5, 0.5, true}}},
+        // Two corners at one place make no polygon, concave or not.
+        {AuditKind::convex,
+         "coordinates A 0 0\ncoordinates B 2 0\ncoordinates C 1 0.5\ncoordinates D 0 2\nconcave A B C D\n",
+         {{"C", 0, 0, false, "B"}}},
         {AuditKind::simple_polygon, square + "polygon A B C D\n", {{"B", 2, 2, true}, {"C", 2, 0, true}}},
         {AuditKind::circle_outside,
          "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates Q 3 0\ncircle d Q\nradius d 1\ncircleoutside c d\n",
