@@ -697,6 +697,9 @@ public:
         CEString variable;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
+    // The objects each pair's equality last built for itself (by the pair's second distance):
+    // no line of the program makes them, so the listing leaves them out.
+    std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.

@@ -111,6 +111,8 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     if (!engine) return false;
     CFConstrainDistance& a = *pair.measuring;
     CFConstrainDistance& b = *pair.equal;
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    helpers.clear();
     const SCGObject a1 = engine->LookupObject(a.m_first), a2 = engine->LookupObject(a.m_second);
     const SCGObject b1 = engine->LookupObject(b.m_first), b2 = engine->LookupObject(b.m_second);
     // Two lengths between points are equal lengths.
@@ -141,6 +143,7 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     const double x = at.x.AsDouble(), y = at.y.AsDouble();
     const CEString normal = nbi.AddLine(1.0, 0.0, -x);
     const CEString foot = nbi.AddPoint(x, y);
+    helpers = {normal, foot};
     bool through = false, across = false, on_normal = false, on_directrix = false, on_parabola = false;
     nbi.AddIncidence(focus, normal, through);
     nbi.AddPerpendicularConstraint(normal, directrix, across);
@@ -148,9 +151,11 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     nbi.AddIncidence(foot, directrix, on_directrix);
     if (!through || !across || !on_normal || !on_directrix) return false;
     const CEString vertex = nbi.AddPoint(x, y);
+    helpers.push_back(vertex);
     const bool halves = !nbi.AddMidpointConstraint(focus, foot, vertex).empty();
     const CEString parabola = halves ? nbi.AddParabola(focus, vertex) : CEString();
     if (parabola.empty()) return false;
+    helpers.push_back(parabola);
     nbi.AddIncidence(point, parabola, on_parabola);
     return on_parabola;
 }

@@ -487,7 +487,8 @@ std::string RoundTripFaults(const std::string& program, int seed, const std::vec
 } // namespace
 
 // Listings that wrote what the program did not mean: a value in degrees converted twice, an
-// angle of 0 degrees that the re-run refused, and edges the solver put in for itself. At seeds
+// angle of 0 degrees that the re-run refused, edges the solver put in for itself, and two
+// distances that fix their free variable together written as the objects they were solved by. At seeds
 // 1 to 5, plain and with nooptimize, the listing holds the lines given, none of the lines that
 // are not the program's, and re-runs without a diagnostic to the same points.
 TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
@@ -519,6 +520,18 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates B 0 0\ncoordinates C 1.5 0\ncircle c0 D A\ndistance A D 1\nincident B c0\nincident C c0\n",
          {"circle c0 D A", "distance A D 1", "incident B c0", "incident C c0"},
          {"radius "}},
+        // The second distance went in as the two being equal: the lines were lost, the
+        // variable written as a given value, and a focus and directrix's parabola written.
+        {"two distances that fix their free variable together from two points",
+         "coordinates F 0 1\ncoordinates G 0 -3\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
+         "distance P F s\ndistance P G s\n",
+         {"distance P F s", "distance P G s", "incident P m"},
+         {"value s", "congruent "}},
+        {"two distances that fix their free variable together from a focus and a directrix",
+         "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
+         "distance P F s\ndistance P d s\n",
+         {"distance P F s", "distance P d s", "incident P m"},
+         {"value s", "parabola ", "midpoint ", "angle ", "point C", "point D", "line L"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
