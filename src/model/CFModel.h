@@ -706,6 +706,9 @@ public:
     std::vector<SharedVariableDistances> FindSharedVariableDistances(GeometryEngineNameBasedInterface& nbi);
     // Inserts the equality of the pair's two distances; false when the engine takes no such step.
     bool InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The measure's text with each variable that a pair fixes read as the first distance of the
+    // pair, whose closed form the figure gives.
+    CEString WithSharedVariablesAsDistances(CEString const& expression) const;
     // Gives each measured variable the figure's distance.
     void MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi);
     // The element's relation on the figure, the pairs judged as the two distances being equal.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,33 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     helpers.push_back(parabola);
     nbi.AddIncidence(point, parabola, on_parabola);
     return on_parabola;
+}
+
+CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) const {
+    if (m_shared_distances.empty()) return expression;
+    const std::wstring text(expression.c_str());
+    std::wstring out;
+    auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
+    for (std::size_t i = 0; i < text.size();) {
+        if (!is_name(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && is_name(text[end])) ++end;
+        const std::wstring word = text.substr(i, end - i);
+        i = end;
+        std::wstring read = word;
+        // A number or a call of a function of that name is no read of the variable.
+        if (!std::iswdigit(static_cast<wint_t>(word[0])) && (end == text.size() || text[end] != L'('))
+            for (SharedVariableDistances const& pair : m_shared_distances)
+                if (!pair.measuring->IsDisabled() && !pair.equal->IsDisabled() &&
+                    word == std::wstring(pair.variable.c_str()))
+                    read = L"distance(" + std::wstring(pair.measuring->m_first.c_str()) + L"," +
+                           std::wstring(pair.measuring->m_second.c_str()) + L")";
+        out += read;
+    }
+    return CEString(out.c_str());
 }
 
 void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
