@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -763,6 +764,17 @@ std::string lumbraProgramVisitor::ListingExpression(const std::string& text, con
     return out;
 }
 
+namespace {
+
+// The pair of distances that fix their free variable together to which the element belongs,
+// when both still stand; null otherwise.
+const CFModel::SharedVariableDistances* SharedPair(const CFModel& model, CFConstruction* element) {
+    const CFModel::SharedVariableDistances* pair = model.SharedDistanceOf(element);
+    return pair && !pair->measuring->IsDisabled() && !pair->equal->IsDisabled() ? pair : nullptr;
+}
+
+} // namespace
+
 void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBasedInterface& nbi,
                                          const ParsedCommand& animation) {
     std::set<std::string> mentioned;
@@ -777,6 +789,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     };
     for (const std::string& argument : animation.args) mention(argument);
     std::vector<ParsedCommand> given;
+    std::set<std::string> shared;
     CFConstructionList::Walk walk(model.GetConstructions());
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
@@ -789,6 +802,14 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             // equal segments is written as it was given.
             constraints.push_back(Record(
                 L"congruent", {ListingName(toUTF8(congruence->m_first)), ListingName(toUTF8(congruence->m_second))}));
+        } else if (auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+                   distance && SharedPair(model, element)) {
+            // Two distances that fix their free variable together have no objects of the
+            // engines as the program gave them: both are written as given, the variable free.
+            constraints.push_back(
+                Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
+                                     ListingExpression(toUTF8(distance->m_value))}));
+            shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* polygon = dynamic_cast<CFConstructPolygon*>(element)) {
             ParsedCommand command = Record(L"polygon");
             for (const CEString& vertex : polygon->m_vertices) command.args.push_back(ListingName(toUTF8(vertex)));
@@ -872,8 +893,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 if (quantity->type() == rv_variable) environment.insert(expressionToUTF8(quantity->AsString(15)));
     for (const VariableRow& row : VariableRows()) {
         const std::string name = expressionToUTF8(row.name);
-        if (!IsPlainName(name) || environment.count(name) || !nameGenerator.NameIsFree(CEString(name)) ||
-            !valued.insert(name).second)
+        if (!IsPlainName(name) || shared.count(name) || environment.count(name) ||
+            !nameGenerator.NameIsFree(CEString(name)) || !valued.insert(name).second)
             continue;
         if (!std::isfinite(row.value)) continue;
         ParsedCommand command = Record(L"value", {name, ReadableNumber(row.value)});
@@ -896,6 +917,19 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     for (const auto& [relation, index] : constraintRecords)
         if (mentioned.count(toUTF8(relation->get_name().AsString())))
             constraints[index].options["name"] = Name(*relation);
+    // The objects those distances' equality built for itself are no lines of the program.
+    std::set<std::string> helpers;
+    for (const CFModel::SharedVariableDistances& pair : model.m_shared_distances) {
+        const auto built = model.m_shared_helpers.find(pair.equal);
+        if (built == model.m_shared_helpers.end() || !SharedPair(model, pair.equal)) continue;
+        for (const CEString& name : built->second) helpers.insert(ListingName(toUTF8(name)));
+    }
+    auto helper_record = [&](const ParsedCommand& command) {
+        return std::any_of(command.args.begin(), command.args.end(),
+                           [&](const std::string& argument) { return helpers.count(argument) > 0; });
+    };
+    std::erase_if(constructions, helper_record);
+    std::erase_if(constraints, helper_record);
     if (animation.command.empty()) return;
     // The line as the program gave it, in place of the one taken from the first animated
     // point; a simulation makes its own free constraints.

@@ -721,12 +721,18 @@ public:
         CEString variable;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
+    // The objects each pair's equality last built for itself (by the pair's second distance):
+    // no line of the program makes them, so the listing leaves them out.
+    std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.
     std::vector<SharedVariableDistances> FindSharedVariableDistances(GeometryEngineNameBasedInterface& nbi);
     // Inserts the equality of the pair's two distances; false when the engine takes no such step.
     bool InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The measure's text with each variable that a pair fixes read as the first distance of the
+    // pair, whose closed form the figure gives.
+    CEString WithSharedVariablesAsDistances(CEString const& expression) const;
     // Gives each measured variable the figure's distance.
     void MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi);
     // The element's relation on the figure, the pairs judged as the two distances being equal.

@@ -322,7 +322,7 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         const uint64_t before = AlgebraWorkDone();
     } counted{model};
     SymExpression parsed;
-    const CEString expression = ExpandPolygonNames(model, nbi, m_expression);
+    const CEString expression = model.WithSharedVariablesAsDistances(ExpandPolygonNames(model, nbi, m_expression));
     // An unparsable text still goes through every step with what the parse left.
     nbi.ParseExpression(expression, parsed, true);
     m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();

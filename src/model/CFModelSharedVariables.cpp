@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,8 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     if (!engine) return false;
     CFConstrainDistance& a = *pair.measuring;
     CFConstrainDistance& b = *pair.equal;
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    helpers.clear();
     const SCGObject a1 = engine->LookupObject(a.m_first), a2 = engine->LookupObject(a.m_second);
     const SCGObject b1 = engine->LookupObject(b.m_first), b2 = engine->LookupObject(b.m_second);
     // Two lengths between points are equal lengths.
@@ -141,6 +144,7 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     const double x = at.x.AsDouble(), y = at.y.AsDouble();
     const CEString normal = nbi.AddLine(1.0, 0.0, -x);
     const CEString foot = nbi.AddPoint(x, y);
+    helpers = {normal, foot};
     bool through = false, across = false, on_normal = false, on_directrix = false, on_parabola = false;
     nbi.AddIncidence(focus, normal, through);
     nbi.AddPerpendicularConstraint(normal, directrix, across);
@@ -148,11 +152,40 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     nbi.AddIncidence(foot, directrix, on_directrix);
     if (!through || !across || !on_normal || !on_directrix) return false;
     const CEString vertex = nbi.AddPoint(x, y);
+    helpers.push_back(vertex);
     const bool halves = !nbi.AddMidpointConstraint(focus, foot, vertex).empty();
     const CEString parabola = halves ? nbi.AddParabola(focus, vertex) : CEString();
     if (parabola.empty()) return false;
+    helpers.push_back(parabola);
     nbi.AddIncidence(point, parabola, on_parabola);
     return on_parabola;
+}
+
+CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) const {
+    if (m_shared_distances.empty()) return expression;
+    const std::wstring text(expression.c_str());
+    std::wstring out;
+    auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
+    for (std::size_t i = 0; i < text.size();) {
+        if (!is_name(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && is_name(text[end])) ++end;
+        const std::wstring word = text.substr(i, end - i);
+        i = end;
+        std::wstring read = word;
+        // A number or a call of a function of that name is no read of the variable.
+        if (!std::iswdigit(static_cast<wint_t>(word[0])) && (end == text.size() || text[end] != L'('))
+            for (SharedVariableDistances const& pair : m_shared_distances)
+                if (!pair.measuring->IsDisabled() && !pair.equal->IsDisabled() &&
+                    word == std::wstring(pair.variable.c_str()))
+                    read = L"distance(" + std::wstring(pair.measuring->m_first.c_str()) + L"," +
+                           std::wstring(pair.measuring->m_second.c_str()) + L")";
+        out += read;
+    }
+    return CEString(out.c_str());
 }
 
 void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {

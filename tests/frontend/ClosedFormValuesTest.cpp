@@ -183,7 +183,8 @@ TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
 // A regular hexagon and a regular heptagon fixed by equal chords of a unit circle: the numeric
 // solve meets the last chord, so the symbolic figure keeps free angles, yet every measure is
 // fixed. Each is the same text at every seed, fitted and with nooptimize, in no variable: the
-// hexagon's exact values, the heptagon's numbers rounded where the seed cannot reach them.
+// hexagon's exact values, the heptagon's numbers rounded where the seed cannot reach them, and
+// the distances that free variables read where the figure fixes them.
 TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
     const double pi = std::acos(-1.0);
     const Row rows[] = {
@@ -201,6 +202,14 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "measure distance(P1,P2)", "anglemode degrees"}),
          {},
          {3.5 * std::sin(2 * pi / 7), 2 * std::sin(pi / 7)}},
+        // A free variable that two distances alone read is the distance the figure gives it,
+        // not a name of its own.
+        {"free variables two distances fix",
+         Lines({"coordinates F 0 1", "coordinates G 0 -3", "line d", "coefficients d 0 1 1", "line m",
+                "coefficients m 1 0 -2", "point P", "incident P m", "distance P F s", "distance P G s", "point Q",
+                "incident Q m", "distance Q F t", "distance Q d t", "measure s", "measure 2*t+1"}),
+         {},
+         {2 * std::sqrt(2.0), 5}},
     };
     constexpr int kSeeds = 20, kUnfittedSeeds = 10, kReadSeeds = 5;
     // The names in the python forms but the library's and the point's two components.

@@ -488,7 +488,8 @@ std::string RoundTripFaults(const std::string& program, int seed, const std::vec
 
 // Listings that wrote what the program did not mean: a value in degrees converted twice, an
 // angle of 0 degrees that the re-run refused, edges the solver put in for itself, the other
-// bisector and equations left out. At seeds 1 to 5, plain and with nooptimize, the listing
+// bisector, equations left out, and two distances that fix their free variable together written
+// as the objects they were solved by. At seeds 1 to 5, plain and with nooptimize, the listing
 // holds the lines given, none of the lines that are not the program's, and re-runs without a
 // diagnostic to the same points and the same measures.
 TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
@@ -533,6 +534,18 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "measure equation(l)\nmeasure radius(c)\nmeasure slope(DE)\n",
          {"circle c O O_r", "line l sketch=", "segment D E", "equation DE \"x+y=1\"", "equation c \"x^2+y^2=4\"",
           "equation l \"(1)*X+(-2)*Y+(3)=0\""}},
+        // The second distance went in as the two being equal: the lines were lost, the
+        // variable written as a given value, and a focus and directrix's parabola written.
+        {"two distances that fix their free variable together from two points",
+         "coordinates F 0 1\ncoordinates G 0 -3\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
+         "distance P F s\ndistance P G s\n",
+         {"distance P F s", "distance P G s", "incident P m"},
+         {"value s", "congruent "}},
+        {"two distances that fix their free variable together from a focus and a directrix",
+         "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
+         "distance P F s\ndistance P d s\n",
+         {"distance P F s", "distance P d s", "incident P m"},
+         {"value s", "parabola ", "midpoint ", "angle ", "point C", "point D", "line L"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
