@@ -25,6 +25,11 @@ public:
     // does not, the two values as a message writes them.
     static bool FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
                                 const SymExpression& form_read, CEString& form_text, CEString& number_text);
+    // Of the placement variables named, those that the constraints held outside the plan's graph
+    // fix at the solved figure (size: the figure's). False where that cannot be told: a held
+    // constraint without a form in the placement variables, or one their values do not meet.
+    static bool VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
+                                        double size, std::vector<CEString>& fixed);
     // One JSON object: "expression", then the requested notations in their fixed order.
     CEString toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model, const std::vector<std::string>& formats,
                         bool allFormats);

@@ -190,6 +190,30 @@ bool FormNamesAVariable(SymExpression const& e) {
     return walk.found;
 }
 
+// The names of the variables a closed form holds, each once, in the order they are met.
+class VariableNames : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& s) override {
+        if (!s.GetRValue() || !s->IsVariable()) return;
+        const CEString name = s.AsString(15);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::vector<CEString> names;
+};
+
+// The placement variables of the symbolic model that a closed form names: the variables the
+// engine holds no value for.
+std::vector<CEString> PlacementVariablesOf(GeometryEngineNameBasedInterface& nbi, SymExpression const& e) {
+    VariableNames walk;
+    WalkForm(e, walk);
+    std::vector<CEString> placement;
+    for (const CEString& name : walk.names) {
+        SymExpression variable(SymScalar(name, SCReal(0), false));
+        if (!nbi.HoldsEveryVariableOf(variable)) placement.push_back(name);
+    }
+    return placement;
+}
+
 // Whether a real value is a finite number: an infinity or an indeterminate value reads as a
 // double of another kind.
 bool IsFiniteNumber(SymExpression const& real) {
@@ -354,6 +378,23 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
                                                  CEString(L" where the figure measures ") + number),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // A form in placement variables stands for every figure the plan leaves free; where the
+    // constraints the figure holds outside its plan fix one of them, the form is of no figure
+    // but this one, and it is not written: the line says so.
+    if (left.empty() && simplified_in_time && FormNamesAVariable(m_simplified) &&
+        !nbi.HoldsEveryVariableOf(m_simplified)) {
+        const std::vector<CEString> placement = PlacementVariablesOf(nbi, m_simplified);
+        std::vector<CEString> fixed;
+        const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed);
+        if (!told || !fixed.empty()) {
+            const CEString reason =
+                told ? CEString(L"its closed form names ") + fixed.front() + CEString(L", which the figure fixes")
+                     : CEString(L"its closed form names variables the figure may fix");
+            model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, reason), GetLine(),
+                               GetCommand());
+            m_simplified = SymExpression(UnmeasuredValue());
+        }
     }
     const SymExpression copy = m_simplified;
     m_value_tex.clear();

@@ -2,8 +2,9 @@
 // (an angle in degrees with its arctangent left in radians, the angle of three points on one line
 // taken as a half turn, the value of a constraint the solved figure does not meet) give a closed
 // form that Python evaluates to the figure's own number, to a billionth of its size, at every seed.
-// A form in placement variables that the figure fixes (it meets a constraint its plan could not
-// construct by moving them) is said on its line, not written.
+// A form in placement variables that the figure fixes (a constraint its plan could not construct,
+// met by moving them, takes up their freedom) is said on its line, not written; a form in variables
+// the figure leaves free is kept.
 // A locus's equation vanishes on the curve that the construction traces, computed here from the
 // construction itself, is not identically zero, and keeps no factor off that curve (sympy).
 #include <gtest/gtest.h>
@@ -124,6 +125,68 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
             JqFields(runs[k].out, {"[.errors[] | select(.type != \"unevaluated_function_error\") | .line] | "
                                    "map(tostring) | join(\" \")"});
         EXPECT_EQ(said.at(0), row.expected_errors);
+    }
+}
+
+// Prints, for each measure, "fixed" when its closed form reads "error" and its line says that the
+// form names a variable the figure fixes (or may fix, where the solve missed a held line), "free" when the form is
+// written in variables Python does not know (the figure's free placement variables), "number" when it evaluates; else
+// what is wrong.
+const char* const kFixedOrFree = R"PY(
+import json, math, sys
+d = json.load(sys.stdin)
+said = {e['line']: e['message'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q, line in zip(d['equations'], (int(n) for n in sys.argv[1].split())):
+    if q['python'] == 'error':
+        print('fixed' if 'the figure fixes' in said.get(line, '') or 'the figure may fix' in said.get(line, '')
+              else 'error: %s' % said.get(line))
+        continue
+    env = dict(vars(math), math=math)
+    try:
+        exec(q['python'] if q['python'].startswith('_x') else '_v=' + q['python'], env)
+        print('number')
+    except NameError:
+        print('free' if line not in said else 'free but said: %s' % said[line])
+)PY";
+
+struct FixedRow {
+    const char* name;
+    std::string program;
+    // The lines of the measures, and what each measure's closed form is.
+    const char* lines;
+    const char* expected;
+};
+
+TEST(ClosedFormCauses, AFormInVariablesTheFigureFixesIsSaidAndAFreeOneKept) {
+    const std::vector<FixedRow> rows = {
+        {"an ellipse of free foci through five given points",
+         Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "coordinates S 3 2.4",
+                "coordinates U -3 -2.4", "point F", "point G", "ellipse e F G P", "incident Q e", "incident R e",
+                "incident S e", "incident U e", "measure coordinates(F)", "measure distance(F,G)",
+                "measure distance(P,Q)"}),
+         "13 14 15", "fixed\nfixed\nnumber\n"},
+        {"a point on an ellipse at its parameter, held on a bisector",
+         Lines({"coordinates F 0 0", "coordinates G 4 0", "coordinates P 2 3", "ellipse e F G P", "coordinates A 0 4",
+                "anglebisector b A F G", "point S", "incident S e", "incident S b", "measure coordinates(S)",
+                "measure distance(F,S)", "measure distance(F,P)"}),
+         "10 11 12", "fixed\nfixed\nnumber\n"},
+        {"an ellipse of free foci through three given points",
+         Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "point F", "point G", "ellipse e F G P",
+                "incident Q e", "incident R e", "measure coordinates(F)", "measure distance(F,G)"}),
+         "9 10", "free\nfree\n"},
+    };
+    std::vector<std::string> programs;
+    for (const auto& row : rows) programs.push_back(row.program);
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds(programs, 3, 2, {"equationformats=python"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const FixedRow& row = rows[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kFixedOrFree, row.lines}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_EQ(judged.out, row.expected) << runs[k].out.substr(0, 2000);
     }
 }
 

@@ -1,0 +1,216 @@
+// Which placement variables of the symbolic model the figure fixes. The plan leaves them free;
+// a constraint it could not construct, held outside its graph and met by the numeric solve, may
+// take up their freedom, and then a closed form in them stands for no figure but the solved one.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "algebra/SymExpression.h"
+#include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
+#include "geometry/gcongruence.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
+#include "model/CFConstructionMeasurement.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymGeomModel.h"
+
+namespace {
+
+bool SymbolicPoint(gobject* g, SymPoint& p) {
+    SymBasicGeomObj* part = g ? SymGeomModel::AsSymBasicGeomObj(g) : nullptr;
+    if (!part) return false;
+    p = part->AsPoint();
+    return p.x().GetRValue() && p.y().GetRValue();
+}
+
+// The squared length of a segment in the placement variables.
+bool SquaredLength(gobject* g, SymScalar& out) {
+    auto* segment = dynamic_cast<gsegment*>(g);
+    SymPoint a(SymScalar(0), SymScalar(0)), b = a;
+    if (!segment || !SymbolicPoint(segment->point1(), a) || !SymbolicPoint(segment->point2(), b)) return false;
+    const SymScalar dx = b.x() - a.x(), dy = b.y() - a.y();
+    out = dx * dx + dy * dy;
+    return true;
+}
+
+// The curves whose implicit equation the engine writes at once, without an elimination.
+bool HasDirectEquation(gobject* g) {
+    switch (g->actual_type()) {
+    case kTypeCircle:
+    case kTypeBasicCircle:
+    case kTypeArc:
+    case kTypeLine:
+    case kTypeSegment:
+    case kTypeEllipse:
+    case kTypeCentralConic:
+    case kTypeFunction: return true;
+    default: return false;
+    }
+}
+
+// The residuals of a held constraint in the placement variables, each vanishing where the
+// constraint is met: the difference of the squared lengths of two equal segments; a point's
+// offsets from a point it lies on; a curve's equation at a point on it. False where the
+// constraint has no such form here.
+bool HeldResiduals(GeometryEngine& engine, constraint_engine::held_view const& held, std::vector<SymScalar>& rows) {
+    if (!held.object) return false;
+    if (auto* congruence = dynamic_cast<gcongruence*>(held.object)) {
+        SymScalar first, second;
+        if (!SquaredLength(congruence->l0(), first) || !SquaredLength(congruence->l1(), second)) return false;
+        rows.push_back(first - second);
+        return true;
+    }
+    if (held.object->type() != kTypeDistance) return false;
+    gobject* a = held.first;
+    gobject* b = held.second;
+    if (!a || !b) return false;
+    if (b->actual_type() == kTypePoint) std::swap(a, b);
+    SymPoint p(SymScalar(0), SymScalar(0));
+    if (a->actual_type() != kTypePoint || !SymbolicPoint(a, p)) return false;
+    if (b->actual_type() == kTypePoint) {
+        SymPoint q = p;
+        if (!SymbolicPoint(b, q)) return false;
+        rows.push_back(p.x() - q.x());
+        rows.push_back(p.y() - q.y());
+        return true;
+    }
+    SymScalar equation;
+    if (!HasDirectEquation(b) || !engine.ImplicitCurveEquation(SCGObject(b), equation, 0, true) ||
+        !equation.GetRValue())
+        return false;
+    if (equation.type() == rv_equal) equation = equation->First() - equation->Second();
+    SymScalar X(CEString("X"), SCReal(0), false), Y(CEString("Y"), SCReal(0), false);
+    SymScalar x = p.x(), y = p.y();
+    equation = equation.EvaluateAt(X, x, false);
+    equation = equation.EvaluateAt(Y, y, false);
+    rows.push_back(equation);
+    return true;
+}
+
+// The stem of a generated name: "θ" of "θ[12]".
+CEString Stem(const CEString& name) {
+    const std::size_t bracket = name.find(L'[');
+    return bracket == CEString::npos ? name : CEString(name.substr(0, bracket));
+}
+
+// Whether a placement variable counts an angle, whose step is a share of a turn rather than of
+// the figure's size.
+bool IsAngleVariable(const CEString& name) {
+    const CEString stem = Stem(name);
+    return stem == CEString(std::wstring(1, wchar_t(0x03B8))) || stem == CEString(std::wstring(1, wchar_t(0x03C6))) ||
+           stem == CEString(std::wstring(1, wchar_t(0x03C8)));
+}
+
+} // namespace
+
+bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi,
+                                                     const std::vector<CEString>& names, double size,
+                                                     std::vector<CEString>& fixed) {
+    fixed.clear();
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || names.empty()) return true;
+    const std::vector<constraint_engine::held_view> held = engine->ConstraintEngine().held_constraints();
+    if (held.empty()) return true;
+    std::vector<SymScalar> rows;
+    for (const auto& view : held)
+        if (!HeldResiduals(*engine, view, rows)) return false;
+    // Each row on its own nodes, its intermediate variables written out, so that a variable's value
+    // reaches every node that reads it.
+    std::map<CEString, SCReal> values;
+    for (SymScalar& row : rows) {
+        row.DeepOwnContents();
+        row = row.SubstituteIntermediateVariables();
+        SymScalarList variables;
+        row.DeepVarList(&variables, false);
+        SymScalarListIterator it(variables);
+        for (SymScalar* v = it.Head(); v; v = it.Next()) {
+            if (!(*v)->IsVariable() || nbi.HoldsEveryVariableOf(SymExpression(*v))) continue;
+            values.emplace((*v)->AsString(15), v->RealValue());
+        }
+    }
+    std::vector<CEString> order;
+    std::vector<SymScalar> instances;
+    std::vector<SCReal> at;
+    for (const auto& [name, value] : values) {
+        order.push_back(name);
+        instances.emplace_back(name, value, false);
+        at.push_back(value);
+    }
+    for (SymScalar& row : rows)
+        for (const SymScalar& instance : instances) row.UseVariableInstance(instance);
+    const std::size_t n = order.size(), m = rows.size();
+    if (n == 0) return true;
+    const double scale = size > 0 && std::isfinite(size) ? size : 1.0;
+    std::vector<SCReal> moved = at;
+    auto evaluate = [&](std::size_t k) {
+        return rows[k].EvaluateAtReals(instances.data(), moved.data(), static_cast<int>(n)).AsDouble();
+    };
+    // The Jacobian at the solved values by central differences, each column for a step of its
+    // variable in proportion to its value or to the figure's size (a share of a turn for an angle).
+    std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0.0));
+    std::vector<double> residual(m);
+    for (std::size_t k = 0; k < m; ++k) residual[k] = evaluate(k);
+    for (std::size_t j = 0; j < n; ++j) {
+        const double z = at[j].AsDouble();
+        const double h = 1e-6 * std::max(std::fabs(z), IsAngleVariable(order[j]) ? 1.0 : scale);
+        for (std::size_t k = 0; k < m; ++k) {
+            moved[j] = SCReal(z + h);
+            const double up = evaluate(k);
+            moved[j] = SCReal(z - h);
+            const double down = evaluate(k);
+            moved[j] = at[j];
+            jacobian[k][j] = (up - down) / 2;
+        }
+    }
+    // A residual the solved values do not make vanish, to first order within a millionth of the
+    // figure's size, is not of this figure: nothing can be told.
+    for (std::size_t k = 0; k < m; ++k) {
+        double slope = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double z = at[j].AsDouble();
+            const double h = 1e-6 * std::max(std::fabs(z), IsAngleVariable(order[j]) ? 1.0 : scale);
+            slope = std::max(slope, std::fabs(jacobian[k][j]) / h / (IsAngleVariable(order[j]) ? scale : 1.0));
+        }
+        if (!std::isfinite(residual[k]) || !std::isfinite(slope)) return false;
+        if (slope > 0 && std::fabs(residual[k]) / slope > 1e-6 * scale) return false;
+    }
+    // An orthonormal basis of the space the rows span; a variable is fixed where its own direction
+    // lies in it, so that no move within what the held constraints leave free changes it alone.
+    std::vector<std::vector<double>> basis;
+    for (std::size_t k = 0; k < m; ++k) {
+        std::vector<double> row = jacobian[k];
+        double norm = 0;
+        for (double e : row) norm += e * e;
+        norm = std::sqrt(norm);
+        if (!(norm > 0)) continue;
+        for (double& e : row) e /= norm;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& q : basis) {
+                double dot = 0;
+                for (std::size_t j = 0; j < n; ++j) dot += row[j] * q[j];
+                for (std::size_t j = 0; j < n; ++j) row[j] -= dot * q[j];
+            }
+        }
+        double left = 0;
+        for (double e : row) left += e * e;
+        left = std::sqrt(left);
+        if (left < 1e-6) continue;
+        for (double& e : row) e /= left;
+        basis.push_back(std::move(row));
+    }
+    for (const CEString& name : names) {
+        const auto found = std::find(order.begin(), order.end(), name);
+        if (found == order.end()) continue;
+        const std::size_t j = static_cast<std::size_t>(found - order.begin());
+        double share = 0;
+        for (const auto& q : basis) share += q[j] * q[j];
+        if (share > 1 - 1e-6) fixed.push_back(name);
+    }
+    return true;
+}
