@@ -12,6 +12,12 @@
 inline thread_local uint64_t t_algebra_work = 0;
 inline uint64_t AlgebraWorkDone() { return t_algebra_work; }
 
+// The expression nodes the calling thread has evaluated to numbers so far: a curve sampled a
+// thousand times walks its whole expression at each sample. Kept apart from the work above, which
+// bounds a simplification's trials, so that evaluating numbers never cuts a trial short.
+inline thread_local uint64_t t_evaluation_work = 0;
+inline uint64_t EvaluationWorkDone() { return t_evaluation_work; }
+
 // The code of the AlgebraException (RValueArithmetic.h) thrown by
 // AlgebraCancel::Check once the work done passes the end of the innermost
 // AlgebraWorkScope.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "algebra/AlgebraWork.h"
 #include "algebra/NormalMark.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
@@ -457,6 +458,7 @@ SCReal NaryRValue::FoldRefreshedOperands(SCReal result) const {
         RValue* node = operand->GetRValue();
         node->Refresh();
         result = ApplyOperatorToReals(result, node->CachedValue());
+        ++t_evaluation_work;
     }
     return result;
 }

@@ -95,12 +95,14 @@ void construction_list::do_constructions() {
     // which outgrows the steps where its expressions grow.
     uint64_t steps = 0;
     const uint64_t algebra_before = AlgebraWorkDone();
+    const uint64_t evaluation_before = EvaluationWorkDone();
     for_each([&steps](construction* step) {
         step->perhaps_do_construction();
         ++steps;
     });
     CountLayoutWork(kLayoutStepsPerRebuiltElement * steps +
-                    kLayoutStepsPerAlgebraStep * (AlgebraWorkDone() - algebra_before));
+                    kLayoutStepsPerAlgebraStep * (AlgebraWorkDone() - algebra_before) +
+                    kLayoutStepsPerEvaluatedNode * (EvaluationWorkDone() - evaluation_before));
 }
 
 void construction_list::set_output_dof() {

@@ -29,6 +29,9 @@ inline constexpr uint64_t kLayoutStepsPerParsedCharacter = 20;
 // symbolic model (the equations of a free line, a point's closed form): a run of a few steps
 // may simplify expressions of thousands of nodes.
 inline constexpr uint64_t kLayoutStepsPerAlgebraStep = 8;
+// An expression node evaluated to a number in a run of the figure (a curve's samples where a
+// point on it meets a line or a circle).
+inline constexpr uint64_t kLayoutStepsPerEvaluatedNode = 1;
 // A page's re-solve of the figure for one draggable point, per element: the symbolic solve, the
 // copy of the figure and the walk over every value it computes, which cost tens of times a
 // numeric rebuild; and a character of the function written for the point, with the passes of

@@ -88,10 +88,9 @@ TEST(LargeInputBudget, EachRunEndsSoonAfterItsBudget) {
 
 // Programs of a few lines whose searches or measures went on long after a small budget was
 // spent, and ended only at the clock's guard, if then: the held equal lengths and incidences met
-// by moving free points, a thousand measures, and a locus whose implicit equation grows past any
-// memory. Each run ends with the budget that bounds it, says so in one budget_error naming what
-// it cut, and writes the figure whole. Not timed: the process's own deadline is only a hang
-// guard.
+// by moving free points, a point met on a locus's curve, a thousand measures, and a locus whose
+// implicit equation grows past any memory. Each run ends with the budget that bounds it, says so in one budget_error
+// naming what it cut, and writes the figure whole. Not timed: the process's own deadline is only a hang guard.
 TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
     const std::string search = "The time budget ran out before the search was done: the figure is the best one found.";
     const std::string measure =
@@ -117,6 +116,58 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
          "point B\ncircle c0 C\nradius c0 0.001\nincident B c0\ndistance B C 1\ncyclicpolygon c1 O P1 P2 P3 P4 "
          "P5\ncongruent P1P2 P2P3\ncongruent P2P3 P3P4\ncongruent P3P4 P4P5\ncongruent P4P5 P5P1\n",
          "timeout=2", search, "id='P5'"},
+        // A point on a locus at a distance from another: each run of the figure samples the
+        // locus's curve a thousand times, an expression of thousands of nodes at each sample.
+        {"a point on a locus of a point on a circumcircle at a distance from a vertex",
+         "anglemode degrees\n"
+         "value s1 362.422\n"
+         "point R7\n"
+         "value s2 7000/3\n"
+         "point E\n"
+         "perpendicularbisector m3 E R7\n"
+         "value s4 424/7\n"
+         "point U8\n"
+         "angle E R7 U8 s4\n"
+         "distance R7 U8 8000/7\n"
+         "ellipse e5 U8 E R7\n"
+         "point P9\n"
+         "incident e5 P9\n"
+         "incident P9 m3\n"
+         "circumcircle k6 K R7 E P9\n"
+         "vector u8 E R7\n"
+         "translationtransform t7 u8\n"
+         "transformimage M t7 K\n"
+         "median U3 P9 R7 U8\n"
+         "point V1\n"
+         "distance E V1 2250*sqrt(2)\n"
+         "distance V1 R7 1000\n"
+         "line l9\n"
+         "coefficients l9 2 -3/2 -1187.989120454463\n"
+         "line l10\n"
+         "incident l10 K\n"
+         "angle l10 l9 1440/11\n"
+         "function f11 -1/8*(x/1000)^2*1000-2*x+3/4*1000 -2815 -222.8\n"
+         "point C\n"
+         "incident C f11\n"
+         "distance K C 2325.705561104807\n"
+         "point D\n"
+         "distance U3 D 1250\n"
+         "direction U3D -78.74625404968138\n"
+         "point W8\n"
+         "incident W8 l9\n"
+         "distance k6 W8 250\n"
+         "parametric T3 k6 t12\n"
+         "midpoint R8 T3 U3\n"
+         "locus L13 R8 t12 0 6.2831853\n"
+         "point W7\n"
+         "incident L13 W7\n"
+         "distance P9 W7 1000\n"
+         "point U5\n"
+         "angle U8 V1 U5 585/7\n"
+         "distance V1 U5 2503.362920053647\n"
+         "coordinates R7 s1 5000/3\n"
+         "coordinates E 2634.576895675025 s2\n",
+         "timeout=2", search, "id='U5'"},
         {"a thousand measures", measures, "timeout=2", measure, "id='C'"},
         {"a locus's equation", hyperbola + "locus L N t 0.1 1.3\nmeasure equation(L)\n", "timeout=2", measure,
          "id='L'"},
