@@ -26,6 +26,26 @@ bool IsLineKind(int type) {
     return type == kTypeLine || type == kTypeSegment || type == kTypeRay || type == kTypeVector;
 }
 
+// Whether a form names a free coordinate or direction of the figure's placement ("u[…]", "v[…]",
+// "θ[…]"). The frame a measurement chooses (its origin at a free point, a free direction along an
+// axis) gives those variables other values than the figure's: a form that still names one is
+// another figure's, and reads another number at the figure's own values.
+bool NamesFrameVariable(SymScalar form) {
+    SymScalarList variables;
+    form.DeepVarList(&variables, false);
+    SymScalarListIterator it(variables);
+    for (SymScalar* v = it.Head(); v; v = it.Next()) {
+        if (!(*v)->IsVariable()) continue;
+        const CEString name = (*v)->AsString(15);
+        const std::size_t bracket = name.find(L'[');
+        if (bracket == CEString::npos) continue;
+        const CEString stem(name.substr(0, bracket));
+        if (stem == CEString(L"u") || stem == CEString(L"v") || stem == CEString(std::wstring(1, wchar_t(0x03B8))))
+            return true;
+    }
+    return false;
+}
+
 std::vector<SymPoint> Vertices(gob_list& list) {
     std::vector<SymPoint> points;
     for_each_live(list, [&](gobject* g) {
@@ -87,13 +107,23 @@ bool FigurePerimeter(gobject* g, SymScalar& out) {
 SymScalar GeometryEngine::FinishMeasurement(SymScalar value, bool zero, bool absolute) {
     SCReal constant;
     if (ConstantOnSolutions(value, constant)) value = SymScalar(constant);
-    if (zero) m_symbolic_model.ZeroArbitraryConstants(value);
-    if (absolute) {
-        value = fabs(value);
-        value.RefreshRealValue();
-    }
-    value.DeepOwnContents();
-    return CleanScalarOutput(value);
+    auto finish = [this, absolute](SymScalar v) {
+        if (absolute) {
+            v = fabs(v);
+            v.RefreshRealValue();
+        }
+        v.DeepOwnContents();
+        return CleanScalarOutput(v);
+    };
+    if (!zero) return finish(value);
+    m_symbolic_model.ZeroArbitraryConstants(value);
+    SymScalar chosen = finish(value);
+    if (!NamesFrameVariable(chosen)) return chosen;
+    // In the chosen frame the form would still name the placement's coordinates: it is written in
+    // the figure's own frame instead.
+    m_symbolic_model.UndoZeroArbitraryConstants();
+    value.RefreshRealValue();
+    return finish(value);
 }
 
 SymScalar GeometryEngine::MeasureSlope(SCGObject const& object) {
@@ -152,12 +182,20 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     const bool zero = !m_symbolic_model.OneIsAxis(p, q) && !boundP && !boundQ;
     SymScalar known;
     if (m_symbolic_model.FindDistance(p, q, known)) {
-        if (zero) m_symbolic_model.ZeroArbitraryConstants(known);
-        if (p->type() == kTypePoint && IsLineKind(q->type())) {
-            known.RefreshRealValue();
-            if (known.RealValue().AsDouble() < 0) known = -known;
-        }
-        return FinishMeasurement(known, false, false);
+        auto finish = [&](SymScalar value) {
+            if (p->type() == kTypePoint && IsLineKind(q->type())) {
+                value.RefreshRealValue();
+                if (value.RealValue().AsDouble() < 0) value = -value;
+            }
+            return FinishMeasurement(value, false, false);
+        };
+        if (!zero) return finish(known);
+        m_symbolic_model.ZeroArbitraryConstants(known);
+        SymScalar chosen = finish(known);
+        if (!NamesFrameVariable(chosen)) return chosen;
+        m_symbolic_model.UndoZeroArbitraryConstants();
+        known.RefreshRealValue();
+        return finish(known);
     }
     SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
     SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);

@@ -20,11 +20,16 @@ public:
 
     // Fills the texts and the simplified expression once; later calls return at once.
     virtual void ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi);
-    // Whether a simplified closed form that names no variable gives the number of the
-    // expression to a billionth of its size (a form in the figure's variables stands); where it
-    // does not, the two values as a message writes them.
+    // Whether a simplified closed form gives the number of the expression to a billionth of its
+    // size (a form in the figure's placement variables stands unless they were given their
+    // values); where it does not, the two values as a message writes them.
     static bool FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
-                                const SymExpression& form_read, CEString& form_text, CEString& number_text);
+                                const SymExpression& form_read, CEString& form_text, CEString& number_text,
+                                bool placement_valued = false);
+    // The form on nodes of its own, its placement variables given the values the symbolic model
+    // holds for them at the solved figure; false where one of them has none there.
+    static bool GivePlacementValues(GeometryEngineNameBasedInterface& nbi, const SymExpression& form,
+                                    SymExpression& valued);
     // Of the placement variables named, those that the constraints held outside the plan's graph
     // fix at the solved figure (size: the figure's). False where that cannot be told: a held
     // constraint without a form in the placement variables, or one their values do not meet.

@@ -266,8 +266,8 @@ bool Agrees(double form, double number, bool approximated) {
 } // namespace
 
 bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
-                                             const SymExpression& form_read, CEString& form_text,
-                                             CEString& number_text) {
+                                             const SymExpression& form_read, CEString& form_text, CEString& number_text,
+                                             bool placement_valued) {
     SymExpression number_real;
     double number[2] = {0, 0}, form[2] = {0, 0};
     bool number_vector = false, form_vector = false;
@@ -279,10 +279,13 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1])) || !IsFiniteNumber(number_real))
         return true;
     // A form in the program's values and parameters reads them as the engine holds them, and is
-    // judged as a constant form is. A form in placement variables is left to stand: their values
-    // live in the symbolic model, not in the form, which reads them as 0. An empty form is no
-    // form of the number, and is said as one that does not evaluate.
-    if (!form_read.IsEmpty() && FormNamesAVariable(form_read) && !nbi.HoldsEveryVariableOf(form_read)) return true;
+    // judged as a constant form is. A form in placement variables is judged where it holds the
+    // values the symbolic model gives them, and left to stand where it does not: read back, it
+    // has them as 0. An empty form is no form of the number, and is said as one that does not
+    // evaluate.
+    if (!placement_valued && !form_read.IsEmpty() && FormNamesAVariable(form_read) &&
+        !nbi.HoldsEveryVariableOf(form_read))
+        return true;
     SymExpression read;
     nbi.ParseExpression(expression, read, false);
     const bool approximated = NumberIsApproximated(read);
@@ -369,21 +372,13 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
             GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
-    // A closed form that is a number is the figure's number, or it is no closed form of the
-    // figure: the line says so and the form reads "error".
-    CEString form_value, number;
-    if (left.empty() && simplified_in_time && !FormMeetsNumber(nbi, expression, m_simplified, form_value, number)) {
-        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
-                               m_expression, CEString(L"its closed form gives ") + form_value +
-                                                 CEString(L" where the figure measures ") + number),
-                           GetLine(), GetCommand());
-        m_simplified = SymExpression(UnmeasuredValue());
-    }
     // A form in placement variables stands for every figure the plan leaves free; where the
     // constraints the figure holds outside its plan fix one of them, the form is of no figure
     // but this one, and it is not written: the line says so.
-    if (left.empty() && simplified_in_time && FormNamesAVariable(m_simplified) &&
-        !nbi.HoldsEveryVariableOf(m_simplified)) {
+    bool refused = false;
+    const bool in_placement = left.empty() && simplified_in_time && FormNamesAVariable(m_simplified) &&
+                              !nbi.HoldsEveryVariableOf(m_simplified);
+    if (in_placement) {
         const std::vector<CEString> placement = PlacementVariablesOf(nbi, m_simplified);
         std::vector<CEString> fixed;
         const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed);
@@ -394,7 +389,22 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
             model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, reason), GetLine(),
                                GetCommand());
             m_simplified = SymExpression(UnmeasuredValue());
+            refused = true;
         }
+    }
+    // A closed form is the figure's number, or it is no closed form of the figure: the line says
+    // so and the form reads "error". A form in free placement variables is judged with the values
+    // the solved figure gives them.
+    CEString form_value, number;
+    SymExpression judged = m_simplified;
+    const bool valued = in_placement && !refused && GivePlacementValues(nbi, m_simplified, judged);
+    if (left.empty() && simplified_in_time && !refused &&
+        !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued)) {
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
+                               m_expression, CEString(L"its closed form gives ") + form_value +
+                                                 CEString(L" where the figure measures ") + number),
+                           GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
     }
     const SymExpression copy = m_simplified;
     m_value_tex.clear();

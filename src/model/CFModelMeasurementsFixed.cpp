@@ -9,6 +9,7 @@
 
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -107,7 +108,107 @@ bool IsAngleVariable(const CEString& name) {
            stem == CEString(std::wstring(1, wchar_t(0x03C8)));
 }
 
+// The values the symbolic model gives its placement variables at the solved figure, by name,
+// read from the symbolic parts of the points, lines and circles; a name that two parts give
+// different values is left out.
+std::map<CEString, SCReal> PlacementValues(GeometryEngineNameBasedInterface& nbi, GeometryEngine& engine) {
+    std::map<CEString, SCReal> values;
+    std::vector<CEString> torn;
+    auto take = [&](SymScalar s) {
+        if (!s.GetRValue()) return;
+        SymScalarList variables;
+        s.DeepVarList(&variables, false);
+        SymScalarListIterator it(variables);
+        for (SymScalar* v = it.Head(); v; v = it.Next()) {
+            if (!(*v)->IsVariable() || nbi.HoldsEveryVariableOf(SymExpression(*v))) continue;
+            const CEString name = (*v)->AsString(15);
+            const double value = v->RealValue().AsDouble();
+            const auto [at, fresh] = values.emplace(name, v->RealValue());
+            if (!fresh && at->second.AsDouble() != value) torn.push_back(name);
+        }
+    };
+    gob_list_iterator walk(engine.ConstraintEngine().members());
+    while (gobject* g = walk.next()) {
+        if (g->marked_for_deletion()) continue;
+        SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(g);
+        if (!part) continue;
+        switch (g->actual_type()) {
+        case kTypePoint: {
+            const SymPoint p = part->AsPoint();
+            take(p.x());
+            take(p.y());
+            break;
+        }
+        case kTypeLine:
+        case kTypeSegment:
+        case kTypeRay: {
+            const SymLine l = part->AsLine();
+            take(l.normal.x());
+            take(l.normal.y());
+            take(l.constant);
+            break;
+        }
+        case kTypeCircle:
+        case kTypeArc: {
+            const SymCircle c = part->AsCircle();
+            take(c.center.x());
+            take(c.center.y());
+            take(c.radius);
+            break;
+        }
+        default: break;
+        }
+    }
+    for (const CEString& name : torn) values.erase(name);
+    return values;
+}
+
+// Gives each placement variable of a form the value by its name; false where one has none.
+class GiveValues : public RecurseFirstSymScalarFunctional {
+public:
+    GiveValues(GeometryEngineNameBasedInterface& nbi, const std::map<CEString, SCReal>& values)
+        : m_nbi(nbi), m_values(values) {}
+    void Apply(SymScalar& s) override {
+        if (!s.GetRValue() || !s->IsVariable() || m_nbi.HoldsEveryVariableOf(SymExpression(s))) return;
+        const auto found = m_values.find(s.AsString(15));
+        if (found == m_values.end()) {
+            all = false;
+            return;
+        }
+        s.SetRealValue(found->second);
+    }
+    bool all = true;
+
+private:
+    GeometryEngineNameBasedInterface& m_nbi;
+    const std::map<CEString, SCReal>& m_values;
+};
+
 } // namespace
+
+bool CFConstructMeasurement::GivePlacementValues(GeometryEngineNameBasedInterface& nbi, const SymExpression& form,
+                                                 SymExpression& valued) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || form.IsEmpty()) return false;
+    const std::map<CEString, SCReal> values = PlacementValues(nbi, *engine);
+    GiveValues walk(nbi, values);
+    // On a copy of its own nodes: the form written out keeps its variables as they were read.
+    if (form.ExpressionType() == 1) {
+        SymScalar s = form.GetObject()->AsScalar();
+        s.DeepOwnContents();
+        walk.ApplyRecursive(s);
+        valued = SymExpression(s);
+    } else {
+        SymVector v = form.GetObject()->AsVector();
+        SymScalar x = v.x(), y = v.y();
+        x.DeepOwnContents();
+        y.DeepOwnContents();
+        walk.ApplyRecursive(x);
+        walk.ApplyRecursive(y);
+        valued = SymExpression(SymVector(x, y, false));
+    }
+    return walk.all;
+}
 
 bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi,
                                                      const std::vector<CEString>& names, double size,

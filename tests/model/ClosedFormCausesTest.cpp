@@ -174,6 +174,12 @@ TEST(ClosedFormCauses, AFormInVariablesTheFigureFixesIsSaidAndAFreeOneKept) {
          Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "point F", "point G", "ellipse e F G P",
                 "incident Q e", "incident R e", "measure coordinates(F)", "measure distance(F,G)"}),
          "9 10", "free\nfree\n"},
+        // A distance from the fixed centre reads the same in any frame about it, but a form that
+        // still names the free points' coordinates is the figure's own only in the figure's frame.
+        {"a point outside a circle placed from a free point inside it",
+         Lines({"circle c O", "point I", "inside I c", "point X", "outside X c", "coordinates O 0 0", "radius c 2",
+                "measure distance(O,I)", "measure distance(O,X)", "measure distance(I,X)"}),
+         "8 9 10", "free\nfree\nfree\n"},
     };
     std::vector<std::string> programs;
     for (const auto& row : rows) programs.push_back(row.program);
