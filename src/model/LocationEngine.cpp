@@ -181,6 +181,27 @@ double LocationEngine::CloseLength() { return 1e-8 * figure_unit(); }
 
 double LocationEngine::CloseSweep() { return std::max(1e-8, CloseLength()); }
 
+namespace {
+
+// The close pairs among objects sorted by kind and first slot: each object meets the run that
+// follows it with its kind and a first slot less than the sweep away.
+template <class First>
+double SweptClosePairs(const LocationObjects& objects, const std::vector<int>& order, First first) {
+    const double sweep = LocationEngine::CloseSweep(), length = LocationEngine::CloseLength();
+    double pairs = 0.0;
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        const basic_geomobj& value = objects[order[u]];
+        for (std::size_t v = u + 1; v < order.size(); ++v) {
+            const basic_geomobj& other = objects[order[v]];
+            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < sweep)) break;
+            pairs += value.is_close(other, length) ? 1.0 : 0.0;
+        }
+    }
+    return pairs;
+}
+
+} // namespace
+
 double LocationEngine::IdenticalGeometryEnergy() const {
     if (active_part >= 0 && active_part < static_cast<int>(part_members.size()))
         return PartIdenticalEnergy(part_members[static_cast<std::size_t>(active_part)]);
@@ -210,16 +231,8 @@ double LocationEngine::IdenticalGeometryEnergy() const {
         return firsts[u] < firsts[v] || (firsts[u] == firsts[v] && u < v);
     });
     const std::vector<int>& order = m_identical_order;
-    const double sweep = CloseSweep(), length = CloseLength();
-    double pairs = 0.0;
-    for (std::size_t u = 0; u < order.size(); ++u) {
-        const basic_geomobj& value = objects[order[u]];
-        for (std::size_t v = u + 1; v < order.size(); ++v) {
-            const basic_geomobj& other = objects[order[v]];
-            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < sweep)) break;
-            pairs += value.is_close(other, length) ? 1.0 : 0.0;
-        }
-    }
+    const double length = CloseLength();
+    double pairs = SweptClosePairs(objects, order, first);
     std::vector<char> is_unordered(n, 0);
     for (int i : unordered) is_unordered[i] = 1;
     for (int i : unordered) {
@@ -248,16 +261,8 @@ double LocationEngine::PartIdenticalEnergy(const std::vector<int>& members) cons
         if (objects[u].kind() != objects[v].kind()) return objects[u].kind() < objects[v].kind();
         return first(u) < first(v) || (first(u) == first(v) && u < v);
     });
-    const double sweep = CloseSweep(), length = CloseLength();
-    double pairs = 0.0;
-    for (std::size_t u = 0; u < order.size(); ++u) {
-        const basic_geomobj& value = objects[order[u]];
-        for (std::size_t v = u + 1; v < order.size(); ++v) {
-            const basic_geomobj& other = objects[order[v]];
-            if (other.kind() != value.kind() || !(first(order[v]) - first(order[u]) < sweep)) break;
-            pairs += value.is_close(other, length) ? 1.0 : 0.0;
-        }
-    }
+    const double length = CloseLength();
+    double pairs = SweptClosePairs(objects, order, first);
     for (std::size_t u = 0; u < unordered.size(); ++u) {
         const int i = unordered[u];
         for (int j : members) {

@@ -65,6 +65,15 @@ std::string Answer(const std::string& out) {
     return answer;
 }
 
+// The arguments of a row's runs: seeds 1 to 20 fitted and 1 to 10 with nooptimize, as CI
+// samples them, each asking for the "xml".
+std::vector<std::vector<std::string>> RowRunArguments(std::size_t row) {
+    std::vector<std::vector<std::string>> runs;
+    for (int seed : RowSeeds(row, 20, 6)) runs.push_back({"xml", "seed=" + std::to_string(seed)});
+    for (int seed : RowSeeds(row, 10, 3)) runs.push_back({"xml", "nooptimize", "seed=" + std::to_string(seed)});
+    return runs;
+}
+
 TEST(FigureAuditProcess, EveryProgramAtSeedsOneToTwentyAndOneToTenWithoutTheFit) {
     struct Run {
         const Row* row;
@@ -168,9 +177,7 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
     };
     std::vector<Run> runs;
     for (std::size_t r = 0; r < cases.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 6)) runs.push_back({&cases[r], {"xml", "seed=" + std::to_string(seed)}, ""});
-        for (int seed : RowSeeds(r, 10, 3))
-            runs.push_back({&cases[r], {"xml", "nooptimize", "seed=" + std::to_string(seed)}, ""});
+        for (std::vector<std::string>& args : RowRunArguments(r)) runs.push_back({&cases[r], std::move(args), ""});
     }
     ForEachInParallel(runs.size(), [&](std::size_t k) {
         Run& run = runs[k];
@@ -224,9 +231,7 @@ TEST(FigureAuditProcess, AConicItsEquationGivesIsMetAtEverySize) {
     };
     std::vector<Run> runs;
     for (std::size_t r = 0; r < cases.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 6)) runs.push_back({&cases[r], {"xml", "seed=" + std::to_string(seed)}, ""});
-        for (int seed : RowSeeds(r, 10, 3))
-            runs.push_back({&cases[r], {"xml", "nooptimize", "seed=" + std::to_string(seed)}, ""});
+        for (std::vector<std::string>& args : RowRunArguments(r)) runs.push_back({&cases[r], std::move(args), ""});
     }
     ForEachInParallel(runs.size(), [&](std::size_t k) {
         Run& run = runs[k];

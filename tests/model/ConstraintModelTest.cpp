@@ -620,6 +620,24 @@ TEST(ConstraintModelInsertion, AVectorBesideItsSegmentLeavesTheSegmentsRelations
     EXPECT_NEAR(dot, 0.0, 1e-9 * (1 + Distance(a, b) * Distance(c, d)));
 }
 
+// A heptagon's corner: P1 to P7, the eighth the first again.
+CEString HeptagonCorner(int i) { return S(L"P") + CEString(std::to_wstring(i % 7 + 1)); }
+
+// A heptagon of equal sides on a circle about a fixed centre O: its corners P1 to P7 and six of
+// its sides equal to the next.
+void HeptagonOfEqualSides(Program& p) {
+    p.Points({L"O"});
+    p.Line(L"coordinates O 0 0", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"O"), S(L"0"), S(L"0"), S(L"")); });
+    std::vector<CEString> corners;
+    for (int i = 0; i < 7; ++i) corners.push_back(HeptagonCorner(i));
+    p.Line(L"cyclicpolygon", [&](CFModel& m) { m.AddCyclicPolygon(S(L"w"), S(L"O"), corners, true); });
+    for (int i = 0; i + 2 <= 7; ++i)
+        p.Line(L"congruent", [&](CFModel& m) {
+            m.AddCongruentConstraint(HeptagonCorner(i) + HeptagonCorner(i + 1),
+                                     HeptagonCorner(i + 1) + HeptagonCorner(i + 2));
+        });
+}
+
 // A heptagon of equal sides on a circle about a fixed centre: the plan places every corner but
 // one from the corners before it, and the last equal side is held. Only the free corner has a
 // say in meeting it, and only its runs of the plan are made; the figure ends where running the
@@ -629,23 +647,14 @@ TEST(ConstraintModelInsertion, MeetingAHeldSideRunsThePlanOnlyForTheCornersWithA
         std::vector<double> coordinates;
         std::int64_t runs = 0;
     };
-    auto corner = [](int i) { return S(L"P") + CEString(std::to_wstring(i % 7 + 1)); };
+    auto corner = HeptagonCorner;
     auto solve = [&](bool leave_out) {
         const bool kept = constraint_engine::s_leave_out_still_runs;
         constraint_engine::s_leave_out_still_runs = leave_out;
         // Both solves draw the circle's first radius from the same stream.
         seedRand(1);
         Program p;
-        p.Points({L"O"});
-        p.Line(L"coordinates O 0 0", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"O"), S(L"0"), S(L"0"), S(L"")); });
-        std::vector<CEString> corners;
-        for (int i = 0; i < 7; ++i) corners.push_back(corner(i));
-        p.Line(L"cyclicpolygon", [&](CFModel& m) { m.AddCyclicPolygon(S(L"w"), S(L"O"), corners, true); });
-        for (int i = 0; i + 2 <= 7; ++i) {
-            p.Line(L"congruent", [&](CFModel& m) {
-                m.AddCongruentConstraint(corner(i) + corner(i + 1), corner(i + 1) + corner(i + 2));
-            });
-        }
+        HeptagonOfEqualSides(p);
         p.model.CreateNameBasedModel(*p.nbi);
         p.nbi->NumericalResolveConstraints();
         EXPECT_TRUE(p.Messages().empty());
@@ -680,7 +689,7 @@ TEST(ConstraintModelInsertion, MeetingAHeldSideRunsThePlanOnlyForTheCornersWithA
 // moves the free corner makes no run past the one it starts from, the one that puts the figure
 // back and its check, and the budget says that it ran out; with the budget left it meets the side.
 TEST(ConstraintModelInsertion, ASpentBudgetEndsTheSearchForTheHeldSide) {
-    auto corner = [](int i) { return S(L"P") + CEString(std::to_wstring(i % 7 + 1)); };
+    auto corner = HeptagonCorner;
     struct Row {
         int seconds;
         bool cut;
@@ -689,15 +698,7 @@ TEST(ConstraintModelInsertion, ASpentBudgetEndsTheSearchForTheHeldSide) {
         SCOPED_TRACE(row.seconds);
         seedRand(1);
         Program p;
-        p.Points({L"O"});
-        p.Line(L"coordinates O 0 0", [](CFModel& m) { m.AddCoordinatesConstraint(S(L"O"), S(L"0"), S(L"0"), S(L"")); });
-        std::vector<CEString> corners;
-        for (int i = 0; i < 7; ++i) corners.push_back(corner(i));
-        p.Line(L"cyclicpolygon", [&](CFModel& m) { m.AddCyclicPolygon(S(L"w"), S(L"O"), corners, true); });
-        for (int i = 0; i + 2 <= 7; ++i)
-            p.Line(L"congruent", [&](CFModel& m) {
-                m.AddCongruentConstraint(corner(i) + corner(i + 1), corner(i + 1) + corner(i + 2));
-            });
+        HeptagonOfEqualSides(p);
         p.model.CreateNameBasedModel(*p.nbi);
         p.nbi->NumericalResolveConstraints();
         for (int i = 0; i < 7; ++i) {
