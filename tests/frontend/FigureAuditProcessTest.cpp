@@ -74,6 +74,32 @@ std::vector<std::vector<std::string>> RowRunArguments(std::size_t row) {
     return runs;
 }
 
+// Runs each row at its seeds and judges each run's output, the judgement empty where the run is
+// right; a run that exits otherwise than with 0 is wrong as such.
+template <class Case, class Judge>
+void ExpectEveryRunJudgedRight(const std::vector<Case>& cases, Judge judge) {
+    struct Run {
+        const Case* row;
+        std::vector<std::string> args;
+        std::string answer;
+    };
+    std::vector<Run> runs;
+    for (std::size_t r = 0; r < cases.size(); ++r)
+        for (std::vector<std::string>& args : RowRunArguments(r)) runs.push_back({&cases[r], std::move(args), ""});
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        Run& run = runs[k];
+        const ProcessResult result = RunProcess(LUMBRA_BIN, run.args, run.row->program, false, 300);
+        if (result.exitStatus != 0) {
+            run.answer = "exit " + std::to_string(result.exitStatus);
+            return;
+        }
+        judge(*run.row, result.out, run.answer);
+    });
+    for (const Run& run : runs)
+        EXPECT_EQ(run.answer, "") << run.row->what << " with " << run.args.back()
+                                  << (run.args.size() > 2 ? " nooptimize" : "");
+}
+
 TEST(FigureAuditProcess, EveryProgramAtSeedsOneToTwentyAndOneToTenWithoutTheFit) {
     struct Run {
         const Row* row;
@@ -170,29 +196,14 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
          5000.0,
          true},
     };
-    struct Run {
-        const Case* row;
-        std::vector<std::string> args;
-        std::string answer;
-    };
-    std::vector<Run> runs;
-    for (std::size_t r = 0; r < cases.size(); ++r) {
-        for (std::vector<std::string>& args : RowRunArguments(r)) runs.push_back({&cases[r], std::move(args), ""});
-    }
-    ForEachInParallel(runs.size(), [&](std::size_t k) {
-        Run& run = runs[k];
-        const ProcessResult result = RunProcess(LUMBRA_BIN, run.args, run.row->program, false, 300);
-        if (result.exitStatus != 0) {
-            run.answer = "exit " + std::to_string(result.exitStatus);
-            return;
-        }
+    ExpectEveryRunJudgedRight(cases, [](const Case& row, const std::string& out, std::string& answer) {
         const std::vector<std::string> fields =
-            JqFields(result.out, {"any(.errors[]; .line == " + std::to_string(run.row->line) + ")", ".xml"});
+            JqFields(out, {"any(.errors[]; .line == " + std::to_string(row.line) + ")", ".xml"});
         if (fields[0] == "true") return;
         std::vector<std::pair<double, double>> p;
-        for (const std::string& name : run.row->points) p.push_back(PointIn(fields[1], name));
+        for (const std::string& name : row.points) p.push_back(PointIn(fields[1], name));
         double measured = std::hypot(p[0].first - p[1].first, p[0].second - p[1].second);
-        if (run.row->focal_sum) {
+        if (row.focal_sum) {
             measured += std::hypot(p[0].first - p[2].first, p[0].second - p[2].second);
         } else if (p.size() == 3) {
             const double ux = p[0].first - p[1].first, uy = p[0].second - p[1].second;
@@ -200,12 +211,9 @@ TEST(FigureAuditProcess, ALineTheFigureMissesIsSaid) {
             measured = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
         }
         // The figure is written to 15 digits.
-        if (!(std::fabs(measured - run.row->value) <= 1e-7 * std::max(1.0, std::fabs(run.row->value))))
-            run.answer = "unsaid, and measured " + std::to_string(measured);
+        if (!(std::fabs(measured - row.value) <= 1e-7 * std::max(1.0, std::fabs(row.value))))
+            answer = "unsaid, and measured " + std::to_string(measured);
     });
-    for (const Run& run : runs)
-        EXPECT_EQ(run.answer, "") << run.row->what << " with " << run.args.back()
-                                  << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
 // A conic its equation gives exists at every size: the figure meets the equation at every seed,
@@ -224,41 +232,23 @@ TEST(FigureAuditProcess, AConicItsEquationGivesIsMetAtEverySize) {
         {"an ellipse 150,000 across",
          "ellipse e F G P\nequation e \"(x-30000)^2/900000000+(y-20000)^2/5625000000=1\"\n", 150000.0},
     };
-    struct Run {
-        const Case* row;
-        std::vector<std::string> args;
-        std::string answer;
-    };
-    std::vector<Run> runs;
-    for (std::size_t r = 0; r < cases.size(); ++r) {
-        for (std::vector<std::string>& args : RowRunArguments(r)) runs.push_back({&cases[r], std::move(args), ""});
-    }
-    ForEachInParallel(runs.size(), [&](std::size_t k) {
-        Run& run = runs[k];
-        const ProcessResult result = RunProcess(LUMBRA_BIN, run.args, run.row->program, false, 300);
-        if (result.exitStatus != 0) {
-            run.answer = "exit " + std::to_string(result.exitStatus);
-            return;
-        }
+    ExpectEveryRunJudgedRight(cases, [](const Case& row, const std::string& out, std::string& answer) {
         const std::vector<std::string> fields =
-            JqFields(result.out, {R"jq(.errors | map("\(.line) \(.message)") | join("; "))jq", ".xml"});
-        if (!fields[0].empty()) run.answer = "errors: " + fields[0] + "; ";
+            JqFields(out, {R"jq(.errors | map("\(.line) \(.message)") | join("; "))jq", ".xml"});
+        if (!fields[0].empty()) answer = "errors: " + fields[0] + "; ";
         // The conic's points, in the order its line names them: two foci and the point on it.
         const std::regex conic("<conic id='[^']*' type='0' focus0='([^']*)' focus1='([^']*)' perimeter0='([^']*)'");
         std::smatch names;
         if (!std::regex_search(fields[1], names, conic)) {
-            run.answer += "no conic in the xml";
+            answer += "no conic in the xml";
             return;
         }
         const auto f = PointIn(fields[1], names[1]), g = PointIn(fields[1], names[2]), p = PointIn(fields[1], names[3]);
         const double sum =
             std::hypot(p.first - f.first, p.second - f.second) + std::hypot(p.first - g.first, p.second - g.second);
-        if (!(std::fabs(sum - run.row->major_axis) <= 1e-7 * run.row->major_axis))
-            run.answer += "the focal sum is " + std::to_string(sum);
+        if (!(std::fabs(sum - row.major_axis) <= 1e-7 * row.major_axis))
+            answer += "the focal sum is " + std::to_string(sum);
     });
-    for (const Run& run : runs)
-        EXPECT_EQ(run.answer, "") << run.row->what << " with " << run.args.back()
-                                  << (run.args.size() > 2 ? " nooptimize" : "");
 }
 
 // The POINT entities of a DXF drawing, as (x, y).
