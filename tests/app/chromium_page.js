@@ -129,25 +129,33 @@ function clientOf(view, x, y) {
     return {x: view.left + (sx - 0.5) / SCALE, y: view.top + (sy - 0.5) / SCALE};
 }
 
+// Connects and collects every console error and thrown exception of the pages it loads into
+// client.errors, which a caller may replace with an empty list before each load.
+async function watchedClient(CDP, port) {
+    const client = await CDP({port: port});
+    const {Page, Runtime, Log} = client;
+    client.errors = [];
+    Runtime.consoleAPICalled((e) => e.type === "error" && client.errors.push(JSON.stringify(e.args)));
+    Runtime.exceptionThrown((e) => client.errors.push(JSON.stringify(e.exceptionDetails)));
+    Log.entryAdded((e) => e.entry.level === "error" && client.errors.push(e.entry.text));
+    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    return client;
+}
+
+// Loads the page file and waits for its first frame.
+async function loadPage(client, file) {
+    const loaded = client.Page.loadEventFired();
+    await client.Page.navigate({url: "file://" + file});
+    await loaded;
+    await evaluate(client.Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
+}
+
 // Connects, collects every console error and thrown exception into errors, loads the page
 // file and waits for its first frame.
 async function openPage(CDP, port, file) {
-    const client = await CDP({port: port});
-    const {Page, Runtime, Log} = client;
-    const errors = [];
-    Runtime.consoleAPICalled((e) => {
-        if (e.type === "error") errors.push(JSON.stringify(e.args));
-    });
-    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
-    Log.entryAdded((e) => {
-        if (e.entry.level === "error") errors.push(e.entry.text);
-    });
-    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
-    const loaded = Page.loadEventFired();
-    await Page.navigate({url: "file://" + file});
-    await loaded;
-    await evaluate(Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
-    return {client, errors};
+    const client = await watchedClient(CDP, port);
+    await loadPage(client, file);
+    return {client, errors: client.errors};
 }
 
 async function run(CDP, port) {
@@ -312,6 +320,6 @@ function exitWith(promise) {
     });
 }
 
-module.exports = {withChromium, exitWith, evaluate, openPage, sampledSeeds};
+module.exports = {withChromium, exitWith, evaluate, openPage, watchedClient, loadPage, sampledSeeds};
 
 if (require.main === module) exitWith(withChromium(run));

@@ -12,7 +12,7 @@ const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
 
 const [lumbra] = process.argv.slice(2);
 const seedsOf = (index) => sampledSeeds(index, 2);
@@ -33,13 +33,9 @@ const PROGRAMS = [
 
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-ids-"));
-    const client = await CDP({port});
+    const client = await watchedClient(CDP, port);
     const {Page, Runtime, Log, Input} = client;
-    let errors = [];
-    Runtime.consoleAPICalled((e) => e.type === "error" && errors.push(JSON.stringify(e.args)));
-    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
-    Log.entryAdded((e) => e.entry.level === "error" && errors.push(e.entry.text));
-    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    let errors = client.errors;
     const js = (expression) => evaluate(Runtime, expression);
     const failures = [];
     let moved = 0;
@@ -52,11 +48,8 @@ async function run(CDP, port) {
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
                 const file = path.join(dir, "page.html");
                 fs.writeFileSync(file, answer.app);
-                errors = [];
-                const loaded = Page.loadEventFired();
-                await Page.navigate({url: "file://" + file});
-                await loaded;
-                await js("new Promise((r) => requestAnimationFrame(() => r(0)))");
+                errors = client.errors = [];
+                await loadPage(client, file);
                 const shared = await js(`(() => {
                     const seen = {};
                     for (const e of document.querySelectorAll("[id]")) seen[e.id] = (seen[e.id] || 0) + 1;

@@ -12,7 +12,7 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
 const {ROWS, readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
@@ -51,13 +51,9 @@ const LABELS = `(() => {
 
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-load-"));
-    const client = await CDP({port});
+    const client = await watchedClient(CDP, port);
     const {Page, Runtime, Log} = client;
-    let errors = [];
-    Runtime.consoleAPICalled((e) => e.type === "error" && errors.push(JSON.stringify(e.args)));
-    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
-    Log.entryAdded((e) => e.entry.level === "error" && errors.push(e.entry.text));
-    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    let errors = client.errors;
     const jobs = programs().flatMap((p, index) => seedsOf(index).map((seed) => ({...p, seed})));
     // The runs go ahead of the browser, JOBS at a time.
     let next = 0;
@@ -79,11 +75,8 @@ async function run(CDP, port) {
             const figure = readXml(answer.xml);
             const file = path.join(dir, "page.html");
             fs.writeFileSync(file, answer.app);
-            errors = [];
-            const loaded = Page.loadEventFired();
-            await Page.navigate({url: "file://" + file});
-            await loaded;
-            await evaluate(Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
+            errors = client.errors = [];
+            await loadPage(client, file);
             if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
             const tol = 1e-9 * figure.size;
             const labels = await evaluate(Runtime, LABELS).catch((e) => {

@@ -15,7 +15,7 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra, exampleDir] = process.argv.slice(2);
@@ -161,10 +161,7 @@ async function checkOne(client, dir, job, answer, failures, figures) {
     const errors = [];
     const {Page, Runtime} = client;
     client.errors = errors;
-    const loaded = Page.loadEventFired();
-    await Page.navigate({url: "file://" + file});
-    await loaded;
-    await evaluate(Runtime, "new Promise((r) => requestAnimationFrame(() => r(0)))");
+    await loadPage(client, file);
     const opened = await evaluate(Runtime, `({${names.map((n) => `${JSON.stringify(n)}: [${points[n]}X, ${points[n]}Y]`).join(", ")}})`);
     for (const n of names) {
         const [x, y] = figure.points[n], [px, py] = opened[n];
@@ -236,13 +233,7 @@ async function checkOne(client, dir, job, answer, failures, figures) {
 
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-motion-"));
-    const client = await CDP({port});
-    const {Page, Runtime, Log} = client;
-    client.errors = [];
-    Runtime.consoleAPICalled((e) => e.type === "error" && client.errors.push(JSON.stringify(e.args)));
-    Runtime.exceptionThrown((e) => client.errors.push(JSON.stringify(e.exceptionDetails)));
-    Log.entryAdded((e) => e.entry.level === "error" && client.errors.push(e.entry.text));
-    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    const client = await watchedClient(CDP, port);
     const only = process.env.LUMBRA_MOTION_ONLY;
     const jobs = PROGRAMS.flatMap((p, index) => seedsOf(index).map((seed) => ({...p, seed})))
         .filter((j) => !only || j.name.includes(only));

@@ -15,7 +15,7 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate, sampledSeeds} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
@@ -72,13 +72,9 @@ async function press(Input, key) {
 
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-sliders-"));
-    const client = await CDP({port});
+    const client = await watchedClient(CDP, port);
     const {Page, Runtime, Log, Input} = client;
-    let errors = [];
-    Runtime.consoleAPICalled((e) => e.type === "error" && errors.push(JSON.stringify(e.args)));
-    Runtime.exceptionThrown((e) => errors.push(JSON.stringify(e.exceptionDetails)));
-    Log.entryAdded((e) => e.entry.level === "error" && errors.push(e.entry.text));
-    await Promise.all([Page.enable(), Runtime.enable(), Log.enable()]);
+    let errors = client.errors;
     const js = (expression) => evaluate(Runtime, expression);
     const failures = [];
     const counts = {steps: 0, built: 0, refused: 0};
@@ -100,11 +96,8 @@ async function run(CDP, port) {
                 const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
                 const file = path.join(dir, "page.html");
                 fs.writeFileSync(file, answer.app);
-                errors = [];
-                const loaded = Page.loadEventFired();
-                await Page.navigate({url: "file://" + file});
-                await loaded;
-                await js("new Promise((r) => requestAnimationFrame(() => r(0)))");
+                errors = client.errors = [];
+                await loadPage(client, file);
                 const id = `UI${p.variable}`;
                 // A value the page gives no slider (a simulated coordinate) is not swept.
                 if (p.example && !(await js(`!!document.getElementById(${JSON.stringify(id)})`))) continue;
