@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +22,9 @@
 #endif
 
 namespace benchsupport {
+
+// The process's CPU seconds so far.
+inline double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Copy k of the spring-and-motor mechanism, 20 units to the right of copy k - 1, every name
 // marked _k.

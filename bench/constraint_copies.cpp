@@ -45,7 +45,7 @@ std::string Program(int n) {
     return program;
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using benchsupport::CpuSeconds;
 
 // The diagnostics of one run (a count of their "line" members), -1 when the run failed.
 int Diagnostics(const std::string& program, const std::vector<std::string>& args, double& seconds) {

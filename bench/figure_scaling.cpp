@@ -128,7 +128,7 @@ std::string Program(const Kind& kind, int k) {
     return s;
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using benchsupport::CpuSeconds;
 
 // The point coordinates of the "xml" member.
 std::map<std::string, std::pair<double, double>> Points(const std::string& json) {

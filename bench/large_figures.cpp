@@ -55,7 +55,7 @@ int Count(const std::string& text, const std::string& piece) {
     return n;
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using benchsupport::CpuSeconds;
 
 std::map<std::string, double> g_seconds;
 

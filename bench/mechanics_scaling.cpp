@@ -42,7 +42,7 @@ std::string SimulatedPage(int k) {
     return p.str();
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using benchsupport::CpuSeconds;
 
 struct Run {
     bool ok = false;

@@ -22,7 +22,7 @@
 
 namespace {
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using benchsupport::CpuSeconds;
 
 struct Run {
     bool ok = false;

@@ -54,7 +54,7 @@ std::string Program(int copies) {
     return program;
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using benchsupport::CpuSeconds;
 
 // The least time by (copies, seed, fitted).
 std::map<std::tuple<int, int, int>, double> g_times;
