@@ -392,15 +392,18 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     std::vector<CFConstruction*> refused = InsertElements(nbi, held_before);
     // Two distances that read one free variable may fix it together, and the figure then plans
     // with the second taken as the two being equal: that stands only when the figure does not
-    // plan as the lines read and plans as a whole so.
-    if (engine && !m_structure_checked && m_shared_distances.empty() &&
-        (!refused.empty() || !engine->ConstraintEngine().plans_as_a_whole())) {
+    // plan as the lines read (or plans only by holding relations the equality constructs) and
+    // plans as a whole so.
+    const bool planned = engine && refused.empty() && engine->ConstraintEngine().plans_as_a_whole();
+    const std::size_t held_as_read = m_held_constraints.size();
+    if (engine && !m_structure_checked && m_shared_distances.empty() && (!planned || held_as_read > 0)) {
         std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
         if (!shared.empty()) {
             start_again();
             m_shared_distances = std::move(shared);
-            const bool whole =
-                InsertElements(nbi, held_before).empty() && engine->ConstraintEngine().plans_as_a_whole();
+            const bool whole = InsertElements(nbi, held_before).empty() &&
+                               engine->ConstraintEngine().plans_as_a_whole() &&
+                               (!planned || m_held_constraints.size() < held_as_read);
             start_again();
             if (!whole) m_shared_distances.clear();
             refused = InsertElements(nbi, held_before);

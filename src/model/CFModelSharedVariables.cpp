@@ -3,6 +3,7 @@
 // variable is no input of the placement but the distance the figure gives.
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
+#include "geometry/edge.h"
 #include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
@@ -56,6 +59,29 @@ double FigureDistance(GeometryEngine& engine, CEString const& first, CEString co
     return std::nan("");
 }
 
+// The point and the line of a distance from a point to a line, in either order; false for any
+// other pair.
+bool PointAndLine(GeometryEngine& engine, CFConstrainDistance const& distance, CEString& point, CEString& line) {
+    for (auto const& [own, far] :
+         {std::pair{distance.m_first, distance.m_second}, std::pair{distance.m_second, distance.m_first}}) {
+        if (IsPoint(engine.LookupObject(own)) && IsLine(engine.LookupObject(far))) {
+            point = own;
+            line = far;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bisector that the engine builds for the two lines at the choice (1 the one it calls
+// external, -1 the other), with the sides it reads from the lines' seed points as it does.
+s_line BisectorAt(gline const& first, gline const& second, int choice) {
+    const s_point middle = (first.seed_point() + second.seed_point()) * SCReal(0.5);
+    const int first_sign = distance(middle, first.as_line()) > SCReal(0) ? -1 : 1;
+    const int second_sign = (distance(middle, second.as_line()) > SCReal(0) ? 1 : -1) * choice;
+    return angle_bisector(first.as_line(), first_sign, second.as_line(), second_sign);
+}
+
 } // namespace
 
 CFModel::SharedVariableDistances const* CFModel::SharedDistanceOf(CFConstruction* element) const {
@@ -82,27 +108,28 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
     std::vector<std::pair<CFConstruction*, std::set<std::wstring>>> lines;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
         if (!dynamic_cast<CFConstructMeasurement*>(element)) lines.emplace_back(element, Words(element->GetCommand()));
+    // Each variable once, at the first distance that reads it: every line that names it must be
+    // an enabled distance that reads it whole, and the first measures it for the others.
+    std::set<std::wstring> seen;
     for (auto const& line : lines) {
-        auto* second = dynamic_cast<CFConstrainDistance*>(line.first);
-        if (!second || second->IsDisabled()) continue;
-        const CEString variable = free_variable(second);
-        if (variable.empty()) continue;
-        // The other lines that name the variable: exactly one other distance, earlier, and no
-        // line but those two.
-        CFConstrainDistance* first = nullptr;
+        auto* first = dynamic_cast<CFConstrainDistance*>(line.first);
+        if (!first || first->IsDisabled()) continue;
+        const CEString variable = free_variable(first);
+        if (variable.empty() || !seen.insert(std::wstring(variable.c_str())).second) continue;
+        std::vector<CFConstrainDistance*> others;
         bool other = false;
         for (auto const& [e, words] : lines) {
-            if (e == second || e->GetLine() == second->GetLine()) continue;
-            if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(second->m_value.c_str())))
+            if (e == first || e->GetLine() == first->GetLine()) continue;
+            if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(first->m_value.c_str())))
                 continue;
             auto* distance = dynamic_cast<CFConstrainDistance*>(e);
-            if (distance && !first && !distance->IsDisabled() && distance->GetLine() < second->GetLine() &&
+            if (distance && !distance->IsDisabled() && distance->GetLine() > first->GetLine() &&
                 free_variable(distance) == variable)
-                first = distance;
+                others.push_back(distance);
             else other = true;
         }
-        if (!first || other) continue;
-        found.push_back({first, second, variable});
+        if (others.empty() || other) continue;
+        for (CFConstrainDistance* second : others) found.push_back({first, second, variable});
     }
     return found;
 }
@@ -139,7 +166,7 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
             }
         }
     }
-    if (point.empty()) return false;
+    if (point.empty()) return InsertEqualDistancesFromLines(nbi, pair);
     const s_point at = engine->LookupObject(focus)->as_point();
     const double x = at.x.AsDouble(), y = at.y.AsDouble();
     const CEString normal = nbi.AddLine(1.0, 0.0, -x);
@@ -159,6 +186,65 @@ bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi
     helpers.push_back(parabola);
     nbi.AddIncidence(point, parabola, on_parabola);
     return on_parabola;
+}
+
+bool CFModel::InsertEqualDistancesFromLines(GeometryEngineNameBasedInterface& nbi,
+                                            SharedVariableDistances const& pair) {
+    // A point as far from one line as from another lies on a bisector of their angles (the line
+    // midway between them when they are parallel): the one nearer the point as sketched.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    CEString point, other, first, second;
+    if (!PointAndLine(*engine, *pair.measuring, point, first) || !PointAndLine(*engine, *pair.equal, other, second) ||
+        point != other || first == second)
+        return false;
+    auto* l1 = dynamic_cast<gline*>(engine->LookupObject(first).get());
+    auto* l2 = dynamic_cast<gline*>(engine->LookupObject(second).get());
+    const SCGObject at = engine->LookupObject(point);
+    if (!l1 || !l2 || !at->exists()) return false;
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    bool on_bisector = false;
+    const s_vector n1 = l1->as_line().normal, n2 = l2->as_line().normal;
+    if (std::fabs((n1.x * n2.y - n1.y * n2.x).AsDouble()) <= 1e-9 * (n1.length() * n2.length()).AsDouble()) {
+        // Parallel lines have no angle to bisect: the line midway runs through the middle of the
+        // feet of the origin on the two.
+        const CEString origin = nbi.AddPoint(0.0, 0.0);
+        helpers.push_back(origin);
+        bool fixed = false;
+        nbi.AddCoordinates(origin, CEString(L"(0,0)"), fixed);
+        const CEString normal = fixed ? nbi.AddPerpendicularLineThroughPoint(first, origin) : CEString();
+        if (normal.empty()) return false;
+        helpers.push_back(normal);
+        const CEString foot1 = nbi.AddPoint(0.0, 0.0), foot2 = nbi.AddPoint(0.0, 0.0);
+        helpers.insert(helpers.end(), {foot1, foot2});
+        bool on1 = false, on2 = false, across1 = false, across2 = false;
+        nbi.AddIncidence(foot1, normal, across1);
+        nbi.AddIncidence(foot1, first, on1);
+        nbi.AddIncidence(foot2, normal, across2);
+        nbi.AddIncidence(foot2, second, on2);
+        if (!on1 || !on2 || !across1 || !across2) return false;
+        const CEString middle = nbi.AddMidpoint(foot1, foot2);
+        const CEString midway = middle.empty() ? CEString() : nbi.AddParallelLineThroughPoint(first, middle);
+        if (midway.empty()) return false;
+        helpers.insert(helpers.end(), {middle, midway});
+        nbi.AddIncidence(point, midway, on_bisector);
+        return on_bisector;
+    }
+    const s_point sketch = at->as_point();
+    int choice = 1;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int candidate : {1, -1}) {
+        const s_line bisector = BisectorAt(*l1, *l2, candidate);
+        const double away = std::fabs(distance(sketch, bisector).AsDouble());
+        if (std::isfinite(away) && away < nearest) {
+            nearest = away;
+            choice = candidate;
+        }
+    }
+    const CEString bisector = nbi.AddAngleBisector(first, second, choice);
+    if (bisector.empty()) return false;
+    helpers.push_back(bisector);
+    nbi.AddIncidence(point, bisector, on_bisector);
+    return on_bisector;
 }
 
 CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) const {
