@@ -346,6 +346,12 @@ std::vector<CFConstruction*> CFModel::InsertElements(
     std::vector<CFConstruction*> refused;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        if (std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
+                        [element](auto const& pair) { return pair.equal == element; })) {
+            DisableConstruction(element);
+            refused.push_back(element);
+            continue;
+        }
         if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
             // The measuring distance goes in as nothing: the variable takes the figure's distance.
             element->SetConstraintName(CEString());
@@ -396,16 +402,24 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // plans as a whole so.
     const bool planned = engine && refused.empty() && engine->ConstraintEngine().plans_as_a_whole();
     const std::size_t held_as_read = m_held_constraints.size();
-    if (engine && !m_structure_checked && m_shared_distances.empty() && (!planned || held_as_read > 0)) {
+    if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() &&
+        (!planned || held_as_read > 0)) {
         std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
         if (!shared.empty()) {
             start_again();
-            m_shared_distances = std::move(shared);
+            m_shared_distances = shared;
             const bool whole = InsertElements(nbi, held_before).empty() &&
                                engine->ConstraintEngine().plans_as_a_whole() &&
                                (!planned || m_held_constraints.size() < held_as_read);
             start_again();
-            if (!whole) m_shared_distances.clear();
+            if (!whole) {
+                m_shared_distances.clear();
+                // A pair whose equality no step makes is said on its line, where the figure as
+                // read does not plan: the rest is built with the variable free.
+                if (!planned)
+                    for (SharedVariableDistances const& pair : shared)
+                        if (!SharedEqualityHasStep(nbi, pair)) m_shared_limits.push_back(pair);
+            }
             refused = InsertElements(nbi, held_before);
         }
     }
@@ -574,8 +588,12 @@ void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
     if (m_values_held) UpdateEveryVariable(m_constructions, nbi, true);
 }
 
-void CFModel::OverconstraintError(GeometryEngineNameBasedInterface&, CFConstruction* element, LineFailure cause) {
+void CFModel::OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, LineFailure cause) {
     DisableConstruction(element);
+    if (SaySharedEqualityLimit(nbi, element)) {
+        m_errors.back()->cause = static_cast<std::int32_t>(cause);
+        return;
+    }
     const CEString equation = element->EquivalentEquation();
     CEString label = element->Label();
     if (label.empty()) label = element->GetCommand();

@@ -724,6 +724,13 @@ public:
     // The objects each pair's equality last built for itself (by the pair's second distance):
     // no line of the program makes them, so the listing leaves them out.
     std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;
+    // The pairs whose equality no construction step makes, found where the figure does not plan
+    // as the lines read: each pair's second distance is left out and says so, the variable free.
+    std::vector<SharedVariableDistances> m_shared_limits;
+    // Whether the kinds of the pair's objects have a step that makes their equality.
+    bool SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const;
+    // Reports the element as a pair's second distance that no step solves; false for another.
+    bool SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.

@@ -1,6 +1,7 @@
 // A free variable that two distances read: where the figure fixes both distances together (a
 // point on a line at equal distances from two points, or from a focus and a directrix), the
 // variable is no input of the placement but the distance the figure gives.
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalar.h"
+#include "base/CFError.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
@@ -82,7 +84,87 @@ s_line BisectorAt(gline const& first, gline const& second, int choice) {
     return angle_bisector(first.as_line(), first_sign, second.as_line(), second_sign);
 }
 
+// What a distance is measured from, as the limit of a pair names it.
+const wchar_t* KindWord(SCGObject const& object) {
+    if (!object) return L"an object";
+    switch (object->type()) {
+    case kTypePoint: return L"a point";
+    case kTypeLine:
+    case kTypeSegment:
+    case kTypeRay: return L"a line";
+    case kTypeCircle:
+    case kTypeArc: return L"a circle";
+    case kTypeEllipse:
+    case kTypeCentralConic: return L"a conic";
+    default: return L"a curve";
+    }
+}
+
+// Two distances that fix their free variable together where no construction step makes their
+// equality: said on the second, as an overconstraint is, with what cannot be solved.
+class SharedEqualityLimit : public ConstraintError {
+public:
+    SharedEqualityLimit(CEString equation, CEString constraint, CEString text)
+        : ConstraintError(std::move(equation), std::move(constraint)), m_text(std::move(text)) {}
+    CEString Message() const override { return m_text; }
+
+private:
+    CEString m_text;
+};
+
 } // namespace
+
+bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    CFConstrainDistance const& a = *pair.measuring;
+    CFConstrainDistance const& b = *pair.equal;
+    if (IsPoint(engine->LookupObject(a.m_first)) && IsPoint(engine->LookupObject(a.m_second)) &&
+        IsPoint(engine->LookupObject(b.m_first)) && IsPoint(engine->LookupObject(b.m_second)))
+        return true;
+    // Otherwise one point is measured by both, from a point or a line each.
+    for (CEString const& point : {a.m_first, a.m_second}) {
+        if (!IsPoint(engine->LookupObject(point)) || (point != b.m_first && point != b.m_second)) continue;
+        const CEString far_a = point == a.m_first ? a.m_second : a.m_first;
+        const CEString far_b = point == b.m_first ? b.m_second : b.m_first;
+        const SCGObject x = engine->LookupObject(far_a), y = engine->LookupObject(far_b);
+        if ((IsPoint(x) || IsLine(x)) && (IsPoint(y) || IsLine(y))) return true;
+    }
+    return false;
+}
+
+bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
+    const auto pair = std::find_if(m_shared_limits.begin(), m_shared_limits.end(),
+                                   [element](SharedVariableDistances const& p) { return p.equal == element; });
+    if (pair == m_shared_limits.end()) return false;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    auto kind = [&](CEString const& name) {
+        return CEString(engine ? KindWord(engine->LookupObject(name)) : L"an object");
+    };
+    CFConstrainDistance const& a = *pair->measuring;
+    CFConstrainDistance const& b = *pair->equal;
+    // The point both distances measure, when they share one, and what each measures it from.
+    CEString point, from_b, from_a;
+    for (auto const& [own, far] : {std::pair{b.m_first, b.m_second}, std::pair{b.m_second, b.m_first}})
+        for (auto const& [mine, other] : {std::pair{a.m_first, a.m_second}, std::pair{a.m_second, a.m_first}})
+            if (point.empty() && own == mine && engine && IsPoint(engine->LookupObject(own))) {
+                point = own;
+                from_b = far;
+                from_a = other;
+            }
+    const CEString what = !point.empty() ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
+                                               CEString(L" as from ") + kind(from_a)
+                                         : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
+                                               kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
+                                               CEString(L" from ") + kind(a.m_second);
+    const CEString text = b.GetCommand() + CEString(L" and ") + a.GetCommand() + CEString(L" fix ") + pair->variable +
+                          CEString(L" together, and no construction step ") + what + CEString(L": ") + b.GetCommand() +
+                          CEString(L" is left out and ") + pair->variable + CEString(L" is free.");
+    m_errors.push_back(std::make_unique<CFErrorWithContext>(
+        std::make_unique<SharedEqualityLimit>(element->EquivalentEquation(), b.GetCommand(), text), element->GetLine(),
+        element->GetCommand()));
+    return true;
+}
 
 CFModel::SharedVariableDistances const* CFModel::SharedDistanceOf(CFConstruction* element) const {
     for (SharedVariableDistances const& pair : m_shared_distances)
