@@ -737,6 +737,8 @@ public:
     std::vector<SharedVariableDistances> FindSharedVariableDistances(GeometryEngineNameBasedInterface& nbi);
     // Inserts the equality of the pair's two distances; false when the engine takes no such step.
     bool InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // InsertSharedVariableEquality before its helpers take their own names.
+    bool BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
     // The equality of two distances of one point from two lines: the point on a bisector of them.
     bool InsertEqualDistancesFromLines(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
     // The measure's text with each variable that a pair fixes read as the first distance of the

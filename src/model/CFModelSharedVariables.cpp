@@ -217,6 +217,23 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
 }
 
 bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
+    const bool made = BuildSharedVariableEquality(nbi, pair);
+    // The engine names what it makes with the first names free in it, which a later line of the
+    // program may still give its own object: each helper takes a name of the variable's no line
+    // defines.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    std::int32_t count = 0;
+    for (CEString& helper : helpers) {
+        CEString name;
+        do name = pair.variable + CEString(L"_equal") + CEString(std::to_wstring(++count).c_str());
+        while ((engine && engine->LookupObject(name)) || ConstructionFor(name));
+        if (nbi.SetName(helper, name)) helper = name;
+    }
+    return made;
+}
+
+bool CFModel::BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;
     CFConstrainDistance& a = *pair.measuring;

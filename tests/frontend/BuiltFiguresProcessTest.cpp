@@ -195,6 +195,30 @@ std::vector<Row> Rows() {
     rows.push_back({"a point on a line at a free distance from a focus and a directrix",
                     "coordinates F 0 1\nline d\ncoefficients d 0 1 1\n" + on_line + "distance P F s\ndistance P d s\n",
                     [](const Points& at) { return At(at, "P", 2, 1); }});
+    // From two lines the point stands on a bisector of their angles, or midway between them
+    // where they are parallel; three sides of a triangle put a free point at the incentre or an
+    // excentre.
+    const std::string axes = "line l1\ncoefficients l1 0 1 0\nline l2\ncoefficients l2 1 0 0\n";
+    rows.push_back({"a point on a line at a free distance from two lines",
+                    axes + "line m\ncoefficients m 1 1 -6\npoint P\nincident P m\ndistance P l1 s\ndistance P l2 s\n",
+                    [](const Points& at) { return At(at, "P", 3, 3); }});
+    rows.push_back({"a point on a circle at a free distance from two lines",
+                    axes + "coordinates O 4 0\ncircle c O\nradius c 3\npoint P\nincident P c\ndistance P l1 s\n"
+                           "distance P l2 s\n",
+                    [](const Points& at) {
+                        const double near = 2 - std::sqrt(0.5), far = 2 + std::sqrt(0.5);
+                        return AtOneOf(at, "P", {{near, near}, {far, far}, {near, -near}, {far, -far}});
+                    }});
+    rows.push_back({"a point on a line at a free distance from two parallel lines",
+                    "line l1\ncoefficients l1 0 1 -1\nline l2\ncoefficients l2 0 1 3\nline m\ncoefficients m 1 -1 0\n"
+                    "point P\nincident P m\ndistance P l1 s\ndistance P l2 s\n",
+                    [](const Points& at) { return At(at, "P", -1, -1); }});
+    rows.push_back({"a free point at a free distance from the three sides of a triangle",
+                    "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\nsegment A B\nsegment B C\nsegment C A\n"
+                    "point P\ndistance P AB s\ndistance P BC s\ndistance P CA s\n",
+                    [](const Points& at) {
+                        return AtOneOf(at, "P", {{1, 1}, {6, 6}, {-2, 2}, {3, -3}});
+                    }});
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",

@@ -546,6 +546,19 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "distance P F s\ndistance P d s\n",
          {"distance P F s", "distance P d s", "incident P m"},
          {"value s", "parabola ", "midpoint ", "angle ", "point C", "point D", "line L"}},
+        // The point on a bisector of two lines, or midway between parallel ones, and the
+        // incentre of three sides: the bisectors, feet and middles are no lines of the program.
+        {"distances that fix their free variable together from two lines, parallel lines and three sides",
+         "line l1\ncoefficients l1 0 1 0\nline l2\ncoefficients l2 1 0 0\nline m\ncoefficients m 1 1 -6\npoint P\n"
+         "incident P m\ndistance P l1 s\ndistance P l2 s\nline k\ncoefficients k 0 1 -10\nline n\n"
+         "coefficients n 1 -1 -20\npoint Q\nincident Q n\ndistance Q l1 t\ndistance Q k t\ncoordinates A 0 -30\n"
+         "coordinates B 4 -30\ncoordinates C 0 -27\nsegment A B\nsegment B C\nsegment C A\npoint R\n"
+         "distance R AB u\ndistance R BC u\ndistance R CA u\nmeasure s\nmeasure t\n"
+         "measure u\n",
+         {"distance P l1 s", "distance P l2 s", "distance Q k t", "distance Q l1 t", "distance R AB u",
+          "distance R AC u", "distance R BC u"},
+         {"value ", "anglebisector ", "midpoint ", "perpendicular ", "parallel ", "coordinates D", "point D",
+          "line L"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;

@@ -31,6 +31,13 @@ std::string Shows(const std::string& name) {
            "\\\", \")), (.xml | test(\"name='" + name + "'\"))";
 }
 
+const std::string kCircleAndPoint =
+    "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\npoint P\n"
+    "distance O P 3\ndistance P F s\ndistance P c s\nmeasure distance(O,P)\n";
+const std::string kCircleAndPointLimit =
+    "distance P c s and distance P F s fix s together, and no construction step places P as far from a circle as "
+    "from a point: distance P c s is left out and s is free.";
+
 struct Row {
     const char* item;
     std::string program;
@@ -106,6 +113,25 @@ const std::vector<Row>& Rows() {
          "map(.string) | \"\\(.[0]) \\((.[1] | tonumber) as $x | (.[2] | tonumber) as $y | $x * $x + $y * $y | "
          "sqrt * 1e10 | round)\"] | join(\" \"))",
          "0\nB 1000 C 5000 D 10\n"},
+        // Two distances that fix their free variable together where no construction step makes
+        // them equal say so on the second, which is left out: the rest of the figure stands.
+        {"a point as far from a circle as from a point",
+         kCircleAndPoint,
+         {"equationformats=string"},
+         kErrors + ", .equations[].string",
+         "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
+        {"a point as far from a circle as from a point without the fit",
+         kCircleAndPoint,
+         {"equationformats=string", "nooptimize"},
+         kErrors + ", .equations[].string",
+         "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
+        {"a point as far from a circle as from a line",
+         "coordinates O 0 0\ncircle c O\nradius c 1\nline l\ncoefficients l 1 0 -5\ncoordinates Q 1 3\npoint P\n"
+         "distance Q P 2\ndistance P l s\ndistance P c s\nmeasure distance(Q,P)\n",
+         {"equationformats=string"},
+         kErrors + ", .equations[].string",
+         "10 overconstraint_error distance P c s and distance P l s fix s together, and no construction step places P "
+         "as far from a circle as from a line: distance P c s is left out and s is free.\n2\n"},
     };
     return rows;
 }
