@@ -405,6 +405,9 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() &&
         (!planned || held_as_read > 0)) {
         std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
+        // Read while the figure as read stands: the kinds of the objects each pair measures.
+        std::vector<bool> has_step;
+        for (SharedVariableDistances const& pair : shared) has_step.push_back(SharedEqualityHasStep(nbi, pair));
         if (!shared.empty()) {
             start_again();
             m_shared_distances = shared;
@@ -417,8 +420,8 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 // A pair whose equality no step makes is said on its line, where the figure as
                 // read does not plan: the rest is built with the variable free.
                 if (!planned)
-                    for (SharedVariableDistances const& pair : shared)
-                        if (!SharedEqualityHasStep(nbi, pair)) m_shared_limits.push_back(pair);
+                    for (std::size_t k = 0; k < shared.size(); ++k)
+                        if (!has_step[k]) m_shared_limits.push_back(shared[k]);
             }
             refused = InsertElements(nbi, held_before);
         }

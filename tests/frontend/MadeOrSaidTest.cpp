@@ -125,6 +125,15 @@ const std::vector<Row>& Rows() {
          {"equationformats=string", "nooptimize"},
          kErrors + ", .equations[].string",
          "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
+        // Equal distances from points have a step: where the figure cannot take them (the point
+        // on a circle besides), no line says that no step makes them.
+        {"a point on a circle at a free distance from three points",
+         "coordinates O 0 0\ncircle k O\nradius k 1\ncoordinates F 3 0\ncoordinates G 0 3\ncoordinates H -3 1\n"
+         "point P\nincident P k\ndistance P F s\ndistance P G s\ndistance P H s\n",
+         {},
+         "[.errors[] | select(.line == 10 or .line == 11) | .message | test(\"no construction step\")] | "
+         "\"\\(length) \\(any)\"",
+         "2 false\n"},
         {"a point as far from a circle as from a line",
          "coordinates O 0 0\ncircle c O\nradius c 1\nline l\ncoefficients l 1 0 -5\ncoordinates Q 1 3\npoint P\n"
          "distance Q P 2\ndistance P l s\ndistance P c s\nmeasure distance(Q,P)\n",
