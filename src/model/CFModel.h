@@ -741,6 +741,9 @@ public:
     bool BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
     // The equality of two distances of one point from two lines: the point on a bisector of them.
     bool InsertEqualDistancesFromLines(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The equality of two distances of one point from a circle and a line: the point on a parabola.
+    bool InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInterface& nbi,
+                                               SharedVariableDistances const& pair);
     // The measure's text with each variable that a pair fixes read as the first distance of the
     // pair, whose closed form the figure gives.
     CEString WithSharedVariablesAsDistances(CEString const& expression) const;

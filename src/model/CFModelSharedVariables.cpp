@@ -45,6 +45,7 @@ std::set<std::wstring> Words(CEString const& text) {
 }
 
 bool IsPoint(SCGObject const& object) { return object && object->type() == kTypePoint; }
+bool IsCircle(SCGObject const& object) { return object && object->type() == kTypeCircle; }
 bool IsLine(SCGObject const& object) {
     return object && (object->type() == kTypeLine || object->type() == kTypeSegment);
 }
@@ -58,6 +59,10 @@ double FigureDistance(GeometryEngine& engine, CEString const& first, CEString co
     if (!IsPoint(a)) return std::nan("");
     if (IsPoint(b)) return distance(a->as_point(), b->as_point()).AsDouble();
     if (IsLine(b)) return std::fabs(distance(a->as_point(), b->as_line()).AsDouble());
+    if (IsCircle(b)) {
+        const s_circle circle = b->as_circle();
+        return std::fabs((distance(a->as_point(), circle.centre) - circle.radius).AsDouble());
+    }
     return std::nan("");
 }
 
@@ -129,6 +134,7 @@ bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, Share
         const CEString far_b = point == b.m_first ? b.m_second : b.m_first;
         const SCGObject x = engine->LookupObject(far_a), y = engine->LookupObject(far_b);
         if ((IsPoint(x) || IsLine(x)) && (IsPoint(y) || IsLine(y))) return true;
+        if ((IsLine(x) && IsCircle(y)) || (IsCircle(x) && IsLine(y))) return true;
     }
     return false;
 }
@@ -265,7 +271,8 @@ bool CFModel::BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi,
             }
         }
     }
-    if (point.empty()) return InsertEqualDistancesFromLines(nbi, pair);
+    if (point.empty())
+        return InsertEqualDistancesFromLines(nbi, pair) || InsertEqualDistancesFromCircleAndLine(nbi, pair);
     const s_point at = engine->LookupObject(focus)->as_point();
     const double x = at.x.AsDouble(), y = at.y.AsDouble();
     const CEString normal = nbi.AddLine(1.0, 0.0, -x);
@@ -344,6 +351,62 @@ bool CFModel::InsertEqualDistancesFromLines(GeometryEngineNameBasedInterface& nb
     helpers.push_back(bisector);
     nbi.AddIncidence(point, bisector, on_bisector);
     return on_bisector;
+}
+
+bool CFModel::InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInterface& nbi,
+                                                    SharedVariableDistances const& pair) {
+    // A point outside a circle as far from it as from a line, on the circle's side of the line, is
+    // as far from the circle's centre as from the line moved the radius away: it lies on the
+    // parabola with the centre as focus whose vertex halves the way from the centre's foot on
+    // the line to the circle's point towards it.
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    CEString point, circle, line;
+    for (CFConstrainDistance const* distance : {pair.measuring, pair.equal}) {
+        for (auto const& [own, far] :
+             {std::pair{distance->m_first, distance->m_second}, std::pair{distance->m_second, distance->m_first}}) {
+            if (!IsPoint(engine->LookupObject(own)) || (!point.empty() && own != point)) continue;
+            if (IsCircle(engine->LookupObject(far)) && circle.empty()) {
+                point = own;
+                circle = far;
+            } else if (IsLine(engine->LookupObject(far)) && line.empty()) {
+                point = own;
+                line = far;
+            }
+        }
+    }
+    if (point.empty() || circle.empty() || line.empty()) return false;
+    auto* round = dynamic_cast<gcircle*>(engine->LookupObject(circle).get());
+    gpoint* centre = round ? round->centre_point() : nullptr;
+    if (!centre || !centre->exists()) return false;
+    const CEString focus = centre->get_name().AsString();
+    const s_circle at = round->as_circle();
+    const s_point near = projectpointonline(at.centre, engine->LookupObject(line)->as_line());
+    const s_vector towards = near - at.centre;
+    const double length = towards.length().AsDouble();
+    if (!(length > 0.0) || focus.empty()) return false;
+    const s_point meets = at.centre + towards * (at.radius * SCReal(1.0 / length));
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    // Constructed from the line and the circle, so that lines that fix them later move them too.
+    const CEString normal = nbi.AddPerpendicularLineThroughPoint(line, focus);
+    if (normal.empty()) return false;
+    const CEString foot = nbi.AddPoint(near.x.AsDouble(), near.y.AsDouble());
+    const CEString crossing = nbi.AddPoint(meets.x.AsDouble(), meets.y.AsDouble());
+    helpers = {normal, foot, crossing};
+    bool on_normal = false, on_line = false, on_circle = false, crossing_normal = false;
+    nbi.AddIncidence(foot, normal, on_normal);
+    nbi.AddIncidence(foot, line, on_line);
+    nbi.AddIncidence(crossing, normal, crossing_normal);
+    nbi.AddIncidence(crossing, circle, on_circle);
+    if (!on_normal || !on_line || !crossing_normal || !on_circle) return false;
+    const CEString vertex = nbi.AddMidpoint(foot, crossing);
+    if (vertex.empty()) return false;
+    helpers.push_back(vertex);
+    const CEString parabola = nbi.AddParabola(focus, vertex);
+    if (parabola.empty()) return false;
+    helpers.push_back(parabola);
+    bool on_parabola = false;
+    nbi.AddIncidence(point, parabola, on_parabola);
+    return on_parabola;
 }
 
 CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) const {

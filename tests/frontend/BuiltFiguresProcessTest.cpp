@@ -213,6 +213,18 @@ std::vector<Row> Rows() {
                     "line l1\ncoefficients l1 0 1 -1\nline l2\ncoefficients l2 0 1 3\nline m\ncoefficients m 1 -1 0\n"
                     "point P\nincident P m\ndistance P l1 s\ndistance P l2 s\n",
                     [](const Points& at) { return At(at, "P", -1, -1); }});
+    // From a circle and a line, outside the circle on its side of the line, the point stands on
+    // the parabola about the circle's centre whose directrix is the line moved the radius away.
+    const std::string circle_and_line = "coordinates O 0 0\ncircle c O\nradius c 1\nline l\ncoefficients l 0 1 3\n";
+    rows.push_back({"a point on a line at a free distance from a circle and a line",
+                    circle_and_line + "line m\ncoefficients m 1 0 -2\npoint P\nincident P m\ndistance P c s\n"
+                                      "distance P l s\n",
+                    [](const Points& at) { return At(at, "P", 2, -1.5); }});
+    rows.push_back({"a point on a circle at a free distance from a line and a circle",
+                    circle_and_line + "circle k O\nradius k 3\npoint P\nincident P k\ndistance P l s\ndistance P c s\n",
+                    [](const Points& at) {
+                        return AtOneOf(at, "P", {{2 * std::sqrt(2.0), -1}, {-2 * std::sqrt(2.0), -1}});
+                    }});
     rows.push_back({"a free point at a free distance from the three sides of a triangle",
                     "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\nsegment A B\nsegment B C\nsegment C A\n"
                     "point P\ndistance P AB s\ndistance P BC s\ndistance P CA s\n",

@@ -245,6 +245,12 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "measure u"}),
          {},
          {3, 5, 1}},
+        {"a free variable a circle and a line fix",
+         Lines({"coordinates O 0 0", "circle c O", "radius c 1", "line l", "coefficients l 0 1 3", "line m",
+                "coefficients m 1 0 -2", "point P", "incident P m", "distance P c s", "distance P l s", "measure s",
+                "measure 2*s"}),
+         {},
+         {1.5, 3}},
     };
     constexpr int kSeeds = 20, kUnfittedSeeds = 10, kReadSeeds = 5;
     // The names in the python forms but the library's and the point's two components.

@@ -134,13 +134,6 @@ const std::vector<Row>& Rows() {
          "[.errors[] | select(.line == 10 or .line == 11) | .message | test(\"no construction step\")] | "
          "\"\\(length) \\(any)\"",
          "2 false\n"},
-        {"a point as far from a circle as from a line",
-         "coordinates O 0 0\ncircle c O\nradius c 1\nline l\ncoefficients l 1 0 -5\ncoordinates Q 1 3\npoint P\n"
-         "distance Q P 2\ndistance P l s\ndistance P c s\nmeasure distance(Q,P)\n",
-         {"equationformats=string"},
-         kErrors + ", .equations[].string",
-         "10 overconstraint_error distance P c s and distance P l s fix s together, and no construction step places P "
-         "as far from a circle as from a line: distance P c s is left out and s is free.\n2\n"},
     };
     return rows;
 }
