@@ -409,12 +409,24 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         std::vector<bool> has_step;
         for (SharedVariableDistances const& pair : shared) has_step.push_back(SharedEqualityHasStep(nbi, pair));
         if (!shared.empty()) {
-            start_again();
-            m_shared_distances = shared;
-            const bool whole = InsertElements(nbi, held_before).empty() &&
-                               engine->ConstraintEngine().plans_as_a_whole() &&
-                               (!planned || m_held_constraints.size() < held_as_read);
-            start_again();
+            auto stands = [&]() {
+                start_again();
+                m_shared_distances = shared;
+                const bool whole = InsertElements(nbi, held_before).empty() &&
+                                   engine->ConstraintEngine().plans_as_a_whole() &&
+                                   (!planned || m_held_constraints.size() < held_as_read);
+                start_again();
+                return whole;
+            };
+            // Equal lengths plan where the point they share lies on lines and circles; on a
+            // conic or another curve the point is where the curve meets the perpendicular
+            // bisector of the two far ends.
+            bool whole = stands();
+            if (!whole) {
+                m_shared_bisectors = true;
+                whole = stands();
+                m_shared_bisectors = whole;
+            }
             if (!whole) {
                 m_shared_distances.clear();
                 // A pair whose equality no step makes is said on its line, where the figure as

@@ -721,6 +721,9 @@ public:
         CEString variable;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
+    // Whether two distances of one point from two points stand as the point on the perpendicular
+    // bisector of the two, rather than as equal lengths.
+    bool m_shared_bisectors = false;
     // The objects each pair's equality last built for itself (by the pair's second distance):
     // no line of the program makes them, so the listing leaves them out.
     std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;

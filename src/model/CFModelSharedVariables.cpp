@@ -250,6 +250,17 @@ bool CFModel::BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi,
     const SCGObject b1 = engine->LookupObject(b.m_first), b2 = engine->LookupObject(b.m_second);
     // Two lengths between points are equal lengths.
     if (IsPoint(a1) && IsPoint(a2) && IsPoint(b1) && IsPoint(b2)) {
+        for (auto const& [own, far] : {std::pair{a.m_first, a.m_second}, std::pair{a.m_second, a.m_first}}) {
+            if (!m_shared_bisectors || (own != b.m_first && own != b.m_second)) continue;
+            const CEString other = own == b.m_first ? b.m_second : b.m_first;
+            if (other == far) return false;
+            const CEString bisector = nbi.AddPerpendicularBisector(far, other);
+            if (bisector.empty()) return false;
+            helpers.push_back(bisector);
+            bool on_bisector = false;
+            nbi.AddIncidence(own, bisector, on_bisector);
+            return on_bisector;
+        }
         std::int32_t orientation = 0;
         const CEString first = FindOrAddSegment(nbi, a.m_first, a.m_second, orientation);
         const CEString second = FindOrAddSegment(nbi, b.m_first, b.m_second, orientation);

@@ -225,6 +225,15 @@ std::vector<Row> Rows() {
                     [](const Points& at) {
                         return AtOneOf(at, "P", {{2 * std::sqrt(2.0), -1}, {-2 * std::sqrt(2.0), -1}});
                     }});
+    // On an ellipse, x^2/25 + y^2/9 = 1, at equal distances from (1, 0) and (1, 4): where the
+    // ellipse meets their perpendicular bisector y = 2.
+    rows.push_back({"a point on an ellipse at a free distance from two points",
+                    "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates Q 0 3\nellipse e F1 F2 Q\ncoordinates F 1 0\n"
+                    "coordinates G 1 4\npoint P\nincident P e\ndistance P F s\ndistance P G s\n",
+                    [](const Points& at) {
+                        const double x = 5 * std::sqrt(5.0) / 3;
+                        return AtOneOf(at, "P", {{x, 2}, {-x, 2}});
+                    }});
     rows.push_back({"a free point at a free distance from the three sides of a triangle",
                     "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\nsegment A B\nsegment B C\nsegment C A\n"
                     "point P\ndistance P AB s\ndistance P BC s\ndistance P CA s\n",
