@@ -334,12 +334,15 @@ std::int32_t CFModelFitter::DoFit() {
     // angle the start meets.
     struct KeptLocations {
         KeptLocations(CFModel& model, GeometryEngineNameBasedInterface& nbi) : m_model(model) {
+            // The figure measured once for every constraint judged.
+            GeometryEngine* engine = nbi.GetGeometryEngine();
+            const FigureScale scale = engine ? MeasureFigure(*engine) : FigureScale();
             for (CFLocationConstraint* location : model.GetLocationConstraints().All()) {
-                if (location->HoldsOnFigure(nbi)) model.m_fit_kept_locations.push_back(location);
+                if (location->HoldsOnFigure(nbi, scale)) model.m_fit_kept_locations.push_back(location);
             }
             for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
                 if (element->IsDisabled() || !dynamic_cast<CFConstrainAngle*>(element)) continue;
-                if (element->HoldsOnFigure(nbi, CFModel::kKeptAngleTolerance))
+                if (element->HoldsOnFigure(nbi, CFModel::kKeptAngleTolerance, scale))
                     model.m_fit_kept_angles.push_back(element);
             }
         }
