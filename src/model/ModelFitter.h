@@ -252,7 +252,7 @@ public:
     std::vector<char> m_wide_entries;
     // Per entry, set when the last gradient found its move to leave the score unmoved, with the
     // size of that move; while m_probe_still, ForwardCosts moves those entries together in one
-    // rebuild first where their moves are no larger.
+    // rebuild first where their moves are not much larger.
     std::vector<char> m_still_entries;
     std::vector<double> m_still_steps;
     bool m_probe_still = true;

@@ -1015,11 +1015,12 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     // only picks among the plan's solutions) move all together in one rebuild: in each part whose
     // rated elements and terms all stay at base, they cost the unmoved score without a rebuild of
     // their own, which gives them the bits a part scored with nothing moved has.
-    // A move larger than the one that showed an entry still may reach a solution it did not.
+    // A move much larger than the one that showed an entry still may reach a solution it did not;
+    // the fit's own steps differ from gradient to gradient by the rounding of the entries.
     if (m_still_entries.size() != n) m_still_entries.assign(n, 0);
     if (m_still_steps.size() != n) m_still_steps.assign(n, 0.0);
     for (std::size_t k = 0; k < n; ++k) {
-        if (m_still_entries[k] && !(std::fabs(moved[k] - base[k]) <= m_still_steps[k])) m_still_entries[k] = 0;
+        if (m_still_entries[k] && !(std::fabs(moved[k] - base[k]) <= 2.0 * m_still_steps[k])) m_still_entries[k] = 0;
     }
     std::vector<std::size_t> still;
     if (m_probe_still) {
