@@ -311,18 +311,32 @@ int main(int argc, char** argv) {
 
     benchsupport::Bounds bounds;
     std::printf("\nGrowth exponent of the run time in k (k = 1 ... %d):\n", kmax);
-    // A figure built without a search or a fit grows in proportion; where one runs, its work
-    // grows faster by design over these sizes. The clarity fit's gradient takes one score by
-    // parts per entry, and below CFModel::s_reach_elements rated points every point's separation
-    // terms reach every other point (their widths are a fifth of the figure's half size), so
-    // each gradient costs entries times points; and the conjugate-gradient search takes more
-    // steps the more entries it moves, up to its iteration limit. The placement search with
-    // "nooptimize" anneals with proposals in proportion to the objects, each re-solving the whole
-    // model. Those kinds are held to the square of k.
+    // A figure built without a fit grows in proportion: the mechanism, and the constraint kind
+    // with "nooptimize", whose placement search takes the figure's independent parts one at a
+    // time and whose checks of the location constraints measure the figure once.
+    //
+    // Where the clarity fit runs, its work grows with the square of k by design. A new random
+    // placement draws the free points of every part in one square of a fixed side, whatever the
+    // number of parts, and the separation widths are a fifth of the figure's half size: the
+    // figure the fit starts from grows denser in proportion to k. Each point's separation terms
+    // then reach a number of others that grows with k (every other point below
+    // CFModel::s_reach_elements rated points), so one score costs k squared, and the overlaps
+    // the fit must clear grow as k squared too. The fitted kinds are held to the square of k.
+    // The constraint kind rebuilds all k copies at every evaluation, and its fit is passed again
+    // while two elements still lie almost on top of each other, at most six passes: in the denser
+    // figure the passes grow from one at 16 copies to six at 64, which over 1 ... 64 copies adds
+    // about log(6) / log(64) = 0.43 to the exponent of the evaluations. That kind is held to 2.2.
+    auto bound_of = [](const std::string& name) {
+        if (name == "mechanism" || name == "constraints nooptimize") return 1.3;
+        if (name == "constraints") return 2.2;
+        return 2.0;
+    };
     for (const auto& [name, times] : g_times) {
-        const bool searched = name != "mechanism";
-        const std::string what = name + (searched ? " (fit or search: quadratic by design)" : "");
-        bounds.AtMost(what.c_str(), Exponent(times), searched ? 2.0 : 1.3);
+        const double bound = bound_of(name);
+        const std::string what = name + (bound > 2.0   ? " (fit: k squared, passes up to six)"
+                                         : bound > 1.3 ? " (fit: k squared)"
+                                                       : "");
+        bounds.AtMost(what.c_str(), Exponent(times), bound);
     }
 #ifdef LUMBRA_HAVE_SLVS
     std::printf("\nConstraint kind with nooptimize, whole run against Slvs_Solve:\n");

@@ -25,6 +25,7 @@ class CEStringIntMap;
 class EngineDXFGenerator;
 class EngineSVGGenerator;
 class EngineXMLGenerator;
+struct FigureScale;
 class GeometryEngineNameBasedInterface;
 class LocationEngine;
 
@@ -136,6 +137,8 @@ public:
     // Whether the solved figure meets that relation, tolerance the figure's (a length); a
     // relation the audit does not measure counts as met here.
     bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance);
+    // The same against the figure's scale as the caller measured it from the engine's state.
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance, FigureScale const& scale);
 
     // Fields read and set by the model and the writers.
     bool IsDisabled() const { return m_disabled; }

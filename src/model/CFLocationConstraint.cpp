@@ -18,7 +18,11 @@
 bool CFLocationConstraint::isFeasible(GeometryEngineNameBasedInterface& nbi) { return isSatisfied(nbi); }
 bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    return !engine || AuditLocation(*this, FigureView(*engine, MeasureFigure(*engine))) != AuditVerdict::missed;
+    return !engine || HoldsOnFigure(nbi, MeasureFigure(*engine));
+}
+bool CFLocationConstraint::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, FigureScale const& scale) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    return !engine || AuditLocation(*this, FigureView(*engine, scale)) != AuditVerdict::missed;
 }
 bool CFLocationConstraint::AllowConcave(std::vector<CEString>) { return false; }
 bool CFLocationConstraint::AppliesToObjects(std::vector<CEString>&) { return false; }

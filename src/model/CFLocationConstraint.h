@@ -31,6 +31,9 @@ public:
     // Whether that relation holds on the solved figure, within the figure's tolerance; a margin
     // the layout keeps for clarity (isSatisfied) is no part of it.
     bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi);
+    // The same against the figure's scale as the caller measured it from the engine's state: a
+    // loop over every constraint measures the figure once, not once per constraint.
+    bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, FigureScale const& scale);
     virtual double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) = 0;
     virtual bool AllowConcave(std::vector<CEString> names);
     virtual bool AppliesToObjects(std::vector<CEString>& names);

@@ -389,15 +389,18 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     if (points.size() >= 3) s += OutlierPenalty(points);
     const double c = ScoreConstructions(nbi);
     if (check_feasibility && feasible) feasible = isFeasible(nbi);
-    if (check_feasibility && feasible) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (check_feasibility && feasible && engine && !(m_fit_kept_locations.empty() && m_fit_kept_angles.empty())) {
+        // Measured once for every kept constraint: the figure stands still while they are judged.
+        const FigureScale scale = MeasureFigure(*engine);
         for (CFLocationConstraint* kept : m_fit_kept_locations) {
-            if (!kept->HoldsOnFigure(nbi)) {
+            if (!kept->HoldsOnFigure(nbi, scale)) {
                 feasible = false;
                 break;
             }
         }
         for (CFConstruction* kept : m_fit_kept_angles) {
-            if (feasible && !kept->HoldsOnFigure(nbi, kKeptAngleTolerance)) feasible = false;
+            if (feasible && !kept->HoldsOnFigure(nbi, kKeptAngleTolerance, scale)) feasible = false;
         }
     }
     return c + s;

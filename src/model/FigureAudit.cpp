@@ -1521,8 +1521,13 @@ FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
 
 bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
+    return !engine || HoldsOnFigure(nbi, tolerance, MeasureFigure(*engine));
+}
+
+bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance, FigureScale const& scale) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return true;
-    FigureView view(*engine, MeasureFigure(*engine));
+    FigureView view(*engine, scale);
     view.scale.size = tolerance / FigureScale::kPrecision;
     return AuditElement(*this, view) != AuditVerdict::missed;
 }

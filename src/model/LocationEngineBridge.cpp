@@ -681,8 +681,12 @@ bool CFModel::isFeasible(GeometryEngineNameBasedInterface& nbi) {
 }
 
 bool CFModel::LocationsHold(GeometryEngineNameBasedInterface& nbi) {
-    for (CFLocationConstraint* location : m_location_constraints.All()) {
-        if (!location->HoldsOnFigure(nbi)) return false;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const std::vector<CFLocationConstraint*> all = m_location_constraints.All();
+    if (!engine || all.empty()) return true;
+    const FigureScale scale = MeasureFigure(*engine);
+    for (CFLocationConstraint* location : all) {
+        if (!location->HoldsOnFigure(nbi, scale)) return false;
     }
     return true;
 }

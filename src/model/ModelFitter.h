@@ -250,6 +250,12 @@ public:
     // Per entry, set once a move of it alone reached beyond its part (a length that sets the
     // figure's scale moves everything): ForwardCosts then evaluates it whole.
     std::vector<char> m_wide_entries;
+    // Per entry, set when the last gradient found its move to leave the score unmoved, with the
+    // size of that move; while m_probe_still, ForwardCosts moves those entries together in one
+    // rebuild first where their moves are not much larger.
+    std::vector<char> m_still_entries;
+    std::vector<double> m_still_steps;
+    bool m_probe_still = true;
     GeometryEngine* m_engine;
     std::int32_t m_data_count = 0;
     SCMatrix m_current_parameters;

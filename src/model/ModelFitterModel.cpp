@@ -30,6 +30,9 @@ constexpr double kCoordinateLimit = 500000.0;
 // Below this length of (a, b) a line has no direction.
 constexpr double kLineNormalFloor = 1e-9;
 
+// Equal to the last bit, the sign of a zero too.
+bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
 double Clamp(double v) { return std::fabs(v) > kCoordinateLimit ? std::copysign(kCoordinateLimit, v) : v; }
 
 // Union-find over the engine's objects: two objects fall together when an edge joins them or
@@ -331,12 +334,15 @@ std::int32_t CFModelFitter::DoFit() {
     // angle the start meets.
     struct KeptLocations {
         KeptLocations(CFModel& model, GeometryEngineNameBasedInterface& nbi) : m_model(model) {
+            // The figure measured once for every constraint judged.
+            GeometryEngine* engine = nbi.GetGeometryEngine();
+            const FigureScale scale = engine ? MeasureFigure(*engine) : FigureScale();
             for (CFLocationConstraint* location : model.GetLocationConstraints().All()) {
-                if (location->HoldsOnFigure(nbi)) model.m_fit_kept_locations.push_back(location);
+                if (location->HoldsOnFigure(nbi, scale)) model.m_fit_kept_locations.push_back(location);
             }
             for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
                 if (element->IsDisabled() || !dynamic_cast<CFConstrainAngle*>(element)) continue;
-                if (element->HoldsOnFigure(nbi, CFModel::kKeptAngleTolerance))
+                if (element->HoldsOnFigure(nbi, CFModel::kKeptAngleTolerance, scale))
                     model.m_fit_kept_angles.push_back(element);
             }
         }
@@ -1005,6 +1011,99 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     // reach everything (a length that sets the figure's scale); one such entry then costs a few
     // rebuilds more, not a whole evaluation of every entry.
     std::vector<Unsettled> unsettled;
+    // Entries the last gradient found to move nothing (a point its constraints place, whose entry
+    // only picks among the plan's solutions) move all together in one rebuild: in each part whose
+    // rated elements and terms all stay at base, they cost the unmoved score without a rebuild of
+    // their own, which gives them the bits a part scored with nothing moved has.
+    // A move much larger than the one that showed an entry still may reach a solution it did not;
+    // the fit's own steps differ from gradient to gradient by the rounding of the entries.
+    if (m_still_entries.size() != n) m_still_entries.assign(n, 0);
+    if (m_still_steps.size() != n) m_still_steps.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (m_still_entries[k] && !(std::fabs(moved[k] - base[k]) <= 2.0 * m_still_steps[k])) m_still_entries[k] = 0;
+    }
+    std::vector<std::size_t> still;
+    if (m_probe_still) {
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            if (in_place[part]) continue;
+            for (std::size_t k : entries[part]) {
+                if (m_still_entries[k]) still.push_back(k);
+            }
+        }
+    }
+    if (!still.empty()) {
+        if (OutOfTime()) {
+            costs.assign(n, unmoved);
+            return true;
+        }
+        std::vector<double> p = base;
+        for (std::size_t k : still) p[k] = moved[k];
+        UpdateParameters(Column(p));
+        ++m_forward_rebuilds;
+        std::vector<char> holds(entries.size(), 0);
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            for (std::size_t k : entries[part]) holds[part] = holds[part] || m_still_entries[k];
+        }
+        // A part whose elements or terms moved takes its entries one by one, as before; a move
+        // that reached beyond the parts holding the entries takes them all so.
+        std::vector<char> broken(entries.size(), 0);
+        std::vector<std::vector<int>> parts_of_rated(parts.m_base.size()), parts_of_term(parts.m_constructions.size());
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            for (std::size_t i : rated[part]) parts_of_rated[i].push_back(static_cast<int>(part));
+            for (std::size_t e : terms[part]) parts_of_term[e].push_back(static_cast<int>(part));
+        }
+        bool within = true;
+        auto moved_in = [&](const std::vector<int>& owners) {
+            bool held = false;
+            for (int part : owners) {
+                if (!holds[static_cast<std::size_t>(part)]) continue;
+                broken[static_cast<std::size_t>(part)] = 1;
+                held = true;
+            }
+            within = within && held;
+        };
+        for (std::size_t i = 0; i < parts.m_base.size() && within; ++i) {
+            if (!CFRatedValue::Of(m_engine->LookupObject(parts.m_names[i])).SameValue(parts.m_base[i]))
+                moved_in(parts_of_rated[i]);
+        }
+        for (std::size_t e = 0; e < parts.m_constructions.size() && within; ++e) {
+            const double term = parts.m_constructions[e]->Score(*m_nbi), was = parts.m_base_terms[e];
+            if (!SameBits(term, was) && !(std::isnan(term) && std::isnan(was))) moved_in(parts_of_term[e]);
+        }
+        if (within) {
+            std::vector<std::size_t> kept;
+            for (std::size_t part = 0; part < entries.size(); ++part) {
+                if (in_place[part] || !holds[part]) continue;
+                std::vector<std::size_t>& list = entries[part];
+                if (broken[part]) {
+                    for (std::size_t k : list) {
+                        if (m_still_entries[k]) kept.push_back(k);
+                    }
+                    continue;
+                }
+                for (std::size_t k : list) {
+                    if (m_still_entries[k]) costs[k] = unmoved;
+                }
+                list.erase(
+                    std::remove_if(list.begin(), list.end(), [&](std::size_t k) { return m_still_entries[k] != 0; }),
+                    list.end());
+            }
+            // The broken parts' entries are costed by their rounds, and judged again from those.
+            std::sort(kept.begin(), kept.end());
+            still.erase(std::remove_if(still.begin(), still.end(),
+                                       [&](std::size_t k) { return std::binary_search(kept.begin(), kept.end(), k); }),
+                        still.end());
+            std::fill(rounds_of_colour.begin(), rounds_of_colour.end(), 0);
+            for (std::size_t part = 0; part < entries.size(); ++part) {
+                std::size_t& rounds = rounds_of_colour[static_cast<std::size_t>(colour[part])];
+                rounds = std::max(rounds, entries[part].size());
+            }
+        } else {
+            // Not worth a rebuild at every gradient once it failed.
+            m_probe_still = false;
+            still.clear();
+        }
+    }
     for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
         for (std::size_t round = 0; round < rounds_of_colour[c]; ++round) {
             // Out of time the gradient is flat, which ends the fit at the last accepted point.
@@ -1053,6 +1152,16 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
         if (!midpoint_leaves) return false;
         m_midpoint_leaves = false;
         return ForwardCosts(base, moved, costs);
+    }
+    // What the next gradient probes together: the entries whose own rebuild cost the unmoved score.
+    std::fill(m_still_entries.begin(), m_still_entries.end(), 0);
+    for (std::size_t k : still) m_still_entries[k] = 1;
+    for (std::size_t part = 0; part < entries.size(); ++part) {
+        if (in_place[part]) continue;
+        for (std::size_t k : entries[part]) {
+            m_still_entries[k] = SameBits(costs[k], unmoved) ? 1 : 0;
+            if (m_still_entries[k]) m_still_steps[k] = std::fabs(moved[k] - base[k]);
+        }
     }
     return true;
 }

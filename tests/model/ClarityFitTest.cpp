@@ -993,44 +993,53 @@ TEST(ClarityFitter, ForwardCostsSettleTheEntriesThatReachTheWholeFigure) {
     f.model.SetNameBasedInterface(nullptr);
 }
 
+namespace {
+
+// Copies of a square given by constraints, with a point at given distances from two corners:
+// each copy is a part of the figure, and of its ten entries only those of A and B move anything.
+void AddConstrainedCopies(Figure& f, int copies) {
+    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    f.model.SetNameBasedInterface(&f.nbi);
+    int line = 0;
+    auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
+    for (int i = 0; i < copies; ++i) {
+        const CEString a = name(L"A", i), b = name(L"B", i), c = name(L"C", i), d = name(L"D", i), e = name(L"E", i);
+        for (const CEString& p : {a, b, c, d}) f.model.AddPoint(p);
+        f.model.AddPolygon({a, b, c, d});
+        end_line();
+        f.model.AddDistanceConstraint(a, b, S(L"3"), CEString());
+        end_line();
+        f.model.AddCongruentConstraint(a + b, b + c);
+        end_line();
+        f.model.AddPerpendicularConstraint(a + b, b + c);
+        end_line();
+        f.model.AddPerpendicularConstraint(b + c, c + d);
+        end_line();
+        f.model.AddCongruentConstraint(b + c, c + d);
+        end_line();
+        f.model.AddPoint(e);
+        end_line();
+        f.model.AddDistanceConstraint(a, e, S(L"2"), CEString());
+        end_line();
+        f.model.AddDistanceConstraint(c, e, S(L"2.5"), CEString());
+        end_line();
+    }
+}
+
+} // namespace
+
 // Copies of a square held by a distance, two congruences and two right angles, with a point at
 // given distances from two corners: each copy is a part of its own, so a gradient takes as many
 // rebuilds for four copies as for two (the base, the entries of the point every other one is
 // placed from, and one round per entry of a copy), and every cost equals a whole evaluation to
 // the last bit.
 TEST(ClarityFitter, ForwardCostsOfConstrainedCopiesDoNotGrowWithTheCopies) {
-    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
     int rebuilds_of_two = -1;
     for (const int copies : {2, 4}) {
         SCOPED_TRACE(copies);
         seedRand(9);
         Figure f;
-        f.model.SetNameBasedInterface(&f.nbi);
-        int line = 0;
-        auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
-        for (int i = 0; i < copies; ++i) {
-            const CEString a = name(L"A", i), b = name(L"B", i), c = name(L"C", i), d = name(L"D", i),
-                           e = name(L"E", i);
-            for (const CEString& p : {a, b, c, d}) f.model.AddPoint(p);
-            f.model.AddPolygon({a, b, c, d});
-            end_line();
-            f.model.AddDistanceConstraint(a, b, S(L"3"), CEString());
-            end_line();
-            f.model.AddCongruentConstraint(a + b, b + c);
-            end_line();
-            f.model.AddPerpendicularConstraint(a + b, b + c);
-            end_line();
-            f.model.AddPerpendicularConstraint(b + c, c + d);
-            end_line();
-            f.model.AddCongruentConstraint(b + c, c + d);
-            end_line();
-            f.model.AddPoint(e);
-            end_line();
-            f.model.AddDistanceConstraint(a, e, S(L"2"), CEString());
-            end_line();
-            f.model.AddDistanceConstraint(c, e, S(L"2.5"), CEString());
-            end_line();
-        }
+        AddConstrainedCopies(f, copies);
         ASSERT_TRUE(f.model.GetErrors().empty());
         f.PrepareForScoring();
         CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
@@ -1052,4 +1061,39 @@ TEST(ClarityFitter, ForwardCostsOfConstrainedCopiesDoNotGrowWithTheCopies) {
         }
         f.model.SetNameBasedInterface(nullptr);
     }
+}
+
+// Entries a gradient found to move nothing (the corners and the point the constraints place) move
+// together in one rebuild at the next gradient, each part whose elements stayed taking the unmoved
+// score for them: fewer rebuilds, and every cost still equals a whole evaluation to the last bit.
+// A large step, which may move them, takes them one by one again where it does.
+TEST(ClarityFitter, ForwardCostsTakeTheEntriesThatMoveNothingTogether) {
+    seedRand(9);
+    Figure f;
+    AddConstrainedCopies(f, 3);
+    ASSERT_TRUE(f.model.GetErrors().empty());
+    f.PrepareForScoring();
+    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+    const int n = fitter.m_parameter_count;
+    ASSERT_EQ(n, 30);
+    const std::vector<double> base = ParametersOf(fitter);
+    std::vector<int> rebuilds;
+    for (double step : {1e-4, 1e-4, 0.5e-4, 0.7, 1e-4}) {
+        SCOPED_TRACE(step);
+        std::vector<double> moved(n), costs;
+        for (int i = 0; i < n; ++i) moved[i] = base[i] + step * (1 + i % 3);
+        ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+        ASSERT_EQ(costs.size(), static_cast<std::size_t>(n));
+        rebuilds.push_back(fitter.m_forward_rebuilds);
+        ExpectWholeEvaluations(fitter, base, moved, costs, step);
+    }
+    // The first gradient moves each of a part's ten entries in a rebuild of its own; the next ones
+    // move the six that moved nothing in one, where they move no farther. A larger move is not
+    // taken for one that moves nothing.
+    EXPECT_LT(rebuilds[1], rebuilds[0]);
+    EXPECT_LE(rebuilds[1], rebuilds[0] - 6 + 1);
+    EXPECT_EQ(rebuilds[2], rebuilds[1]);
+    EXPECT_EQ(rebuilds[3], rebuilds[0]);
+    EXPECT_LE(rebuilds[4], rebuilds[0]);
+    f.model.SetNameBasedInterface(nullptr);
 }
