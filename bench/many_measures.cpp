@@ -1,8 +1,8 @@
 // Many small figures side by side, each with one measure: block k is a point at (k, 0), a point
 // at distance 1 from it and the measure of that distance. Whole default runs in process (the fit
-// of the layout, then each measure simplified in its timed child), 125 to 2,000 blocks, and the
-// same blocks without the measure lines; each time is the least CPU time of three runs, the
-// children's included. Each series' growth exponent (least squares on log time against log
+// of the layout, then the measures simplified by the child that serves them), 125 to 2,000
+// blocks, and the same blocks without the measure lines; each time is the least CPU time of
+// three runs, the children's included. Each series' growth exponent (least squares on log time against log
 // blocks) is bounded by 1.2: the layout fit's pair terms reach a neighbourhood of each point,
 // and a measure's work does not grow with the rest of the figure.
 //

@@ -5,27 +5,69 @@
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
-// The running child, for the termination handlers; 0 when none.
+// The running timed child and the running server child, for the termination handlers; 0 when none.
 volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_server_child = 0;
 struct sigaction g_old_term;
 struct sigaction g_old_int;
+// The children the handlers are in place for: installed for the first, put back after the last.
+int g_guarded = 0;
 
 void KillChildAndResignal(int sig) {
     const pid_t child = static_cast<pid_t>(g_child);
     if (child > 0) kill(child, SIGKILL);
+    const pid_t server = static_cast<pid_t>(g_server_child);
+    if (server > 0) kill(server, SIGKILL);
     sigaction(sig, sig == SIGTERM ? &g_old_term : &g_old_int, nullptr);
     raise(sig);
+}
+
+// A termination of this process takes the children along while any is guarded.
+void GuardChild() {
+    if (g_guarded++ > 0) return;
+    struct sigaction sa {};
+    sa.sa_handler = KillChildAndResignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &g_old_term);
+    sigaction(SIGINT, &sa, &g_old_int);
+}
+
+void UnguardChild() {
+    if (--g_guarded > 0) return;
+    sigaction(SIGTERM, &g_old_term, nullptr);
+    sigaction(SIGINT, &g_old_int, nullptr);
+}
+
+// The CPU limit of a child: its clock's limit and two seconds more, from the CPU time it used so
+// far, so that a child the parent could not kill still ends. The hard limit stays where it was.
+void LimitCpu(int limitSeconds, bool from_now) {
+    rlimit cpu{};
+    getrlimit(RLIMIT_CPU, &cpu);
+    rlim_t used = 0;
+    if (from_now) {
+        rusage self{};
+        getrusage(RUSAGE_SELF, &self);
+        used = static_cast<rlim_t>(self.ru_utime.tv_sec + self.ru_stime.tv_sec) + 1;
+    }
+    rlim_t wanted = used + static_cast<rlim_t>(limitSeconds) + 2;
+    if (cpu.rlim_max != RLIM_INFINITY && wanted > cpu.rlim_max) wanted = cpu.rlim_max;
+    cpu.rlim_cur = wanted;
+    if (!from_now) cpu.rlim_max = wanted;
+    setrlimit(RLIMIT_CPU, &cpu);
 }
 
 double Now() {
@@ -39,9 +81,7 @@ double Now() {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The parent may have died before the death signal was armed.
         if (getppid() != parent) _exit(1);
-        rlimit cpu{};
-        cpu.rlim_cur = cpu.rlim_max = static_cast<rlim_t>(limitSeconds) + 2;
-        setrlimit(RLIMIT_CPU, &cpu);
+        LimitCpu(limitSeconds, false);
         const CEString text = work();
         const char* data = reinterpret_cast<const char*>(text.data());
         std::size_t left = text.size() * sizeof(wchar_t);
@@ -92,11 +132,7 @@ class ChildGuard {
 public:
     ChildGuard(pid_t pid, int fd) : m_pid(pid), m_fd(fd) {
         g_child = pid;
-        struct sigaction sa {};
-        sa.sa_handler = KillChildAndResignal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGTERM, &sa, &g_old_term);
-        sigaction(SIGINT, &sa, &g_old_int);
+        GuardChild();
     }
     ChildGuard(const ChildGuard&) = delete;
     ChildGuard& operator=(const ChildGuard&) = delete;
@@ -147,8 +183,7 @@ private:
         if (m_exit_fd >= 0) close(m_exit_fd);
         m_exit_fd = -1;
         g_child = 0;
-        sigaction(SIGTERM, &g_old_term, nullptr);
-        sigaction(SIGINT, &g_old_int, nullptr);
+        UnguardChild();
     }
     pid_t m_pid;
     int m_fd;
@@ -252,6 +287,186 @@ TimedChildResult RunTimedChild(int limitSeconds, const std::function<CEString()>
     }
     result.seconds = Now() - start;
     result.ok = !failed && reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!result.ok) result.text.clear();
+    return result;
+}
+
+namespace {
+
+// The head of a message between a server and its child: the code units that follow, and a
+// number (the request's limit in seconds; whether the answer is the child's last).
+struct MessageHead {
+    std::uint64_t units = 0;
+    std::int64_t number = 0;
+};
+
+// Writes all of it; false once the other end is gone. A closed end must not raise SIGPIPE.
+bool SendAll(int fd, const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = send(fd, at, size, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SendMessage(int fd, std::int64_t number, const CEString& text) {
+    MessageHead head;
+    head.units = text.size();
+    head.number = number;
+    return SendAll(fd, &head, sizeof head) && SendAll(fd, text.data(), text.size() * sizeof(wchar_t));
+}
+
+// Reads exactly size bytes, waiting as long as it takes; false at the end of the stream.
+bool ReceiveAll(int fd, void* data, std::size_t size) {
+    char* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void ServerChildMain(int fd, pid_t parent, const TimedChildServer::Serve& serve) {
+    try {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        while (true) {
+            MessageHead head;
+            // The server closed its end: nothing more is asked.
+            if (!ReceiveAll(fd, &head, sizeof head)) _exit(0);
+            CEString request;
+            request.resize(static_cast<std::size_t>(head.units));
+            if (!ReceiveAll(fd, request.data(), request.size() * sizeof(wchar_t))) _exit(1);
+            LimitCpu(static_cast<int>(head.number), true);
+            bool last = false;
+            const CEString answer = serve(request, last);
+            if (!SendMessage(fd, last ? 1 : 0, answer)) _exit(1);
+            if (last) _exit(0);
+        }
+    } catch (...) {
+        _exit(1);
+    }
+}
+
+} // namespace
+
+TimedChildServer::TimedChildServer(Serve serve) : m_serve(std::move(serve)) {}
+
+TimedChildServer::~TimedChildServer() { End(); }
+
+bool TimedChildServer::Start() {
+    // An inherited SIG_IGN would make the kernel reap the child itself and hide its end.
+    std::signal(SIGCHLD, SIG_DFL);
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t parent = getpid();
+    TerminationBlock held;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        held.Restore();
+        ServerChildMain(fds[1], parent, m_serve);
+    }
+    close(fds[1]);
+    m_pid = pid;
+    m_fd = fds[0];
+    ++m_started;
+    g_server_child = pid;
+    GuardChild();
+    held.Restore();
+    return true;
+}
+
+void TimedChildServer::End() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        pid_t r;
+        do r = waitpid(m_pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+        g_server_child = 0;
+        UnguardChild();
+    }
+    m_pid = 0;
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+}
+
+TimedChildResult TimedChildServer::Ask(int limitSeconds, const CEString& request) {
+    TimedChildResult result;
+    if (limitSeconds <= 0) return result;
+    const double start = Now();
+    if (m_pid <= 0 && !Start()) return result;
+    if (!SendMessage(m_fd, limitSeconds, request)) {
+        End();
+        result.seconds = Now() - start;
+        return result;
+    }
+    const double deadline = start + limitSeconds;
+    MessageHead head;
+    bool have_head = false, failed = false, done = false, last = false;
+    std::string pending;
+    char buffer[4096];
+    while (!failed && !done) {
+        const double left = deadline - Now();
+        if (left <= 0) {
+            failed = true;
+            break;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left * 1000.0) + 1);
+        if (ready < 0) {
+            if (errno != EINTR) failed = true;
+            continue;
+        }
+        if (ready == 0) continue;
+        const ssize_t n = read(m_fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno != EINTR) failed = true;
+            continue;
+        }
+        // The child ended before its answer was whole.
+        if (n == 0) {
+            failed = true;
+            break;
+        }
+        pending.append(buffer, static_cast<std::size_t>(n));
+        if (!have_head && pending.size() >= sizeof head) {
+            std::memcpy(&head, pending.data(), sizeof head);
+            pending.erase(0, sizeof head);
+            have_head = true;
+            last = head.number != 0;
+        }
+        if (have_head) {
+            const std::size_t whole = pending.size() / sizeof(wchar_t);
+            const std::size_t at = result.text.size();
+            const std::size_t wanted = static_cast<std::size_t>(head.units) - at;
+            const std::size_t take = whole < wanted ? whole : wanted;
+            result.text.resize(at + take);
+            std::memcpy(result.text.data() + at, pending.data(), take * sizeof(wchar_t));
+            pending.erase(0, take * sizeof(wchar_t));
+            if (result.text.size() == head.units) done = true;
+        }
+    }
+    // A child that overran, failed or ends with its answer is not asked again.
+    if (failed || last || !pending.empty()) End();
+    result.seconds = Now() - start;
+    result.ok = done && !failed && pending.empty();
     if (!result.ok) result.text.clear();
     return result;
 }

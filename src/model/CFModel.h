@@ -35,6 +35,7 @@ class LayoutPointSource;
 class MechanicsIntegrator;
 class SymScalar;
 class SymExpression;
+class TimedChildServer;
 
 // The pending name of a transform image: set before the engine is asked for the
 // image, read by the engine's transform callback. Empty at start.
@@ -596,8 +597,14 @@ public:
     // whole seconds waited from the budget; false with "error" on any failure.
     // With expand, the simplified form is multiplied out again: a measure that is one call of
     // expand keeps the expansion the simplification would factor back.
-    bool SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
-                         bool expand = false);
+    // The text is the one the expression was read from: a child that serves many measurements
+    // reads it again itself.
+    bool SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, const CEString& text, SymExpression& expression,
+                         CEString& out, bool expand = false);
+    // Runs the work with the measurements' simplifications served by one child after another
+    // rather than a child each: a child's start copies the whole process, and a child for each of
+    // many measurements of a large figure would cost the figure's size each time.
+    void WithMeasureServer(GeometryEngineNameBasedInterface& nbi, const std::function<void()>& work);
     std::int32_t GetMeasurementCount() const { return m_measurement_count; }
     // Takes work a measurement did outside its simplification (reading its closed form back,
     // checking it against the figure, starting the child) off the measurements' budget.
@@ -657,6 +664,8 @@ public:
     // first measurement's turn from the seconds the layout left.
     std::int64_t m_measure_work_left = 0;
     bool m_measure_work_set = false;
+    // The child that serves the measurements' simplifications while WithMeasureServer runs.
+    TimedChildServer* m_measure_server = nullptr;
     // Sets the measurements' work from the budget left, once, at the first measurement's turn.
     void StartMeasureWork();
     // The budget ran out before the page had re-solved every point the reader could drag.

@@ -3,11 +3,14 @@
 
 CEString CFModel::GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
                                  bool allFormats) {
-    // Every closed form is found before any notation is written: each is simplified in a child
-    // process, whose start copies the whole process, and the notations of many measures would
-    // make every later start cost more than the simplification it makes.
-    for (CFConstruction* element : m_order)
-        if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element)) measurement->ComputeValue(*this, nbi);
+    // Every closed form is found before any notation is written: the simplifications run in a
+    // child process, whose start copies the whole process, and the notations of many measures
+    // would make every later start cost more than the simplification it makes.
+    WithMeasureServer(nbi, [&] {
+        for (CFConstruction* element : m_order)
+            if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element))
+                measurement->ComputeValue(*this, nbi);
+    });
     std::vector<CEString> objects;
     for (CFConstruction* element : m_order) {
         if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element))

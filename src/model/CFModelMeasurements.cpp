@@ -2,13 +2,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "algebra/AlgebraWork.h"
 #include "algebra/GeometryRValue.h"
+#include "algebra/RValueAllocation.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
@@ -263,6 +267,71 @@ bool Agrees(double form, double number, bool approximated) {
     return std::fabs(form - number) <= (approximated ? 1e-5 : 1e-9) * size;
 }
 
+// How far one measurement's simplification may go: its share of the budget in counted work, and
+// the work and memory of the whole simplification.
+struct MeasureBounds {
+    uint64_t share = 0;
+    uint64_t work = 0;
+    uint64_t bytes = 0;
+    bool expand = false;
+};
+
+// The simplification of one measurement, in the child: the work it did and which bound ended it
+// (0 none, 1 work, 2 memory) on a line of their own, then the closed form's text when no bound
+// ended it.
+CEString SimplifiedAnswer(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, const MeasureBounds& b) {
+    const uint64_t before = AlgebraWorkDone();
+    SymExpression simplified;
+    int bound = 0;
+    {
+        AlgebraWorkTotal total(b.share);
+        AlgebraWorkBound whole(b.work, b.bytes);
+        try {
+            nbi.Simplify(expression, simplified, kMeasureProfile);
+            if (b.expand) simplified = MultipliedOut(simplified);
+        } catch (AlgebraException const&) {
+            simplified = SymExpression();
+        }
+        bound = AlgebraWorkBound::MemoryReached() ? 2 : AlgebraWorkBound::WorkReached() ? 1 : 0;
+    }
+    CEString text;
+    if (bound == 0)
+        GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
+                                                   CFConstructMeasurement::OutputStyle());
+    return CEString::FromInt(static_cast<int>(std::min<uint64_t>(AlgebraWorkDone() - before, INT32_MAX))) +
+           CEString(L" ") + CEString::FromInt(bound) + CEString(L"\n") + text;
+}
+
+// A request to the measurements' server: the bounds on the first line, then the measurement's
+// text as the model read it.
+CEString MeasureRequest(const CEString& text, const MeasureBounds& b) {
+    wchar_t head[96];
+    std::swprintf(head, sizeof head / sizeof head[0], L"%llu %llu %llu %d\n", static_cast<unsigned long long>(b.share),
+                  static_cast<unsigned long long>(b.work), static_cast<unsigned long long>(b.bytes), b.expand ? 1 : 0);
+    return CEString(head) + text;
+}
+
+// The server's answer to a request: the text read as the model read it (its notation written
+// once, as the model writes the measurement's own), then simplified as a child of its own would.
+CEString AnswerMeasureRequest(GeometryEngineNameBasedInterface& nbi, const CEString& request) {
+    const std::size_t line_end = request.find(L'\n');
+    if (line_end == CEString::npos) throw std::runtime_error("a request without its bounds");
+    const CEString head = request.substr(0, line_end);
+    unsigned long long share = 0, work = 0, bytes = 0;
+    int expand = 0;
+    if (std::swscanf(head.c_str(), L"%llu %llu %llu %d", &share, &work, &bytes, &expand) != 4)
+        throw std::runtime_error("a request without its bounds");
+    SymExpression parsed;
+    nbi.ParseExpression(request.substr(line_end + 1), parsed, true);
+    if (parsed.GetObject()) parsed.GetObject()->AsTexTop(CFConstructMeasurement::TexStyle(), tex_plain);
+    return SimplifiedAnswer(nbi, parsed, MeasureBounds{share, work, bytes, expand != 0});
+}
+
+// The node pages a server's child may add to those it held at its first request before it ends
+// after its answer: the pages an earlier simplification gave back serve the next one beyond the
+// memory its own share allows, and a child that grew is replaced by a new copy of the process.
+constexpr std::size_t kServedNodePages = 16;
+
 } // namespace
 
 bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
@@ -354,7 +423,8 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     nbi.ParseExpression(expression, parsed, true);
     m_expression_tex = parsed.GetObject() ? parsed.GetObject()->AsTexTop(TexStyle(), tex_plain) : CEString();
     CEString simplified;
-    const bool simplified_in_time = model.SimplifyTimeout(nbi, parsed, simplified, IsOneExpandCall(expression));
+    const bool simplified_in_time =
+        model.SimplifyTimeout(nbi, expression, parsed, simplified, IsOneExpandCall(expression));
     // A vector measure of an object the program lacks reads as one error, as a scalar one does.
     if (simplified == CEString(L"(error,error)")) simplified = CEString(L"error");
     nbi.ParseExpression(simplified, m_simplified, true);
@@ -505,8 +575,8 @@ void CFModel::CountMeasureWork(std::uint64_t work) {
     m_time_budget = static_cast<int>(std::max<std::int64_t>(m_measure_work_left, 0) / kAlgebraWorkPerSecond);
 }
 
-bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpression& expression, CEString& out,
-                              bool expand) {
+bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, const CEString& text, SymExpression& expression,
+                              CEString& out, bool expand) {
     // Each share is counted in the work a simplification does, as the rest of the budget is:
     // in whole seconds, more measurements than seconds would leave every share nothing.
     StartMeasureWork();
@@ -532,8 +602,8 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     const double own = std::chrono::duration<double>(LayoutBudget::GuardFor(share_seconds)).count();
     const double guard = std::min(own, std::ceil(m_layout_budget.GuardSecondsLeft()));
     const int limit = static_cast<int>(std::max(1.0, guard));
-    // The child's start copies the whole process, and its answer is read back: a measurement
-    // costs that beside its simplification, however little that does.
+    // The child is asked, or started, and its answer is read back: a measurement costs that
+    // beside its simplification, however little that does.
     CountMeasureWork(kAlgebraWorkPerChild);
     // The whole simplification, the steps between its trials too, is bounded: in work at twice
     // its share and a trial's allowance more, which a simplification that keeps to its share
@@ -541,30 +611,10 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     const uint64_t bound_work = 2 * static_cast<uint64_t>(share) + kSimplificationWorkAllowance;
     const uint64_t bound_bytes = std::clamp<uint64_t>(static_cast<uint64_t>(share_seconds) * kAlgebraBytesPerSecond,
                                                       kLeastAlgebraBytes, kMostAlgebraBytes);
-    const TimedChildResult result = RunTimedChild(limit, [&] {
-        const uint64_t before = AlgebraWorkDone();
-        SymExpression simplified;
-        int bound = 0;
-        {
-            AlgebraWorkTotal total(static_cast<uint64_t>(share));
-            AlgebraWorkBound whole(bound_work, bound_bytes);
-            try {
-                nbi.Simplify(expression, simplified, kMeasureProfile);
-                if (expand) simplified = MultipliedOut(simplified);
-            } catch (AlgebraException const&) {
-                simplified = SymExpression();
-            }
-            bound = AlgebraWorkBound::MemoryReached() ? 2 : AlgebraWorkBound::WorkReached() ? 1 : 0;
-        }
-        CEString text;
-        if (bound == 0)
-            GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
-                                                       CFConstructMeasurement::OutputStyle());
-        // The work done first, and which bound ended the simplification, on a line of their own:
-        // the parent takes the work off the budget.
-        return CEString::FromInt(static_cast<int>(std::min<uint64_t>(AlgebraWorkDone() - before, INT32_MAX))) +
-               CEString(L" ") + CEString::FromInt(bound) + CEString(L"\n") + text;
-    });
+    const MeasureBounds bounds{static_cast<uint64_t>(share), bound_work, bound_bytes, expand};
+    const TimedChildResult result =
+        m_measure_server ? m_measure_server->Ask(limit, MeasureRequest(text, bounds))
+                         : RunTimedChild(limit, [&] { return SimplifiedAnswer(nbi, expression, bounds); });
     const std::size_t line_end = result.ok ? result.text.find(L'\n') : CEString::npos;
     if (line_end == CEString::npos) {
         // Killed by the clock: the whole share is spent, and the run says that the clock cut it.
@@ -588,4 +638,22 @@ bool CFModel::SimplifyTimeout(GeometryEngineNameBasedInterface& nbi, SymExpressi
     if (bound != 0) return false;
     out = result.text.substr(line_end + 1);
     return true;
+}
+
+void CFModel::WithMeasureServer(GeometryEngineNameBasedInterface& nbi, const std::function<void()>& work) {
+    if (m_measure_server) return work();
+    // Set in each child at its first request: the child is a copy of this frame.
+    std::size_t pages_at_start = SIZE_MAX;
+    TimedChildServer server([&](const CEString& request, bool& last) {
+        if (pages_at_start == SIZE_MAX) pages_at_start = HeldNodePages();
+        const CEString answer = AnswerMeasureRequest(nbi, request);
+        last = HeldNodePages() > pages_at_start + kServedNodePages;
+        return answer;
+    });
+    struct Served {
+        ~Served() { model.m_measure_server = nullptr; }
+        CFModel& model;
+    } served{*this};
+    m_measure_server = &server;
+    work();
 }

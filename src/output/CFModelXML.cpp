@@ -83,7 +83,9 @@ CEString CFModel::VariablesXML(GeometryEngineNameBasedInterface& /*nbi*/, Engine
 
 CEString CFModel::QueryXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
     CEString text(L"<query_history>\n");
-    for (CFConstruction* element : m_constructions) text += element->QueryXML(nbi, generator, *this);
+    WithMeasureServer(nbi, [&] {
+        for (CFConstruction* element : m_constructions) text += element->QueryXML(nbi, generator, *this);
+    });
     text += L"</query_history>\n";
     return text;
 }

@@ -241,3 +241,113 @@ TEST(TimedChild, TerminationSignalTakesTheChildAlong) {
         EXPECT_TRUE(family.GrandchildGoes());
     }
 }
+
+namespace {
+
+// A server whose child counts the requests it answered: the answer is the request and the count.
+// A request "last" ends the child after its answer, "pause" waits for the clock, "throw" fails.
+TimedChildServer::Serve Counting(int& served) {
+    return [&served](const CEString& request, bool& last) -> CEString {
+        if (request == CEString(L"pause"))
+            for (;;) pause();
+        if (request == CEString(L"throw")) throw std::runtime_error("boom");
+        last = request == CEString(L"last");
+        return request + CEString(L" ") + CEString::FromInt(++served);
+    };
+}
+
+} // namespace
+
+TEST(TimedChildServer, OneChildAnswersEachRequestInTurn) {
+    int served = 0;
+    TimedChildServer server(Counting(served));
+    CEString big;
+    for (int i = 0; i < (1 << 17); ++i) big.push_back(static_cast<wchar_t>((i * 7919) % 0x10FFFF));
+    const std::vector<CEString> requests = {CEString(L"a"), CEString(), big, CEString(L"a\0b", 3)};
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        const TimedChildResult r = server.Ask(5, requests[k]);
+        EXPECT_TRUE(r.ok) << k;
+        EXPECT_TRUE(r.text == requests[k] + CEString(L" ") + CEString::FromInt(static_cast<int>(k) + 1)) << k;
+    }
+    // The child counted; this process did not.
+    EXPECT_EQ(served, 0);
+    EXPECT_EQ(server.Started(), 1);
+    server.End();
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_FALSE(server.Ask(0, CEString(L"a")).ok);
+    EXPECT_EQ(server.Started(), 1);
+}
+
+// A request that overruns its limit or fails, or an answer that asks for the end, ends the child;
+// the next request is answered by a new one, which starts from this process's state again.
+TEST(TimedChildServer, AChildThatOverranFailedOrAskedForItsEndIsReplaced) {
+    int served = 0;
+    TimedChildServer server(Counting(served));
+    ASSERT_TRUE(server.Ask(5, CEString(L"a")).ok);
+    const auto start = std::chrono::steady_clock::now();
+    const TimedChildResult overran = server.Ask(1, CEString(L"pause"));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(overran.ok);
+    EXPECT_TRUE(overran.text.empty());
+    EXPECT_GE(overran.seconds, 1.0);
+    EXPECT_LT(took, 2.0);
+    EXPECT_TRUE(NoChildLeft());
+    const TimedChildResult after = server.Ask(5, CEString(L"b"));
+    EXPECT_TRUE(after.ok && after.text == CEString(L"b 1"));
+    const TimedChildResult failed = server.Ask(5, CEString(L"throw"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_LT(failed.seconds, 1.0);
+    EXPECT_TRUE(NoChildLeft());
+    const TimedChildResult last = server.Ask(5, CEString(L"last"));
+    EXPECT_TRUE(last.ok && last.text == CEString(L"last 1"));
+    EXPECT_TRUE(NoChildLeft());
+    const TimedChildResult again = server.Ask(5, CEString(L"c"));
+    EXPECT_TRUE(again.ok && again.text == CEString(L"c 1"));
+    EXPECT_EQ(server.Started(), 4);
+}
+
+// The child of a server goes with a terminated process as a timed child does, and a timed child
+// run beside it leaves it guarded.
+TEST(TimedChildServer, TerminationTakesTheServedChildAlong) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t middle = fork();
+    ASSERT_GE(middle, 0);
+    if (middle == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(report[0]);
+        alarm(30);
+        TimedChildServer server([&](const CEString& request, bool&) -> CEString {
+            if (request == CEString(L"a")) return request;
+            const pid_t self = getpid();
+            if (write(report[1], &self, sizeof self) != sizeof self) _exit(2);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            alarm(30);
+            for (;;) pause();
+        });
+        if (!server.Ask(5, CEString(L"a")).ok) _exit(3);
+        if (!RunTimedChild(5, [] { return CEString(L"x"); }).ok) _exit(3);
+        server.Ask(60, CEString(L"b"));
+        _exit(0);
+    }
+    close(report[1]);
+    pollfd p{report[0], POLLIN, 0};
+    pid_t served = 0;
+    const bool reported =
+        poll(&p, 1, 30000) == 1 && read(report[0], &served, sizeof served) == static_cast<ssize_t>(sizeof served);
+    close(report[0]);
+    if (!reported) kill(middle, SIGKILL);
+    ASSERT_TRUE(reported);
+    kill(middle, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(middle, &status, 0), middle);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const auto start = std::chrono::steady_clock::now();
+    while (!ProcessGone(served) && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool gone = ProcessGone(served);
+    if (!gone) kill(served, SIGKILL);
+    EXPECT_TRUE(gone);
+}
