@@ -2052,8 +2052,10 @@ class Drawing:
             return False
         t, name = self.new_name("t"), self.new_name("L")
         moving, middle = self.new_point_name(), self.new_point_name()
+        # The parameter is the angle at the centre, in the program's angle unit: its range is a
+        # whole turn in either.
         self.out += [f"parametric {moving} {k} {t}", f"midpoint {middle} {moving} {q}",
-                     f"locus {name} {middle} {t} 0 6.2831853"]
+                     f"locus {name} {middle} {t} 0 {360 if self.degrees else 6.2831853}"]
         # The parameter stands at the middle of its range, the running point half a turn round.
         at = 6.2831853 / 2
         running = add(centre, scaled((math.cos(at), math.sin(at)), r))
@@ -2161,6 +2163,8 @@ class Sweep:
         self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
         self.programs = {g: generate(g, scale=scale, more=more)[0] for g in generator_seeds}
         self.parsed = {g: Program(text) for g, text in self.programs.items()}
+        # The size each figure is drawn at: the scale given, or its seed's own.
+        self.sizes = {g: Drawing(g, scale, more).scale for g in generator_seeds}
         self.verdicts = {}  # (generator seed, options, seed): Verdict
         self.cpu = 0.0
 
@@ -2194,6 +2198,12 @@ class Sweep:
             words = collections.Counter(w for v in self.verdicts.values() if v.kind == kind for w in v.words)
             out.append(f"{kind} runs by word (a run counts under each word it names): " +
                        (", ".join(f"{w} {n}" for w, n in words.most_common()) or "none"))
+        runs, refused = collections.Counter(), collections.Counter()
+        for (g, options, seed), v in self.verdicts.items():
+            runs[self.sizes[g]] += 1
+            refused[self.sizes[g]] += v.kind == "refused"
+        out.append("refused runs by size of figure (refused of runs): " +
+                   ", ".join(f"{fraction_text(size)} {refused[size]} of {runs[size]}" for size in sorted(runs)))
         out.append("seed independence (of the programs some seed builds, the share of their seeds that build them):")
         for options, seeds in self.modes:
             if not len(seeds):
@@ -2224,7 +2234,29 @@ class Sweep:
         for (g, options, seed), v in sorted(self.verdicts.items()):
             if v.kind in ("silent", "crashed"):
                 out.append(f"  figure{g} seed {seed} {mode_name(options)}: {self.describe(g, v)}")
+        refusals = self.refusals()
+        out.append(f"programs refused at some seed: {len(refusals)}")
+        out += [f"  {line}" for line in refusals]
         return "\n".join(out)
+
+    def refusals(self):
+        """A line for each program that some run refused: its size, the seeds of each mode that
+        refused it and the lines the diagnostics named, with their words."""
+        found = collections.defaultdict(lambda: (collections.defaultdict(list), set()))
+        for (g, options, seed), v in sorted(self.verdicts.items()):
+            if v.kind == "refused":
+                seeds, named = found[g]
+                seeds[mode_name(options)].append(seed)
+                named.update(int(n) for n in v.named if str(n).isdigit())
+        lines = []
+        for g, (seeds, named) in sorted(found.items()):
+            texts = {c.number: c.text for c in self.parsed[g].commands}
+            every = all(len(seeds.get(mode_name(o), ())) == len(s) for o, s in self.modes if len(s))
+            said = "; ".join(f"line {n} `{texts.get(n, '?')}`" for n in sorted(named))
+            lines.append(f"figure{g} (size {fraction_text(self.sizes[g])}) refused at " +
+                         ("every seed" if every else ", ".join(f"{m} seeds {' '.join(map(str, s))}"
+                                                              for m, s in seeds.items())) + f": {said}")
+        return lines
 
     def describe(self, g, verdict):
         if verdict.kind == "crashed":
