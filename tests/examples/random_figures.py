@@ -308,7 +308,10 @@ class Program:
             ends = midpoints[c.args[1]]
             for moving, still in (ends, tuple(reversed(ends))):
                 if moving in on_circle and on_circle[moving][1] == c.args[2]:
-                    self.loci[c.args[0]] = (on_circle[moving][0], still)
+                    # The range of the parameter, the angle at the circle's centre, in radians:
+                    # the arc of the halved circle the locus runs over.
+                    arc = (self.angle(c.args[3]), self.angle(c.args[4])) if len(c.args) >= 5 else None
+                    self.loci[c.args[0]] = (on_circle[moving][0], still, arc)
                     curves.add(c.args[0])
 
     def number(self, text):
@@ -407,9 +410,19 @@ def _on(p, f, point, curve):
     # The midpoint of a point round a circle and a point runs round the circle halved about the
     # midpoint of its centre and that point.
     if curve in p.loci:
-        circle, still = p.loci[curve]
+        circle, still, arc = p.loci[curve]
         centre, r = f.circle(circle)
-        return abs(math.dist(point, midway(centre, f.point(still))) - r / 2)
+        middle = midway(centre, f.point(still))
+        gap = abs(math.dist(point, middle) - r / 2)
+        # Over less than a whole turn the locus is an arc: a point beyond it is as far off as the
+        # nearer end.
+        if arc and arc[1] - arc[0] < 2 * math.pi - 1e-6:
+            low, high = arc
+            turn = math.atan2(point[1] - middle[1], point[0] - middle[0])
+            if (turn - low) % (2 * math.pi) > high - low:
+                ends = [add(middle, scaled((math.cos(a), math.sin(a)), r / 2)) for a in (low, high)]
+                gap = max(gap, min(math.dist(point, e) for e in ends))
+        return gap
     if curve in f.circles:
         centre, r = f.circle(curve)
         return abs(math.dist(point, centre) - r)
