@@ -124,6 +124,13 @@ SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine l
         return h;
     }
     delta = IntermediateParameter(delta, 0);
+    // The coefficients of a large figure are small (a quadratic one as the inverse square of its
+    // size), and so is delta: its root would read as zero. Divided by t twice first, it is the
+    // squared half chord, of the figure's own size; the sign of t is kept.
+    if (std::fabs(Numeric(delta)) < kTangentTolerance) {
+        SymScalar const root = sqrt(IntermediateParameter((delta / t) / t, 0));
+        return Numeric(t) < 0 ? -root : root;
+    }
     return sqrt(delta) / t;
 }
 

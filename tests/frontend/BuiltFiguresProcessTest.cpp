@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -260,6 +261,40 @@ std::vector<Row> Rows() {
                     "excircle k5 V5 U3 Q6 T8 T2\npoint R6\ndistance T8 R6 1\ndirection T8R6 3*pi/7\n"
                     "pointonsegment Q7 T2L\ndistance T2 Q7 3/4*sqrt(3)\npoint C\ndistance L C 8/3\ndirection LC -2\n",
                     on_segment_at("T8", "L", "R8", 2.06, -2, 2.75)});
+    // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
+    // on the parabola (as far from the focus as from the directrix), and apart.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        auto number = [scale](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x * scale);
+            return std::string(text);
+        };
+        const double fx = 2 * scale, fy = 0.5 * scale, vx = -1.25 * std::sqrt(5.0) * scale,
+                     vy = -2.235709185131253 * scale, c = 3.5877301 * scale;
+        rows.push_back({"a line meeting a parabola at both places, the figure at any size",
+                        "coordinates T6 " + number(2) + " " + number(0.5) + "\ncoordinates U8 " + number(-1.25) +
+                            "*sqrt(5) " + number(-2.235709185131253) +
+                            "\nparabola p1 T6 U8\nline l6\ncoefficients l6 0.955387 0.295358 " + number(3.5877301) +
+                            "\nintersection P8 p1 l6\nintersection W1 l6 p1 other=P8\n",
+                        [=](const Points& at) -> std::string {
+                            const double p = std::hypot(fx - vx, fy - vy), ux = (fx - vx) / p, uy = (fy - vy) / p;
+                            const double tolerance = 1e-6 * scale;
+                            for (const char* name : {"P8", "W1"}) {
+                                if (!at.count(name)) return std::string(name) + " missing";
+                                const auto& x = at.at(name);
+                                if (std::fabs(0.955387 * x.first + 0.295358 * x.second + c) > tolerance)
+                                    return std::string(name) + " is off the line";
+                                const double to_focus = std::hypot(x.first - fx, x.second - fy);
+                                const double to_directrix = (x.first - vx) * ux + (x.second - vy) * uy + p;
+                                if (std::fabs(to_focus - to_directrix) > tolerance)
+                                    return std::string(name) + " is off the parabola";
+                            }
+                            const auto &a = at.at("P8"), &b = at.at("W1");
+                            if (std::hypot(a.first - b.first, a.second - b.second) < 0.1 * scale)
+                                return "P8 and W1 at one place";
+                            return "";
+                        }});
+    }
     return rows;
 }
 
