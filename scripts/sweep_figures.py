@@ -9,8 +9,9 @@ Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
-and prints the runs, right, refused by word, silent by word, crashes, the seed independence (for
-every program that some seed builds, the share of its seeds that build it) and the time. Each
+and prints the runs, right, refused by word and by size of figure, silent by word, crashes, the
+seed independence (for every program that some seed builds, the share of its seeds that build it),
+each program some run refused with its size, seeds and the lines said, and the time. Each
 program with a silent or crashed run is written to FOLDER with what is wrong and, with --reduce,
 beside it reduced to the lines that keep its first fault. Exits 1 when any run is silent or crashed.
 

@@ -126,6 +126,9 @@ public:
     const LayoutBudget* budget = nullptr;
     bool OutOfTime() const { return budget && budget->Spent(); }
 
+    // Whether the rules that a segment be as long as the distance a point on it is given from an
+    // end are added: only where a placement without them left such a segment too short.
+    bool segment_lengths = false;
     random_number_generator* generator = nullptr;
     int phase = 0;
     int plain_phases = 3;

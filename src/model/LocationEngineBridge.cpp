@@ -514,6 +514,70 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
     return list;
 }
 
+// A segment that a point on it asks to be at least some length: the point is at a given
+// distance from one of the segment's ends, and on a shorter segment no place is that far.
+struct GivenSegmentLength {
+    CEString first, second;
+    double least = 0.0;
+};
+
+// The lengths the program's points on segments ask, the longest for each segment, in the order
+// of its ends' names. A point sliding freely on its segment asks nothing.
+std::vector<GivenSegmentLength> GivenSegmentLengths(CFModel& model, CFConstructionList& constructions) {
+    std::map<std::wstring, std::pair<CEString, CEString>> ends;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* on = dynamic_cast<CFConstructPointOnSegment*>(element);
+        CEString a, b;
+        if (on && !element->IsDisabled() && model.GeneratesSegment(on->m_segment, a, b))
+            ends.emplace(static_cast<const std::wstring&>(element->NameField()), std::make_pair(a, b));
+    }
+    std::map<std::pair<std::wstring, std::wstring>, GivenSegmentLength> least;
+    if (ends.empty()) return {};
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+        if (!distance || element->IsDisabled()) continue;
+        for (const auto& [point, end] : {std::make_pair(distance->m_first, distance->m_second),
+                                         std::make_pair(distance->m_second, distance->m_first)}) {
+            const auto at = ends.find(static_cast<const std::wstring&>(point));
+            if (at == ends.end() || (end != at->second.first && end != at->second.second)) continue;
+            double value = 0.0;
+            if (!model.isGivenNumber(distance->m_value, value) || !(value > 0.0) || !std::isfinite(value)) continue;
+            const auto& [a, b] = at->second;
+            GivenSegmentLength& entry =
+                least[{static_cast<const std::wstring&>(a), static_cast<const std::wstring&>(b)}];
+            entry.first = a;
+            entry.second = b;
+            entry.least = std::max(entry.least, value);
+        }
+    }
+    std::vector<GivenSegmentLength> list;
+    for (auto& [names, entry] : least) list.push_back(std::move(entry));
+    return list;
+}
+
+// Whether the solved figure has such a segment shorter than its point asks.
+bool SegmentTooShort(CFModel& model, CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi) {
+    for (const GivenSegmentLength& given : GivenSegmentLengths(model, constructions)) {
+        SCGObject a = Registered(nbi, given.first), b = Registered(nbi, given.second);
+        if (!a.get() || !b.get() || a->type() != kPointGeometryType || b->type() != kPointGeometryType ||
+            !a->exists() || !b->exists())
+            continue;
+        const double length = (b->as_point() - a->as_point()).length().AsDouble();
+        if (length < given.least - 1e-8 * figure_unit()) return true;
+    }
+    return false;
+}
+
+// Where the engine places an end of such a segment, the rule that it be that long.
+void AddSegmentLengthRules(CFModel& model, CFConstructionList& constructions, LocationEngine& engine,
+                           CEStringIntMap& map) {
+    for (const GivenSegmentLength& given : GivenSegmentLengths(model, constructions)) {
+        const int i = EnginePoint(&engine, map, given.first), j = EnginePoint(&engine, map, given.second);
+        if (i < 0 || j < 0 || i == j || (!engine.PlacesItself(i) && !engine.PlacesItself(j))) continue;
+        engine.AddRule(new SegmentLengthLocationRule({i, j}, given.least));
+    }
+}
+
 } // namespace
 
 // ---- the model's bridge operations ----
@@ -538,6 +602,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
     move_groups(before);
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         element->AddRulesToLocationEngine(*this, nbi, engine, map);
+    if (engine->segment_lengths) AddSegmentLengthRules(*this, m_constructions, *engine, map);
     if (located) {
         const std::size_t angles = engine->Rules().size();
         AddAngleSidesRules(m_constructions, nbi, *engine, map);
@@ -799,40 +864,49 @@ double CFModel::NeighbourhoodReach(GeometryEngineNameBasedInterface& nbi) {
 
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
                                                   bool new_geometry, bool* movable) {
-    // The engine's own generator is seeded first, so the run's seed decides every later draw.
-    random_number_generator generator;
-    generator.state = randEquivalent();
-    LocationEngine engine;
-    engine.generator = &generator;
-    engine.budget = &m_layout_budget;
-    engine.plain_phases = 3;
-    engine.retry_scale = figure_unit();
-    CEStringIntMap map;
-    AddGeometryToLocationEngine(nbi, &engine, map);
-    if (movable) *movable = engine.HaveMovableObjects();
-    s_point centre(SCReal(0.0), SCReal(0.0));
-    double extent = 0.0;
-    if (new_geometry || engine.FixedPointBounds(centre, extent)) engine.CreateNewGeometry(0.5 * m_scale);
-    AddRulesToLocationEngine(nbi, &engine, map);
-    SetLocationParts(*this, m_constructions, InsertionOrder(), nbi, engine, map);
-    engine.FindValidGeometry(this, nbi, map, 2, 3);
-    UpdateGeometryFromLocationEngine(nbi, &engine, map);
-    // A search that re-solved the figure left the geometry engine as its phases built it: one
-    // that ended below the whole model lacks the later constraints, and none holds the relations
-    // the plan cannot construct, which would then be neither met nor judged. The whole model
-    // goes in again.
-    const bool held = !m_held_constraints.empty();
-    if (engine.resolved_level > 0 && (engine.resolved_level < kWholeModelPhase || held || engine.resolved_part)) {
-        if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
-        CreateNameBasedModelPhase(nbi, kWholeModelPhase, true);
-    }
-    std::int32_t status = 0;
-    if (resolve) {
-        status = nbi.NumericalResolveConstraints();
-        if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
-        if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
-    }
-    return status;
+    auto search = [&](bool segment_lengths) {
+        // The engine's own generator is seeded first, so the run's seed decides every later draw.
+        random_number_generator generator;
+        generator.state = randEquivalent();
+        LocationEngine engine;
+        engine.generator = &generator;
+        engine.budget = &m_layout_budget;
+        engine.plain_phases = 3;
+        engine.retry_scale = figure_unit();
+        engine.segment_lengths = segment_lengths;
+        CEStringIntMap map;
+        AddGeometryToLocationEngine(nbi, &engine, map);
+        if (movable) *movable = engine.HaveMovableObjects();
+        s_point centre(SCReal(0.0), SCReal(0.0));
+        double extent = 0.0;
+        if (new_geometry || engine.FixedPointBounds(centre, extent)) engine.CreateNewGeometry(0.5 * m_scale);
+        AddRulesToLocationEngine(nbi, &engine, map);
+        SetLocationParts(*this, m_constructions, InsertionOrder(), nbi, engine, map);
+        engine.FindValidGeometry(this, nbi, map, 2, 3);
+        UpdateGeometryFromLocationEngine(nbi, &engine, map);
+        // A search that re-solved the figure left the geometry engine as its phases built it: one
+        // that ended below the whole model lacks the later constraints, and none holds the
+        // relations the plan cannot construct, which would then be neither met nor judged. The
+        // whole model goes in again.
+        const bool held = !m_held_constraints.empty();
+        if (engine.resolved_level > 0 && (engine.resolved_level < kWholeModelPhase || held || engine.resolved_part)) {
+            if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
+            CreateNameBasedModelPhase(nbi, kWholeModelPhase, true);
+        }
+        std::int32_t status = 0;
+        if (resolve) {
+            status = nbi.NumericalResolveConstraints();
+            if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
+            if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
+        }
+        return status;
+    };
+    const std::int32_t status = search(false);
+    // A point at a given distance from an end of its segment is nowhere when the placement left
+    // the segment shorter: the search goes again, each such segment asked to be long enough. A
+    // figure whose segments are long enough is placed as it was.
+    if (!resolve || !SegmentTooShort(*this, m_constructions, nbi)) return status;
+    return search(true);
 }
 
 bool CFModel::MeetMissingLoci(GeometryEngineNameBasedInterface& nbi) {

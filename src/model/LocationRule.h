@@ -397,6 +397,18 @@ public:
     LOCATION_RELATION_RULE(1)
 };
 
+// A segment at least as long as the distance a point on it is given from one of its ends (the
+// ends are objects 0 and 1): on a shorter one no place is that far from the end.
+class SegmentLengthLocationRule : public LocationRule {
+public:
+    SegmentLengthLocationRule(std::vector<int> indexes, double least_value)
+        : LocationRule(std::move(indexes)), least(least_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    double least;
+};
+
 class CircleOutsideCircleLocationRule : public LocationRule {
 public:
     explicit CircleOutsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}

@@ -328,6 +328,22 @@ std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationOb
             radius(3, c2, x2, within(r2, std::fabs(d - r1), d + r1))};
 }
 
+bool SegmentLengthLocationRule::Holds(LocationObjects const& objects) {
+    return Length(Point(objects, 1) - Point(objects, 0)) >= least - Hair();
+}
+
+std::vector<LocationTransform> SegmentLengthLocationRule::Flips(LocationObjects const& objects, int, double T) {
+    const s_point a = Point(objects, 0), b = Point(objects, 1);
+    // Twice the distance at t = 1, a ninth longer than it towards t = 0; an end moved
+    // along the segment, or to the other side of the end that stays: where the solve places an
+    // end on one of two branches, the other side may be the place nearest the other branch.
+    const double s = (1.0 - std::clamp(T, 0.0, 1.0)) * 0.4 + 0.5;
+    const SCReal length(least / s);
+    const s_vector ab = Direction(a, b), ba = Direction(b, a);
+    return {PointMove(Index(1), a + length * ab), PointMove(Index(0), b + length * ba),
+            PointMove(Index(1), a - length * ab), PointMove(Index(0), b - length * ba)};
+}
+
 void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2,
                                                 s_point& x2) const {
     ReadPoints(objects, {&c1, &x1, &c2, &x2});

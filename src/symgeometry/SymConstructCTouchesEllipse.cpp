@@ -193,8 +193,15 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
     SymLine const m(m1, m2, m3, false);
     // The sine of the angle between the line and that diameter: the conic's coefficients scale
     // with the figure's size (a quadratic one as its inverse square), their cross product with it.
-    s_vector const mn = m.normal.RealVector();
-    SCReal const s = (mn ^ nn) / (mn.length() * nn.length());
+    // The diameter's normal is brought to unit size before its length is taken, so that a large
+    // figure's tiny coefficients do not read as no direction at all.
+    s_vector mn = m.normal.RealVector();
+    SCReal const largest = fabs(mn.x) > fabs(mn.y) ? fabs(mn.x) : fabs(mn.y);
+    SCReal s(0);
+    if (largest > SCReal(0) && is_finite_value(largest)) {
+        mn = s_vector(mn.x / largest, mn.y / largest);
+        s = (mn ^ nn) / (mn.length() * nn.length());
+    }
 
     SymPoint result(SymScalar(0), SymScalar(0));
     if (fabs(s) >= SCReal(1e-8)) {

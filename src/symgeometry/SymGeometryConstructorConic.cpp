@@ -38,6 +38,14 @@ void FormQuadric(SymQuadraticForm const& form, int n, SymScalar (*Q)[6]) {
         for (int j = 1; j <= 3; ++j) Q[i][j] = form.entry(i - 1, j - 1);
 }
 
+// Whether t, the conic's quadratic part on the line's unit normal, vanishes: it is read against
+// that part's own size, which goes as the inverse square of the figure's.
+bool ParallelToAsymptote(Coefficients const& k, SymScalar const& t) {
+    auto magnitude = [](SymScalar const& x) { return std::fabs(x.RealValue().AsDouble()); };
+    double const size = magnitude(k.A) + magnitude(k.B) + 2 * magnitude(k.C);
+    return !(magnitude(t) >= kParallelTolerance * size);
+}
+
 } // namespace
 
 int SymGeometryConstructor::solve_quadratic_form_linear(SymQuadraticForm& form, SymScalar a, SymScalar b, SymScalar c,
@@ -82,11 +90,11 @@ SymScalar SymGeometryConstructor::conic_parameter(SymEllipse& conic, SymScalar u
 }
 
 SymPoint SymGeometryConstructor::chord_center(SymEllipse& conic, SymLine line, SymScalar t, int& status) {
-    if (!(std::fabs(Numeric(t)) >= kParallelTolerance)) {
+    Coefficients k(conic);
+    if (ParallelToAsymptote(k, t)) {
         status = 1;
         return SymPoint(I(0), I(0));
     }
-    Coefficients k(conic);
     SymScalar nx = line.normal.x(), ny = line.normal.y(), c = line.constant;
     SymScalar p1 = IntermediateParameter(c * nx, 0);
     SymScalar p2 = IntermediateParameter(c * ny, 0);
@@ -103,11 +111,11 @@ SymPoint SymGeometryConstructor::chord_center(SymEllipse& conic, SymLine line, S
 SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine line, SymScalar t, int& status) {
     status = 0;
     SymScalar h(0);
-    if (!(std::fabs(Numeric(t)) >= kParallelTolerance)) {
+    Coefficients k(conic);
+    if (ParallelToAsymptote(k, t)) {
         status = 1;
         return h;
     }
-    Coefficients k(conic);
     SymScalar nx = line.normal.x(), ny = line.normal.y(), c = line.constant;
     SymScalar delta = (((-k.A) * k.B) * c) * c;
     delta = delta + ((k.C * k.C) * c) * c;
@@ -124,6 +132,13 @@ SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine l
         return h;
     }
     delta = IntermediateParameter(delta, 0);
+    // The coefficients of a large figure are small (a quadratic one as the inverse square of its
+    // size), and so is delta: its root would read as zero. Divided by t twice first, it is the
+    // squared half chord, of the figure's own size; the sign of t is kept.
+    if (std::fabs(Numeric(delta)) < kTangentTolerance) {
+        SymScalar const root = sqrt(IntermediateParameter((delta / t) / t, 0));
+        return Numeric(t) < 0 ? -root : root;
+    }
     return sqrt(delta) / t;
 }
 

@@ -308,7 +308,10 @@ class Program:
             ends = midpoints[c.args[1]]
             for moving, still in (ends, tuple(reversed(ends))):
                 if moving in on_circle and on_circle[moving][1] == c.args[2]:
-                    self.loci[c.args[0]] = (on_circle[moving][0], still)
+                    # The range of the parameter, the angle at the circle's centre, in radians:
+                    # the arc of the halved circle the locus runs over.
+                    arc = (self.angle(c.args[3]), self.angle(c.args[4])) if len(c.args) >= 5 else None
+                    self.loci[c.args[0]] = (on_circle[moving][0], still, arc)
                     curves.add(c.args[0])
 
     def number(self, text):
@@ -407,9 +410,19 @@ def _on(p, f, point, curve):
     # The midpoint of a point round a circle and a point runs round the circle halved about the
     # midpoint of its centre and that point.
     if curve in p.loci:
-        circle, still = p.loci[curve]
+        circle, still, arc = p.loci[curve]
         centre, r = f.circle(circle)
-        return abs(math.dist(point, midway(centre, f.point(still))) - r / 2)
+        middle = midway(centre, f.point(still))
+        gap = abs(math.dist(point, middle) - r / 2)
+        # Over less than a whole turn the locus is an arc: a point beyond it is as far off as the
+        # nearer end.
+        if arc and arc[1] - arc[0] < 2 * math.pi - 1e-6:
+            low, high = arc
+            turn = math.atan2(point[1] - middle[1], point[0] - middle[0])
+            if (turn - low) % (2 * math.pi) > high - low:
+                ends = [add(middle, scaled((math.cos(a), math.sin(a)), r / 2)) for a in (low, high)]
+                gap = max(gap, min(math.dist(point, e) for e in ends))
+        return gap
     if curve in f.circles:
         centre, r = f.circle(curve)
         return abs(math.dist(point, centre) - r)
@@ -2052,8 +2065,10 @@ class Drawing:
             return False
         t, name = self.new_name("t"), self.new_name("L")
         moving, middle = self.new_point_name(), self.new_point_name()
+        # The parameter is the angle at the centre, in the program's angle unit: its range is a
+        # whole turn in either.
         self.out += [f"parametric {moving} {k} {t}", f"midpoint {middle} {moving} {q}",
-                     f"locus {name} {middle} {t} 0 6.2831853"]
+                     f"locus {name} {middle} {t} 0 {360 if self.degrees else 6.2831853}"]
         # The parameter stands at the middle of its range, the running point half a turn round.
         at = 6.2831853 / 2
         running = add(centre, scaled((math.cos(at), math.sin(at)), r))
@@ -2161,6 +2176,8 @@ class Sweep:
         self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
         self.programs = {g: generate(g, scale=scale, more=more)[0] for g in generator_seeds}
         self.parsed = {g: Program(text) for g, text in self.programs.items()}
+        # The size each figure is drawn at: the scale given, or its seed's own.
+        self.sizes = {g: Drawing(g, scale, more).scale for g in generator_seeds}
         self.verdicts = {}  # (generator seed, options, seed): Verdict
         self.cpu = 0.0
 
@@ -2194,6 +2211,12 @@ class Sweep:
             words = collections.Counter(w for v in self.verdicts.values() if v.kind == kind for w in v.words)
             out.append(f"{kind} runs by word (a run counts under each word it names): " +
                        (", ".join(f"{w} {n}" for w, n in words.most_common()) or "none"))
+        runs, refused = collections.Counter(), collections.Counter()
+        for (g, options, seed), v in self.verdicts.items():
+            runs[self.sizes[g]] += 1
+            refused[self.sizes[g]] += v.kind == "refused"
+        out.append("refused runs by size of figure (refused of runs): " +
+                   ", ".join(f"{fraction_text(size)} {refused[size]} of {runs[size]}" for size in sorted(runs)))
         out.append("seed independence (of the programs some seed builds, the share of their seeds that build them):")
         for options, seeds in self.modes:
             if not len(seeds):
@@ -2224,7 +2247,29 @@ class Sweep:
         for (g, options, seed), v in sorted(self.verdicts.items()):
             if v.kind in ("silent", "crashed"):
                 out.append(f"  figure{g} seed {seed} {mode_name(options)}: {self.describe(g, v)}")
+        refusals = self.refusals()
+        out.append(f"programs refused at some seed: {len(refusals)}")
+        out += [f"  {line}" for line in refusals]
         return "\n".join(out)
+
+    def refusals(self):
+        """A line for each program that some run refused: its size, the seeds of each mode that
+        refused it and the lines the diagnostics named, with their words."""
+        found = collections.defaultdict(lambda: (collections.defaultdict(list), set()))
+        for (g, options, seed), v in sorted(self.verdicts.items()):
+            if v.kind == "refused":
+                seeds, named = found[g]
+                seeds[mode_name(options)].append(seed)
+                named.update(int(n) for n in v.named if str(n).isdigit())
+        lines = []
+        for g, (seeds, named) in sorted(found.items()):
+            texts = {c.number: c.text for c in self.parsed[g].commands}
+            every = all(len(seeds.get(mode_name(o), ())) == len(s) for o, s in self.modes if len(s))
+            said = "; ".join(f"line {n} `{texts.get(n, '?')}`" for n in sorted(named))
+            lines.append(f"figure{g} (size {fraction_text(self.sizes[g])}) refused at " +
+                         ("every seed" if every else ", ".join(f"{m} seeds {' '.join(map(str, s))}"
+                                                              for m, s in seeds.items())) + f": {said}")
+        return lines
 
     def describe(self, g, verdict):
         if verdict.kind == "crashed":

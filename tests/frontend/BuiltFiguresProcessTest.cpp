@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -274,6 +275,71 @@ std::vector<Row> Rows() {
                             }
                         return "";
                     }});
+    // A point at a given distance from an end of its segment: the placement makes the segment at
+    // least that long, whether its other end is free or the figure puts it on one of two places
+    // (here R8, 3/2 from T2 on a line of slope -1, where only the one away from L is far enough).
+    auto on_segment_at = [](const char* point, const char* from, const char* to, double x, double y, double distance) {
+        return [=](const Points& at) -> std::string {
+            for (const char* name : {point, from, to})
+                if (!at.count(name)) return std::string(name) + " missing";
+            const auto &p = at.at(point), &a = at.at(from), &b = at.at(to);
+            if (const std::string off = At(at, from, x, y); !off.empty()) return off;
+            const double length = std::hypot(b.first - a.first, b.second - a.second);
+            if (std::fabs(std::hypot(p.first - a.first, p.second - a.second) - distance) > 1e-6)
+                return std::string(point) + " is not at its distance";
+            if (std::fabs(Turn(a, b, p)) > 1e-6 * length ||
+                (p.first - a.first) * (b.first - a.first) + (p.second - a.second) * (b.second - a.second) < 0 ||
+                length < distance - 1e-6)
+                return std::string(point) + " is off its segment";
+            return "";
+        };
+    };
+    rows.push_back({"a point at a given distance from the fixed end of a segment whose other end is free",
+                    "coordinates L 2.06 -2\nvalue s1 2\npoint T2\ndistance L T2 s1\npointonsegment T8 LR8\n"
+                    "distance L T8 11/4\ndirection T8R6 3*pi/7\n",
+                    on_segment_at("T8", "L", "R8", 2.06, -2, 2.75)});
+    rows.push_back({"a point at a given distance from an end of a segment whose other end has two places",
+                    "coordinates L 2.06 -2\nvalue s1 2\npoint T2\ndistance L T2 s1\ndirection LT2 4*pi/5\npoint Q6\n"
+                    "angle T2 L Q6 pi/5\ndistance L Q6 3/2*sqrt(3)\nvalue s2 3/2\npoint R8\nsegment T2 R8\n"
+                    "distance R8T2 s2\nslope R8T2 -1\nline l3\ncoefficients l3 -2 -0.84 1/2*sqrt(3)\n"
+                    "pointonsegment T8 LR8\ndistance L T8 11/4\nline l4\nincident L l4\nangle l4 R8T2 3*pi/8\n"
+                    "excircle k5 V5 U3 Q6 T8 T2\npoint R6\ndistance T8 R6 1\ndirection T8R6 3*pi/7\n"
+                    "pointonsegment Q7 T2L\ndistance T2 Q7 3/4*sqrt(3)\npoint C\ndistance L C 8/3\ndirection LC -2\n",
+                    on_segment_at("T8", "L", "R8", 2.06, -2, 2.75)});
+    // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
+    // on the parabola (as far from the focus as from the directrix), and apart.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        auto number = [scale](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x * scale);
+            return std::string(text);
+        };
+        const double fx = 2 * scale, fy = 0.5 * scale, vx = -1.25 * std::sqrt(5.0) * scale,
+                     vy = -2.235709185131253 * scale, c = 3.5877301 * scale;
+        rows.push_back({"a line meeting a parabola at both places, the figure at any size",
+                        "coordinates T6 " + number(2) + " " + number(0.5) + "\ncoordinates U8 " + number(-1.25) +
+                            "*sqrt(5) " + number(-2.235709185131253) +
+                            "\nparabola p1 T6 U8\nline l6\ncoefficients l6 0.955387 0.295358 " + number(3.5877301) +
+                            "\nintersection P8 p1 l6\nintersection W1 l6 p1 other=P8\n",
+                        [=](const Points& at) -> std::string {
+                            const double p = std::hypot(fx - vx, fy - vy), ux = (fx - vx) / p, uy = (fy - vy) / p;
+                            const double tolerance = 1e-6 * scale;
+                            for (const char* name : {"P8", "W1"}) {
+                                if (!at.count(name)) return std::string(name) + " missing";
+                                const auto& x = at.at(name);
+                                if (std::fabs(0.955387 * x.first + 0.295358 * x.second + c) > tolerance)
+                                    return std::string(name) + " is off the line";
+                                const double to_focus = std::hypot(x.first - fx, x.second - fy);
+                                const double to_directrix = (x.first - vx) * ux + (x.second - vy) * uy + p;
+                                if (std::fabs(to_focus - to_directrix) > tolerance)
+                                    return std::string(name) + " is off the parabola";
+                            }
+                            const auto &a = at.at("P8"), &b = at.at("W1");
+                            if (std::hypot(a.first - b.first, a.second - b.second) < 0.1 * scale)
+                                return "P8 and W1 at one place";
+                            return "";
+                        }});
+    }
     return rows;
 }
 
