@@ -314,6 +314,13 @@ function qzNearTurn(a, near) {
     return Math.abs(turned - near) <= 1e-12 * Math.max(1, Math.abs(near)) ? near : turned;
 }
 
+// The angle of the vector (x, y) on the turn nearest the angle near, as qzNearTurn; a vector
+// of no length has no direction, and near stays.
+function qzAngleNear(y, x, near) {
+    if (y === 0 && x === 0 && typeof near === "number" && isFinite(near)) return near;
+    return qzNearTurn(Math.atan2(y, x), near);
+}
+
 // Whether a handle left the point that the page last put it on.
 function qzHandleMoved(handle, x, y) {
     return handle.x !== x || handle.y !== y;

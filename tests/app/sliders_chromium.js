@@ -39,6 +39,12 @@ const PROGRAMS = [
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9 &&
                               Math.hypot(circles[0][0] - p.O[0], circles[0][1] - p.O[1]) <= 1e-9,
      program: "value r 1 -2.1 1.9\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
+    // A radius and a distance whose sliders reach 0 itself, where the solver builds.
+    {name: "a circle's radius slider reaching 0", variable: "r", labels: ["O"],
+     holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9,
+     program: "value r 1 0 2\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
+    {name: "a distance slider reaching 0", variable: "d",
+     program: "value d 1 0 2\ncoordinates A 0 0\npoint B\ndistance A B d\nsegment A B\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
