@@ -1521,14 +1521,26 @@ function qzRecomputed(state, inEffect) {
 function qzSoundMove(sound, now, moved) {
     var tol = qzStateTolerance * qzStateScale(sound);
     var places = qzFigurePlaces();
-    var ok = qzSameState(now, qzRecomputed(now), tol, places);
-    if (ok && moved === "inputs" && typeof qzStateInputs === "function") {
+    var ok = qzSameState(now, qzRecomputed(now, qzBranchInEffect()), tol, places);
+    if (ok && moved === "inputs" && !qzBranchTaken && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
         ok = qzSameState(sound, qzRecomputed(back, true), tol, places);
     }
     qzRestoreState(now);
     return ok;
+}
+
+// Whether a move is being tried on another branch than the sound figure's: setting its inputs
+// back then gives that branch's figure at the old values, not the sound one, and the move is
+// judged by the relations and by the figure recomputed from itself.
+var qzBranchTaken = false;
+
+// Whether one of the figure's other branches is the recalculation in effect: the figure is then
+// recomputed from itself by that branch, which the standard recalculation would take back to
+// the branch the figure was solved on.
+function qzBranchInEffect() {
+    return typeof lastDraggedHandle === "number" && lastDraggedHandle <= -2;
 }
 
 // Whether the sound state has a segment whose ends are on one place (see
@@ -1735,9 +1747,12 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 // angles the standard recalculation keeps) is tried with the page's other
 // recalculations: the standard one, as at load, then each handle's re-solve,
 // which holds that handle where it stands and places the rest anew, as the
-// solver places the figure's free parts anew for the new value. The first that
-// takes the move soundly stays in effect; refused by all, the figure stays at
-// its sound state. before is the state with the inputs as moved.
+// solver places the figure's free parts anew for the new value, then each of
+// the figure's other branches (the other meeting of two loci, the other
+// contact of two circles, the other side of a line), on which the solver
+// builds a value its first branch cannot take. The first that takes the move
+// soundly stays in effect; refused by all, the figure stays at its sound
+// state. before is the state with the inputs as moved.
 function qzInputsByOtherPlans(before) {
     if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
     var inEffect = lastDraggedHandle;
@@ -1745,6 +1760,8 @@ function qzInputsByOtherPlans(before) {
     var handles = typeof dragHandlesList !== "undefined" && dragHandlesList ? dragHandlesList.length : 0;
     if (typeof recalcDraggedGeometry === "function")
         for (var k = 0; k < handles; k++) plans.push(k);
+    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
+    for (var b = 1; b <= branches; b++) plans.push(-1 - b);
     var sound = qzSaveState();
     for (var p = 0; p < plans.length; p++) {
         if (plans[p] === inEffect) continue;
@@ -1753,7 +1770,10 @@ function qzInputsByOtherPlans(before) {
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
-        if (qzKeepSoundState("inputs")) return;
+        qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
+        var kept = qzKeepSoundState("inputs");
+        qzBranchTaken = false;
+        if (kept) return;
     }
     lastDraggedHandle = inEffect;
 }

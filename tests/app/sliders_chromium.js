@@ -39,6 +39,18 @@ const PROGRAMS = [
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9 &&
                               Math.hypot(circles[0][0] - p.O[0], circles[0][1] - p.O[1]) <= 1e-9,
      program: "value r 1 -2.1 1.9\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
+    // A circle tangent to a circle whose radius crosses the other's: the contact changes branch
+    // (inner, outer) where the solver builds it on the other one.
+    {name: "a tangent circle's radius past the other's", variable: "s", labels: ["O", "M"],
+     holds: (p, s, circles) => {
+         const apart = Math.hypot(p.O[0] - p.M[0], p.O[1] - p.M[1]);
+         const along = (p.O[0] - p.M[0]) * Math.sin(0.3) - (p.O[1] - p.M[1]) * Math.cos(0.3);
+         return circles.length === 2 && Math.abs(along) <= 1e-9 && (p.O[0] - p.M[0]) * Math.cos(0.3) > 0 &&
+                [1 + s, Math.abs(1 - s)].some((d) => Math.abs(apart - d) <= 1e-9) &&
+                circles.some((c) => Math.abs(c[2] - s) <= 1e-9) && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9);
+     },
+     program: "value s 0.5 -1 2\ncircle c O\nradius c 1\npoint M\ndirection OM 0.3\ncircle e M\nradius e s\n" +
+              "tangent c e\n"},
     // A radius and a distance whose sliders reach 0 itself, where the solver builds.
     {name: "a circle's radius slider reaching 0", variable: "r", labels: ["O"],
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9,
