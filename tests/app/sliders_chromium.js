@@ -51,6 +51,14 @@ const PROGRAMS = [
      },
      program: "value s 0.5 -1 2\ncircle c O\nradius c 1\npoint M\ndirection OM 0.3\ncircle e M\nradius e s\n" +
               "tangent c e\n"},
+    // A circle about a point that a slider carries out of another circle it touches: its radius
+    // 1 - s turns to s - 1 on the contact the solver takes. The run at seed 3 opens on the inner
+    // contact, the others mostly on the outer: that seed always runs.
+    {name: "a circle touching another about a centre carried out of it", variable: "s", labels: ["O", "M"], seeds: [3],
+     holds: (p, s, circles) => circles.length === 2 && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9) &&
+                               circles.some((c) => [1 + s, Math.abs(1 - s)].some((r) => Math.abs(c[2] - r) <= 1e-9)),
+     program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
+              "tangent c e\n"},
     // A radius and a distance whose sliders reach 0 itself, where the solver builds.
     {name: "a circle's radius slider reaching 0", variable: "r", labels: ["O"],
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9,
@@ -102,7 +110,7 @@ async function run(CDP, port) {
             const distances = [...p.program.matchAll(/^distance (\w+) (\w+) (\S+)$/gm)].map((m) => m.slice(1));
             const given = p.labels ? p.labels : p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
                                   : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
-            for (const seed of seedsOf(index)) {
+            for (const seed of [...new Set([...(p.seeds || []), ...seedsOf(index)])].sort((a, b) => a - b)) {
                 const what = `${p.name} at seed ${seed}`;
                 const answer = await lumbraRun(["app", `seed=${seed}`], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
