@@ -1638,8 +1638,8 @@ function qzAuditGap(x, y, s) {
     return NaN;
 }
 
-// One shape on the other: a point on anything, a line on a line, a circle on a circle; a pair
-// the audit does not measure holds.
+// One shape on the other: a point on anything, a line on a line, a circle on a circle; the page
+// writes no check of a pair the audit does not measure.
 function qzAuditIncident(s, t, length, ratio) {
     if (s[0] === 0) return qzAuditGap(s[1], s[2], t) <= length;
     if (t[0] === 0) return qzAuditGap(t[1], t[2], s) <= length;
@@ -1654,9 +1654,28 @@ function qzAuditIncident(s, t, length, ratio) {
     return true;
 }
 
+// Where the line touches the conic and how far it is from touching there: along the line from
+// its nearest point to the origin, the conic's value is a quadratic in the distance travelled;
+// at the quadratic's turning point, its value over the conic's gradient's length, to first order
+// the distance of the line from the conic. NaN for a line that meets the conic once (parallel to
+// an asymptote or to a parabola's axis) or of no direction.
+function qzAuditConicGap(line, k) {
+    var l = qzAuditUnitLine(line);
+    if (!l) return NaN;
+    var px = -l[2] * l[0], py = -l[2] * l[1], dx = -l[1], dy = l[0];
+    var A = k[1], B = k[2], C = k[3], D = k[4], E = k[5], F = k[6];
+    var a = A * dx * dx + B * dy * dy + 2 * C * dx * dy;
+    if (!(Math.abs(a) > 0)) return NaN;
+    var b = 2 * (A * px * dx + B * py * dy + C * (px * dy + py * dx) + D * dx + E * dy);
+    var c = A * px * px + B * py * py + 2 * C * px * py + 2 * D * px + 2 * E * py + F;
+    var x = px - (b / (2 * a)) * dx, y = py - (b / (2 * a)) * dy;
+    var g = Math.hypot(2 * (A * x + C * y + D), 2 * (B * y + C * x + E));
+    return g > 0 ? (c - (b * b) / (4 * a)) / g : NaN;
+}
+
 // The shapes touch: two circles apart by the sum or the difference of their radii (not one on
-// the other), a line at the radius from a circle's centre; a pair the audit does not measure
-// on the page (a line and a conic) holds.
+// the other), a line at the radius from a circle's centre, a line whose nearest approach to a
+// conic meets it; the page writes no check of a pair the audit does not measure.
 function qzAuditTangent(s, t, length, ratio) {
     if (s[0] === 2 && t[0] === 2) {
         var apart = Math.hypot(s[1] - t[1], s[2] - t[2]), r = Math.abs(s[3]), q = Math.abs(t[3]);
@@ -1668,7 +1687,8 @@ function qzAuditTangent(s, t, length, ratio) {
         var l = qzAuditUnitLine(line);
         return !!l && Math.abs(Math.abs(l[0] * circle[1] + l[1] * circle[2] + l[2]) - Math.abs(circle[3])) <= length;
     }
-    return true;
+    if (line[0] === 1 && circle[0] === 3) return Math.abs(qzAuditConicGap(line, circle)) <= length;
+    return false;
 }
 
 // The relations that held on the figure as loaded, by their places in qzFigureRelations.

@@ -21,6 +21,8 @@ const {readXml} = require("./interaction_chromium.js");
 const [lumbra, examples] = process.argv.slice(2);
 const only = process.env.LUMBRA_SLIDERS_ONLY;
 const seedsOf = (index) => sampledSeeds(index, 2);
+// LUMBRA_SLIDERS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
+const MODE = process.env.LUMBRA_SLIDERS_NOOPTIMIZE ? ["nooptimize"] : [];
 
 // A program whose figure the value determines is compared point by point with the solver's
 // figure ("same"); one with free parts by its distance lines.
@@ -112,7 +114,7 @@ async function run(CDP, port) {
                                   : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
             for (const seed of [...new Set([...(p.seeds || []), ...seedsOf(index)])].sort((a, b) => a - b)) {
                 const what = `${p.name} at seed ${seed}`;
-                const answer = await lumbraRun(["app", `seed=${seed}`], p.program);
+                const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
                 const points = {};
                 for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
@@ -159,13 +161,13 @@ async function run(CDP, port) {
                     }
                     if (previous.value !== end) failures.push(`${what}: the keys leave the slider at ${previous.value}`);
                 }
-                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
+                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
                                                                             atValue(p.program, p.variable, s.asked))));
                 // An example's free parts (where it stands, which way a square turns) are the
                 // page's to keep: its figure is the one the solver builds at the value when
                 // sketched where the page stands.
                 const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
-                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
+                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
                     sketch(s) + atValue(p.program, p.variable, s.asked)))) : [];
                 steps.forEach((s, k) => {
                     counts.steps++;
