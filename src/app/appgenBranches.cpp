@@ -68,9 +68,9 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     GeometryEngine* engine = m_model->engine();
     auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
     if (!engine || !model) return 0;
-    // Only a slider moves the figure's values past a branch's end: a drag's re-solve follows its
-    // own point.
-    bool slider = false;
+    // A slider moves the figure's values past a branch's end, and so does a drag of a handle whose
+    // re-solve keeps the branch the figure was solved on.
+    bool slider = !m_drag_handles.empty();
     UIElementListIterator inputs(Inputs());
     for (UIElement* e = inputs.Head(); e && !slider; e = inputs.Next())
         slider = dynamic_cast<SliderInputScalarUIElement*>(e) != nullptr;

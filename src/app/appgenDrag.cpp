@@ -391,7 +391,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.Add(T("function computeGeometry( )"));
     f.Add(T("{"));
     f.level = 1;
-    f.Add(T("if (commonGlobal.dragging) lastDraggedHandle = commonGlobal.currentDraggable;"));
+    f.Add(T("if (commonGlobal.dragging && !qzKeepsPlan()) lastDraggedHandle = commonGlobal.currentDraggable;"));
     f.Add(T("recalcDraggedGeometry();"));
     // As the standard function: the objects' compute code and the traces follow.
     m_model->AddJavaScriptComputeCode(f);

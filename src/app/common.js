@@ -1754,9 +1754,10 @@ function qzKeepSoundState(moved) {
 // Recomputes the figure (and the view when asked), repaints and refreshes the
 // outputs; moved says what moved, for qzKeepSoundState.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
-    var before = moved === "inputs" && typeof qzSaveState === "function" ? qzSaveState() : null;
+    var tries = moved === "inputs" || (moved === "drag" && commonGlobal.dragging);
+    var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
-    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before);
+    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before, moved);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
@@ -1770,32 +1771,53 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 // solver places the figure's free parts anew for the new value, then each of
 // the figure's other branches (the other meeting of two loci, the other
 // contact of two circles, the other side of a line), on which the solver
-// builds a value its first branch cannot take. The first that takes the move
-// soundly stays in effect; refused by all, the figure stays at its sound
-// state. before is the state with the inputs as moved.
-function qzInputsByOtherPlans(before) {
+// builds a value its first branch cannot take. A drag (moved "drag") that the
+// dragged handle's re-solve, or the branch in effect, cannot take (a centre
+// dragged inside the circle its circle touched from outside, a point dragged
+// round to the far side of the circle its tangent touches) is tried with the
+// handle's own re-solve, the standard recalculation and each other branch. The
+// first that takes the move soundly stays in effect; refused by all, the figure
+// stays at its sound state. before is the state with the inputs as moved (with
+// the dragged handle where the pointer put it).
+function qzInputsByOtherPlans(before, moved) {
     if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
+    var dragged = moved === "drag";
     var inEffect = lastDraggedHandle;
     var plans = [-1];
     var handles = typeof dragHandlesList !== "undefined" && dragHandlesList ? dragHandlesList.length : 0;
-    if (typeof recalcDraggedGeometry === "function")
+    if (dragged) plans = [commonGlobal.currentDraggable, -1];
+    else if (typeof recalcDraggedGeometry === "function")
         for (var k = 0; k < handles; k++) plans.push(k);
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
     for (var b = 1; b <= branches; b++) plans.push(-1 - b);
     var sound = qzSaveState();
+    qzHoldPlan = true;
     for (var p = 0; p < plans.length; p++) {
         if (plans[p] === inEffect) continue;
-        var state = sound.slice();
-        for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+        var state = dragged ? before.slice() : sound.slice();
+        if (!dragged)
+            for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
         qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
-        var kept = qzKeepSoundState("inputs");
+        var kept = qzKeepSoundState(dragged ? "drag" : "inputs");
         qzBranchTaken = false;
-        if (kept) return;
+        if (kept) {
+            qzHoldPlan = false;
+            return;
+        }
     }
+    qzHoldPlan = false;
     lastDraggedHandle = inEffect;
+}
+
+// Whether computeGeometry keeps the recalculation in effect during a drag: while the page tries
+// its other recalculations on a move, and while one of the figure's other branches is in effect,
+// which a later drag of any handle stays on.
+var qzHoldPlan = false;
+function qzKeepsPlan() {
+    return qzHoldPlan || qzBranchInEffect();
 }
 
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {
