@@ -3,9 +3,9 @@
 // keeps the one branch the figure was solved on (a circle's inner contact, whose centres' distance
 // 1 - s turns negative once s passes 1, where the solver takes s - 1 or 1 + s). Each other solution
 // a step of the plan offers on the solved figure (the other meeting of two loci, the other
-// contact, the other side of a line) is taken, the figure re-solved from there, and its
-// recalculation written beside the standard one; the page tries them where its own refuse a value.
-// The engine is left as it was found.
+// contact, the other side of a line) is taken, then two of two steps together, the figure re-solved
+// from there, and its recalculation written beside the standard one; the page tries them where its
+// own refuse a slider's value or a drag. The engine is left as it was found.
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,9 @@ CEString T(char const* text) { return CEString(text); }
 // costs a solve of the whole figure and a recalculation of it in the page.
 constexpr std::size_t kMostBranchPlans = 6;
 constexpr std::size_t kMostSolutionsOfAStep = 3;
+// The most solves the search for them takes, single switches and pairs together: a pair of steps
+// is tried only while the figure's single switches leave room.
+constexpr std::size_t kMostBranchSolves = 4 * kMostBranchPlans;
 
 // The numbers of the figure's outputs, for telling its branches apart.
 std::vector<double> FigureNumbers(GeometryAppletModel& copy, SymScalarList& outputs) {
@@ -82,16 +85,26 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     struct Offer {
         SCGObject output;
         basic_geomobj value;
+        std::size_t step;
     };
     std::vector<Offer> offers;
+    std::size_t index = 0;
     for (construction* step : plan->steps_in_order()) {
         SCGObject output = step->output();
+        ++index;
         if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
         std::vector<basic_geomobj> const values = step->other_solutions();
         for (std::size_t k = 0; k < values.size() && k < kMostSolutionsOfAStep; ++k)
-            offers.push_back(Offer{output, values[k]});
+            offers.push_back(Offer{output, values[k], index});
     }
     if (offers.empty()) return 0;
+    // One other solution taken at a time, then two of two steps together: two contacts that both
+    // turn where a slider carries two centres out of the circle they touch need both switched.
+    std::vector<std::vector<std::size_t>> switches;
+    for (std::size_t i = 0; i < offers.size(); ++i) switches.push_back({i});
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        for (std::size_t j = i + 1; j < offers.size(); ++j)
+            if (offers[i].step != offers[j].step) switches.push_back({i, j});
     PageSolveAllowance* const allowance = m_model->m_solve_allowance;
     EngineRestorer restorer(engine);
     figure_state const start(graph);
@@ -105,16 +118,19 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     PageNameCache page_names;
     AddedVariableIndex added;
     int written = 0;
-    for (Offer const& offer : offers) {
-        if (static_cast<std::size_t>(written) >= kMostBranchPlans) break;
+    std::size_t solves = 0;
+    for (std::vector<std::size_t> const& taken : switches) {
+        if (static_cast<std::size_t>(written) >= kMostBranchPlans || solves++ >= kMostBranchSolves) break;
         if (allowance && allowance->Spent()) {
             allowance->cut = true;
             break;
         }
         start.restore();
-        auto* moved = dynamic_cast<gbasic_geomobj*>(offer.output.get());
-        moved->previous_value() = moved->value();
-        moved->value() = offer.value;
+        for (std::size_t k : taken) {
+            auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
+            moved->previous_value() = moved->value();
+            moved->value() = offers[k].value;
+        }
         // Solved twice, so that each branch is read against its inputs as the first solve puts them.
         if (engine->ResolveConstraints(false) != 0 || engine->ResolveConstraints(false) != 0) continue;
         GeometryAppletModel copy(engine);

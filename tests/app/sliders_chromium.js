@@ -61,6 +61,16 @@ const PROGRAMS = [
                                circles.some((c) => [1 + s, Math.abs(1 - s)].some((r) => Math.abs(c[2] - r) <= 1e-9)),
      program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
               "tangent c e\n"},
+    // Two such circles, each of whose contacts turns where the other's does: the solver builds the
+    // value past 1 on both other contacts, which no one switch of the page's branches takes. The
+    // run at seed 37 opens on both inner contacts.
+    {name: "two circles touching another about centres carried out of it", variable: "s", labels: ["O", "M", "N"],
+     seeds: [37],
+     holds: (p, s, circles) => circles.length === 3 && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9) &&
+                               circles.filter((c) => [1 + s, Math.abs(1 - s)].some((r) => Math.abs(c[2] - r) <= 1e-9))
+                                   .length >= 2,
+     program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
+              "tangent c e\ncoordinates N 0 s\ncircle f N\ntangent c f\n"},
     // A radius and a distance whose sliders reach 0 itself, where the solver builds.
     {name: "a circle's radius slider reaching 0", variable: "r", labels: ["O"],
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9,
