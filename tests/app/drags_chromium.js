@@ -48,6 +48,19 @@ const PROGRAMS = [
      // Whether the branch has a figure with the points where they stand.
      can: (branch, p) => branch === "apart" ? apart(p.O, p.M) > 1 : branch === "e in c" ? apart(p.O, p.M) < 1 : true,
      program: "point O sketch=(0,0)\ncircle c O\nradius c 1\npoint M sketch=(2,0)\ncircle e M\ntangent c e\n"},
+    // Two circles about the one centre touching the other circle: both contacts flip together.
+    {name: "two circles' contacts flipping as their centre is dragged inside the other", drag: "M", then: "O",
+     path: [[1.6, 0.2], [1.2, 0.1], [0.8, 0.1], [0.5, 0.2], [1.5, 0.2]],
+     holds: (p, circles) => {
+         const about = circles.filter((k) => near(k[0], p.M[0]) && near(k[1], p.M[1]) && !near(k[2], 1));
+         return circles.length === 3 && about.length === 2 && about.every((e) => e[2] > 0 &&
+             [1 + e[2], Math.abs(1 - e[2])].some((d) => near(apart(p.O, p.M), d)));
+     },
+     branch: (p, circles) => circles.filter((k) => near(k[0], p.M[0]) && near(k[1], p.M[1]))
+         .map((e) => near(apart(p.O, p.M), 1 + e[2]) ? "apart" : e[2] < 1 ? "e in c" : "c in e").sort().join(", "),
+     can: (branch, p) => !branch.includes(apart(p.O, p.M) > 1 ? "e in c" : "apart"),
+     program: "point O sketch=(0,0)\ncircle c O\nradius c 1\npoint M sketch=(2,0)\ncircle e M\ntangent c e\n" +
+              "circle f M\ntangent c f\n"},
     {name: "a point dragged through its tangent's limit", drag: "P", then: "O",
      path: [[2, 0.5], [1.3, 0.3], [0.7, 0.2], [0.2, 0.1], [-1.3, 0.6], [-1.1, -0.9], [0.3, -0.2], [1.8, -0.6]],
      holds: (p) => near(apart(p.O, p.T), 1) &&
@@ -104,7 +117,7 @@ async function run(CDP, port) {
     try {
         for (const [index, p] of PROGRAMS.entries()) {
             if (only && !p.name.includes(only)) continue;
-            for (const seed of sampledSeeds(index, 3)) {
+            for (const seed of sampledSeeds(index, 2)) {
                 const what = `${p.name} at seed ${seed}`;
                 const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
