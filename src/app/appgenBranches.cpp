@@ -73,11 +73,11 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     if (!engine || !model) return 0;
     // A slider moves the figure's values past a branch's end, and so does a drag of a handle whose
     // re-solve keeps the branch the figure was solved on.
-    bool slider = !m_drag_handles.empty();
+    bool moves = !m_drag_handles.empty();
     UIElementListIterator inputs(Inputs());
-    for (UIElement* e = inputs.Head(); e && !slider; e = inputs.Next())
-        slider = dynamic_cast<SliderInputScalarUIElement*>(e) != nullptr;
-    if (!slider) return 0;
+    for (UIElement* e = inputs.Head(); e && !moves; e = inputs.Next())
+        moves = dynamic_cast<SliderInputScalarUIElement*>(e) != nullptr;
+    if (!moves) return 0;
     constraint_engine& graph = engine->ConstraintEngine();
     construction_list* plan = graph.current_plan();
     if (!plan) return 0;
