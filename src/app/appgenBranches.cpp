@@ -71,9 +71,9 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     GeometryEngine* engine = m_model->engine();
     auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
     if (!engine || !model) return 0;
-    // A slider moves the figure's values past a branch's end, and so does a drag of a handle whose
-    // re-solve keeps the branch the figure was solved on.
-    bool moves = !m_drag_handles.empty();
+    // A slider moves the figure's values past a branch's end, and so do a drag of a handle whose
+    // re-solve keeps the branch the figure was solved on and a simulated motion.
+    bool moves = !m_drag_handles.empty() || m_model->m_has_simulation;
     UIElementListIterator inputs(Inputs());
     for (UIElement* e = inputs.Head(); e && !moves; e = inputs.Next())
         moves = dynamic_cast<SliderInputScalarUIElement*>(e) != nullptr;

@@ -1705,6 +1705,17 @@ function qzRelationsNow(state) {
     }
 }
 
+// The signs of the circles' radii on the figure as loaded: a radius that was not negative there
+// and is negative now draws a circle on a contact the figure cannot take.
+var qzRadiiAtLoad = null;
+function qzRadiusTurned() {
+    if (typeof qzCircleRadii !== "function" || !qzRadiiAtLoad) return false;
+    var r = qzCircleRadii();
+    for (var i = 0; i < r.length && i < qzRadiiAtLoad.length; i++)
+        if (qzRadiiAtLoad[i] && r[i] < 0) return true;
+    return false;
+}
+
 // Whether a relation that held on the figure as loaded no longer holds.
 function qzRelationBroken(state) {
     if (!qzRelationsAtLoad) return false;
@@ -1728,6 +1739,7 @@ function qzKeepSoundState(moved) {
     var checks = typeof recalcGeometry === "function";
     if (qzSoundState === null) {
         qzRelationsAtLoad = qzRelationsNow(now);
+        if (typeof qzCircleRadii === "function") qzRadiiAtLoad = qzCircleRadii().map((r) => r >= 0);
         if (checks) {
             qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now), qzFigurePlaces());
             qzRestoreState(now);
@@ -1740,6 +1752,7 @@ function qzKeepSoundState(moved) {
         var step = moved && moved !== "frame";
         if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
+        if (!refused && moved && qzRadiusTurned()) refused = true;
         if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
@@ -1754,7 +1767,7 @@ function qzKeepSoundState(moved) {
 // Recomputes the figure (and the view when asked), repaints and refreshes the
 // outputs; moved says what moved, for qzKeepSoundState.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
-    var tries = moved === "inputs" || (moved === "drag" && commonGlobal.dragging);
+    var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
     var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
     if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before, moved);
@@ -1781,11 +1794,11 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 // the dragged handle where the pointer put it).
 function qzInputsByOtherPlans(before, moved) {
     if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
-    var dragged = moved === "drag";
+    var dragged = moved === "drag" || moved === "frame";
     var inEffect = lastDraggedHandle;
     var plans = [-1];
     var handles = typeof dragHandlesList !== "undefined" && dragHandlesList ? dragHandlesList.length : 0;
-    if (dragged) plans = [commonGlobal.currentDraggable, -1];
+    if (moved === "drag") plans = [commonGlobal.currentDraggable, -1];
     else if (typeof recalcDraggedGeometry === "function")
         for (var k = 0; k < handles; k++) plans.push(k);
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
@@ -1801,7 +1814,7 @@ function qzInputsByOtherPlans(before, moved) {
         lastDraggedHandle = plans[p];
         computeGeometry();
         qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
-        var kept = qzKeepSoundState(dragged ? "drag" : "inputs");
+        var kept = qzKeepSoundState(moved === "inputs" ? "inputs" : moved);
         qzBranchTaken = false;
         if (kept) {
             qzHoldPlan = false;
