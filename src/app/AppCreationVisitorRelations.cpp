@@ -3,6 +3,7 @@
 // the value the line asks as the page holds it.
 
 #include <cmath>
+#include <utility>
 
 #include "app/AppCreationVisitor.h"
 #include "app/GeometryAppletModel.h"
@@ -29,6 +30,21 @@ bool PageValue(SymScalar const& value, CEString& text) {
     }
     text = PageScriptName(value);
     return true;
+}
+
+// The kind of a shape the page measures (0 a point, 1 a line, 2 a circle, 3 a conic), from its text.
+int ShapeKind(CEString const& shape) {
+    if (shape.find(T("qzAuditLineThrough(")) == 0) return 1;
+    return shape.size() > 1 && shape[0] == L'[' ? static_cast<int>(shape[1] - L'0') : -1;
+}
+
+// Whether the page measures the pair as the audit does: a point on anything, a line on a line, a
+// circle on a circle; two circles touching, a line touching a circle or a conic. Of any other
+// pair the page writes no check, so that it claims none it does not make.
+bool PageMeasuresPair(AuditKind kind, int first, int second) {
+    if (kind == AuditKind::incident) return first == 0 || second == 0 || (first == second && first <= 2);
+    if (first > second) std::swap(first, second);
+    return (first == 2 && second == 2) || (first == 1 && (second == 2 || second == 3));
 }
 
 } // namespace
@@ -77,7 +93,8 @@ void AppCreationVisitor::AddRelationChecks() {
         if (relation.kind == AuditKind::incident || relation.kind == AuditKind::tangent) {
             CEString first, second;
             if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
-                !PageShape(relation.objects[1], second))
+                !PageShape(relation.objects[1], second) ||
+                !PageMeasuresPair(relation.kind, ShapeKind(first), ShapeKind(second)))
                 continue;
             CEString const measure =
                 relation.kind == AuditKind::incident ? T("qzAuditIncident(") : T("qzAuditTangent(");

@@ -63,10 +63,10 @@ void VariableInitializationNotifier::Declare(CEString const& name, CEString cons
     m_fragment.Add(name + CEString(" = ") + value + CEString(";"));
 }
 
-void VariableInitializationNotifier::DeclareAngle(CEString const& name, CEString const& atan2,
+void VariableInitializationNotifier::DeclareAngle(CEString const& name, CEString const& y, CEString const& x,
                                                   SymScalar const& variable) {
     if (!m_keep_turns) {
-        Declare(name, atan2);
+        Declare(name, CEString("Math.atan2(") + y + CEString(",") + x + CEString(")"));
         return;
     }
     SCReal const value = variable.RealValue();
@@ -78,7 +78,9 @@ void VariableInitializationNotifier::DeclareAngle(CEString const& name, CEString
     CEString const last = fresh ? solved
                                 : CEString("(typeof ") + name + CEString(" === \"number\" ? ") + name +
                                       CEString(" : ") + solved + CEString(")");
-    Declare(name, CEString("qzNearTurn(") + atan2 + CEString(", ") + last + CEString(")"));
+    // A vector of no length (a circle shrunk to its centre, two points a distance of 0 apart) has no
+    // direction: the angle it was read from stays, so that the figure grown again stands as before.
+    Declare(name, CEString("qzAngleNear(") + y + CEString(", ") + x + CEString(", ") + last + CEString(")"));
 }
 
 void VariableInitializationNotifier::AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line,
@@ -158,10 +160,7 @@ void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject c
     }
     AppletGeometryObject* B = AppletObjectOf(b);
     if (!A || !B) return;
-    DeclareAngle(PageScriptName(t),
-                 CEString("Math.atan2(") + Y(B) + CEString("-") + Y(A) + CEString(",") + X(B) + CEString("-") + X(A) +
-                     CEString(")"),
-                 t);
+    DeclareAngle(PageScriptName(t), Y(B) + CEString("-") + Y(A), X(B) + CEString("-") + X(A), t);
 }
 
 void VariableInitializationNotifier::NotifyRadius(SCGObject const& c, SymScalar const& r) {
@@ -195,8 +194,7 @@ void VariableInitializationNotifier::NotifyLineCDirection(SCGObject const& l, Sy
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(c) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
-    DeclareAngle(PageScriptName(t),
-                 CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"), t);
+    DeclareAngle(PageScriptName(t), Suffixed(L, "BB"), Suffixed(L, "AA"), t);
     Declare(PageScriptName(c), Suffixed(L, "CC"));
 }
 
@@ -206,8 +204,7 @@ void VariableInitializationNotifier::NotifyLinePointDirection(SCGObject const& l
     AppletGeometryObject* L = AppletObjectOf(l);
     if (!IsLine(l.get()) || !L || !IsPlainVariable(p.x()) || !IsPlainVariable(p.y()) || !IsPlainVariable(t)) return;
     AskLineCoefficients(L, l.get(), true);
-    DeclareAngle(PageScriptName(t),
-                 CEString("Math.atan2(") + Suffixed(L, "BB") + CEString(",") + Suffixed(L, "AA") + CEString(")"), t);
+    DeclareAngle(PageScriptName(t), Suffixed(L, "BB"), Suffixed(L, "AA"), t);
     if (!with_point) return;
     // The foot of the perpendicular from the origin onto the line.
     Declare(PageScriptName(p.x()), CEString("-") + Suffixed(L, "CC") + CEString(" * ") + Suffixed(L, "AA"));

@@ -42,7 +42,8 @@ public:
     VariableInitializationNotifier(codefragment& fragment, GeometryAppletModel* model, bool assignments_only)
         : m_fragment(fragment), m_model(model), m_assignments_only(assignments_only) {}
     // Whether an angle read back from the objects is taken on the turn nearest its last value (the
-    // page library's qzNearTurn); without it, atan2's own turn (for hosts without the library).
+    // page library's qzAngleNear, which keeps it where the vector has no length); without it,
+    // atan2's own turn (for hosts without the library).
     void KeepAngleTurns(bool keep) { m_keep_turns = keep; }
     ~VariableInitializationNotifier() override;
 
@@ -60,7 +61,7 @@ public:
     void Declare(CEString const& name, CEString const& value);
     // name = the angle atan2 gives, on the turn nearest the variable's last value: the figure's
     // formulas may hold half angles, which a turn more or less sends to the other branch.
-    void DeclareAngle(CEString const& name, CEString const& atan2, SymScalar const& variable);
+    void DeclareAngle(CEString const& name, CEString const& y, CEString const& x, SymScalar const& variable);
     // The normalised normal b + "AA", b + "BB" of the bisector of p and q,
     // b = p's name + q's name + "pb", turned to agree with the line's normal.
     void AddBisectorJavaScriptABCDeclarations(AppletGeometryPoint* p, AppletGeometryPoint* q, codefragment& fragment,

@@ -7,6 +7,7 @@
 #include "algebra/RValue.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
+#include "app/AppletGeometryObject.h"
 #include "app/AppletModel.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
@@ -280,6 +281,19 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
                         p->YString(false);
     Open(script, "function qzDirectedSegments()");
     script.Add(CEString("return [") + ends + CEString("];"));
+    Close(script, " ");
+    // The radii of the figure's circles that the state holds: a circle whose radius turns negative
+    // is drawn as a circle about its centre but stands on a contact the solver does not build it
+    // on (the outer contact of a centre carried inside the circle it touches), and the library
+    // refuses the move there, as the solver builds it on the other contact.
+    CEString radii;
+    std::unordered_set<CEString> const held(names.begin(), names.end());
+    AppletGeometryObjectListIterator objects(m_model->m_objects);
+    for (AppletGeometryObject* o = objects.Head(); o; o = objects.Next())
+        if (auto* circle = dynamic_cast<AppletGeometryCircle*>(o); circle && held.count(circle->RString(false)))
+            radii += (radii.empty() ? CEString() : CEString(", ")) + circle->RString(false);
+    Open(script, "function qzCircleRadii()");
+    script.Add(CEString("return [") + radii + CEString("];"));
     Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;

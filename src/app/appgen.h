@@ -113,6 +113,11 @@ public:
                                               CEURLEncoderInterface const* encoder, bool add_points);
     // One recalcGeometry<P> per added free point and the drag-aware computeGeometry( ).
     void AddDragRecalcGeometry(codefragment& script, int first_added);
+    // On a page with a slider or a handle, recalcGeometryBranch<k>, k from 1, for each other branch
+    // of the solved figure that a step of its plan offers (the other meeting, contact or side), or
+    // two steps together, re-solved from there; returns how many were written. The engine is left
+    // as it was found.
+    int AddBranchRecalcGeometry(codefragment& script);
     // Fixes the points of the given handles together in one solve and writes
     // the function of each handle whose reach in the figure meets no other's
     // and that nothing else follows, or, in a single-valued figure, whose

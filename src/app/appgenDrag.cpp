@@ -22,6 +22,7 @@
 #include "app/PageScript.h"
 #include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
+#include "app/appgenEngineRestorer.h"
 #include "base/Downcast.h"
 #include "codegen/CodeGenerator.h"
 #include "engine/GeometryEngine.h"
@@ -43,30 +44,6 @@ CEString T(char const* text) { return CEString(text); }
 SymScalar NewVariable(CEString const& name, SCReal const& value) {
     return SymScalar(new RVVariable(SCName(name), value));
 }
-
-// The variable values and the record of added variables, put back on
-// destruction: the temporary constraints and re-solves must leave no trace.
-class EngineRestorer {
-public:
-    explicit EngineRestorer(GeometryEngine* engine) : m_engine(engine) {
-        if (!m_engine) return;
-        FreshVariableEngine(*m_engine).GetVariableInformation(m_values);
-        m_store = new StoreAddedVariablesNotifier;
-        m_engine->GetAddedVariableNotifications(*m_store);
-    }
-    ~EngineRestorer() {
-        if (!m_engine) return;
-        m_engine->SetVariableValues(m_values);
-        m_engine->SymbolicModel().SetAddedVariableNotifier(m_store);
-    }
-    EngineRestorer(EngineRestorer const&) = delete;
-    EngineRestorer& operator=(EngineRestorer const&) = delete;
-
-private:
-    GeometryEngine* m_engine;
-    SCVariableInformation m_values;
-    StoreAddedVariablesNotifier* m_store = nullptr;
-};
 
 // A plain variable's own name: the same for every node of that variable.
 CEString VariableName(SymScalar const& variable) { return As<RVVariable>(variable.GetRValue())->Name().AsString(); }
@@ -398,13 +375,23 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
     }
     f.level = 1;
-    f.Add(T("} else recalcGeometry();"));
+    // The figure's other branches, which the page tries where its own recalculations refuse a
+    // slider's value, stand at -2, -3 and on.
+    int const branches = AddBranchRecalcGeometry(script);
+    for (int b = 1; b <= branches; ++b)
+        f.Add((b == 1 ? T("} else if (lastDraggedHandle == ") : T("else if (lastDraggedHandle == ")) +
+              CEString(std::to_string(-1 - b)) + T(") recalcGeometryBranch") + CEString(std::to_string(b)) + T("();"));
+    f.Add(branches ? T("else recalcGeometry();") : T("} else recalcGeometry();"));
     f.level = 0;
+    f.Add(T("}"));
+    f.Add(T("function qzBranchPlans()"));
+    f.Add(T("{"));
+    f.Add(T("    return ") + CEString(std::to_string(branches)) + T(";"));
     f.Add(T("}"));
     f.Add(T("function computeGeometry( )"));
     f.Add(T("{"));
     f.level = 1;
-    f.Add(T("if (commonGlobal.dragging) lastDraggedHandle = commonGlobal.currentDraggable;"));
+    f.Add(T("if (commonGlobal.dragging && !qzKeepsPlan()) lastDraggedHandle = commonGlobal.currentDraggable;"));
     f.Add(T("recalcDraggedGeometry();"));
     // As the standard function: the objects' compute code and the traces follow.
     m_model->AddJavaScriptComputeCode(f);

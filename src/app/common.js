@@ -314,6 +314,13 @@ function qzNearTurn(a, near) {
     return Math.abs(turned - near) <= 1e-12 * Math.max(1, Math.abs(near)) ? near : turned;
 }
 
+// The angle of the vector (x, y) on the turn nearest the angle near, as qzNearTurn; a vector
+// of no length has no direction, and near stays.
+function qzAngleNear(y, x, near) {
+    if (y === 0 && x === 0 && typeof near === "number" && isFinite(near)) return near;
+    return qzNearTurn(Math.atan2(y, x), near);
+}
+
 // Whether a handle left the point that the page last put it on.
 function qzHandleMoved(handle, x, y) {
     return handle.x !== x || handle.y !== y;
@@ -1514,14 +1521,26 @@ function qzRecomputed(state, inEffect) {
 function qzSoundMove(sound, now, moved) {
     var tol = qzStateTolerance * qzStateScale(sound);
     var places = qzFigurePlaces();
-    var ok = qzSameState(now, qzRecomputed(now), tol, places);
-    if (ok && moved === "inputs" && typeof qzStateInputs === "function") {
+    var ok = qzSameState(now, qzRecomputed(now, qzBranchInEffect()), tol, places);
+    if (ok && moved === "inputs" && !qzBranchTaken && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
         ok = qzSameState(sound, qzRecomputed(back, true), tol, places);
     }
     qzRestoreState(now);
     return ok;
+}
+
+// Whether a move is being tried on another branch than the sound figure's: setting its inputs
+// back then gives that branch's figure at the old values, not the sound one, and the move is
+// judged by the relations and by the figure recomputed from itself.
+var qzBranchTaken = false;
+
+// Whether one of the figure's other branches is the recalculation in effect: the figure is then
+// recomputed from itself by that branch, which the standard recalculation would take back to
+// the branch the figure was solved on.
+function qzBranchInEffect() {
+    return typeof lastDraggedHandle === "number" && lastDraggedHandle <= -2;
 }
 
 // Whether the sound state has a segment whose ends are on one place (see
@@ -1619,8 +1638,8 @@ function qzAuditGap(x, y, s) {
     return NaN;
 }
 
-// One shape on the other: a point on anything, a line on a line, a circle on a circle; a pair
-// the audit does not measure holds.
+// One shape on the other: a point on anything, a line on a line, a circle on a circle; the page
+// writes no check of a pair the audit does not measure.
 function qzAuditIncident(s, t, length, ratio) {
     if (s[0] === 0) return qzAuditGap(s[1], s[2], t) <= length;
     if (t[0] === 0) return qzAuditGap(t[1], t[2], s) <= length;
@@ -1635,9 +1654,28 @@ function qzAuditIncident(s, t, length, ratio) {
     return true;
 }
 
+// Where the line touches the conic and how far it is from touching there: along the line from
+// its nearest point to the origin, the conic's value is a quadratic in the distance travelled;
+// at the quadratic's turning point, its value over the conic's gradient's length, to first order
+// the distance of the line from the conic. NaN for a line that meets the conic once (parallel to
+// an asymptote or to a parabola's axis) or of no direction.
+function qzAuditConicGap(line, k) {
+    var l = qzAuditUnitLine(line);
+    if (!l) return NaN;
+    var px = -l[2] * l[0], py = -l[2] * l[1], dx = -l[1], dy = l[0];
+    var A = k[1], B = k[2], C = k[3], D = k[4], E = k[5], F = k[6];
+    var a = A * dx * dx + B * dy * dy + 2 * C * dx * dy;
+    if (!(Math.abs(a) > 0)) return NaN;
+    var b = 2 * (A * px * dx + B * py * dy + C * (px * dy + py * dx) + D * dx + E * dy);
+    var c = A * px * px + B * py * py + 2 * C * px * py + 2 * D * px + 2 * E * py + F;
+    var x = px - (b / (2 * a)) * dx, y = py - (b / (2 * a)) * dy;
+    var g = Math.hypot(2 * (A * x + C * y + D), 2 * (B * y + C * x + E));
+    return g > 0 ? (c - (b * b) / (4 * a)) / g : NaN;
+}
+
 // The shapes touch: two circles apart by the sum or the difference of their radii (not one on
-// the other), a line at the radius from a circle's centre; a pair the audit does not measure
-// on the page (a line and a conic) holds.
+// the other), a line at the radius from a circle's centre, a line whose nearest approach to a
+// conic meets it; the page writes no check of a pair the audit does not measure.
 function qzAuditTangent(s, t, length, ratio) {
     if (s[0] === 2 && t[0] === 2) {
         var apart = Math.hypot(s[1] - t[1], s[2] - t[2]), r = Math.abs(s[3]), q = Math.abs(t[3]);
@@ -1649,7 +1687,8 @@ function qzAuditTangent(s, t, length, ratio) {
         var l = qzAuditUnitLine(line);
         return !!l && Math.abs(Math.abs(l[0] * circle[1] + l[1] * circle[2] + l[2]) - Math.abs(circle[3])) <= length;
     }
-    return true;
+    if (line[0] === 1 && circle[0] === 3) return Math.abs(qzAuditConicGap(line, circle)) <= length;
+    return false;
 }
 
 // The relations that held on the figure as loaded, by their places in qzFigureRelations.
@@ -1664,6 +1703,17 @@ function qzRelationsNow(state) {
     } catch (e) {
         return [];
     }
+}
+
+// The signs of the circles' radii on the figure as loaded: a radius that was not negative there
+// and is negative now draws a circle on a contact the figure cannot take.
+var qzRadiiAtLoad = null;
+function qzRadiusTurned() {
+    if (typeof qzCircleRadii !== "function" || !qzRadiiAtLoad) return false;
+    var r = qzCircleRadii();
+    for (var i = 0; i < r.length && i < qzRadiiAtLoad.length; i++)
+        if (qzRadiiAtLoad[i] && r[i] < 0) return true;
+    return false;
 }
 
 // Whether a relation that held on the figure as loaded no longer holds.
@@ -1689,6 +1739,7 @@ function qzKeepSoundState(moved) {
     var checks = typeof recalcGeometry === "function";
     if (qzSoundState === null) {
         qzRelationsAtLoad = qzRelationsNow(now);
+        if (typeof qzCircleRadii === "function") qzRadiiAtLoad = qzCircleRadii().map((r) => r >= 0);
         if (checks) {
             qzStateChecks = qzSameState(now, qzRecomputed(now), qzStateTolerance * qzStateScale(now), qzFigurePlaces());
             qzRestoreState(now);
@@ -1701,6 +1752,7 @@ function qzKeepSoundState(moved) {
         var step = moved && moved !== "frame";
         if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
+        if (!refused && moved && qzRadiusTurned()) refused = true;
         if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
@@ -1715,9 +1767,10 @@ function qzKeepSoundState(moved) {
 // Recomputes the figure (and the view when asked), repaints and refreshes the
 // outputs; moved says what moved, for qzKeepSoundState.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
-    var before = moved === "inputs" && typeof qzSaveState === "function" ? qzSaveState() : null;
+    var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
+    var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
-    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before);
+    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before, moved);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
@@ -1728,27 +1781,56 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 // angles the standard recalculation keeps) is tried with the page's other
 // recalculations: the standard one, as at load, then each handle's re-solve,
 // which holds that handle where it stands and places the rest anew, as the
-// solver places the figure's free parts anew for the new value. The first that
-// takes the move soundly stays in effect; refused by all, the figure stays at
-// its sound state. before is the state with the inputs as moved.
-function qzInputsByOtherPlans(before) {
+// solver places the figure's free parts anew for the new value, then each of
+// the figure's other branches (the other meeting of two loci, the other
+// contact of two circles, the other side of a line), on which the solver
+// builds a value its first branch cannot take. A drag (moved "drag") that the
+// dragged handle's re-solve, or the branch in effect, cannot take (a centre
+// dragged inside the circle its circle touched from outside, a point dragged
+// round to the far side of the circle its tangent touches) is tried with the
+// handle's own re-solve, the standard recalculation and each other branch. The
+// first that takes the move soundly stays in effect; refused by all, the figure
+// stays at its sound state. before is the state with the inputs as moved (with
+// the dragged handle where the pointer put it).
+function qzInputsByOtherPlans(before, moved) {
     if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
+    var dragged = moved === "drag" || moved === "frame";
     var inEffect = lastDraggedHandle;
     var plans = [-1];
     var handles = typeof dragHandlesList !== "undefined" && dragHandlesList ? dragHandlesList.length : 0;
-    if (typeof recalcDraggedGeometry === "function")
+    if (moved === "drag") plans = [commonGlobal.currentDraggable, -1];
+    else if (typeof recalcDraggedGeometry === "function")
         for (var k = 0; k < handles; k++) plans.push(k);
+    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
+    for (var b = 1; b <= branches; b++) plans.push(-1 - b);
     var sound = qzSaveState();
+    qzHoldPlan = true;
     for (var p = 0; p < plans.length; p++) {
         if (plans[p] === inEffect) continue;
-        var state = sound.slice();
-        for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+        var state = dragged ? before.slice() : sound.slice();
+        if (!dragged)
+            for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
-        if (qzKeepSoundState("inputs")) return;
+        qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
+        var kept = qzKeepSoundState(moved === "inputs" ? "inputs" : moved);
+        qzBranchTaken = false;
+        if (kept) {
+            qzHoldPlan = false;
+            return;
+        }
     }
+    qzHoldPlan = false;
     lastDraggedHandle = inEffect;
+}
+
+// Whether computeGeometry keeps the recalculation in effect during a drag: while the page tries
+// its other recalculations on a move, and while one of the figure's other branches is in effect,
+// which a later drag of any handle stays on.
+var qzHoldPlan = false;
+function qzKeepsPlan() {
+    return qzHoldPlan || qzBranchInEffect();
 }
 
 function doFullUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat) {

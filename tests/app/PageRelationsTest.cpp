@@ -1,7 +1,7 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
 // rows the audit measures, and every line of such a row (a distance, an angle, a direction, a
 // radius, an incidence of a point on a line or a circle, a tangency of a line or a circle to a
-// circle) becomes one check of the page, written beside its row's relation.
+// circle, of a line to a conic) becomes one check of the page, written beside its row's relation.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,9 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         {"coordinates O 0 0\ncircle c O\nradius c 1\npoint M\ndirection OM 0.3\ncircle e M\nradius e 0.5\n"
          "tangent c e\nline l\ntangent l c\n",
          AuditKind::tangent, "qzAuditTangent(", 2},
+        {"coordinates F 2 0\ncoordinates G -2 0\ncoordinates V 3 0\nellipse e F G V\ncoordinates P 0 4\nline t\n"
+         "incident P t\ntangent t e\n",
+         AuditKind::tangent, "qzAuditTangent(", 1},
     };
     for (Case const& c : cases) {
         ProcessResult const r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, c.program);

@@ -5,7 +5,7 @@ find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
-    app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium)
+    app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium app.DragSweepsChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -62,6 +62,11 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.SliderSweepsChromium PROPERTIES TIMEOUT 600)
+  # Handles dragged through a branch's limit against the solver's own runs with the dragged point
+  # sketched where the pointer put it.
+  add_test(NAME app.DragSweepsChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drags_chromium.js $<TARGET_FILE:lumbra>)
+  set_tests_properties(app.DragSweepsChromium PROPERTIES TIMEOUT 600)
   # Repeated drags that grow a circumcircle far beyond its triangle do not grow the view without
   # bound; the handles stay pickable.
   add_test(NAME app.RepeatedDragsViewChromium

@@ -679,6 +679,15 @@ test("radii, incidences and tangencies are measured as the final audit measures 
         ["a circle touched by a line", lib.qzAuditTangent(circle(3, 0, 1), line(0, 1, 1), L, R), true],
         ["a line through a circle", lib.qzAuditTangent(line(0, 1, -0.5), circle(3, 0, 1), L, R), false],
         ["a line of no direction", lib.qzAuditTangent(line(0, 0, 1), circle(3, 0, 1), L, R), false],
+        // The tangent of x^2/4 + y^2 = 1 at (sqrt 2, 1/sqrt 2): x/(2 sqrt 2) + y/sqrt 2 = 1.
+        ["a line touching an ellipse", lib.qzAuditTangent(line(1 / (2 * Math.SQRT2), Math.SQRT1_2, -1), ellipse, L, R), true],
+        ["an ellipse touched by its tangent at a vertex", lib.qzAuditTangent(ellipse, line(1, 0, -2), L, R), true],
+        ["a line just off an ellipse", lib.qzAuditTangent(line(1, 0, -2.001), ellipse, L, R), false],
+        ["a line through an ellipse", lib.qzAuditTangent(line(1, 0, -1), ellipse, L, R), false],
+        // y = x^2: y = 2x - 1 touches at (1, 1); the axis's parallel meets it once.
+        ["a line touching a parabola", lib.qzAuditTangent(line(2, -1, -1), [3, 1, 0, 0, 0, -0.5, 0], L, R), true],
+        ["a parallel of a parabola's axis", lib.qzAuditTangent(line(1, 0, -1), [3, 1, 0, 0, 0, -0.5, 0], L, R), false],
+        ["two conics are not measured", lib.qzAuditTangent(ellipse, ellipse, L, R), false],
     ];
     for (const [what, got, want] of cases) assert.strictEqual(got, want, what);
 

@@ -50,6 +50,12 @@ const PROGRAMS = [
         name: `a swing whose length no line fixes${option ? ", " + option : ""}`, option, still: true,
         program: "coordinates O 0 0\npoint B\nsegment OB\ndirection OB 1.0707963267949 name=swing\nmass B 2\n" +
                  "simulate swing duration=3 vertical=true\n"})),
+    // A circle about a swinging mass that touches a circle on its path: the outer contact it opens
+    // on at some seeds (2, which always runs) ends as the mass swings through the other circle.
+    {name: "a circle about a swinging mass touching a circle on its path", seeds: [2],
+     program: "coordinates O 0 0\npoint B\ndistance O B 1\nsegment OB\nvalue a -0.6\ndirection OB a name=swing\n" +
+              "mass B 1\ncoordinates Q 0 -1\ncircle c Q\nradius c 0.3\ncircle e B\ntangent c e\n" +
+              "simulate swing duration=2 vertical=true\n"},
     {name: "a stiff spring played at half speed", program: stiff(1000000, "duration=0.4 speed=0.5"),
      hanging: {k: 1000000, m: 1, s0: 1.001}},
     {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=1 speed=2"),
@@ -98,9 +104,11 @@ function labelledPoints(html) {
 }
 
 // The page's own frame loop on a clock the test turns: requestAnimationFrame queues, and
-// qzTestFrame runs the queued frames at the next time stamp, recording every labelled point.
-function clockScript(points, dtms) {
-    const read = Object.entries(points).map(([name, v]) => `${JSON.stringify(name)}: [${v}X, ${v}Y]`).join(", ");
+// qzTestFrame runs the queued frames at the next time stamp, recording every labelled point and
+// every drawn circle's radius.
+function clockScript(points, dtms, circles) {
+    const read = Object.entries(points).map(([name, v]) => `${JSON.stringify(name)}: [${v}X, ${v}Y]`)
+        .concat([`qzRadii: [${circles.map((c) => `${c}R`).join(", ")}]`]).join(", ");
     return `(() => {
         const queued = [];
         window.requestAnimationFrame = (cb) => { queued.push(cb); return queued.length; };
@@ -175,7 +183,8 @@ async function checkOne(client, dir, job, answer, failures, figures) {
         if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
         return;
     }
-    await evaluate(Runtime, clockScript(points, (1000 * frameSeconds) / per));
+    const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
+    await evaluate(Runtime, clockScript(points, (1000 * frameSeconds) / per, circles));
     await clickGo(client);
     if (!(await evaluate(Runtime, "simulationOn"))) return failures.push(`${what}: Go does not start the simulation`);
     // The first frame after Go steps by 0; each further one by its share of the frame's time.
@@ -188,6 +197,11 @@ async function checkOne(client, dir, job, answer, failures, figures) {
             if (!(d <= worst)) [worst, at] = [d, `${n} at frame ${i}: page (${page[n]}), drawing (${frames[i][n]})`];
         }
     }
+    // No frame draws a circle of negative radius: a circle whose contact the motion turns is
+    // drawn on the other contact.
+    const negative = recorded.findIndex((page) => page.qzRadii.some((r) => r < 0));
+    if (negative >= 0)
+        failures.push(`${what}: the page draws a radius ${Math.min(...recorded[negative].qzRadii)} at frame ${negative}`);
     // A coordinate given by a number stands still on the page, as its panel says, on the figure
     // it opened on; the drawing moves it.
     if (job.still) {
@@ -235,7 +249,8 @@ async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-motion-"));
     const client = await watchedClient(CDP, port);
     const only = process.env.LUMBRA_MOTION_ONLY;
-    const jobs = PROGRAMS.flatMap((p, index) => seedsOf(index).map((seed) => ({...p, seed})))
+    const jobs = PROGRAMS.flatMap((p, index) => [...new Set([...(p.seeds || []), ...seedsOf(index)])]
+        .map((seed) => ({...p, seed})))
         .filter((j) => !only || j.name.includes(only));
     let next = 0;
     const start = () => {

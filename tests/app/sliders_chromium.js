@@ -21,6 +21,8 @@ const {readXml} = require("./interaction_chromium.js");
 const [lumbra, examples] = process.argv.slice(2);
 const only = process.env.LUMBRA_SLIDERS_ONLY;
 const seedsOf = (index) => sampledSeeds(index, 2);
+// LUMBRA_SLIDERS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
+const MODE = process.env.LUMBRA_SLIDERS_NOOPTIMIZE ? ["nooptimize"] : [];
 
 // A program whose figure the value determines is compared point by point with the solver's
 // figure ("same"); one with free parts by its distance lines.
@@ -39,6 +41,42 @@ const PROGRAMS = [
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9 &&
                               Math.hypot(circles[0][0] - p.O[0], circles[0][1] - p.O[1]) <= 1e-9,
      program: "value r 1 -2.1 1.9\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
+    // A circle tangent to a circle whose radius crosses the other's: the contact changes branch
+    // (inner, outer) where the solver builds it on the other one.
+    {name: "a tangent circle's radius past the other's", variable: "s", labels: ["O", "M"],
+     holds: (p, s, circles) => {
+         const apart = Math.hypot(p.O[0] - p.M[0], p.O[1] - p.M[1]);
+         const along = (p.O[0] - p.M[0]) * Math.sin(0.3) - (p.O[1] - p.M[1]) * Math.cos(0.3);
+         return circles.length === 2 && Math.abs(along) <= 1e-9 && (p.O[0] - p.M[0]) * Math.cos(0.3) > 0 &&
+                [1 + s, Math.abs(1 - s)].some((d) => Math.abs(apart - d) <= 1e-9) &&
+                circles.some((c) => Math.abs(c[2] - s) <= 1e-9) && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9);
+     },
+     program: "value s 0.5 -1 2\ncircle c O\nradius c 1\npoint M\ndirection OM 0.3\ncircle e M\nradius e s\n" +
+              "tangent c e\n"},
+    // A circle about a point that a slider carries out of another circle it touches: its radius
+    // 1 - s turns to s - 1 on the contact the solver takes. The run at seed 3 opens on the inner
+    // contact, the others mostly on the outer: that seed always runs.
+    {name: "a circle touching another about a centre carried out of it", variable: "s", labels: ["O", "M"], seeds: [3],
+     holds: (p, s, circles) => circles.length === 2 && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9) &&
+                               circles.some((c) => [1 + s, Math.abs(1 - s)].some((r) => Math.abs(c[2] - r) <= 1e-9)),
+     program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
+              "tangent c e\n"},
+    // Two such circles, each of whose contacts turns where the other's does: the solver builds the
+    // value past 1 on both other contacts, which no one switch of the page's branches takes. The
+    // run at seed 37 opens on both inner contacts.
+    {name: "two circles touching another about centres carried out of it", variable: "s", labels: ["O", "M", "N"],
+     seeds: [37],
+     holds: (p, s, circles) => circles.length === 3 && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9) &&
+                               circles.filter((c) => [1 + s, Math.abs(1 - s)].some((r) => Math.abs(c[2] - r) <= 1e-9))
+                                   .length >= 2,
+     program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
+              "tangent c e\ncoordinates N 0 s\ncircle f N\ntangent c f\n"},
+    // A radius and a distance whose sliders reach 0 itself, where the solver builds.
+    {name: "a circle's radius slider reaching 0", variable: "r", labels: ["O"],
+     holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9,
+     program: "value r 1 0 2\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
+    {name: "a distance slider reaching 0", variable: "d",
+     program: "value d 1 0 2\ncoordinates A 0 0\npoint B\ndistance A B d\nsegment A B\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
@@ -84,9 +122,9 @@ async function run(CDP, port) {
             const distances = [...p.program.matchAll(/^distance (\w+) (\w+) (\S+)$/gm)].map((m) => m.slice(1));
             const given = p.labels ? p.labels : p.same ? [...new Set([...p.program.matchAll(/^(?:point|coordinates) (\w+)/gm)].map((m) => m[1]))]
                                   : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
-            for (const seed of seedsOf(index)) {
+            for (const seed of [...new Set([...(p.seeds || []), ...seedsOf(index)])].sort((a, b) => a - b)) {
                 const what = `${p.name} at seed ${seed}`;
-                const answer = await lumbraRun(["app", `seed=${seed}`], p.program);
+                const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
                 const points = {};
                 for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
@@ -133,13 +171,13 @@ async function run(CDP, port) {
                     }
                     if (previous.value !== end) failures.push(`${what}: the keys leave the slider at ${previous.value}`);
                 }
-                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
+                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
                                                                             atValue(p.program, p.variable, s.asked))));
                 // An example's free parts (where it stands, which way a square turns) are the
                 // page's to keep: its figure is the one the solver builds at the value when
                 // sketched where the page stands.
                 const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
-                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`],
+                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
                     sketch(s) + atValue(p.program, p.variable, s.asked)))) : [];
                 steps.forEach((s, k) => {
                     counts.steps++;

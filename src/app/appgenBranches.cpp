@@ -1,0 +1,152 @@
+// The page's other branches of its figure: the solver builds a slider's value on whichever
+// meeting, contact or side of a line its constraints allow, where the page's own recalculation
+// keeps the one branch the figure was solved on (a circle's inner contact, whose centres' distance
+// 1 - s turns negative once s passes 1, where the solver takes s - 1 or 1 + s). Each other solution
+// a step of the plan offers on the solved figure (the other meeting of two loci, the other
+// contact, the other side of a line) is taken, then two of two steps together, the figure re-solved
+// from there, and its recalculation written beside the standard one; the page tries them where its
+// own refuse a slider's value or a drag. The engine is left as it was found.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/AppletGeometryObject.h"
+#include "app/GeometryAppletModel.h"
+#include "app/UIElement.h"
+#include "app/VariableInitializationNotifier.h"
+#include "app/appgen.h"
+#include "app/appgenEngineRestorer.h"
+#include "codegen/CodeGenerator.h"
+#include "engine/GeometryEngine.h"
+#include "geometry/conengn.h"
+#include "geometry/conobj.h"
+#include "geometry/vertex.h"
+#include "numeric/LayoutWork.h"
+
+namespace {
+
+CEString T(char const* text) { return CEString(text); }
+
+// The most other branches a page carries, and the most other solutions taken of one step: each
+// costs a solve of the whole figure and a recalculation of it in the page.
+constexpr std::size_t kMostBranchPlans = 6;
+constexpr std::size_t kMostSolutionsOfAStep = 3;
+// The most solves the search for them takes, single switches and pairs together: a pair of steps
+// is tried only while the figure's single switches leave room.
+constexpr std::size_t kMostBranchSolves = 4 * kMostBranchPlans;
+
+// The numbers of the figure's outputs, for telling its branches apart.
+std::vector<double> FigureNumbers(GeometryAppletModel& copy, SymScalarList& outputs) {
+    std::vector<double> numbers;
+    AppletGeometryObjectListIterator it(copy.m_objects);
+    for (AppletGeometryObject* o = it.Head(); o; o = it.Next()) {
+        SymScalarList own;
+        o->GetGeometryOutputs(own);
+        for (int k = 0; k < own.Count(); ++k) {
+            outputs.add(*own.Item(k));
+            SCReal const value = own.Item(k)->RealValue();
+            numbers.push_back(value.IsFinite() ? value.AsDouble() : std::nan(""));
+        }
+    }
+    return numbers;
+}
+
+bool SameFigure(std::vector<double> const& a, std::vector<double> const& b) {
+    if (a.size() != b.size()) return false;
+    double scale = 1;
+    for (double x : a)
+        if (std::isfinite(x)) scale = std::max(scale, std::fabs(x));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::isnan(a[i]) != std::isnan(b[i])) return false;
+        if (!std::isnan(a[i]) && !(std::fabs(a[i] - b[i]) <= 1e-9 * scale)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
+    GeometryEngine* engine = m_model->engine();
+    auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
+    if (!engine || !model) return 0;
+    // A slider moves the figure's values past a branch's end, and so do a drag of a handle whose
+    // re-solve keeps the branch the figure was solved on and a simulated motion.
+    bool moves = !m_drag_handles.empty() || m_model->m_has_simulation;
+    UIElementListIterator inputs(Inputs());
+    for (UIElement* e = inputs.Head(); e && !moves; e = inputs.Next())
+        moves = dynamic_cast<SliderInputScalarUIElement*>(e) != nullptr;
+    if (!moves) return 0;
+    constraint_engine& graph = engine->ConstraintEngine();
+    construction_list* plan = graph.current_plan();
+    if (!plan) return 0;
+    // The other solutions each step offers on the solved figure, in plan order.
+    struct Offer {
+        SCGObject output;
+        basic_geomobj value;
+        std::size_t step;
+    };
+    std::vector<Offer> offers;
+    std::size_t index = 0;
+    for (construction* step : plan->steps_in_order()) {
+        SCGObject output = step->output();
+        ++index;
+        if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
+        std::vector<basic_geomobj> const values = step->other_solutions();
+        for (std::size_t k = 0; k < values.size() && k < kMostSolutionsOfAStep; ++k)
+            offers.push_back(Offer{output, values[k], index});
+    }
+    if (offers.empty()) return 0;
+    // One other solution taken at a time, then two of two steps together: two contacts that both
+    // turn where a slider carries two centres out of the circle they touch need both switched.
+    std::vector<std::vector<std::size_t>> switches;
+    for (std::size_t i = 0; i < offers.size(); ++i) switches.push_back({i});
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        for (std::size_t j = i + 1; j < offers.size(); ++j)
+            if (offers[i].step != offers[j].step) switches.push_back({i, j});
+    PageSolveAllowance* const allowance = m_model->m_solve_allowance;
+    EngineRestorer restorer(engine);
+    figure_state const start(graph);
+    std::vector<std::vector<double>> seen;
+    {
+        GeometryAppletModel copy(engine);
+        model->CopyGeometry(&copy);
+        SymScalarList outputs;
+        seen.push_back(FigureNumbers(copy, outputs));
+    }
+    PageNameCache page_names;
+    AddedVariableIndex added;
+    int written = 0;
+    std::size_t solves = 0;
+    for (std::vector<std::size_t> const& taken : switches) {
+        if (static_cast<std::size_t>(written) >= kMostBranchPlans || solves++ >= kMostBranchSolves) break;
+        if (allowance && allowance->Spent()) {
+            allowance->cut = true;
+            break;
+        }
+        start.restore();
+        for (std::size_t k : taken) {
+            auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
+            moved->previous_value() = moved->value();
+            moved->value() = offers[k].value;
+        }
+        // Solved twice, so that each branch is read against its inputs as the first solve puts them.
+        if (engine->ResolveConstraints(false) != 0 || engine->ResolveConstraints(false) != 0) continue;
+        GeometryAppletModel copy(engine);
+        model->CopyGeometry(&copy);
+        SymScalarList outputs;
+        std::vector<double> numbers = FigureNumbers(copy, outputs);
+        CountLayoutWork(kLayoutStepsPerReSolvedElement * static_cast<std::size_t>(outputs.Count()));
+        bool known = false;
+        for (std::vector<double> const& figure : seen) known = known || SameFigure(figure, numbers);
+        if (known || outputs.Count() == 0) continue;
+        seen.push_back(std::move(numbers));
+        ++written;
+        script.text +=
+            DragSolveFunction(copy, T("Branch") + CEString(std::to_string(written)), outputs, page_names, added);
+    }
+    start.restore();
+    engine->ResolveConstraints(false);
+    return written;
+}

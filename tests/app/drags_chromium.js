@@ -1,0 +1,217 @@
+// A handle dragged with real mouse events along a path that crosses a branch's limit (a point
+// dragged through where its tangent stops existing, a circle's contact flipping, a meeting of two
+// circles past its limit), against the solver's own run at each step with the dragged point and
+// every labelled point sketched where the page stands: the page builds the solver's figure (the
+// dragged point under the pointer, every labelled point where the solver puts it), or both refuse
+// (the page keeps its last sound figure, the solver moves the dragged point off its sketch or
+// reports an error). After the path a second handle is dragged a little: the figure stays on the
+// branch the page shows. Each program runs at a sample of seeds 1 to 10 (every seed with
+// LUMBRA_TEST_SEEDS=all), without console errors; the sweep's figures (drags, built by both,
+// refused by both) are printed.
+// Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
+"use strict";
+
+const assert = require("node:assert");
+const {execFile} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
+const {readXml} = require("./interaction_chromium.js");
+
+const [lumbra] = process.argv.slice(2);
+const only = process.env.LUMBRA_DRAGS_ONLY;
+// LUMBRA_DRAGS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
+const MODE = process.env.LUMBRA_DRAGS_NOOPTIMIZE ? ["nooptimize"] : [];
+
+// Each program's dragged point, the world path it is dragged along (from where it stands, in
+// steps of the path), and the point dragged after it.
+// Each program's dragged point, the world path it is dragged along (from where it stands, in
+// steps of the path), the point dragged after it, how its relations hold on the page's points and
+// circles (the solver's own figure there takes a branch of its choosing) and which branch the
+// page's figure stands on.
+const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
+const apart = (p, q) => Math.hypot(p[0] - q[0], p[1] - q[1]);
+const PROGRAMS = [
+    {name: "a circle's contact flipping as its centre is dragged inside the other", drag: "M", then: "O",
+     path: [[1.6, 0.2], [1.2, 0.1], [0.8, 0.1], [0.5, 0.2], [0.3, 0.1], [0.6, -0.3], [1.5, 0.2], [2.5, 0.1]],
+     holds: (p, circles) => {
+         const c = circles.find((k) => near(k[2], 1) && near(k[0], p.O[0]) && near(k[1], p.O[1]));
+         const e = circles.find((k) => k !== c && near(k[0], p.M[0]) && near(k[1], p.M[1]));
+         return !!c && !!e && e[2] > 0 && [1 + e[2], Math.abs(1 - e[2])].some((d) => near(apart(p.O, p.M), d));
+     },
+     // Which circle holds the other, or neither.
+     branch: (p, circles) => {
+         const e = circles.find((k) => near(k[0], p.M[0]) && near(k[1], p.M[1]) && !near(apart(p.O, p.M), 0));
+         return !e ? "?" : near(apart(p.O, p.M), 1 + e[2]) ? "apart" : e[2] < 1 ? "e in c" : "c in e";
+     },
+     // Whether the branch has a figure with the points where they stand.
+     can: (branch, p) => branch === "apart" ? apart(p.O, p.M) > 1 : branch === "e in c" ? apart(p.O, p.M) < 1 : true,
+     program: "point O sketch=(0,0)\ncircle c O\nradius c 1\npoint M sketch=(2,0)\ncircle e M\ntangent c e\n"},
+    // Two circles about the one centre touching the other circle: both contacts flip together.
+    {name: "two circles' contacts flipping as their centre is dragged inside the other", drag: "M", then: "O",
+     path: [[1.6, 0.2], [1.2, 0.1], [0.8, 0.1], [0.5, 0.2], [1.5, 0.2]],
+     holds: (p, circles) => {
+         const about = circles.filter((k) => near(k[0], p.M[0]) && near(k[1], p.M[1]) && !near(k[2], 1));
+         return circles.length === 3 && about.length === 2 && about.every((e) => e[2] > 0 &&
+             [1 + e[2], Math.abs(1 - e[2])].some((d) => near(apart(p.O, p.M), d)));
+     },
+     branch: (p, circles) => circles.filter((k) => near(k[0], p.M[0]) && near(k[1], p.M[1]))
+         .map((e) => near(apart(p.O, p.M), 1 + e[2]) ? "apart" : e[2] < 1 ? "e in c" : "c in e").sort().join(", "),
+     can: (branch, p) => !branch.includes(apart(p.O, p.M) > 1 ? "e in c" : "apart"),
+     program: "point O sketch=(0,0)\ncircle c O\nradius c 1\npoint M sketch=(2,0)\ncircle e M\ntangent c e\n" +
+              "circle f M\ntangent c f\n"},
+    {name: "a point dragged through its tangent's limit", drag: "P", then: "O",
+     path: [[2, 0.5], [1.3, 0.3], [0.7, 0.2], [0.2, 0.1], [-1.3, 0.6], [-1.1, -0.9], [0.3, -0.2], [1.8, -0.6]],
+     holds: (p) => near(apart(p.O, p.T), 1) &&
+                   near((p.P[0] - p.T[0]) * (p.T[0] - p.O[0]) + (p.P[1] - p.T[1]) * (p.T[1] - p.O[1]), 0),
+     // Which side of OP the contact is on.
+     branch: (p) => Math.sign((p.P[0] - p.O[0]) * (p.T[1] - p.O[1]) - (p.P[1] - p.O[1]) * (p.T[0] - p.O[0])),
+     program: "point O sketch=(0,0)\ncircle c O\nradius c 1\npoint P sketch=(3,0.5)\nline t\nincident P t\n" +
+              "tangent t c\npoint T\nincident T t\nincident T c\nsegment P T\n"},
+    {name: "a meeting of two circles dragged past its limit", drag: "B", then: "A",
+     path: [[3, 0.5], [3.8, 0.5], [4.6, 0.4], [3.5, -0.2], [2, -0.5], [0.5, 0.3], [-1.5, 0.2]],
+     holds: (p) => near(apart(p.A, p.C), 2) && near(apart(p.B, p.C), 2),
+     // Which side of AB the meeting is on.
+     branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
+     program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
+              "point C\nincident C c\nincident C d\nsegment A C\nsegment B C\n"},
+];
+
+function lumbraRun(args, program) {
+    return new Promise((resolve, reject) => {
+        const child = execFile(lumbra, args, {encoding: "utf8", maxBuffer: 1 << 28},
+                               (error, stdout) => (error ? reject(error) : resolve(JSON.parse(stdout))));
+        child.stdin.end(program);
+    });
+}
+
+const VIEW = `(() => {
+    const g = commonGlobal, r = g.canvas.getBoundingClientRect();
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, m: g.world2Screen, inv: g.screen2World,
+            ratio: window.devicePixelRatio};
+})()`;
+function clientOf(view, x, y) {
+    const sx = view.m.m11 * x + view.m.m12 * y + view.m.dx;
+    const sy = view.m.m21 * x + view.m.m22 * y + view.m.dy;
+    return {x: view.left + (sx - 0.5) / view.ratio, y: view.top + (sy - 0.5) / view.ratio};
+}
+function worldOf(view, cx, cy) {
+    const sx = (cx - view.left) * view.ratio + 0.5, sy = (cy - view.top) * view.ratio + 0.5;
+    return [view.inv.m11 * sx + view.inv.m12 * sy + view.inv.dx, view.inv.m21 * sx + view.inv.m22 * sy + view.inv.dy];
+}
+
+// The program with the given points sketched where the step stands.
+function sketched(program, points) {
+    let text = program.replace(/^point (\w+) sketch=\S+$/gm, "point $1");
+    return Object.entries(points).map(([l, q]) => `point ${l} sketch=(${q[0]},${q[1]})\n`).join("") + text;
+}
+
+async function run(CDP, port) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drags-"));
+    const client = await watchedClient(CDP, port);
+    const {Input} = client;
+    const js = (expression) => evaluate(client.Runtime, expression);
+    const failures = [];
+    const counts = {drags: 0, built: 0, refused: 0};
+    try {
+        for (const [index, p] of PROGRAMS.entries()) {
+            if (only && !p.name.includes(only)) continue;
+            for (const seed of sampledSeeds(index, 2)) {
+                const what = `${p.name} at seed ${seed}`;
+                const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
+                assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
+                const points = {};
+                for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
+                    points[m[2]] = m[1];
+                const labels = Object.keys(points).sort();
+                const file = path.join(dir, "page.html");
+                fs.writeFileSync(file, answer.app);
+                client.errors = [];
+                await loadPage(client, file);
+                const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
+                const read = `({${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}, ` +
+                             `qzCircles: [${circles.map((c) => `[${c}X, ${c}Y, ${c}R]`).join(", ")}]})`;
+                // The program's free points, sketched in the solver's run where the page has them.
+                const free = [...p.program.matchAll(/^point (\w+) sketch=/gm)].map((m) => m[1]);
+                const handleOf = async (label) => js(`dragHandlesList.findIndex((h) => h.x === ${points[label]}X &&
+                    h.y === ${points[label]}Y)`);
+                // Presses the handle, moves the pointer through the world points and releases; each
+                // step's pointer (the world point under the pixel it lands on) and figure.
+                const drag = async (label, targets) => {
+                    const i = await handleOf(label);
+                    if (i < 0) throw new Error(`${what}: no handle on ${label}`);
+                    const view = await js(VIEW);
+                    const at = await js(read);
+                    const start = clientOf(view, at[label][0], at[label][1]);
+                    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
+                    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
+                    if ((await js("commonGlobal.currentDraggable")) !== i) throw new Error(`${what}: the press misses ${label}`);
+                    const steps = [];
+                    for (const [x, y] of targets) {
+                        const c = clientOf(view, x, y);
+                        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
+                        // The canvas takes the pointer's moves only over itself.
+                        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
+                            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
+                        await Input.dispatchMouseEvent({type: "mouseMoved", x: cx, y: cy, button: "left"});
+                        steps.push({pointer: worldOf(view, cx, cy), points: await js(read)});
+                    }
+                    const last = steps[steps.length - 1];
+                    const end = clientOf(view, ...last.pointer);
+                    await Input.dispatchMouseEvent({type: "mouseReleased", x: end.x, y: end.y, button: "left", clickCount: 1});
+                    return {steps, pixel: 1 / Math.abs(view.m.m11)};
+                };
+                const first = await drag(p.drag, p.path);
+                const at = (await js(read))[p.then];
+                const second = await drag(p.then, [[at[0] + 0.05, at[1] + 0.04], [at[0] + 0.1, at[1] - 0.03]]);
+                for (const [label, {steps, pixel}] of [[p.drag, first], [p.then, second]]) {
+                    const solved = await Promise.all(steps.map((s) => {
+                        const sketch = Object.fromEntries(free.map((l) => [l, l === label ? s.pointer : s.points[l]]));
+                        return lumbraRun(["xml", `seed=${seed}`, ...MODE], sketched(p.program, sketch));
+                    }));
+                    steps.forEach((s, k) => {
+                        counts.drags++;
+                        const {qzCircles, ...at} = s.points;
+                        const size = Math.max(1, ...Object.values(at).flatMap((q) => q).map(Math.abs));
+                        const figure = solved[k].errors.length === 0 ? readXml(solved[k].xml) : null;
+                        // The solver builds the dragged figure when it keeps the dragged point on its sketch.
+                        const builds = !!figure && apart(figure.points[label], s.pointer) <= 1e-9 * size;
+                        const took = apart(at[label], s.pointer) <= pixel;
+                        const held = p.holds(at, qzCircles);
+                        if (builds && took && held) counts.built++;
+                        else if (!builds && !took) counts.refused++;
+                        else {
+                            const page = took ? (held ? "builds it" : "builds a figure off the program's relations") : "refuses";
+                            failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} the solver ` +
+                                          `${builds ? "builds" : "refuses"}, the page ${page} ${JSON.stringify(s.points)}`);
+                        }
+                    });
+                }
+                // The figure stays on the branch the page shows while that branch has a figure for the
+                // drag's steps, through the release and the other handle's drag (every side of a
+                // tangent from a point and of a meeting of two circles has one where the other has).
+                const kept = [...first.steps, ...second.steps];
+                let last = null;
+                for (const [k, s] of kept.entries()) {
+                    const label = k < first.steps.length ? p.drag : p.then;
+                    const {qzCircles, ...q} = s.points;
+                    const took = apart(q[label], s.pointer) <= first.pixel;
+                    const branch = took ? p.branch(q, qzCircles) : null;
+                    if (took && last !== null && branch !== last && (!p.can || p.can(last, q)))
+                        failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} takes the ` +
+                                      `figure from ${last} to ${branch}`);
+                    last = branch;
+                }
+                if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
+            }
+        }
+    } finally {
+        await client.close();
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+    console.log(`${counts.drags} drag steps: ${counts.built} built by both, ${counts.refused} refused by both`);
+    assert.deepStrictEqual(failures, [], `${failures.length} failures:\n${failures.join("\n")}`);
+}
+
+exitWith(withChromium(run, 600000));
