@@ -346,6 +346,7 @@ void lumbraProgramVisitor::VisitSymGCurveTangent(gobject& object) {
     const int type = tangent->type();
     if (type != kTypeLine && type != kTypeSegment && type != kTypeVector) return;
     addConstruction(Record(L"curvetangent", {Name(*curve), Name(*tangent), Name(*point)}));
+    suppressIncidence(Name(*point), Name(*curve));
 }
 
 void lumbraProgramVisitor::VisitSymGMidpoint(gobject& object) {
@@ -411,6 +412,14 @@ void lumbraProgramVisitor::VisitSymIncidence(gobject& object) {
     addConstraint(Record(L"incident", {Name(*relation->first()), Name(*relation->second())}));
 }
 
+void lumbraProgramVisitor::writePointOnCurve(gobject& object) {
+    auto* relation = As<edge>(&object);
+    gobject* point = relation->first();
+    gobject* curve = relation->second();
+    if (!point || !curve || point->type() != kTypePoint || IsCongruence(curve)) return;
+    addConstraint(Record(L"incident", {Name(*point), Name(*curve)}));
+}
+
 void lumbraProgramVisitor::VisitSymTangency(gobject& object) {
     auto* relation = As<edge>(&object);
     gobject* first = relation->first();
@@ -429,6 +438,7 @@ void lumbraProgramVisitor::VisitSymTangency(gobject& object) {
     gobject* point = ContactPoint(line, curve);
     if (!point) return;
     addConstruction(Record(L"curvetangent", {Name(*curve), Name(*line), Name(*point)}));
+    suppressIncidence(Name(*point), Name(*curve));
 }
 
 void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTangency(object); }
@@ -673,11 +683,14 @@ void lumbraProgramVisitor::VisitSymGCentralConic(gobject& object) {
         if (f2 < f1) std::swap(f1, f2);
         const wchar_t* word = conic->central_type() == ellipse_type ? L"ellipse" : L"hyperbola";
         addConstruction(Record(word, {Name(object), f1, f2, Name(*point)}));
+        suppressIncidence(Name(*point), Name(object));
         return;
     }
     case parabola_type:
         if (!first || !point) return;
         addConstruction(Record(L"parabola", {Name(object), Name(*point), Name(*first)}));
+        suppressIncidence(Name(*point), Name(object));
+        suppressIncidence(Name(*first), Name(object));
         return;
     default: return;
     }
@@ -841,6 +854,12 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
                                      ListingExpression(toUTF8(distance->m_value))}));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
+        } else if (auto* incidence = dynamic_cast<CFConstrainIncident*>(element);
+                   incidence && model.HeldConstraint(element)) {
+            // An incidence the plan could not construct is held beside the engine's graph, which
+            // the visits do not see: it is written as the program gave it.
+            constraints.push_back(Record(
+                L"incident", {ListingName(toUTF8(incidence->m_first)), ListingName(toUTF8(incidence->m_second))}));
         } else if (auto* polygon = dynamic_cast<CFConstructPolygon*>(element)) {
             ParsedCommand command = Record(L"polygon");
             for (const CEString& vertex : polygon->m_vertices) command.args.push_back(ListingName(toUTF8(vertex)));

@@ -498,6 +498,7 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         const char* program;
         std::vector<std::string> lines;       // beginnings of lines the listing holds, in order
         std::vector<std::string> absent = {}; // beginnings of lines the listing must not hold
+        std::vector<std::string> said = {};   // the run's own diagnostics, which its listing leaves out
     };
     const Row rows[] = {
         {"a trigonometric function of a value in degrees",
@@ -578,6 +579,41 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates Q5 -2014.663095846611 0\n"
          "coordinates E -1888.913546454859 439\n",
          {"circle k6 S1 S1_r", "distance k5 k6 1000"}},
+        // A point held on a curve is an edge of the engine's own, which the listing left out: the
+        // re-run's point was free.
+        {"points on an ellipse, a parabola, a hyperbola, a graph, a parametric curve and a locus",
+         "coordinates O 0 0\n"
+         "coordinates A 3 0\n"
+         "coordinates B 0 2\n"
+         "ellipse e O A B\n"
+         "point W\n"
+         "incident e W\n"
+         "parabola p A B\n"
+         "point Q\n"
+         "incident Q p\n"
+         "hyperbola h O A B\n"
+         "point R\n"
+         "incident h R\n"
+         "function f x^2/4 -3 3\n"
+         "point S\n"
+         "incident S f\n"
+         "parametriccurve c cos(t) 2*sin(t) 0 3\n"
+         "point T\n"
+         "incident T c\n"
+         "circle k O A\n"
+         "parametric M k u\n"
+         "midpoint N M B\n"
+         "locus L N u 0 6.2831853\n"
+         "point V\n"
+         "incident L V\n",
+         {"incident Q p", "incident R h", "incident S f", "incident T c", "incident V L", "incident W e"}},
+        // Once the contradicting distance is left out, the plan cannot construct the incidence,
+        // which the engine then holds beside its graph.
+        {"an incidence held beside the graph",
+         "angle B C A 1\ndistance A C 10\nangle C B A 0.3\nline l0\ncircle c0 B\ndistance A B 8\nincident A l0\n",
+         {"incident A l0"},
+         {},
+         {"distance A C 10 causes an overconstraint."}},
         // The second distance went in as the two being equal: the lines were lost, the
         // variable written as a given value, and a focus and directrix's parabola written.
         {"two distances that fix their free variable together from two points",
@@ -600,7 +636,9 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         const int seed = int(k % kSeeds) + 1;
         const Listing first = Export(row.program, seed, options);
         std::string& fault = faults[k];
-        for (const std::string& message : first.errors) fault += "the run says: " + message + "\n";
+        for (const std::string& message : first.errors)
+            if (std::find(row.said.begin(), row.said.end(), message) == row.said.end())
+                fault += "the run says: " + message + "\n";
         const std::vector<std::string> lines = Lines(first.lmb);
         auto at = lines.begin();
         for (const std::string& expected : row.lines) {
