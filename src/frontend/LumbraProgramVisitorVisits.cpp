@@ -854,12 +854,11 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
                                      ListingExpression(toUTF8(distance->m_value))}));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
-        } else if (auto* incidence = dynamic_cast<CFConstrainIncident*>(element);
-                   incidence && model.HeldConstraint(element)) {
+        } else if (auto* held = dynamic_cast<edge*>(model.HeldConstraint(element).get());
+                   held && dynamic_cast<CFConstrainIncident*>(element) && held->first() && held->second()) {
             // An incidence the plan could not construct is held beside the engine's graph, which
-            // the visits do not see: it is written as the program gave it.
-            constraints.push_back(Record(
-                L"incident", {ListingName(toUTF8(incidence->m_first)), ListingName(toUTF8(incidence->m_second))}));
+            // the visits do not see: it is written as the visits write one, the point first.
+            constraints.push_back(Record(L"incident", {Name(*held->first()), Name(*held->second())}));
         } else if (auto* polygon = dynamic_cast<CFConstructPolygon*>(element)) {
             ParsedCommand command = Record(L"polygon");
             for (const CEString& vertex : polygon->m_vertices) command.args.push_back(ListingName(toUTF8(vertex)));
