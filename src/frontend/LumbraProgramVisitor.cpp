@@ -361,7 +361,10 @@ CEString lumbraProgramVisitor::generateProgramString() {
             const bool image = command.command == L"transformimage" || command.command == L"transformcurve";
             const bool free = command.command == L"point" || command.command == L"line";
             const bool circle = command.command == L"circle";
-            if (l == 0 && !image && !free && !circle && images.count(DeclaredName(command))) {
+            // A midpoint line may name a point made before, the image too: it then makes its
+            // other end (the point reflected through the image), which no other line makes.
+            const bool midpoint = command.command == L"midpoint";
+            if (l == 0 && !image && !free && !circle && !midpoint && images.count(DeclaredName(command))) {
                 for (std::size_t k = 1; k < command.args.size(); ++k) imageParts.insert(command.args[k]);
                 continue;
             }

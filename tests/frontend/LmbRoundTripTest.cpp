@@ -607,6 +607,12 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "point V\n"
          "incident L V\n",
          {"incident Q p", "incident R h", "incident S f", "incident T c", "incident V L", "incident W e"}},
+        // The midpoint line was left out as if it made the image a second time, and with it the
+        // point it reflects through the image.
+        {"a point reflected through the image of a point",
+         "coordinates O 0 0\ncoordinates A 2 1\nvector u O A\ntranslationtransform t u\ncoordinates S 3 0\n"
+         "transformimage R t S\npoint T\ndistance T O 2\nreflection T V R\n",
+         {"point V sketch=", "midpoint R T V", "transformimage R t S"}},
         // Once the contradicting distance is left out, the plan cannot construct the incidence,
         // which the engine then holds beside its graph.
         {"an incidence held beside the graph",
