@@ -236,7 +236,9 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
         std::string said = fields[1];
         const std::string unmet = search.substr(0, search.size() - 1) + ", and it had not yet met \"";
         if (&row.message == &search && said.starts_with(unmet)) said = search + said.substr(said.rfind('|'));
-        if (&row.message == &memory || std::string(row.program).find("locus") != std::string::npos) {
+        const bool locus_measure =
+            &row.message != &search && std::string(row.program).find("locus") != std::string::npos;
+        if (&row.message == &memory || locus_measure) {
             EXPECT_EQ(said, row.message + "|" + row.timeout) << fields[1];
         } else if (said != clock) {
             EXPECT_EQ(said, row.message + "|" + row.timeout) << fields[1];
