@@ -120,6 +120,18 @@ CEString BudgetError::Message() const {
                           : L"the page was written";
     std::vector<const wchar_t*> clauses;
     if (cut_search) clauses.push_back(L"the figure is the best one found");
+    // The lines it left unmet, a few by name: the search had not yet judged them.
+    constexpr std::size_t kNamed = 4;
+    std::vector<CEString> unmet;
+    for (std::size_t i = 0; i < cuts.unmet.size() && i < kNamed; ++i)
+        unmet.push_back(CEString(L"\"") + cuts.unmet[i].second + CEString(L"\" (line ") +
+                        CEString::FromInt(cuts.unmet[i].first) + CEString(L")"));
+    if (cuts.unmet.size() > kNamed)
+        unmet.push_back(CEString::FromInt(static_cast<int>(cuts.unmet.size() - kNamed)) + CEString(L" more lines"));
+    CEString unmet_clause(L"it had not yet met ");
+    for (std::size_t i = 0; i < unmet.size(); ++i)
+        unmet_clause += (i == 0 ? CEString() : CEString(i + 1 == unmet.size() ? L" or " : L", ")) + unmet[i];
+    if (!unmet.empty()) clauses.push_back(unmet_clause.c_str());
     if (cuts.measurements) clauses.push_back(L"a measurement left without time reads \"error\"");
     if (cuts.memory) clauses.push_back(L"a measurement that outgrew the memory its share allows reads \"error\"");
     if (cuts.page) clauses.push_back(L"the page lets the reader drag only the points it had time to re-solve");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/CEString.h"
@@ -205,6 +206,9 @@ public:
         bool page = false;
         // The page was written before the free coordinates' accelerations were derived.
         bool motion = false;
+        // The lines, by number and text, that the figure the cut search left does not meet: the
+        // search never finished judging them.
+        std::vector<std::pair<std::int32_t, CEString>> unmet;
     };
     BudgetError(std::int32_t seconds, Cuts cuts);
     CEString Message() const override;

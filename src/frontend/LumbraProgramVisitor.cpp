@@ -8,6 +8,8 @@
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
+#include "geometry/geometry_type.h"
 #include "mechanics/MechanicsEngine.h"
 #include "model/CFConstruction.h"
 #include "model/CFModel.h"
@@ -160,16 +162,18 @@ namespace {
 
 // The engine's objects passed on to the writer, without the edges that a rewrite of the graph
 // put in for the solve: the program did not give them, and they stand beside the lines they
-// came from.
+// came from. A point held on a curve has no visit of its own.
 class GivenObjects : public gobjectVisitor {
 public:
-    explicit GivenObjects(gobjectVisitor& writer) : m_writer(writer) {}
+    explicit GivenObjects(lumbraProgramVisitor& writer) : m_writer(writer) {}
     void VisitOtherObject(gobject* object) override {
-        if (object && !object->temporary()) object->Accept(m_writer);
+        if (!object || object->temporary()) return;
+        if (object->type() == kTypeOnCurve) m_writer.writePointOnCurve(*object);
+        else object->Accept(m_writer);
     }
 
 private:
-    gobjectVisitor& m_writer;
+    lumbraProgramVisitor& m_writer;
 };
 
 } // namespace
@@ -186,6 +190,13 @@ void lumbraProgramVisitor::createModel(GeometryEngine* engine, MechanicsEngine* 
     if (mechanics) mechanics->Accept(reserver);
     GivenObjects given(*this);
     if (engine) engine->AcceptGeneric(given);
+    // The incidences the plan could not construct, which the engine holds beside its graph and
+    // meets by moving the free points: the program gave them as any other. Equal lengths are
+    // written from the model's own lines.
+    if (engine)
+        for (const constraint_engine::held_view& held : engine->ConstraintEngine().held_constraints())
+            if (held.object && (held.object->type() == kTypeIncidence || held.object->type() == kTypeOnCurve))
+                given.VisitOtherObject(held.object);
     if (mechanics) mechanics->Accept(*this);
 }
 
@@ -350,7 +361,10 @@ CEString lumbraProgramVisitor::generateProgramString() {
             const bool image = command.command == L"transformimage" || command.command == L"transformcurve";
             const bool free = command.command == L"point" || command.command == L"line";
             const bool circle = command.command == L"circle";
-            if (l == 0 && !image && !free && !circle && images.count(DeclaredName(command))) {
+            // A midpoint line may name a point made before, the image too: it then makes its
+            // other end (the point reflected through the image), which no other line makes.
+            const bool midpoint = command.command == L"midpoint";
+            if (l == 0 && !image && !free && !circle && !midpoint && images.count(DeclaredName(command))) {
                 for (std::size_t k = 1; k < command.args.size(); ++k) imageParts.insert(command.args[k]);
                 continue;
             }

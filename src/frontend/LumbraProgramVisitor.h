@@ -72,6 +72,10 @@ public:
     void addConstruction(ParsedCommand command);
     void addConstraint(ParsedCommand command);
     void suppressCommand(ParsedCommand command);
+    // A point held on a curve (a graph, a conic, a parametric curve or a locus), which the
+    // engine keeps as an edge of its own: an "incident" record, unless the curve's own line
+    // implies it.
+    void writePointOnCurve(gobject& relation);
     // The lines that the model holds beyond the engines' objects: user functions, polygons,
     // function graphs' own texts and domains, variable values, measurements and the run's
     // animation or simulation line as read (empty when there was none). Called after

@@ -193,6 +193,21 @@ bool BisectsExternally(const gobject& line, const s_vector& u, const s_vector& v
     return off_external < off_internal;
 }
 
+// The perpendicular bisector relation whose line the object is; null for any other object.
+gperpendicular_bisector* BisectorRelationOf(gobject* line) {
+    gob_list* adjacent = line ? line->adjacent_list() : nullptr;
+    if (!adjacent) return nullptr;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeDependency) continue;
+        gobject* far = As<edge>(g)->other_vertex(line);
+        if (!far || far->type() != kTypePerpendicularBisector) continue;
+        auto* relation = As<gperpendicular_bisector>(far);
+        if (relation->bisector() == line) return relation;
+    }
+    return nullptr;
+}
+
 // Both segments, sharing an end point: that point; null otherwise.
 gpoint* CommonEnd(gobject* a, gobject* b) {
     if (!a || !b || a->type() != kTypeSegment || b->type() != kTypeSegment) return nullptr;
@@ -331,6 +346,7 @@ void lumbraProgramVisitor::VisitSymGCurveTangent(gobject& object) {
     const int type = tangent->type();
     if (type != kTypeLine && type != kTypeSegment && type != kTypeVector) return;
     addConstruction(Record(L"curvetangent", {Name(*curve), Name(*tangent), Name(*point)}));
+    suppressIncidence(Name(*point), Name(*curve));
 }
 
 void lumbraProgramVisitor::VisitSymGMidpoint(gobject& object) {
@@ -396,6 +412,14 @@ void lumbraProgramVisitor::VisitSymIncidence(gobject& object) {
     addConstraint(Record(L"incident", {Name(*relation->first()), Name(*relation->second())}));
 }
 
+void lumbraProgramVisitor::writePointOnCurve(gobject& object) {
+    auto* relation = As<edge>(&object);
+    gobject* point = relation->first();
+    gobject* curve = relation->second();
+    if (!point || !curve || point->type() != kTypePoint || IsCongruence(curve)) return;
+    addConstraint(Record(L"incident", {Name(*point), Name(*curve)}));
+}
+
 void lumbraProgramVisitor::VisitSymTangency(gobject& object) {
     auto* relation = As<edge>(&object);
     gobject* first = relation->first();
@@ -414,6 +438,7 @@ void lumbraProgramVisitor::VisitSymTangency(gobject& object) {
     gobject* point = ContactPoint(line, curve);
     if (!point) return;
     addConstruction(Record(L"curvetangent", {Name(*curve), Name(*line), Name(*point)}));
+    suppressIncidence(Name(*point), Name(*curve));
 }
 
 void lumbraProgramVisitor::VisitGEllipseTangency(gobject& object) { VisitSymTangency(object); }
@@ -457,9 +482,25 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     // figure measures now: the re-run then starts satisfied and keeps its side.
     const s_vector n1 = ListedNormal(first, first_start), n2 = ListedNormal(second, second_start);
     const double measured = relation->measured_angle().AsDouble();
-    const double miss_same = AngleMiss(MeasuredAs(n1, n2, true), measured);
-    const double miss_opposite = AngleMiss(MeasuredAs(n1, n2, false), measured);
-    const int product = (miss_same <= miss_opposite ? 1 : -1) * sense;
+    bool same = AngleMiss(MeasuredAs(n1, n2, true), measured) <= AngleMiss(MeasuredAs(n1, n2, false), measured);
+    // The re-run reads the turning sense from the sides where they stand when it makes the angle:
+    // a perpendicular bisector's line then still runs through its two points (in the listing's
+    // order, by name), a quarter turn from where the solve puts it, which may also be half a turn
+    // round from this figure's line, and the side the angle places with it. The reading is then
+    // the one whose turning sense, which no half turn changes, is this figure's.
+    auto start_normal = [this](gobject* side, const s_vector& solved) {
+        gperpendicular_bisector* bisector = BisectorRelationOf(side);
+        gpoint* a = bisector ? bisector->first_point() : nullptr;
+        gpoint* b = bisector ? bisector->second_point() : nullptr;
+        if (!a || !b) return solved;
+        if (Name(*b) < Name(*a)) std::swap(a, b);
+        const s_vector along = b->as_point() - a->as_point();
+        return along.infinitynorm() > SCReal(0) ? along.perpendicular() : solved;
+    };
+    const s_vector m1 = start_normal(first, n1), m2 = start_normal(second, n2);
+    if (m1.x != n1.x || m1.y != n1.y || m2.x != n2.x || m2.y != n2.y)
+        same = ((m1 ^ m2) > SCReal(0)) != ((relation->flags() & gangle::kTurningSense) != 0);
+    const int product = (same ? 1 : -1) * sense;
     command.options["quadrant"] = product > 0 ? "0" : "1";
     addRelation(object, std::move(command));
 }
@@ -642,11 +683,14 @@ void lumbraProgramVisitor::VisitSymGCentralConic(gobject& object) {
         if (f2 < f1) std::swap(f1, f2);
         const wchar_t* word = conic->central_type() == ellipse_type ? L"ellipse" : L"hyperbola";
         addConstruction(Record(word, {Name(object), f1, f2, Name(*point)}));
+        suppressIncidence(Name(*point), Name(object));
         return;
     }
     case parabola_type:
         if (!first || !point) return;
         addConstruction(Record(L"parabola", {Name(object), Name(*point), Name(*first)}));
+        suppressIncidence(Name(*point), Name(object));
+        suppressIncidence(Name(*first), Name(object));
         return;
     default: return;
     }
@@ -810,6 +854,11 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
                                      ListingExpression(toUTF8(distance->m_value))}));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
+        } else if (auto* held = dynamic_cast<edge*>(model.HeldConstraint(element).get());
+                   held && dynamic_cast<CFConstrainIncident*>(element) && held->first() && held->second()) {
+            // An incidence the plan could not construct is held beside the engine's graph, which
+            // the visits do not see: it is written as the visits write one, the point first.
+            constraints.push_back(Record(L"incident", {Name(*held->first()), Name(*held->second())}));
         } else if (auto* polygon = dynamic_cast<CFConstructPolygon*>(element)) {
             ParsedCommand command = Record(L"polygon");
             for (const CEString& vertex : polygon->m_vertices) command.args.push_back(ListingName(toUTF8(vertex)));

@@ -14,6 +14,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMechanical.h"
@@ -823,7 +825,22 @@ bool CFModel::RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi) {
     while (CFConstruction* element = walk.next()) {
         if (element->RestoreSketch(nbi)) restored = true;
     }
-    return restored;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!restored || !engine) return restored;
+    // A circle drawn through a point starts the next solve at the centre and radius its points
+    // give where they were put back. A step that reads a contact from where the circle stands (a
+    // circle at a distance from one about the same centre) would otherwise read it from the
+    // solve before, whose figure the points no longer hold.
+    for (CFConstructionList::Walk circles(m_constructions); CFConstruction* element = circles.next();) {
+        auto* circle = dynamic_cast<CFConstructCircle*>(element);
+        if (!circle || circle->IsDisabled()) continue;
+        auto* object = dynamic_cast<gcircle*>(engine->LookupObject(circle->NameField()).get());
+        if (!object || object->type() != kTypeCircle || !object->exists()) continue;
+        const gpoint* centre = object->centre_point();
+        const gpoint* through = object->through_point();
+        if (centre && through && centre->value_exists() && through->value_exists()) object->refresh_center_and_radius();
+    }
+    return true;
 }
 
 void CFModel::debugPrint(GeometryEngineNameBasedInterface& nbi) { debugPrintConstructions(nbi); }

@@ -672,6 +672,9 @@ public:
     bool m_page_budget_ran_out = false;
     // The budget ran out before the page derived the free coordinates' accelerations.
     bool m_page_motion_ran_out = false;
+    // The lines the figure does not meet when the budget cut the search short, by line number
+    // and text: the search never finished judging them.
+    std::vector<std::pair<std::int32_t, CEString>> m_lines_left_unmet;
     bool m_budget_reported = false;
     std::int32_t m_measurement_count = 0;
     double m_scale;

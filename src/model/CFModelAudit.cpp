@@ -148,18 +148,26 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     for (auto const& entry : m_errors)
         if (entry->error->typeCode == kConstraintError || entry->error->typeCode == kPlacementError)
             said.insert(entry->line);
+    // A search the budget cut short never finished meeting the lines: one its figure misses is
+    // said as cut, in the budget's report, not as a contradiction of the program.
+    const bool cut = m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut();
+    m_lines_left_unmet.clear();
     for (FigureFinding const& finding : AuditFigure(nbi)) {
         if (!said.insert(finding.line).second) continue;
         if (CFConstruction* element = finding.element) {
+            // The figure does not meet the line: no closed form takes its value.
+            if (SCGObject constraint = engine->LookupObject(element->Name()))
+                if (constraint->is_edge()) engine->SymbolicModel().DisregardConstraint(constraint);
+            if (cut) {
+                m_lines_left_unmet.emplace_back(element->GetLine(), element->GetCommand());
+                continue;
+            }
             CEString label = element->Label();
             if (label.empty()) label = element->GetCommand();
             m_errors.push_back(std::make_unique<CFErrorWithContext>(
                 std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
                 element->GetCommand()));
             m_errors.back()->cause = static_cast<std::int32_t>(LineFailure::missed);
-            // The figure does not meet the line: no closed form takes its value.
-            if (SCGObject constraint = engine->LookupObject(element->Name()))
-                if (constraint->is_edge()) engine->SymbolicModel().DisregardConstraint(constraint);
         } else {
             // Such a line never reaches the equations, so nothing contradicts it there: the
             // search failed to find the figure.

@@ -36,6 +36,7 @@ void CFModel::ReportSpentBudget() {
     cuts.memory = m_measure_memory_ran_out;
     cuts.page = m_page_budget_ran_out;
     cuts.motion = m_page_motion_ran_out;
+    cuts.unmet = m_lines_left_unmet;
     if (!cuts.clock && !cuts.search && !cuts.measurements && !cuts.memory && !cuts.page && !cuts.motion) return;
     m_budget_reported = true;
     m_errors.push_back(std::make_unique<CFErrorWithContext>(std::make_unique<BudgetError>(m_given_budget, cuts), 0,

@@ -157,6 +157,36 @@ TEST(Diagnostics, TheBudgetSaysWhatItCut) {
         const BudgetError error(5, cuts);
         EXPECT_EQ(toUTF8(error.Message()), c.message);
     }
+    // The lines a cut search left unmet are named, four at most, the rest counted.
+    const std::vector<std::pair<std::int32_t, CEString>> lines = {{6, CEString(L"cyclicpolygon c1 O P1 P2 P3")},
+                                                                  {10, CEString(L"congruent P4P5 P5P1")},
+                                                                  {11, CEString(L"incident A l")},
+                                                                  {12, CEString(L"distance A B 2")},
+                                                                  {13, CEString(L"tangent k l")},
+                                                                  {14, CEString(L"incident B k")}};
+    const std::string first = "\"cyclicpolygon c1 O P1 P2 P3\" (line 6)";
+    const struct {
+        std::size_t count;
+        bool measurements;
+        std::string message;
+    } unmet_cases[] = {
+        {1, false, head + "the search was done: " + figure + ", and it had not yet met " + first + "."},
+        {2, false,
+         head + "the search was done: " + figure + ", and it had not yet met " + first +
+             " or \"congruent P4P5 P5P1\" (line 10)."},
+        {6, false,
+         head + "the search was done: " + figure + ", and it had not yet met " + first +
+             ", \"congruent P4P5 P5P1\" (line 10), \"incident A l\" (line 11), \"distance A B 2\" (line 12) or 2 "
+             "more lines."},
+        {1, true, head + "the search was done: " + figure + ", it had not yet met " + first + ", and " + measure + "."},
+    };
+    for (const auto& c : unmet_cases) {
+        BudgetError::Cuts cuts;
+        cuts.search = true;
+        cuts.measurements = c.measurements;
+        cuts.unmet.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.count));
+        EXPECT_EQ(toUTF8(BudgetError(2, cuts).Message()), c.message);
+    }
     // A measurement that outgrew the memory its share allows: said alone, the memory is what ran
     // out; beside a cut of time, the time's message says it too.
     const std::string memory = "a measurement that outgrew the memory its share allows reads \"error\"";

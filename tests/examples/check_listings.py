@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Listings that re-run to their figure, and outputs that do not depend on each other.
 
-Usage: check_listings.py LUMBRA [-n PROGRAMS] [--seeds N] [-j JOBS] [--first SEED] [--examples DIR]
-                         [--timeout SECONDS]
+Usage: check_listings.py LUMBRA [-n PROGRAMS] [--seeds N] [-j JOBS] [--first SEED] [--more]
+                         [--examples DIR ...] [--timeout SECONDS]
        check_listings.py --programs N [--first SEED]   (writes generated programs, plain and in
                                                         degrees, each name and text followed by a
                                                         NUL byte, and checks nothing)
 
 For every program (the generator's programs FIRST to FIRST+PROGRAMS-1, plain and written in
-degrees, and every example of DIR) and every seed 1 to N, plain and with `nooptimize`:
+degrees, with --more drawn with the generator's further words too, and every example of each DIR) and every seed 1 to N, plain and with `nooptimize`:
 - the run asked for every output ("dxf", "xml", "svg", "app", the listing) gives each output as
   the run asked for that output alone gives it, byte for byte;
 - when that run has no diagnostic, the run of its listing (same seed, same options) has none
@@ -94,10 +94,11 @@ def check(lumbra, label, program, seed, options, budget=()):
     return 1, fault, len(OUTPUTS), faults, longest
 
 
-def generated(count, first):
+def generated(count, first, more=False):
+    kind = "generated --more" if more else "generated"
     for s in range(first, first + count):
-        yield f"generated {s}", random_figures.generate(s)[0]
-        yield f"generated {s} in degrees", random_figures.generate_in_degrees(s)[0]
+        yield f"{kind} {s}", random_figures.generate(s, more=more)[0]
+        yield f"{kind} {s} in degrees", random_figures.generate_in_degrees(s, more=more)[0]
 
 
 def main():
@@ -107,20 +108,21 @@ def main():
     parser.add_argument("--seeds", type=int, default=3)
     parser.add_argument("-j", "--jobs", type=int, default=3)
     parser.add_argument("--first", type=int, default=1)
-    parser.add_argument("--examples", help="a folder of example programs, checked too")
+    parser.add_argument("--more", action="store_true", help="the generator draws its further words too")
+    parser.add_argument("--examples", action="append", default=[], help="a folder of example programs, checked too")
     parser.add_argument("--programs", type=int, help="write this many generated programs and check nothing")
     parser.add_argument("--timeout", type=float, help="the budget of every run, in seconds")
     args = parser.parse_args()
     if args.programs is not None:
-        for label, program in generated(args.programs, args.first):
+        for label, program in generated(args.programs, args.first, args.more):
             sys.stdout.write(f"{label}\0{program}\0")
         return 0
-    programs = list(generated(args.count, args.first))
-    if args.examples:
-        for name in sorted(os.listdir(args.examples)):
+    programs = list(generated(args.count, args.first, args.more))
+    for folder in args.examples:
+        for name in sorted(os.listdir(folder)):
             if name.endswith(".lmb"):
-                with open(os.path.join(args.examples, name), encoding="utf-8") as f:
-                    programs.append((f"examples/{name}", f.read()))
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    programs.append((os.path.join(folder, name), f.read()))
     cases = [(label, program, seed, options) for label, program in programs for options in ((), ("nooptimize", ))
              for seed in range(1, args.seeds + 1)]
     budget = (f"timeout={args.timeout:g}", ) if args.timeout is not None else ()

@@ -498,6 +498,7 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         const char* program;
         std::vector<std::string> lines;       // beginnings of lines the listing holds, in order
         std::vector<std::string> absent = {}; // beginnings of lines the listing must not hold
+        std::vector<std::string> said = {};   // the run's own diagnostics, which its listing leaves out
     };
     const Row rows[] = {
         {"a trigonometric function of a value in degrees",
@@ -534,6 +535,91 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "measure equation(l)\nmeasure radius(c)\nmeasure slope(DE)\n",
          {"circle c O O_r", "line l sketch=", "segment D E", "equation DE \"x+y=1\"", "equation c \"x^2+y^2=4\"",
           "equation l \"(1)*X+(-2)*Y+(3)=0\""}},
+        // The re-run makes the angle while the bisector's line still runs through its two points,
+        // and read the angle's turn from there.
+        {"an angle between a free line and a perpendicular bisector",
+         "coordinates R4 -2000 986.333\npoint R\ndistance R4 R 1970\ndirection R4R 3.0654626\n"
+         "perpendicularbisector m2 R4 R\nline l4\nincident R4 l4\nangle l4 m2 arccos(-8/9)\nintersection U1 l4 m2\n",
+         {"perpendicularbisector m2 R R4", "angle l4 m2 "}},
+        // The re-run's first solve reads the branch of the shared centre S1 against the bisector's
+        // line through its two points, and the next solve read the concentric circle's contact
+        // from the radius that solve left.
+        {"a circle at a distance from one about a centre the first solve puts elsewhere",
+         "point Q5\n"
+         "value s1 2*pi/11\n"
+         "point Q6\n"
+         "distance Q5 Q6 10000/7\n"
+         "direction Q5Q6 s1\n"
+         "perpendicularbisector m2 Q5 Q6\n"
+         "point P3\n"
+         "distance Q6 P3 1000\n"
+         "slope P3Q6 7/4\n"
+         "point R9\n"
+         "congruent Q5P3 Q6R9\n"
+         "direction Q6R9 -pi/4\n"
+         "point E\n"
+         "value s3 2000\n"
+         "point W5\n"
+         "distance P3 W5 s3\n"
+         "slope W5P3 1/3*sqrt(3)\n"
+         "point S1\n"
+         "incident S1 m2\n"
+         "distance W5 S1 3220\n"
+         "point V7\n"
+         "distance S1 V7 1127.95\n"
+         "direction S1V7 -3*pi/10\n"
+         "value s4 pi/2\n"
+         "point Q9\n"
+         "angle Q9 W5 P3 s4\n"
+         "distance W5 Q9 2000/3\n"
+         "circle k5 S1 Q5\n"
+         "circle k6 S1\n"
+         "distance k6 k5 1000\n"
+         "anglebisector b7 S1 Q5 Q6 external=true\n"
+         "coordinates Q5 -2014.663095846611 0\n"
+         "coordinates E -1888.913546454859 439\n",
+         {"circle k6 S1 S1_r", "distance k5 k6 1000"}},
+        // A point held on a curve is an edge of the engine's own, which the listing left out: the
+        // re-run's point was free.
+        {"points on an ellipse, a parabola, a hyperbola, a graph, a parametric curve and a locus",
+         "coordinates O 0 0\n"
+         "coordinates A 3 0\n"
+         "coordinates B 0 2\n"
+         "ellipse e O A B\n"
+         "point W\n"
+         "incident e W\n"
+         "parabola p A B\n"
+         "point Q\n"
+         "incident Q p\n"
+         "hyperbola h O A B\n"
+         "point R\n"
+         "incident h R\n"
+         "function f x^2/4 -3 3\n"
+         "point S\n"
+         "incident S f\n"
+         "parametriccurve c cos(t) 2*sin(t) 0 3\n"
+         "point T\n"
+         "incident T c\n"
+         "circle k O A\n"
+         "parametric M k u\n"
+         "midpoint N M B\n"
+         "locus L N u 0 6.2831853\n"
+         "point V\n"
+         "incident L V\n",
+         {"incident Q p", "incident R h", "incident S f", "incident T c", "incident V L", "incident W e"}},
+        // The midpoint line was left out as if it made the image a second time, and with it the
+        // point it reflects through the image.
+        {"a point reflected through the image of a point",
+         "coordinates O 0 0\ncoordinates A 2 1\nvector u O A\ntranslationtransform t u\ncoordinates S 3 0\n"
+         "transformimage R t S\npoint T\ndistance T O 2\nreflection T V R\n",
+         {"point V sketch=", "midpoint R T V", "transformimage R t S"}},
+        // Once the contradicting distance is left out, the plan cannot construct the incidence,
+        // which the engine then holds beside its graph.
+        {"an incidence held beside the graph",
+         "angle B C A 1\ndistance A C 10\nangle C B A 0.3\nline l0\ncircle c0 B\ndistance A B 8\nincident A l0\n",
+         {"incident A l0"},
+         {},
+         {"distance A C 10 causes an overconstraint."}},
         // The second distance went in as the two being equal: the lines were lost, the
         // variable written as a given value, and a focus and directrix's parabola written.
         {"two distances that fix their free variable together from two points",
@@ -569,7 +655,9 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         const int seed = int(k % kSeeds) + 1;
         const Listing first = Export(row.program, seed, options);
         std::string& fault = faults[k];
-        for (const std::string& message : first.errors) fault += "the run says: " + message + "\n";
+        for (const std::string& message : first.errors)
+            if (std::find(row.said.begin(), row.said.end(), message) == row.said.end())
+                fault += "the run says: " + message + "\n";
         const std::vector<std::string> lines = Lines(first.lmb);
         auto at = lines.begin();
         for (const std::string& expected : row.lines) {

@@ -108,14 +108,23 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
         const char* timeout;
         const std::string& message;
         const char* last_object;
+        // The lines the program contradicts, said as such at any budget; a line the cut search
+        // only left unmet is named in the budget's message instead.
+        std::vector<std::string> contradicted = {};
     } rows[] = {
         {"a triangle with a line and a circle held",
          "angle B C A 3\ndistance A C 100\nangle C B A 0.3\nline l0\ncircle c0 B\ndistance A B 4\nincident A l0\n",
-         "timeout=2", search, "id='l0'"},
+         "timeout=2",
+         search,
+         "id='l0'",
+         {"distance A C 100"}},
         {"a pentagon of equal sides beside a small circle",
          "point B\ncircle c0 C\nradius c0 0.001\nincident B c0\ndistance B C 1\ncyclicpolygon c1 O P1 P2 P3 P4 "
          "P5\ncongruent P1P2 P2P3\ncongruent P2P3 P3P4\ncongruent P3P4 P4P5\ncongruent P4P5 P5P1\n",
-         "timeout=2", search, "id='P5'"},
+         "timeout=2",
+         search,
+         "id='P5'",
+         {"distance B C 1"}},
         // A point on a locus at a distance from another: each run of the figure samples the
         // locus's curve a thousand times, an expression of thousands of nodes at each sample.
         {"a point on a locus of a point on a circumcircle at a distance from a vertex",
@@ -208,8 +217,12 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
         const std::vector<std::string> fields =
             JqFields(r.out, {"[.errors[] | select(.type == \"budget_error\")] | length",
                              "[.errors[] | select(.type == \"budget_error\") | .message, .command] | join(\"|\")",
-                             "[.equations[] | select(.string == \"error\")] | length"});
-        ASSERT_EQ(fields.size(), 3u);
+                             "[.equations[] | select(.string == \"error\")] | length",
+                             "[.errors[] | select(.type == \"overconstraint_error\") | .command] | join(\"|\")"});
+        ASSERT_EQ(fields.size(), 4u);
+        std::string contradicted;
+        for (const std::string& line : row.contradicted) contradicted += (contradicted.empty() ? "" : "|") + line;
+        EXPECT_EQ(fields[3], contradicted);
         EXPECT_EQ(fields[0], "1");
         // The searches and the thousand measures may be cut by the clock in a slow (instrumented)
         // build on a loaded machine; the locus's measure, whose bound ends it within a few
@@ -218,10 +231,17 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
             "The clock ran out before the time budget did: the results were cut short where they "
             "stood.|" +
             std::string(row.timeout);
-        if (&row.message == &memory || std::string(row.program).find("locus") != std::string::npos) {
-            EXPECT_EQ(fields[1], row.message + "|" + row.timeout);
-        } else if (fields[1] != clock) {
-            EXPECT_EQ(fields[1], row.message + "|" + row.timeout);
+        // The search's message may go on to name the lines its figure does not meet yet, which
+        // the search never finished judging.
+        std::string said = fields[1];
+        const std::string unmet = search.substr(0, search.size() - 1) + ", and it had not yet met \"";
+        if (&row.message == &search && said.starts_with(unmet)) said = search + said.substr(said.rfind('|'));
+        const bool locus_measure =
+            &row.message != &search && std::string(row.program).find("locus") != std::string::npos;
+        if (&row.message == &memory || locus_measure) {
+            EXPECT_EQ(said, row.message + "|" + row.timeout) << fields[1];
+        } else if (said != clock) {
+            EXPECT_EQ(said, row.message + "|" + row.timeout) << fields[1];
         }
         // A measure that its bound ended reads "error", as one its share left no time does.
         if (&row.message != &search) {
