@@ -169,7 +169,8 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
     }
     if (IsCurveKind(tS)) {
         checkNotSegmentName(image, tS);
-        AddConstruction(new CFConstructTransformedObject(transformation, source, image));
+        AddConstruction(new CFConstructTransformedObject(transformation, source, image,
+                                                         CFConstructTransformedObject::ImageKind(tS, tT)));
         return;
     }
     AddError(new TypeError(source, tS, kTransformableKinds));
