@@ -2052,8 +2052,10 @@ class Drawing:
             return False
         t, name = self.new_name("t"), self.new_name("L")
         moving, middle = self.new_point_name(), self.new_point_name()
+        # A turn in the program's angle unit: the parameter of a point on a circle is its angle.
+        turn = "360" if self.degrees else "6.2831853"
         self.out += [f"parametric {moving} {k} {t}", f"midpoint {middle} {moving} {q}",
-                     f"locus {name} {middle} {t} 0 6.2831853"]
+                     f"locus {name} {middle} {t} 0 {turn}"]
         # The parameter stands at the middle of its range, the running point half a turn round.
         at = 6.2831853 / 2
         running = add(centre, scaled((math.cos(at), math.sin(at)), r))
