@@ -58,10 +58,11 @@ const AuditRow* AuditRowOf(AuditKind kind) {
 namespace {
 
 constexpr const char* kObjectKindNames[] = {
-    "line",     "segment", "vector",           "circle",      "ellipse", "hyperbola",
-    "parabola", "graph",   "parametric_curve", "polar_curve", "locus",   "transformed_image"};
+    "line",      "segment",           "vector",      "circle",           "ellipse",
+    "hyperbola", "parabola",          "graph",       "parametric_curve", "polar_curve",
+    "locus",     "transformed_image", "graph_image", "locus_image",      "polygon_side"};
 
-static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::transformed_image) + 1,
+static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::polygon_side) + 1,
               "every object kind has its name");
 
 } // namespace
@@ -83,19 +84,27 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
         // A point on any of them.
         {AuditKind::incident,
          {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
-          transformed_image}},
+          transformed_image, graph_image, locus_image, polygon_side}},
         // Where a line meets any of them, and its other meeting with a curve.
         {AuditKind::intersection,
          {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
-          transformed_image}},
+          transformed_image, graph_image, locus_image, polygon_side}},
         {AuditKind::other_intersection,
-         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image}},
+         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image,
+          graph_image, locus_image}},
         // A line touching a circle or a conic.
-        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola}},
-        // A point's distance from a line or a circle, and an angle between two lines, each from
-        // its run. The engine holds neither on a vector: such a line is said against.
-        {AuditKind::distance, {line, segment, circle}},
-        {AuditKind::angle_of_lines, {line, segment}},
+        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola, transformed_image}},
+        // A line touching a curve at a named point of it (on a circle the line is a tangent and the
+        // point on both, the rows above).
+        {AuditKind::curve_tangent,
+         {ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, transformed_image, graph_image}},
+        // A point's distance from a line or a circle, an angle between two lines, and two lines
+        // parallel or perpendicular, each from its run. The engine holds none of them on a vector:
+        // such a line is said against.
+        {AuditKind::distance, {line, segment, circle, polygon_side}},
+        {AuditKind::angle_of_lines, {line, segment, polygon_side}},
+        {AuditKind::parallel, {line, segment, polygon_side}},
+        {AuditKind::perpendicular, {line, segment, polygon_side}},
     };
     return table;
 }

@@ -145,7 +145,12 @@ enum class ObjectKind : std::int32_t {
     parametric_curve,
     polar_curve,
     locus,
+    // The image of a conic, of a graph and of a locus under a transformation.
     transformed_image,
+    graph_image,
+    locus_image,
+    // A side of a polygon, named by its two corners.
+    polygon_side,
 };
 const char* ObjectKindName(ObjectKind kind);
 // Every object kind, in order.

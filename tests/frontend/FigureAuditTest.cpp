@@ -371,6 +371,14 @@ ObjectFixture FixtureOf(ObjectKind kind) {
                     "coordinates Q 0 1\nellipse e F1 F2 Q\ncoordinates Z 0 0\nrotationtransform R Z 0.3\n"
                     "transformimage o R e\n",
                 "o"};
+    case ObjectKind::graph_image:
+        return {"function f x^2-1 -3 3\ncoordinates Z 0 0\nrotationtransform R Z 0.3\ntransformimage o R f\n", "o"};
+    case ObjectKind::locus_image:
+        return {
+            "coordinates C0 0 0\ncircle k C0\nradius k 1\nparametric Pk k t\nlocus L Pk t 0 6.2831853\n"
+            "coordinates Z 0.2 0\nrotationtransform R Z 0.3\ntransformimage o R L\n",
+            "o"};
+    case ObjectKind::polygon_side: return {ends + "coordinates C 2 -3\npolygon A B C\n", "AB"};
     }
     return {};
 }
@@ -394,6 +402,14 @@ KindCase RowOn(AuditKind row, const ObjectFixture& object) {
     case AuditKind::angle_of_lines:
         return {row,
                 object.program + "coordinates Z 0 3\nline m\nincident Z m\nangle " + o + " m 1 quadrant=0\n",
+                {{"m", 0, 0.1}}};
+    case AuditKind::curve_tangent:
+        return {row, object.program + "line m\ncurvetangent " + o + " m T\n", {{"m", 0, 0.1}}};
+    case AuditKind::parallel:
+    case AuditKind::perpendicular:
+        return {row,
+                object.program + "coordinates Z 0 3\nline m\nincident Z m\n" +
+                    (row == AuditKind::parallel ? "parallel " : "perpendicular ") + o + " m\n",
                 {{"m", 0, 0.1}}};
     default: return {AuditKind::unlisted, "", {}};
     }
