@@ -102,6 +102,8 @@ public:
 
     CEString m_transformation, m_source, m_image;
     geometry_type m_kind;
+    // The transformation's centre, mirror or vector, by which the audit judges the image.
+    CEString m_defining;
 };
 
 // Ties an image (the element's name) to its source through a transformation.

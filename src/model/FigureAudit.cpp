@@ -825,6 +825,66 @@ AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure c
     return Unmeasured(figure, source, image);
 }
 
+// The map a transformation's defining object gives now: its centre with its angle or factor, its
+// mirror or its vector. False where that object has no usable numbers.
+bool DefinedMap(Figure const& figure, gtransform* made, CEString const& defining, transform& out) {
+    Vec centre;
+    Line mirror;
+    switch (made->type()) {
+    case kTypeRotation:
+    case kTypeDilatation: {
+        auto* central = dynamic_cast<gcentral_transform*>(made);
+        if (!central || !figure.Point(defining, centre)) return false;
+        out = made->type() == kTypeRotation ? rotate(central->scalar(), Back(centre))
+                                            : dilate(central->scalar(), Back(centre));
+        return true;
+    }
+    case kTypeReflection:
+        if (!figure.Line(defining, mirror)) return false;
+        out = reflect(s_line(SCReal(mirror.n.x), SCReal(mirror.n.y), SCReal(mirror.c)));
+        return true;
+    case kTypeTranslation: {
+        gobject* vector = figure.Find(defining);
+        if (!vector) return false;
+        out = translate(vector->as_vector());
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The image of a traced curve: the source's points over its range (the range a graph's points are
+// held to, else its parameter's, else the drawing's -10 to 10), mapped, lie on the image, at the
+// same parameter where the image keeps it, else at the foot of the point on it.
+AuditVerdict TransformedCurveRelation(CFConstructTransformedObject& element, Figure const& figure) {
+    auto* made = dynamic_cast<gtransform*>(figure.Find(element.m_transformation));
+    auto* source = dynamic_cast<gcurve*>(figure.Find(element.m_source));
+    gobject* image = figure.Find(element.NameField());
+    auto* traced = dynamic_cast<gcurve*>(image);
+    transform wanted;
+    if (!made || !source || !traced || !DefinedMap(figure, made, element.m_defining, wanted))
+        return AuditVerdict::missed;
+    SCReal from, to;
+    double low = -10.0, high = 10.0;
+    if (source->held_range(from, to) || (source->parameter_range(from, to) && from.AsDouble() < to.AsDouble())) {
+        low = from.AsDouble();
+        high = to.AsDouble();
+    }
+    if (!std::isfinite(low) || !std::isfinite(high)) return AuditVerdict::unmeasured;
+    constexpr int kSamples = 16;
+    int judged = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = low + (high - low) * (i + 0.5) / kSamples;
+        const Vec p = Of(source->evaluate(SCReal(t)));
+        if (!Finite(p)) continue;
+        const Vec q = Of(wanted * Back(p)), at = Of(traced->evaluate(SCReal(t)));
+        if (!(Finite(at) && figure.Small(Norm(at - q))) && !figure.Small(figure.Gap(q, image)))
+            return AuditVerdict::missed;
+        ++judged;
+    }
+    return judged > 0 ? AuditVerdict::met : AuditVerdict::unmeasured;
+}
+
 // ---- traced curves ----
 
 // The curve and its parameter's present value.
@@ -1357,7 +1417,8 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::rotation_transform:
     case AuditKind::dilation_transform: return TransformRelation(*subject, figure);
     case AuditKind::transform_image: return TransformImageRelation(*As<CFConstrainTransformImage>(subject), figure);
-    case AuditKind::transformed_curve: return AuditVerdict::unmeasured;
+    case AuditKind::transformed_curve:
+        return TransformedCurveRelation(*As<CFConstructTransformedObject>(subject), figure);
     case AuditKind::locus: return LocusRelation(*As<CFConstructLocus>(subject), figure);
     case AuditKind::envelope:
     case AuditKind::circle_envelope: return AuditVerdict::unmeasured;

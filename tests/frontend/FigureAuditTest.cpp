@@ -140,9 +140,14 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::transform_image,
          "coordinates O 0 0\nrotationtransform R O 1\ncoordinates A 1 0\ntransformimage P R A\n",
          {{"P", 0.1, 0}}},
+        // The centre moved after the solve: the image is no longer the rotation's about it.
         {AuditKind::transformed_curve,
          "function f x^2\ncoordinates O 0 0\nrotationtransform R O 1\ntransformcurve g R f\n",
-         {}},
+         {{"O", 0.1, 0}}},
+        {AuditKind::transformed_curve,
+         "coordinates C0 0 0\ncircle k C0\nradius k 1\nparametric Pk k t\nlocus L Pk t 0 6.2831853\n"
+         "line m\ncoefficients m 1 -1 1\nreflectiontransform F m\ntransformcurve g F L\n",
+         {{"m", 0.1, 0}}},
         {AuditKind::locus, moving + "locus L P t 0 6.2831853\n", {{"P", 0.1, 0}}},
         {AuditKind::family, moving + "segment OP\nfamily F OP t 0 6.2831853 count=6\n", {}},
         {AuditKind::envelope, moving + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\n", {}},
