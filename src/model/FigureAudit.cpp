@@ -338,9 +338,41 @@ public:
             Vec foot = Of(object->project_point_on_curve(Back(p), t, found));
             // A graph's range holds its points: a foot beyond it gives way to the nearer end.
             if (Finite(foot) && curve->clamp_to_held_range(t)) foot = Of(curve->evaluate(t));
-            return Finite(foot) ? Norm(p - foot) : kNaN;
+            const double gap = Finite(foot) ? Norm(p - foot) : kNaN;
+            if (Small(gap)) return gap;
+            // The projection's search may stop at the foot on another bend of the curve.
+            const double sampled = SampledGap(curve, p);
+            return std::isfinite(sampled) && !(sampled >= gap) ? sampled : gap;
         }
         return kNaN;
+    }
+
+    // How far p lies from a traced curve over its range (the range a graph's points are held to,
+    // else its parameter's): the nearest of its samples, refined by thirds about it. NaN for a
+    // curve without a finite range.
+    static double SampledGap(gcurve* curve, Vec p) {
+        SCReal from, to;
+        if (!(curve->held_range(from, to) || curve->parameter_range(from, to))) return kNaN;
+        const double low = std::min(from.AsDouble(), to.AsDouble()), high = std::max(from.AsDouble(), to.AsDouble());
+        if (!std::isfinite(low) || !std::isfinite(high) || !(low < high)) return kNaN;
+        const auto apart = [&](double t) {
+            const double d = Norm(Of(curve->evaluate(SCReal(t))) - p);
+            return std::isfinite(d) ? d : std::numeric_limits<double>::infinity();
+        };
+        constexpr int kSamples = 512, kThirds = 80;
+        double best = std::numeric_limits<double>::infinity(), at = low;
+        for (int i = 0; i <= kSamples; ++i) {
+            const double t = low + (high - low) * i / kSamples, d = apart(t);
+            if (d < best) best = d, at = t;
+        }
+        if (!std::isfinite(best)) return kNaN;
+        double a = std::max(low, at - (high - low) / kSamples), b = std::min(high, at + (high - low) / kSamples);
+        for (int k = 0; k < kThirds; ++k) {
+            const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+            if (apart(m1) < apart(m2)) b = m2;
+            else a = m1;
+        }
+        return std::min(best, apart(0.5 * (a + b)));
     }
 
     // Whether every point of the figure that lies on both objects lies at their contact. Objects

@@ -534,7 +534,9 @@ bool ImageCurveRange(GeometryEngineNameBasedInterface& nbi, const CEString& imag
     }
     t0 = t1 = 0;
     SCReal from, to;
-    if (auto* curve = dynamic_cast<gcurve*>(object.get()); curve && curve->parameter_range(from, to)) {
+    // A graph's image over a range is traced over the image of that range.
+    auto* curve = dynamic_cast<gcurve*>(object.get());
+    if (curve && (curve->held_range(from, to) || curve->parameter_range(from, to))) {
         t0 = from.AsDouble();
         t1 = to.AsDouble();
     }

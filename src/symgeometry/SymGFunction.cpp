@@ -187,9 +187,13 @@ gobject* SymGFunction::add_transformed_object(constraint_engine* engine, gtransf
         image = SCGObject(new SymGFunction(m_constructor, y, x_variable, domain.first, domain.second));
     } else {
         SymParametricCurve mapped = AsCurveInT().ApplyTransform(s->m_transform);
-        bool restricted = (domain_end - domain_start) > SCReal(0);
-        SCReal from = restricted ? domain_start : SCReal(-10);
-        SCReal to = restricted ? domain_end : SCReal(10);
+        // Traced over the range this graph's points are held to, else over its own domain.
+        SCReal from, to;
+        if (!held_range(from, to)) {
+            bool restricted = (domain_end - domain_start) > SCReal(0);
+            from = restricted ? domain_start : SCReal(-10);
+            to = restricted ? domain_end : SCReal(10);
+        }
         image = SCGObject(new SymGDraggableParametricCurve(m_constructor, mapped.x_expression, mapped.y_expression,
                                                            mapped.parameter, from, to));
     }
@@ -234,6 +238,7 @@ void SymGFunction::UpdateTransformedObject(SymGParametricCurve* image, SymTransf
     SymTransform map = s;
     if (inverse) map.invert();
     image->SetValue(AsCurveInT().ApplyTransform(map));
-    if (domain_start.AsDouble() != domain_end.AsDouble()) image->SetDomain(domain_start, domain_end);
+    if (SCReal from, to; held_range(from, to)) image->SetDomain(from, to);
+    else if (domain_start.AsDouble() != domain_end.AsDouble()) image->SetDomain(domain_start, domain_end);
     HoldImageRange(image, transform());
 }

@@ -93,6 +93,17 @@ const std::vector<Row>& Rows() {
          {"P"},
          {{-std::sqrt(0.75), 2.5}, {std::sqrt(0.75), 2.5}},
          std::sqrt(7.0)},
+        // A graph with bends, reflected far from the origin: the point the figure puts on the image
+        // lies on it, though the nearest point a search of the image's parameter finds first may
+        // lie on another bend.
+        {"a point of a reflected graph with bends, far from the origin",
+         "point U\ncoordinates U 500*sqrt(7) 750*sqrt(5)\ncoordinates Q8 -1500.546750653732 1317.887214384607\n"
+         "point U8\nangle U8 Q8 U pi/9\nangle Q8 U U8 1.222876985479857\nline l1\nincident Q8 l1\nparallel UU8 l1\n"
+         "line l2\nincident l2 U8\nperpendicular l1 l2\nfunction f3 1/2*cos(1*(x/1000))*1000+1/4*1000 -713 2669\n"
+         "reflectiontransform r5 l1\ntransformcurve g6 r5 f3\npoint K\nincident K g6\ndistance Q8 K 9000/7\n",
+         "",
+         {},
+         {}},
     };
     return rows;
 }
