@@ -33,8 +33,22 @@ CFConstructDilationTransform::CFConstructDilationTransform(const CEString& name,
 std::vector<CEString> CFConstructDilationTransform::ReferencedObjects() { return {m_centre}; }
 
 CFConstructTransformedObject::CFConstructTransformedObject(const CEString& transformation, const CEString& source,
-                                                           const CEString& image)
-    : CFConstruction(image), m_transformation(transformation), m_source(source), m_image(image) {}
+                                                           const CEString& image, geometry_type kind)
+    : CFConstruction(image), m_transformation(transformation), m_source(source), m_image(image), m_kind(kind) {}
+
+geometry_type CFConstructTransformedObject::ImageKind(geometry_type source, geometry_type transformation) {
+    const bool keeps_graph =
+        transformation == kTranslationTransformGeometryType || transformation == kDilationTransformGeometryType;
+    switch (source) {
+    case kFunctionGeometryType: return keeps_graph ? kFunctionGeometryType : kParametricCurveGeometryType;
+    case kPolarFunctionGeometryType: return kParametricCurveGeometryType;
+    default: return source;
+    }
+}
+
+geometry_type CFConstructTransformedObject::GeneratesType(const CEString& name) {
+    return name == NameField() ? m_kind : 0;
+}
 
 std::vector<CEString> CFConstructTransformedObject::ReferencedObjects() { return {m_transformation, m_source}; }
 

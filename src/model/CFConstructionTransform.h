@@ -84,16 +84,26 @@ public:
 class CFConstructTransformedObject : public CFConstruction {
 public:
     AuditKind FigureRelation() const override { return AuditKind::transformed_curve; }
-    CFConstructTransformedObject(const CEString& transformation, const CEString& source, const CEString& image);
+    CFConstructTransformedObject(const CEString& transformation, const CEString& source, const CEString& image,
+                                 geometry_type kind);
+    // The image is a curve later lines name: of its source's kind, but a graph turned or
+    // reflected is no graph y = f(x) and a polar curve moved is no longer centred on the origin,
+    // so both are parametric curves.
+    static geometry_type ImageKind(geometry_type source, geometry_type transformation);
+    geometry_type GeneratesType(const CEString& name) override;
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformApplicationXML(const CEString& name, bool source) override;
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
+    CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     bool haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
                          double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_transformation, m_source, m_image;
+    geometry_type m_kind;
+    // The transformation's centre, mirror or vector, by which the audit judges the image.
+    CEString m_defining;
 };
 
 // Ties an image (the element's name) to its source through a transformation.

@@ -812,6 +812,9 @@ bool DistanceBounds(GeometryEngineNameBasedInterface& nbi, const CEString& first
 // the crossing of two existing lines (for parallels, the origin projected on the first);
 bool LinesCrossingBounds(GeometryEngineNameBasedInterface& nbi, const CEString& line1, const CEString& line2,
                          double& minX, double& minY, double& maxX, double& maxY);
+// Whether the image is an existing curve the drawings trace (a graph, parametric or polar curve,
+// a locus or an envelope), and the parameter range it is traced over: its own, else -10 to 10.
+bool ImageCurveRange(GeometryEngineNameBasedInterface& nbi, const CEString& image, double& t0, double& t1);
 // an existing image curve of a transformation, sampled over its parameter range
 // (the extent so far given as x min, x max, y min, y max);
 bool TransformedCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& image, double minX, double maxX,

@@ -169,7 +169,18 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
     }
     if (IsCurveKind(tS)) {
         checkNotSegmentName(image, tS);
-        AddConstruction(new CFConstructTransformedObject(transformation, source, image));
+        auto* element = new CFConstructTransformedObject(transformation, source, image,
+                                                         CFConstructTransformedObject::ImageKind(tS, tT));
+        CFConstruction* map = ConstructionFor(transformation);
+        if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(map))
+            element->m_defining = reflection->m_mirror;
+        else if (auto* translation = dynamic_cast<CFConstructTranslationTransform*>(map))
+            element->m_defining = translation->m_vector;
+        else if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(map))
+            element->m_defining = rotation->m_centre;
+        else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(map))
+            element->m_defining = dilation->m_centre;
+        AddConstruction(element);
         return;
     }
     AddError(new TypeError(source, tS, kTransformableKinds));

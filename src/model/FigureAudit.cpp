@@ -58,10 +58,11 @@ const AuditRow* AuditRowOf(AuditKind kind) {
 namespace {
 
 constexpr const char* kObjectKindNames[] = {
-    "line",     "segment", "vector",           "circle",      "ellipse", "hyperbola",
-    "parabola", "graph",   "parametric_curve", "polar_curve", "locus",   "transformed_image"};
+    "line",      "segment",           "vector",      "circle",           "ellipse",
+    "hyperbola", "parabola",          "graph",       "parametric_curve", "polar_curve",
+    "locus",     "transformed_image", "graph_image", "locus_image",      "polygon_side"};
 
-static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::transformed_image) + 1,
+static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::polygon_side) + 1,
               "every object kind has its name");
 
 } // namespace
@@ -83,19 +84,27 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
         // A point on any of them.
         {AuditKind::incident,
          {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
-          transformed_image}},
+          transformed_image, graph_image, locus_image, polygon_side}},
         // Where a line meets any of them, and its other meeting with a curve.
         {AuditKind::intersection,
          {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
-          transformed_image}},
+          transformed_image, graph_image, locus_image, polygon_side}},
         {AuditKind::other_intersection,
-         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image}},
+         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image,
+          graph_image, locus_image}},
         // A line touching a circle or a conic.
-        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola}},
-        // A point's distance from a line or a circle, and an angle between two lines, each from
-        // its run. The engine holds neither on a vector: such a line is said against.
-        {AuditKind::distance, {line, segment, circle}},
-        {AuditKind::angle_of_lines, {line, segment}},
+        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola, transformed_image}},
+        // A line touching a curve at a named point of it (on a circle the line is a tangent and the
+        // point on both, the rows above).
+        {AuditKind::curve_tangent,
+         {ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, transformed_image, graph_image}},
+        // A point's distance from a line or a circle, an angle between two lines, and two lines
+        // parallel or perpendicular, each from its run. The engine holds none of them on a vector:
+        // such a line is said against.
+        {AuditKind::distance, {line, segment, circle, polygon_side}},
+        {AuditKind::angle_of_lines, {line, segment, polygon_side}},
+        {AuditKind::parallel, {line, segment, polygon_side}},
+        {AuditKind::perpendicular, {line, segment, polygon_side}},
     };
     return table;
 }
@@ -329,9 +338,41 @@ public:
             Vec foot = Of(object->project_point_on_curve(Back(p), t, found));
             // A graph's range holds its points: a foot beyond it gives way to the nearer end.
             if (Finite(foot) && curve->clamp_to_held_range(t)) foot = Of(curve->evaluate(t));
-            return Finite(foot) ? Norm(p - foot) : kNaN;
+            const double gap = Finite(foot) ? Norm(p - foot) : kNaN;
+            if (Small(gap)) return gap;
+            // The projection's search may stop at the foot on another bend of the curve.
+            const double sampled = SampledGap(curve, p);
+            return std::isfinite(sampled) && !(sampled >= gap) ? sampled : gap;
         }
         return kNaN;
+    }
+
+    // How far p lies from a traced curve over its range (the range a graph's points are held to,
+    // else its parameter's): the nearest of its samples, refined by thirds about it. NaN for a
+    // curve without a finite range.
+    static double SampledGap(gcurve* curve, Vec p) {
+        SCReal from, to;
+        if (!(curve->held_range(from, to) || curve->parameter_range(from, to))) return kNaN;
+        const double low = std::min(from.AsDouble(), to.AsDouble()), high = std::max(from.AsDouble(), to.AsDouble());
+        if (!std::isfinite(low) || !std::isfinite(high) || !(low < high)) return kNaN;
+        const auto apart = [&](double t) {
+            const double d = Norm(Of(curve->evaluate(SCReal(t))) - p);
+            return std::isfinite(d) ? d : std::numeric_limits<double>::infinity();
+        };
+        constexpr int kSamples = 512, kThirds = 80;
+        double best = std::numeric_limits<double>::infinity(), at = low;
+        for (int i = 0; i <= kSamples; ++i) {
+            const double t = low + (high - low) * i / kSamples, d = apart(t);
+            if (d < best) best = d, at = t;
+        }
+        if (!std::isfinite(best)) return kNaN;
+        double a = std::max(low, at - (high - low) / kSamples), b = std::min(high, at + (high - low) / kSamples);
+        for (int k = 0; k < kThirds; ++k) {
+            const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+            if (apart(m1) < apart(m2)) b = m2;
+            else a = m1;
+        }
+        return std::min(best, apart(0.5 * (a + b)));
     }
 
     // Whether every point of the figure that lies on both objects lies at their contact. Objects
@@ -814,6 +855,66 @@ AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure c
         return Verdict(figure.Small(Norm(Of(mapped.centre) - d.o)) && figure.Small(mapped.radius.AsDouble() - d.r));
     }
     return Unmeasured(figure, source, image);
+}
+
+// The map a transformation's defining object gives now: its centre with its angle or factor, its
+// mirror or its vector. False where that object has no usable numbers.
+bool DefinedMap(Figure const& figure, gtransform* made, CEString const& defining, transform& out) {
+    Vec centre;
+    Line mirror;
+    switch (made->type()) {
+    case kTypeRotation:
+    case kTypeDilatation: {
+        auto* central = dynamic_cast<gcentral_transform*>(made);
+        if (!central || !figure.Point(defining, centre)) return false;
+        out = made->type() == kTypeRotation ? rotate(central->scalar(), Back(centre))
+                                            : dilate(central->scalar(), Back(centre));
+        return true;
+    }
+    case kTypeReflection:
+        if (!figure.Line(defining, mirror)) return false;
+        out = reflect(s_line(SCReal(mirror.n.x), SCReal(mirror.n.y), SCReal(mirror.c)));
+        return true;
+    case kTypeTranslation: {
+        gobject* vector = figure.Find(defining);
+        if (!vector) return false;
+        out = translate(vector->as_vector());
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The image of a traced curve: the source's points over its range (the range a graph's points are
+// held to, else its parameter's, else the drawing's -10 to 10), mapped, lie on the image, at the
+// same parameter where the image keeps it, else at the foot of the point on it.
+AuditVerdict TransformedCurveRelation(CFConstructTransformedObject& element, Figure const& figure) {
+    auto* made = dynamic_cast<gtransform*>(figure.Find(element.m_transformation));
+    auto* source = dynamic_cast<gcurve*>(figure.Find(element.m_source));
+    gobject* image = figure.Find(element.NameField());
+    auto* traced = dynamic_cast<gcurve*>(image);
+    transform wanted;
+    if (!made || !source || !traced || !DefinedMap(figure, made, element.m_defining, wanted))
+        return AuditVerdict::missed;
+    SCReal from, to;
+    double low = -10.0, high = 10.0;
+    if (source->held_range(from, to) || (source->parameter_range(from, to) && from.AsDouble() < to.AsDouble())) {
+        low = from.AsDouble();
+        high = to.AsDouble();
+    }
+    if (!std::isfinite(low) || !std::isfinite(high)) return AuditVerdict::unmeasured;
+    constexpr int kSamples = 16;
+    int judged = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = low + (high - low) * (i + 0.5) / kSamples;
+        const Vec p = Of(source->evaluate(SCReal(t)));
+        if (!Finite(p)) continue;
+        const Vec q = Of(wanted * Back(p)), at = Of(traced->evaluate(SCReal(t)));
+        if (!(Finite(at) && figure.Small(Norm(at - q))) && !figure.Small(figure.Gap(q, image)))
+            return AuditVerdict::missed;
+        ++judged;
+    }
+    return judged > 0 ? AuditVerdict::met : AuditVerdict::unmeasured;
 }
 
 // ---- traced curves ----
@@ -1348,7 +1449,8 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::rotation_transform:
     case AuditKind::dilation_transform: return TransformRelation(*subject, figure);
     case AuditKind::transform_image: return TransformImageRelation(*As<CFConstrainTransformImage>(subject), figure);
-    case AuditKind::transformed_curve: return AuditVerdict::unmeasured;
+    case AuditKind::transformed_curve:
+        return TransformedCurveRelation(*As<CFConstructTransformedObject>(subject), figure);
     case AuditKind::locus: return LocusRelation(*As<CFConstructLocus>(subject), figure);
     case AuditKind::envelope:
     case AuditKind::circle_envelope: return AuditVerdict::unmeasured;

@@ -65,8 +65,9 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
     X(dilation_transform, measured, "dilationtransform reflection", "the dilation is about its centre by its factor")  \
     X(transform_image, measured, "transformimage transformcurve reflection",                                           \
       "the image is the transformation's image of the source")                                                         \
-    X(transformed_curve, unmeasured, "transformimage transformcurve",                                                  \
-      "the image of a traced curve: the curves are sampled for drawing, no point of them is held to be measured")      \
+    X(transformed_curve, measured, "transformimage transformcurve",                                                    \
+      "the image of a traced curve runs through the images of the source's points under the map its transformation's " \
+      "centre, mirror or vector gives")                                                                                \
     X(locus, measured, "locus", "the locus passes through its point at the parameter's present value")                 \
     X(family, asks_nothing, "family", "copies of a curve drawn over a parameter: it asks nothing of other objects")    \
     X(envelope, unmeasured, "envelope",                                                                                \
@@ -145,7 +146,12 @@ enum class ObjectKind : std::int32_t {
     parametric_curve,
     polar_curve,
     locus,
+    // The image of a conic, of a graph and of a locus under a transformation.
     transformed_image,
+    graph_image,
+    locus_image,
+    // A side of a polygon, named by its two corners.
+    polygon_side,
 };
 const char* ObjectKindName(ObjectKind kind);
 // Every object kind, in order.

@@ -8,6 +8,7 @@
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstructionTransform.h"
+#include "model/CFModel.h"
 #include "output/ConstructionSVG.h"
 #include "output/EngineDXFGenerator.h"
 #include "output/EngineSVGGenerator.h"
@@ -17,11 +18,6 @@ namespace {
 SCGObject Lookup(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     return engine ? engine->LookupObject(name) : SCGObject();
-}
-
-bool IsCurveType(int type) {
-    return type == kTypeFunction || type == kTypePolarFunction || type == kTypeParametricCurve ||
-           type == kTypeDraggableParametricCurve;
 }
 
 // The member's engine type as recorded at insertion, else as the engine has it now.
@@ -42,21 +38,15 @@ SvgFragment TracedCurveSVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGener
 
 SvgFragment CFConstructTransformedObject::SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator,
                                               CFModel&) {
-    if (!Style().visible) return SvgFragment();
-    const CEString image = Name();
-    const SCGObject object = Lookup(nbi, image);
-    if (!object.get() || !object->exists() || !IsCurveType(object->type())) return SvgFragment();
     double t0 = 0, t1 = 0;
-    SCReal from, to;
-    if (auto* curve = dynamic_cast<gcurve*>(object.get()); curve && curve->parameter_range(from, to)) {
-        t0 = from.AsDouble();
-        t1 = to.AsDouble();
-    }
-    if (!(std::fabs(t1 - t0) >= 1e-8)) {
-        t0 = -10;
-        t1 = 10;
-    }
-    return TracedCurveSVG(nbi, generator, image, t0, t1, Style());
+    if (!Style().visible || !ImageCurveRange(nbi, Name(), t0, t1)) return SvgFragment();
+    return TracedCurveSVG(nbi, generator, Name(), t0, t1, Style());
+}
+
+CEString CFConstructTransformedObject::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {
+    double t0 = 0, t1 = 0;
+    if (!Style().visible || !ImageCurveRange(nbi, Name(), t0, t1)) return CEString();
+    return generator.Curve(nbi, Name(), t0, t1, Style(), false);
 }
 
 // ---- traced curves over their parameter range ----

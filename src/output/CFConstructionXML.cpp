@@ -45,7 +45,7 @@ CEString TransformedCurveXML(GeometryEngine* engine, EngineXMLGenerator& generat
     SCReal from, to;
     auto* curve = dynamic_cast<gcurve*>(object.get());
     double start = 0, end = 0;
-    if (curve && curve->parameter_range(from, to)) {
+    if (curve && (curve->held_range(from, to) || curve->parameter_range(from, to))) {
         start = from.AsDouble();
         end = to.AsDouble();
     }

@@ -518,22 +518,41 @@ bool LinesCrossingBounds(GeometryEngineNameBasedInterface& nbi, const CEString& 
     return true;
 }
 
+bool ImageCurveRange(GeometryEngineNameBasedInterface& nbi, const CEString& image, double& t0, double& t1) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const SCGObject object = engine ? engine->LookupObject(image) : SCGObject();
+    if (!object || !object->exists()) return false;
+    switch (object->type()) {
+    case kTypeFunction:
+    case kTypePolarFunction:
+    case kTypeParametricCurve:
+    case kTypeDraggableParametricCurve:
+    case kTypeLocus:
+    case kTypeEnvelope:
+    case kTypeCircleEnvelope: break;
+    default: return false;
+    }
+    t0 = t1 = 0;
+    SCReal from, to;
+    // A graph's image over a range is traced over the image of that range.
+    auto* curve = dynamic_cast<gcurve*>(object.get());
+    if (curve && (curve->held_range(from, to) || curve->parameter_range(from, to))) {
+        t0 = from.AsDouble();
+        t1 = to.AsDouble();
+    }
+    if (!(std::fabs(t1 - t0) >= 1e-8)) {
+        t0 = -10;
+        t1 = 10;
+    }
+    return true;
+}
+
 bool TransformedCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& image, double minX, double maxX,
                             double minY, double maxY, double& outMinX, double& outMinY, double& outMaxX,
                             double& outMaxY) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine) return false;
-    const SCGObject object = engine->LookupObject(image);
-    if (!object || !object->exists()) return false;
-    const int type = object->type();
-    if (type != kTypeFunction && type != kTypePolarFunction && type != kTypeParametricCurve &&
-        type != kTypeDraggableParametricCurve)
-        return false;
-    SCReal from, to;
-    auto* curve = dynamic_cast<gcurve*>(object.get());
-    if (!curve || !curve->parameter_range(from, to)) return false;
-    return CFModel::curveBounds(nbi, image, minX, maxX, minY, maxY, from.AsDouble(), to.AsDouble(), outMinX, outMinY,
-                                outMaxX, outMaxY);
+    double t0 = 0, t1 = 0;
+    if (!ImageCurveRange(nbi, image, t0, t1)) return false;
+    return CFModel::curveBounds(nbi, image, minX, maxX, minY, maxY, t0, t1, outMinX, outMinY, outMaxX, outMaxY);
 }
 
 bool FunctionCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& name, const CEString& kind,

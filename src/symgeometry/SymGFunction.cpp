@@ -3,6 +3,9 @@
 
 #include "symgeometry/SymGFunction.h"
 
+#include <cmath>
+#include <utility>
+
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "base/CEString.h"
@@ -141,6 +144,15 @@ SymScalar SymGFunction::DilateY(SymVector const& c, SymScalar const& k) {
     return (k * Substitute(y, x_variable, s) + one_minus_k * c.y())->Evaluate();
 }
 
+void SymGFunction::HoldImageRange(gcurve* image, transform const& m) const {
+    SCReal from, to;
+    if (!image || !held_range(from, to)) return;
+    SCReal a = (m * s_point(from, SCReal(0))).x, b = (m * s_point(to, SCReal(0))).x;
+    if (b < a) std::swap(a, b);
+    if (std::isfinite(a.AsDouble()) && std::isfinite(b.AsDouble()) && a.AsDouble() < b.AsDouble())
+        image->set_held_range(a, b);
+}
+
 std::pair<SCReal, SCReal> SymGFunction::TransformDomain(transform const& m) const {
     SCReal a = (m * s_point(domain_start, SCReal(0))).x;
     SCReal b = (m * s_point(domain_end, SCReal(0))).x;
@@ -175,12 +187,19 @@ gobject* SymGFunction::add_transformed_object(constraint_engine* engine, gtransf
         image = SCGObject(new SymGFunction(m_constructor, y, x_variable, domain.first, domain.second));
     } else {
         SymParametricCurve mapped = AsCurveInT().ApplyTransform(s->m_transform);
-        bool restricted = (domain_end - domain_start) > SCReal(0);
-        SCReal from = restricted ? domain_start : SCReal(-10);
-        SCReal to = restricted ? domain_end : SCReal(10);
+        // Traced over the range this graph's points are held to, else over its own domain.
+        SCReal from, to;
+        if (!held_range(from, to)) {
+            bool restricted = (domain_end - domain_start) > SCReal(0);
+            from = restricted ? domain_start : SCReal(-10);
+            to = restricted ? domain_end : SCReal(10);
+        }
         image = SCGObject(new SymGDraggableParametricCurve(m_constructor, mapped.x_expression, mapped.y_expression,
                                                            mapped.parameter, from, to));
     }
+    // A graph moved or stretched keeps x as its parameter, over the mapped ends; one turned or
+    // reflected is traced by the source's x, over the same ends.
+    HoldImageRange(dynamic_cast<gcurve*>(image.get()), s->IsTranslation() || s->IsDilatation() ? m : transform());
     image->copy_properties(this);
     engine->add(image.get(), true);
     engine->add_transformation_image(g, this, image.get(), 2);
@@ -195,8 +214,10 @@ void SymGFunction::UpdateTranslatedObject(SymGFunction* image, SymVector const& 
     image->ResetComponentValues();
     image->SetX(x_variable);
     image->ResetComponentValues();
-    std::pair<SCReal, SCReal> domain = TransformDomain(translate(s_vector(w.x().RealValue(), w.y().RealValue())));
+    const transform m = translate(s_vector(w.x().RealValue(), w.y().RealValue()));
+    std::pair<SCReal, SCReal> domain = TransformDomain(m);
     image->SetDomain(domain.first, domain.second);
+    HoldImageRange(image, m);
 }
 
 void SymGFunction::UpdateDilatedObject(SymGFunction* image, SymVector const& c, SymScalar const& k, int inverse) {
@@ -206,9 +227,10 @@ void SymGFunction::UpdateDilatedObject(SymGFunction* image, SymVector const& c, 
     image->ResetComponentValues();
     image->SetX(x_variable);
     image->ResetComponentValues();
-    std::pair<SCReal, SCReal> domain =
-        TransformDomain(dilate(q.RealValue(), s_point(c.x().RealValue(), c.y().RealValue())));
+    const transform m = dilate(q.RealValue(), s_point(c.x().RealValue(), c.y().RealValue()));
+    std::pair<SCReal, SCReal> domain = TransformDomain(m);
     image->SetDomain(domain.first, domain.second);
+    HoldImageRange(image, m);
 }
 
 void SymGFunction::UpdateTransformedObject(SymGParametricCurve* image, SymTransform const& s, int inverse) {
@@ -216,5 +238,7 @@ void SymGFunction::UpdateTransformedObject(SymGParametricCurve* image, SymTransf
     SymTransform map = s;
     if (inverse) map.invert();
     image->SetValue(AsCurveInT().ApplyTransform(map));
-    if (domain_start.AsDouble() != domain_end.AsDouble()) image->SetDomain(domain_start, domain_end);
+    if (SCReal from, to; held_range(from, to)) image->SetDomain(from, to);
+    else if (domain_start.AsDouble() != domain_end.AsDouble()) image->SetDomain(domain_start, domain_end);
+    HoldImageRange(image, transform());
 }

@@ -63,6 +63,8 @@ public:
     SymScalar DilateY(SymVector const& c, SymScalar const& k);
     // The x range of the domain's ends mapped through m, smaller first.
     std::pair<SCReal, SCReal> TransformDomain(transform const& m) const;
+    // Holds the image's points to the image under m of the range this graph's points are held to.
+    void HoldImageRange(gcurve* image, transform const& m) const;
     void UpdateTranslatedObject(SymGFunction* image, SymVector const& v, int inverse);
     void UpdateDilatedObject(SymGFunction* image, SymVector const& c, SymScalar const& k, int inverse);
     void UpdateTransformedObject(SymGParametricCurve* image, SymTransform const& s, int inverse);

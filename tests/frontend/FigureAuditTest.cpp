@@ -140,9 +140,14 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::transform_image,
          "coordinates O 0 0\nrotationtransform R O 1\ncoordinates A 1 0\ntransformimage P R A\n",
          {{"P", 0.1, 0}}},
+        // The centre moved after the solve: the image is no longer the rotation's about it.
         {AuditKind::transformed_curve,
          "function f x^2\ncoordinates O 0 0\nrotationtransform R O 1\ntransformcurve g R f\n",
-         {}},
+         {{"O", 0.1, 0}}},
+        {AuditKind::transformed_curve,
+         "coordinates C0 0 0\ncircle k C0\nradius k 1\nparametric Pk k t\nlocus L Pk t 0 6.2831853\n"
+         "line m\ncoefficients m 1 -1 1\nreflectiontransform F m\ntransformcurve g F L\n",
+         {{"m", 0.1, 0}}},
         {AuditKind::locus, moving + "locus L P t 0 6.2831853\n", {{"P", 0.1, 0}}},
         {AuditKind::family, moving + "segment OP\nfamily F OP t 0 6.2831853 count=6\n", {}},
         {AuditKind::envelope, moving + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\n", {}},
@@ -371,6 +376,14 @@ ObjectFixture FixtureOf(ObjectKind kind) {
                     "coordinates Q 0 1\nellipse e F1 F2 Q\ncoordinates Z 0 0\nrotationtransform R Z 0.3\n"
                     "transformimage o R e\n",
                 "o"};
+    case ObjectKind::graph_image:
+        return {"function f x^2-1 -3 3\ncoordinates Z 0 0\nrotationtransform R Z 0.3\ntransformimage o R f\n", "o"};
+    case ObjectKind::locus_image:
+        return {
+            "coordinates C0 0 0\ncircle k C0\nradius k 1\nparametric Pk k t\nlocus L Pk t 0 6.2831853\n"
+            "coordinates Z 0.2 0\nrotationtransform R Z 0.3\ntransformimage o R L\n",
+            "o"};
+    case ObjectKind::polygon_side: return {ends + "coordinates C 2 -3\npolygon A B C\n", "AB"};
     }
     return {};
 }
@@ -394,6 +407,14 @@ KindCase RowOn(AuditKind row, const ObjectFixture& object) {
     case AuditKind::angle_of_lines:
         return {row,
                 object.program + "coordinates Z 0 3\nline m\nincident Z m\nangle " + o + " m 1 quadrant=0\n",
+                {{"m", 0, 0.1}}};
+    case AuditKind::curve_tangent:
+        return {row, object.program + "line m\ncurvetangent " + o + " m T\n", {{"m", 0, 0.1}}};
+    case AuditKind::parallel:
+    case AuditKind::perpendicular:
+        return {row,
+                object.program + "coordinates Z 0 3\nline m\nincident Z m\n" +
+                    (row == AuditKind::parallel ? "parallel " : "perpendicular ") + o + " m\n",
                 {{"m", 0, 0.1}}};
     default: return {AuditKind::unlisted, "", {}};
     }

@@ -247,7 +247,7 @@ TEST(DerivedOutputs, TransformationElementsAndTheirImages) {
     EXPECT_EQ(image.TransformApplicationXML(CEString(L"r2"), true), CEString());
     EXPECT_EQ(toUTF8(image.TransformApplicationXML(CEString(L"r"), true)),
               "<transformed_child id = 'A&apos;&lt;&amp;' type = 'source' explicit_transform = '1' />\n");
-    CFConstructTransformedObject curve(CEString(L"r"), CEString(L"f"), CEString(L"g"));
+    CFConstructTransformedObject curve(CEString(L"r"), CEString(L"f"), CEString(L"g"), kParametricCurveGeometryType);
     EXPECT_EQ(toUTF8(curve.TransformApplicationXML(CEString(L"r"), false)),
               "<transformed_child id = 'g' type = 'transformed' explicit_transform = '1' />\n");
 }
