@@ -6,6 +6,7 @@ Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N
        sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more]
        sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
        sweep_figures.py [LUMBRA] --closed-forms [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
+                        [--more] [--degrees] [--scale S]
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
@@ -51,6 +52,7 @@ def main():
     parser.add_argument("--more", action="store_true", help="draw the further words too")
     parser.add_argument("--closed-forms", action="store_true",
                         help="judge the closed forms of measures appended to each program")
+    parser.add_argument("--degrees", action="store_true", help="with --closed-forms: write each program in degrees")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
@@ -70,16 +72,23 @@ def main():
     start = time.time()
     if args.closed_forms:
         runs = [(options, seed) for options, seeds in modes for seed in seeds]
-        measured, found = random_figures.sweep_closed_forms(args.lumbra, range(args.first, args.first + args.programs),
-                                                            runs, args.jobs, args.scale, args.more)
-        free = [f for f in found if f[4].startswith("free")]
-        wrong = [f for f in found if not f[4].startswith("free")]
-        print(f"closed forms: {measured} measured in {args.programs * len(runs)} runs, {len(wrong)} off the figure's "
-              f"value with nothing said, {len(free)} in free placement variables (not judged)")
-        for g, options, seed, expression, why in wrong:
-            print(f"  figure{g} seed {seed} {random_figures.mode_name(options)}: {expression} {why}")
+        found = random_figures.sweep_closed_forms(args.lumbra, range(args.first, args.first + args.programs), runs,
+                                                  args.jobs, args.scale, args.more, args.degrees)
+        columns = ("right", "said", "fixed", "silent", "free", "unjudged")
+        table = {}
+        for f in found:
+            table.setdefault(f[3], dict.fromkeys(columns, 0))[f[4]] += 1
+        judged = sum(v for row in table.values() for k, v in row.items() if k != "unjudged")
+        print(f"closed forms: {len(found)} measures in {args.programs * len(runs)} runs, {judged} judged")
+        print(f"  {'kind':12}" + "".join(f"{c:>9}" for c in columns))
+        for kind in sorted(table):
+            print(f"  {kind:12}" + "".join(f"{table[kind][c]:>9}" for c in columns))
+        print(f"  {'all':12}" + "".join(f"{sum(row[c] for row in table.values()):>9}" for c in columns))
+        wrong = [f for f in found if f[4] in ("silent", "said")]
+        for g, options, seed, kind, verdict, expression, why in wrong:
+            print(f"  {verdict}: figure{g} seed {seed} {random_figures.mode_name(options)}: {expression} {why}")
         print(f"time: {time.time() - start:.0f} s wall")
-        return 1 if wrong else 0
+        return 1 if any(f[4] == "silent" for f in found) else 0
     sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
                                  args.scale, args.more)
     sweep.run()

@@ -2303,12 +2303,19 @@ def generate_in_degrees(seed, steps=None, scale=None, more=False):
 
 # ---- closed forms ----
 
+# The kinds of measure a closed-form program names, each by the function it calls.
+CLOSED_FORM_KINDS = ("distance", "angle", "area", "perimeter", "direction", "ratio", "coordinates", "radius",
+                     "slope", "equation")
 
-def closed_form_program(seed, scale=None, more=False):
-    """The program of a generator seed with measures of its drawn points appended (distances, and
-    angles at three points, in the program's own angle unit), whether they read in degrees, and
-    the program's values, which a closed form may name."""
-    text, truth = generate(seed, scale=scale, more=more)
+
+def closed_form_program(seed, scale=None, more=False, degrees=False):
+    """The program of a generator seed (in degrees, where asked, as generate_in_degrees writes
+    it) with measures of its drawn objects appended: distances, angles at three points, areas and
+    perimeters of triangles, directions, ratios of distances, coordinates of points, distances of
+    points from lines, the radii, areas, perimeters and equations of circles, the slopes and
+    equations of lines and the equations of conics, the angles in the program's own unit; whether
+    they read in degrees, and the program's values, which a closed form may name."""
+    text, truth = (generate_in_degrees if degrees else generate)(seed, scale=scale, more=more)
     rng = random.Random(f"closed forms {seed}")
     names = sorted(truth.points)
     lines = []
@@ -2318,75 +2325,226 @@ def closed_form_program(seed, scale=None, more=False):
     for _ in range(min(4, len(names) // 3 * 2)):
         a, b, c = rng.sample(names, 3)
         lines.append(f"measure angle({a},{b},{c})")
+    # The further kinds draw from a stream of their own, so that the measures above stay those
+    # of earlier sweeps.
+    more_rng = random.Random(f"more closed forms {seed}")
+    if len(names) >= 3:
+        for word in ("area", "perimeter"):
+            lines.append(f"measure {word}({','.join(more_rng.sample(names, 3))})")
+    if len(names) >= 2:
+        lines.append("measure direction({},{})".format(*more_rng.sample(names, 2)))
+        lines.append("measure coordinates({})".format(more_rng.choice(names)))
+    if len(names) >= 4:
+        lines.append("measure distance({},{})/distance({},{})".format(*more_rng.sample(names, 4)))
+    for name in sorted(truth.circles)[:2]:
+        for word in ("radius", "area", "perimeter", "equation"):
+            lines.append(f"measure {word}({name})")
+    for name in sorted(truth.lines)[:2]:
+        lines.append(f"measure slope({name})")
+        lines.append(f"measure equation({name})")
+        if names:
+            lines.append(f"measure distance({more_rng.choice(names)},{name})")
+    for name in sorted(truth.conics)[:2]:
+        lines.append(f"measure equation({name})")
     text += "".join(line + "\n" for line in lines)
     return text, Program(text).degrees, Program(text).values
 
 
+def _conic_point(document, points, name):
+    """A point the conic of the "xml" passes through: the point it was drawn through, or its
+    vertex."""
+    for e in document.iter("conic"):
+        if e.get("id") == name:
+            for key in ("perimeter0", "vertex"):
+                if e.get(key) in points:
+                    return points[e.get(key)]
+    return None
+
+
+def _closed_form_truth(expression, document, points, circles, lines, degrees):
+    """The figure's value of a measure of closed_form_program, from the solved "xml": a number, a
+    pair, ("zero", points, scale) for an equation (its left side vanishes at the points and is
+    that large a figure's size away), ("size", v) where only the size is the figure's (an area,
+    whose closed form is the signed sum for free points), or None where the measure is none the
+    sweep judges."""
+    call = re.fullmatch(r"(\w+)\(([\w,]+)\)", expression)
+    ratio = re.fullmatch(r"distance\((\w+),(\w+)\)/distance\((\w+),(\w+)\)", expression)
+    if ratio:
+        a, b, c, d = ratio.groups()
+        if not all(n in points for n in (a, b, c, d)):
+            return None
+        below = math.dist(points[c], points[d])
+        return math.dist(points[a], points[b]) / below if below > 0 else None
+    if not call:
+        return None
+    word, args = call.group(1), call.group(2).split(",")
+    unit = (lambda v: math.degrees(v)) if degrees else (lambda v: v)
+    if all(n in points for n in args):
+        ps = [points[n] for n in args]
+        if word == "distance" and len(ps) == 2:
+            return math.dist(*ps)
+        if word == "angle" and len(ps) == 3:
+            a, b, c = ps
+            u, w = sub(a, b), sub(c, b)
+            if math.hypot(*u) == 0 or math.hypot(*w) == 0:
+                return None
+            return unit(abs(math.atan2(cross(u, w), dot(u, w))))
+        if word == "area" and len(ps) >= 3:
+            return ("size", abs(sum(cross(ps[i], ps[(i + 1) % len(ps)]) for i in range(len(ps)))) / 2)
+        if word == "perimeter" and len(ps) >= 3:
+            return sum(math.dist(ps[i], ps[(i + 1) % len(ps)]) for i in range(len(ps)))
+        if word == "direction" and len(ps) == 2:
+            d = sub(ps[1], ps[0])
+            if math.hypot(*d) == 0:
+                return None
+            return unit(math.atan2(d[1], d[0]) % (2 * math.pi))
+        if word == "coordinates" and len(ps) == 1:
+            return ps[0]
+        return None
+    if len(args) == 2 and args[0] in points and args[1] in lines:
+        a, b, c = lines[args[1]]
+        p = points[args[0]]
+        return abs(a * p[0] + b * p[1] + c) if word == "distance" else None
+    if len(args) != 1:
+        return None
+    name = args[0]
+    if name in circles:
+        centre, r = circles[name]
+        if word == "radius":
+            return r
+        if word == "area":
+            return math.pi * r * r
+        if word == "perimeter":
+            return 2 * math.pi * r
+        if word == "equation" and r > 0:
+            on = [(centre[0] + r * math.cos(k), centre[1] + r * math.sin(k)) for k in (0.3, 1.9, 4.1)]
+            return ("zero", on, [centre])
+        return None
+    if name in lines:
+        a, b, c = lines[name]
+        if word == "slope":
+            return -a / b if abs(b) > 1e-12 else None
+        if word == "equation":
+            foot = (-a * c, -b * c)
+            on = [add(foot, scaled((-b, a), k)) for k in (-1.0, 2.0)]
+            return ("zero", on, [add(foot, (a, b)), add(foot, (-a, -b))])
+        return None
+    if word == "equation":
+        p = _conic_point(document, points, name)
+        return ("zero", [p], None) if p else None
+    return None
+
+
+def _equation_side(form):
+    """The python form of an equation as the difference of its two sides."""
+    if "==" not in form:
+        return None
+    left, right = form.split("==", 1)
+    return f"({left})-({right})"
+
+
 def judge_closed_forms(output, degrees, values):
-    """The measures of a run whose closed form is written, with nothing said on its line, and is
-    not the solved figure's value to a billionth of its size: (expression, what is wrong). The
-    value is computed from the points of the "xml". A form in the figure's free placement
-    variables, whose values the output does not give, is listed as "free", not judged."""
+    """The measures of a run, each (kind, verdict, expression, what is wrong): the verdict
+    "right", "said" (the run says on its line that the form is not its number, or that it names
+    a variable the figure fixes), "silent" (a closed form written, nothing said on its line, and
+    not the solved figure's value to a billionth of its size), "free" (a form in the figure's
+    free placement variables, which the output gives no values for: the run judges those itself)
+    or "unjudged". The value is computed from the objects of the "xml". A run without a result
+    is one ("run", "silent", ...)."""
     if "failed" in output or "xml" not in output:
-        return [("run", output.get("failed", "no xml"))]
+        return [("run", "silent", "run", output.get("failed", "no xml"))]
     document = ET.fromstring(output["xml"].encode("utf-8"))
-    points = {p.get("id"): (float(p.get("x")), float(p.get("y"))) for p in document.iter("point")}
+    figure = Figure.from_xml(output["xml"])
+    points = figure.points
+    circles = {n: (points[c], r) for n, (c, r) in figure.circles.items()}
     errors = output.get("errors", [])
-    said = {e.get("received") for e in errors if e.get("type") == "unevaluated_function_error"}
+    said = {e.get("received"): e.get("message", "") for e in errors if e.get("type") == "unevaluated_function_error"}
     # A budget that ran out cuts the closed forms where they stood, and says so.
     cut = any(e.get("type") == "budget_error" for e in errors)
-    wrong = []
+    verdicts = []
     for q in output.get("equations", []):
         expression, form = q["expression"], q.get("python", "error")
-        if form == "error" or expression in said or (cut and not form):
+        kind = "ratio" if "/" in expression else expression.split("(")[0]
+        if expression in said:
+            # "said" where the run found its form off its number; "fixed" where the form names a
+            # variable the figure fixes, or another cause.
+            off = "its closed form gives" in said[expression]
+            verdicts.append((kind, "said" if off else "fixed", expression, said[expression]))
             continue
-        m = re.fullmatch(r"(distance|angle)\((\w+),(\w+)(?:,(\w+))?\)", expression)
-        if not m or any(n not in points for n in m.groups()[1:] if n):
+        if form == "error" or (cut and not form):
+            verdicts.append((kind, "unjudged", expression, "error"))
             continue
-        if m.group(1) == "distance":
-            truth = math.dist(points[m.group(2)], points[m.group(3)])
-        else:
-            a, b, c = (points[n] for n in m.groups()[1:])
-            u, w = (a[0] - b[0], a[1] - b[1]), (c[0] - b[0], c[1] - b[1])
-            if math.hypot(*u) == 0 or math.hypot(*w) == 0:
-                continue
-            truth = abs(math.atan2(u[0] * w[1] - u[1] * w[0], u[0] * w[0] + u[1] * w[1]))
-            truth = math.degrees(truth) if degrees else truth
+        truth = _closed_form_truth(expression, document, points, circles, figure.lines, degrees)
+        if truth is None:
+            verdicts.append((kind, "unjudged", expression, ""))
+            continue
+        scope = dict(vars(math), math=math, **values)
         try:
-            value = float(eval(form, dict(vars(math), math=math, **values)))
+            if isinstance(truth, tuple) and truth[0] == "zero":
+                side = _equation_side(form)
+                if side is None:
+                    verdicts.append((kind, "silent", expression, f"no equation: {form}"))
+                    continue
+                at = lambda p: float(eval(side, dict(scope, X=p[0], Y=p[1])))
+                on = [abs(at(p)) for p in truth[1]]
+                # The left side's size: its value a figure's size off the curve, or its gradient's
+                # where the sweep knows no point off it.
+                off = [abs(at(p)) for p in truth[2]] if truth[2] else []
+                if not off:
+                    h = 1e-4 * max(figure.size(), 1e-300)
+                    p = truth[1][0]
+                    off = [abs(at((p[0] + h, p[1])) - at((p[0] - h, p[1]))) / 2e-4,
+                           abs(at((p[0], p[1] + h)) - at((p[0], p[1] - h))) / 2e-4]
+                scale = max(off + [1e-300])
+                if all(v <= 1e-8 * scale for v in on):
+                    verdicts.append((kind, "right", expression, ""))
+                else:
+                    verdicts.append((kind, "silent", expression, f"equation {max(on) / scale:.3g} of its size off"))
+                continue
+            if isinstance(truth, tuple) and len(truth) == 2 and not isinstance(truth[0], str):
+                local = dict(scope)
+                exec(form, local)
+                value, wanted = (float(local["_x"]), float(local["_y"])), truth
+            else:
+                value = float(eval(form, scope))
+                wanted = truth
+                if isinstance(truth, tuple):
+                    value, wanted = abs(value), truth[1]
+                value, wanted = (value, ), (wanted, )
         except NameError as e:
-            wrong.append((expression, f"free: names a variable ({e})"))
+            verdicts.append((kind, "free", expression, f"names a variable ({e})"))
             continue
-        except (ArithmeticError, ValueError, TypeError, SyntaxError) as e:
-            wrong.append((expression, f"does not evaluate ({e})"))
+        except (ArithmeticError, ValueError, TypeError, SyntaxError, KeyError) as e:
+            verdicts.append((kind, "silent", expression, f"does not evaluate ({e})"))
             continue
-        if not abs(value - truth) <= 1e-9 * max(abs(value), abs(truth), 1.0):
-            wrong.append((expression, f"closed form {value!r}, figure {truth!r}"))
-    return wrong
+        if all(abs(v - t) <= 1e-9 * max(abs(v), abs(t), 1.0) for v, t in zip(value, wanted)):
+            verdicts.append((kind, "right", expression, ""))
+        else:
+            shown = value[0] if len(value) == 1 else value
+            verdicts.append((kind, "silent", expression, f"closed form {shown!r}, figure {truth!r}"))
+    return verdicts
 
 
-def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False):
+def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False, degrees=False):
     """Runs the closed-form programs of the generator seeds at the seeds (plain and nooptimize
-    pairs (options, seed)); returns the count of measures judged and the faults, each
-    (generator seed, options, seed, expression, what is wrong)."""
-    programs = {g: closed_form_program(g, scale=scale, more=more) for g in generator_seeds}
+    pairs (options, seed)); returns the verdicts, each (generator seed, options, seed, kind,
+    verdict, expression, what is wrong)."""
+    programs = {g: closed_form_program(g, scale=scale, more=more, degrees=degrees) for g in generator_seeds}
     tasks = [(g, options, seed) for g in programs for options, seed in seeds]
 
     def judge(task):
         g, options, seed = task
-        text, degrees, values = programs[g]
+        text, in_degrees, values = programs[g]
         try:
             done = subprocess.run([lumbra, f"seed={seed}", "xml", "equationformats=python", *options], input=text,
                                   capture_output=True, text=True, timeout=900)
             output = json.loads(done.stdout) if done.returncode == 0 else {"failed": f"exit {done.returncode}"}
         except (subprocess.TimeoutExpired, json.JSONDecodeError) as e:
             output = {"failed": str(e)}
-        count = len(output.get("equations", []))
-        return count, [(g, options, seed, *fault) for fault in judge_closed_forms(output, degrees, values)]
+        return [(g, options, seed, *v) for v in judge_closed_forms(output, in_degrees, values)]
 
-    measured, faults = 0, []
+    found = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for count, found in pool.map(judge, tasks):
-            measured += count
-            faults += found
-    return measured, faults
+        for verdicts in pool.map(judge, tasks):
+            found += verdicts
+    return found

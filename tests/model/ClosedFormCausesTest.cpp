@@ -92,6 +92,12 @@ std::vector<Job> RunAtSeeds(const std::vector<std::string>& programs, int plainS
     return jobs;
 }
 
+// Points the figure keeps on one line: P the image of U in a dilation about T by a negative factor,
+// R and I on the segments UT and PT, W the image of P in the perpendicular bisector of IR.
+const char* const kOneLine =
+    "point U\npoint T\ndilationtransform d T -1.1\ntransformimage P d U\npointonsegment R UT\n"
+    "pointonsegment I PT\nperpendicularbisector m I R\nreflectiontransform r m\ntransformimage W r P";
+
 TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     const std::vector<Row> rows = {
         {"an obtuse angle in degrees",
@@ -104,6 +110,19 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
          "angle('A', 'B', 'C')", ""},
         {"the angle at an end of a segment to its midpoint",
          Lines({"congruent TU1 R9T", "midpoint R7 T U1", "measure angle(U1,T,R7)"}), "angle('U1', 'T', 'R7')", ""},
+        // A dilation by a negative factor and a reflection in a perpendicular bisector keep every
+        // point on one line, in free placement variables: the closed forms once took the other
+        // branch of their arctangents and gave a half turn or a full one where the rays run
+        // together.
+        {"three points on one line, the rays together", Lines({kOneLine, "measure angle(W,T,U)"}),
+         "angle('W', 'T', 'U')", ""},
+        {"three points on one line, at the image of a point, in degrees",
+         Lines({"anglemode degrees", kOneLine, "measure angle(T,U,P)"}), "math.degrees(angle('T', 'U', 'P'))", ""},
+        {"three points on one line, together or apart as the placement puts W",
+         Lines({kOneLine, "measure angle(P,W,I)"}), "angle('P', 'W', 'I')", ""},
+        // Segments on that line run the same way: the angle where they meet is a half turn.
+        {"two segments on one line", Lines({kOneLine, "segment PU", "segment RI", "measure angle(PU,RI)"}), "math.pi",
+         ""},
         {"a distance the figure does not meet",
          Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
                 "measure distance(A,C)"}),
