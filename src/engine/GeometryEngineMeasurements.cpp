@@ -147,6 +147,9 @@ SymScalar GeometryEngine::MeasureDirection(SCGObject const& object, bool degrees
         direction = angle(LineDirection(value->AsLine()));
     }
     direction = AlongSegment(object.get(), direction);
+    // A direction the figure keeps along an axis is its half turns, in [0, 2pi): a form at the cut
+    // of its arctangent would take either branch.
+    direction = AtWholeHalfTurns(direction, std::nan(""), 1, 2);
     if (degrees) direction = RadiansToDegrees(direction);
     return FinishMeasurement(direction, false, false);
 }
@@ -161,7 +164,7 @@ SymScalar GeometryEngine::MeasureSlope(SCGObject const& p, SCGObject const& q) {
 }
 
 SymScalar GeometryEngine::MeasureDirection(SCGObject const& p, SCGObject const& q) {
-    return AlongRun(MeasureDirection(LineThrough(p, q), false), p.get(), q.get());
+    return AtWholeHalfTurns(AlongRun(MeasureDirection(LineThrough(p, q), false), p.get(), q.get()), std::nan(""), 1, 2);
 }
 
 SymScalar GeometryEngine::MeasureRadius(SCGObject const& object) {

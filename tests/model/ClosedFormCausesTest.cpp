@@ -32,6 +32,10 @@ d = json.load(sys.stdin)
 P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in ET.fromstring(d['xml']).iter('point')}
 def dist(p, q):
     return math.hypot(P[p][0] - P[q][0], P[p][1] - P[q][1])
+def direction(p, q):
+    # In [0, 2pi): a direction a hair below the axis is the axis.
+    a = math.atan2(P[q][1] - P[p][1], P[q][0] - P[p][0]) % (2 * math.pi)
+    return 0.0 if a > 2 * math.pi - 1e-12 else a
 def angle(a, b, c):
     u = (P[a][0] - P[b][0], P[a][1] - P[b][1])
     w = (P[c][0] - P[b][0], P[c][1] - P[b][1])
@@ -98,6 +102,12 @@ const char* const kOneLine =
     "point U\npoint T\ndilationtransform d T -1.1\ntransformimage P d U\npointonsegment R UT\n"
     "pointonsegment I PT\nperpendicularbisector m I R\nreflectiontransform r m\ntransformimage W r P";
 
+// Points on a level line: A and C on it, D the image of C in a dilation about A by a negative
+// factor, F on the segment AD.
+const char* const kLevelLine =
+    "point A\npoint C\nline l\nincident A l\nincident C l\nslope l 0\n"
+    "dilationtransform d A -1.3\ntransformimage D d C\npointonsegment F AD";
+
 TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     const std::vector<Row> rows = {
         {"an obtuse angle in degrees",
@@ -123,6 +133,12 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
         // Segments on that line run the same way: the angle where they meet is a half turn.
         {"two segments on one line", Lines({kOneLine, "segment PU", "segment RI", "measure angle(PU,RI)"}), "math.pi",
          ""},
+        // The direction of a run along a line the figure keeps level: a full turn beside the
+        // figure's 0, or 0 beside its full turn, once; the number is in [0, 2pi) too.
+        {"a direction along a level line, from the image of a point", Lines({kLevelLine, "measure direction(D,C)"}),
+         "direction('D', 'C')", ""},
+        {"a direction along a level line, from a point on a segment", Lines({kLevelLine, "measure direction(F,C)"}),
+         "direction('F', 'C')", ""},
         {"a distance the figure does not meet",
          Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
                 "measure distance(A,C)"}),
