@@ -53,6 +53,8 @@ def main():
     parser.add_argument("--closed-forms", action="store_true",
                         help="judge the closed forms of measures appended to each program")
     parser.add_argument("--degrees", action="store_true", help="with --closed-forms: write each program in degrees")
+    parser.add_argument("--notations", action="store_true",
+                        help="with --closed-forms: read every notation of the forms judged right back with its reader")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
@@ -72,8 +74,9 @@ def main():
     start = time.time()
     if args.closed_forms:
         runs = [(options, seed) for options, seeds in modes for seed in seeds]
+        outputs = {} if args.notations else None
         found = random_figures.sweep_closed_forms(args.lumbra, range(args.first, args.first + args.programs), runs,
-                                                  args.jobs, args.scale, args.more, args.degrees)
+                                                  args.jobs, args.scale, args.more, args.degrees, outputs)
         columns = ("right", "said", "fixed", "silent", "free", "unjudged")
         table = {}
         for f in found:
@@ -87,8 +90,20 @@ def main():
         wrong = [f for f in found if f[4] in ("silent", "said")]
         for g, options, seed, kind, verdict, expression, why in wrong:
             print(f"  {verdict}: figure{g} seed {seed} {random_figures.mode_name(options)}: {expression} {why}")
+        misread = 0
+        if outputs is not None:
+            os.makedirs(args.out, exist_ok=True)
+            table = random_figures.judge_notations(found, outputs, args.out)
+            print(f"  {'notation':14}{'read':>7}{'agree':>7}")
+            for notation in sorted(table):
+                read, agree, faults = table[notation]
+                misread += read - agree
+                print(f"  {notation:14}{read:>7}{agree:>7}")
+                for fault in faults[:5]:
+                    print(f"    figure{fault[0]} seed {fault[2]} {random_figures.mode_name(fault[1])}: "
+                          f"{fault[3]} {fault[4]}")
         print(f"time: {time.time() - start:.0f} s wall")
-        return 1 if any(f[4] == "silent" for f in found) else 0
+        return 1 if misread or any(f[4] == "silent" for f in found) else 0
     sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
                                  args.scale, args.more)
     sweep.run()

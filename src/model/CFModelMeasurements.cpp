@@ -26,6 +26,9 @@
 
 namespace {
 
+// The significant digits of the numbers the code generators write.
+constexpr int kCodeNumberFormat = 15;
+
 // Full simplification that resolves signs and branches by the current values; no Taylor series.
 constexpr MathSimplifyProfile kMeasureProfile{1000, 10000, true, true, false, 1};
 
@@ -444,9 +447,13 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
             continue;
         }
         const SymExpression copy = ShowsTheAngleMode(name) ? m_simplified : in_radians;
+        // Content MathML is an algebra system's input, as the code is: its numbers keep every
+        // digit the code's do, where the formulas a reader looks at keep seven.
+        MathDisplayStyle style = OutputStyle();
+        if (name == CEString(L"contentmathml")) style.format = kCodeNumberFormat;
         CEString value;
         bool too_long = false;
-        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle(), limit, &too_long);
+        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, style, limit, &too_long);
         if (too_long) cut += (cut.empty() ? CEString() : CEString(L", ")) + name;
         members.push_back(quoteField(name, value));
     }

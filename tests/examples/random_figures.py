@@ -30,6 +30,7 @@ import os
 import random
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -2525,10 +2526,11 @@ def judge_closed_forms(output, degrees, values):
     return verdicts
 
 
-def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False, degrees=False):
+def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False, degrees=False, outputs=None):
     """Runs the closed-form programs of the generator seeds at the seeds (plain and nooptimize
     pairs (options, seed)); returns the verdicts, each (generator seed, options, seed, kind,
-    verdict, expression, what is wrong)."""
+    verdict, expression, what is wrong). Given a dict as outputs, the runs write every notation
+    and their outputs are kept there by (generator seed, options, seed), with the program."""
     programs = {g: closed_form_program(g, scale=scale, more=more, degrees=degrees) for g in generator_seeds}
     tasks = [(g, options, seed) for g in programs for options, seed in seeds]
 
@@ -2536,11 +2538,15 @@ def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=
         g, options, seed = task
         text, in_degrees, values = programs[g]
         try:
-            done = subprocess.run([lumbra, f"seed={seed}", "xml", "equationformats=python", *options], input=text,
-                                  capture_output=True, text=True, timeout=900)
+            formats = "allformats" if outputs is not None else "equationformats=python"
+            done = subprocess.run([lumbra, f"seed={seed}", "xml", formats, *options], input=text, capture_output=True,
+                                  text=True, timeout=900)
             output = json.loads(done.stdout) if done.returncode == 0 else {"failed": f"exit {done.returncode}"}
         except (subprocess.TimeoutExpired, json.JSONDecodeError) as e:
             output = {"failed": str(e)}
+        if outputs is not None:
+            output.pop("xml_kept", None)
+            outputs[(g, options, seed)] = dict(equations=output.get("equations", []), _program=text)
         return [(g, options, seed, *v) for v in judge_closed_forms(output, in_degrees, values)]
 
     found = []
@@ -2548,3 +2554,219 @@ def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=
         for verdicts in pool.map(judge, tasks):
             found += verdicts
     return found
+
+
+# ---- the notations of closed forms, read back ----
+
+# The notations a reader here evaluates, each by the program that prints one value a line.
+def _c_family(header, line, footer):
+    def build(members):
+        return header + "".join(line.format(m) for m in members) + footer
+    return build
+
+
+def _java(members):
+    # A method holds at most some thousands of statements: a hundred members each.
+    methods, calls = [], []
+    for k in range(0, len(members), 100):
+        body = "".join(f"        System.out.println(Double.toString({m}));\n" for m in members[k:k + 100])
+        methods.append(f"    static void part{k}() {{\n{body}    }}\n")
+        calls.append(f"        part{k}();\n")
+    return ("public class Forms {\n" + "".join(methods) + "    public static void main(String[] args) {\n" +
+            "".join(calls) + "    }\n}\n")
+
+
+def _mathematica(members):
+    return ("from sympy.parsing.mathematica import parse_mathematica\nfrom sympy import Abs, Function\n" +
+            "".join(f"print(repr(float(parse_mathematica({m!r}).replace(Function('Abs'), Abs).evalf(30))))\n"
+                    for m in members))
+
+
+def _giac(mode):
+    def build(members):
+        return f"maple_mode({mode});\nDigits:=17;\n" + "".join(f"\"V\";\nevalf({m});\n" for m in members)
+    return build
+
+
+def _giac_values(out):
+    # Each value follows a "V" marker, past giac's timing comments.
+    lines, values = out.splitlines(), []
+    for i, line in enumerate(lines):
+        if not line.startswith('"V"'):
+            continue
+        k = i + 1
+        while k < len(lines) and lines[k].startswith("//"):
+            k += 1
+        values.append(lines[k].rstrip(", ") if k < len(lines) else "")
+    return values
+
+
+def _maxima_values(out):
+    return [line for line in out.splitlines() if line.strip() and not line.startswith("batchload")]
+
+
+NOTATION_READERS = {
+    "c": (_c_family("#include <math.h>\n#include <stdio.h>\nint main(void)\n{\n", '    printf("%.17g\\n", (double)({}));\n',
+                    "    return 0;\n}\n"), ".c", [["gcc", "-w", "-o", "{f}.exe", "{f}", "-lm"], ["{f}.exe"]], None),
+    "cpp": (_c_family("#include <cmath>\n#include <cstdio>\nusing namespace std;\nint main()\n{\n",
+                      '    printf("%.17g\\n", (double)({}));\n', "    return 0;\n}\n"), ".cpp",
+            [["g++", "-w", "-o", "{f}.exe", "{f}"], ["{f}.exe"]], None),
+    "javascript": (_c_family("", "console.log(String({}));\n", ""), ".js", [["node", "{f}"]], None),
+    "actionscript": (_c_family("", "console.log(String({}));\n", ""), ".js", [["node", "{f}"]], None),
+    "java": (_java, "/Forms.java", [["javac", "-nowarn", "{f}"], ["java", "-cp", "{d}", "Forms"]], None),
+    "csharp": (_c_family("using System;\npublic class Forms {\n    public static void Main() {\n",
+                         '        Console.WriteLine(((double)({})).ToString("R", '
+                         'System.Globalization.CultureInfo.InvariantCulture));\n', "    }\n}\n"), ".cs",
+               [["mcs", "-nowarn:162,219", "-out:{f}.exe", "{f}"], ["mono", "{f}.exe"]], None),
+    "lua": (_c_family("math.pow = math.pow or function(a, b) return a ^ b end\n",
+                      "print(string.format('%.17g', {}))\n", ""), ".lua", [["lua5.4", "{f}"]], None),
+    "matlab": (_c_family("", "printf('%.17g\\n', {});\n", ""), ".m",
+               [["octave", "--no-gui", "--quiet", "--no-init-file", "{f}"]], None),
+    "maxima": (_c_family("display2d: false$\nfpprintprec: 17$\n", "print(float({}))$\n", ""), ".mac",
+               [["maxima", "--very-quiet", "--batch-string=batchload(\"{f}\")$"]], _maxima_values),
+    "maple": (_giac(1), ".giac", [["giac", "{f}"]], _giac_values),
+    "mupad": (_giac(2), ".giac", [["giac", "{f}"]], _giac_values),
+    "mathematica": (_mathematica, ".py", [[sys.executable, "{f}"]], None),
+}
+
+
+def _read_with(notation, members, folder):
+    """The values the reader of the notation prints for the members, one a member (None where it
+    printed none), and what went wrong."""
+    build, extension, commands, values_of = NOTATION_READERS[notation]
+    os.makedirs(os.path.join(folder, notation), exist_ok=True)
+    path = os.path.join(folder, notation, "forms" + extension)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(build(members))
+    out = ""
+    for command in commands:
+        args = [a.format(f=path, d=os.path.dirname(path)) for a in command]
+        try:
+            done = subprocess.run(args, capture_output=True, text=True, timeout=900)
+        except (OSError, subprocess.TimeoutExpired) as e:
+            return [None] * len(members), str(e)
+        if done.returncode != 0:
+            return [None] * len(members), (done.stderr or done.stdout)[-400:]
+        out = done.stdout
+    texts = values_of(out) if values_of else [line for line in out.splitlines() if line.strip()]
+    values = []
+    for text in texts[:len(members)]:
+        try:
+            values.append(float(text))
+        except ValueError:
+            values.append(None)
+    return values + [None] * (len(members) - len(values)), ""
+
+
+def _content_mathml(text):
+    """The value of a content MathML document, for the elements the closed forms use."""
+    functions = {"sin": math.sin, "cos": math.cos, "tan": math.tan, "arcsin": math.asin, "arccos": math.acos,
+                 "arctan": math.atan, "ln": math.log, "exp": math.exp, "abs": abs, "sinh": math.sinh,
+                 "cosh": math.cosh, "tanh": math.tanh}
+
+    def value(e):
+        tag = e.tag
+        if tag == "math":
+            return value(e[0])
+        if tag == "cn":
+            kind = e.get("type")
+            if kind == "constant":
+                return {"\u03c0": math.pi, "&pi;": math.pi, "e": math.e}[e.text.strip()]
+            if kind == "rational":
+                return float(e.text) / float(e[0].tail)
+            return float(e.text)
+        if tag == "pi":
+            return math.pi
+        if tag != "apply":
+            raise ValueError(f"element {tag}")
+        op, args = e[0].tag, [value(a) for a in e[1:]]
+        if op == "plus":
+            return sum(args)
+        if op == "times":
+            return math.prod(args)
+        if op == "minus":
+            return -args[0] if len(args) == 1 else args[0] - args[1]
+        if op == "divide":
+            return args[0] / args[1]
+        if op == "power":
+            return args[0] ** args[1]
+        if op == "root":
+            return math.sqrt(args[0])
+        if op in functions:
+            return functions[op](args[0])
+        raise ValueError(f"operator {op}")
+
+    return value(ET.fromstring(text))
+
+
+def _translated(form, notation):
+    """The Python text of a form of a notation whose syntax is Python's but for its names."""
+    if notation == "vb":
+        form = re.sub(r"\bMath\.(\w+)", lambda m: "math." + {"atan": "atan"}.get(m.group(1).lower(),
+                                                                                    m.group(1).lower()), form)
+        return form.replace("math.pow", "math.pow")
+    names = {"PI": "math.pi", "pi": "math.pi", "\u03c0": "math.pi", "sqrt": "math.sqrt", "sin": "math.sin",
+             "cos": "math.cos", "tan": "math.tan", "arcsin": "math.asin", "arccos": "math.acos", "arctan": "math.atan",
+             "ln": "math.log", "exp": "math.exp", "abs": "abs", "SQRT": "math.sqrt", "ABS": "abs"}
+    # The plain text and Derive read log as the natural logarithm; TI-Nspire as the common one.
+    names["log"] = "math.log10" if notation == "nspire" else "math.log"
+    # TI-Nspire writes an inverse function with its marker after the name.
+    form = re.sub("(sin|cos|tan)\uf005", r"arc\1", form)
+    form = re.sub(r"[A-Za-z_\u03c0][A-Za-z_0-9]*", lambda m: names.get(m.group(0), m.group(0)), form)
+    return form.replace("^", "**")
+
+
+def judge_notations(found, outputs, folder):
+    """Reads back every notation of the closed forms the sweep judged right and that name no
+    variable: each must be the number Python gives. The formulas a reader looks at (the drawn
+    formula and presentation MathML) must be documents XML reads; TeX is typeset, not read. Returns, by notation, (read, agreeing, faults)
+    with faults (generator seed, options, seed, expression, what is wrong)."""
+    cases = []  # (label, python value, equation, whether the program reads degrees)
+    for (g, options, seed), output in outputs.items():
+        right = {f[5] for f in found if f[:3] == (g, options, seed) and f[4] == "right"}
+        for q in output.get("equations", []):
+            if q["expression"] not in right or q.get("python", "error") == "error" or "\n" in q["python"]:
+                continue
+            try:
+                v = float(eval(q["python"], dict(vars(math), math=math)))
+            except Exception:
+                continue  # a form in variables, or a point's
+            cases.append(((g, options, seed, q["expression"]), v, q, "anglemode degrees" in output.get("_program", "")))
+    table = {}
+
+    def note(notation, case, got, why=""):
+        read, agree, faults = table.setdefault(notation, [0, 0, []])
+        label, v = case[0], case[1]
+        ok = got is not None and abs(got - v) <= 1e-9 * max(abs(v), 1.0)
+        table[notation] = [read + 1, agree + ok, faults + ([(*label, f"{got!r} for {v!r} {why}".strip())]
+                                                           if not ok else [])]
+
+    for notation in sorted(NOTATION_READERS):
+        if not shutil.which(NOTATION_READERS[notation][2][0][0]):
+            continue
+        # The notations that show the angle mode read trigonometric functions in degrees.
+        chosen = [c for c in cases if notation in c[2]]
+        members = [c[2][notation] for c in chosen]
+        values, why = _read_with(notation, members, folder) if members else ([], "")
+        for c, got in zip(chosen, values):
+            note(notation, c, got, why)
+    for c in cases:
+        for notation in ("svg", "displaymathml"):
+            if notation in c[2]:
+                try:
+                    ET.fromstring(c[2][notation])
+                    note(notation, c, c[1])
+                except ET.ParseError as e:
+                    note(notation, c, None, f"(not XML: {e})")
+        for notation in ("vb", "derive", "nspire", "contentmathml"):
+            if notation not in c[2]:
+                continue
+            try:
+                got = (_content_mathml(c[2][notation]) if notation == "contentmathml" else
+                       float(eval(_translated(c[2][notation], notation), dict(math=math, abs=abs))))
+                why = ""
+            except Exception as e:
+                got, why = None, f"({type(e).__name__}: {e}) {c[2][notation][:120]}"
+            note(notation, c, got, why)
+    return table
