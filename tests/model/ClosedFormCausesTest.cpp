@@ -139,6 +139,23 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
          "direction('D', 'C')", ""},
         {"a direction along a level line, from a point on a segment", Lines({kLevelLine, "measure direction(F,C)"}),
          "direction('F', 'C')", ""},
+        // A direction the program gives below 0 is the same direction a full turn on.
+        {"a direction given below 0",
+         Lines({"coordinates S 2 1.75", "point W", "segment S W", "distance SW 2.64", "direction SW -1.8",
+                "measure direction(S,W)"}),
+         "direction('S', 'W')", ""},
+        {"a direction given below 0, in degrees",
+         Lines({"anglemode degrees", "coordinates S -1/500 0.00175", "point W", "segment S W", "distance SW 0.00264",
+                "direction SW -529/5", "measure direction(S,W)"}),
+         "math.degrees(direction('S', 'W'))", ""},
+        // Two distances from a fixed point and a turn fix the triangle: its angle, in degrees, is
+        // a decimal, which once kept the radians its arctangent reads.
+        {"an angle in degrees the figure fixes as a decimal",
+         Lines({"anglemode degrees", "coordinates A 0.00235354 1/3000*sqrt(7)", "point U", "distance A U 0.000980363",
+                "point T", "distance U T 0.00163164", "distance T A 0.002527973326420645", "pointonsegment S UT",
+                "distance U S 0.000947463", "rotationtransform r U 122.70805", "transformimage W r S",
+                "measure angle(T,W,U)"}),
+         "math.degrees(angle('T', 'W', 'U'))", ""},
         {"a distance the figure does not meet",
          Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
                 "measure distance(A,C)"}),
