@@ -26,6 +26,11 @@ public:
     static bool FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
                                 const SymExpression& form_read, CEString& form_text, CEString& number_text,
                                 bool placement_valued = false);
+    // Whether the closed form of a circle's or a line's equation (equation(k)) vanishes at points of
+    // the solved curve, to a hundred-millionth of its size off the curve; true for any other
+    // measure, or where the form cannot be evaluated there.
+    static bool EquationMeetsCurve(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
+                                   const SymExpression& form);
     // The form on nodes of its own, its placement variables given the values the symbolic model
     // holds for them at the solved figure; false where one of them has none there.
     static bool GivePlacementValues(GeometryEngineNameBasedInterface& nbi, const SymExpression& form,

@@ -19,6 +19,8 @@
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/coregeom.h"
+#include "geometry/goblist.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
@@ -309,6 +311,82 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     return false;
 }
 
+bool CFConstructMeasurement::EquationMeetsCurve(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
+                                                const SymExpression& form) {
+    std::wstring text;
+    for (wchar_t c : expression)
+        if (c != L' ' && c != L'"') text += c;
+    const std::wstring head = L"equation(";
+    if (text.size() <= head.size() + 1 || text.compare(0, head.size(), head) != 0 || text.back() != L')') return true;
+    const CEString name(text.substr(head.size(), text.size() - head.size() - 1));
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || form.IsEmpty() || form.ExpressionType() != 1) return true;
+    const SCGObject object = engine->LookupObject(name);
+    if (!object || !object->exists()) return true;
+    SymScalar equation = form.GetObject()->AsScalar();
+    if (equation.type() != rv_equal) return true;
+    SymScalar side = equation->First() - equation->Second();
+    // The curve's points, and points off it by the figure's own size: a circle's centre and the
+    // points its radius beyond the rim; a line's points a unit off it on each side.
+    std::vector<s_point> on, off;
+    const int type = object->type();
+    if (type == kTypeCircle || type == kTypeBasicCircle) {
+        const s_circle c = object->as_circle();
+        const double r = c.radius.AsDouble();
+        if (!(r > 0) || !std::isfinite(r)) return true;
+        for (double t : {0.3, 1.9, 4.1}) {
+            on.emplace_back(c.centre.x + SCReal(r * std::cos(t)), c.centre.y + SCReal(r * std::sin(t)));
+            off.emplace_back(c.centre.x + SCReal(2 * r * std::cos(t)), c.centre.y + SCReal(2 * r * std::sin(t)));
+        }
+        off.push_back(c.centre);
+    } else if (type == kTypeLine) {
+        s_line line = object->as_line();
+        line.normalise();
+        const s_vector n = line.normal;
+        const s_point foot(n.x * (-line.c), n.y * (-line.c));
+        const double size = std::max(1.0, std::fabs(line.c.AsDouble()));
+        for (double k : {-1.0, 2.0}) {
+            on.emplace_back(foot.x + SCReal(-n.y.AsDouble() * k * size), foot.y + SCReal(n.x.AsDouble() * k * size));
+            off.emplace_back(foot.x + SCReal(n.x.AsDouble() * k * size), foot.y + SCReal(n.y.AsDouble() * k * size));
+        }
+    } else return true;
+    // The form's own X and Y: every node of each, which a form read from its text holds apart.
+    SymScalarList variables;
+    side.DeepVarList(&variables, false);
+    std::vector<SymScalar> axes;
+    std::vector<int> which;
+    SymScalarListIterator it(variables);
+    for (SymScalar* v = it.Head(); v; v = it.Next()) {
+        if (!(*v)->IsVariable()) continue;
+        const CEString n = (*v)->AsString(15);
+        const int axis = n == CEString(L"X") ? 0 : n == CEString(L"Y") ? 1 : -1;
+        if (axis >= 0) {
+            axes.push_back(*v);
+            which.push_back(axis);
+            continue;
+        }
+        // A form in placement variables without their values is not judged here.
+        if (!nbi.HoldsEveryVariableOf(SymExpression(SymScalar(n, SCReal(0), false)))) return true;
+    }
+    if (std::find(which.begin(), which.end(), 0) == which.end() ||
+        std::find(which.begin(), which.end(), 1) == which.end())
+        return true;
+    auto at = [&](s_point const& p) {
+        std::vector<SCReal> values;
+        for (int axis : which) values.push_back(axis == 0 ? p.x : p.y);
+        return std::fabs(side.EvaluateAtReals(axes.data(), values.data(), static_cast<int>(axes.size())).AsDouble());
+    };
+    double scale = 0;
+    for (s_point const& p : off) scale = std::max(scale, at(p));
+    if (!(scale > 0) || !std::isfinite(scale)) return true;
+    for (s_point const& p : on) {
+        const double v = at(p);
+        if (!std::isfinite(v)) return true;
+        if (v > 1e-8 * scale) return false;
+    }
+    return true;
+}
+
 const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
     L"actionscript", L"c",          L"contentmathml", L"cpp",    L"csharp",      L"derive", L"displaymathml",
     L"java",         L"javascript", L"lua",           L"maple",  L"mathematica", L"matlab", L"maxima",
@@ -406,6 +484,14 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form gives ") + form_value +
                                                  CEString(L" where the figure measures ") + number),
+                           GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // An equation has no number: its form is judged on the curve the figure has.
+    if (left.empty() && simplified_in_time && !refused &&
+        !EquationMeetsCurve(nbi, expression, valued ? judged : m_simplified)) {
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
+                               m_expression, CEString(L"its closed form does not vanish on the figure's curve")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }

@@ -180,6 +180,57 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     }
 }
 
+// Prints, for each equation measured of the circles c and k and the line l, "said" when its closed
+// form reads "error" and its line says the form does not vanish on the figure's curve, "on" when
+// the form vanishes at points of the solved curve (from the "xml") to a hundred-millionth of its
+// size off it; else what is wrong.
+const char* const kEquationOnCurve = R"PY(
+import json, math, sys
+import xml.etree.ElementTree as ET
+d = json.load(sys.stdin)
+doc = ET.fromstring(d['xml'])
+P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in doc.iter('point')}
+C = {c.get('id'): (P[c.get('center')], math.dist(P[c.get('center')], P[c.get('radius')])) for c in doc.iter('circle')}
+said = {e['line']: e['message'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+def curve(name):
+    if name in C:
+        (x, y), r = C[name]
+        on = [(x + r * math.cos(t), y + r * math.sin(t)) for t in (0.3, 1.9, 4.1)]
+        return on, [(x, y)] + [(x + 2 * r * math.cos(t), y + 2 * r * math.sin(t)) for t in (0.3, 1.9)]
+    (ax, ay), (bx, by) = P['S'], P['T']
+    n = (ay - by, bx - ax)
+    return [P['S'], P['T']], [(ax + n[0], ay + n[1]), (ax - n[0], ay - n[1])]
+for q, line in zip(d['equations'], (11, 12, 13)):
+    if q['python'] == 'error':
+        print('said' if 'does not vanish' in said.get(line, '') else 'error: %s' % said.get(line))
+        continue
+    left, right = q['python'].split('==')
+    side = lambda p: abs(eval('(%s)-(%s)' % (left, right), dict(vars(math), math=math, s=1.0, X=p[0], Y=p[1])))
+    on, off = curve(q['expression'][9:-1])
+    scale = max(side(p) for p in off)
+    print('on' if all(side(p) <= 1e-8 * scale for p in on) else 'off: %s' % q['python'])
+)PY";
+
+// An equation has no number beside it: its closed form is judged on the solved curve. A circle at a
+// given distance from a circle through a midpoint once had, at some seeds, an equation whose X and
+// Y terms were scaled apart, written with nothing said; such a form is said on its line, and the
+// equations that vanish on their curves (the other circle's, a line's) are kept.
+TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
+    const std::string program =
+        Lines({"coordinates S 2 1", "value s 1", "coordinates Y s -2", "midpoint T Y S", "circle k Y T", "circle c S",
+               "distance c k 1.01974", "line l", "incident l S", "incident l T", "measure equation(c)",
+               "measure equation(k)", "measure equation(l)"});
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds({program}, 4, 2, {"equationformats=python", "xml"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        EXPECT_TRUE(judged.out == "said\non\non\n" || judged.out == "on\non\non\n") << judged.out;
+    }
+}
+
 // Prints, for each measure, "fixed" when its closed form reads "error" and its line says that the
 // form names a variable the figure fixes (or may fix, where the solve missed a held line), "free" when the form is
 // written in variables Python does not know (the figure's free placement variables), "number" when it evaluates; else
