@@ -93,7 +93,7 @@ def main():
         misread = 0
         if outputs is not None:
             os.makedirs(args.out, exist_ok=True)
-            table = random_figures.judge_notations(found, outputs, args.out)
+            table = random_figures.judge_notations(found, outputs, args.out, args.lumbra)
             print(f"  {'notation':14}{'read':>7}{'agree':>7}")
             for notation in sorted(table):
                 read, agree, faults = table[notation]

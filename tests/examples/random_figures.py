@@ -2717,7 +2717,26 @@ def _translated(form, notation):
     return form.replace("^", "**")
 
 
-def judge_notations(found, outputs, folder):
+def _read_plain_texts(lumbra, texts, degrees):
+    """The values the program itself gives its own plain texts, read back as measures (in degrees
+    where the program was), one a text, None where one reads as none."""
+    program = ("anglemode degrees\n" if degrees else "") + "".join(f'measure "{t}"\n' for t in texts)
+    try:
+        done = subprocess.run([lumbra, "seed=1", "equationformats=python"], input=program, capture_output=True,
+                              text=True, timeout=900)
+        equations = json.loads(done.stdout).get("equations", [])
+    except (subprocess.TimeoutExpired, json.JSONDecodeError):
+        return [None] * len(texts)
+    values = []
+    for q in equations:
+        try:
+            values.append(float(eval(q.get("python", "error"), dict(vars(math), math=math))))
+        except Exception:
+            values.append(None)
+    return values + [None] * (len(texts) - len(values))
+
+
+def judge_notations(found, outputs, folder, lumbra=None):
     """Reads back every notation of the closed forms the sweep judged right and that name no
     variable: each must be the number Python gives. The formulas a reader looks at (the drawn
     formula and presentation MathML) must be documents XML reads; TeX is typeset, not read. Returns, by notation, (read, agreeing, faults)
@@ -2751,6 +2770,14 @@ def judge_notations(found, outputs, folder):
         values, why = _read_with(notation, members, folder) if members else ([], "")
         for c, got in zip(chosen, values):
             note(notation, c, got, why)
+    # The plain text is the program's own: read back by the program, in its angle unit, it is the number.
+    if lumbra:
+        for degrees in (False, True):
+            chosen = [c for c in cases if "string" in c[2] and c[3] == degrees]
+            for k in range(0, len(chosen), 200):
+                part = chosen[k:k + 200]
+                for c, got in zip(part, _read_plain_texts(lumbra, [c[2]["string"] for c in part], degrees)):
+                    note("string", c, got)
     for c in cases:
         for notation in ("svg", "displaymathml"):
             if notation in c[2]:
