@@ -2518,7 +2518,11 @@ def judge_closed_forms(output, degrees, values):
         except (ArithmeticError, ValueError, TypeError, SyntaxError, KeyError) as e:
             verdicts.append((kind, "silent", expression, f"does not evaluate ({e})"))
             continue
-        if all(abs(v - t) <= 1e-9 * max(abs(v), abs(t), 1.0) for v, t in zip(value, wanted)):
+        # The points of the "xml" hold 15 digits of the figure's size: a length is judged to a
+        # billionth of that size, an area to a billionth of its square.
+        floor = {"area": figure.size() ** 2, "distance": figure.size(), "perimeter": figure.size(),
+                 "radius": figure.size(), "coordinates": figure.size()}.get(kind, 1.0)
+        if all(abs(v - t) <= 1e-9 * max(abs(v), abs(t), 1.0, floor) for v, t in zip(value, wanted)):
             verdicts.append((kind, "right", expression, ""))
         else:
             shown = value[0] if len(value) == 1 else value
