@@ -263,8 +263,8 @@ bool NumberIsApproximated(SymExpression const& e) {
 // Whether two numbers agree to a billionth of their size (a hundred-thousandth where the number is
 // a numeric approximation's); the size is at least 1, so that a value at zero meets the rounding of
 // its closed form.
-bool Agrees(double form, double number, bool approximated) {
-    const double size = std::max({std::fabs(form), std::fabs(number), 1.0});
+bool Agrees(double form, double number, bool approximated, double floor = 1) {
+    const double size = std::max({std::fabs(form), std::fabs(number), 1.0, floor});
     return std::fabs(form - number) <= (approximated ? 1e-5 : 1e-9) * size;
 }
 
@@ -272,7 +272,7 @@ bool Agrees(double form, double number, bool approximated) {
 
 bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
                                              const SymExpression& form_read, CEString& form_text, CEString& number_text,
-                                             bool placement_valued) {
+                                             bool placement_valued, double size) {
     SymExpression number_real;
     double number[2] = {0, 0}, form[2] = {0, 0};
     bool number_vector = false, form_vector = false;
@@ -294,9 +294,15 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     SymExpression read;
     nbi.ParseExpression(expression, read, false);
     const bool approximated = NumberIsApproximated(read);
+    // The area of three points on one line is 0 to the digits its points hold, which a billionth of
+    // the unit does not reach in a figure of some size.
+    std::wstring head;
+    for (wchar_t c : expression)
+        if (c != L' ' && c != L'"') head += c;
+    const double floor = head.rfind(L"area(", 0) == 0 && std::isfinite(size) ? std::max(1.0, size * size) : 1.0;
     const auto agrees = [&] {
-        return form_vector == number_vector && Agrees(form[0], number[0], approximated) &&
-               (!number_vector || Agrees(form[1], number[1], approximated));
+        return form_vector == number_vector && Agrees(form[0], number[0], approximated, floor) &&
+               (!number_vector || Agrees(form[1], number[1], approximated, floor));
     };
     const bool evaluated = nbi.RealNumbersOf(form_read, form[0], form[1], form_vector);
     const bool meets = evaluated && agrees();
@@ -480,7 +486,8 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     SymExpression judged = m_simplified;
     const bool valued = in_placement && !refused && GivePlacementValues(nbi, m_simplified, judged);
     if (left.empty() && simplified_in_time && !refused &&
-        !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued)) {
+        !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued,
+                         model.m_model_size)) {
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form gives ") + form_value +
                                                  CEString(L" where the figure measures ") + number),

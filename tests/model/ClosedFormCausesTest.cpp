@@ -231,6 +231,25 @@ TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
     }
 }
 
+// An excircle of a triangle a few thousand across, with points K, L and T8 on it whose area is 0
+// to the digits the points hold: its form, in free placement variables, once read a few billionths
+// beside a number of a few billionths the other way, and was said off its number. An area is judged
+// to a billionth of the square of the figure's size; the form is written.
+TEST(ClosedFormCauses, AnAreaIsJudgedToTheDigitsItsPointsHold) {
+    const std::string program = Lines({"coordinates P2 -1000/3*sqrt(7) 2875", "point T8", "distance T8 P2 2739.42",
+                                       "excircle k2 Q4 K P2 L T8", "measure area(L,T8,K)"});
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds({program}, 4, 2, {"equationformats=python"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const std::vector<std::string> fields =
+            JqFields(runs[k].out, {"[.errors[].message] | join(\" \")", ".equations[0].python == \"error\""});
+        EXPECT_EQ(fields.at(0), "");
+        EXPECT_EQ(fields.at(1), "false");
+    }
+}
+
 // Prints, for each measure, "fixed" when its closed form reads "error" and its line says that the
 // form names a variable the figure fixes (or may fix, where the solve missed a held line), "free" when the form is
 // written in variables Python does not know (the figure's free placement variables), "number" when it evaluates; else
