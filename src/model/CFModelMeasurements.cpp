@@ -329,7 +329,10 @@ bool CFConstructMeasurement::EquationMeetsCurve(GeometryEngineNameBasedInterface
     if (!engine || form.IsEmpty() || form.ExpressionType() != 1) return true;
     const SCGObject object = engine->LookupObject(name);
     if (!object || !object->exists()) return true;
-    SymScalar equation = form.GetObject()->AsScalar();
+    // In degrees the form reads its trigonometric functions in degrees; its numbers are the radians'.
+    const SymExpression read = nbi.DegreeMode() ? form.GetObject()->ConvertTrigsToRadians() : form;
+    if (read.IsEmpty() || read.ExpressionType() != 1) return true;
+    SymScalar equation = read.GetObject()->AsScalar();
     if (equation.type() != rv_equal) return true;
     SymScalar side = equation->First() - equation->Second();
     // The curve's points, and points off it by the figure's own size: a circle's centre and the

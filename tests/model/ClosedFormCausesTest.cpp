@@ -220,14 +220,22 @@ TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
         Lines({"coordinates S 2 1", "value s 1", "coordinates Y s -2", "midpoint T Y S", "circle k Y T", "circle c S",
                "distance c k 1.01974", "line l", "incident l S", "incident l T", "measure equation(c)",
                "measure equation(k)", "measure equation(l)"});
+    // In degrees a form reads its sines and cosines in degrees, and is judged so: these vanish on
+    // their curves at every seed.
+    const std::string degrees =
+        Lines({"anglemode degrees", "coordinates S 0 0", "point T", "distance S T 2.5", "direction ST 37+arccos(8/9)",
+               "circle c T", "radius c 1.25", "circle k S T", "line l", "incident l S", "measure equation(c)",
+               "measure equation(k)", "measure equation(l)", "incident l T"});
     std::vector<ProcessResult> runs;
-    const std::vector<Job> jobs = RunAtSeeds({program}, 4, 2, {"equationformats=python", "xml"}, runs);
+    const std::vector<Job> jobs = RunAtSeeds({program, degrees}, 4, 2, {"equationformats=python", "xml"}, runs);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
-        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        SCOPED_TRACE(std::string(jobs[k].row == 0 ? "radians" : "degrees") + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
         ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
         const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve}, runs[k].out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
-        EXPECT_TRUE(judged.out == "said\non\non\n" || judged.out == "on\non\non\n") << judged.out;
+        if (jobs[k].row == 0) EXPECT_TRUE(judged.out == "said\non\non\n" || judged.out == "on\non\non\n") << judged.out;
+        else EXPECT_EQ(judged.out, "on\non\non\n");
     }
 }
 
