@@ -2647,7 +2647,8 @@ def _read_with(notation, members, folder):
     for command in commands:
         args = [a.format(f=path, d=os.path.dirname(path)) for a in command]
         try:
-            done = subprocess.run(args, capture_output=True, text=True, timeout=900)
+            # In the reader's own folder: giac leaves a file of its session where it runs.
+            done = subprocess.run(args, capture_output=True, text=True, timeout=900, cwd=os.path.dirname(path))
         except (OSError, subprocess.TimeoutExpired) as e:
             return [None] * len(members), str(e)
         if done.returncode != 0:
