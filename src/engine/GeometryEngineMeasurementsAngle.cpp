@@ -39,10 +39,12 @@ SymScalar GeometryEngine::AtWholeHalfTurns(SymScalar value, double number, int m
     double turns = 0;
     if (!std::isfinite(own) || OffHalfTurns(own, turns) > 1e-11 * std::max(1.0, std::fabs(own))) return value;
     // The figure's own number says which half turn it is, where the symbolic side takes a line
-    // the other way round.
+    // the other way round; a figure whose number is at no half turn keeps the form.
     double counted = 0;
-    if (std::isfinite(number) && OffHalfTurns(number, counted) <= 1e-9 * std::max(1.0, std::fabs(number)))
+    if (std::isfinite(number)) {
+        if (OffHalfTurns(number, counted) > 1e-9 * std::max(1.0, std::fabs(number))) return value;
         turns = counted;
+    }
     // The variables the value is written in, each once, at the figure's values.
     SymScalarList list;
     value.DeepVarList(&list, false);
