@@ -6,6 +6,7 @@ Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N
        sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more]
        sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
        sweep_figures.py [LUMBRA] --closed-forms [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
+                        [--more] [--degrees] [--scale S]
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
@@ -52,6 +53,9 @@ def main():
     parser.add_argument("--more", action="store_true", help="draw the further words too")
     parser.add_argument("--closed-forms", action="store_true",
                         help="judge the closed forms of measures appended to each program")
+    parser.add_argument("--degrees", action="store_true", help="with --closed-forms: write each program in degrees")
+    parser.add_argument("--notations", action="store_true",
+                        help="with --closed-forms: read every notation of the forms judged right back with its reader")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
@@ -71,16 +75,36 @@ def main():
     start = time.time()
     if args.closed_forms:
         runs = [(options, seed) for options, seeds in modes for seed in seeds]
-        measured, found = random_figures.sweep_closed_forms(args.lumbra, range(args.first, args.first + args.programs),
-                                                            runs, args.jobs, args.scale, args.more)
-        free = [f for f in found if f[4].startswith("free")]
-        wrong = [f for f in found if not f[4].startswith("free")]
-        print(f"closed forms: {measured} measured in {args.programs * len(runs)} runs, {len(wrong)} off the figure's "
-              f"value with nothing said, {len(free)} in free placement variables (not judged)")
-        for g, options, seed, expression, why in wrong:
-            print(f"  figure{g} seed {seed} {random_figures.mode_name(options)}: {expression} {why}")
+        outputs = {} if args.notations else None
+        found = random_figures.sweep_closed_forms(args.lumbra, range(args.first, args.first + args.programs), runs,
+                                                  args.jobs, args.scale, args.more, args.degrees, outputs)
+        columns = ("right", "said", "fixed", "silent", "free", "unjudged")
+        table = {}
+        for f in found:
+            table.setdefault(f[3], dict.fromkeys(columns, 0))[f[4]] += 1
+        judged = sum(v for row in table.values() for k, v in row.items() if k != "unjudged")
+        print(f"closed forms: {len(found)} measures in {args.programs * len(runs)} runs, {judged} judged")
+        print(f"  {'kind':12}" + "".join(f"{c:>9}" for c in columns))
+        for kind in sorted(table):
+            print(f"  {kind:12}" + "".join(f"{table[kind][c]:>9}" for c in columns))
+        print(f"  {'all':12}" + "".join(f"{sum(row[c] for row in table.values()):>9}" for c in columns))
+        wrong = [f for f in found if f[4] in ("silent", "said")]
+        for g, options, seed, kind, verdict, expression, why in wrong:
+            print(f"  {verdict}: figure{g} seed {seed} {random_figures.mode_name(options)}: {expression} {why}")
+        misread = 0
+        if outputs is not None:
+            os.makedirs(args.out, exist_ok=True)
+            table = random_figures.judge_notations(found, outputs, args.out, args.lumbra)
+            print(f"  {'notation':14}{'read':>7}{'agree':>7}")
+            for notation in sorted(table):
+                read, agree, faults = table[notation]
+                misread += read - agree
+                print(f"  {notation:14}{read:>7}{agree:>7}")
+                for fault in faults[:5]:
+                    print(f"    figure{fault[0]} seed {fault[2]} {random_figures.mode_name(fault[1])}: "
+                          f"{fault[3]} {fault[4]}")
         print(f"time: {time.time() - start:.0f} s wall")
-        return 1 if wrong else 0
+        return 1 if misread or any(f[4] == "silent" for f in found) else 0
     sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
                                  args.scale, args.more)
     sweep.run()

@@ -362,7 +362,8 @@ SymScalar FoldDecimalBesidePi(SymScalar const& x) {
 }
 
 SymScalar FoldDecimalBesidePi(SymScalar const& x, SymScalar const& radian_reading) {
-    if (!x.GetRValue() || !const_cast<SymScalar&>(x).Contains(rv_pi) || !IsDecimalNumber(x)) return x;
+    // Written in degrees and evaluated, a decimal form has already lost its pi: it is folded too.
+    if (!x.GetRValue() || !IsDecimalNumber(x)) return x;
     if (!radian_reading.GetRValue() || !IsDecimalNumber(radian_reading)) return x;
     return SymScalar(radian_reading->AsSCReal());
 }

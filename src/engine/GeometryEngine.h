@@ -466,6 +466,11 @@ public:
     SymScalar MeasureAngle(SCGObject const& a, SCGObject const& b, SCGObject const& c);
     // One reduction by whole multiples of pi into [0, pi]; non-finite values stay.
     static SymScalar IntoHalfTurn(SymScalar value);
+    // An angle that stands at a whole number k of half turns, and stays at whole half turns
+    // wherever its variables move, as k*pi exactly: k is the figure's number's count where that
+    // is at whole half turns too, taken modulo wrap where wrap is positive (a direction's full
+    // turn), then into 0..most. Any other value is returned as it is.
+    static SymScalar AtWholeHalfTurns(SymScalar value, double number, int most, int wrap);
     // False while the angle engine cannot settle the angle.
     bool AngleFromAngleEngine(SCGObject const& p, SCGObject const& q, SymScalar& angle);
 

@@ -26,6 +26,12 @@ SymVector ErrorVector() { return SymVector(Error(), Error(), false); }
 SCReal Indeterminate() { return SCReal(nt_indeterminate); }
 s_vector IndeterminateVector() { return s_vector(Indeterminate(), Indeterminate()); }
 
+// A direction in [0, 2pi): one a hair below the axis rounds up to the full turn, which is the axis.
+SCReal WithinTurn(SCReal direction) {
+    const SCReal turn(6.28318530717958647692);
+    return direction >= turn ? direction - turn : direction;
+}
+
 bool IsPoint(SCGObject const& g) { return g && g->type() == kTypePoint; }
 bool IsLineLike(SCGObject const& g) { return g && g->is_line(); }
 bool IsAnyCircle(SCGObject const& g) { return g && (g->type() == kTypeBasicCircle || g->type() == kTypeCircle); }
@@ -193,7 +199,7 @@ SymScalar GeometryEngineEvaluator::Direction(SymScalar a, SymScalar b) {
 SCReal GeometryEngineEvaluator::DirectionReal(SymScalar a, SymScalar b) {
     SCGObject p, q;
     if (!GeometryObject(a, p) || !GeometryObject(b, q) || !IsPoint(p) || !IsPoint(q)) return Indeterminate();
-    return angle(q->as_point() - p->as_point());
+    return WithinTurn(angle(q->as_point() - p->as_point()));
 }
 
 SymScalar GeometryEngineEvaluator::Direction(SymScalar a) {
@@ -215,10 +221,10 @@ SCReal GeometryEngineEvaluator::DirectionReal(SymScalar a) {
         gpoint* second = segment_named_second(segment);
         if (first && second && first != second) {
             const s_vector run = second->as_point() - first->as_point();
-            if (run * run > SCReal(0)) return angle(run);
+            if (run * run > SCReal(0)) return WithinTurn(angle(run));
         }
     }
-    return angle(LineDirection(line.get()));
+    return WithinTurn(angle(LineDirection(line.get())));
 }
 
 SymScalar GeometryEngineEvaluator::Angle(SymScalar a, SymScalar b) {

@@ -22,6 +22,8 @@ SCReal Degrees(SCReal radians) { return radians * SCReal(180) * SCReal(kPi).inve
 SCReal DirectionAngle(s_vector v) {
     SCReal angle = atan2(v.y, v.x);
     if (angle < SCReal(0)) angle = angle + SCReal(2 * kPi);
+    // A direction a hair below the axis rounds up to the full turn, which is the axis itself.
+    if (angle >= SCReal(2 * kPi)) angle = angle - SCReal(2 * kPi);
     return angle;
 }
 

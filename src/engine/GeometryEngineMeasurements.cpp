@@ -72,6 +72,19 @@ SymScalar AlongRun(SymScalar direction, gobject* first, gobject* second) {
     return turned;
 }
 
+// Whole turns taken off a direction, by its number, so that it lies in [0, 2pi): a direction the
+// program gives (-105.8 degrees) is the same direction a full turn on.
+SymScalar IntoTurn(SymScalar direction) {
+    direction.RefreshRealValue();
+    const double t = direction.RealValue().AsDouble();
+    if (!std::isfinite(t) || (t >= 0 && t < 2 * M_PI)) return direction;
+    const double turns = std::floor(t / (2 * M_PI));
+    if (!(std::fabs(turns) < 2e9)) return direction;
+    direction = direction - SymScalar(static_cast<int>(turns)) * SymScalar(2) * SymPi();
+    direction.RefreshRealValue();
+    return direction;
+}
+
 // A segment's direction runs from the first end point of its name to the second.
 SymScalar AlongSegment(gobject* object, SymScalar direction) {
     if (!object || object->type() != kTypeSegment) return direction;
@@ -147,6 +160,9 @@ SymScalar GeometryEngine::MeasureDirection(SCGObject const& object, bool degrees
         direction = angle(LineDirection(value->AsLine()));
     }
     direction = AlongSegment(object.get(), direction);
+    // A direction the figure keeps along an axis is its half turns, in [0, 2pi): a form at the cut
+    // of its arctangent would take either branch.
+    direction = AtWholeHalfTurns(IntoTurn(direction), std::nan(""), 1, 2);
     if (degrees) direction = RadiansToDegrees(direction);
     return FinishMeasurement(direction, false, false);
 }
@@ -161,7 +177,8 @@ SymScalar GeometryEngine::MeasureSlope(SCGObject const& p, SCGObject const& q) {
 }
 
 SymScalar GeometryEngine::MeasureDirection(SCGObject const& p, SCGObject const& q) {
-    return AlongRun(MeasureDirection(LineThrough(p, q), false), p.get(), q.get());
+    const SymScalar along = AlongRun(MeasureDirection(LineThrough(p, q), false), p.get(), q.get());
+    return AtWholeHalfTurns(IntoTurn(along), std::nan(""), 1, 2);
 }
 
 SymScalar GeometryEngine::MeasureRadius(SCGObject const& object) {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "algebra/RValueFunctions.h"
+#include "algebra/SymScalarList.h"
 #include "engine/AngleEngine.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/conengn.h"
@@ -22,7 +25,81 @@ s_vector NumericDirection(gobject* line) {
     return s_vector(n.y, -n.x);
 }
 
+// The distance of v from the nearest whole number of half turns, and that number.
+double OffHalfTurns(double v, double& turns) {
+    turns = std::round(v / kPi);
+    return std::fabs(v - turns * kPi);
+}
+
 } // namespace
+
+SymScalar GeometryEngine::AtWholeHalfTurns(SymScalar value, double number, int most, int wrap) {
+    value.RefreshRealValue();
+    const double own = value.RealValue().AsDouble();
+    double turns = 0;
+    if (!std::isfinite(own) || OffHalfTurns(own, turns) > 1e-11 * std::max(1.0, std::fabs(own))) return value;
+    // The figure's own number says which half turn it is, where the symbolic side takes a line
+    // the other way round; a figure whose number is at no half turn keeps the form.
+    double counted = 0;
+    if (std::isfinite(number)) {
+        if (OffHalfTurns(number, counted) > 1e-9 * std::max(1.0, std::fabs(number))) return value;
+        turns = counted;
+    }
+    // The variables the value is written in, each once, at the figure's values.
+    SymScalarList list;
+    value.DeepVarList(&list, false);
+    std::vector<SymScalar> variables;
+    std::vector<SCReal> start;
+    double scale = 1;
+    for (int i = 0; i < list.Count(); ++i) {
+        SymScalar const& v = *list.Item(i);
+        bool seen = false;
+        for (SymScalar const& w : variables) seen = seen || w.GetRValue() == v.GetRValue();
+        if (seen) continue;
+        variables.push_back(v);
+        start.push_back(v->AsSCReal());
+        const double x = start.back().AsDouble();
+        if (!std::isfinite(x)) return value;
+        scale = std::max(scale, std::fabs(x));
+    }
+    // A value at a half turn only where the variables stand where they do (three free points
+    // that happen to fall on one line) keeps its form: it is moved a finite way in fixed
+    // directions, not drawn ones, so that the run's random numbers stay as they were, and must
+    // stay at whole half turns wherever it is a number.
+    bool settled = true;
+    if (!variables.empty()) {
+        const int count = static_cast<int>(variables.size());
+        uint32_t state = 2463534242u;
+        int finite = 0;
+        for (int trial = 0; trial < 6 && settled; ++trial) {
+            std::vector<SCReal> moved;
+            for (SCReal const& x : start) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                const double d = static_cast<double>(state) / 4294967296.0 - 0.5;
+                moved.emplace_back(x.AsDouble() + 1e-2 * scale * d);
+            }
+            const double v = value.EvaluateAtReals(variables.data(), moved.data(), count).AsDouble();
+            if (!std::isfinite(v)) continue;
+            ++finite;
+            double t = 0;
+            settled = OffHalfTurns(v, t) <= 1e-9 * std::max(1.0, std::fabs(v));
+        }
+        // The nodes' cached values are those of the figure again.
+        value.EvaluateAtReals(variables.data(), start.data(), count);
+        value.RefreshRealValue();
+        settled = settled && finite >= 2;
+    }
+    if (!settled) return value;
+    // The number of half turns the figure has, brought into the measure's range.
+    long k = std::lround(turns);
+    if (wrap > 0) k = ((k % wrap) + wrap) % wrap;
+    k = std::clamp<long>(k, 0, most);
+    SymScalar exact = k == 0 ? SymScalar(0) : k == 1 ? SymPi() : SymScalar(static_cast<int>(k)) * SymPi();
+    exact.RefreshRealValue();
+    return exact;
+}
 
 SymScalar GeometryEngine::IntoHalfTurn(SymScalar value) {
     value.RefreshRealValue();
@@ -74,6 +151,10 @@ SymScalar GeometryEngine::MeasureAngle(SCGObject const& p, SCGObject const& q, i
                 result = settle(rule);
         }
     }
+    // Parallel lines meet at no angle or at a half turn: a form whose branches the simplification
+    // would pick by the figure's numbers, where they stand at a cut, is the number of half turns
+    // itself.
+    result = AtWholeHalfTurns(result, NumericMeasureAngle(p, q, s1, s2, false).AsDouble(), 1, 0);
     if (degrees) result = RadiansToDegrees(result);
     result.DeepOwnContents();
     return CleanScalarOutput(result);
@@ -111,5 +192,6 @@ SymScalar GeometryEngine::MeasureAngle(SCGObject const& a, SCGObject const& b, S
         result.RefreshRealValue();
         result = CleanScalarOutput(result);
     }
-    return result;
+    // Points on one line: the rays run together (no angle) or apart (a half turn).
+    return AtWholeHalfTurns(result, rays, 1, 0);
 }

@@ -22,10 +22,16 @@ public:
     virtual void ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi);
     // Whether a simplified closed form gives the number of the expression to a billionth of its
     // size (a form in the figure's placement variables stands unless they were given their
-    // values); where it does not, the two values as a message writes them.
+    // values); where it does not, the two values as a message writes them. An area is judged to a
+    // billionth of the square of the figure's size (size) at least, the digits its points hold.
     static bool FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
                                 const SymExpression& form_read, CEString& form_text, CEString& number_text,
-                                bool placement_valued = false);
+                                bool placement_valued = false, double size = 1);
+    // Whether the closed form of a circle's or a line's equation (equation(k)) vanishes at points of
+    // the solved curve, to a hundred-millionth of its size off the curve; true for any other
+    // measure, or where the form cannot be evaluated there.
+    static bool EquationMeetsCurve(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
+                                   const SymExpression& form);
     // The form on nodes of its own, its placement variables given the values the symbolic model
     // holds for them at the solved figure; false where one of them has none there.
     static bool GivePlacementValues(GeometryEngineNameBasedInterface& nbi, const SymExpression& form,

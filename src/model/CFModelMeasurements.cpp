@@ -23,12 +23,17 @@
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/coregeom.h"
+#include "geometry/goblist.h"
 #include "mathlayout/MathDisplayStyle.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
 
 namespace {
+
+// The significant digits of the numbers the code generators write.
+constexpr int kCodeNumberFormat = 15;
 
 // Full simplification that resolves signs and branches by the current values; no Taylor series.
 constexpr MathSimplifyProfile kMeasureProfile{1000, 10000, true, true, false, 1};
@@ -262,8 +267,8 @@ bool NumberIsApproximated(SymExpression const& e) {
 // Whether two numbers agree to a billionth of their size (a hundred-thousandth where the number is
 // a numeric approximation's); the size is at least 1, so that a value at zero meets the rounding of
 // its closed form.
-bool Agrees(double form, double number, bool approximated) {
-    const double size = std::max({std::fabs(form), std::fabs(number), 1.0});
+bool Agrees(double form, double number, bool approximated, double floor = 1) {
+    const double size = std::max({std::fabs(form), std::fabs(number), 1.0, floor});
     return std::fabs(form - number) <= (approximated ? 1e-5 : 1e-9) * size;
 }
 
@@ -336,7 +341,7 @@ constexpr std::size_t kServedNodePages = 16;
 
 bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
                                              const SymExpression& form_read, CEString& form_text, CEString& number_text,
-                                             bool placement_valued) {
+                                             bool placement_valued, double size) {
     SymExpression number_real;
     double number[2] = {0, 0}, form[2] = {0, 0};
     bool number_vector = false, form_vector = false;
@@ -358,9 +363,15 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     SymExpression read;
     nbi.ParseExpression(expression, read, false);
     const bool approximated = NumberIsApproximated(read);
+    // The area of three points on one line is 0 to the digits its points hold, which a billionth of
+    // the unit does not reach in a figure of some size.
+    std::wstring head;
+    for (wchar_t c : expression)
+        if (c != L' ' && c != L'"') head += c;
+    const double floor = head.rfind(L"area(", 0) == 0 && std::isfinite(size) ? std::max(1.0, size * size) : 1.0;
     const auto agrees = [&] {
-        return form_vector == number_vector && Agrees(form[0], number[0], approximated) &&
-               (!number_vector || Agrees(form[1], number[1], approximated));
+        return form_vector == number_vector && Agrees(form[0], number[0], approximated, floor) &&
+               (!number_vector || Agrees(form[1], number[1], approximated, floor));
     };
     const bool evaluated = nbi.RealNumbersOf(form_read, form[0], form[1], form_vector);
     const bool meets = evaluated && agrees();
@@ -373,6 +384,85 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
                                       MessageNumber(number[1]) + CEString(L")")
                                 : MessageNumber(number[0]);
     return false;
+}
+
+bool CFConstructMeasurement::EquationMeetsCurve(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
+                                                const SymExpression& form) {
+    std::wstring text;
+    for (wchar_t c : expression)
+        if (c != L' ' && c != L'"') text += c;
+    const std::wstring head = L"equation(";
+    if (text.size() <= head.size() + 1 || text.compare(0, head.size(), head) != 0 || text.back() != L')') return true;
+    const CEString name(text.substr(head.size(), text.size() - head.size() - 1));
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || form.IsEmpty() || form.ExpressionType() != 1) return true;
+    const SCGObject object = engine->LookupObject(name);
+    if (!object || !object->exists()) return true;
+    // In degrees the form reads its trigonometric functions in degrees; its numbers are the radians'.
+    const SymExpression read = nbi.DegreeMode() ? form.GetObject()->ConvertTrigsToRadians() : form;
+    if (read.IsEmpty() || read.ExpressionType() != 1) return true;
+    SymScalar equation = read.GetObject()->AsScalar();
+    if (equation.type() != rv_equal) return true;
+    SymScalar side = equation->First() - equation->Second();
+    // The curve's points, and points off it by the figure's own size: a circle's centre and the
+    // points its radius beyond the rim; a line's points a unit off it on each side.
+    std::vector<s_point> on, off;
+    const int type = object->type();
+    if (type == kTypeCircle || type == kTypeBasicCircle) {
+        const s_circle c = object->as_circle();
+        const double r = c.radius.AsDouble();
+        if (!(r > 0) || !std::isfinite(r)) return true;
+        for (double t : {0.3, 1.9, 4.1}) {
+            on.emplace_back(c.centre.x + SCReal(r * std::cos(t)), c.centre.y + SCReal(r * std::sin(t)));
+            off.emplace_back(c.centre.x + SCReal(2 * r * std::cos(t)), c.centre.y + SCReal(2 * r * std::sin(t)));
+        }
+        off.push_back(c.centre);
+    } else if (type == kTypeLine) {
+        s_line line = object->as_line();
+        line.normalise();
+        const s_vector n = line.normal;
+        const s_point foot(n.x * (-line.c), n.y * (-line.c));
+        const double size = std::max(1.0, std::fabs(line.c.AsDouble()));
+        for (double k : {-1.0, 2.0}) {
+            on.emplace_back(foot.x + SCReal(-n.y.AsDouble() * k * size), foot.y + SCReal(n.x.AsDouble() * k * size));
+            off.emplace_back(foot.x + SCReal(n.x.AsDouble() * k * size), foot.y + SCReal(n.y.AsDouble() * k * size));
+        }
+    } else return true;
+    // The form's own X and Y: every node of each, which a form read from its text holds apart.
+    SymScalarList variables;
+    side.DeepVarList(&variables, false);
+    std::vector<SymScalar> axes;
+    std::vector<int> which;
+    SymScalarListIterator it(variables);
+    for (SymScalar* v = it.Head(); v; v = it.Next()) {
+        if (!(*v)->IsVariable()) continue;
+        const CEString n = (*v)->AsString(15);
+        const int axis = n == CEString(L"X") ? 0 : n == CEString(L"Y") ? 1 : -1;
+        if (axis >= 0) {
+            axes.push_back(*v);
+            which.push_back(axis);
+            continue;
+        }
+        // A form in placement variables without their values is not judged here.
+        if (!nbi.HoldsEveryVariableOf(SymExpression(SymScalar(n, SCReal(0), false)))) return true;
+    }
+    if (std::find(which.begin(), which.end(), 0) == which.end() ||
+        std::find(which.begin(), which.end(), 1) == which.end())
+        return true;
+    auto at = [&](s_point const& p) {
+        std::vector<SCReal> values;
+        for (int axis : which) values.push_back(axis == 0 ? p.x : p.y);
+        return std::fabs(side.EvaluateAtReals(axes.data(), values.data(), static_cast<int>(axes.size())).AsDouble());
+    };
+    double scale = 0;
+    for (s_point const& p : off) scale = std::max(scale, at(p));
+    if (!(scale > 0) || !std::isfinite(scale)) return true;
+    for (s_point const& p : on) {
+        const double v = at(p);
+        if (!std::isfinite(v)) return true;
+        if (v > 1e-8 * scale) return false;
+    }
+    return true;
 }
 
 const wchar_t* const CFConstructMeasurement::kNotations[kNotationCount] = {
@@ -469,10 +559,19 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     SymExpression judged = m_simplified;
     const bool valued = in_placement && !refused && GivePlacementValues(nbi, m_simplified, judged);
     if (left.empty() && simplified_in_time && !refused &&
-        !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued)) {
+        !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued,
+                         model.m_model_size)) {
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form gives ") + form_value +
                                                  CEString(L" where the figure measures ") + number),
+                           GetLine(), GetCommand());
+        m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // An equation has no number: its form is judged on the curve the figure has.
+    if (left.empty() && simplified_in_time && !refused &&
+        !EquationMeetsCurve(nbi, expression, valued ? judged : m_simplified)) {
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
+                               m_expression, CEString(L"its closed form does not vanish on the figure's curve")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
@@ -514,9 +613,13 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
             continue;
         }
         const SymExpression copy = ShowsTheAngleMode(name) ? m_simplified : in_radians;
+        // Content MathML is an algebra system's input, as the code is: its numbers keep every
+        // digit the code's do, where the formulas a reader looks at keep seven.
+        MathDisplayStyle style = OutputStyle();
+        if (name == CEString(L"contentmathml")) style.format = kCodeNumberFormat;
         CEString value;
         bool too_long = false;
-        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, OutputStyle(), limit, &too_long);
+        GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, style, limit, &too_long);
         if (too_long) cut += (cut.empty() ? CEString() : CEString(L", ")) + name;
         members.push_back(quoteField(name, value));
     }

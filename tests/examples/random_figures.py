@@ -30,6 +30,7 @@ import os
 import random
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -2348,12 +2349,19 @@ def generate_in_degrees(seed, steps=None, scale=None, more=False):
 
 # ---- closed forms ----
 
+# The kinds of measure a closed-form program names, each by the function it calls.
+CLOSED_FORM_KINDS = ("distance", "angle", "area", "perimeter", "direction", "ratio", "coordinates", "radius",
+                     "slope", "equation")
 
-def closed_form_program(seed, scale=None, more=False):
-    """The program of a generator seed with measures of its drawn points appended (distances, and
-    angles at three points, in the program's own angle unit), whether they read in degrees, and
-    the program's values, which a closed form may name."""
-    text, truth = generate(seed, scale=scale, more=more)
+
+def closed_form_program(seed, scale=None, more=False, degrees=False):
+    """The program of a generator seed (in degrees, where asked, as generate_in_degrees writes
+    it) with measures of its drawn objects appended: distances, angles at three points, areas and
+    perimeters of triangles, directions, ratios of distances, coordinates of points, distances of
+    points from lines, the radii, areas, perimeters and equations of circles, the slopes and
+    equations of lines and the equations of conics, the angles in the program's own unit; whether
+    they read in degrees, and the program's values, which a closed form may name."""
+    text, truth = (generate_in_degrees if degrees else generate)(seed, scale=scale, more=more)
     rng = random.Random(f"closed forms {seed}")
     names = sorted(truth.points)
     lines = []
@@ -2363,75 +2371,479 @@ def closed_form_program(seed, scale=None, more=False):
     for _ in range(min(4, len(names) // 3 * 2)):
         a, b, c = rng.sample(names, 3)
         lines.append(f"measure angle({a},{b},{c})")
+    # The further kinds draw from a stream of their own, so that the measures above stay those
+    # of earlier sweeps.
+    more_rng = random.Random(f"more closed forms {seed}")
+    if len(names) >= 3:
+        for word in ("area", "perimeter"):
+            lines.append(f"measure {word}({','.join(more_rng.sample(names, 3))})")
+    if len(names) >= 2:
+        lines.append("measure direction({},{})".format(*more_rng.sample(names, 2)))
+        lines.append("measure coordinates({})".format(more_rng.choice(names)))
+    if len(names) >= 4:
+        lines.append("measure distance({},{})/distance({},{})".format(*more_rng.sample(names, 4)))
+    for name in sorted(truth.circles)[:2]:
+        for word in ("radius", "area", "perimeter", "equation"):
+            lines.append(f"measure {word}({name})")
+    for name in sorted(truth.lines)[:2]:
+        lines.append(f"measure slope({name})")
+        lines.append(f"measure equation({name})")
+        if names:
+            lines.append(f"measure distance({more_rng.choice(names)},{name})")
+    for name in sorted(truth.conics)[:2]:
+        lines.append(f"measure equation({name})")
     text += "".join(line + "\n" for line in lines)
     return text, Program(text).degrees, Program(text).values
 
 
+def _conic_point(document, points, name):
+    """A point the conic of the "xml" passes through: the point it was drawn through, or its
+    vertex."""
+    for e in document.iter("conic"):
+        if e.get("id") == name:
+            for key in ("perimeter0", "vertex"):
+                if e.get(key) in points:
+                    return points[e.get(key)]
+    return None
+
+
+def _closed_form_truth(expression, document, points, circles, lines, degrees):
+    """The figure's value of a measure of closed_form_program, from the solved "xml": a number, a
+    pair, ("zero", points, scale) for an equation (its left side vanishes at the points and is
+    that large a figure's size away), ("size", v) where only the size is the figure's (an area,
+    whose closed form is the signed sum for free points), or None where the measure is none the
+    sweep judges."""
+    call = re.fullmatch(r"(\w+)\(([\w,]+)\)", expression)
+    ratio = re.fullmatch(r"distance\((\w+),(\w+)\)/distance\((\w+),(\w+)\)", expression)
+    if ratio:
+        a, b, c, d = ratio.groups()
+        if not all(n in points for n in (a, b, c, d)):
+            return None
+        below = math.dist(points[c], points[d])
+        return math.dist(points[a], points[b]) / below if below > 0 else None
+    if not call:
+        return None
+    word, args = call.group(1), call.group(2).split(",")
+    unit = (lambda v: math.degrees(v)) if degrees else (lambda v: v)
+    if all(n in points for n in args):
+        ps = [points[n] for n in args]
+        if word == "distance" and len(ps) == 2:
+            return math.dist(*ps)
+        if word == "angle" and len(ps) == 3:
+            a, b, c = ps
+            u, w = sub(a, b), sub(c, b)
+            if math.hypot(*u) == 0 or math.hypot(*w) == 0:
+                return None
+            return unit(abs(math.atan2(cross(u, w), dot(u, w))))
+        if word == "area" and len(ps) >= 3:
+            return ("size", abs(sum(cross(ps[i], ps[(i + 1) % len(ps)]) for i in range(len(ps)))) / 2)
+        if word == "perimeter" and len(ps) >= 3:
+            return sum(math.dist(ps[i], ps[(i + 1) % len(ps)]) for i in range(len(ps)))
+        if word == "direction" and len(ps) == 2:
+            d = sub(ps[1], ps[0])
+            if math.hypot(*d) == 0:
+                return None
+            return unit(math.atan2(d[1], d[0]) % (2 * math.pi))
+        if word == "coordinates" and len(ps) == 1:
+            return ps[0]
+        return None
+    if len(args) == 2 and args[0] in points and args[1] in lines:
+        a, b, c = lines[args[1]]
+        p = points[args[0]]
+        return abs(a * p[0] + b * p[1] + c) if word == "distance" else None
+    if len(args) != 1:
+        return None
+    name = args[0]
+    if name in circles:
+        centre, r = circles[name]
+        if word == "radius":
+            return r
+        if word == "area":
+            return math.pi * r * r
+        if word == "perimeter":
+            return 2 * math.pi * r
+        if word == "equation" and r > 0:
+            on = [(centre[0] + r * math.cos(k), centre[1] + r * math.sin(k)) for k in (0.3, 1.9, 4.1)]
+            return ("zero", on, [centre])
+        return None
+    if name in lines:
+        a, b, c = lines[name]
+        if word == "slope":
+            return -a / b if abs(b) > 1e-12 else None
+        if word == "equation":
+            foot = (-a * c, -b * c)
+            on = [add(foot, scaled((-b, a), k)) for k in (-1.0, 2.0)]
+            return ("zero", on, [add(foot, (a, b)), add(foot, (-a, -b))])
+        return None
+    if word == "equation":
+        p = _conic_point(document, points, name)
+        return ("zero", [p], None) if p else None
+    return None
+
+
+def _equation_side(form):
+    """The python form of an equation as the difference of its two sides."""
+    if "==" not in form:
+        return None
+    left, right = form.split("==", 1)
+    return f"({left})-({right})"
+
+
 def judge_closed_forms(output, degrees, values):
-    """The measures of a run whose closed form is written, with nothing said on its line, and is
-    not the solved figure's value to a billionth of its size: (expression, what is wrong). The
-    value is computed from the points of the "xml". A form in the figure's free placement
-    variables, whose values the output does not give, is listed as "free", not judged."""
+    """The measures of a run, each (kind, verdict, expression, what is wrong): the verdict
+    "right", "said" (the run says on its line that the form is not its number, or that it names
+    a variable the figure fixes), "silent" (a closed form written, nothing said on its line, and
+    not the solved figure's value to a billionth of its size), "free" (a form in the figure's
+    free placement variables, which the output gives no values for: the run judges those itself)
+    or "unjudged". The value is computed from the objects of the "xml". A run without a result
+    is one ("run", "silent", ...)."""
     if "failed" in output or "xml" not in output:
-        return [("run", output.get("failed", "no xml"))]
+        return [("run", "silent", "run", output.get("failed", "no xml"))]
     document = ET.fromstring(output["xml"].encode("utf-8"))
-    points = {p.get("id"): (float(p.get("x")), float(p.get("y"))) for p in document.iter("point")}
+    figure = Figure.from_xml(output["xml"])
+    points = figure.points
+    circles = {n: (points[c], r) for n, (c, r) in figure.circles.items()}
     errors = output.get("errors", [])
-    said = {e.get("received") for e in errors if e.get("type") == "unevaluated_function_error"}
+    said = {e.get("received"): e.get("message", "") for e in errors if e.get("type") == "unevaluated_function_error"}
     # A budget that ran out cuts the closed forms where they stood, and says so.
     cut = any(e.get("type") == "budget_error" for e in errors)
-    wrong = []
+    verdicts = []
     for q in output.get("equations", []):
         expression, form = q["expression"], q.get("python", "error")
-        if form == "error" or expression in said or (cut and not form):
+        kind = "ratio" if "/" in expression else expression.split("(")[0]
+        if expression in said:
+            # "said" where the run found its form off its number; "fixed" where the form names a
+            # variable the figure fixes, or another cause.
+            off = "its closed form gives" in said[expression]
+            verdicts.append((kind, "said" if off else "fixed", expression, said[expression]))
             continue
-        m = re.fullmatch(r"(distance|angle)\((\w+),(\w+)(?:,(\w+))?\)", expression)
-        if not m or any(n not in points for n in m.groups()[1:] if n):
+        if form == "error" or (cut and not form):
+            verdicts.append((kind, "unjudged", expression, "error"))
             continue
-        if m.group(1) == "distance":
-            truth = math.dist(points[m.group(2)], points[m.group(3)])
-        else:
-            a, b, c = (points[n] for n in m.groups()[1:])
-            u, w = (a[0] - b[0], a[1] - b[1]), (c[0] - b[0], c[1] - b[1])
-            if math.hypot(*u) == 0 or math.hypot(*w) == 0:
-                continue
-            truth = abs(math.atan2(u[0] * w[1] - u[1] * w[0], u[0] * w[0] + u[1] * w[1]))
-            truth = math.degrees(truth) if degrees else truth
+        truth = _closed_form_truth(expression, document, points, circles, figure.lines, degrees)
+        if truth is None:
+            verdicts.append((kind, "unjudged", expression, ""))
+            continue
+        scope = dict(vars(math), math=math, **values)
         try:
-            value = float(eval(form, dict(vars(math), math=math, **values)))
+            if isinstance(truth, tuple) and truth[0] == "zero":
+                side = _equation_side(form)
+                if side is None:
+                    verdicts.append((kind, "silent", expression, f"no equation: {form}"))
+                    continue
+                at = lambda p: float(eval(side, dict(scope, X=p[0], Y=p[1])))
+                on = [abs(at(p)) for p in truth[1]]
+                # The left side's size: its value a figure's size off the curve, or its gradient's
+                # where the sweep knows no point off it.
+                off = [abs(at(p)) for p in truth[2]] if truth[2] else []
+                if not off:
+                    h = 1e-4 * max(figure.size(), 1e-300)
+                    p = truth[1][0]
+                    off = [abs(at((p[0] + h, p[1])) - at((p[0] - h, p[1]))) / 2e-4,
+                           abs(at((p[0], p[1] + h)) - at((p[0], p[1] - h))) / 2e-4]
+                scale = max(off + [1e-300])
+                if all(v <= 1e-8 * scale for v in on):
+                    verdicts.append((kind, "right", expression, ""))
+                else:
+                    verdicts.append((kind, "silent", expression, f"equation {max(on) / scale:.3g} of its size off"))
+                continue
+            if isinstance(truth, tuple) and len(truth) == 2 and not isinstance(truth[0], str):
+                local = dict(scope)
+                exec(form, local)
+                value, wanted = (float(local["_x"]), float(local["_y"])), truth
+            else:
+                value = float(eval(form, scope))
+                wanted = truth
+                if isinstance(truth, tuple):
+                    value, wanted = abs(value), truth[1]
+                value, wanted = (value, ), (wanted, )
         except NameError as e:
-            wrong.append((expression, f"free: names a variable ({e})"))
+            verdicts.append((kind, "free", expression, f"names a variable ({e})"))
             continue
-        except (ArithmeticError, ValueError, TypeError, SyntaxError) as e:
-            wrong.append((expression, f"does not evaluate ({e})"))
+        except (ArithmeticError, ValueError, TypeError, SyntaxError, KeyError) as e:
+            verdicts.append((kind, "silent", expression, f"does not evaluate ({e})"))
             continue
-        if not abs(value - truth) <= 1e-9 * max(abs(value), abs(truth), 1.0):
-            wrong.append((expression, f"closed form {value!r}, figure {truth!r}"))
-    return wrong
+        # The points of the "xml" hold 15 digits of the figure's size: a length is judged to a
+        # billionth of that size, an area to a billionth of its square.
+        floor = {"area": figure.size() ** 2, "distance": figure.size(), "perimeter": figure.size(),
+                 "radius": figure.size(), "coordinates": figure.size()}.get(kind, 1.0)
+        if all(abs(v - t) <= 1e-9 * max(abs(v), abs(t), 1.0, floor) for v, t in zip(value, wanted)):
+            verdicts.append((kind, "right", expression, ""))
+        else:
+            shown = value[0] if len(value) == 1 else value
+            verdicts.append((kind, "silent", expression, f"closed form {shown!r}, figure {truth!r}"))
+    return verdicts
 
 
-def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False):
+def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=False, degrees=False, outputs=None):
     """Runs the closed-form programs of the generator seeds at the seeds (plain and nooptimize
-    pairs (options, seed)); returns the count of measures judged and the faults, each
-    (generator seed, options, seed, expression, what is wrong)."""
-    programs = {g: closed_form_program(g, scale=scale, more=more) for g in generator_seeds}
+    pairs (options, seed)); returns the verdicts, each (generator seed, options, seed, kind,
+    verdict, expression, what is wrong). Given a dict as outputs, the runs write every notation
+    and their outputs are kept there by (generator seed, options, seed), with the program."""
+    programs = {g: closed_form_program(g, scale=scale, more=more, degrees=degrees) for g in generator_seeds}
     tasks = [(g, options, seed) for g in programs for options, seed in seeds]
 
     def judge(task):
         g, options, seed = task
-        text, degrees, values = programs[g]
+        text, in_degrees, values = programs[g]
         try:
-            done = subprocess.run([lumbra, f"seed={seed}", "xml", "equationformats=python", *options], input=text,
-                                  capture_output=True, text=True, timeout=900)
+            formats = "allformats" if outputs is not None else "equationformats=python"
+            done = subprocess.run([lumbra, f"seed={seed}", "xml", formats, *options], input=text, capture_output=True,
+                                  text=True, timeout=900)
             output = json.loads(done.stdout) if done.returncode == 0 else {"failed": f"exit {done.returncode}"}
         except (subprocess.TimeoutExpired, json.JSONDecodeError) as e:
             output = {"failed": str(e)}
-        count = len(output.get("equations", []))
-        return count, [(g, options, seed, *fault) for fault in judge_closed_forms(output, degrees, values)]
+        if outputs is not None:
+            output.pop("xml_kept", None)
+            outputs[(g, options, seed)] = dict(equations=output.get("equations", []), _program=text)
+        return [(g, options, seed, *v) for v in judge_closed_forms(output, in_degrees, values)]
 
-    measured, faults = 0, []
+    found = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for count, found in pool.map(judge, tasks):
-            measured += count
-            faults += found
-    return measured, faults
+        for verdicts in pool.map(judge, tasks):
+            found += verdicts
+    return found
+
+
+# ---- the notations of closed forms, read back ----
+
+# The notations a reader here evaluates, each by the program that prints one value a line.
+def _c_family(header, line, footer):
+    def build(members):
+        return header + "".join(line.format(m) for m in members) + footer
+    return build
+
+
+def _java(members):
+    # A method holds at most some thousands of statements: a hundred members each.
+    methods, calls = [], []
+    for k in range(0, len(members), 100):
+        body = "".join(f"        System.out.println(Double.toString({m}));\n" for m in members[k:k + 100])
+        methods.append(f"    static void part{k}() {{\n{body}    }}\n")
+        calls.append(f"        part{k}();\n")
+    return ("public class Forms {\n" + "".join(methods) + "    public static void main(String[] args) {\n" +
+            "".join(calls) + "    }\n}\n")
+
+
+def _mathematica(members):
+    return ("from sympy.parsing.mathematica import parse_mathematica\nfrom sympy import Abs, Function\n" +
+            "".join(f"print(repr(float(parse_mathematica({m!r}).replace(Function('Abs'), Abs).evalf(30))))\n"
+                    for m in members))
+
+
+def _giac(mode):
+    def build(members):
+        return f"maple_mode({mode});\nDigits:=17;\n" + "".join(f"\"V\";\nevalf({m});\n" for m in members)
+    return build
+
+
+def _giac_values(out):
+    # Each value follows a "V" marker, past giac's timing comments.
+    lines, values = out.splitlines(), []
+    for i, line in enumerate(lines):
+        if not line.startswith('"V"'):
+            continue
+        k = i + 1
+        while k < len(lines) and lines[k].startswith("//"):
+            k += 1
+        values.append(lines[k].rstrip(", ") if k < len(lines) else "")
+    return values
+
+
+def _maxima_values(out):
+    return [line for line in out.splitlines() if line.strip() and not line.startswith("batchload")]
+
+
+NOTATION_READERS = {
+    "c": (_c_family("#include <math.h>\n#include <stdio.h>\nint main(void)\n{\n", '    printf("%.17g\\n", (double)({}));\n',
+                    "    return 0;\n}\n"), ".c", [["gcc", "-w", "-o", "{f}.exe", "{f}", "-lm"], ["{f}.exe"]], None),
+    "cpp": (_c_family("#include <cmath>\n#include <cstdio>\nusing namespace std;\nint main()\n{\n",
+                      '    printf("%.17g\\n", (double)({}));\n', "    return 0;\n}\n"), ".cpp",
+            [["g++", "-w", "-o", "{f}.exe", "{f}"], ["{f}.exe"]], None),
+    "javascript": (_c_family("", "console.log(String({}));\n", ""), ".js", [["node", "{f}"]], None),
+    "actionscript": (_c_family("", "console.log(String({}));\n", ""), ".js", [["node", "{f}"]], None),
+    "java": (_java, "/Forms.java", [["javac", "-nowarn", "{f}"], ["java", "-cp", "{d}", "Forms"]], None),
+    "csharp": (_c_family("using System;\npublic class Forms {\n    public static void Main() {\n",
+                         '        Console.WriteLine(((double)({})).ToString("R", '
+                         'System.Globalization.CultureInfo.InvariantCulture));\n', "    }\n}\n"), ".cs",
+               [["mcs", "-nowarn:162,219", "-out:{f}.exe", "{f}"], ["mono", "{f}.exe"]], None),
+    "lua": (_c_family("math.pow = math.pow or function(a, b) return a ^ b end\n",
+                      "print(string.format('%.17g', {}))\n", ""), ".lua", [["lua5.4", "{f}"]], None),
+    "matlab": (_c_family("", "printf('%.17g\\n', {});\n", ""), ".m",
+               [["octave", "--no-gui", "--quiet", "--no-init-file", "{f}"]], None),
+    "maxima": (_c_family("display2d: false$\nfpprintprec: 17$\n", "print(float({}))$\n", ""), ".mac",
+               [["maxima", "--very-quiet", "--batch-string=batchload(\"{f}\")$"]], _maxima_values),
+    "maple": (_giac(1), ".giac", [["giac", "{f}"]], _giac_values),
+    "mupad": (_giac(2), ".giac", [["giac", "{f}"]], _giac_values),
+    "mathematica": (_mathematica, ".py", [[sys.executable, "{f}"]], None),
+}
+
+
+def _read_with(notation, members, folder):
+    """The values the reader of the notation prints for the members, one a member (None where it
+    printed none), and what went wrong."""
+    build, extension, commands, values_of = NOTATION_READERS[notation]
+    os.makedirs(os.path.join(folder, notation), exist_ok=True)
+    path = os.path.join(folder, notation, "forms" + extension)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(build(members))
+    out = ""
+    for command in commands:
+        args = [a.format(f=path, d=os.path.dirname(path)) for a in command]
+        try:
+            # In the reader's own folder: giac leaves a file of its session where it runs.
+            done = subprocess.run(args, capture_output=True, text=True, timeout=900, cwd=os.path.dirname(path))
+        except (OSError, subprocess.TimeoutExpired) as e:
+            return [None] * len(members), str(e)
+        if done.returncode != 0:
+            return [None] * len(members), (done.stderr or done.stdout)[-400:]
+        out = done.stdout
+    texts = values_of(out) if values_of else [line for line in out.splitlines() if line.strip()]
+    values = []
+    for text in texts[:len(members)]:
+        try:
+            values.append(float(text))
+        except ValueError:
+            values.append(None)
+    return values + [None] * (len(members) - len(values)), ""
+
+
+def _content_mathml(text):
+    """The value of a content MathML document, for the elements the closed forms use."""
+    functions = {"sin": math.sin, "cos": math.cos, "tan": math.tan, "arcsin": math.asin, "arccos": math.acos,
+                 "arctan": math.atan, "ln": math.log, "exp": math.exp, "abs": abs, "sinh": math.sinh,
+                 "cosh": math.cosh, "tanh": math.tanh}
+
+    def value(e):
+        tag = e.tag
+        if tag == "math":
+            return value(e[0])
+        if tag == "cn":
+            kind = e.get("type")
+            if kind == "constant":
+                return {"\u03c0": math.pi, "&pi;": math.pi, "e": math.e}[e.text.strip()]
+            if kind == "rational":
+                return float(e.text) / float(e[0].tail)
+            return float(e.text)
+        if tag == "pi":
+            return math.pi
+        if tag != "apply":
+            raise ValueError(f"element {tag}")
+        op, args = e[0].tag, [value(a) for a in e[1:]]
+        if op == "plus":
+            return sum(args)
+        if op == "times":
+            return math.prod(args)
+        if op == "minus":
+            return -args[0] if len(args) == 1 else args[0] - args[1]
+        if op == "divide":
+            return args[0] / args[1]
+        if op == "power":
+            return args[0] ** args[1]
+        if op == "root":
+            return math.sqrt(args[0])
+        if op in functions:
+            return functions[op](args[0])
+        raise ValueError(f"operator {op}")
+
+    return value(ET.fromstring(text))
+
+
+def _translated(form, notation):
+    """The Python text of a form of a notation whose syntax is Python's but for its names."""
+    if notation == "vb":
+        form = re.sub(r"\bMath\.(\w+)", lambda m: "math." + {"atan": "atan"}.get(m.group(1).lower(),
+                                                                                    m.group(1).lower()), form)
+        return form.replace("math.pow", "math.pow")
+    names = {"PI": "math.pi", "pi": "math.pi", "\u03c0": "math.pi", "sqrt": "math.sqrt", "sin": "math.sin",
+             "cos": "math.cos", "tan": "math.tan", "arcsin": "math.asin", "arccos": "math.acos", "arctan": "math.atan",
+             "ln": "math.log", "exp": "math.exp", "abs": "abs", "SQRT": "math.sqrt", "ABS": "abs"}
+    # The plain text and Derive read log as the natural logarithm; TI-Nspire as the common one.
+    names["log"] = "math.log10" if notation == "nspire" else "math.log"
+    # TI-Nspire writes an inverse function with its marker after the name.
+    form = re.sub("(sin|cos|tan)\uf005", r"arc\1", form)
+    form = re.sub(r"[A-Za-z_\u03c0][A-Za-z_0-9]*", lambda m: names.get(m.group(0), m.group(0)), form)
+    return form.replace("^", "**")
+
+
+def _read_plain_texts(lumbra, texts, degrees):
+    """The values the program itself gives its own plain texts, read back as measures (in degrees
+    where the program was), one a text, None where one reads as none."""
+    program = ("anglemode degrees\n" if degrees else "") + "".join(f'measure "{t}"\n' for t in texts)
+    try:
+        done = subprocess.run([lumbra, "seed=1", "equationformats=python"], input=program, capture_output=True,
+                              text=True, timeout=900)
+        equations = json.loads(done.stdout).get("equations", [])
+    except (subprocess.TimeoutExpired, json.JSONDecodeError):
+        return [None] * len(texts)
+    values = []
+    for q in equations:
+        try:
+            values.append(float(eval(q.get("python", "error"), dict(vars(math), math=math))))
+        except Exception:
+            values.append(None)
+    return values + [None] * (len(texts) - len(values))
+
+
+def judge_notations(found, outputs, folder, lumbra=None):
+    """Reads back every notation of the closed forms the sweep judged right and that name no
+    variable: each must be the number Python gives. The formulas a reader looks at (the drawn
+    formula and presentation MathML) must be documents XML reads; TeX is typeset, not read. Returns, by notation, (read, agreeing, faults)
+    with faults (generator seed, options, seed, expression, what is wrong)."""
+    cases = []  # (label, python value, equation, whether the program reads degrees)
+    for (g, options, seed), output in outputs.items():
+        right = {f[5] for f in found if f[:3] == (g, options, seed) and f[4] == "right"}
+        for q in output.get("equations", []):
+            if q["expression"] not in right or q.get("python", "error") == "error" or "\n" in q["python"]:
+                continue
+            try:
+                v = float(eval(q["python"], dict(vars(math), math=math)))
+            except Exception:
+                continue  # a form in variables, or a point's
+            cases.append(((g, options, seed, q["expression"]), v, q, "anglemode degrees" in output.get("_program", "")))
+    table = {}
+
+    def note(notation, case, got, why=""):
+        read, agree, faults = table.setdefault(notation, [0, 0, []])
+        label, v = case[0], case[1]
+        ok = got is not None and abs(got - v) <= 1e-9 * max(abs(v), 1.0)
+        table[notation] = [read + 1, agree + ok, faults + ([(*label, f"{got!r} for {v!r} {why}".strip())]
+                                                           if not ok else [])]
+
+    for notation in sorted(NOTATION_READERS):
+        if not shutil.which(NOTATION_READERS[notation][2][0][0]):
+            continue
+        # The notations that show the angle mode read trigonometric functions in degrees.
+        chosen = [c for c in cases if notation in c[2]]
+        members = [c[2][notation] for c in chosen]
+        values, why = _read_with(notation, members, folder) if members else ([], "")
+        for c, got in zip(chosen, values):
+            note(notation, c, got, why)
+    # The plain text is the program's own: read back by the program, in its angle unit, it is the number.
+    if lumbra:
+        for degrees in (False, True):
+            chosen = [c for c in cases if "string" in c[2] and c[3] == degrees]
+            for k in range(0, len(chosen), 200):
+                part = chosen[k:k + 200]
+                for c, got in zip(part, _read_plain_texts(lumbra, [c[2]["string"] for c in part], degrees)):
+                    note("string", c, got)
+    for c in cases:
+        for notation in ("svg", "displaymathml"):
+            if notation in c[2]:
+                try:
+                    ET.fromstring(c[2][notation])
+                    note(notation, c, c[1])
+                except ET.ParseError as e:
+                    note(notation, c, None, f"(not XML: {e})")
+        for notation in ("vb", "derive", "nspire", "contentmathml"):
+            if notation not in c[2]:
+                continue
+            try:
+                got = (_content_mathml(c[2][notation]) if notation == "contentmathml" else
+                       float(eval(_translated(c[2][notation], notation), dict(math=math, abs=abs))))
+                why = ""
+            except Exception as e:
+                got, why = None, f"({type(e).__name__}: {e}) {c[2][notation][:120]}"
+            note(notation, c, got, why)
+    return table

@@ -707,6 +707,72 @@ TEST(KeptOutputs, InDegreesEveryNotationGivesTheRunsValue) {
     EXPECT_EQ(Members(Lumbra({"equationformats=string", "seed=1"}, again), "string"), texts);
 }
 
+// The value of each content MathML member, one a line, for the elements closed forms use.
+const char* const kContentMathML = R"PY(
+import math, sys
+import xml.etree.ElementTree as ET
+F = {'sin': math.sin, 'cos': math.cos, 'tan': math.tan, 'arcsin': math.asin, 'arccos': math.acos,
+     'arctan': math.atan, 'ln': math.log, 'exp': math.exp, 'abs': abs}
+def value(e):
+    if e.tag == 'math':
+        return value(e[0])
+    if e.tag == 'cn':
+        if e.get('type') == 'constant':
+            return {'\u03c0': math.pi}[e.text.strip()]
+        if e.get('type') == 'rational':
+            return float(e.text) / float(e[0].tail)
+        return float(e.text.strip('()'))
+    op, a = e[0].tag, [value(x) for x in e[1:]]
+    if op == 'plus': return sum(a)
+    if op == 'times': return math.prod(a)
+    if op == 'minus': return -a[0] if len(a) == 1 else a[0] - a[1]
+    if op == 'divide': return a[0] / a[1]
+    if op == 'power': return a[0] ** a[1]
+    if op == 'root': return math.sqrt(a[0])
+    return F[op](a[0])
+for member in sys.stdin.read().split('\x01'):
+    print(repr(value(ET.fromstring(member))))
+)PY";
+
+// Points a figure keeps on one line in free placement variables (the image of U in a dilation
+// about T by a negative factor, points on the segments UT and PT, and the image of P in the
+// perpendicular bisector of those), a direction along a level line, and a decimal of thirteen
+// digits: each is its number in every notation a reader here evaluates, content MathML among them.
+// The angles once read a full turn beside 0, and content MathML kept seven digits of the decimal.
+TEST(KeptOutputs, WholeHalfTurnsAndLongDecimalsAreTheirNumbersInEveryNotation) {
+    const double pi = std::acos(-1.0);
+    const MeasuredValue measures[] = {
+        {"angle(W,T,U)", 0},
+        {"angle(R,I,P)", pi},
+        {"angle(T,U,P)", 0},
+        {"direction(D,C)-direction(A,C)", 0},
+        {"distance(K,L)", std::hypot(1.6231388389848, 0.3)},
+        {"1.6231388389848*3", 1.6231388389848 * 3},
+    };
+    std::string program =
+        "point U\npoint T\ndilationtransform d T -1.1\ntransformimage P d U\npointonsegment R UT\n"
+        "pointonsegment I PT\nperpendicularbisector m I R\nreflectiontransform r m\ntransformimage W r P\n"
+        "point A\npoint C\nline l\nincident A l\nincident C l\nslope l 0\ndilationtransform e A -1.3\n"
+        "transformimage D e C\ncoordinates K 0 0\ncoordinates L 1.6231388389848 0.3\n";
+    for (const MeasuredValue& m : measures) program += std::string("measure ") + m.expression + "\n";
+    const std::string answer =
+        Lumbra({"equationformats=" + ReadNotationFormats("string,tex,contentmathml"), "seed=1"}, program);
+    ASSERT_EQ(Jq(answer, ".errors | length"), "0") << Jq(answer, ".errors");
+    const std::size_t count = std::size(measures);
+    ASSERT_EQ(Jq(answer, ".equations | length"), std::to_string(count));
+    ExpectReadersGiveTheValues(answer, measures, count);
+    if (!Executable("/usr/bin/python3")) return;
+    std::string joined;
+    for (const std::string& member : Members(answer, "contentmathml"))
+        joined += (joined.empty() ? "" : "\x01") + member;
+    const ProcessResult read = RunProcess("/usr/bin/python3", {"-c", kContentMathML}, joined);
+    const std::vector<double> got = Numbers(read.out);
+    ASSERT_EQ(got.size(), count) << read.err << joined.substr(0, 2000);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_LE(std::fabs(got[i] - measures[i].value), 1e-9 * std::max(1.0, std::fabs(measures[i].value)))
+            << measures[i].expression << " as " << Members(answer, "contentmathml")[i];
+}
+
 namespace {
 
 // Every point of an "xml" drawing, the hidden helpers included, by id.

@@ -32,6 +32,10 @@ d = json.load(sys.stdin)
 P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in ET.fromstring(d['xml']).iter('point')}
 def dist(p, q):
     return math.hypot(P[p][0] - P[q][0], P[p][1] - P[q][1])
+def direction(p, q):
+    # In [0, 2pi): a direction a hair below the axis is the axis.
+    a = math.atan2(P[q][1] - P[p][1], P[q][0] - P[p][0]) % (2 * math.pi)
+    return 0.0 if a > 2 * math.pi - 1e-12 else a
 def angle(a, b, c):
     u = (P[a][0] - P[b][0], P[a][1] - P[b][1])
     w = (P[c][0] - P[b][0], P[c][1] - P[b][1])
@@ -92,6 +96,18 @@ std::vector<Job> RunAtSeeds(const std::vector<std::string>& programs, int plainS
     return jobs;
 }
 
+// Points the figure keeps on one line: P the image of U in a dilation about T by a negative factor,
+// R and I on the segments UT and PT, W the image of P in the perpendicular bisector of IR.
+const char* const kOneLine =
+    "point U\npoint T\ndilationtransform d T -1.1\ntransformimage P d U\npointonsegment R UT\n"
+    "pointonsegment I PT\nperpendicularbisector m I R\nreflectiontransform r m\ntransformimage W r P";
+
+// Points on a level line: A and C on it, D the image of C in a dilation about A by a negative
+// factor, F on the segment AD.
+const char* const kLevelLine =
+    "point A\npoint C\nline l\nincident A l\nincident C l\nslope l 0\n"
+    "dilationtransform d A -1.3\ntransformimage D d C\npointonsegment F AD";
+
 TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     const std::vector<Row> rows = {
         {"an obtuse angle in degrees",
@@ -104,6 +120,42 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
          "angle('A', 'B', 'C')", ""},
         {"the angle at an end of a segment to its midpoint",
          Lines({"congruent TU1 R9T", "midpoint R7 T U1", "measure angle(U1,T,R7)"}), "angle('U1', 'T', 'R7')", ""},
+        // A dilation by a negative factor and a reflection in a perpendicular bisector keep every
+        // point on one line, in free placement variables: the closed forms once took the other
+        // branch of their arctangents and gave a half turn or a full one where the rays run
+        // together.
+        {"three points on one line, the rays together", Lines({kOneLine, "measure angle(W,T,U)"}),
+         "angle('W', 'T', 'U')", ""},
+        {"three points on one line, at the image of a point, in degrees",
+         Lines({"anglemode degrees", kOneLine, "measure angle(T,U,P)"}), "math.degrees(angle('T', 'U', 'P'))", ""},
+        {"three points on one line, together or apart as the placement puts W",
+         Lines({kOneLine, "measure angle(P,W,I)"}), "angle('P', 'W', 'I')", ""},
+        // Segments on that line run the same way: the angle where they meet is a half turn.
+        {"two segments on one line", Lines({kOneLine, "segment PU", "segment RI", "measure angle(PU,RI)"}), "math.pi",
+         ""},
+        // The direction of a run along a line the figure keeps level: a full turn beside the
+        // figure's 0, or 0 beside its full turn, once; the number is in [0, 2pi) too.
+        {"a direction along a level line, from the image of a point", Lines({kLevelLine, "measure direction(D,C)"}),
+         "direction('D', 'C')", ""},
+        {"a direction along a level line, from a point on a segment", Lines({kLevelLine, "measure direction(F,C)"}),
+         "direction('F', 'C')", ""},
+        // A direction the program gives below 0 is the same direction a full turn on.
+        {"a direction given below 0",
+         Lines({"coordinates S 2 1.75", "point W", "segment S W", "distance SW 2.64", "direction SW -1.8",
+                "measure direction(S,W)"}),
+         "direction('S', 'W')", ""},
+        {"a direction given below 0, in degrees",
+         Lines({"anglemode degrees", "coordinates S -1/500 0.00175", "point W", "segment S W", "distance SW 0.00264",
+                "direction SW -529/5", "measure direction(S,W)"}),
+         "math.degrees(direction('S', 'W'))", ""},
+        // Two distances from a fixed point and a turn fix the triangle: its angle, in degrees, is
+        // a decimal, which once kept the radians its arctangent reads.
+        {"an angle in degrees the figure fixes as a decimal",
+         Lines({"anglemode degrees", "coordinates A 0.00235354 1/3000*sqrt(7)", "point U", "distance A U 0.000980363",
+                "point T", "distance U T 0.00163164", "distance T A 0.002527973326420645", "pointonsegment S UT",
+                "distance U S 0.000947463", "rotationtransform r U 122.70805", "transformimage W r S",
+                "measure angle(T,W,U)"}),
+         "math.degrees(angle('T', 'W', 'U'))", ""},
         {"a distance the figure does not meet",
          Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
                 "measure distance(A,C)"}),
@@ -125,6 +177,84 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
             JqFields(runs[k].out, {"[.errors[] | select(.type != \"unevaluated_function_error\") | .line] | "
                                    "map(tostring) | join(\" \")"});
         EXPECT_EQ(said.at(0), row.expected_errors);
+    }
+}
+
+// Prints, for each equation measured of the circles c and k and the line l, "said" when its closed
+// form reads "error" and its line says the form does not vanish on the figure's curve, "on" when
+// the form vanishes at points of the solved curve (from the "xml") to a hundred-millionth of its
+// size off it; else what is wrong.
+const char* const kEquationOnCurve = R"PY(
+import json, math, sys
+import xml.etree.ElementTree as ET
+d = json.load(sys.stdin)
+doc = ET.fromstring(d['xml'])
+P = {p.get('id'): (float(p.get('x')), float(p.get('y'))) for p in doc.iter('point')}
+C = {c.get('id'): (P[c.get('center')], math.dist(P[c.get('center')], P[c.get('radius')])) for c in doc.iter('circle')}
+said = {e['line']: e['message'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+def curve(name):
+    if name in C:
+        (x, y), r = C[name]
+        on = [(x + r * math.cos(t), y + r * math.sin(t)) for t in (0.3, 1.9, 4.1)]
+        return on, [(x, y)] + [(x + 2 * r * math.cos(t), y + 2 * r * math.sin(t)) for t in (0.3, 1.9)]
+    (ax, ay), (bx, by) = P['S'], P['T']
+    n = (ay - by, bx - ax)
+    return [P['S'], P['T']], [(ax + n[0], ay + n[1]), (ax - n[0], ay - n[1])]
+for q, line in zip(d['equations'], (11, 12, 13)):
+    if q['python'] == 'error':
+        print('said' if 'does not vanish' in said.get(line, '') else 'error: %s' % said.get(line))
+        continue
+    left, right = q['python'].split('==')
+    side = lambda p: abs(eval('(%s)-(%s)' % (left, right), dict(vars(math), math=math, s=1.0, X=p[0], Y=p[1])))
+    on, off = curve(q['expression'][9:-1])
+    scale = max(side(p) for p in off)
+    print('on' if all(side(p) <= 1e-8 * scale for p in on) else 'off: %s' % q['python'])
+)PY";
+
+// An equation has no number beside it: its closed form is judged on the solved curve. A circle at a
+// given distance from a circle through a midpoint once had, at some seeds, an equation whose X and
+// Y terms were scaled apart, written with nothing said; such a form is said on its line, and the
+// equations that vanish on their curves (the other circle's, a line's) are kept.
+TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
+    const std::string program =
+        Lines({"coordinates S 2 1", "value s 1", "coordinates Y s -2", "midpoint T Y S", "circle k Y T", "circle c S",
+               "distance c k 1.01974", "line l", "incident l S", "incident l T", "measure equation(c)",
+               "measure equation(k)", "measure equation(l)"});
+    // In degrees a form reads its sines and cosines in degrees, and is judged so: these vanish on
+    // their curves at every seed.
+    const std::string degrees =
+        Lines({"anglemode degrees", "coordinates S 0 0", "point T", "distance S T 2.5", "direction ST 37+arccos(8/9)",
+               "circle c T", "radius c 1.25", "circle k S T", "line l", "incident l S", "measure equation(c)",
+               "measure equation(k)", "measure equation(l)", "incident l T"});
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds({program, degrees}, 4, 2, {"equationformats=python", "xml"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE(std::string(jobs[k].row == 0 ? "radians" : "degrees") + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
+        if (jobs[k].row == 0) EXPECT_TRUE(judged.out == "said\non\non\n" || judged.out == "on\non\non\n") << judged.out;
+        else EXPECT_EQ(judged.out, "on\non\non\n");
+    }
+}
+
+// An excircle of a triangle a few thousand across, with points K, L and T8 on it whose area is 0
+// to the digits the points hold: its form, in free placement variables, once read a few billionths
+// beside a number of a few billionths the other way, and was said off its number. An area is judged
+// to a billionth of the square of the figure's size; the form is written.
+TEST(ClosedFormCauses, AnAreaIsJudgedToTheDigitsItsPointsHold) {
+    const std::string program = Lines({"coordinates P2 -1000/3*sqrt(7) 2875", "point T8", "distance T8 P2 2739.42",
+                                       "excircle k2 Q4 K P2 L T8", "measure area(L,T8,K)"});
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds({program}, 4, 2, {"equationformats=python"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const std::vector<std::string> fields =
+            JqFields(runs[k].out, {"[.errors[].message] | join(\" \")", ".equations[0].python == \"error\""});
+        EXPECT_EQ(fields.at(0), "");
+        EXPECT_EQ(fields.at(1), "false");
     }
 }
 
