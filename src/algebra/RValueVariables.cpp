@@ -1,5 +1,10 @@
 #include "algebra/RValueVariables.h"
 
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <tuple>
+
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalarFunctionalBase.h"
@@ -315,10 +320,44 @@ SymScalar RVIntermediateVariable::EvaluateAt(SymScalar& x, SymScalar& value, boo
     return result;
 }
 
+namespace {
+// The node, the variable and the value's number, kind and rates, bit for bit. Looked up only,
+// never walked, so the pointers decide no order that reaches an output.
+using IntermediateRealKey = std::tuple<RValue const*, RValue const*, std::uint64_t, int, std::uint64_t, std::uint64_t>;
+
+struct IntermediateRealValues {
+    int depth = 0;
+    std::map<IntermediateRealKey, SCReal> values;
+};
+
+IntermediateRealValues& TheIntermediateRealValues() {
+    thread_local IntermediateRealValues memo;
+    return memo;
+}
+} // namespace
+
+IntermediateRealMemo::IntermediateRealMemo() { ++TheIntermediateRealValues().depth; }
+
+IntermediateRealMemo::~IntermediateRealMemo() {
+    IntermediateRealValues& memo = TheIntermediateRealValues();
+    if (--memo.depth == 0) memo.values.clear();
+}
+
 SCReal RVIntermediateVariable::EvaluateAtReal(SymScalar const& x, SCReal value) const {
     if (m_constant) return m_extra->constant_value->AsSCReal();
     if (IsSameAs(x)) return value;
-    return m_definition->EvaluateAtReal(x, value);
+    IntermediateRealValues& memo = TheIntermediateRealValues();
+    if (memo.depth == 0) return m_definition->EvaluateAtReal(x, value);
+    IntermediateRealKey key{this,
+                            x.GetRValue(),
+                            std::bit_cast<std::uint64_t>(value.AsDouble()),
+                            static_cast<int>(value.Kind()),
+                            std::bit_cast<std::uint64_t>(value.FirstDerivative().Value()),
+                            std::bit_cast<std::uint64_t>(value.SecondDerivative().Value())};
+    if (auto found = memo.values.find(key); found != memo.values.end()) return found->second;
+    SCReal result = m_definition->EvaluateAtReal(x, value);
+    memo.values.emplace(key, result);
+    return result;
 }
 
 SymScalar RVIntermediateVariable::EvaluateNode() {

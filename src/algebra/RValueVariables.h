@@ -114,6 +114,19 @@ private:
     CEString m_dimension;
 };
 
+// While one lives on the calling thread, an intermediate variable evaluated at a value of a
+// variable keeps what its definition gave there, and gives it again at its next use in the
+// same walk: a shared subexpression is walked once, where walking it anew at each use makes
+// the walk of a deep expression exponential in its depth. Scopes nest; the values go with the
+// outermost. No value of the figure may change while one lives.
+class IntermediateRealMemo {
+public:
+    IntermediateRealMemo();
+    ~IntermediateRealMemo();
+    IntermediateRealMemo(IntermediateRealMemo const&) = delete;
+    IntermediateRealMemo& operator=(IntermediateRealMemo const&) = delete;
+};
+
 // A named subexpression. Numeric evaluation looks through it to the
 // definition; substitution and differentiation make new intermediate
 // variables; simplification consults its stickiness.

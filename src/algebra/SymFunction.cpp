@@ -9,6 +9,7 @@
 #include "algebra/RValue.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymInterpolateFunction.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -194,6 +195,7 @@ void SymFunctionBody::VarList(OrderedSymScalarSet* set) {
 SCReal SymFunctionBody::EvaluateAtReal(SCReal const& x) {
     BusyGuard guard(m_busy);
     if (!guard.Entered()) return SCReal(nt_indeterminate);
+    IntermediateRealMemo shared_subexpressions;
     return m_body->EvaluateAtReal(m_parameter, x);
 }
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "RValueTestSupport.h"
+#include "algebra/SymFunction.h"
 
 using namespace rvtest;
 
@@ -226,3 +228,18 @@ TEST(FunctionNumeric, RebuildKeepsKindAndDegreeFlag) {
 }
 
 } // namespace
+
+// A function whose body names each of a chain of shared subexpressions twice is evaluated
+// walking each once: walked anew at each use, fifty links take 2^50 walks. The body is
+// x (x + 1)^50.
+TEST(FunctionNumeric, SharedSubexpressionsOfABodyAreWalkedOnce) {
+    SymScalar x = Var("x", 0.0);
+    SymScalar link = x;
+    for (int k = 0; k < 50; ++k) {
+        SymScalar shared(new RVIntermediateVariable(CEString(("i" + std::to_string(k)).c_str()), link));
+        link = shared * x + shared;
+    }
+    SymFunctionBody body(link, x);
+    EXPECT_EQ(body.EvaluateAtReal(SCReal(1.0)).AsDouble(), std::ldexp(1.0, 50));
+    EXPECT_DOUBLE_EQ(body.EvaluateAtReal(SCReal(2.0)).AsDouble(), 2 * std::pow(3.0, 50));
+}
