@@ -1802,7 +1802,7 @@ function qzInputsByOtherPlans(before, moved) {
     else if (typeof recalcDraggedGeometry === "function")
         for (var k = 0; k < handles; k++) plans.push(k);
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
-    for (var b = 1; b <= branches; b++) plans.push(-1 - b);
+    for (var qzBranch = 1; qzBranch <= branches; qzBranch++) plans.push(-1 - qzBranch);
     var sound = qzSaveState();
     qzHoldPlan = true;
     for (var p = 0; p < plans.length; p++) {

@@ -139,6 +139,8 @@ public:
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
 
     CEString m_centre, m_point;
+    // Whether m_point is the circle's own hidden point, which its radius places.
+    bool m_own_point = false;
 };
 
 class CFConstructCentralConic : public CFConstruction {

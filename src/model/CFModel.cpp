@@ -833,7 +833,9 @@ bool CFModel::RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi) {
     // solve before, whose figure the points no longer hold.
     for (CFConstructionList::Walk circles(m_constructions); CFConstruction* element = circles.next();) {
         auto* circle = dynamic_cast<CFConstructCircle*>(element);
-        if (!circle || circle->IsDisabled()) continue;
+        // A circle whose point is its own keeps its radius: the radius places that point, and no
+        // sketch put it back.
+        if (!circle || circle->IsDisabled() || circle->m_own_point) continue;
         auto* object = dynamic_cast<gcircle*>(engine->LookupObject(circle->NameField()).get());
         if (!object || object->type() != kTypeCircle || !object->exists()) continue;
         const gpoint* centre = object->centre_point();

@@ -139,7 +139,9 @@ void CFModel::AddCircle(const CEString& name, const CEString& centre) {
     hidden.visible = false;
     hidden.visible_set = true;
     AddPoint(p, &hidden);
-    AddConstruction(new CFConstructCircle(name, centre, p));
+    auto* circle = new CFConstructCircle(name, centre, p);
+    circle->m_own_point = true;
+    AddConstruction(circle);
 }
 
 void CFModel::AddCentralConic(const CEString& name, const CEString& focus1, const CEString& focus2,
