@@ -119,7 +119,7 @@ async function evaluate(Runtime, expression) {
 const VIEW = `(() => {
     const g = commonGlobal, r = g.canvas.getBoundingClientRect();
     return {xmin: g.world.xmin, xmax: g.world.xmax, ymin: g.world.ymin, ymax: g.world.ymax,
-            left: r.left, top: r.top, m: g.world2Screen, inv: g.screen2World};
+            left: r.left, top: r.top, right: r.right, bottom: r.bottom, m: g.world2Screen, inv: g.screen2World};
 })()`;
 
 // CSS client position of a world point.
@@ -127,6 +127,19 @@ function clientOf(view, x, y) {
     const sx = view.m.m11 * x + view.m.m12 * y + view.m.dx;
     const sy = view.m.m21 * x + view.m.m22 * y + view.m.dy;
     return {x: view.left + (sx - 0.5) / SCALE, y: view.top + (sy - 0.5) / SCALE};
+}
+
+// The world point under a CSS client position: the inverse of clientOf.
+function worldOf(view, cx, cy) {
+    const sx = (cx - view.left) * SCALE + 0.5, sy = (cy - view.top) * SCALE + 0.5;
+    return [view.inv.m11 * sx + view.inv.m12 * sy + view.inv.dx, view.inv.m21 * sx + view.inv.m22 * sy + view.inv.dy];
+}
+
+// The page's labelled points: each label with the stem of the variables that hold its place.
+function labelledPoints(app) {
+    const points = {};
+    for (const m of app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g)) points[m[2]] = m[1];
+    return points;
 }
 
 // Connects and collects every console error and thrown exception of the pages it loads into
@@ -320,6 +333,7 @@ function exitWith(promise) {
     });
 }
 
-module.exports = {withChromium, exitWith, evaluate, openPage, watchedClient, loadPage, sampledSeeds};
+module.exports = {withChromium, exitWith, evaluate, openPage, watchedClient, loadPage, sampledSeeds, VIEW, clientOf,
+                  worldOf, labelledPoints};
 
 if (require.main === module) exitWith(withChromium(run));

@@ -16,7 +16,8 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds, VIEW, clientOf, worldOf, labelledPoints} =
+    require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra] = process.argv.slice(2);
@@ -86,21 +87,6 @@ function lumbraRun(args, program) {
     });
 }
 
-const VIEW = `(() => {
-    const g = commonGlobal, r = g.canvas.getBoundingClientRect();
-    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, m: g.world2Screen, inv: g.screen2World,
-            ratio: window.devicePixelRatio};
-})()`;
-function clientOf(view, x, y) {
-    const sx = view.m.m11 * x + view.m.m12 * y + view.m.dx;
-    const sy = view.m.m21 * x + view.m.m22 * y + view.m.dy;
-    return {x: view.left + (sx - 0.5) / view.ratio, y: view.top + (sy - 0.5) / view.ratio};
-}
-function worldOf(view, cx, cy) {
-    const sx = (cx - view.left) * view.ratio + 0.5, sy = (cy - view.top) * view.ratio + 0.5;
-    return [view.inv.m11 * sx + view.inv.m12 * sy + view.inv.dx, view.inv.m21 * sx + view.inv.m22 * sy + view.inv.dy];
-}
-
 // The program with the given points sketched where the step stands.
 function sketched(program, points) {
     let text = program.replace(/^point (\w+) sketch=\S+$/gm, "point $1");
@@ -121,9 +107,7 @@ async function run(CDP, port) {
                 const what = `${p.name} at seed ${seed}`;
                 const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
-                const points = {};
-                for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
-                    points[m[2]] = m[1];
+                const points = labelledPoints(answer.app);
                 const labels = Object.keys(points).sort();
                 const file = path.join(dir, "page.html");
                 fs.writeFileSync(file, answer.app);

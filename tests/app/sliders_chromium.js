@@ -15,7 +15,7 @@ const {execFile} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds} = require("./chromium_page.js");
+const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds, labelledPoints} = require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
@@ -126,9 +126,7 @@ async function run(CDP, port) {
                 const what = `${p.name} at seed ${seed}`;
                 const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
-                const points = {};
-                for (const m of answer.app.matchAll(/drawString\(wrld, TranMat, ctx, (\w+)X , \1Y , "([^"]+)"/g))
-                    points[m[2]] = m[1];
+                const points = labelledPoints(answer.app);
                 // An example's figure is compared by every point its page labels.
                 const labels = p.example ? Object.keys(points).sort() : given;
                 const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasuredDistances.h"
 #include "ProcessRunner.h"
 
 #ifdef LUMBRA_BIN
@@ -60,17 +61,6 @@ TEST_F(MeasureProcess, NoTimeForAnyMeasurementGivesErrorEverywhere) {
     EXPECT_EQ(Query({"equationformats=tex,c,string", "seed=1", "timeout=0"}, program,
                     "[([.equations[] | .c, .string, .valueTex] | unique), [.equations[].valueRealAsTex]]"),
               "[[\"error\"],[\"3\",\"3\",\"8\"]]\n");
-}
-
-// Blocks of a point at (k, 0) and a point at distance 1 from it, with the measure of the distance.
-std::string MeasuredDistances(int count) {
-    std::string out;
-    for (int k = 1; k <= count; ++k) {
-        const std::string p = "P_" + std::to_string(k), q = "Q_" + std::to_string(k);
-        out += "coordinates " + p + " " + std::to_string(k) + " 0\npoint " + q + "\ndistance " + p + " " + q +
-               " 1\nmeasure distance(" + p + "," + q + ")\n";
-    }
-    return out;
 }
 
 // A measurement that the budget leaves no time gets "error", and the run says once that the

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasuredDistances.h"
 #include "ProcessRunner.h"
 #include "frontend/ConsoleQZ.h"
 
@@ -28,17 +29,6 @@ std::string QueriesReadingOne(const std::string& result) {
     if (xml.exitStatus != 0) return "no xml: " + xml.err;
     const ProcessResult count = RunProcess(kXmllint, {"--xpath", "count(//query[@output='1'])", "-"}, xml.out);
     return count.exitStatus == 0 ? count.out : "invalid: " + count.err;
-}
-
-// Blocks of a point at (k, 0) and a point at distance 1 from it, with the measure of the distance.
-std::string MeasuredDistances(int count) {
-    std::string out;
-    for (int k = 1; k <= count; ++k) {
-        const std::string p = "P_" + std::to_string(k), q = "Q_" + std::to_string(k);
-        out += "coordinates " + p + " " + std::to_string(k) + " 0\npoint " + q + "\ndistance " + p + " " + q +
-               " 1\nmeasure distance(" + p + "," + q + ")\n";
-    }
-    return out;
 }
 
 } // namespace
