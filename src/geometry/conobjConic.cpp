@@ -4,11 +4,15 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeCurve.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 
 namespace {
 
 constexpr double kSmall = 1e-8;
+
+// A length below which two places are one, in the figure's unit.
+SCReal SmallLength() { return SCReal(kSmall * figure_unit()); }
 
 s_vector unit(s_vector v) {
     v.normalise();
@@ -191,9 +195,10 @@ int construct_central_conic_oncurve_focus::find_constructed_ellipse(s_ellipse& r
     s_vector u = unit(focus - G);
     SCReal s = (P - G) * u;
     SCReal c = (P - G) ^ u;
-    if (fabs(c) < SCReal(kSmall)) return 1;
+    if (fabs(c) < SmallLength()) return 1;
+    // q is the inverse of a length: four times the focal distance is 1 / q.
     SCReal q = s * (c * c).inverse();
-    if (fabs(q) < SCReal(kSmall)) return 1;
+    if (fabs(q) < SCReal(kSmall / figure_unit())) return 1;
     SCReal p = (SCReal(4) * q).inverse();
     result = parabola_focus_vertex(G + p * u, G);
     return 0;
@@ -220,10 +225,10 @@ s_line input_line(SCGObject const& input) { return input ? input->as_line() : s_
 // The parabola with the given focus whose axis runs through the focus and
 // towards; its vertex is the tangent line's foot from the focus, carried onto the axis.
 int parabola_focus_axis_tangent(s_point focus, s_point towards, s_line const& L, s_ellipse& result) {
-    if (distance(focus, towards) < SCReal(kSmall)) return 1;
+    if (distance(focus, towards) < SmallLength()) return 1;
     s_line axis = line_tp_tp(towards, focus, s_line());
     s_point vertex = projectpointonline(projectpointonline(focus, L), axis);
-    if (!is_finite_value(vertex.x) || !is_finite_value(vertex.y) || distance(vertex, focus) < SCReal(kSmall)) return 1;
+    if (!is_finite_value(vertex.x) || !is_finite_value(vertex.y) || distance(vertex, focus) < SmallLength()) return 1;
     result = parabola_focus_vertex(focus, vertex);
     return 0;
 }
@@ -286,7 +291,7 @@ int construct_central_conic_tangent_focus::find_constructed_ellipse(s_ellipse& r
     s_line perpendicular = line_tp_tp(T, T + L.normal, s_line());
     s_line axis = line_tp_tp(G, G + u, s_line());
     s_point F = point_tl_tl(perpendicular, axis, status, focus);
-    if (status != 0 || distance(F, G) < SCReal(kSmall)) return 1;
+    if (status != 0 || distance(F, G) < SmallLength()) return 1;
     result = parabola_focus_vertex(F, G);
     return 0;
 }

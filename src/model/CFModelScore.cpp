@@ -11,6 +11,7 @@
 #include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
@@ -101,13 +102,13 @@ double CFModel::findT(double px, double py, double ax, double ay, double bx, dou
     const double dx = bx - ax, dy = by - ay;
     const double length2 = dx * dx + dy * dy;
     // A degenerate interval has no parameter: its foot counts as the start.
-    if (std::sqrt(length2) < 1e-8) return 0.0;
+    if (std::sqrt(length2) < 1e-8 * figure_unit()) return 0.0;
     return ((px - ax) * dx + (py - ay) * dy) / length2;
 }
 
 double CFModel::outsideIntervalPenalty(const s_point& p, const s_point& a, const s_point& b) {
     const double ax = a.x.AsDouble(), ay = a.y.AsDouble(), bx = b.x.AsDouble(), by = b.y.AsDouble();
-    if (std::hypot(bx - ax, by - ay) < 1e-8) return 0.0;
+    if (std::hypot(bx - ax, by - ay) < 1e-8 * figure_unit()) return 0.0;
     const double t = findT(p.x.AsDouble(), p.y.AsDouble(), ax, ay, bx, by);
     return m_interval_penalty_scale * externalSmoother(0.5, t - 0.5);
 }
@@ -204,7 +205,7 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
     if (s.type == kPointGeometryType) {
         if (l.type == kPointGeometryType) {
             const double d = std::hypot(s.x - l.x, s.y - l.y);
-            if (d < 1e-6 && !both_sketched) feasible = false;
+            if (d < 1e-6 * figure_unit() && !both_sketched) feasible = false;
             return CFModel::reachedPenalty(model.m_preferred_separation, d, model.m_pair_reach);
         }
         if (l.type == kSegmentGeometryType) {
@@ -556,7 +557,8 @@ CFRatedValue CFRatedValue::Of(const SCGObject& object) {
 
 void CFRatedValue::SetEnds(double ax, double ay, double bx, double by) {
     x1 = ax, y1 = ay, x2 = bx, y2 = by;
-    apart = !(std::fabs(x2 - x1) < 1e-8 && std::fabs(y2 - y1) < 1e-8);
+    const double close = 1e-8 * figure_unit();
+    apart = !(std::fabs(x2 - x1) < close && std::fabs(y2 - y1) < close);
     if (apart) {
         length = std::hypot(x2 - x1, y2 - y1);
         nx = (y1 - y2) / length;

@@ -616,7 +616,9 @@ AuditVerdict PointOnSegmentRelation(CFConstructPointOnSegment& element, Figure c
         return AuditVerdict::missed;
     const Vec side = b - a;
     const double length = Norm(side);
-    if (!(length > figure.Length())) return Verdict(figure.Small(Norm(p - a)));
+    // Ends at one place make no segment: the point's share of the way along it is no number,
+    // and the line asking for it is not met.
+    if (!(length > figure.Length())) return AuditVerdict::missed;
     const Vec u = (1.0 / length) * side;
     const double along = Dot(u, p - a);
     return Verdict(figure.Small(Cross(u, p - a)) && along >= -figure.Length() && along <= length + figure.Length());

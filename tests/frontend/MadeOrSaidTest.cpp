@@ -38,6 +38,21 @@ const std::string kCircleAndPointLimit =
     "distance P c s and distance P F s fix s together, and no construction step places P as far from a circle as "
     "from a point: distance P c s is left out and s is free.";
 
+// A figure a thousandth of a unit across whose search may leave a segment's ends at one place.
+const std::string kSegmentOfNoLength =
+    "value s1 0.00273478\npointonsegment Q9 U7P7\npointonsegment R5 P7Q9\nparabola p2 R5 Q9\npoint U\n"
+    "incident U p2\nangle R7 P7 U 3*pi/8\ndistance P7 R7 1/2000*sqrt(2)\n"
+    "dilationtransform d3 Q9 sqrt(3)\ntransformimage R d3 U\nconcave R7 P7 R U J\ncongruent U7J R5W2\n"
+    "congruent P7 Q9 U7 T4\ncircle k4 T4\nradius k4 1/500\nline l6\nincident l6 W2\npoint W8\n"
+    "coordinates P7 0.000359 s1\n"
+    "coordinates U7 3/1000*cos(2.64058210772465) 3/1000*sin(2.64058210772465)\n"
+    "coordinates J 2/875 -1/4000\n";
+// Where P7Q9 has no length, the point asked to lie on it is said against on its line.
+const std::string kPointOnNoSegmentSaid =
+    "(.xml | [match(\"name='(P7|Q9)' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | map(.string) | "
+    "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | (($p.P7[0] - $p.Q9[0]) as $x | "
+    "($p.P7[1] - $p.Q9[1]) as $y | $x * $x + $y * $y | sqrt) > 1e-12 or any(.errors[]; .line == 3)";
+
 struct Row {
     const char* item;
     std::string program;
@@ -134,6 +149,8 @@ const std::vector<Row>& Rows() {
          "[.errors[] | select(.line == 10 or .line == 11) | .message | test(\"no construction step\")] | "
          "\"\\(length) \\(any)\"",
          "2 false\n"},
+        // A point on a segment whose ends coincide has no share of the way along it.
+        {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n"},
     };
     return rows;
 }
