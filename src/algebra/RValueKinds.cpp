@@ -1,5 +1,6 @@
 #include "algebra/RValueKinds.h"
 
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 
@@ -137,16 +138,19 @@ SCReal InequalityRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b) cons
 
 void IfZeroRValue::Write(SCWriteFile& file) {
     TernaryRValue::Write(file);
+    file.WriteDouble(m_zero_size);
     WriteFlag(file, m_exact_zero_test);
 }
 
 void IfZeroRValue::Read(SCReadFile& file) {
     TernaryRValue::Read(file);
+    m_zero_size = file.ReadDouble();
+    if (!(m_zero_size > 0.0) || !std::isfinite(m_zero_size)) m_zero_size = 1.0;
     m_exact_zero_test = ReadFlag(file);
 }
 
 SCReal IfZeroRValue::EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const {
-    return fabs(a) < SCReal(1e-8) ? b : c;
+    return fabs(a) < SCReal(1e-8 * m_zero_size) ? b : c;
 }
 
 // ---- content-MathML element names ----
@@ -270,7 +274,7 @@ std::unique_ptr<RValue> SolveRValue::CreateSameType(SymScalar const& a, SymScala
 }
 
 std::unique_ptr<RValue> IfZeroRValue::CreateSameType(SymScalar const& a, SymScalar const& b, SymScalar const& c) const {
-    return std::make_unique<IfZeroRValue>(a, b, c, m_exact_zero_test);
+    return std::make_unique<IfZeroRValue>(a, b, c, m_exact_zero_test, m_zero_size);
 }
 
 std::unique_ptr<RValue> InertRValue::CreateSameType(SymScalar const& a) const {

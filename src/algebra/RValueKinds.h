@@ -294,8 +294,11 @@ bool SolveRootNear(SymScalar const& objective, SymScalar const& variable, SCReal
 class IfZeroRValue : public TernaryRValue {
 public:
     IfZeroRValue() = default;
-    IfZeroRValue(SymScalar const& a, SymScalar const& b, SymScalar const& c, bool exact_zero_test)
-        : TernaryRValue(a, b, c), m_exact_zero_test(exact_zero_test) {}
+    // Numerically a is zero below 1e-8 of zero_size: 1 for a pure number, the figure's unit for
+    // a length.
+    IfZeroRValue(SymScalar const& a, SymScalar const& b, SymScalar const& c, bool exact_zero_test,
+                 double zero_size = 1.0)
+        : TernaryRValue(a, b, c), m_exact_zero_test(exact_zero_test), m_zero_size(zero_size) {}
     int type() const override { return rv_if_zero; }
     int Precedence() const override { return 0; }
     void Write(SCWriteFile& file) override;
@@ -308,9 +311,11 @@ public:
     SCReal EvaluateNodeReal(SCReal const& a, SCReal const& b, SCReal const& c) const override;
     CEString MathMLTag() const override;
     bool ExactZeroTest() const { return m_exact_zero_test; }
+    double ZeroSize() const { return m_zero_size; }
 
 private:
     bool m_exact_zero_test = false;
+    double m_zero_size = 1.0;
 };
 
 // ---- the factory ----

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "base/figure_unit.h"
 #include "numeric/SSolve.h"
 
 namespace {
@@ -161,21 +162,27 @@ bool InputsFinite(int n, Rows5 A, SCReal* b, Rows6 Q, int k, SCReal* c, int e) {
 
 int s_solvequad(SCReal a, SCReal b, SCReal c, SCReal* r1, SCReal* r2) {
     if (!s_isfinite(a) || !s_isfinite(b) || !s_isfinite(c)) return 0;
+    // The unknown is a length of the figure and a a pure number: b is a length and the
+    // discriminant a squared one, each told from zero in the figure's unit.
+    const SCReal length_zero(kTolerance * figure_unit());
     if (fabs(a) > SCReal(kTolerance)) {
         SCReal disc = b * b - (SCReal(4) * a) * c;
         SCReal h = SCReal(0.5) * a.inverse();
-        SCReal bound = SCReal(kTolerance) * fabs(b);
+        SCReal bound = length_zero * fabs(b);
         if (disc < -bound) return 0;
         if (fabs(disc) < bound) {
             *r1 = (-b) * h;
             return 1;
         }
-        SCReal s = sqrt(disc);
+        // The root is taken of the discriminant in the figure's unit, which the number type tells
+        // from zero at any size of figure.
+        const double unit = figure_unit();
+        SCReal s = sqrt(disc * SCReal(1.0 / (unit * unit))) * SCReal(unit);
         // q = -(b + sign(b) s) / 2 adds magnitudes; the other root c / q then
         // avoids the cancellation in -b +- s. r1 stays the root of -b + s.
         bool b_negative = b < SCReal(0);
         SCReal q = SCReal(-0.5) * (b_negative ? b - s : b + s);
-        if (fabs(q) > SCReal(kTolerance)) {
+        if (fabs(q) > length_zero) {
             SCReal far = q * a.inverse(), near = c * q.inverse();
             *r1 = b_negative ? far : near;
             *r2 = b_negative ? near : far;
@@ -185,7 +192,7 @@ int s_solvequad(SCReal a, SCReal b, SCReal c, SCReal* r1, SCReal* r2) {
         *r2 = (-b - s) * h;
         return 2;
     }
-    SCReal t = fabs(b) > SCReal(kTolerance) ? (-c) * b.inverse() : SCReal(0.0);
+    SCReal t = fabs(b) > length_zero ? (-c) * b.inverse() : SCReal(0.0);
     *r2 = t;
     *r1 = t;
     return 1;

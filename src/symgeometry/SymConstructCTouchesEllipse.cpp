@@ -242,9 +242,10 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
             SymScalar const h = model->CreateIntermediateDistance(distance(w, vertex), 1);
             SymScalar const k = model->CreateIntermediateDistance(h * h / ((SymScalar(4) * p) * p), 1);
             SymPoint const z(w + u * k);
+            // u is a length: un is told from zero in the figure's unit.
             SymScalar const un = u * l.normal;
-            s1 = SymVector(SymScalar(new IfZeroRValue(un, z.x(), s1.x(), true)),
-                           SymScalar(new IfZeroRValue(un, z.y(), s1.y(), true)), false);
+            s1 = SymVector(SymScalar(new IfZeroRValue(un, z.x(), s1.x(), true, figure_unit())),
+                           SymScalar(new IfZeroRValue(un, z.y(), s1.y(), true, figure_unit())), false);
         }
         result = SymPoint(s1);
     }

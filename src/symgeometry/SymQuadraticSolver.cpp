@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "algebra/RValueKinds.h"
+#include "base/figure_unit.h"
 #include "symgeometry/SymGeomModel.h"
 
 namespace {
@@ -49,7 +50,9 @@ int SymQuadraticSolver::SymSolvequad(SymScalar a, SymScalar b, SymScalar c, SymS
     }
     SymScalar h = SymScalar(1) / (SymScalar(2) * a);
     SymScalar D = b * b - SymScalar(4) * a * c;
-    if (single && Below(D, kNearZero)) {
+    // The unknown is a length of the figure and a a pure number: the discriminant is a squared
+    // length, told from zero in the figure's unit.
+    if (single && Below(D, kNearZero * figure_unit() * figure_unit())) {
         *x1 = (-b) * h;
         return 1;
     }

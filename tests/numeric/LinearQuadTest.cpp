@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "base/figure_unit.h"
 #include "numeric/SSolve.h"
 
 namespace {
@@ -75,6 +76,24 @@ TEST(SolveQuad, Roots) {
         EXPECT_DOUBLE_EQ(r1.AsDouble(), c.r1) << c.a << " " << c.b << " " << c.c;
         EXPECT_DOUBLE_EQ(r2.AsDouble(), c.r2) << c.a << " " << c.b << " " << c.c;
     }
+}
+
+// Two roots a hundred-thousandth of their size apart, (t - s)(t - s (1 + e)), stay two at every
+// size of figure, and so does a root of a quadratic whose b is a thousandth of a small unit.
+TEST(SolveQuad, RootsAtTheFiguresSize) {
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(scale);
+        const double e = 1e-5;
+        SCReal r1(-99.0), r2(-99.0);
+        EXPECT_EQ(s_solvequad(SCReal(1), SCReal(-scale * (2 + e)), SCReal(scale * scale * (1 + e)), &r1, &r2), 2)
+            << "at scale " << scale;
+        EXPECT_NEAR(std::fmax(r1.AsDouble(), r2.AsDouble()), scale * (1 + e), 1e-9 * scale) << "at scale " << scale;
+        EXPECT_NEAR(std::fmin(r1.AsDouble(), r2.AsDouble()), scale, 1e-9 * scale) << "at scale " << scale;
+        // Linear: b t + c with b a thousandth of the unit has the root -c / b.
+        EXPECT_EQ(s_solvequad(SCReal(0), SCReal(1e-3 * scale), SCReal(-2e-3 * scale * scale), &r1, &r2), 1);
+        EXPECT_NEAR(r1.AsDouble(), 2 * scale, 1e-12 * scale) << "at scale " << scale;
+    }
+    set_figure_unit(1.0);
 }
 
 TEST(LinearQuad, LinesAndTheUnitCircle) {

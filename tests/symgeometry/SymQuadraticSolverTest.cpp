@@ -15,6 +15,7 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
+#include "base/figure_unit.h"
 #include "base/namegen.h"
 #include "numeric/SSolve.h"
 #include "symgeometry/SymCoregeom.h"
@@ -100,6 +101,31 @@ TEST(SymQuadraticSolver, TinyLeadingCoefficientKeepsBothBranches) {
     ASSERT_EQ(m.solver.SymSolvequad(a, I(2), I(-3), &y1, &y2, true), 1);
     EXPECT_NEAR(Value(y1), 1.5, 1e-12);
     EXPECT_EQ(Value(y2), 7.0);
+}
+
+// Roots a hundredth of their size apart, t = s (1 +- 1/100), are two at every size of figure
+// even where one is asked for; a zero test of a length reads it in the figure's unit.
+TEST(SymQuadraticSolver, RootsAndZeroTestsAtTheFiguresSize) {
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(scale);
+        Modelled m;
+        SymScalar x1, x2(7);
+        const double d = 1e-4;
+        EXPECT_EQ(m.solver.SymSolvequad(I(1), m.model.CreateParameter(SCReal(-2 * scale)),
+                                        m.model.CreateParameter(SCReal(scale * scale * (1 - d))), &x1, &x2, true),
+                  2)
+            << "at scale " << scale;
+        EXPECT_NEAR(Value(x1), scale * 1.01, 1e-9 * scale) << "at scale " << scale;
+        EXPECT_NEAR(Value(x2), scale * 0.99, 1e-9 * scale) << "at scale " << scale;
+        // A length a millionth of the unit is not zero, one a billionth of it is.
+        for (double length : {1e-6, 1e-9}) {
+            IfZeroRValue test(I(0), I(1), I(2), true, figure_unit());
+            EXPECT_EQ(test.EvaluateNodeReal(SCReal(length * scale), SCReal(1), SCReal(2)).AsDouble(),
+                      length < 1e-8 ? 1.0 : 2.0)
+                << length << " at scale " << scale;
+        }
+    }
+    set_figure_unit(1.0);
 }
 
 TEST(SymQuadraticSolver, NamesTheRootOfTheDiscriminant) {

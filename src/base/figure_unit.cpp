@@ -1,4 +1,4 @@
-#include "geometry/figure_unit.h"
+#include "base/figure_unit.h"
 
 #include <cmath>
 
