@@ -329,8 +329,11 @@ public:
             // The conic's value over its gradient's length, to first order the distance, in plain
             // numbers: a projection read from the coefficients gives the point back where they
             // fall below the kernel's zero (quadratic terms scale as one over the figure's size
-            // squared), which would pass any point of a large figure.
-            return std::fabs(Conic(conic->ellipse()).Offset(p));
+            // squared), which would pass any point of a large figure. The conic is the one drawn
+            // from its points, where the model document draws it so.
+            s_ellipse drawn;
+            if (!DrawnConicOf(conic, drawn)) return kNaN;
+            return std::fabs(Conic(drawn).Offset(p));
         }
         if (auto* curve = dynamic_cast<gcurve*>(object)) {
             SCReal t;
@@ -502,7 +505,9 @@ AuditVerdict CentralConicRelation(CFConstructCentralConic& element, Figure const
         return AuditVerdict::missed;
     s_point g1, g2;
     conic->ellipse().get_foci(g1, g2);
-    return Verdict(SamePair(figure, f1, f2, Of(g1), Of(g2)) && figure.Small(figure.Gap(p, conic)));
+    // The engine's conic is judged against the points that define it, not the conic drawn from them.
+    return Verdict(SamePair(figure, f1, f2, Of(g1), Of(g2)) &&
+                   figure.Small(std::fabs(Conic(conic->ellipse()).Offset(p))));
 }
 
 AuditVerdict ParabolaRelation(CFConstructParabola& element, Figure const& figure) {
@@ -1607,13 +1612,16 @@ FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
     while (CFConstruction* element = walk.next()) {
         CEString centre, point;
         const CEString& name = element->NameField();
-        if (element->IsDisabled() || name.empty()) continue;
-        if (element->GeneratesCircle(name, centre, point))
-            view.drawn_circles.emplace(name, std::make_pair(centre, point));
+        if (name.empty()) continue;
+        // A conic is drawn from its points even where its line was refused: the lines that name
+        // it are judged on the conic they are drawn beside, not on numbers the engine kept.
         if (auto* conic = dynamic_cast<CFConstructCentralConic*>(element))
             view.drawn_conics[name] = {conic->m_focus1, conic->m_focus2, conic->m_point, conic->m_type};
         if (auto* parabola = dynamic_cast<CFConstructParabola*>(element))
             view.drawn_conics[name] = {parabola->m_focus, parabola->m_vertex, CEString(), parabola_type};
+        if (element->IsDisabled()) continue;
+        if (element->GeneratesCircle(name, centre, point))
+            view.drawn_circles.emplace(name, std::make_pair(centre, point));
         // The engine spells a Greek name as its letter.
         if (auto* given = dynamic_cast<CFConstructVariableValue*>(element)) {
             view.given_values[name] = given->m_value;

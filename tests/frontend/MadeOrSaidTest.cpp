@@ -53,6 +53,26 @@ const std::string kPointOnNoSegmentSaid =
     "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | (($p.P7[0] - $p.Q9[0]) as $x | "
     "($p.P7[1] - $p.Q9[1]) as $y | $x * $x + $y * $y | sqrt) > 1e-12 or any(.errors[]; .line == 3)";
 
+// A parabola refused on its line, drawn from its focus and vertex beside a point asked to lie on
+// it.
+const std::string kPointOnRefusedParabola =
+    "value s1 0.00273478\npointonsegment Q9 U7P7\npointonsegment R5 P7Q9\nparabola p2 R5 Q9\npoint U\n"
+    "incident U p2\nangle R7 P7 U 3*pi/8\ndistance P7 R7 1/2000*sqrt(2)\n"
+    "dilationtransform d3 Q9 sqrt(3)\ntransformimage R d3 U\nconcave R7 P7 R U J\ncongruent U7J R5W2\n"
+    "congruent P7 Q9 U7 T4\ncircle k4 T4\nradius k4 1/500\nanglebisector b5 R7 P7 W2\nline l6\n"
+    "incident l6 W2\nparabola p7 R R7\npoint W8\nincident W8 p7\ncoordinates P7 0.000359 s1\n"
+    "coordinates U7 3/1000*cos(2.64058210772465) 3/1000*sin(2.64058210772465)\n"
+    "coordinates J 2/875 -1/4000\n";
+// U lies on the parabola of focus R5 and vertex Q9 as the model document draws it, or its line
+// is said against.
+const std::string kPointOnDrawnParabolaOrSaid =
+    "(.xml | [match(\"name='(U|R5|Q9)' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | map(.string) | "
+    "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | ($p.R5[0] - $p.Q9[0]) as $wx | "
+    "($p.R5[1] - $p.Q9[1]) as $wy | ($wx * $wx + $wy * $wy | sqrt) as $f | (($p.U[0] - $p.R5[0]) as "
+    "$x | ($p.U[1] - $p.R5[1]) as $y | $x * $x + $y * $y | sqrt) as $to_focus | ((($p.U[0] - 2 * "
+    "$p.Q9[0] + $p.R5[0]) * $wx + ($p.U[1] - 2 * $p.Q9[1] + $p.R5[1]) * $wy) / $f | fabs) as "
+    "$to_directrix | (($to_focus - $to_directrix) | fabs) < 1e-9 or any(.errors[]; .line == 6)";
+
 struct Row {
     const char* item;
     std::string program;
@@ -151,6 +171,12 @@ const std::vector<Row>& Rows() {
          "2 false\n"},
         // A point on a segment whose ends coincide has no share of the way along it.
         {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n"},
+        // The point is judged on the parabola drawn, not on numbers the engine kept for it.
+        {"a point on a parabola its line refused",
+         kPointOnRefusedParabola,
+         {"xml"},
+         kPointOnDrawnParabolaOrSaid,
+         "true\n"},
     };
     return rows;
 }
