@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "base/Downcast.h"
+#include "base/figure_unit.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gcurve.h"
 #include "geometry/gcurve_tangent.h"
@@ -11,7 +12,9 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSmall = 1e-8;
 
-bool is_small(SCReal const& x) { return fabs(x) < SCReal(kSmall); }
+// Whether a quantity of the figure of the given power of length (2 for an area, -1 for a
+// curvature) is small in the figure's unit.
+bool is_small_in_unit(SCReal const& x, int power) { return fabs(x) < SCReal(kSmall * std::pow(figure_unit(), power)); }
 
 // Limits of a branch parameter u in the standard frame: u runs over
 // [low, high] from one coordinate, |u| <= reach from the other, and |u| >= gap
@@ -174,7 +177,7 @@ SCReal gellipse::get_parabola_parameter(s_point q) const {
     m_value.get_focus_vertex(focus, vertex);
     s_vector w = focus - vertex;
     SCReal ww = w * w;
-    if (is_small(ww)) return SCReal(0);
+    if (is_small_in_unit(ww, 2)) return SCReal(0);
     // The offset from the axis over twice the focal distance, signed as the
     // kernel's frame has it: its x axis runs a quarter turn clockwise from w.
     return (q - vertex) ^ (w * (SCReal(0.5) * ww.inverse()));
@@ -228,7 +231,7 @@ s_circle gellipse::osculating_circle(s_point p, SCReal t, int& status) {
     s_vector axis = m_value.p2 - m_value.p1;
     SCReal a = axis.length();
     SCReal b = (m_value.p3 - m_value.p1).length();
-    if (is_small(a) || is_small(b)) {
+    if (is_small_in_unit(a, 1) || is_small_in_unit(b, 1)) {
         status = 1;
         return failure;
     }
@@ -237,14 +240,18 @@ s_circle gellipse::osculating_circle(s_point p, SCReal t, int& status) {
     SCReal dx = -(a * sin(u));
     SCReal dy = b * cos(u);
     SCReal s = dx * dx + dy * dy;
-    if (is_small(s)) {
+    if (is_small_in_unit(s, 2)) {
         status = 1;
         return failure;
     }
-    SCReal w = (s * s).inverse();
+    // 1 / s^2 taken in the unit of a figure below unit size, where the number type tells s^2
+    // from zero.
+    const double unit = std::fmin(figure_unit(), 1.0);
+    const SCReal in_unit = s * SCReal(1.0 / (unit * unit));
+    SCReal w = (in_unit * in_unit).inverse() * SCReal(1.0 / (unit * unit * unit * unit));
     s_vector k(-(b * b * local.x * w), -(a * a * local.y * w));
     SCReal kappa = k.length();
-    if (is_small(kappa)) {
+    if (is_small_in_unit(kappa, -1)) {
         status = 1;
         return failure;
     }

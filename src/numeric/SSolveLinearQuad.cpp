@@ -2,6 +2,7 @@
 // unknowns, with a quadric: the line is parametrised by one free variable and
 // the quadric becomes a quadratic in it. All arrays are 1-based.
 
+#include <cmath>
 #include <utility>
 
 #include "base/figure_unit.h"
@@ -174,9 +175,10 @@ int s_solvequad(SCReal a, SCReal b, SCReal c, SCReal* r1, SCReal* r2) {
             *r1 = (-b) * h;
             return 1;
         }
-        // The root is taken of the discriminant in the figure's unit, which the number type tells
-        // from zero at any size of figure.
-        const double unit = figure_unit();
+        // In a figure below unit size the root is taken of the discriminant in the figure's unit:
+        // the number type's zero would take a small figure's chord for a tangent. Above it the
+        // discriminant is left as it is, whatever power of length the caller's unknown has.
+        const double unit = std::fmin(figure_unit(), 1.0);
         SCReal s = sqrt(disc * SCReal(1.0 / (unit * unit))) * SCReal(unit);
         // q = -(b + sign(b) s) / 2 adds magnitudes; the other root c / q then
         // avoids the cancellation in -b +- s. r1 stays the root of -b + s.

@@ -111,6 +111,22 @@ std::string SquareTangentCopiesHold(const Points& at, int copies) {
     return "";
 }
 
+// "" when the point lies within the tolerance on the parabola of that focus and vertex: as far
+// from the focus as from the directrix, the focus mirrored in the vertex on the axis.
+std::string OnParabola(const Points& at, const std::string& name, const std::string& focus, const std::string& vertex,
+                       double tolerance) {
+    for (const std::string& n : {name, focus, vertex})
+        if (!at.count(n)) return n + " missing";
+    const auto &p = at.at(name), &f = at.at(focus), &v = at.at(vertex);
+    const double focal = std::hypot(f.first - v.first, f.second - v.second);
+    if (!(focal > 0)) return focus + " and " + vertex + " at one place";
+    const double ux = (f.first - v.first) / focal, uy = (f.second - v.second) / focal;
+    const double to_focus = std::hypot(p.first - f.first, p.second - f.second);
+    const double to_directrix = (p.first - v.first) * ux + (p.second - v.second) * uy + focal;
+    if (std::fabs(to_focus - to_directrix) > tolerance) return name + " is off the parabola";
+    return "";
+}
+
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     // Two points the figure itself puts at one place, not corners of one polygon.
@@ -339,6 +355,47 @@ std::vector<Row> Rows() {
                                 return "P8 and W1 at one place";
                             return "";
                         }});
+    }
+    // A figure a thousandth of a unit across whose parabola has its focus and vertex close: its
+    // point is placed on it by its offset from the axis, as the same figure at unit size is.
+    rows.push_back({"a figure a thousandth across with a narrow parabola",
+                    "value s1 0.00273478\npoint P7\npoint U7\npointonsegment Q9 U7P7\npointonsegment R5 P7Q9\n"
+                    "parabola p2 R5 Q9\npoint U\nincident U p2\npoint J\npoint R7\nangle R7 P7 U 3*pi/8\n"
+                    "distance P7 R7 1/2000*sqrt(2)\ndilationtransform d3 Q9 sqrt(3)\ntransformimage R d3 U\n"
+                    "concave R7 P7 R U J\npoint W2\ncongruent U7J R5W2\ndirection R5W2 0\npoint T4\n"
+                    "congruent P7 Q9 U7 T4\ndirection U7T4 -arccos(-5/7)\ncircle k4 T4\nradius k4 1/500\n"
+                    "anglebisector b5 R7 P7 W2\nline l6\nincident l6 W2\nslope l6 1.901959611406959\n"
+                    "parabola p7 R R7\npoint W8\nincident W8 p7\ncoordinates P7 0.000359 s1\n"
+                    "coordinates U7 3/1000*cos(2.64058210772465) 3/1000*sin(2.64058210772465)\n"
+                    "coordinates J 2/875 -1/4000\n",
+                    [](const Points& at) { return OnParabola(at, "U", "R5", "Q9", 1e-12); }});
+    // A point on a narrow parabola from its sketch, the figure at three sizes: it keeps the sketch's
+    // offset from the axis.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        auto number = [scale](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x * scale);
+            return std::string(text);
+        };
+        const double fx = -1.60642 * scale, fy = 1.88438 * scale, vx = -1.63038 * scale, vy = 1.87401 * scale;
+        const double sx = 4.52543 * scale, sy = -1.51016 * scale;
+        rows.push_back({"a point on a narrow parabola from its sketch, the figure at any size",
+                        "coordinates R5 " + number(-1.60642) + " " + number(1.88438) + "\ncoordinates Q9 " +
+                            number(-1.63038) + " " + number(1.87401) + "\nparabola p2 R5 Q9\npoint U sketch=(" +
+                            number(4.52543) + "," + number(-1.51016) + ")\nincident U p2\n",
+                        [=](const Points& at) -> std::string {
+                            if (std::string off = OnParabola(at, "U", "R5", "Q9", 1e-9 * scale); !off.empty())
+                                return off;
+                            const double focal = std::hypot(fx - vx, fy - vy), nx = -(fy - vy) / focal,
+                                         ny = (fx - vx) / focal;
+                            const auto& u = at.at("U");
+                            const double offset = (u.first - vx) * nx + (u.second - vy) * ny;
+                            const double sketched = (sx - vx) * nx + (sy - vy) * ny;
+                            if (std::fabs(offset - sketched) > 1e-9 * scale)
+                                return "U left the sketch's offset from the axis";
+                            return "";
+                        },
+                        false});
     }
     return rows;
 }
