@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -79,6 +80,8 @@ struct Row {
     std::vector<std::string> args;
     std::string filter;
     std::string expected;
+    // The seeds a CTest run takes of the ten, evenly spaced; every seed with LUMBRA_TEST_SEEDS=all.
+    int sample = 10;
 };
 
 const std::vector<Row>& Rows() {
@@ -170,13 +173,14 @@ const std::vector<Row>& Rows() {
          "\"\\(length) \\(any)\"",
          "2 false\n"},
         // A point on a segment whose ends coincide has no share of the way along it.
-        {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n"},
+        {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n", 3},
         // The point is judged on the parabola drawn, not on numbers the engine kept for it.
         {"a point on a parabola its line refused",
          kPointOnRefusedParabola,
          {"xml"},
          kPointOnDrawnParabolaOrSaid,
-         "true\n"},
+         "true\n",
+         3},
     };
     return rows;
 }
@@ -191,20 +195,21 @@ protected:
 TEST_F(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
     constexpr int kSeeds = 10;
     const std::vector<Row>& rows = Rows();
-    const std::size_t runs = rows.size() * kSeeds;
-    std::vector<std::string> answers(runs);
+    std::vector<std::pair<std::size_t, int>> plan;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int seed : RowSeeds(r, kSeeds, rows[r].sample)) plan.emplace_back(r, seed);
+    std::vector<std::string> answers(plan.size());
     // The runs are independent processes: a few at a time keep the test short.
-    ForEachInParallel(runs, [&](std::size_t k) {
-        const Row& row = rows[k / kSeeds];
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        const Row& row = rows[plan[k].first];
         std::vector<std::string> args = row.args;
-        args.push_back("seed=" + std::to_string(k % kSeeds + 1));
+        args.push_back("seed=" + std::to_string(plan[k].second));
         const ProcessResult r = RunProcess(LUMBRA_BIN, args, row.program);
         answers[k] = r.exitStatus == 0 ? Query(row.filter, r.out) : "exit " + std::to_string(r.exitStatus) + r.err;
     });
-    for (std::size_t k = 0; k < runs; ++k) {
-        const Row& row = rows[k / kSeeds];
-        EXPECT_EQ(answers[k], row.expected) << row.item << " at seed=" << k % kSeeds + 1;
-    }
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(answers[k], rows[plan[k].first].expected)
+            << rows[plan[k].first].item << " at seed=" << plan[k].second;
 }
 
 } // namespace
