@@ -10,8 +10,8 @@ Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
-and prints the runs, right, refused by word and by size of figure, silent by word, crashes, the
-seed independence (for every program that some seed builds, the share of its seeds that build it),
+and prints the runs, right, refused by word and by size of figure (and by both in each mode),
+silent by word, crashes, the seed independence (for every program that some seed builds, the share of its seeds that build it),
 each program some run refused with its size, seeds and the lines said, and the time. Each
 program with a silent or crashed run is written to FOLDER with what is wrong and, with --reduce,
 beside it reduced to the lines that keep its first fault. Exits 1 when any run is silent or crashed.
@@ -19,7 +19,8 @@ beside it reduced to the lines that keep its first fault. Exits 1 when any run i
 --scale draws every figure at the size S (1/1000, 1, 1000) instead of its seed's own, the draws
 otherwise the same: a figure and its copies at other sizes. --more draws the further words too
 (lines of location, conics, function graphs, projections, reflections, cyclic polygons) from a
-stream of their own, so that a seed's program without them is the same. --show prints the program
+stream of their own, so that a seed's program without them is the same (and the sides of its
+conics from another, so that a program without a conic is the same as before them). --show prints the program
 of one generator seed; --program judges the runs of a program of one's own (a finding, a reduced
 program) at the seeds, one line a run.
 """

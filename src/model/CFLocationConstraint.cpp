@@ -521,12 +521,28 @@ void CFLocationInsideCurve::addToLocationEngine(GeometryEngineNameBasedInterface
                                                 CEStringIntMap& indices, CFModel* model) {
     SCGObject point, curve;
     if (!engine || !model || !FindAll(nbi, {{&m_point, &point}, {&m_curve, &curve}})) return;
-    if (point->type() != kPointGeometryType || curve->type() != kCircleGeometryType) return;
-    CEString centre, on_circle;
-    if (!model->GeneratesCircle(m_curve, centre, on_circle)) return;
+    if (point->type() != kPointGeometryType) return;
     std::vector<int> ix;
-    if (!FollowedIndexes(nbi, engine, indices, {m_point, centre, on_circle}, ix)) return;
-    engine->AddRule(new InsideCircleLocationRule(ix, inside));
+    CEString first, second, on_curve;
+    conic_type type = ellipse_type;
+    if (curve->type() == kCircleGeometryType) {
+        if (!model->GeneratesCircle(m_curve, first, on_curve)) return;
+        if (!FollowedIndexes(nbi, engine, indices, {m_point, first, on_curve}, ix)) return;
+        engine->AddRule(new InsideCircleLocationRule(ix, inside));
+        return;
+    }
+    // A conic is drawn from its foci and a point, or from its focus and vertex: the rule reads
+    // them as they stand, so that the search places the point on the wanted side of the curve.
+    if (model->GeneratesCentralConic(m_curve, first, second, on_curve, type) &&
+        (type == ellipse_type || type == hyperbola_type)) {
+        if (!FollowedIndexes(nbi, engine, indices, {m_point, first, second, on_curve}, ix)) return;
+    } else if (model->GeneratesParabola(m_curve, first, second)) {
+        type = parabola_type;
+        if (!FollowedIndexes(nbi, engine, indices, {m_point, first, second}, ix)) return;
+    } else {
+        return;
+    }
+    engine->AddRule(new InsideConicLocationRule(ix, type, inside));
 }
 
 void CFLocationCircleIntersectsCircle::addToLocationEngine(GeometryEngineNameBasedInterface& nbi,

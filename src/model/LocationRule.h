@@ -381,6 +381,27 @@ public:
     bool inside;
 };
 
+// A point inside or outside a conic drawn from points: an ellipse or hyperbola by its foci and a
+// point on it (objects 1, 2 and 3), or a parabola by its focus and vertex (objects 1 and 2). The
+// point is object 0. Inside is the side of the conic's centre, or of the parabola's focus, as the
+// figure's check reads the sign of the conic's equation.
+class InsideConicLocationRule : public LocationRule {
+public:
+    InsideConicLocationRule(std::vector<int> indexes, conic_type type_value, bool inside_value)
+        : LocationRule(std::move(indexes)), type(type_value), inside(inside_value) {}
+
+    LOCATION_RELATION_RULE(1)
+
+    // How far out the point lies, as a length: the sum of its distances from the foci less the
+    // ellipse's, the difference of them less the hyperbola's, or its distance from the focus
+    // less that from the directrix; negative inside. False where the points draw no conic of
+    // the type.
+    bool Gap(LocationObjects const& objects, double& gap) const;
+
+    conic_type type;
+    bool inside;
+};
+
 class CircleInsideCircleLocationRule : public LocationRule {
 public:
     explicit CircleInsideCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}

@@ -266,6 +266,153 @@ std::vector<LocationTransform> InsideCircleLocationRule::Flips(LocationObjects c
     return moves;
 }
 
+// ---- conics ----
+
+namespace {
+
+// A central conic in its own frame: the centre, the unit direction from the first focus to the
+// second and the squares of the half axes, b2 counted positive for a hyperbola too.
+struct ConicFrame {
+    s_point centre;
+    s_vector axis;
+    double a2 = 0.0, b2 = 0.0;
+    bool hyperbola = false;
+    // (u, v) of p in the frame.
+    void Coordinates(s_point p, double& u, double& v) const {
+        const s_vector w = p - centre;
+        u = (w * axis).AsDouble();
+        v = (w * axis.perpendicular()).AsDouble();
+    }
+    s_point At(double u, double v) const { return centre + SCReal(u) * axis + SCReal(v) * axis.perpendicular(); }
+    // u^2/a^2 + v^2/b^2 for an ellipse, u^2/a^2 - v^2/b^2 for a hyperbola: 1 on the conic.
+    double Form(double u, double v) const { return u * u / a2 + (hyperbola ? -1.0 : 1.0) * v * v / b2; }
+};
+
+bool CentralFrame(s_point f, s_point g, s_point x, bool hyperbola, ConicFrame& frame) {
+    const double d1 = Length(x - f), d2 = Length(x - g), c = 0.5 * Length(g - f);
+    const double a = hyperbola ? 0.5 * std::fabs(d1 - d2) : 0.5 * (d1 + d2);
+    frame.centre = SCReal(0.5) * (f + g);
+    frame.axis = Direction(f, g);
+    frame.hyperbola = hyperbola;
+    frame.a2 = a * a;
+    frame.b2 = hyperbola ? c * c - a * a : a * a - c * c;
+    // Foci or a point that draw no conic of the type: a hyperbola through the bisector of its
+    // foci or beyond them on its axis, an ellipse through the segment between them.
+    return a > Hair() && frame.b2 > Hair() * Hair() && std::isfinite(frame.b2);
+}
+
+} // namespace
+
+bool InsideConicLocationRule::Gap(LocationObjects const& objects, double& gap) const {
+    const s_point x = Point(objects, 0), f = Point(objects, 1), g = Point(objects, 2);
+    const double d1 = Length(x - f), d2 = Length(x - g);
+    if (type == parabola_type) {
+        // The vertex g lies midway between the focus and the directrix.
+        const double p = Length(f - g);
+        if (!(p > Hair())) return false;
+        gap = d1 - (((x - g) * Direction(g, f)).AsDouble() + p);
+        return std::isfinite(gap);
+    }
+    const s_point on = Point(objects, 3);
+    ConicFrame frame;
+    if (!CentralFrame(f, g, on, type == hyperbola_type, frame)) return false;
+    const double on1 = Length(on - f), on2 = Length(on - g);
+    gap = type == hyperbola_type ? std::fabs(d1 - d2) - std::fabs(on1 - on2) : d1 + d2 - (on1 + on2);
+    return std::isfinite(gap);
+}
+
+bool InsideConicLocationRule::Holds(LocationObjects const& objects) {
+    // Clear of the curve by a hair, as the circles' rules are.
+    double gap = 0.0;
+    if (!Gap(objects, gap)) return false;
+    return inside ? gap < -Hair() : gap > Hair();
+}
+
+std::vector<LocationTransform> InsideConicLocationRule::Flips(LocationObjects const& objects, int, double) {
+    const s_point x = Point(objects, 0), f = Point(objects, 1), g = Point(objects, 2);
+    std::vector<LocationTransform> moves;
+    // The whole conic shifted by the same vector, its shape kept.
+    auto shifted = [&](s_vector shift) {
+        LocationTransform move;
+        for (int k = 1; k < Size(); ++k) move.AddPoint(Index(k), Point(objects, k) + shift);
+        return move;
+    };
+    // The sign of a coordinate, + for 0.
+    auto sign = [](double value) { return value < 0.0 ? -1.0 : 1.0; };
+    // Besides the moves along the axis and across it, so that a point the solve holds on a line
+    // parallel to one of them reaches the wanted side where the line does.
+    if (type == parabola_type) {
+        const double p = Length(f - g);
+        if (!(p > Hair())) return moves;
+        const s_vector axis = Direction(g, f), across = axis.perpendicular();
+        const double h = ((x - g) * axis).AsDouble(), w = ((x - g) * across).AsDouble();
+        auto at = [&](double along, double side) { return g + SCReal(along) * axis + SCReal(side) * across; };
+        // The point moved along the axis to the wanted side of the curve, w^2 = 4 p h.
+        const double curve = w * w / (4.0 * p);
+        for (double s : {0.5, 2.0}) moves.push_back(PointMove(Index(0), at(inside ? curve + s * p : curve - s * p, w)));
+        // Across the axis, to half the curve's width at the point's height or past it.
+        const double half_width = std::sqrt(4.0 * p * std::max(h, 0.0));
+        if (inside && h > Hair()) moves.push_back(PointMove(Index(0), at(h, 0.5 * sign(w) * half_width)));
+        if (!inside) moves.push_back(PointMove(Index(0), at(h, sign(w) * (1.5 * half_width + 0.25 * p))));
+        // The parabola moved so that the point lies on its axis beyond the focus, or behind the vertex.
+        moves.push_back(shifted(inside ? (x - f) - (f - g) : (x - g) + (f - g)));
+        // The focus moved along the axis, the parabola widened or narrowed about its vertex.
+        if (h > Hair() && std::fabs(w) > Hair()) {
+            const double wanted = inside ? std::max(2.0 * p, w * w / (2.0 * h)) : w * w / (8.0 * h);
+            moves.push_back(PointMove(Index(1), g + SCReal(wanted) * axis));
+        }
+        return moves;
+    }
+    const s_point on = Point(objects, 3);
+    ConicFrame frame;
+    if (!CentralFrame(f, g, on, type == hyperbola_type, frame)) {
+        // No conic yet: its point is taken off the axis, across from the centre.
+        const double c = 0.5 * Length(g - f);
+        const double a = std::max(2.0 * c, figure_unit());
+        moves.push_back(PointMove(Index(3), frame.At(type == hyperbola_type ? 0.5 * c : 0.0, a)));
+        return moves;
+    }
+    double u = 0.0, v = 0.0;
+    frame.Coordinates(x, u, v);
+    const double q = frame.Form(u, v), a = std::sqrt(frame.a2), b = std::sqrt(frame.b2);
+    // Along the ray from the centre the form grows as the square of the distance: the point is
+    // scaled to the wanted side of the curve.
+    if (q > 1e-12) {
+        const double scales[2] = {inside ? 0.5 : 1.15, inside ? 0.9 : 2.0};
+        for (double s : scales)
+            moves.push_back(PointMove(Index(0), frame.centre + SCReal(s / std::sqrt(q)) * (x - frame.centre)));
+    }
+    // Where the curve crosses the line through the point along each axis: |u| = a sqrt(1 -+ v^2/b^2),
+    // |v| = b sqrt(+-(1 - u^2/a^2)); NaN where it does not.
+    const double sense = frame.hyperbola ? -1.0 : 1.0;
+    const double u_curve = a * std::sqrt(1.0 - sense * v * v / frame.b2);
+    const double v_curve = b * std::sqrt(sense * (1.0 - u * u / frame.a2));
+    // Inside lies between the crossings along u, and along v for an ellipse; along v a hyperbola's
+    // inside lies beyond them. A move that would leave the point near the curve (one beside a
+    // vertex, moved along the axis it stands across) is not offered.
+    auto offer = [&](double to_u, double to_v) {
+        const double form = frame.Form(to_u, to_v);
+        if (inside ? form < 0.95 : form > 1.05) moves.push_back(PointMove(Index(0), frame.At(to_u, to_v)));
+    };
+    const auto beyond = [](double crossing) { return std::isfinite(crossing) ? 1.5 * crossing : 0.0; };
+    if (inside) {
+        if (std::isfinite(u_curve)) offer(0.5 * sign(u) * u_curve, v);
+        if (!frame.hyperbola && std::isfinite(v_curve)) offer(u, 0.5 * sign(v) * v_curve);
+        if (frame.hyperbola) offer(u, sign(v) * (beyond(v_curve) + 0.25 * b));
+    } else {
+        offer(sign(u) * (beyond(u_curve) + 0.25 * a), v);
+        if (!frame.hyperbola) offer(u, sign(v) * (beyond(v_curve) + 0.25 * b));
+        else if (std::isfinite(v_curve)) offer(u, 0.5 * sign(v) * v_curve);
+    }
+    // The conic's point moved along the ray through x from the centre, past x or short of it:
+    // the conic through it holds x inside or leaves it out.
+    if (Length(x - frame.centre) > Hair())
+        moves.push_back(PointMove(Index(3), frame.centre + SCReal(inside ? 1.5 : 0.6) * (x - frame.centre)));
+    // The conic moved so that x lies at its centre, or twice as far out as its point.
+    moves.push_back(shifted(inside ? x - frame.centre : (x - frame.centre) - SCReal(2.0) * (on - frame.centre)));
+    return moves;
+}
+
 bool CircleInsideCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
     return Length(c1 - c2) + Length(x1 - c1) <= Length(x2 - c2) + Hair();

@@ -8,7 +8,8 @@ which, and any figure that meets every line is right. Drawn with more=True, a fi
 and then, lines of location (a side of a line, a sense of turn, inside or outside, convex or
 concave), often on a point a step placed at one of its solutions, which the line then picks;
 conics and function graphs with points on them; projections, reflections and cyclic polygons.
-These draw from a random stream of their own, so that a seed's figure without them is the same.
+These draw from a random stream of their own, so that a seed's figure without them is the same;
+a point inside or outside a conic drawn so draws from another.
 
 The judge reads the figure a run solved from its "xml", checks every line of the program on it
 with the figure's own numbers, and classifies the run: right (every line holds and "errors" is
@@ -450,6 +451,20 @@ def _on_conic(f, point, name):
     return abs(abs(math.dist(point, a) - math.dist(point, b)) - abs(math.dist(through, a) - math.dist(through, b)))
 
 
+def conic_side(f, point, name):
+    """The focal gap of _on_conic with its sign: below zero on the side of the centre (between a
+    hyperbola's branches) or of a parabola's focus, the side the system calls inside."""
+    word, names = f.conics[name]
+    if word == "parabola":
+        focus, vertex = (f.point(n) for n in names)
+        w = unit(sub(focus, vertex))
+        return math.dist(point, focus) - dot(sub(point, sub(scaled(vertex, 2), focus)), w)
+    a, b, through = (f.point(n) for n in names)
+    if word == "ellipse":
+        return math.dist(point, a) + math.dist(point, b) - math.dist(through, a) - math.dist(through, b)
+    return abs(math.dist(point, a) - math.dist(point, b)) - abs(math.dist(through, a) - math.dist(through, b))
+
+
 def function_of(p, name):
     """The function of a graph and its range (infinite where the line gives none)."""
     c = p.functions[name]
@@ -739,8 +754,11 @@ def _circles(p, f, c):
 
 
 def _inside(p, f, c):
-    centre, r = f.circle(c.args[1])
-    out = math.dist(f.point(c.args[0]), centre) - r
+    if c.args[1] in f.conics:
+        out = conic_side(f, f.point(c.args[0]), c.args[1])
+    else:
+        centre, r = f.circle(c.args[1])
+        out = math.dist(f.point(c.args[0]), centre) - r
     return max(out if c.word == "inside" else -out, 0.0), "length"
 
 
@@ -934,6 +952,7 @@ class Drawing:
         self.extra = random.Random(f"circle distances {seed}")
         # The words of MORE_STEPS draw from a stream of their own, and only when asked for.
         self.more = random.Random(f"more words {seed}") if more else None
+        self.conic_sides = random.Random(f"conic sides {seed}") if more else None
         self.branched = set()  # objects a step places at one of its solutions
         # Points a parameter's present value places (the running point of a locus): drawn, but
         # taken by no later step, which would move the parameter.
@@ -1784,6 +1803,17 @@ class Drawing:
         self.out.append(f"{'convex' if margin > 0 else 'concave'} {' '.join(names)}")
         return True
 
+    def step_conic_side(self):
+        """A point inside or outside a conic drawn before, clear of it."""
+        conic = self.rng.choice(sorted(self.truth.conics))
+        subject = self.subject()
+        gap = conic_side(self.truth, self.truth.points[subject], conic)
+        # A focal gap of 0.1 is a distance of at least 0.05 from the curve.
+        if abs(gap) < 0.1 * self.s:
+            return False
+        self.out.append(f"{'outside' if gap > 0 else 'inside'} {subject} {conic}")
+        return True
+
     def step_conic(self):
         """An ellipse or hyperbola about two foci through a point, or a parabola of a focus and a
         vertex; with a new point on it at a distance from a point or on a line, or free on it."""
@@ -2112,6 +2142,11 @@ class Drawing:
                 self.rng, self.extra = self.extra, self.rng
                 self.attempt(self.step_circle_distance)
                 self.rng, self.extra = self.extra, self.rng
+            # So do the sides of conics: a figure without a conic is drawn as it always was.
+            if self.conic_sides is not None and self.truth.conics and self.conic_sides.random() < 0.3:
+                self.rng, self.conic_sides = self.conic_sides, self.rng
+                self.attempt(self.step_conic_side)
+                self.rng, self.conic_sides = self.conic_sides, self.rng
             if self.more is not None and self.more.random() < 0.4:
                 self.rng, self.more = self.more, self.rng
                 more_names, more_weights = zip(*self.MORE_STEPS)
@@ -2218,6 +2253,21 @@ class Sweep:
             refused[self.sizes[g]] += v.kind == "refused"
         out.append("refused runs by size of figure (refused of runs): " +
                    ", ".join(f"{fraction_text(size)} {refused[size]} of {runs[size]}" for size in sorted(runs)))
+        # Each mode's refusals of each word at each size: a word refused only in one mode, or
+        # only at one end of the sizes, shows where its search or its numbers fall short.
+        out.append("refused runs by mode, word and size of figure:")
+        for options, seeds in self.modes:
+            if not len(seeds):
+                continue
+            table = collections.defaultdict(collections.Counter)
+            for (g, o, seed), v in self.verdicts.items():
+                if o == tuple(options) and v.kind == "refused":
+                    for w in v.words:
+                        table[w][self.sizes[g]] += 1
+            ranked = sorted(table, key=lambda w: (-sum(table[w].values()), w))
+            out.append(f"  {mode_name(options)}: " + ("; ".join(
+                f"{w} " + ", ".join(f"{fraction_text(size)} {n}" for size, n in sorted(table[w].items()))
+                for w in ranked) or "none"))
         out.append("seed independence (of the programs some seed builds, the share of their seeds that build them):")
         for options, seeds in self.modes:
             if not len(seeds):

@@ -322,6 +322,95 @@ std::vector<Row> Rows() {
                     "excircle k5 V5 U3 Q6 T8 T2\npoint R6\ndistance T8 R6 1\ndirection T8R6 3*pi/7\n"
                     "pointonsegment Q7 T2L\ndistance T2 Q7 3/4*sqrt(3)\npoint C\ndistance L C 8/3\ndirection LC -2\n",
                     on_segment_at("T8", "L", "R8", 2.06, -2, 2.75)});
+    // A point inside or outside a conic drawn from points, wherever the figure lets the search move
+    // it: free, on a line or a ray, on an image of the conic, or fixed with the conic free. Inside
+    // is the side of the centre (between a hyperbola's branches) or of a parabola's focus. The
+    // check reads the side from the focal distances of the point, X unless the row names another.
+    struct Sided {
+        const char* what;
+        std::string program;
+        const char* kind; // "ellipse", "hyperbola" or "parabola"
+        bool inside;
+        // The conic's defining points as the drawing names them: the foci and a point, or the
+        // focus and the vertex.
+        std::vector<std::string> conic;
+        // X taken back to the conic where the line names its image: a turn about (cx, cy).
+        double turn = 0.0, cx = 0.0, cy = 0.0;
+    };
+    const std::string sided_ellipse = "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\n";
+    const std::string sided_hyperbola =
+        "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 4 0\nhyperbola h F1 F2 P\n";
+    const std::vector<std::string> foci = {"F1", "F2", "P"};
+    const std::vector<Sided> sided = {
+        {"a free point inside an ellipse", sided_ellipse + "point X\ninside X e\n", "ellipse", true, foci},
+        {"a point on a ray in degrees inside an ellipse",
+         "anglemode degrees\n" + sided_ellipse + "point X\ncoordinates Y 0 0\ndirection YX 30\ninside X e\n", "ellipse",
+         true, foci},
+        {"a point outside a line's ellipse",
+         sided_ellipse + "point X\nline l\ncoefficients l 1 -2 3\nincident X l\n"
+                         "outside X e\n",
+         "ellipse", false, foci},
+        {"a fixed point outside an ellipse through a free point",
+         "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates X 2 1\nellipse e F1 F2 P\noutside X e\n", "ellipse",
+         false, foci},
+        {"a free point inside the image of an ellipse",
+         sided_ellipse +
+             "coordinates O 10 0\nrotationtransform r O pi/3\ntransformimage e2 r e\npoint X\ninside X e2\n",
+         "ellipse", true, foci, M_PI / 3, 10, 0},
+        {"a fixed point between the branches of a hyperbola through a free point",
+         "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates X 4.5 1\nhyperbola h F1 F2 P\ninside X h\n", "hyperbola",
+         true, foci},
+        {"a free point beyond the branches of a hyperbola", sided_hyperbola + "point X\noutside X h\n", "hyperbola",
+         false, foci},
+        {"a fixed point outside a free parabola",
+         "coordinates X 3 1\nparabola p F V\noutside X p\n",
+         "parabola",
+         false,
+         {"F", "V"}},
+        {"a point on a line outside a parabola",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\npoint X\nline l\ncoefficients l 0 1 -2\nincident X l\n"
+         "outside X p\n",
+         "parabola",
+         false,
+         {"F", "V"}},
+    };
+    for (const Sided& row : sided) {
+        rows.push_back(
+            {row.what, row.program, [row](const Points& at) -> std::string {
+                 for (const std::string& name : row.conic)
+                     if (!at.count(name)) return name + " missing";
+                 if (!at.count("X")) return "X missing";
+                 auto length = [](std::pair<double, double> p, std::pair<double, double> q) {
+                     return std::hypot(q.first - p.first, q.second - p.second);
+                 };
+                 // X turned back onto the conic the program draws it against.
+                 const auto& placed = at.at("X");
+                 const double dx = placed.first - row.cx, dy = placed.second - row.cy;
+                 const std::pair<double, double> x = {row.cx + dx * std::cos(row.turn) + dy * std::sin(row.turn),
+                                                      row.cy - dx * std::sin(row.turn) + dy * std::cos(row.turn)};
+                 const auto& f = at.at(row.conic[0]);
+                 const auto& g = at.at(row.conic[1]);
+                 double level = 0.0;
+                 if (std::string(row.kind) == "parabola") {
+                     // As far from the focus as from the directrix, the vertex midway.
+                     const double p = length(f, g);
+                     const double to_directrix =
+                         ((x.first - g.first) * (f.first - g.first) + (x.second - g.second) * (f.second - g.second)) /
+                             p +
+                         p;
+                     level = length(x, f) / to_directrix;
+                     if (!(to_directrix > 0)) level = 2;
+                 } else {
+                     const auto& on = at.at(row.conic[2]);
+                     level = std::string(row.kind) == "ellipse"
+                                 ? (length(x, f) + length(x, g)) / (length(on, f) + length(on, g))
+                                 : std::fabs(length(x, f) - length(x, g)) / std::fabs(length(on, f) - length(on, g));
+                 }
+                 if (row.inside ? level < 1 - 1e-9 : level > 1 + 1e-9) return "";
+                 return std::string("X is not ") + (row.inside ? "inside" : "outside") + " at level " +
+                        std::to_string(level);
+             }});
+    }
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
     for (double scale : {1e-3, 1.0, 1e3}) {

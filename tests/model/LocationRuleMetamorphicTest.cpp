@@ -51,6 +51,17 @@ std::vector<RuleKind> Kinds() {
         {"CircleCrossesCircle", 4, -1,
          make([](std::vector<int> i, bool) { return std::make_unique<CircleCrossesCircleLocationRule>(i); }), true,
          false},
+        {"InsideEllipse", 4, -1,
+         make([](std::vector<int> i, bool s) { return std::make_unique<InsideConicLocationRule>(i, ellipse_type, s); }),
+         true, false},
+        {"InsideHyperbola", 4, -1, make([](std::vector<int> i, bool s) {
+             return std::make_unique<InsideConicLocationRule>(i, hyperbola_type, s);
+         }),
+         true, false},
+        {"InsideParabola", 3, -1, make([](std::vector<int> i, bool s) {
+             return std::make_unique<InsideConicLocationRule>(i, parabola_type, s);
+         }),
+         true, false},
         {"Clockwise", 3, -1,
          make([](std::vector<int> i, bool s) { return std::make_unique<ClockwiseLocationRule>(i, s); }), true, true},
         {"ObtuseAngle", 3, -1,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "geometry/figure_unit.h"
@@ -566,6 +567,74 @@ TEST(RelationRules, AcuteAndObtuseAngles) {
     EXPECT_NEAR(std::hypot(turned.x.AsDouble(), turned.y.AsDouble()), std::sqrt(5.0), 1e-12);
     EXPECT_GT(turned.y.AsDouble(), 0.0);
     EXPECT_LT(turned.x.AsDouble(), 0.0);
+}
+
+// The conics drawn from points: x^2/25 + y^2/9 = 1 (foci (+-4, 0) through (0, 3)), x^2/16 - y^2/9 = 1
+// (foci (+-5, 0) through (4, 0)) and x^2 = 4y (focus (0, 1), vertex (0, 0)). Each point is read on the
+// side the conic's equation gives it, and every move a rule offers, of the point or of the conic,
+// leaves the point on the side the rule asks.
+TEST(RelationRules, InsideAndOutsideConics) {
+    struct Conic {
+        conic_type type;
+        std::vector<std::pair<double, double>> points;
+        // Points and whether each lies inside.
+        std::vector<std::pair<std::pair<double, double>, bool>> sides;
+    };
+    const std::vector<Conic> conics = {
+        {ellipse_type,
+         {{-4, 0}, {4, 0}, {0, 3}},
+         {{{0, 0}, true},
+          {{4.9, 0}, true},
+          {{5.1, 0}, false},
+          {{0, 2.9}, true},
+          {{0, 3.1}, false},
+          {{4, 1.7}, true},
+          {{4, 1.9}, false}}},
+        {hyperbola_type,
+         {{-5, 0}, {5, 0}, {4, 0}},
+         {{{0, 0}, true}, {{3.9, 0}, true}, {{-4.1, 0}, false}, {{6, 2}, false}, {{6, 4}, true}, {{0, 100}, true}}},
+        {parabola_type,
+         {{0, 1}, {0, 0}},
+         {{{0, 1}, true}, {{0, -0.1}, false}, {{2, 1.1}, true}, {{2, 0.9}, false}, {{-2, 0.9}, false}}},
+    };
+    auto objects_with = [](std::pair<double, double> x, std::vector<std::pair<double, double>> const& points) {
+        LocationObjects objects;
+        objects.push_back(PointObject(x.first, x.second));
+        for (auto [px, py] : points) objects.push_back(PointObject(px, py));
+        return objects;
+    };
+    for (Conic const& conic : conics) {
+        const int size = 1 + static_cast<int>(conic.points.size());
+        for (bool inside : {true, false}) {
+            InsideConicLocationRule rule(Range(size), conic.type, inside);
+            for (auto const& [x, in] : conic.sides)
+                EXPECT_EQ(rule.Holds(objects_with(x, conic.points)), in == inside)
+                    << conic.type << " (" << x.first << ", " << x.second << ") inside " << inside;
+        }
+    }
+    // Random conics and points: where the rule fails, each of its moves meets it.
+    std::mt19937 random(188);
+    std::uniform_real_distribution<double> near(-3.0, 3.0), far(-12.0, 12.0);
+    int failing = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        const conic_type type = trial % 3 == 0 ? ellipse_type : trial % 3 == 1 ? hyperbola_type : parabola_type;
+        const bool inside = trial % 2 == 0;
+        std::vector<std::pair<double, double>> points;
+        for (int k = 0; k < (type == parabola_type ? 2 : 3); ++k) points.push_back({near(random), near(random)});
+        LocationObjects objects = objects_with({far(random), far(random)}, points);
+        InsideConicLocationRule rule(Range(static_cast<int>(objects.size())), type, inside);
+        double gap = 0.0;
+        if (!rule.Gap(objects, gap) || rule.Holds(objects)) continue;
+        ++failing;
+        const std::vector<LocationTransform> moves = rule.Flips(objects, 0, 0.7);
+        EXPECT_GE(moves.size(), 3u);
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            LocationObjects moved = objects;
+            moves[m].Apply(moved);
+            EXPECT_TRUE(rule.Holds(moved)) << "trial " << trial << " move " << m;
+        }
+    }
+    EXPECT_GT(failing, 100);
 }
 
 } // namespace
