@@ -156,6 +156,31 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
                 "distance U S 0.000947463", "rotationtransform r U 122.70805", "transformimage W r S",
                 "measure angle(T,W,U)"}),
          "math.degrees(angle('T', 'W', 'U'))", ""},
+        // A distance along a level line, from a point to its meeting with a circle: the two ends'
+        // heights are one long sum apart, which once took the root of the squares to a ratio over
+        // 0 and the form to infinity; the perimeter through them read "indeterminate" so.
+        {"a distance along a level line to its meeting with a circle",
+         Lines({"coordinates T1 2965.71 1000*sqrt(5)", "point P5", "segment T1 P5", "distance P5T1 3000",
+                "direction T1P5 -7*pi/11", "point R5", "angle R5 P5 T1 arccos(2/9)", "distance P5 R5 1250*sqrt(5)",
+                "point S6", "angle S6 R5 P5 2.196", "distance R5 S6 1347.64", "circle k1 P5",
+                "radius k1 1000/3*sqrt(3)", "line l2", "incident l2 S6", "direction l2 0", "intersection V6 k1 l2",
+                "measure distance(S6,V6)"}),
+         "dist('S6', 'V6')", ""},
+        // Decimal slopes and angles beside roots of 2: rewrites that multiplied the coefficients out
+        // into terms of 1e20 summing to a few units once gave 0, or 1e36, or a number a billionth
+        // off, each shorter than the form it replaced.
+        {"a distance from a point a line and a circle place to the circle's centre",
+         Lines({"coordinates W1 -9/4 0.0874832", "coordinates J 1 5/3", "pointonsegment L W1J",
+                "distance W1 L 2*sqrt(2)", "line l1", "incident l1 L", "slope l1 -0.38", "point C",
+                "angle C L J 2.084133970359014", "distance L C 1.315752825926338", "circumcircle k2 P2 W1 C J",
+                "point Q9", "incident Q9 l1", "distance k2 Q9 3/4*sqrt(3)", "measure distance(Q9,P2)"}),
+         "dist('Q9', 'P2')", ""},
+        {"a ratio of distances to the other meeting of two circles",
+         Lines({"coordinates T2 -3/2000 -0.00209", "point V1", "distance T2 V1 1/800", "slope V1T2 1",
+                "coordinates K 0.002905617258710699 -1/500", "pointonsegment U8 V1K", "distance V1 U8 9/8000",
+                "coordinates F -0.00108784 1/500", "circle k6 U8 F", "circle k7 K F", "intersection U6 k6 k7 other=F",
+                "measure distance(T2,U6)/distance(K,F)"}),
+         "dist('T2', 'U6') / dist('K', 'F')", ""},
         {"a distance the figure does not meet",
          Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
                 "measure distance(A,C)"}),
@@ -213,8 +238,10 @@ for q, line in zip(d['equations'], (11, 12, 13)):
 
 // An equation has no number beside it: its closed form is judged on the solved curve. A circle at a
 // given distance from a circle through a midpoint once had, at some seeds, an equation whose X and
-// Y terms were scaled apart, written with nothing said; such a form is said on its line, and the
-// equations that vanish on their curves (the other circle's, a line's) are kept.
+// Y terms were scaled apart (its terms in Y were of four times the equation, a root's radicand
+// holding quarters), written with nothing said and later said on its line. Collected by powers
+// of X and Y, every term stands at one multiple of the equation: each of the three equations
+// vanishes on its curve at every seed.
 TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
     const std::string program =
         Lines({"coordinates S 2 1", "value s 1", "coordinates Y s -2", "midpoint T Y S", "circle k Y T", "circle c S",
@@ -234,8 +261,7 @@ TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
         ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
         const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve}, runs[k].out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
-        if (jobs[k].row == 0) EXPECT_TRUE(judged.out == "said\non\non\n" || judged.out == "on\non\non\n") << judged.out;
-        else EXPECT_EQ(judged.out, "on\non\non\n");
+        EXPECT_EQ(judged.out, "on\non\non\n");
     }
 }
 
