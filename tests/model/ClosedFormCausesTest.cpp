@@ -205,7 +205,8 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     }
 }
 
-// Prints, for each equation measured of the circles c and k and the line l, "said" when its closed
+// Prints, for each equation measured of a circle or of the line through S and T, on the lines
+// argv[1] names, "said" when its closed
 // form reads "error" and its line says the form does not vanish on the figure's curve, "on" when
 // the form vanishes at points of the solved curve (from the "xml") to a hundred-millionth of its
 // size off it; else what is wrong.
@@ -225,7 +226,7 @@ def curve(name):
     (ax, ay), (bx, by) = P['S'], P['T']
     n = (ay - by, bx - ax)
     return [P['S'], P['T']], [(ax + n[0], ay + n[1]), (ax - n[0], ay - n[1])]
-for q, line in zip(d['equations'], (11, 12, 13)):
+for q, line in zip(d['equations'], (int(n) for n in sys.argv[1].split())):
     if q['python'] == 'error':
         print('said' if 'does not vanish' in said.get(line, '') else 'error: %s' % said.get(line))
         continue
@@ -259,9 +260,31 @@ TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
         SCOPED_TRACE(std::string(jobs[k].row == 0 ? "radians" : "degrees") + ", seed=" + std::to_string(jobs[k].seed) +
                      (jobs[k].nooptimize ? " nooptimize" : ""));
         ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
-        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve}, runs[k].out);
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve, "11 12 13"}, runs[k].out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
         EXPECT_EQ(judged.out, "on\non\non\n");
+    }
+}
+
+// The excircle of a triangle a few thousand across, whose centre and radius are long roots of the
+// figure's numbers: collecting its equation by powers of X and Y once multiplied those out past
+// the memory the measure's share allows, and the equation read "error" with the budget said. The
+// collection stops at a trial's allowance and the equation is written as it stands, on its curve.
+TEST(ClosedFormCauses, AnEquationTooLongToMultiplyOutIsWrittenAsItStands) {
+    const std::string program =
+        Lines({"coordinates P2 -1000/3*sqrt(7) 2875",
+               "coordinates U5 988.9445629420478*cos(-1/8) 988.9445629420478*sin(-1/8)", "point T8",
+               "distance U5 T8 875", "distance T8 P2 2739.42", "point L", "congruent P2T8 U5L", "direction U5L -0.3437",
+               "circle k1 L", "radius k1 2000", "excircle k2 Q4 K P2 L T8", "measure equation(k2)"});
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds({program}, 2, 1, {"equationformats=python", "xml"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        EXPECT_EQ(JqFields(runs[k].out, {"[.errors[].message] | join(\" \")"}).at(0), "");
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve, "12"}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "on\n");
     }
 }
 
