@@ -106,6 +106,12 @@ bool TakeRatioOutOfSumOfSquares(SymScalar const& base, SymScalar& out) {
     yc.OwnContents();
     xc->ExtractNumeratorDenominator(nx, dx, true);
     yc->ExtractNumeratorDenominator(ny, dy, true);
+    // A difference that is 0 once over its denominator (the two ends share that coordinate)
+    // has no ratio to the other: the root is the other's magnitude.
+    if (nx.IsZero() || ny.IsZero()) {
+        out = nx.IsZero() ? (sqrt(b) * fabs(y))->Evaluate() : (sqrt(a) * fabs(x))->Evaluate();
+        return true;
+    }
     SymScalar numerators;
     SymScalar denominators;
     SymScalar u = nx->RemoveGCD(ny, numerators, false);

@@ -26,6 +26,12 @@ BivariatePolynomial::BivariatePolynomial(SymScalar const& expression, SymScalar 
     CoefficientListIterator it(p.List());
     for (PolynomialTerm* t = it.Head(); t && m_fits; t = it.Next()) {
         Polynomial q(t->m_coefficient, y);
+        // A coefficient in x can still hold numeric denominators that its expansion in y brings
+        // out (a root's radicand the expansion in x left whole): its terms in y are then of a
+        // multiple of it, and are taken back to it, so that every power of x stands at the
+        // expression's one multiple.
+        SymScalar const scale = q.ScaleFactor();
+        bool const scaled = !scale.IsOne();
         CoefficientListIterator jt(q.List());
         for (PolynomialTerm* u = jt.Head(); u; u = jt.Next()) {
             uint16_t index = 0;
@@ -33,7 +39,7 @@ BivariatePolynomial::BivariatePolynomial(SymScalar const& expression, SymScalar 
                 m_fits = false;
                 break;
             }
-            m_list->add(u->m_coefficient, index);
+            m_list->add(scaled ? (u->m_coefficient * scale)->Evaluate() : u->m_coefficient, index);
         }
     }
     // A term whose index would wrap would collide with another: refuse all.

@@ -1,5 +1,6 @@
 #include "algebra/simplify.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "algebra/AlgebraWork.h"
@@ -8,10 +9,62 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
+#include "algebra/SymScalarList.h"
 
 // ---- trials ----
 
 int ExpressionMorpher::ExpressionComplexity(SymScalar const& expression) { return expression.Complexity(); }
+
+namespace {
+
+// Whether a rewrite is another number than the expression it was tried on: a rewrite that met a
+// 0/0 or an ∞ − ∞ on its way, or that multiplied decimal coefficients out into terms so large
+// that their sum cancels past the digits a double holds. Such a rewrite is often the shortest,
+// and is no form of the expression's number. An expression without a number of its own (an
+// infinity, an indeterminate) has nothing to keep.
+bool ChangesTheNumber(SymScalar const& before, SymScalar const& after) {
+    SCPrimitiveReal const was = before.RealValue().Value();
+    if (!was.IsFinite() || !std::isfinite(was.Value())) return false;
+    SCPrimitiveReal const is = after.RealValue().Value();
+    if (!is.IsFinite() || !std::isfinite(is.Value())) return true;
+    double const a = was.Value();
+    double const b = is.Value();
+    return std::fabs(a - b) > kTrialNumberTolerance * std::max({std::fabs(a), std::fabs(b), 1.0});
+}
+
+// The most any sum of the tree cancels: the sum of its terms' magnitudes over its own. A rewrite
+// that multiplies decimal coefficients out can hold terms of 1e20 that sum to 3; evaluated, or
+// written with the fifteen digits of a number's text, such a form keeps none of its number.
+class CancellationFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override {
+        if (handle.type() != rv_sum) return;
+        double terms = 0;
+        SymScalarListIterator it(As<NaryRValue>(handle.GetRValue())->Operands());
+        for (SymScalar* t = it.Head(); t; t = it.Next()) terms += std::fabs(t->RealValue().Value().Value());
+        double const sum = std::fabs(handle.RealValue().Value().Value());
+        if (!(terms > 0)) return;
+        double const ratio = sum > 0 ? terms / sum : HUGE_VAL;
+        if (ratio > m_most) m_most = ratio;
+    }
+    double m_most = 1;
+};
+
+double Cancellation(SymScalar const& x) {
+    SymScalar walked(x);
+    CancellationFunctional walk;
+    walk.ApplyRecursive(walked);
+    return walk.m_most;
+}
+
+// Whether a rewrite cancels past what the digits of its numbers keep, where the expression it
+// replaces did not cancel as far.
+bool CancelsItsDigits(SymScalar const& before, SymScalar const& after) {
+    double const cancelled = Cancellation(after);
+    return cancelled > kTrialMostCancellation && cancelled > Cancellation(before);
+}
+
+} // namespace
 
 bool ExpressionMorpher::TrySimplification(SymScalar& x, bool* abandoned) {
     AlgebraWorkScope work(kTrialWorkAllowance);
@@ -30,6 +83,7 @@ bool ExpressionMorpher::TrySimplification(SymScalar& x, bool* abandoned) {
         int before = ExpressionComplexity(x);
         SymScalar y = Apply(x);
         if (ExpressionComplexity(y) >= before) return false;
+        if (ChangesTheNumber(x, y) || CancelsItsDigits(x, y)) return false;
         x = y;
         return true;
     } catch (AlgebraException const& e) {

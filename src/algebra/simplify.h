@@ -50,6 +50,12 @@ inline constexpr MathSimplifyProfile DEFAULT_SUBSTITUTE_MATH_PROFILE{1000, 10000
 
 // Pipelines run their last, expensive passes only below this many nodes.
 inline constexpr int kFinalPassNodeLimit = 150;
+// How far a trial's rewrite may stand from the number of the expression it replaces, relative to
+// the larger of the two and 1: a long form's rounding passes, a changed number does not.
+inline constexpr double kTrialNumberTolerance = 1e-10;
+// How far a trial's rewrite may cancel in one sum (its terms' magnitudes over the sum's): beyond
+// this the fifteen digits of its numbers' text leave fewer than the closed form's judge asks.
+inline constexpr double kTrialMostCancellation = 1e4;
 // Upper bound of the assumption iterations of full phase 4: an absolute value
 // inside an integral that stays unevaluated is never removed, so the loop
 // would otherwise not end.

@@ -1,3 +1,5 @@
+#include "algebra/AlgebraWork.h"
+#include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
@@ -12,10 +14,19 @@ using namespace simplify_support;
 namespace {
 
 // The expression with its terms collected by powers of x and y; unchanged
-// when the exponents are too large to index.
+// when the exponents are too large to index, or when the collection outgrows
+// a trial's allowance: a curve's equation whose coefficients are long roots
+// of the figure's numbers would otherwise be multiplied out past every bound,
+// and the whole simplification lost with it.
 SymScalar BivariatePolynomialOf(SymScalar const& e, SymScalar const& x, SymScalar const& y) {
-    BivariatePolynomial p(e, x, y);
-    return p.Fits() ? p.AsSymScalar() : e;
+    AlgebraWorkScope work(kTrialWorkAllowance);
+    try {
+        BivariatePolynomial p(e, x, y);
+        return p.Fits() ? p.AsSymScalar() : e;
+    } catch (AlgebraException const& a) {
+        if (a.m_code != kAlgebraWorkLimit) throw;
+        return e;
+    }
 }
 
 // A private copy walked by the functional, then renormalised.

@@ -14,6 +14,7 @@
 #include "algebra/AlgebraWork.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueIntegral.h"
+#include "algebra/RValueLeaves.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalarFunctionalQuery.h"
 #include "algebra/SymScalarFunctionalSimplify.h"
@@ -63,6 +64,9 @@ SymScalar Reversed(SymScalar const& x) {
     return SymScalar(new SumRValue(ListOf({x->Last(), x->First()})));
 }
 SymScalar Overflowing(SymScalar const&) { throw AlgebraException{}; }
+// Shorter, and another number: a rewrite that lost a term, or met a 0/0 on its way.
+SymScalar ToTwo(SymScalar const&) { return SymScalar(2); }
+SymScalar ToInfinity(SymScalar const&) { return SymScalar(new RVInfiniteNumber(1)); }
 // Works without end on a sum: stopped only by an allowance.
 SymScalar Endless(SymScalar const& x) {
     while (x.type() == rv_sum) {
@@ -87,16 +91,18 @@ SymScalar ExpandedOrEndless(SymScalar const& x) {
 
 // ==== trials ====
 
-TEST(SimplifyTrial, KeepsOnlyStrictlySimplerRewrites) {
-    SymScalar x = Var("x", 1), y = Var("y", 2);
+TEST(SimplifyTrial, KeepsOnlyStrictlySimplerRewritesOfTheSameNumber) {
+    // The sum is 1 at these values: a rewrite to 1 keeps its number, one to 2 or to infinity does
+    // not, however short.
+    SymScalar x = Var("x", 1), y = Var("y", 0);
     struct Case {
         char const* name;
         SymScalar (*rule)(SymScalar const&);
         bool improves;
     } cases[] = {
-        {"equal complexity", Reversed, false},
-        {"simpler", ToOne, true},
-        {"expansion overflow", Overflowing, false},
+        {"equal complexity", Reversed, false},      {"simpler", ToOne, true},
+        {"expansion overflow", Overflowing, false}, {"another number", ToTwo, false},
+        {"an infinity", ToInfinity, false},
     };
     for (Case const& c : cases) {
         SymScalar e = Sum({x, y});
@@ -112,7 +118,8 @@ TEST(SimplifyTrial, KeepsOnlyStrictlySimplerRewrites) {
 }
 
 TEST(SimplifyTrial, EitherOrTriesSecondAlternativeOnlyWhenFirstFails) {
-    SymScalar x = Var("x", 1), y = Var("y", 2);
+    // The first alternative is 1 at these values, which its rewrite to 1 keeps.
+    SymScalar x = Var("x", 1), y = Var("y", 0);
     // ToOne improves any sum: the first alternative improves, the second is never tried.
     SymScalar e(new EitherOrRValue(Sum({x, y}), Sum({y, x, Int(3)})));
     RValue* old_node = e.GetRValue();

@@ -156,6 +156,31 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
                 "distance U S 0.000947463", "rotationtransform r U 122.70805", "transformimage W r S",
                 "measure angle(T,W,U)"}),
          "math.degrees(angle('T', 'W', 'U'))", ""},
+        // A distance along a level line, from a point to its meeting with a circle: the two ends'
+        // heights are one long sum apart, which once took the root of the squares to a ratio over
+        // 0 and the form to infinity; the perimeter through them read "indeterminate" so.
+        {"a distance along a level line to its meeting with a circle",
+         Lines({"coordinates T1 2965.71 1000*sqrt(5)", "point P5", "segment T1 P5", "distance P5T1 3000",
+                "direction T1P5 -7*pi/11", "point R5", "angle R5 P5 T1 arccos(2/9)", "distance P5 R5 1250*sqrt(5)",
+                "point S6", "angle S6 R5 P5 2.196", "distance R5 S6 1347.64", "circle k1 P5",
+                "radius k1 1000/3*sqrt(3)", "line l2", "incident l2 S6", "direction l2 0", "intersection V6 k1 l2",
+                "measure distance(S6,V6)"}),
+         "dist('S6', 'V6')", ""},
+        // Decimal slopes and angles beside roots of 2: rewrites that multiplied the coefficients out
+        // into terms of 1e20 summing to a few units once gave 0, or 1e36, or a number a billionth
+        // off, each shorter than the form it replaced.
+        {"a distance from a point a line and a circle place to the circle's centre",
+         Lines({"coordinates W1 -9/4 0.0874832", "coordinates J 1 5/3", "pointonsegment L W1J",
+                "distance W1 L 2*sqrt(2)", "line l1", "incident l1 L", "slope l1 -0.38", "point C",
+                "angle C L J 2.084133970359014", "distance L C 1.315752825926338", "circumcircle k2 P2 W1 C J",
+                "point Q9", "incident Q9 l1", "distance k2 Q9 3/4*sqrt(3)", "measure distance(Q9,P2)"}),
+         "dist('Q9', 'P2')", ""},
+        {"a ratio of distances to the other meeting of two circles",
+         Lines({"coordinates T2 -3/2000 -0.00209", "point V1", "distance T2 V1 1/800", "slope V1T2 1",
+                "coordinates K 0.002905617258710699 -1/500", "pointonsegment U8 V1K", "distance V1 U8 9/8000",
+                "coordinates F -0.00108784 1/500", "circle k6 U8 F", "circle k7 K F", "intersection U6 k6 k7 other=F",
+                "measure distance(T2,U6)/distance(K,F)"}),
+         "dist('T2', 'U6') / dist('K', 'F')", ""},
         {"a distance the figure does not meet",
          Lines({"triangle A B C", "coordinates A 0 0", "coordinates B 4 0", "distance A C 1", "distance B C 2",
                 "measure distance(A,C)"}),
@@ -180,7 +205,8 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
     }
 }
 
-// Prints, for each equation measured of the circles c and k and the line l, "said" when its closed
+// Prints, for each equation measured of a circle or of the line through S and T, on the lines
+// argv[1] names, "said" when its closed
 // form reads "error" and its line says the form does not vanish on the figure's curve, "on" when
 // the form vanishes at points of the solved curve (from the "xml") to a hundred-millionth of its
 // size off it; else what is wrong.
@@ -200,7 +226,7 @@ def curve(name):
     (ax, ay), (bx, by) = P['S'], P['T']
     n = (ay - by, bx - ax)
     return [P['S'], P['T']], [(ax + n[0], ay + n[1]), (ax - n[0], ay - n[1])]
-for q, line in zip(d['equations'], (11, 12, 13)):
+for q, line in zip(d['equations'], (int(n) for n in sys.argv[1].split())):
     if q['python'] == 'error':
         print('said' if 'does not vanish' in said.get(line, '') else 'error: %s' % said.get(line))
         continue
@@ -213,8 +239,10 @@ for q, line in zip(d['equations'], (11, 12, 13)):
 
 // An equation has no number beside it: its closed form is judged on the solved curve. A circle at a
 // given distance from a circle through a midpoint once had, at some seeds, an equation whose X and
-// Y terms were scaled apart, written with nothing said; such a form is said on its line, and the
-// equations that vanish on their curves (the other circle's, a line's) are kept.
+// Y terms were scaled apart (its terms in Y were of four times the equation, a root's radicand
+// holding quarters), written with nothing said and later said on its line. Collected by powers
+// of X and Y, every term stands at one multiple of the equation: each of the three equations
+// vanishes on its curve at every seed.
 TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
     const std::string program =
         Lines({"coordinates S 2 1", "value s 1", "coordinates Y s -2", "midpoint T Y S", "circle k Y T", "circle c S",
@@ -232,10 +260,31 @@ TEST(ClosedFormCauses, AnEquationIsOnItsCurveOrSaid) {
         SCOPED_TRACE(std::string(jobs[k].row == 0 ? "radians" : "degrees") + ", seed=" + std::to_string(jobs[k].seed) +
                      (jobs[k].nooptimize ? " nooptimize" : ""));
         ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
-        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve}, runs[k].out);
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve, "11 12 13"}, runs[k].out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err << runs[k].out.substr(0, 2000);
-        if (jobs[k].row == 0) EXPECT_TRUE(judged.out == "said\non\non\n" || judged.out == "on\non\non\n") << judged.out;
-        else EXPECT_EQ(judged.out, "on\non\non\n");
+        EXPECT_EQ(judged.out, "on\non\non\n");
+    }
+}
+
+// The excircle of a triangle a few thousand across, whose centre and radius are long roots of the
+// figure's numbers: collecting its equation by powers of X and Y once multiplied those out past
+// the memory the measure's share allows, and the equation read "error" with the budget said. The
+// collection stops at a trial's allowance and the equation is written as it stands, on its curve.
+TEST(ClosedFormCauses, AnEquationTooLongToMultiplyOutIsWrittenAsItStands) {
+    const std::string program =
+        Lines({"coordinates P2 -1000/3*sqrt(7) 2875",
+               "coordinates U5 988.9445629420478*cos(-1/8) 988.9445629420478*sin(-1/8)", "point T8",
+               "distance U5 T8 875", "distance T8 P2 2739.42", "point L", "congruent P2T8 U5L", "direction U5L -0.3437",
+               "circle k1 L", "radius k1 2000", "excircle k2 Q4 K P2 L T8", "measure equation(k2)"});
+    std::vector<ProcessResult> runs;
+    const std::vector<Job> jobs = RunAtSeeds({program}, 2, 1, {"equationformats=python", "xml"}, runs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].seed) + (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        EXPECT_EQ(JqFields(runs[k].out, {"[.errors[].message] | join(\" \")"}).at(0), "");
+        const ProcessResult judged = RunProcess(kPython, {"-c", kEquationOnCurve, "12"}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "on\n");
     }
 }
 
