@@ -20,7 +20,9 @@ const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds, 
     require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
-const [lumbra] = process.argv.slice(2);
+const [lumbra, ...exampleDirs] = process.argv.slice(2);
+const exampleFiles = exampleDirs.flatMap((d) => fs.readdirSync(d).filter((f) => f.endsWith(".lmb")).sort()
+    .map((f) => path.join(d, f)));
 const only = process.env.LUMBRA_DRAGS_ONLY;
 // LUMBRA_DRAGS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
 const MODE = process.env.LUMBRA_DRAGS_NOOPTIMIZE ? ["nooptimize"] : [];
@@ -91,6 +93,172 @@ function lumbraRun(args, program) {
 function sketched(program, points) {
     let text = program.replace(/^point (\w+) sketch=\S+$/gm, "point $1");
     return Object.entries(points).map(([l, q]) => `point ${l} sketch=(${q[0]},${q[1]})\n`).join("") + text;
+}
+
+// Presses the handle at the world point from, moves the pointer through the world points and
+// releases; each step's pointer (the world point under the pixel it lands on) and the page's
+// figure as read, and the world size of a pixel.
+async function dragPath(client, what, read, index, from, targets) {
+    const {Input} = client;
+    const js = (expression) => evaluate(client.Runtime, expression);
+    const view = await js(VIEW);
+    const start = clientOf(view, from[0], from[1]);
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
+    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
+    if ((await js("commonGlobal.currentDraggable")) !== index) {
+        await Input.dispatchMouseEvent({type: "mouseReleased", x: start.x, y: start.y, button: "left", clickCount: 1});
+        throw new Error(`${what}: the press misses handle ${index}`);
+    }
+    const steps = [];
+    for (const [x, y] of targets) {
+        const c = clientOf(view, x, y);
+        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
+        // The canvas takes the pointer's moves only over itself.
+        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
+            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
+        await Input.dispatchMouseEvent({type: "mouseMoved", x: cx, y: cy, button: "left"});
+        steps.push({pointer: worldOf(view, cx, cy), points: await js(read)});
+    }
+    const last = steps[steps.length - 1];
+    const end = clientOf(view, ...last.pointer);
+    await Input.dispatchMouseEvent({type: "mouseReleased", x: end.x, y: end.y, button: "left", clickCount: 1});
+    return {steps, pixel: 1 / Math.abs(view.m.m11)};
+}
+
+// Every handle of every example page (of the folders given) dragged a little along a path
+// round where it stands, at a sample of seeds 1 to 10, judged against the solver's run with
+// every labelled point sketched where the page has it and the dragged point at the pointer: the
+// page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
+// reports an error or puts the dragged point off the pointer). The sampled run drags one handle
+// a page, in turn; LUMBRA_TEST_SEEDS=all drags every handle at every seed.
+async function sweepExamples(client, files, failures, counts) {
+    const js = (expression) => evaluate(client.Runtime, expression);
+    const every = process.env.LUMBRA_TEST_SEEDS === "all";
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drags-examples-"));
+    try {
+        for (const [index, file] of files.entries()) {
+            if (only && !file.includes(only)) continue;
+            const program = fs.readFileSync(file, "utf8");
+            for (const seed of sampledSeeds(index, 1)) {
+                const what = `${path.basename(file)} at seed ${seed}`;
+                const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], program);
+                if (!answer.app) continue;
+                const points = labelledPoints(answer.app);
+                const labels = Object.keys(points).sort();
+                const page = path.join(dir, "page.html");
+                fs.writeFileSync(page, answer.app);
+                client.errors = [];
+                await loadPage(client, page);
+                // A page that opens on the view's reader's motion (an animation, a simulation) is
+                // not dragged; nor is a handle no labelled point stands on.
+                const handles = await js(`typeof dragHandlesList === "undefined" || !dragHandlesList ? [] :
+                    dragHandlesList.map((h) => [h.x, h.y])`);
+                // The program's free values the page holds among its inputs (a point's parameter on
+                // its circle, a free distance), which the run is given as values: a sketch does not
+                // carry them.
+                const saved = /function qzSaveState\(\)\s*\{\s*return \[([^\]]*)\]/.exec(answer.app);
+                const inputs = Number((/function qzStateInputs\(\)\s*\{\s*return (\d+)/.exec(answer.app) || [0, 0])[1]);
+                const values = (saved ? saved[1].split(",").map((v) => v.trim()).slice(0, inputs) : [])
+                    .filter((v) => /^[A-Za-z]\w*$/.test(v) && !/^u___/.test(v) && new RegExp(`\\b${v}\\b`).test(program));
+                // A circle whose radius, or a line whose direction, is one of the page's free inputs
+                // (a circle about a point with no radius, a line through one point) is given it
+                // too: the run would place its hidden point anew.
+                // A circle whose radius is one of the page's free inputs (a circle about a point with
+                // no radius) is given it too: the run would place its hidden point anew.
+                const held = await js("qzSaveState().slice(0, qzStateInputs())");
+                const loadFigure = readXml((await lumbraRun(["xml", `seed=${seed}`, ...MODE], program)).xml);
+                const freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
+                    .map((m) => m[1]).flatMap((c) => {
+                        const [x, y, r] = [`${c}X`, `${c}Y`, `${c}R`].map((v) => Number(new RegExp(`^let ${v} = (\\S+);`, "m")
+                            .exec(answer.app)?.[1]));
+                        if (!held.includes(r)) return [];
+                        const id = Object.keys(loadFigure.circles).find((k) => {
+                            const [o, q] = loadFigure.circles[k].map((n) => loadFigure.points[n]);
+                            return o && q && apart(o, [x, y]) <= 1e-9 * loadFigure.size && near(apart(o, q), r);
+                        });
+                        return id ? [[id, c]] : [];
+                    });
+                const read = `({${labels.map((l) => `${JSON.stringify(l)}: [${points[l]}X, ${points[l]}Y]`)
+                    .concat(values.map((v) => `${JSON.stringify("=" + v)}: ${v}`))
+                    .concat(freeCircles.map(([id, c]) => `${JSON.stringify("r " + id)}: ${c}R`)).join(", ")}})`;
+                // The run given the page's values, radii and directions and the points sketched
+                // where the step has them.
+                const given = (at) => values.reduce((text, v) => {
+                    const line = `value ${v} ${at["=" + v]}`;
+                    const own = new RegExp(`^value ${v} .*$`, "m");
+                    return own.test(text) ? text.replace(own, line) : `${line}\n${text}`;
+                }, program) + freeCircles.map(([id]) => `radius ${id} ${at["r " + id]}\n`).join("");
+                const at = await js(read);
+                const dragged = handles.map((h, i) => [i, labels.find((l) => at[l][0] === h[0] && at[l][1] === h[1])])
+                    .filter(([, label]) => label !== undefined);
+                if (dragged.length === 0) continue;
+                // The points a sketch may name: not those a later line declares (a median's foot,
+                // a meeting), which the run refuses to have declared twice.
+                const sketchOf = (names, at, label, pointer) => names.map((l) => {
+                    const q = l === label ? pointer : at[l];
+                    return `point ${l} sketch=(${q[0]},${q[1]})\n`;
+                }).join("") + given(at);
+                const declaredLater = new Set((await lumbraRun([`seed=${seed}`, ...MODE], sketchOf(labels, at))).errors
+                    .filter((e) => e.type === "duplicate_identifier_error").map((e) => e.identifier));
+                const sketched = labels.filter((l) => !declaredLater.has(l));
+                // The lines the program itself has said at load (a diagnostics example's) are not a refusal.
+                const said = (run) => run.errors.map((e) => `${e.type} ${e.command}`);
+                const unmoved = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, at));
+                const atLoad = new Set(said(unmoved));
+                // A point the run does not put where the page has it even before any drag stands on
+                // a free part no sketch carries (a line through one point, whose direction the run
+                // draws anew): it is not judged.
+                const still = unmoved.xml ? readXml(unmoved.xml) : null;
+                const judged = labels.filter((l) => still && still.points[l] && apart(still.points[l], at[l]) <=
+                    1e-9 * Math.max(1, still.size));
+                counts.unjudged = (counts.unjudged || 0) + labels.length - judged.length;
+                counts.points = (counts.points || 0) + labels.length;
+                for (const [i, label] of every ? dragged : [dragged[index % dragged.length]]) {
+                    const view = await js(VIEW);
+                    const side = Math.min(view.xmax - view.xmin, view.ymax - view.ymin);
+                    const start = await js(read);
+                    const from = start[label];
+                    const path_ = [[0.06, 0.04], [0.12, -0.03], [0.04, -0.1], [-0.08, -0.05]]
+                        .map(([dx, dy]) => [from[0] + dx * side, from[1] + dy * side]);
+                    let result;
+                    try {
+                        result = await dragPath(client, `${what}: ${label}`, read, i, from, path_);
+                    } catch (e) {
+                        failures.push(e.message);
+                        continue;
+                    }
+                    const {steps, pixel} = result;
+                    const solved = await Promise.all(steps.map((s) =>
+                        lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, s.points, label, s.pointer))));
+                    let before = start;
+                    steps.forEach((s, k) => {
+                        counts.drags++;
+                        const size = Math.max(1, ...Object.values(s.points).flatMap((q) => q).map(Math.abs));
+                        const figure = said(solved[k]).every((e) => atLoad.has(e)) ? readXml(solved[k].xml) : null;
+                        const moved = labels.some((l) => s.points[l][0] !== before[l][0] || s.points[l][1] !== before[l][1]);
+                        const same = !!figure && judged.every((l) => figure.points[l] &&
+                            apart(figure.points[l], s.points[l]) <= 1e-9 * Math.max(size, figure.size));
+                        const offPointer = !figure || apart(figure.points[label], s.pointer) > pixel;
+                        if (same && moved) counts.built++;
+                        else if (!moved && offPointer) counts.refused++;
+                        else {
+                            const worst = figure ? judged.map((l) => [l, figure.points[l] ? apart(figure.points[l], s.points[l]) : NaN])
+                                .sort((a, b) => b[1] - a[1])[0] : null;
+                            failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(4))} the solver ` +
+                                          `${figure ? `builds (${offPointer ? "off" : "at"} the pointer)` :
+                                             `refuses (${solved[k].errors.find((e) => !atLoad.has(`${e.type} ${e.command}`)).message})`}, ` +
+                                          `the page ${moved ? "moves" : "keeps"} its figure` +
+                                          (worst ? `, ${worst[0]} ${worst[1].toExponential(2)} apart` : ""));
+                        }
+                        before = s.points;
+                    });
+                }
+                if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
+            }
+        }
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
 }
 
 async function run(CDP, port) {
@@ -190,6 +358,11 @@ async function run(CDP, port) {
                 if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
             }
         }
+        const rows = {...counts};
+        await sweepExamples(client, exampleFiles, failures, counts);
+        console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both, ` +
+                    `${counts.refused - rows.refused} refused by both; ${counts.unjudged} of ${counts.points} labelled ` +
+                    "points on free parts no sketch carries");
     } finally {
         await client.close();
         fs.rmSync(dir, {recursive: true, force: true});
@@ -198,4 +371,5 @@ async function run(CDP, port) {
     assert.deepStrictEqual(failures, [], `${failures.length} failures:\n${failures.join("\n")}`);
 }
 
-exitWith(withChromium(run, 600000));
+// Every seed and every handle of every example take far longer than the sampled run.
+exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" ? 4 * 3600000 : 600000));
