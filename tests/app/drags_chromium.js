@@ -218,8 +218,25 @@ async function sweepExamples(client, files, failures, counts) {
                     const side = Math.min(view.xmax - view.xmin, view.ymax - view.ymin);
                     const start = await js(read);
                     const from = start[label];
-                    const path_ = [[0.06, 0.04], [0.12, -0.03], [0.04, -0.1], [-0.08, -0.05]]
-                        .map(([dx, dy]) => [from[0] + dx * side, from[1] + dy * side]);
+                    // The path is turned round along an axis on which it would leave the canvas.
+                    const offsets = [[0.06, 0.04], [0.12, -0.03], [0.04, -0.1], [-0.08, -0.05]];
+                    const inside = (axis, sign) => offsets.every((o) => {
+                        const v = from[axis] + sign * o[axis] * side;
+                        const [low, high] = axis === 0 ? [view.xmin, view.xmax] : [view.ymin, view.ymax];
+                        return v > low + 0.02 * side && v < high - 0.02 * side;
+                    });
+                    const [sx, sy] = [0, 1].map((axis) => (inside(axis, 1) || !inside(axis, -1) ? 1 : -1));
+                    const path_ = offsets.map(([dx, dy]) => [from[0] + sx * dx * side, from[1] + sy * dy * side]);
+                    // A handle another covers (a point on a segment's end, a point dragged onto
+                    // another) is not the press's: it is counted, not dragged.
+                    const {x: cx, y: cy} = clientOf(view, from[0], from[1]);
+                    const under = await js(`dragHandlesList.findIndex((h) => { const v = ${JSON.stringify(view)};
+                        const x = v.m.m11 * h.x + v.m.m12 * h.y + v.m.dx, y = v.m.m21 * h.x + v.m.m22 * h.y + v.m.dy;
+                        return Math.hypot((x - 0.5) / 2 + v.left - ${cx}, (y - 0.5) / 2 + v.top - ${cy}) <= 8; })`);
+                    if (under !== i) {
+                        counts.covered = (counts.covered || 0) + 1;
+                        continue;
+                    }
                     let result;
                     try {
                         result = await dragPath(client, `${what}: ${label}`, read, i, from, path_);
@@ -362,7 +379,7 @@ async function run(CDP, port) {
         await sweepExamples(client, exampleFiles, failures, counts);
         console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both, ` +
                     `${counts.refused - rows.refused} refused by both; ${counts.unjudged} of ${counts.points} labelled ` +
-                    "points on free parts no sketch carries");
+                    `points on free parts no sketch carries; ${counts.covered || 0} handles under another`);
     } finally {
         await client.close();
         fs.rmSync(dir, {recursive: true, force: true});
