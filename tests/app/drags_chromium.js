@@ -141,7 +141,7 @@ async function sweepExamples(client, files, failures, counts) {
             const program = fs.readFileSync(file, "utf8");
             for (const seed of sampledSeeds(index, 1)) {
                 const what = `${path.basename(file)} at seed ${seed}`;
-                const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], program);
+                const answer = await lumbraRun(["app", "xml", `seed=${seed}`, ...MODE], program);
                 if (!answer.app) continue;
                 const points = labelledPoints(answer.app);
                 const labels = Object.keys(points).sort();
@@ -166,7 +166,7 @@ async function sweepExamples(client, files, failures, counts) {
                 // A circle whose radius is one of the page's free inputs (a circle about a point with
                 // no radius) is given it too: the run would place its hidden point anew.
                 const held = await js("qzSaveState().slice(0, qzStateInputs())");
-                const loadFigure = readXml((await lumbraRun(["xml", `seed=${seed}`, ...MODE], program)).xml);
+                const loadFigure = readXml(answer.xml);
                 const freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
                     .map((m) => m[1]).flatMap((c) => {
                         const [x, y, r] = [`${c}X`, `${c}Y`, `${c}R`].map((v) => Number(new RegExp(`^let ${v} = (\\S+);`, "m")
@@ -198,12 +198,14 @@ async function sweepExamples(client, files, failures, counts) {
                     const q = l === label ? pointer : at[l];
                     return `point ${l} sketch=(${q[0]},${q[1]})\n`;
                 }).join("") + given(at);
-                const declaredLater = new Set((await lumbraRun([`seed=${seed}`, ...MODE], sketchOf(labels, at))).errors
-                    .filter((e) => e.type === "duplicate_identifier_error").map((e) => e.identifier));
+                const everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                const declaredLater = new Set(everyPoint.errors.filter((e) => e.type === "duplicate_identifier_error")
+                    .map((e) => e.identifier));
                 const sketched = labels.filter((l) => !declaredLater.has(l));
                 // The lines the program itself has said at load (a diagnostics example's) are not a refusal.
                 const said = (run) => run.errors.map((e) => `${e.type} ${e.command}`);
-                const unmoved = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, at));
+                const unmoved = declaredLater.size === 0 ? everyPoint :
+                    await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, at));
                 const atLoad = new Set(said(unmoved));
                 // A point the run does not put where the page has it even before any drag stands on
                 // a free part no sketch carries (a line through one point, whose direction the run
