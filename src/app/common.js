@@ -1834,6 +1834,10 @@ function qzRadiusTurned() {
     return false;
 }
 
+// Whether a radius turned below 0 is read by its size alone: a circle about its centre of that
+// size (an incircle or excircle of a triangle turned over) is the same circle of places.
+var qzRadiusSizeOnly = false;
+
 // Whether a relation that held on the figure as loaded no longer holds.
 function qzRelationBroken(state) {
     if (!qzRelationsAtLoad) return false;
@@ -1870,7 +1874,7 @@ function qzKeepSoundState(moved) {
         var step = moved && moved !== "frame";
         if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
-        if (!refused && moved && qzRadiusTurned()) refused = true;
+        if (!refused && moved && !qzRadiusSizeOnly && qzRadiusTurned()) refused = true;
         if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
@@ -1938,6 +1942,27 @@ function qzInputsByOtherPlans(before, moved) {
             qzHoldPlan = false;
             return;
         }
+    }
+    // Refused by every recalculation, a slider's value or a drag is taken by the first that
+    // refuses it only for a radius turned below 0, read by its size, where the figure has no
+    // other branch to take it on: a simulated frame keeps to the branches.
+    if (moved !== "frame" && branches === 0) {
+        qzRadiusSizeOnly = true;
+        for (var q = 0; q < plans.length; q++) {
+            var again = dragged ? before.slice() : sound.slice();
+            if (!dragged)
+                for (var j = 0; j < qzStateInputs(); j++) again[j] = before[j];
+            qzRestoreState(again);
+            lastDraggedHandle = plans[q];
+            computeGeometry();
+            if (qzKeepSoundState(moved === "inputs" ? "inputs" : moved)) {
+                qzRadiusSizeOnly = false;
+                qzHoldPlan = false;
+                return;
+            }
+        }
+        qzRadiusSizeOnly = false;
+        qzRestoreState(sound);
     }
     qzHoldPlan = false;
     lastDraggedHandle = inEffect;

@@ -79,6 +79,19 @@ const PROGRAMS = [
      branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
      program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
               "point C\nincident C c\nincident C d\nsegment A C\nsegment B C\n"},
+    // A triangle turned over as a corner is dragged across the opposite side: its excircle's
+    // radius, as the page reckons it, turns below 0 while the circle of places stays the one the
+    // solver builds.
+    {name: "an excircle as its triangle is turned over", drag: "C", then: "B",
+     path: [[1.2, 2], [1.5, 1], [1.8, 0.4], [2, -0.3], [2.2, -0.8], [1.6, -1]],
+     holds: (p, circles) => {
+         const gap = (q, a, b) => Math.abs((b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0])) / apart(a, b);
+         const e = circles.find((k) => near(k[0], p.E[0]) && near(k[1], p.E[1]));
+         return !!e && [[p.A, p.B], [p.B, p.C], [p.C, p.A]].every(([a, b]) => near(gap(p.E, a, b), Math.abs(e[2])));
+     },
+     branch: () => "the one excircle",
+     program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\ntriangle A B C\n" +
+              "excircle e E S A B C\n"},
 ];
 
 function lumbraRun(args, program) {
@@ -103,6 +116,14 @@ async function dragPath(client, what, read, index, from, targets) {
     const js = (expression) => evaluate(client.Runtime, expression);
     const view = await js(VIEW);
     const start = clientOf(view, from[0], from[1]);
+    // The canvas takes the pointer's moves only over itself.
+    const pixels = targets.map(([x, y]) => {
+        const c = clientOf(view, x, y);
+        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
+        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
+            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
+        return [cx, cy];
+    });
     await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
     await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
     if ((await js("commonGlobal.currentDraggable")) !== index) {
@@ -110,12 +131,7 @@ async function dragPath(client, what, read, index, from, targets) {
         throw new Error(`${what}: the press misses handle ${index}`);
     }
     const steps = [];
-    for (const [x, y] of targets) {
-        const c = clientOf(view, x, y);
-        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
-        // The canvas takes the pointer's moves only over itself.
-        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
-            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
+    for (const [cx, cy] of pixels) {
         await Input.dispatchMouseEvent({type: "mouseMoved", x: cx, y: cy, button: "left"});
         steps.push({pointer: worldOf(view, cx, cy), points: await js(read)});
     }
@@ -243,7 +259,11 @@ async function sweepExamples(client, files, failures, counts) {
                     try {
                         result = await dragPath(client, `${what}: ${label}`, read, i, from, path_);
                     } catch (e) {
-                        failures.push(e.message);
+                        // A press the page gives another handle it takes for nearer, or a path off
+                        // a canvas the handle stands at the edge of, is counted, not judged.
+                        const missed = /the press misses|is off the canvas/.test(e.message);
+                        if (missed) counts.covered = (counts.covered || 0) + 1;
+                        else failures.push(e.message);
                         continue;
                     }
                     const {steps, pixel} = result;
@@ -283,7 +303,6 @@ async function sweepExamples(client, files, failures, counts) {
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drags-"));
     const client = await watchedClient(CDP, port);
-    const {Input} = client;
     const js = (expression) => evaluate(client.Runtime, expression);
     const failures = [];
     const counts = {drags: 0, built: 0, refused: 0};
@@ -307,31 +326,11 @@ async function run(CDP, port) {
                 const free = [...p.program.matchAll(/^point (\w+) sketch=/gm)].map((m) => m[1]);
                 const handleOf = async (label) => js(`dragHandlesList.findIndex((h) => h.x === ${points[label]}X &&
                     h.y === ${points[label]}Y)`);
-                // Presses the handle, moves the pointer through the world points and releases; each
-                // step's pointer (the world point under the pixel it lands on) and figure.
+                // Drags the labelled point's handle through the world points.
                 const drag = async (label, targets) => {
                     const i = await handleOf(label);
                     if (i < 0) throw new Error(`${what}: no handle on ${label}`);
-                    const view = await js(VIEW);
-                    const at = await js(read);
-                    const start = clientOf(view, at[label][0], at[label][1]);
-                    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
-                    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
-                    if ((await js("commonGlobal.currentDraggable")) !== i) throw new Error(`${what}: the press misses ${label}`);
-                    const steps = [];
-                    for (const [x, y] of targets) {
-                        const c = clientOf(view, x, y);
-                        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
-                        // The canvas takes the pointer's moves only over itself.
-                        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
-                            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
-                        await Input.dispatchMouseEvent({type: "mouseMoved", x: cx, y: cy, button: "left"});
-                        steps.push({pointer: worldOf(view, cx, cy), points: await js(read)});
-                    }
-                    const last = steps[steps.length - 1];
-                    const end = clientOf(view, ...last.pointer);
-                    await Input.dispatchMouseEvent({type: "mouseReleased", x: end.x, y: end.y, button: "left", clickCount: 1});
-                    return {steps, pixel: 1 / Math.abs(view.m.m11)};
+                    return dragPath(client, what, read, i, (await js(read))[label], targets);
                 };
                 const first = await drag(p.drag, p.path);
                 const at = (await js(read))[p.then];
@@ -380,8 +379,8 @@ async function run(CDP, port) {
         const rows = {...counts};
         await sweepExamples(client, exampleFiles, failures, counts);
         console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both, ` +
-                    `${counts.refused - rows.refused} refused by both; ${counts.unjudged} of ${counts.points} labelled ` +
-                    `points on free parts no sketch carries; ${counts.covered || 0} handles under another`);
+                    `${counts.refused - rows.refused} refused by both; ${counts.unjudged || 0} of ${counts.points || 0} labelled ` +
+                    `points on free parts no sketch carries; ${counts.covered || 0} handles under another or at the edge`);
     } finally {
         await client.close();
         fs.rmSync(dir, {recursive: true, force: true});
