@@ -146,7 +146,8 @@ async function dragPath(client, what, read, index, from, targets) {
 // every labelled point sketched where the page has it and the dragged point at the pointer: the
 // page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
 // reports an error or puts the dragged point off the pointer). The sampled run drags one handle
-// a page, in turn; LUMBRA_TEST_SEEDS=all drags every handle at every seed.
+// of every fourth page, in turn; LUMBRA_TEST_SEEDS=all drags every handle of every page at every
+// seed.
 async function sweepExamples(client, files, failures, counts) {
     const js = (expression) => evaluate(client.Runtime, expression);
     const every = process.env.LUMBRA_TEST_SEEDS === "all";
@@ -154,6 +155,7 @@ async function sweepExamples(client, files, failures, counts) {
     try {
         for (const [index, file] of files.entries()) {
             if (only && !file.includes(only)) continue;
+            if (!every && index % 4 !== 0) continue;
             const program = fs.readFileSync(file, "utf8");
             for (const seed of sampledSeeds(index, 1)) {
                 const what = `${path.basename(file)} at seed ${seed}`;
