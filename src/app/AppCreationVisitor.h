@@ -129,6 +129,11 @@ private:
     bool PageShape(CEString const& name, CEString& shape);
     // The checks of the relations the page holds the points and values of.
     void AddRelationChecks();
+    // The check of a location line (sides of a line, a turn, inside a triangle or a circle,
+    // between two points, an acute or obtuse angle, a convex or simple polygon, two circles apart,
+    // one in the other or crossing) where the page holds its points and shapes;
+    // false for a relation of another kind.
+    bool AddLocationCheck(PageRelation const& relation, AuditRow const& row);
     // Those the page could integrate but had no time to derive.
     std::vector<CEString> m_not_derived;
     // The quantities that motors turn, in visit order.

@@ -85,6 +85,47 @@ bool AppCreationVisitor::PageShape(CEString const& name, CEString& shape) {
     return true;
 }
 
+bool AppCreationVisitor::AddLocationCheck(PageRelation const& relation, AuditRow const& row) {
+    CEString measure;
+    switch (relation.kind) {
+    case AuditKind::same_side: measure = T("qzAuditSameSide("); break;
+    case AuditKind::clockwise: measure = T("qzAuditClockwise("); break;
+    case AuditKind::inside_curve: measure = T("qzAuditInsideCircle("); break;
+    case AuditKind::angle_kind: measure = T("qzAuditAngleKind("); break;
+    case AuditKind::inside_triangle: measure = T("qzAuditInsideTriangle("); break;
+    case AuditKind::between: measure = T("qzAuditBetween("); break;
+    case AuditKind::convex: measure = T("qzAuditConvex(["); break;
+    case AuditKind::simple_polygon: measure = T("qzAuditSimplePolygon(["); break;
+    case AuditKind::circle_outside: measure = T("qzAuditCircleOutside("); break;
+    case AuditKind::circle_inside: measure = T("qzAuditCircleInside("); break;
+    case AuditKind::circle_overlaps: measure = T("qzAuditCirclesCross("); break;
+    default: return false;
+    }
+    // A polygon's corners go as one list.
+    bool const corners = relation.kind == AuditKind::convex || relation.kind == AuditKind::simple_polygon;
+    if (corners && relation.points.empty()) return true;
+    CEString call = measure, at;
+    for (std::size_t k = 0; k < relation.points.size(); ++k) {
+        if (!PagePoint(relation.points[k], at)) return true;
+        call += at + (corners && k + 1 == relation.points.size() ? T("], ") : T(", "));
+    }
+    for (CEString const& name : relation.objects) {
+        CEString shape;
+        // A side is measured from a line or a segment, an inside from a circle, as are two
+        // circles: of a conic the page writes no check.
+        int const wanted = relation.kind == AuditKind::same_side ? 1 : 2;
+        if (!PageShape(name, shape) || ShapeKind(shape) != wanted) return true;
+        call += shape + T(", ");
+    }
+    bool const sensed = relation.kind == AuditKind::same_side || relation.kind == AuditKind::clockwise ||
+                        relation.kind == AuditKind::inside_curve || relation.kind == AuditKind::angle_kind ||
+                        relation.kind == AuditKind::convex;
+    if (sensed) call += relation.sense ? T("true, ") : T("false, ");
+    call += T("qzAuditLength, qzAuditRatio)");
+    m_model->m_relation_checks.push_back({call, CEString(row.name) + T(": ") + CEString(row.relation)});
+    return true;
+}
+
 void AppCreationVisitor::AddRelationChecks() {
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
@@ -103,6 +144,9 @@ void AppCreationVisitor::AddRelationChecks() {
                  CEString(row->name) + T(": ") + CEString(row->relation)});
             continue;
         }
+        // A location asks no value either: the page measures it on its points, and on the line
+        // of a side or the circle a point lies in.
+        if (AddLocationCheck(relation, *row)) continue;
         gobject* held = m_engine->LookupObject(relation.held).get();
         auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held);
         if (!quantity) continue;

@@ -3,9 +3,10 @@
 // keeps the one branch the figure was solved on (a circle's inner contact, whose centres' distance
 // 1 - s turns negative once s passes 1, where the solver takes s - 1 or 1 + s). Each other solution
 // a step of the plan offers on the solved figure (the other meeting of two loci, the other
-// contact, the other side of a line) is taken, then two of two steps together, the figure re-solved
-// from there, and its recalculation written beside the standard one; the page tries them where its
-// own refuse a slider's value or a drag. The engine is left as it was found.
+// contact, the other side of a line) is taken, then those of two steps together, then of three and
+// more (three contacts that all turn at one value), the figure re-solved from there, and its
+// recalculation written beside the standard one; the page tries them where its own refuse a
+// slider's value or a drag. The engine is left as it was found.
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,39 @@ namespace {
 
 CEString T(char const* text) { return CEString(text); }
 
-// The most other branches a page carries, and the most other solutions taken of one step: each
-// costs a solve of the whole figure and a recalculation of it in the page.
-constexpr std::size_t kMostBranchPlans = 6;
+// The most other branches a page carries (every combination of three steps' other solutions),
+// and the most other solutions taken of one step: each costs a solve of the whole figure and a
+// recalculation of it in the page.
+constexpr std::size_t kMostBranchPlans = 7;
 constexpr std::size_t kMostSolutionsOfAStep = 3;
-// The most solves the search for them takes, single switches and pairs together: a pair of steps
-// is tried only while the figure's single switches leave room.
+// The most solves the search for them takes, switches of every size together: switches of more
+// steps are tried only while those of fewer leave room.
 constexpr std::size_t kMostBranchSolves = 4 * kMostBranchPlans;
+
+// The switches to try, by the offers they take: those of one step, then of two steps, then of
+// three and more, each step with each of its offers, in plan order, at most `most` of them. steps
+// holds each step's offers.
+std::vector<std::vector<std::size_t>> SwitchesBySize(std::vector<std::vector<std::size_t>> const& steps,
+                                                     std::size_t most) {
+    std::vector<std::vector<std::size_t>> switches;
+    std::vector<std::size_t> taken;
+    // Extends taken by `more` offers of steps from `from` on.
+    auto extend = [&](auto& self, std::size_t from, std::size_t more) -> void {
+        if (more == 0) {
+            switches.push_back(taken);
+            return;
+        }
+        for (std::size_t s = from; s + more <= steps.size() && switches.size() < most; ++s)
+            for (std::size_t offer : steps[s]) {
+                if (switches.size() >= most) return;
+                taken.push_back(offer);
+                self(self, s + 1, more - 1);
+                taken.pop_back();
+            }
+    };
+    for (std::size_t size = 1; size <= steps.size() && switches.size() < most; ++size) extend(extend, 0, size);
+    return switches;
+}
 
 // The numbers of the figure's outputs, for telling its branches apart.
 std::vector<double> FigureNumbers(GeometryAppletModel& copy, SymScalarList& outputs) {
@@ -98,13 +125,15 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
             offers.push_back(Offer{output, values[k], index});
     }
     if (offers.empty()) return 0;
-    // One other solution taken at a time, then two of two steps together: two contacts that both
-    // turn where a slider carries two centres out of the circle they touch need both switched.
-    std::vector<std::vector<std::size_t>> switches;
-    for (std::size_t i = 0; i < offers.size(); ++i) switches.push_back({i});
-    for (std::size_t i = 0; i < offers.size(); ++i)
-        for (std::size_t j = i + 1; j < offers.size(); ++j)
-            if (offers[i].step != offers[j].step) switches.push_back({i, j});
+    // One other solution taken at a time, then those of two steps together, then of three: two or
+    // three contacts that all turn where a slider carries their centres out of the circle they
+    // touch need all of them switched.
+    std::vector<std::vector<std::size_t>> steps;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        if (i == 0 || offers[i].step != offers[i - 1].step) steps.emplace_back();
+        steps.back().push_back(i);
+    }
+    std::vector<std::vector<std::size_t>> const switches = SwitchesBySize(steps, kMostBranchSolves);
     PageSolveAllowance* const allowance = m_model->m_solve_allowance;
     EngineRestorer restorer(engine);
     figure_state const start(graph);

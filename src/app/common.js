@@ -1691,6 +1691,124 @@ function qzAuditTangent(s, t, length, ratio) {
     return false;
 }
 
+// The locations, measured as the audit measures them: a location asks a clear side, turn or
+// inside, so a point within the length of a line, a side or a circle holds none.
+
+// Both points lie off the line, on one side of it (same) or on opposite sides.
+function qzAuditSameSide(px, py, qx, qy, line, same, length, ratio) {
+    var l = qzAuditUnitLine(line);
+    if (!l) return false;
+    var d1 = l[0] * px + l[1] * py + l[2], d2 = l[0] * qx + l[1] * qy + l[2];
+    if (!(Math.abs(d1) > length) || !(Math.abs(d2) > length)) return false;
+    return same === d1 * d2 > 0;
+}
+
+// The sine of the turn at b from the side ab to the side bc, positive anticlockwise.
+function qzAuditTurn(ax, ay, bx, by, cx, cy) {
+    var ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
+    return (ux * vy - uy * vx) / (Math.hypot(ux, uy) * Math.hypot(vx, vy));
+}
+
+// The three points turn clockwise (or counterclockwise) in the layout's sense, in which the
+// turn it calls clockwise is positive.
+function qzAuditClockwise(ax, ay, bx, by, cx, cy, clockwise, length, ratio) {
+    if (!(Math.hypot(bx - ax, by - ay) > length) || !(Math.hypot(cx - bx, cy - by) > length)) return false;
+    var sine = qzAuditTurn(ax, ay, bx, by, cx, cy);
+    return clockwise ? sine > ratio : sine < -ratio;
+}
+
+// The point lies inside (or outside) the circle.
+function qzAuditInsideCircle(px, py, circle, inside, length, ratio) {
+    var d = Math.hypot(px - circle[1], py - circle[2]) - Math.abs(circle[3]);
+    return inside ? d < -length : d > length;
+}
+
+// The angle at b between the arms towards a and c is obtuse (or acute, a right angle included).
+function qzAuditAngleKind(ax, ay, bx, by, cx, cy, obtuse, length, ratio) {
+    var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;
+    var nu = Math.hypot(ux, uy), nv = Math.hypot(vx, vy);
+    if (!(nu > length) || !(nv > length)) return false;
+    var cosine = (ux * vx + uy * vy) / (nu * nv);
+    return obtuse ? cosine < -ratio : cosine >= -ratio;
+}
+
+// The point lies inside the triangle, clear of each of its sides.
+function qzAuditInsideTriangle(px, py, ax, ay, bx, by, cx, cy, length, ratio) {
+    var corners = [[ax, ay], [bx, by], [cx, cy]], sides = [];
+    for (var i = 0; i < 3; i++) {
+        var a = corners[i], b = corners[(i + 1) % 3], n = Math.hypot(b[0] - a[0], b[1] - a[1]);
+        if (!(n > length) || !isFinite(n)) return false;
+        var nx = (a[1] - b[1]) / n, ny = (b[0] - a[0]) / n;
+        sides.push(nx * (px - a[0]) + ny * (py - a[1]));
+    }
+    return sides.every((d) => d > length) || sides.every((d) => d < -length);
+}
+
+// The point lies between the perpendiculars to ab at a and at b, clear of both.
+function qzAuditBetween(px, py, ax, ay, bx, by, length, ratio) {
+    var n = Math.hypot(bx - ax, by - ay);
+    if (!(n > length)) return false;
+    var along = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / n;
+    return along > length && along < n - length;
+}
+
+// The closed polygon of the corners [x0, y0, x1, y1, ...] is convex (a straight angle allowed,
+// and no star, which turns twice or more) or not, no two corners at one place.
+function qzAuditConvex(xy, convex, length, ratio) {
+    var n = xy.length / 2, area = 0, turning = 0;
+    for (var i = 0; i < n; i++)
+        for (var j = i + 1; j < n; j++)
+            if (!(Math.hypot(xy[2 * i] - xy[2 * j], xy[2 * i + 1] - xy[2 * j + 1]) > length)) return false;
+    if (n < 3) return convex;
+    var at = (k) => [xy[2 * (k % n)], xy[2 * (k % n) + 1]];
+    for (var i = 0; i < n; i++) area += at(i)[0] * at(i + 1)[1] - at(i)[1] * at(i + 1)[0];
+    var sense = area < 0 ? -1 : 1, is = true;
+    for (var i = 0; i < n && is; i++) {
+        var a = at(i), b = at(i + 1), c = at(i + 2);
+        var turn = qzAuditTurn(a[0], a[1], b[0], b[1], c[0], c[1]);
+        if (isNaN(turn) || sense * turn < -ratio) is = false;
+        var ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - b[0], vy = c[1] - b[1];
+        turning += Math.atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    }
+    is = is && Math.abs(Math.abs(turning) - 2 * Math.PI) < 1;
+    return is === convex;
+}
+
+// No two sides of the closed polygon of the corners [x0, y0, x1, y1, ...] cross, each clear of
+// the other's ends.
+function qzAuditSimplePolygon(xy, length, ratio) {
+    var n = xy.length / 2;
+    var at = (k) => [xy[2 * (k % n)], xy[2 * (k % n) + 1]];
+    var side = (p, q, r) => {
+        var l = Math.hypot(q[0] - p[0], q[1] - p[1]);
+        return l > 0 ? ((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])) / l : 0;
+    };
+    var apart = (s, t) => (s > length && t < -length) || (s < -length && t > length);
+    for (var i = 0; i < n; i++)
+        for (var j = i + 2; j < n; j++) {
+            if (i === 0 && j === n - 1) continue;
+            var a = at(i), b = at(i + 1), c = at(j), d = at(j + 1);
+            if (apart(side(a, b, c), side(a, b, d)) && apart(side(c, d, a), side(c, d, b))) return false;
+        }
+    return true;
+}
+
+// The circles [2, x, y, r] lie outside each other, touching allowed.
+function qzAuditCircleOutside(k, m, length, ratio) {
+    return Math.hypot(k[1] - m[1], k[2] - m[2]) - Math.abs(k[3]) - Math.abs(m[3]) >= -length;
+}
+
+// The first circle lies inside the second, touching allowed.
+function qzAuditCircleInside(k, m, length, ratio) {
+    return Math.abs(m[3]) - Math.hypot(k[1] - m[1], k[2] - m[2]) - Math.abs(k[3]) >= -length;
+}
+
+// The circles cross.
+function qzAuditCirclesCross(k, m, length, ratio) {
+    var d = Math.hypot(k[1] - m[1], k[2] - m[2]), r = Math.abs(k[3]), q = Math.abs(m[3]);
+    return d > Math.abs(r - q) - length && d < r + q - length;
+}
+
 // The relations that held on the figure as loaded, by their places in qzFigureRelations.
 var qzRelationsAtLoad = null;
 
@@ -1715,6 +1833,10 @@ function qzRadiusTurned() {
         if (qzRadiiAtLoad[i] && r[i] < 0) return true;
     return false;
 }
+
+// Whether a radius turned below 0 is read by its size alone: a circle about its centre of that
+// size (an incircle or excircle of a triangle turned over) is the same circle of places.
+var qzRadiusSizeOnly = false;
 
 // Whether a relation that held on the figure as loaded no longer holds.
 function qzRelationBroken(state) {
@@ -1752,7 +1874,7 @@ function qzKeepSoundState(moved) {
         var step = moved && moved !== "frame";
         if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
-        if (!refused && moved && qzRadiusTurned()) refused = true;
+        if (!refused && moved && !qzRadiusSizeOnly && qzRadiusTurned()) refused = true;
         if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
@@ -1820,6 +1942,27 @@ function qzInputsByOtherPlans(before, moved) {
             qzHoldPlan = false;
             return;
         }
+    }
+    // Refused by every recalculation, a slider's value or a drag is taken by the first that
+    // refuses it only for a radius turned below 0, read by its size, where the figure has no
+    // other branch to take it on: a simulated frame keeps to the branches.
+    if (moved !== "frame" && branches === 0) {
+        qzRadiusSizeOnly = true;
+        for (var q = 0; q < plans.length; q++) {
+            var again = dragged ? before.slice() : sound.slice();
+            if (!dragged)
+                for (var j = 0; j < qzStateInputs(); j++) again[j] = before[j];
+            qzRestoreState(again);
+            lastDraggedHandle = plans[q];
+            computeGeometry();
+            if (qzKeepSoundState(moved === "inputs" ? "inputs" : moved)) {
+                qzRadiusSizeOnly = false;
+                qzHoldPlan = false;
+                return;
+            }
+        }
+        qzRadiusSizeOnly = false;
+        qzRestoreState(sound);
     }
     qzHoldPlan = false;
     lastDraggedHandle = inEffect;

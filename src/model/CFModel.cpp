@@ -743,7 +743,7 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     const double frame_step = simulated ? (m_animation.end - m_animation.start) / m_animation.frameCount : 0.0;
     CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
                                              std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
-                                             PageRelationsOf(m_constructions));
+                                             PageRelationsOf(m_constructions, m_location_constraints));
     if (allowance.cut || allowance.motion_cut) {
         m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
         m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;

@@ -2,10 +2,15 @@
 
 #include "model/CFConstraint.h"
 #include "model/CFConstruction.h"
+#include "model/CFLocationConstraint.h"
 
 bool PageMeasures(AuditKind kind) {
     return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::direction ||
-           kind == AuditKind::radius || kind == AuditKind::incident || kind == AuditKind::tangent;
+           kind == AuditKind::radius || kind == AuditKind::incident || kind == AuditKind::tangent ||
+           kind == AuditKind::same_side || kind == AuditKind::clockwise || kind == AuditKind::inside_curve ||
+           kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
+           kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
+           kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -28,6 +33,45 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
             relation.objects = {incident->m_first, incident->m_second};
         } else if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element)) {
             relation.objects = {tangent->m_first, tangent->m_second};
+        } else {
+            continue;
+        }
+        relations.push_back(relation);
+    }
+    return relations;
+}
+
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, CFLocationConstraintList& locations) {
+    std::vector<PageRelation> relations = PageRelationsOf(constructions);
+    for (CFLocationConstraint* location : locations.All()) {
+        if (!location || !PageMeasures(location->FigureRelation())) continue;
+        PageRelation relation;
+        relation.kind = location->FigureRelation();
+        if (auto* sides = dynamic_cast<CFLocationSameSideOfLine*>(location)) {
+            relation.points = {sides->m_first, sides->m_second};
+            relation.objects = {sides->m_line};
+            relation.sense = sides->sameSide;
+        } else if (auto* turn = dynamic_cast<CFLocationClockwise*>(location)) {
+            relation.points = {turn->m_first, turn->m_second, turn->m_third};
+            relation.sense = turn->clockwise;
+        } else if (auto* inside = dynamic_cast<CFLocationInsideCurve*>(location)) {
+            relation.points = {inside->m_point};
+            relation.objects = {inside->m_curve};
+            relation.sense = inside->inside;
+        } else if (auto* angle = dynamic_cast<CFLocationObtuseAngle*>(location)) {
+            relation.points = {angle->m_first, angle->m_vertex, angle->m_third};
+            relation.sense = angle->obtuse;
+        } else if (auto* triangle = dynamic_cast<CFLocationInsideTriangle*>(location)) {
+            relation.points = {triangle->m_point, triangle->m_a, triangle->m_b, triangle->m_c};
+        } else if (auto* between = dynamic_cast<CFLocationBetweenPoints*>(location)) {
+            relation.points = {between->m_point, between->m_a, between->m_b};
+        } else if (auto* convex = dynamic_cast<CFLocationConvex*>(location)) {
+            relation.points = convex->m_vertices;
+            relation.sense = convex->convex;
+        } else if (auto* simple = dynamic_cast<CFLocationSimplePolygon*>(location)) {
+            relation.points = simple->m_vertices;
+        } else if (auto* pair = dynamic_cast<CFLocationCircleCircle*>(location)) {
+            relation.objects = {pair->m_first, pair->m_second};
         } else {
             continue;
         }

@@ -12,6 +12,7 @@
 #include "model/FigureAudit.h"
 
 class CFConstructionList;
+class CFLocationConstraintList;
 
 struct PageRelation {
     AuditKind kind = AuditKind::unlisted;
@@ -26,6 +27,9 @@ struct PageRelation {
     std::vector<CEString> objects;
     // The quadrant an angle takes, or -1.
     std::int32_t quadrant = -1;
+    // Which way a location goes: both points on one side of the line (not opposite sides), the
+    // turn clockwise, the point inside the curve, the angle obtuse (not acute), the polygon convex.
+    bool sense = true;
 };
 
 // The audit rows the page measures on its own figure.
@@ -33,3 +37,10 @@ bool PageMeasures(AuditKind kind);
 
 // One relation for every enabled line whose audit row the page measures, in program order.
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions);
+
+// The same for the program's location lines (sides of a line, turns, inside a triangle or a
+// curve, between two points, acute and obtuse angles, convex and simple polygons, two circles
+// apart, one in the other or crossing), after those of its other lines: the line of a side and
+// the circles in objects, the points in their row's order (the point first where the row has
+// one, a polygon's corners in its order).
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, CFLocationConstraintList& locations);

@@ -282,7 +282,12 @@ TEST(DragPage, ThePageWritesRepeatedPartsOnce) {
     ASSERT_TRUE(Has(page, "function solveDraggedJGOB"));
     EXPECT_TRUE(Has(page, "{const $0$="));
     EXPECT_LT(LongestLine(page), 2000u);
-    double const own = static_cast<double>(page.size()) - static_cast<double>(Member(plain.out, "app").size());
+    // The checks of the program's relations, one line each, are not the search's definitions.
+    size_t const relations = page.find("function qzFigureRelations(");
+    ASSERT_NE(relations, std::string::npos);
+    size_t const checks = page.find("\n}", relations) - relations;
+    double const own = static_cast<double>(page.size()) - static_cast<double>(Member(plain.out, "app").size()) -
+                       static_cast<double>(checks);
     // 10.6 times with the negations and the trigonometry written out at every use, 9.7 without.
     EXPECT_LT(own, 10.2 * static_cast<double>(Member(r.out, "svg").size()));
     // The sine and cosine of one placement angle recur throughout a line: no line calls the

@@ -1,7 +1,9 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
 // rows the audit measures, and every line of such a row (a distance, an angle, a direction, a
 // radius, an incidence of a point on a line or a circle, a tangency of a line or a circle to a
-// circle, of a line to a conic) becomes one check of the page, written beside its row's relation.
+// circle, of a line to a conic, and each location: sides, turns, insides, angle kinds, polygons,
+// circles apart, nested or crossing) becomes one check of the page, written beside its row's
+// relation.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +23,15 @@ size_t Count(std::string const& text, std::string const& piece) {
 }
 
 TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
-    int measured = 0;
+    std::string measured;
     for (AuditRow const& row : AuditTable()) {
         if (!PageMeasures(row.kind)) continue;
-        ++measured;
+        measured += std::string(measured.empty() ? "" : " ") + row.name;
         EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
     }
-    EXPECT_EQ(measured, 6);
+    EXPECT_EQ(measured,
+              "incident tangent distance angle radius direction same_side clockwise inside_curve angle_kind "
+              "inside_triangle between convex simple_polygon circle_outside circle_inside circle_overlaps");
 }
 
 #ifdef LUMBRA_BIN
@@ -57,6 +61,21 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         {"coordinates F 2 0\ncoordinates G -2 0\ncoordinates V 3 0\nellipse e F G V\ncoordinates P 0 4\nline t\n"
          "incident P t\ntangent t e\n",
          AuditKind::tangent, "qzAuditTangent(", 1},
+        // Each location line, but a point inside a conic, which the page does not measure.
+        {"triangle A B C\npoint P\npoint Q\nsameside P C AB\noppositeside Q C AB\n", AuditKind::same_side,
+         "qzAuditSameSide(", 2},
+        {"triangle A B C\nclockwise A B C\n", AuditKind::clockwise, "qzAuditClockwise(", 1},
+        {"coordinates O 0 0\ncircle c O\nradius c 2\npoint I\ninside I c\npoint X\noutside X c\n"
+         "coordinates F 2 0\ncoordinates G -2 0\ncoordinates V 3 0\nellipse e F G V\npoint Y\ninside Y e\n",
+         AuditKind::inside_curve, "qzAuditInsideCircle(", 2},
+        {"triangle A B C\nacute B A C\n", AuditKind::angle_kind, "qzAuditAngleKind(", 1},
+        {"triangle A B C\npoint R\ninsidetriangle R A B C\n", AuditKind::inside_triangle, "qzAuditInsideTriangle(", 1},
+        {"point A\npoint B\npoint M\nbetween M A B\n", AuditKind::between, "qzAuditBetween(", 1},
+        {"polygon D E F G\nconvex D E F G\npolygon H J K L\nconcave H J K L\n", AuditKind::convex, "qzAuditConvex(", 2},
+        {"polygon D E F G\n", AuditKind::simple_polygon, "qzAuditSimplePolygon(", 1},
+        {"circle c O\ncircle d P\ncircleinside d c\n", AuditKind::circle_inside, "qzAuditCircleInside(", 1},
+        {"circle c O\ncircle d P\ncircleoutside d c\n", AuditKind::circle_outside, "qzAuditCircleOutside(", 1},
+        {"circle c O\ncircle d P\ncircleoverlaps d c\n", AuditKind::circle_overlaps, "qzAuditCirclesCross(", 1},
     };
     for (Case const& c : cases) {
         ProcessResult const r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, c.program);

@@ -62,10 +62,11 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sliders_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(app.SliderSweepsChromium PROPERTIES TIMEOUT 600)
-  # Handles dragged through a branch's limit against the solver's own runs with the dragged point
-  # sketched where the pointer put it.
+  # Handles dragged through a branch's limit, and the handles of the example pages, against the
+  # solver's own runs with the dragged point sketched where the pointer put it.
   add_test(NAME app.DragSweepsChromium
-           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drags_chromium.js $<TARGET_FILE:lumbra>)
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drags_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/tests/examples)
   set_tests_properties(app.DragSweepsChromium PROPERTIES TIMEOUT 600)
   # Repeated drags that grow a circumcircle far beyond its triangle do not grow the view without
   # bound; the handles stay pickable.

@@ -20,7 +20,9 @@ const {withChromium, exitWith, evaluate, watchedClient, loadPage, sampledSeeds, 
     require("./chromium_page.js");
 const {readXml} = require("./interaction_chromium.js");
 
-const [lumbra] = process.argv.slice(2);
+const [lumbra, ...exampleDirs] = process.argv.slice(2);
+const exampleFiles = exampleDirs.flatMap((d) => fs.readdirSync(d).filter((f) => f.endsWith(".lmb")).sort()
+    .map((f) => path.join(d, f)));
 const only = process.env.LUMBRA_DRAGS_ONLY;
 // LUMBRA_DRAGS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
 const MODE = process.env.LUMBRA_DRAGS_NOOPTIMIZE ? ["nooptimize"] : [];
@@ -77,6 +79,19 @@ const PROGRAMS = [
      branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
      program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
               "point C\nincident C c\nincident C d\nsegment A C\nsegment B C\n"},
+    // A triangle turned over as a corner is dragged across the opposite side: its excircle's
+    // radius, as the page reckons it, turns below 0 while the circle of places stays the one the
+    // solver builds.
+    {name: "an excircle as its triangle is turned over", drag: "C", then: "B",
+     path: [[1.2, 2], [1.5, 1], [1.8, 0.4], [2, -0.3], [2.2, -0.8], [1.6, -1]],
+     holds: (p, circles) => {
+         const gap = (q, a, b) => Math.abs((b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0])) / apart(a, b);
+         const e = circles.find((k) => near(k[0], p.E[0]) && near(k[1], p.E[1]));
+         return !!e && [[p.A, p.B], [p.B, p.C], [p.C, p.A]].every(([a, b]) => near(gap(p.E, a, b), Math.abs(e[2])));
+     },
+     branch: () => "the one excircle",
+     program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\ntriangle A B C\n" +
+              "excircle e E S A B C\n"},
 ];
 
 function lumbraRun(args, program) {
@@ -93,10 +108,203 @@ function sketched(program, points) {
     return Object.entries(points).map(([l, q]) => `point ${l} sketch=(${q[0]},${q[1]})\n`).join("") + text;
 }
 
+// Presses the handle at the world point from, moves the pointer through the world points and
+// releases; each step's pointer (the world point under the pixel it lands on) and the page's
+// figure as read, and the world size of a pixel.
+async function dragPath(client, what, read, index, from, targets) {
+    const {Input} = client;
+    const js = (expression) => evaluate(client.Runtime, expression);
+    const view = await js(VIEW);
+    const start = clientOf(view, from[0], from[1]);
+    // The canvas takes the pointer's moves only over itself.
+    const pixels = targets.map(([x, y]) => {
+        const c = clientOf(view, x, y);
+        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
+        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
+            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
+        return [cx, cy];
+    });
+    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
+    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
+    if ((await js("commonGlobal.currentDraggable")) !== index) {
+        await Input.dispatchMouseEvent({type: "mouseReleased", x: start.x, y: start.y, button: "left", clickCount: 1});
+        throw new Error(`${what}: the press misses handle ${index}`);
+    }
+    const steps = [];
+    for (const [cx, cy] of pixels) {
+        await Input.dispatchMouseEvent({type: "mouseMoved", x: cx, y: cy, button: "left"});
+        steps.push({pointer: worldOf(view, cx, cy), points: await js(read)});
+    }
+    const last = steps[steps.length - 1];
+    const end = clientOf(view, ...last.pointer);
+    await Input.dispatchMouseEvent({type: "mouseReleased", x: end.x, y: end.y, button: "left", clickCount: 1});
+    return {steps, pixel: 1 / Math.abs(view.m.m11)};
+}
+
+// Every handle of every example page (of the folders given) dragged a little along a path
+// round where it stands, at a sample of seeds 1 to 10, judged against the solver's run with
+// every labelled point sketched where the page has it and the dragged point at the pointer: the
+// page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
+// reports an error or puts the dragged point off the pointer). The sampled run drags one handle
+// of every fourth page, in turn; LUMBRA_TEST_SEEDS=all drags every handle of every page at every
+// seed.
+async function sweepExamples(client, files, failures, counts) {
+    const js = (expression) => evaluate(client.Runtime, expression);
+    const every = process.env.LUMBRA_TEST_SEEDS === "all";
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drags-examples-"));
+    try {
+        for (const [index, file] of files.entries()) {
+            if (only && !file.includes(only)) continue;
+            if (!every && index % 4 !== 0) continue;
+            const program = fs.readFileSync(file, "utf8");
+            for (const seed of sampledSeeds(index, 1)) {
+                const what = `${path.basename(file)} at seed ${seed}`;
+                const answer = await lumbraRun(["app", "xml", `seed=${seed}`, ...MODE], program);
+                if (!answer.app) continue;
+                const points = labelledPoints(answer.app);
+                const labels = Object.keys(points).sort();
+                const page = path.join(dir, "page.html");
+                fs.writeFileSync(page, answer.app);
+                client.errors = [];
+                await loadPage(client, page);
+                // A page that opens on the view's reader's motion (an animation, a simulation) is
+                // not dragged; nor is a handle no labelled point stands on.
+                const handles = await js(`typeof dragHandlesList === "undefined" || !dragHandlesList ? [] :
+                    dragHandlesList.map((h) => [h.x, h.y])`);
+                // The program's free values the page holds among its inputs (a point's parameter on
+                // its circle, a free distance), which the run is given as values: a sketch does not
+                // carry them.
+                const saved = /function qzSaveState\(\)\s*\{\s*return \[([^\]]*)\]/.exec(answer.app);
+                const inputs = Number((/function qzStateInputs\(\)\s*\{\s*return (\d+)/.exec(answer.app) || [0, 0])[1]);
+                const values = (saved ? saved[1].split(",").map((v) => v.trim()).slice(0, inputs) : [])
+                    .filter((v) => /^[A-Za-z]\w*$/.test(v) && !/^u___/.test(v) && new RegExp(`\\b${v}\\b`).test(program));
+                // A circle whose radius, or a line whose direction, is one of the page's free inputs
+                // (a circle about a point with no radius, a line through one point) is given it
+                // too: the run would place its hidden point anew.
+                // A circle whose radius is one of the page's free inputs (a circle about a point with
+                // no radius) is given it too: the run would place its hidden point anew.
+                const held = await js("qzSaveState().slice(0, qzStateInputs())");
+                const loadFigure = readXml(answer.xml);
+                const freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
+                    .map((m) => m[1]).flatMap((c) => {
+                        const [x, y, r] = [`${c}X`, `${c}Y`, `${c}R`].map((v) => Number(new RegExp(`^let ${v} = (\\S+);`, "m")
+                            .exec(answer.app)?.[1]));
+                        if (!held.includes(r)) return [];
+                        const id = Object.keys(loadFigure.circles).find((k) => {
+                            const [o, q] = loadFigure.circles[k].map((n) => loadFigure.points[n]);
+                            return o && q && apart(o, [x, y]) <= 1e-9 * loadFigure.size && near(apart(o, q), r);
+                        });
+                        return id ? [[id, c]] : [];
+                    });
+                const read = `({${labels.map((l) => `${JSON.stringify(l)}: [${points[l]}X, ${points[l]}Y]`)
+                    .concat(values.map((v) => `${JSON.stringify("=" + v)}: ${v}`))
+                    .concat(freeCircles.map(([id, c]) => `${JSON.stringify("r " + id)}: ${c}R`)).join(", ")}})`;
+                // The run given the page's values, radii and directions and the points sketched
+                // where the step has them.
+                const given = (at) => values.reduce((text, v) => {
+                    const line = `value ${v} ${at["=" + v]}`;
+                    const own = new RegExp(`^value ${v} .*$`, "m");
+                    return own.test(text) ? text.replace(own, line) : `${line}\n${text}`;
+                }, program) + freeCircles.map(([id]) => `radius ${id} ${at["r " + id]}\n`).join("");
+                const at = await js(read);
+                const dragged = handles.map((h, i) => [i, labels.find((l) => at[l][0] === h[0] && at[l][1] === h[1])])
+                    .filter(([, label]) => label !== undefined);
+                if (dragged.length === 0) continue;
+                // The points a sketch may name: not those a later line declares (a median's foot,
+                // a meeting), which the run refuses to have declared twice.
+                const sketchOf = (names, at, label, pointer) => names.map((l) => {
+                    const q = l === label ? pointer : at[l];
+                    return `point ${l} sketch=(${q[0]},${q[1]})\n`;
+                }).join("") + given(at);
+                const everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                const declaredLater = new Set(everyPoint.errors.filter((e) => e.type === "duplicate_identifier_error")
+                    .map((e) => e.identifier));
+                const sketched = labels.filter((l) => !declaredLater.has(l));
+                // The lines the program itself has said at load (a diagnostics example's) are not a refusal.
+                const said = (run) => run.errors.map((e) => `${e.type} ${e.command}`);
+                const unmoved = declaredLater.size === 0 ? everyPoint :
+                    await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, at));
+                const atLoad = new Set(said(unmoved));
+                // A point the run does not put where the page has it even before any drag stands on
+                // a free part no sketch carries (a line through one point, whose direction the run
+                // draws anew): it is not judged.
+                const still = unmoved.xml ? readXml(unmoved.xml) : null;
+                const judged = labels.filter((l) => still && still.points[l] && apart(still.points[l], at[l]) <=
+                    1e-9 * Math.max(1, still.size));
+                counts.unjudged = (counts.unjudged || 0) + labels.length - judged.length;
+                counts.points = (counts.points || 0) + labels.length;
+                for (const [i, label] of every ? dragged : [dragged[index % dragged.length]]) {
+                    const view = await js(VIEW);
+                    const side = Math.min(view.xmax - view.xmin, view.ymax - view.ymin);
+                    const start = await js(read);
+                    const from = start[label];
+                    // The path is turned round along an axis on which it would leave the canvas.
+                    const offsets = [[0.06, 0.04], [0.12, -0.03], [0.04, -0.1], [-0.08, -0.05]];
+                    const inside = (axis, sign) => offsets.every((o) => {
+                        const v = from[axis] + sign * o[axis] * side;
+                        const [low, high] = axis === 0 ? [view.xmin, view.xmax] : [view.ymin, view.ymax];
+                        return v > low + 0.02 * side && v < high - 0.02 * side;
+                    });
+                    const [sx, sy] = [0, 1].map((axis) => (inside(axis, 1) || !inside(axis, -1) ? 1 : -1));
+                    const path_ = offsets.map(([dx, dy]) => [from[0] + sx * dx * side, from[1] + sy * dy * side]);
+                    // A handle another covers (a point on a segment's end, a point dragged onto
+                    // another) is not the press's: it is counted, not dragged.
+                    const {x: cx, y: cy} = clientOf(view, from[0], from[1]);
+                    const under = await js(`dragHandlesList.findIndex((h) => { const v = ${JSON.stringify(view)};
+                        const x = v.m.m11 * h.x + v.m.m12 * h.y + v.m.dx, y = v.m.m21 * h.x + v.m.m22 * h.y + v.m.dy;
+                        return Math.hypot((x - 0.5) / 2 + v.left - ${cx}, (y - 0.5) / 2 + v.top - ${cy}) <= 8; })`);
+                    if (under !== i) {
+                        counts.covered = (counts.covered || 0) + 1;
+                        continue;
+                    }
+                    let result;
+                    try {
+                        result = await dragPath(client, `${what}: ${label}`, read, i, from, path_);
+                    } catch (e) {
+                        // A press the page gives another handle it takes for nearer, or a path off
+                        // a canvas the handle stands at the edge of, is counted, not judged.
+                        const missed = /the press misses|is off the canvas/.test(e.message);
+                        if (missed) counts.covered = (counts.covered || 0) + 1;
+                        else failures.push(e.message);
+                        continue;
+                    }
+                    const {steps, pixel} = result;
+                    const solved = await Promise.all(steps.map((s) =>
+                        lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, s.points, label, s.pointer))));
+                    let before = start;
+                    steps.forEach((s, k) => {
+                        counts.drags++;
+                        const size = Math.max(1, ...Object.values(s.points).flatMap((q) => q).map(Math.abs));
+                        const figure = said(solved[k]).every((e) => atLoad.has(e)) ? readXml(solved[k].xml) : null;
+                        const moved = labels.some((l) => s.points[l][0] !== before[l][0] || s.points[l][1] !== before[l][1]);
+                        const same = !!figure && judged.every((l) => figure.points[l] &&
+                            apart(figure.points[l], s.points[l]) <= 1e-9 * Math.max(size, figure.size));
+                        const offPointer = !figure || apart(figure.points[label], s.pointer) > pixel;
+                        if (same && moved) counts.built++;
+                        else if (!moved && offPointer) counts.refused++;
+                        else {
+                            const worst = figure ? judged.map((l) => [l, figure.points[l] ? apart(figure.points[l], s.points[l]) : NaN])
+                                .sort((a, b) => b[1] - a[1])[0] : null;
+                            failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(4))} the solver ` +
+                                          `${figure ? `builds (${offPointer ? "off" : "at"} the pointer)` :
+                                             `refuses (${solved[k].errors.find((e) => !atLoad.has(`${e.type} ${e.command}`)).message})`}, ` +
+                                          `the page ${moved ? "moves" : "keeps"} its figure` +
+                                          (worst ? `, ${worst[0]} ${worst[1].toExponential(2)} apart` : ""));
+                        }
+                        before = s.points;
+                    });
+                }
+                if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
+            }
+        }
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
 async function run(CDP, port) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drags-"));
     const client = await watchedClient(CDP, port);
-    const {Input} = client;
     const js = (expression) => evaluate(client.Runtime, expression);
     const failures = [];
     const counts = {drags: 0, built: 0, refused: 0};
@@ -120,31 +328,11 @@ async function run(CDP, port) {
                 const free = [...p.program.matchAll(/^point (\w+) sketch=/gm)].map((m) => m[1]);
                 const handleOf = async (label) => js(`dragHandlesList.findIndex((h) => h.x === ${points[label]}X &&
                     h.y === ${points[label]}Y)`);
-                // Presses the handle, moves the pointer through the world points and releases; each
-                // step's pointer (the world point under the pixel it lands on) and figure.
+                // Drags the labelled point's handle through the world points.
                 const drag = async (label, targets) => {
                     const i = await handleOf(label);
                     if (i < 0) throw new Error(`${what}: no handle on ${label}`);
-                    const view = await js(VIEW);
-                    const at = await js(read);
-                    const start = clientOf(view, at[label][0], at[label][1]);
-                    await Input.dispatchMouseEvent({type: "mouseMoved", x: start.x, y: start.y});
-                    await Input.dispatchMouseEvent({type: "mousePressed", x: start.x, y: start.y, button: "left", clickCount: 1});
-                    if ((await js("commonGlobal.currentDraggable")) !== i) throw new Error(`${what}: the press misses ${label}`);
-                    const steps = [];
-                    for (const [x, y] of targets) {
-                        const c = clientOf(view, x, y);
-                        const [cx, cy] = [Math.round(c.x), Math.round(c.y)];
-                        // The canvas takes the pointer's moves only over itself.
-                        if (!(cx > view.left && cx < view.right && cy > view.top && cy < view.bottom))
-                            throw new Error(`${what}: (${x}, ${y}) is off the canvas`);
-                        await Input.dispatchMouseEvent({type: "mouseMoved", x: cx, y: cy, button: "left"});
-                        steps.push({pointer: worldOf(view, cx, cy), points: await js(read)});
-                    }
-                    const last = steps[steps.length - 1];
-                    const end = clientOf(view, ...last.pointer);
-                    await Input.dispatchMouseEvent({type: "mouseReleased", x: end.x, y: end.y, button: "left", clickCount: 1});
-                    return {steps, pixel: 1 / Math.abs(view.m.m11)};
+                    return dragPath(client, what, read, i, (await js(read))[label], targets);
                 };
                 const first = await drag(p.drag, p.path);
                 const at = (await js(read))[p.then];
@@ -190,6 +378,11 @@ async function run(CDP, port) {
                 if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
             }
         }
+        const rows = {...counts};
+        await sweepExamples(client, exampleFiles, failures, counts);
+        console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both, ` +
+                    `${counts.refused - rows.refused} refused by both; ${counts.unjudged || 0} of ${counts.points || 0} labelled ` +
+                    `points on free parts no sketch carries; ${counts.covered || 0} handles under another or at the edge`);
     } finally {
         await client.close();
         fs.rmSync(dir, {recursive: true, force: true});
@@ -198,4 +391,5 @@ async function run(CDP, port) {
     assert.deepStrictEqual(failures, [], `${failures.length} failures:\n${failures.join("\n")}`);
 }
 
-exitWith(withChromium(run, 600000));
+// Every seed and every handle of every example take far longer than the sampled run.
+exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" ? 4 * 3600000 : 600000));

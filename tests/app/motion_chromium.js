@@ -2,7 +2,9 @@
 // sample of seeds 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), is started with a real click
 // on Go and run by its own frame loop on a clock the test turns, at the program's speed=; after
 // the frame that reaches each "svg" frame's time every point the page labels is that frame's
-// point to 1e-6 of the figure's size, and both start on the "xml" figure. Motor-driven supports
+// point to 1e-6 of the figure's size, every circle it draws is one of that frame's circles (centre
+// and radius) and every segment and line one of its lines, and the other way round, and both start
+// on the "xml" figure. Motor-driven supports
 // (a spring and a pendulum hung from a turning crank) and stiff springs are among them; a stiff
 // spring's length is also held to the undamped oscillator's; a coordinate given by a number
 // stands still on the page, on the figure it opened on, plain and nooptimize; the examples that
@@ -52,10 +54,17 @@ const PROGRAMS = [
                  "simulate swing duration=3 vertical=true\n"})),
     // A circle about a swinging mass that touches a circle on its path: the outer contact it opens
     // on at some seeds (2, which always runs) ends as the mass swings through the other circle.
-    {name: "a circle about a swinging mass touching a circle on its path", seeds: [2],
+    // The drawing reads each frame's contact off its frame before, a tenth of a second earlier,
+    // and takes the inner one while the outer still holds, where the page's frames, a sixtieth
+    // apart, keep it: its circles are compared until the mass nears the other circle.
+    {name: "a circle about a swinging mass touching a circle on its path", seeds: [2], shapesUntil: 5,
      program: "coordinates O 0 0\npoint B\ndistance O B 1\nsegment OB\nvalue a -0.6\ndirection OB a name=swing\n" +
               "mass B 1\ncoordinates Q 0 -1\ncircle c Q\nradius c 0.3\ncircle e B\ntangent c e\n" +
               "simulate swing duration=2 vertical=true\n"},
+    // A line through a swinging mass and its pivot turns with it.
+    {name: "a line through a swinging mass",
+     program: "coordinates O 0 0\npoint B\ndistance O B 1\nvalue a -0.6\ndirection OB a name=swing\nmass B 1\n" +
+              "line l\nincident O l\nincident B l\nsimulate swing duration=2 vertical=true\n"},
     {name: "a stiff spring played at half speed", program: stiff(1000000, "duration=0.4 speed=0.5"),
      hanging: {k: 1000000, m: 1, s0: 1.001}},
     {name: "a stiff spring played at twice the speed", program: stiff(10000, "duration=1 speed=2"),
@@ -76,7 +85,9 @@ function solve(program, seed, option) {
     });
 }
 
-// The frames of an animated drawing: each frame's named points, in world coordinates.
+// The frames of an animated drawing: each frame's named points, its circles' centres and radii
+// (the unfilled circles) and its lines' ends (segments, and lines as the view clips them; the
+// gray marks of a measured distance are not the figure's), in world coordinates.
 function svgFrames(svg) {
     const starts = [...svg.matchAll(/<g id="frame(\d+)">/g)];
     return starts.map((m, k) => {
@@ -84,8 +95,49 @@ function svgFrames(svg) {
         const points = {};
         for (const c of body.matchAll(/<circle id='([^']+)' cx='([^']*)' cy='([^']*)'/g))
             if (!(c[1] in points)) points[c[1]] = [Number(c[2]), Number(c[3])];
+        const circles = [...body.matchAll(/<circle id='[^']+' cx='([^']*)' cy='([^']*)' r='([^']*)'[^>]* fill='none'/g)]
+            .map((c) => c.slice(1, 4).map(Number));
+        const lines = [...body.matchAll(/<line id='([^']+)' x1='([^']*)' y1='([^']*)' x2='([^']*)' y2='([^']*)'/g)]
+            .filter((l) => !["DistanceSymbol", "MeasurementLine"].includes(l[1])).map((l) => l.slice(2, 6).map(Number));
+        Object.defineProperty(points, "qzShapes", {value: {circles, lines}, enumerable: false});
         return points;
     });
+}
+
+// The page's circles ([x, y, r]), segments ([x0, y0, x1, y1]) and lines ([a, b, c] of
+// a x + b y + c = 0) as its figure draws them, each an expression of its script's variables.
+function pageShapes(html) {
+    const shapes = html.slice(html.indexOf("function drawShapes("));
+    const body = shapes.slice(0, shapes.indexOf("\n}"));
+    return {
+        circles: [...body.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => `[${m[1]}X, ${m[1]}Y, ${m[1]}R]`),
+        segments: [...body.matchAll(/drawLine\(TranMat, ctx, (\w+), (\w+), (\w+), (\w+),/g)].map((m) => `[${m.slice(1, 5)}]`),
+        lines: [...body.matchAll(/drawInfiniteLine\(wrld, TranMat, ctx, (\w+)A, \1B, \1C,/g)].map((m) => `[${m[1]}A, ${m[1]}B, ${m[1]}C]`),
+    };
+}
+
+// How far the page's shapes are from one frame's of the drawing, and the worst shape: each page
+// circle from the nearest drawn circle (centre and radius), each segment from the nearest drawn
+// line by its ends, each line from the nearest drawn line by how far that line's ends are off it,
+// and each drawn circle and line from the nearest of the page's.
+function shapesOff(page, drawn) {
+    const ends = (s, l) => Math.min(Math.max(Math.hypot(s[0] - l[0], s[1] - l[1]), Math.hypot(s[2] - l[2], s[3] - l[3])),
+                                    Math.max(Math.hypot(s[0] - l[2], s[1] - l[3]), Math.hypot(s[2] - l[0], s[3] - l[1])));
+    const onLine = (a, l) => {
+        const n = Math.hypot(a[0], a[1]);
+        return Math.max(...[[l[0], l[1]], [l[2], l[3]]].map(([x, y]) => Math.abs(a[0] * x + a[1] * y + a[2]) / n));
+    };
+    const circle = (c, d) => Math.max(Math.hypot(c[0] - d[0], c[1] - d[1]), Math.abs(Math.abs(c[2]) - d[2]));
+    const nearest = (list, off) => list.reduce((m, x) => Math.min(m, off(x)), Infinity);
+    const offs = [
+        ...page.circles.map((c) => [nearest(drawn.circles, (d) => circle(c, d)), `the page's circle (${c})`]),
+        ...page.segments.map((s) => [nearest(drawn.lines, (l) => ends(s, l)), `the page's segment (${s})`]),
+        ...page.lines.map((a) => [nearest(drawn.lines, (l) => onLine(a, l)), `the page's line (${a})`]),
+        ...drawn.circles.map((d) => [nearest(page.circles, (c) => circle(c, d)), `the drawing's circle (${d})`]),
+        ...drawn.lines.map((l) => [Math.min(nearest(page.segments, (s) => ends(s, l)), nearest(page.lines, (a) => onLine(a, l))),
+                                   `the drawing's line (${l})`]),
+    ];
+    return offs.reduce((w, o) => (!(o[0] <= w[0]) ? o : w), [0, ""]);
 }
 
 // The simulate line's duration and speed, as the drawing reads them.
@@ -104,11 +156,13 @@ function labelledPoints(html) {
 }
 
 // The page's own frame loop on a clock the test turns: requestAnimationFrame queues, and
-// qzTestFrame runs the queued frames at the next time stamp, recording every labelled point and
-// every drawn circle's radius.
-function clockScript(points, dtms, circles) {
+// qzTestFrame runs the queued frames at the next time stamp, recording every labelled point,
+// every drawn circle's radius and every circle, segment and line the figure draws.
+function clockScript(points, dtms, circles, shapes) {
     const read = Object.entries(points).map(([name, v]) => `${JSON.stringify(name)}: [${v}X, ${v}Y]`)
-        .concat([`qzRadii: [${circles.map((c) => `${c}R`).join(", ")}]`]).join(", ");
+        .concat([`qzRadii: [${circles.map((c) => `${c}R`).join(", ")}]`,
+                 `qzShapes: {${Object.entries(shapes).map(([kind, list]) => `${kind}: [${list.join(", ")}]`).join(", ")}}`])
+        .join(", ");
     return `(() => {
         const queued = [];
         window.requestAnimationFrame = (cb) => { queued.push(cb); return queued.length; };
@@ -184,7 +238,7 @@ async function checkOne(client, dir, job, answer, failures, figures) {
         return;
     }
     const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
-    await evaluate(Runtime, clockScript(points, (1000 * frameSeconds) / per, circles));
+    await evaluate(Runtime, clockScript(points, (1000 * frameSeconds) / per, circles, pageShapes(answer.app)));
     await clickGo(client);
     if (!(await evaluate(Runtime, "simulationOn"))) return failures.push(`${what}: Go does not start the simulation`);
     // The first frame after Go steps by 0; each further one by its share of the frame's time.
@@ -196,6 +250,9 @@ async function checkOne(client, dir, job, answer, failures, figures) {
             const d = Math.hypot(page[n][0] - frames[i][n][0], page[n][1] - frames[i][n][1]);
             if (!(d <= worst)) [worst, at] = [d, `${n} at frame ${i}: page (${page[n]}), drawing (${frames[i][n]})`];
         }
+        if (job.shapesUntil !== undefined && i >= job.shapesUntil) continue;
+        const [d, shape] = shapesOff(page.qzShapes, frames[i].qzShapes);
+        if (!(d <= worst)) [worst, at] = [d, `${shape} at frame ${i}`];
     }
     // No frame draws a circle of negative radius: a circle whose contact the motion turns is
     // drawn on the other contact.

@@ -71,6 +71,17 @@ const PROGRAMS = [
                                    .length >= 2,
      program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
               "tangent c e\ncoordinates N 0 s\ncircle f N\ntangent c f\n"},
+    // Three such circles, whose contacts all turn at one value: past 1 the solver builds the
+    // figure on all three other contacts, which no switch of one or two steps takes. The run at
+    // seed 1246 opens on the three inner contacts.
+    {name: "three circles touching another about centres carried out of it", variable: "s",
+     labels: ["O", "M", "N", "P"], seeds: [1246],
+     holds: (p, s, circles) => circles.length === 4 && circles.some((c) => Math.abs(c[2] - 1) <= 1e-9) &&
+                               circles.filter((c) => [1 + s, Math.abs(1 - s)].some((r) => Math.abs(c[2] - r) <= 1e-9))
+                                   .length >= 3,
+     program: "value s 0.5 0 3\ncoordinates O 0 0\ncircle c O\nradius c 1\ncoordinates M s 0\ncircle e M\n" +
+              "tangent c e\ncoordinates N 0 s\ncircle f N\ntangent c f\ncoordinates P -s 0\ncircle g P\n" +
+              "tangent c g\n"},
     // A radius and a distance whose sliders reach 0 itself, where the solver builds.
     {name: "a circle's radius slider reaching 0", variable: "r", labels: ["O"],
      holds: (p, r, circles) => circles.length === 1 && Math.abs(circles[0][2] - r) <= 1e-9,
