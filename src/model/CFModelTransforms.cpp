@@ -28,6 +28,13 @@ const std::vector<geometry_type> kTransformableKinds{
     kParabolaGeometryType,        kLocusGeometryType,    kPolarFunctionGeometryType,
     kParametricCurveGeometryType, kFunctionGeometryType, kEnvelopeGeometryType};
 
+// The objects a family draws copies of.
+const std::vector<geometry_type> kFamilyKinds = [] {
+    std::vector<geometry_type> kinds = kTransformableKinds;
+    kinds.push_back(kCircleEnvelopeGeometryType);
+    return kinds;
+}();
+
 } // namespace
 
 void CFModel::AddReflectionTransform(const CEString& name, const CEString& mirror) {
@@ -188,10 +195,17 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
 
 namespace {
 
-// The parameter of a family or an envelope must be one variable.
+// The parameter a curve is traced over: a variable, not a number, an expression or the name of
+// an object (a point named there would be read as a variable nothing follows).
 void CheckParameterVariable(CFModel& model, const CEString& parameter) {
     const SymScalar value = model.checkScalarParsing(parameter);
-    if (value.type() != rv_variable) model.AddError(new ParseError(4, parameter));
+    if (value.type() != rv_variable) {
+        model.AddError(new ParseError(4, parameter));
+        return;
+    }
+    const geometry_type kind = model.GeneratesType(parameter);
+    if (kind != 0 && kind != kVariableGeometryType)
+        model.AddError(new TypeError(parameter, kind, kVariableGeometryType));
 }
 
 } // namespace
@@ -200,7 +214,7 @@ void CFModel::AddLocus(const CEString& name, const CEString& point, const CEStri
                        const CEString& high) {
     checkNotSegmentName(name, kLocusGeometryType);
     checkNotAmong(name, {point});
-    checkScalarParsing(parameter);
+    CheckParameterVariable(*this, parameter);
     bool ok = true;
     const double lo = parseUsableDouble(low, ok);
     const double hi = parseUsableDouble(high, ok);
@@ -211,6 +225,10 @@ void CFModel::AddLocus(const CEString& name, const CEString& point, const CEStri
 void CFModel::AddFamily(const CEString& name, const CEString& curve, const CEString& parameter, const CEString& low,
                         const CEString& high, const CEString& count) {
     checkNotSegmentName(name, kLocusGeometryType);
+    // The copies are of a drawn object: a variable or a transformation has none to draw. A name
+    // nothing makes yet may be made by a later line.
+    const geometry_type kind = GeneratesType(curve);
+    if (kind == kVariableGeometryType || IsTransformKind(kind)) AddError(new TypeError(curve, kind, kFamilyKinds));
     CheckParameterVariable(*this, parameter);
     bool ok = true;
     const double lo = parseUsableDouble(low, ok);
