@@ -21,8 +21,8 @@ namespace {
 // The sweep's run: its faults, one line each, then the count of runs and faults. It exits 1 on a
 // fault, and on a table without rows.
 ProcessResult Sweep(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {std::string(LUMBRA_SOURCE_DIR) + "/scripts/sweep_word_kinds.py", LUMBRA_BIN,
-                                     "-j", "3"};
+    std::vector<std::string> args = {std::string(LUMBRA_SOURCE_DIR) + "/scripts/sweep_word_kinds.py", LUMBRA_BIN, "-j",
+                                     "3"};
     args.insert(args.end(), options.begin(), options.end());
     return RunProcess("/usr/bin/python3", args, "");
 }
