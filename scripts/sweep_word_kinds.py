@@ -60,6 +60,8 @@ def make(kind, i):
         return [f"value u{i} 1"], f"u{i}"
     if kind == "transformation":
         return [f"rotationtransform rt{i} Z{i} 1"], f"rt{i}"
+    if kind == "constraint":
+        return [f"point Aq{i}", f"point Bq{i}", f"distance Aq{i} Bq{i} 2 name=q{i}"], f"q{i}"
     if kind == "number":
         return [], "3"
     if kind == "unknown":
@@ -70,7 +72,7 @@ def make(kind, i):
 
 KINDS = ["point", "line", "segment", "vector", "circle", "ellipse", "hyperbola", "parabola", "function",
          "polarfunction", "parametriccurve", "locus", "envelope", "circleenvelope", "variable", "transformation",
-         "number", "unknown"]
+         "constraint", "number", "unknown"]
 
 LINE = {"line", "segment", "vector"}
 CONIC = {"ellipse", "hyperbola", "parabola"}
@@ -78,6 +80,7 @@ GRAPHS = {"function", "polarfunction", "parametriccurve", "locus", "envelope", "
 CURVE = LINE | {"circle"} | CONIC | GRAPHS
 POINT = {"point"}
 VARIABLE = {"variable", "unknown"}
+NEW_NAME = {"unknown", "number"}
 # Images of every object but a circle envelope.
 TRANSFORMABLE = POINT | CURVE - {"circleenvelope"}
 # A point place makes a free point for a name that names nothing yet.
@@ -109,7 +112,7 @@ def N():
 # The words, each with its argument list. A text is written as it stands.
 WORDS = [
     ("point", [P()]),
-    ("line", [Place({"line", "unknown"}, "line")]),
+    ("line", [Place({"line"} | NEW_NAME, "line")]),
     ("segment", [P(), P()]),
     ("vector", ["vz", P(), P()]),
     ("polygon", [P(), P(), P()]),
@@ -180,6 +183,14 @@ WORDS = [
     ("family", ["Fz", Place(POINT | CURVE, "circle", moved=True), Place(VARIABLE, "variable"), "0", "1"]),
     ("value", [Place({"unknown"}, "unknown"), "1"]),
     ("mass", [Place(POINT, "point"), "1"]),
+    ("motor", [Place({"constraint"}, "constraint"), "1"]),
+    ("freeconstraint", [Place({"constraint"}, "constraint")]),
+    ("animate", [Place(VARIABLE, "variable")]),
+    ("displayproperties", [Place(POINT | CURVE, "point"), "color=red"]),
+    # A new name: any word that is not two point names, a number too.
+    ("function", [Place(NEW_NAME, "unknown"), "x^2"]),
+    ("polarfunction", [Place(NEW_NAME, "unknown"), "1"]),
+    ("parametriccurve", [Place(NEW_NAME, "unknown"), "cos(t)", "sin(t)"]),
     ("spring", [Place(POINT, "point"), Place(POINT, "point"), "springconstant=1"]),
 ]
 
@@ -249,12 +260,15 @@ def rows(only=None):
                 if word == "equation" and kind in GRAPHS:
                     expect = "over"
                 # A family looks its object up once every line is read: a later line may make it.
-                if word == "family" and place == 1 and kind == "unknown":
+                if word == "family" and place == 1 and kind in ("unknown", "number"):
                     expect = "either"
                 # The point inside a triangle is not made by the line: named by none, it is a
                 # placement the search cannot meet.
                 if word == "insidetriangle" and place == 0 and kind == "unknown":
                     expect = "unmet"
+                # Restyling a variable or a transformation, which draw nothing, changes nothing.
+                if word == "displayproperties" and kind in ("variable", "transformation", "constraint"):
+                    expect = "either"
                 text, line = program(word, args, place, kind)
                 out.append((f"{form} {place} {kind} {expect}", text, line))
     return out
@@ -275,7 +289,9 @@ def kept_in_every_sample(label):
     if word in ("locus", "envelope", "family") and place == 2:
         return kind in ("point", "number")
     if word == "family" and place == 1:
-        return kind in ("variable", "transformation")
+        return kind in ("variable", "transformation", "constraint")
+    if word == "animate":
+        return kind in ("point", "number")
     return False
 
 

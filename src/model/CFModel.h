@@ -178,6 +178,10 @@ public:
     bool GivenValueNamed(const CEString& name, double& value);
     // Need the interface set with SetNameBasedInterface; without one every text fails.
     SymScalar checkScalarParsing(const CEString& text);
+    // The variable a curve is traced over or an animation sweeps: one variable, not a number,
+    // an expression or the name of an object (a point named there would be read as a variable
+    // nothing follows).
+    void checkParameterVariable(const CEString& parameter);
     void checkVectorParsing(const CEString& text);
     // The one order of a segment's two point names: the name of two different point
     // names joined with the smaller (code-point order) first; any other text unchanged.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "algebra/SymScalar.h"
+#include "base/Utility.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 
@@ -367,6 +368,7 @@ void CFModel::AddLocationConstraintInsideTrinagle(const CEString& p, const CEStr
     // no point the rule could place.
     const geometry_type kind = GeneratesType(p);
     if (kind != 0 && kind != kPointGeometryType) AddError(new TypeError(p, kind, kPointGeometryType));
+    else if (kind == 0 && !CFIsValidPointNameFormat(p)) AddError(new InvalidNameError(p, kPointGeometryType));
     AddLocationConstraint(new CFLocationInsideTriangle(p, a, b, c));
 }
 
