@@ -34,7 +34,7 @@ TEST(WordKinds, EachWordBuildsTheKindsItTakesAndSaysTheOthersOnItsLine) {
     const bool all = seeds && std::strcmp(seeds, "all") == 0;
     for (const bool nooptimize : {false, true}) {
         if (nooptimize && !all) continue;
-        std::vector<std::string> options = {"--sample", "32"};
+        std::vector<std::string> options = {"--sample", "96"};
         if (all) options = {"--seeds", nooptimize ? "1-10" : "1-20"};
         if (nooptimize) options.push_back("--nooptimize");
         const ProcessResult r = Sweep(options);
