@@ -43,4 +43,51 @@ TEST(WordKinds, EachWordBuildsTheKindsItTakesAndSaysTheOthersOnItsLine) {
     }
 }
 
+// A vector where a line is taken stands for its carrier line, running from its start to its
+// end: its direction puts its end where it points, a line parallel to it, a point at a distance
+// from it and a circle touching it are built, and the sides of it are the search's to place.
+// Each row at seeds 1 to 20, and 1 to 10 with nooptimize (a sample; LUMBRA_TEST_SEEDS=all runs
+// every seed).
+TEST(WordKinds, AVectorIsItsLineWhereALineIsTaken) {
+    struct Row {
+        const char* what;
+        const char* program;
+        std::vector<std::string> filters;
+        std::vector<std::string> expected;
+    };
+    const std::string errors = R"jq(.errors | map("\(.line) \(.message)") | join("; "))jq";
+    const std::string measures = R"jq([.equations[].string] | join(" "))jq";
+    const std::vector<Row> rows = {
+        {"a direction, a parallel, a distance and a tangent circle",
+         "vector v A B\ncoordinates A 1 1\ndistance A B 2\ndirection v pi/2\nline l\nparallel l v\npoint K\n"
+         "distance K v 2\ncircle c G\nradius c 1\ntangent c v\nmeasure direction(A,B)\nmeasure distance(K,v)\n"
+         "measure distance(G,v)\n",
+         {errors, measures, R"jq(.xml | test("name='B' x='1' y='3'"))jq"},
+         {"", "(π*1/2) 2 1", "true"}},
+        {"points on either side of a vector, close together",
+         "coordinates K1 0 0\npoint K2\ndistance K1 K2 0.5\nvector v V W\noppositeside K1 K2 v\n",
+         {errors},
+         {""}},
+    };
+    struct Run {
+        const Row* row;
+        std::vector<std::string> args;
+        std::vector<std::string> fields;
+    };
+    std::vector<Run> runs;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int seed : RowSeeds(r, 20, 4)) runs.push_back({&rows[r], {"seed=" + std::to_string(seed)}, {}});
+        for (int seed : RowSeeds(r, 10, 2))
+            runs.push_back({&rows[r], {"nooptimize", "seed=" + std::to_string(seed)}, {}});
+    }
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        Run& run = runs[k];
+        std::vector<std::string> args = run.args;
+        args.insert(args.end(), {"xml", "equationformats=string"});
+        const ProcessResult r = RunProcess(LUMBRA_BIN, args, run.row->program);
+        run.fields = r.exitStatus == 0 ? JqFields(r.out, run.row->filters) : std::vector<std::string>{"exit"};
+    });
+    for (const Run& run : runs) EXPECT_EQ(run.fields, run.row->expected) << run.row->what << " at " << run.args[0];
+}
+
 #endif
