@@ -85,9 +85,10 @@ SymScalar IntoTurn(SymScalar direction) {
     return direction;
 }
 
-// A segment's direction runs from the first end point of its name to the second.
+// A segment's direction runs from the first end point of its name to the second, a vector's
+// from its start to its end.
 SymScalar AlongSegment(gobject* object, SymScalar direction) {
-    if (!object || object->type() != kTypeSegment) return direction;
+    if (!has_two_ends(object)) return direction;
     auto* segment = As<gsegment>(object);
     return AlongRun(direction, segment_named_first(segment), segment_named_second(segment));
 }

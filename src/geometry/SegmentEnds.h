@@ -8,3 +8,9 @@ class gsegment;
 // segment runs from the first of these to the second. A vector keeps its own order.
 gpoint* segment_named_first(gsegment const* segment);
 gpoint* segment_named_second(gsegment const* segment);
+
+class gobject;
+
+// A segment or a vector: the line-like kinds with two ends, whose direction runs from the first
+// end to the second.
+bool has_two_ends(gobject const* g);

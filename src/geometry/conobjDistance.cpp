@@ -74,7 +74,7 @@ int radius_coefficient(edge* e, gobject* output, int sign, bool& inner_is_smalle
 bool is_point_line_incidence(edge* e) { return e->type() == kTypeIncidence; }
 
 bool direction_is_read(gobject const* object) {
-    if (!object || object->type() != kTypeSegment || !object->adjacent_list()) return false;
+    if (!has_two_ends(object) || !object->adjacent_list()) return false;
     gob_list_iterator it(*object->adjacent_list());
     while (gobject* e = it.next()) {
         if (e->type() == kTypeAngle) return true;
@@ -107,7 +107,7 @@ gsegment* segment_of_end(edge* e, gobject* end, gpoint*& other_end) {
     auto* on = dynamic_cast<gincidence*>(e);
     if (!on || !end) return nullptr;
     gobject* carrier = on->first() == end ? on->second() : on->second() == end ? on->first() : nullptr;
-    if (!carrier || carrier->type() != kTypeSegment || !carrier->adjacent_list()) return nullptr;
+    if (!has_two_ends(carrier) || !carrier->adjacent_list()) return nullptr;
     auto* segment = As<gsegment>(carrier);
     gpoint* first = segment_named_first(segment);
     gpoint* second = segment_named_second(segment);
@@ -143,7 +143,7 @@ gobject* angle_read_before(edge* e, gobject* end) {
     // The other side and its ends are placed before end too: its order is read as this run left it.
     auto placed_before = [&](gobject* side) {
         if (!side || side->eliminated()) return false;
-        if (side->type() != kTypeSegment) return true;
+        if (!has_two_ends(side)) return true;
         auto* ends = As<gsegment>(side);
         for (gpoint* p : {ends->point1(), ends->point2()})
             if (!p || (p != end && p->eliminated())) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Downcast.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
@@ -370,7 +371,7 @@ void construct_l_d_d::compute_sign() {
     // Through a segment's own two ends the line runs from its first end to its second,
     // whatever way it ran before: what reads its direction (an angle, a bisector) then reads
     // the order of its ends, which the sketch does not choose.
-    if (out()->type() == kTypeSegment) {
+    if (has_two_ends(out())) {
         auto* segment = As<gsegment>(out());
         gobject* first = segment->point1();
         gobject* second = segment->point2();

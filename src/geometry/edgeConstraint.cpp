@@ -344,7 +344,7 @@ gangle::gangle(gobject* first, gobject* second, SCReal value, int s1, int s2, bo
 
 void gangle::note_first_ends() {
     auto named_order = [](gobject const* side) {
-        if (!side || side->type() != kTypeSegment) return true;
+        if (!has_two_ends(side)) return true;
         auto const* segment = As<gsegment>(side);
         return segment->point1() == segment_named_first(segment);
     };
@@ -353,7 +353,7 @@ void gangle::note_first_ends() {
 }
 
 gpoint* gangle::first_end_when_made(gobject const* side) const {
-    if (!side || side->type() != kTypeSegment || (side != first() && side != second())) return nullptr;
+    if (!has_two_ends(side) || (side != first() && side != second())) return nullptr;
     auto const* segment = As<gsegment>(side);
     const bool named_order = side == first() ? m_first_side_named_order : m_second_side_named_order;
     return named_order ? segment_named_first(segment) : segment_named_second(segment);
@@ -412,7 +412,7 @@ SCReal gangle::measured_angle(s_line const& first_line, s_line const& second_lin
 SCReal gangle::measured_angle_on_sides() const {
     if (!first() || !second()) return SCReal(0);
     auto line_of = [](gobject const* side, bool named_order) {
-        if (side->type() != kTypeSegment) return side->as_line();
+        if (!has_two_ends(side)) return side->as_line();
         auto const* segment = As<gsegment>(side);
         gpoint const* from = named_order ? segment_named_first(segment) : segment_named_second(segment);
         gpoint const* to = named_order ? segment_named_second(segment) : segment_named_first(segment);

@@ -306,6 +306,8 @@ gpoint* segment_named_first(gsegment const* segment) {
     return second < first ? b : a;
 }
 
+bool has_two_ends(gobject const* g) { return g && (g->type() == kTypeSegment || g->type() == kTypeVector); }
+
 gpoint* segment_named_second(gsegment const* segment) {
     if (!segment) return nullptr;
     return segment_named_first(segment) == segment->point1() ? segment->point2() : segment->point1();

@@ -104,6 +104,18 @@ public:
     geometry_type m_kind;
     // The transformation's centre, mirror or vector, by which the audit judges the image.
     CEString m_defining;
+    // An image of a graph without a range: a graph itself when moved or stretched, traced over
+    // its own x; turned or reflected, traced over the x of the graph, through the
+    // transformations from that graph to this image, in order. The drawings trace it over the
+    // x that crosses the view they frame.
+    bool m_open_graph = false;
+    std::vector<CEString> m_open_graph_chain;
+    bool m_traced_over_view = false;
+    double m_view_low = 0.0, m_view_high = 0.0;
+    // The x of the open graph whose image lies in the box [minX, maxX] x [minY, maxY]; false
+    // when the image is of no open graph.
+    bool OpenGraphRange(GeometryEngineNameBasedInterface& nbi, double minX, double maxX, double minY, double maxY,
+                        double& low, double& high) const;
 };
 
 // Ties an image (the element's name) to its source through a transformation.

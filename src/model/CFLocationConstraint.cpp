@@ -619,7 +619,8 @@ void CFLocationSameSideOfLine::addToLocationEngine(GeometryEngineNameBasedInterf
         if (!Indexes(indices, {&m_first, &m_second}, ix)) return;
         ix.push_back(l);
         engine->AddRule(new SidednessPointsLine(ix, sameSide));
-    } else if (line->type() == kSegmentGeometryType) {
+    } else if (line->type() == kSegmentGeometryType || line->type() == kVectorGeometryType) {
+        // A vector's sides are its carrier line's, as a segment's are.
         auto* segment = dynamic_cast<gsegment*>(line.get());
         if (!segment || !segment->point1() || !segment->point2()) return;
         const CEString e1 = segment->point1()->get_name().AsString();

@@ -178,6 +178,10 @@ public:
     bool GivenValueNamed(const CEString& name, double& value);
     // Need the interface set with SetNameBasedInterface; without one every text fails.
     SymScalar checkScalarParsing(const CEString& text);
+    // The variable a curve is traced over or an animation sweeps: one variable, not a number,
+    // an expression or the name of an object (a point named there would be read as a variable
+    // nothing follows).
+    void checkParameterVariable(const CEString& parameter);
     void checkVectorParsing(const CEString& text);
     // The one order of a segment's two point names: the name of two different point
     // names joined with the smaller (code-point order) first; any other text unchanged.
@@ -815,6 +819,21 @@ bool LinesCrossingBounds(GeometryEngineNameBasedInterface& nbi, const CEString& 
 // Whether the image is an existing curve the drawings trace (a graph, parametric or polar curve,
 // a locus or an envelope), and the parameter range it is traced over: its own, else -10 to 10.
 bool ImageCurveRange(GeometryEngineNameBasedInterface& nbi, const CEString& image, double& t0, double& t1);
+// Tracing a curve over a range sets its parameter domain in the engine; for the life of this
+// object the domain the curve had before stays, so that what a drawing traces changes no solve.
+class TracedDomainKept {
+public:
+    TracedDomainKept(GeometryEngineNameBasedInterface& nbi, const CEString& curve);
+    ~TracedDomainKept();
+    TracedDomainKept(const TracedDomainKept&) = delete;
+    TracedDomainKept& operator=(const TracedDomainKept&) = delete;
+
+private:
+    GeometryEngineNameBasedInterface& m_nbi;
+    CEString m_curve;
+    bool m_kept = false;
+    double m_start = 0, m_end = 0;
+};
 // an existing image curve of a transformation, sampled over its parameter range
 // (the extent so far given as x min, x max, y min, y max);
 bool TransformedCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& image, double minX, double maxX,

@@ -54,7 +54,7 @@ std::int32_t FrameCount(double duration) {
 
 void CFModel::AddAnimation(const CEString& variable, const CEString& start, const CEString& end,
                            const CEString& duration, std::int32_t style, const CEString& repeats) {
-    checkScalarParsing(variable);
+    checkParameterVariable(variable);
     if (!m_animation.variable.empty()) AddError(new DuplicateAnimationError());
     m_animation.variable = variable;
     bool ok = true;

@@ -127,6 +127,8 @@ void CFModel::AddIncident(const CEString& first, const CEString& second) {
     } else {
         CheckKind(*this, a, IncidentKinds());
         if (kb != kPointGeometryType) CheckKind(*this, b, IncidentKinds());
+        // The word puts a point on a curve: of two curves, neither is the point.
+        if (Holds(IncidentKinds(), ka) && Holds(CurveKinds(), kb)) AddError(new TypeError(b, kb, kPointGeometryType));
     }
     AddConstruction(new CFConstrainIncident(a, b));
 }

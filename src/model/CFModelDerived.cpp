@@ -8,6 +8,7 @@
 #include <string>
 
 #include "algebra/SymScalar.h"
+#include "base/Utility.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 
@@ -363,6 +364,11 @@ void CFModel::AddLocationConstraintOutsideCurve(const CEString& point, const CES
 void CFModel::AddLocationConstraintInsideTrinagle(const CEString& p, const CEString& a, const CEString& b,
                                                   const CEString& c) {
     checkAngleAddPoints(a, b, c);
+    // The point is not made here (a later line may make it), but a name another kind holds is
+    // no point the rule could place.
+    const geometry_type kind = GeneratesType(p);
+    if (kind != 0 && kind != kPointGeometryType) AddError(new TypeError(p, kind, kPointGeometryType));
+    else if (kind == 0 && !CFIsValidPointNameFormat(p)) AddError(new InvalidNameError(p, kPointGeometryType));
     AddLocationConstraint(new CFLocationInsideTriangle(p, a, b, c));
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
 #include "base/Utility.h"
@@ -27,6 +29,13 @@ const std::vector<geometry_type> kTransformableKinds{
     kSegmentGeometryType,         kCircleGeometryType,   kCentralConicGeometryType,
     kParabolaGeometryType,        kLocusGeometryType,    kPolarFunctionGeometryType,
     kParametricCurveGeometryType, kFunctionGeometryType, kEnvelopeGeometryType};
+
+// The objects a family draws copies of.
+const std::vector<geometry_type> kFamilyKinds = [] {
+    std::vector<geometry_type> kinds = kTransformableKinds;
+    kinds.push_back(kCircleEnvelopeGeometryType);
+    return kinds;
+}();
 
 } // namespace
 
@@ -186,21 +195,21 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
     AddError(new TypeError(source, tS, kTransformableKinds));
 }
 
-namespace {
-
-// The parameter of a family or an envelope must be one variable.
-void CheckParameterVariable(CFModel& model, const CEString& parameter) {
-    const SymScalar value = model.checkScalarParsing(parameter);
-    if (value.type() != rv_variable) model.AddError(new ParseError(4, parameter));
+void CFModel::checkParameterVariable(const CEString& parameter) {
+    const SymScalar value = checkScalarParsing(parameter);
+    if (value.type() != rv_variable) {
+        AddError(new ParseError(4, parameter));
+        return;
+    }
+    const geometry_type kind = GeneratesType(parameter);
+    if (kind != 0 && kind != kVariableGeometryType) AddError(new TypeError(parameter, kind, kVariableGeometryType));
 }
-
-} // namespace
 
 void CFModel::AddLocus(const CEString& name, const CEString& point, const CEString& parameter, const CEString& low,
                        const CEString& high) {
     checkNotSegmentName(name, kLocusGeometryType);
     checkNotAmong(name, {point});
-    checkScalarParsing(parameter);
+    checkParameterVariable(parameter);
     bool ok = true;
     const double lo = parseUsableDouble(low, ok);
     const double hi = parseUsableDouble(high, ok);
@@ -211,7 +220,12 @@ void CFModel::AddLocus(const CEString& name, const CEString& point, const CEStri
 void CFModel::AddFamily(const CEString& name, const CEString& curve, const CEString& parameter, const CEString& low,
                         const CEString& high, const CEString& count) {
     checkNotSegmentName(name, kLocusGeometryType);
-    CheckParameterVariable(*this, parameter);
+    // The copies are of a drawn object: a variable, a transformation or a constraint has none to
+    // draw. A name nothing makes yet may be made by a later line.
+    const geometry_type kind = GeneratesType(curve);
+    if (kind != 0 && std::find(kFamilyKinds.begin(), kFamilyKinds.end(), kind) == kFamilyKinds.end())
+        AddError(new TypeError(curve, kind, kFamilyKinds));
+    checkParameterVariable(parameter);
     bool ok = true;
     const double lo = parseUsableDouble(low, ok);
     const double hi = parseUsableDouble(high, ok);
@@ -223,7 +237,7 @@ void CFModel::AddEnvelope(const CEString& name, const CEString& object, const CE
                           const CEString& high, std::int32_t position) {
     checkNotSegmentName(name, kEnvelopeGeometryType);
     checkNotAmong(name, {object});
-    CheckParameterVariable(*this, parameter);
+    checkParameterVariable(parameter);
     bool ok = true;
     const double lo = parseUsableDouble(low, ok);
     const double hi = parseUsableDouble(high, ok);

@@ -1199,7 +1199,7 @@ AuditVerdict ParametricRelation(CFConstrainParametric& element, Figure const& fi
 // A segment with a direction runs from the first end point of its name to the second;
 // a line runs either way.
 bool RunsAlong(gobject* object, Vec wanted) {
-    if (!object || object->type() != kTypeSegment) return true;
+    if (!has_two_ends(object)) return true;
     auto* segment = As<gsegment>(object);
     gpoint* first = segment_named_first(segment);
     gpoint* second = segment_named_second(segment);

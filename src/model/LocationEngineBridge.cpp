@@ -370,7 +370,8 @@ void RefreshPlacedPoint(GeometryEngineNameBasedInterface& nbi, LocationEngine* e
 bool MeetOnce(GeometryEngineNameBasedInterface& nbi, const CEString& first, const CEString& second) {
     auto straight = [&nbi](const CEString& name) {
         SCGObject object = Registered(nbi, name);
-        return object.get() && (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType);
+        return object.get() && (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType ||
+                                object->type() == kVectorGeometryType);
     };
     return straight(first) && straight(second);
 }
@@ -470,7 +471,9 @@ void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngine
     const int c = indices.lookup(centre), x = indices.lookup(on_circle);
     if (c < 0 || x < 0) return;
     SCGObject line = Registered(nbi, m_first);
-    if (!line.get() || (line->type() != kLineGeometryType && line->type() != kSegmentGeometryType)) return;
+    if (!line.get() || (line->type() != kLineGeometryType && line->type() != kSegmentGeometryType &&
+                        line->type() != kVectorGeometryType))
+        return;
     for (int d = 0; d < static_cast<int>(engine->objects.size()); ++d) {
         const CEString name = indices.name(d);
         if (name.empty() || d == c || d == x || indices.lookup(name) != d) continue;

@@ -40,13 +40,17 @@ SvgFragment CFConstructTransformedObject::SVG(GeometryEngineNameBasedInterface& 
                                               CFModel&) {
     double t0 = 0, t1 = 0;
     if (!Style().visible || !ImageCurveRange(nbi, Name(), t0, t1)) return SvgFragment();
-    return TracedCurveSVG(nbi, generator, Name(), t0, t1, Style());
+    if (!m_traced_over_view) return TracedCurveSVG(nbi, generator, Name(), t0, t1, Style());
+    const TracedDomainKept kept(nbi, Name());
+    return TracedCurveSVG(nbi, generator, Name(), m_view_low, m_view_high, Style());
 }
 
 CEString CFConstructTransformedObject::DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) {
     double t0 = 0, t1 = 0;
     if (!Style().visible || !ImageCurveRange(nbi, Name(), t0, t1)) return CEString();
-    return generator.Curve(nbi, Name(), t0, t1, Style(), false);
+    if (!m_traced_over_view) return generator.Curve(nbi, Name(), t0, t1, Style(), false);
+    const TracedDomainKept kept(nbi, Name());
+    return generator.Curve(nbi, Name(), m_view_low, m_view_high, Style(), false);
 }
 
 // ---- traced curves over their parameter range ----

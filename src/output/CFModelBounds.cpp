@@ -10,6 +10,7 @@
 #include "geometry/edge.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
+#include "geometry/gtransform.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
@@ -17,6 +18,7 @@
 #include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 #include "output/ConicDrawing.h"
+#include "symgeometry/SymGParametricCurve.h"
 
 namespace {
 
@@ -55,6 +57,80 @@ void WriteSamplingBox(double& minX, double& minY, double& maxX, double& maxY) {
 
 bool AllFinite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A graph y = f(x) without a range: the drawings trace it across their view.
+bool IsOpenGraph(CFConstruction* element) {
+    auto* graph = dynamic_cast<CFConstructFunction*>(element);
+    return graph && graph->m_kind == CEString(L"0") && !graph->m_domain_given;
+}
+
+int EngineKind(GeometryEngineNameBasedInterface& nbi, const CEString& name) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const SCGObject object = engine ? engine->LookupObject(name) : SCGObject();
+    return object ? object->type() : 0;
+}
+
+// The graph or the image the program names so; null for any other name.
+CFConstruction* TracedSource(CFConstructionList& elements, const CEString& name) {
+    CFConstructionList::Walk walk(elements);
+    while (CFConstruction* element = walk.next()) {
+        if (auto* image = dynamic_cast<CFConstructTransformedObject*>(element); image && image->m_image == name)
+            return element;
+        if (dynamic_cast<CFConstructFunction*>(element) && element->NameField() == name) return element;
+    }
+    return nullptr;
+}
+
+// Whether the graph, or the image moved or stretched from one (itself a graph), has no range.
+bool IsOpenGraphLike(CFConstructionList& elements, GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                     int depth) {
+    if (IsOpenGraph(element)) return true;
+    auto* image = dynamic_cast<CFConstructTransformedObject*>(element);
+    if (!image || depth > 64 || EngineKind(nbi, image->m_image) != kTypeFunction) return false;
+    return IsOpenGraphLike(elements, nbi, TracedSource(elements, image->m_source), depth + 1);
+}
+
+// The transformations that take a graph without a range to the image, a parametric curve whose
+// parameter is that graph's x, in order from the graph; empty for any other image.
+std::vector<CEString> OpenGraphChain(CFConstructionList& elements, GeometryEngineNameBasedInterface& nbi,
+                                     CFConstructTransformedObject* image) {
+    std::vector<CEString> chain;
+    for (int depth = 0; image && depth < 64; ++depth) {
+        const int kind = EngineKind(nbi, image->m_image);
+        if (kind != kTypeParametricCurve && kind != kTypeDraggableParametricCurve) return {};
+        chain.insert(chain.begin(), image->m_transformation);
+        CFConstruction* source = TracedSource(elements, image->m_source);
+        if (IsOpenGraphLike(elements, nbi, source, 0)) return chain;
+        image = dynamic_cast<CFConstructTransformedObject*>(source);
+    }
+    return {};
+}
+
+// Each graph without a range, and each image turned from one, is traced across the view
+// [minX, maxX] x [minY, maxY] and 5% beyond it.
+void TraceAcrossView(CFConstructionList& elements, GeometryEngineNameBasedInterface& nbi, double minX, double minY,
+                     double maxX, double maxY) {
+    for (CFConstruction* element : elements) element->setBoundsToViewport(minX, maxX);
+    const double mx = 0.05 * (maxX - minX), my = 0.05 * (maxY - minY);
+    for (CFConstruction* element : elements) {
+        auto* image = dynamic_cast<CFConstructTransformedObject*>(element);
+        if (!image) continue;
+        image->m_traced_over_view = image->OpenGraphRange(nbi, minX - mx, maxX + mx, minY - my, maxY + my,
+                                                          image->m_view_low, image->m_view_high);
+    }
+}
+
+// Finds, before the bounds are taken, which images are turned from a graph without a range.
+void FindOpenGraphImages(CFConstructionList& elements, GeometryEngineNameBasedInterface& nbi) {
+    for (CFConstruction* element : elements) {
+        auto* image = dynamic_cast<CFConstructTransformedObject*>(element);
+        if (!image) continue;
+        image->m_open_graph_chain = OpenGraphChain(elements, nbi, image);
+        image->m_open_graph = !image->m_open_graph_chain.empty() || IsOpenGraphLike(elements, nbi, image, 0);
+    }
 }
 
 void PointBox(const s_point& p, double& minX, double& minY, double& maxX, double& maxY) {
@@ -133,11 +209,13 @@ s_point GetNearestPointOnLine(GeometryEngineNameBasedInterface& nbi, const CEStr
 }
 
 void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX, double& maxY) {
+    FindOpenGraphImages(m_constructions, nbi);
     if (m_view_box_set) {
         minX = m_view_box[0];
         minY = m_view_box[1];
         maxX = m_view_box[2];
         maxY = m_view_box[3];
+        TraceAcrossView(m_constructions, nbi, minX, minY, maxX, maxY);
         return;
     }
     minX = minY = maxX = maxY = 0;
@@ -153,7 +231,7 @@ void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, dou
         if (element->haveCurveBounds(nbi, minX, maxX, minY, maxY, x1, y1, x2, y2) && AllFinite(x1, y1, x2, y2))
             Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
     }
-    for (CFConstruction* element : m_constructions) element->setBoundsToViewport(minX, maxX);
+    TraceAcrossView(m_constructions, nbi, minX, minY, maxX, maxY);
 }
 
 bool CFModel::curveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& curveName, double minX, double maxX,
@@ -279,7 +357,7 @@ void CFModel::GetAnimationBounds(GeometryEngineNameBasedInterface& nbi, double& 
             }
         }
     }
-    for (CFConstruction* element : m_constructions) element->setBoundsToViewport(minX, maxX);
+    TraceAcrossView(m_constructions, nbi, minX, minY, maxX, maxY);
 }
 
 void CFModel::AddSimulationBounds(GeometryEngineNameBasedInterface& nbi, double& minX, double& minY, double& maxX,
@@ -431,10 +509,41 @@ bool CFConstructFamily::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, d
     return CFModel::curveBounds(nbi, Name(), minX, maxX, minY, maxY, m_low, m_high, x1, y1, x2, y2);
 }
 
+// An image turned from a graph without a range frames, as the graph does, the part its
+// graph's x from 0 to 2pi gives and the part that crosses the extent so far.
 bool CFConstructTransformedObject::haveCurveBounds(GeometryEngineNameBasedInterface& nbi, double minX, double maxX,
                                                    double minY, double maxY, double& x1, double& y1, double& x2,
                                                    double& y2) {
-    return Style().visible && TransformedCurveBounds(nbi, Name(), minX, maxX, minY, maxY, x1, y1, x2, y2);
+    if (!Style().visible) return false;
+    double low = 0, high = 0;
+    if (!OpenGraphRange(nbi, minX, maxX, minY, maxY, low, high))
+        return TransformedCurveBounds(nbi, Name(), minX, maxX, minY, maxY, x1, y1, x2, y2);
+    const TracedDomainKept kept(nbi, Name());
+    return CFModel::curveBounds(nbi, Name(), minX, maxX, minY, maxY, std::min(low, 0.0), std::max(high, kTwoPi), x1, y1,
+                                x2, y2);
+}
+
+bool CFConstructTransformedObject::OpenGraphRange(GeometryEngineNameBasedInterface& nbi, double minX, double maxX,
+                                                  double minY, double maxY, double& low, double& high) const {
+    if (!m_open_graph) return false;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    std::vector<s_point> corners = {s_point(SCReal(minX), SCReal(minY)), s_point(SCReal(maxX), SCReal(minY)),
+                                    s_point(SCReal(minX), SCReal(maxY)), s_point(SCReal(maxX), SCReal(maxY))};
+    // Back from the image to the graph, through each transformation's inverse.
+    for (auto name = m_open_graph_chain.rbegin(); name != m_open_graph_chain.rend(); ++name) {
+        const SCGObject object = engine->LookupObject(*name);
+        auto* t = dynamic_cast<gtransform*>(object.get());
+        if (!t) return false;
+        const transform back = t->get_transform().inverse();
+        for (s_point& p : corners) p = back * p;
+    }
+    low = high = corners[0].x.AsDouble();
+    for (const s_point& p : corners) {
+        low = std::min(low, p.x.AsDouble());
+        high = std::max(high, p.x.AsDouble());
+    }
+    return std::isfinite(low) && std::isfinite(high) && high - low >= 1e-8;
 }
 
 // An open graph y = f(x) widens its own range over the extent, never the range an earlier
@@ -545,6 +654,25 @@ bool ImageCurveRange(GeometryEngineNameBasedInterface& nbi, const CEString& imag
         t1 = 10;
     }
     return true;
+}
+
+TracedDomainKept::TracedDomainKept(GeometryEngineNameBasedInterface& nbi, const CEString& curve)
+    : m_nbi(nbi), m_curve(curve) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const SCGObject object = engine ? engine->LookupObject(curve) : SCGObject();
+    if (auto* traced = dynamic_cast<SymGAbstractParametricCurve*>(object.get())) {
+        m_kept = true;
+        m_start = traced->DomainStart().AsDouble();
+        m_end = traced->DomainEnd().AsDouble();
+    }
+}
+
+TracedDomainKept::~TracedDomainKept() {
+    if (!m_kept) return;
+    GeometryEngine* engine = m_nbi.GetGeometryEngine();
+    const SCGObject object = engine ? engine->LookupObject(m_curve) : SCGObject();
+    if (auto* traced = dynamic_cast<SymGAbstractParametricCurve*>(object.get()))
+        traced->SetDomain(SCReal(m_start), SCReal(m_end));
 }
 
 bool TransformedCurveBounds(GeometryEngineNameBasedInterface& nbi, const CEString& image, double minX, double maxX,

@@ -17,8 +17,11 @@ bool IsCircleOrPoint(gobject const* g) {
     return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint);
 }
 
-// A ray or a vector carries a line value but is not handled as a line here.
-bool IsLineOrSegment(gobject const* g) { return g && (g->type() == kTypeLine || g->type() == kTypeSegment); }
+// A line, segment or vector (a segment with an order); a ray carries a line value but is not
+// handled as a line here.
+bool IsLineOrSegment(gobject const* g) {
+    return g && (g->type() == kTypeLine || g->type() == kTypeSegment || g->type() == kTypeVector);
+}
 
 SymBasicGeomObj* Part(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g); }
 

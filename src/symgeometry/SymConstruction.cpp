@@ -9,10 +9,10 @@
 namespace {
 
 bool IsCircleOrPoint(gobject* g) { return g && (g->actual_type() == kTypeCircle || g->actual_type() == kTypePoint); }
-// A ray or a vector carries a line value but is no line here.
+// A ray carries a line value but is no line here; a vector is a segment with an order, so
+// distances to it are distances to its carrier line.
 bool IsLine(gobject* g) {
-    return g && (g->actual_type() == kTypeLine || g->actual_type() == kTypeSegment) && g->type() != kTypeRay &&
-           g->type() != kTypeVector;
+    return g && (g->actual_type() == kTypeLine || g->actual_type() == kTypeSegment) && g->type() != kTypeRay;
 }
 
 void Fail(int* status) {

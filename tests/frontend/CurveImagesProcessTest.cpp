@@ -231,6 +231,69 @@ TEST(CurveImages, AnImageLaterLinesNameIsMetWhereItsSourceMapsAndDrawnThere) {
                                   << (run.args.size() > 5 ? " nooptimize" : "");
 }
 
+// The least and greatest x of a drawn polyline.
+Place XExtent(const std::vector<Place>& line) {
+    Place extent = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const Place& p : line) extent = {std::min(extent.first, p.first), std::max(extent.second, p.first)};
+    return extent;
+}
+
+// An image of a graph that no range bounds has no ends either: the "svg" and the "dxf" trace it
+// across the whole view, as they trace the graph itself, whatever the view's size and whichever
+// transformations make it. The graph f spans the view by its own rule; the image h must span it
+// too, in the svg's path (read with xmllint) and in a polyline of the dxf.
+TEST(CurveImages, AnImageOfAGraphWithoutARangeSpansTheView) {
+    if (access("/usr/bin/xmllint", X_OK) != 0) GTEST_SKIP() << "xmllint is not installed";
+    struct Case {
+        const char* what;
+        const char* program;
+    };
+    const std::vector<Case> cases = {
+        {"a half turn, the figure 40 wide",
+         "function f sin(x)+3\ncoordinates O 0 0\nrotationtransform r O pi\ntransformcurve h r f\n"
+         "coordinates A 20 0\ncoordinates B -20 0\n"},
+        {"a half turn in a view the program gives",
+         "viewbox -30 -8 30 8\nfunction f sin(x)+3\ncoordinates O 0 0\nrotationtransform r O pi\n"
+         "transformcurve h r f\n"},
+        {"a reflection in the x axis",
+         "function f x/4+3\nline m\ncoefficients m 0 1 0\nreflectiontransform r m\ntransformcurve h r f\n"
+         "coordinates A 15 0\ncoordinates B -15 0\n"},
+        {"a half turn of the graph's translate",
+         "function f sin(x)+3\nvector v P Q\ncoordinates P 0 0\ncoordinates Q 1 0\ntranslationtransform t v\n"
+         "transformcurve g t f\ncoordinates O 0 0\nrotationtransform r O pi\ntransformcurve h r g\n"
+         "coordinates A 20 0\ncoordinates B -20 0\n"},
+    };
+    std::vector<std::string> answers(cases.size());
+    ForEachInParallel(cases.size(), [&](std::size_t k) {
+        const ProcessResult result = RunProcess(LUMBRA_BIN, {"seed=1", "svg", "dxf"}, cases[k].program, false, 300);
+        std::string& answer = answers[k];
+        if (result.exitStatus != 0) {
+            answer = "exit " + std::to_string(result.exitStatus);
+            return;
+        }
+        const std::vector<std::string> fields = JqFields(result.out, {R"jq(.errors | length)jq", ".svg", ".dxf"});
+        if (fields[0] != "0") answer += fields[0] + " diagnostics; ";
+        auto drawn = [&](const char* id) {
+            const std::string xpath = std::string("string(//*[@id='") + id + "']/@d)";
+            return XExtent(
+                PathPoints(RunProcess("/usr/bin/xmllint", {"--xpath", xpath, "-"}, fields[1], false, 60).out));
+        };
+        const Place view = drawn("f"), image = drawn("h");
+        if (!(view.second - view.first > 20)) answer += "the graph spans no view; ";
+        if (!(image.first <= view.first + 1e-6 && image.second >= view.second - 1e-6))
+            answer += "the svg draws h over " + std::to_string(image.first) + " to " + std::to_string(image.second) +
+                      " of " + std::to_string(view.first) + " to " + std::to_string(view.second) + "; ";
+        // The graph's polyline and the image's each span the view.
+        int spanning = 0;
+        for (const std::vector<Place>& line : DxfPolylines(fields[2])) {
+            const Place extent = XExtent(line);
+            if (extent.first <= view.first + 1e-6 && extent.second >= view.second - 1e-6) ++spanning;
+        }
+        if (spanning < 2) answer += "the dxf spans the view with " + std::to_string(spanning) + " polylines; ";
+    });
+    for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(answers[k], "") << cases[k].what;
+}
+
 } // namespace
 
 #endif

@@ -261,7 +261,11 @@ TEST(LocationConstraint, RulesForTheLocationEngine) {
          make_shared<CFLocationSameSideOfLine>(false, S(L"D"), S(L"E"), S(L"AB")),
          {{"SidednessPoints", {3, 4, 0, 1}}},
          3},
-        {"sameside of a vector", make_shared<CFLocationSameSideOfLine>(true, S(L"D"), S(L"E"), S(L"v")), {}, 3},
+        // A vector's sides are those of the line through its start and its end.
+        {"sameside of a vector",
+         make_shared<CFLocationSameSideOfLine>(true, S(L"D"), S(L"E"), S(L"v")),
+         {{"SidednessPoints", {3, 4, 0, 2}}},
+         3},
         {"acute",
          make_shared<CFLocationObtuseAngle>(S(L"A"), S(L"B"), S(L"C"), false),
          {{"ObtuseAngleLocationRule", {0, 1, 2}}},

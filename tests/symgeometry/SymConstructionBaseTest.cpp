@@ -142,7 +142,13 @@ TEST(SymConstructionBase, UncoveredEndsReportFailure) {
     SymGPoint* q = f.Point(3, 3);
     gobject* vector = f.Keep(new SymGVector(&f.k, p, q));
     std::vector<edge*> bad = {f.Edge(new gincidence(l, ray)), f.Edge(new gincidence(ray, p)),
-                              f.Edge(new gtangency(vector, p)), f.Edge(new gincidence(p, nullptr)), nullptr};
+                              f.Edge(new gincidence(p, nullptr)), nullptr};
+    // A vector is a segment with an order: its carrier line covers its ends, at distance 0.
+    for (edge* e : {f.Edge(new gincidence(vector, q)), f.Edge(new gtangency(vector, p))}) {
+        int status = 0;
+        EXPECT_EQ(Val(f.base.sym_c_distance_value(e, 1, &status)), 0);
+        EXPECT_EQ(status, 0);
+    }
     for (edge* e : bad) {
         int status = 0;
         EXPECT_EQ(Val(f.base.sym_c_distance_value(e, 1, &status)), 0);
