@@ -218,7 +218,6 @@ bool DeclaresFirstArgument(const CEString& word) {
                                             L"hyperbola",
                                             L"parabola",
                                             L"midpoint",
-                                            L"project",
                                             L"perpendicularbisector",
                                             L"anglebisector",
                                             L"transformimage",

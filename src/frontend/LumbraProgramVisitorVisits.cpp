@@ -1036,24 +1036,6 @@ void lumbraProgramVisitor::addWordsAsGiven(CFModel& model) {
                            [&](const ParsedCommand& command) { return IsRecord(command, word, args); });
     };
     auto name = [this](const CEString& text) { return ListingName(toUTF8(text)); };
-    // The foot of a perpendicular is made through a hidden line, which the visits write as a free
-    // line with its angle and incidences: a re-run may plan those otherwise and refuse them.
-    for (const CFModel::Projection& projection : model.m_projections) {
-        const std::string helper = name(projection.helper);
-        if (!has(constructions, L"line", {helper})) continue;
-        const std::string foot = name(projection.foot), point = name(projection.point);
-        std::string line = name(projection.line);
-        for (const ParsedCommand& command : constraints)
-            if (command.command == L"angle" && command.args.size() == 3 && command.args[0] == helper)
-                line = command.args[1];
-        auto made = [&](const ParsedCommand& command) {
-            return std::find(command.args.begin(), command.args.end(), helper) != command.args.end() ||
-                   IsRecord(command, L"point", {foot}) || IsRecord(command, L"incident", {foot, line});
-        };
-        std::erase_if(constructions, made);
-        std::erase_if(constraints, made);
-        constructions.push_back(Record(L"project", {foot, point, line}));
-    }
     // A circle touching three lines is one of four: the word says which, the tangencies do not.
     CFConstructionList::Walk walk(model.GetConstructions());
     while (CFConstruction* element = walk.next()) {

@@ -637,12 +637,6 @@ public:
     CFPointGenerator m_point_generator;
     CFConstructionList m_constructions;
     CFLocationConstraintList m_location_constraints;
-    // Each foot of a perpendicular that "project" made, with the hidden line through its point
-    // that makes it: the listing writes the line as given, not the hidden line.
-    struct Projection {
-        CEString foot, point, line, helper;
-    };
-    std::vector<Projection> m_projections;
     Animation m_animation;
     double m_simulation_speed = 0.0;
     double m_vertical_angle = 0.0;

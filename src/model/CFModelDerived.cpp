@@ -236,7 +236,6 @@ void CFModel::AddProjection(const CEString& foot, const CEString& point, const C
     AddIncident(point, h);
     AddPerpendicularConstraint(h, n);
     AddIntersection(foot, n, h);
-    m_projections.push_back({foot, point, n, h});
 }
 
 void CFModel::AddPointOnSegment(const CEString& point, const CEString& segment) {

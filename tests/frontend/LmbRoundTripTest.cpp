@@ -648,14 +648,6 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
           "distance R AC u", "distance R BC u"},
          {"value ", "anglebisector ", "midpoint ", "perpendicular ", "parallel ", "coordinates D", "point D",
           "line L"}},
-        // The foot was written as the hidden line it is made through, with that line's angle and
-        // incidences, which the re-run planned otherwise and refused.
-        {"the foot of a perpendicular",
-         "segment P3 R2\ncyclicpolygon k3 S2 P4 U V5\nperpendicularbisector m4 S2 A\ncongruent V5 P3 U Q2\n"
-         "project W9 V5 m4\ncoordinates V3 -0.7536742728015833 s6\n"
-         "coordinates Q4 2.038308248720847*cos(-arccos(-1)) 2.038308248720847*sin(-arccos(-1))\n",
-         {"project W9 V5 m4"},
-         {"line W9_l", "incident W9 ", "incident V5 W9_l", "angle W9_l "}},
         // The circles were written as circles tangent to three lines, which four circles are.
         {"an escribed and an inscribed circle",
          "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 3\nexcircle k E T A B C\nincircle c I U A B C\n"
