@@ -712,8 +712,8 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
 
 // A listing re-run with its sketches moved, here all left out, places its points anew: it keeps
 // the sides, turns, order and insides that the program's location lines and a circle touching a
-// triangle's sides from outside ask for, as the first run had them. At seeds 1 to 5, plain and
-// with nooptimize.
+// triangle's sides from outside ask for, as the first run had them. At a sample of seeds 1 to 5,
+// plain and with nooptimize (LUMBRA_TEST_SEEDS=all runs every seed).
 TEST(LmbRoundTrip, ListingKeepsItsSidesWithItsSketchesMoved) {
     const std::string program =
         "triangle A B C\ndistance A B 4\ndistance B C 3\ndistance C A 2\npoint P\ndistance P A 1\n"
@@ -728,11 +728,13 @@ TEST(LmbRoundTrip, ListingKeepsItsSidesWithItsSketchesMoved) {
                                                            {"A", "B", "R"}, {"B", "C", "R"}, {"C", "A", "R"},
                                                            {"B", "C", "E"}};
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
-    constexpr int kSeeds = 5;
-    std::vector<std::string> faults(2 * kSeeds);
+    std::vector<std::pair<std::size_t, int>> cases; // the mode and the seed
+    for (std::size_t mode = 0; mode < 2; ++mode)
+        for (int seed : RowSeeds(mode, 5, 2)) cases.push_back({mode, seed});
+    std::vector<std::string> faults(cases.size());
     ForEachInParallel(faults.size(), [&](std::size_t k) {
-        const std::vector<std::string>& options = modes[k / kSeeds];
-        const int seed = int(k % kSeeds) + 1;
+        const std::vector<std::string>& options = modes[cases[k].first];
+        const int seed = cases[k].second;
         const Listing first = Export(program, seed, options);
         std::string& fault = faults[k];
         for (const std::string& message : first.errors) fault += "the run says: " + message + "\n";
@@ -760,7 +762,7 @@ TEST(LmbRoundTrip, ListingKeepsItsSidesWithItsSketchesMoved) {
         if (!fault.empty()) fault += moved;
     });
     for (std::size_t k = 0; k < faults.size(); ++k)
-        EXPECT_TRUE(faults[k].empty()) << "at seed " << k % kSeeds + 1 << (k / kSeeds ? " nooptimize" : "") << "\n"
+        EXPECT_TRUE(faults[k].empty()) << "at seed " << cases[k].second << (cases[k].first ? " nooptimize" : "") << "\n"
                                        << faults[k];
 }
 
