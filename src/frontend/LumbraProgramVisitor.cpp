@@ -240,6 +240,16 @@ std::string DeclaredName(const ParsedCommand& command) {
     return DeclaresFirstArgument(command.command) ? command.args[0] : std::string();
 }
 
+// Every name a construction line makes: a circle touching a triangle's sides makes its centre
+// and its point of contact too.
+std::vector<std::string> DeclaredNames(const ParsedCommand& command) {
+    if ((command.command == L"incircle" || command.command == L"excircle") && command.args.size() >= 3)
+        return {command.args[0], command.args[1], command.args[2]};
+    std::string name = DeclaredName(command);
+    if (name.empty()) return {};
+    return {std::move(name)};
+}
+
 bool IsNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 // The identifiers of an argument text: runs of letters, digits, "_" and non-ASCII bytes
@@ -266,10 +276,8 @@ std::vector<std::string> Identifiers(const std::string& text) {
 std::vector<ParsedCommand> DependencyOrder(std::vector<ParsedCommand> list) {
     const std::size_t n = list.size();
     std::map<std::string, std::size_t> maker;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string name = DeclaredName(list[i]);
-        if (!name.empty()) maker.emplace(name, i);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (const std::string& name : DeclaredNames(list[i])) maker.emplace(name, i);
     std::vector<std::vector<std::size_t>> users(n);
     std::vector<std::size_t> pending(n, 0);
     for (std::size_t i = 0; i < n; ++i) {

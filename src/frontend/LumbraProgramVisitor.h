@@ -81,6 +81,10 @@ public:
     // animation or simulation line as read (empty when there was none). Called after
     // createModel, so that the names it mentions are the listing's.
     void addModelLines(CFModel& model, GeometryEngineNameBasedInterface& nbi, const ParsedCommand& animation);
+    // The lines whose words make several objects of the engines, which the visits write one by
+    // one, written as the program gave them: a circle touching a triangle's three sides. Then the location lines the
+    // program gave, and the points and lines it hid, hidden. Called by addModelLines.
+    void addWordsAsGiven(CFModel& model);
 
     // The kinds the engines dispatch here.
     void VisitSymGPoint(gobject& object) override;

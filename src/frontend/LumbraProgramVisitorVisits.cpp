@@ -26,8 +26,10 @@
 #include "mechanics/MechanicsEnvironment.h"
 #include "mechanics/MechanicsObject.h"
 #include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
+#include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "parser/MathParser.h"
 #include "symgeometry/SymGLocus.h"
@@ -456,7 +458,6 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     gobject* first = relation->first();
     gobject* second = relation->second();
     if (!first || !second) return;
-    const std::string value = AngleText(relation->SymValue());
     // The reader gives each side the sense its segment line writes, from the end whose name
     // sorts first; the three-point form turns each by the order of its points, the two-line
     // form takes the quadrant's signs as they are.
@@ -473,10 +474,10 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     if (p) {
         gpoint* a = OtherEnd(As<gsegment>(first), p);
         gpoint* b = OtherEnd(As<gsegment>(second), p);
-        command = Record(L"angle", {Name(*a), Name(*p), Name(*b), value});
+        command = Record(L"angle", {Name(*a), Name(*p), Name(*b), std::string()});
         sense = (first_start == a ? 1 : -1) * (second_start == p ? 1 : -1);
     } else {
-        command = Record(L"angle", {Name(*first), Name(*second), value});
+        command = Record(L"angle", {Name(*first), Name(*second), std::string()});
     }
     // Of the two readings (the angle or its supplement on the other side), the one the solved
     // figure measures now: the re-run then starts satisfied and keeps its side.
@@ -498,8 +499,20 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
         return along.infinitynorm() > SCReal(0) ? along.perpendicular() : solved;
     };
     const s_vector m1 = start_normal(first, n1), m2 = start_normal(second, n2);
-    if (m1.x != n1.x || m1.y != n1.y || m2.x != n2.x || m2.y != n2.y)
+    bool turned = false;
+    if (m1.x != n1.x || m1.y != n1.y || m2.x != n2.x || m2.y != n2.y) {
         same = ((m1 ^ m2) > SCReal(0)) != ((relation->flags() & gangle::kTurningSense) != 0);
+    } else {
+        // The re-run reads the value as a turn in the sense the sides stand in as it makes the
+        // angle, which is this figure's: a value beyond a half turn (86.85, or 5.17, for a turn of
+        // -1.11) would put the point on the other side. The value is then written the other way
+        // round, which reads as the same angle.
+        const double reading = MeasuredAs(n1, n2, same);
+        turned = AngleMiss(-reading, measured) + 1e-9 < AngleMiss(reading, measured);
+    }
+    const std::string value = AngleText(turned ? -relation->SymValue() : relation->SymValue());
+    if (p) command.args[3] = value;
+    else command.args[2] = value;
     const int product = (same ? 1 : -1) * sense;
     command.options["quadrant"] = product > 0 ? "0" : "1";
     addRelation(object, std::move(command));
@@ -882,14 +895,16 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 continue;
             }
             if (graph->m_kind == L"2") {
-                // The engine's curve reads its trigonometric functions in radians; a program in
-                // degrees reads them in degrees, so the curve is written as the program gave it.
+                // The curve is written as the program gave it, in its parameter t: the engine's
+                // curve runs over a parameter of its own name, which may be a point's (T), and
+                // reads its trigonometric functions in radians, where a program in degrees reads
+                // them in degrees.
                 std::string x, y;
-                if (!model.m_degrees || !SplitPair(expressionToUTF8(graph->m_expression), x, y)) continue;
+                if (!SplitPair(expressionToUTF8(graph->m_expression), x, y)) continue;
                 for (ParsedCommand& command : constructions)
                     if (command.command == L"parametriccurve" && command.args.size() >= 3 && command.args[0] == name) {
-                        command.args[1] = ListingExpression(x);
-                        command.args[2] = ListingExpression(y);
+                        command.args[1] = ListingExpression(x, {"t"});
+                        command.args[2] = ListingExpression(y, {"t"});
                     }
                 continue;
             }
@@ -979,6 +994,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     };
     std::erase_if(constructions, helper_record);
     std::erase_if(constraints, helper_record);
+    addWordsAsGiven(model);
     if (animation.command.empty()) return;
     // The line as the program gave it, in place of the one taken from the first animated
     // point; a simulation makes its own free constraints.
@@ -1001,4 +1017,93 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     }
     constraints = std::move(kept);
     constraints.push_back(std::move(line));
+}
+
+namespace {
+
+bool IsRecord(const ParsedCommand& command, const wchar_t* word, const std::vector<std::string>& args) {
+    return command.command == word && command.args == args;
+}
+
+// The name of the segment between two points, as the listing names it.
+std::string SegmentName(const std::string& a, const std::string& b) { return a < b ? a + b : b + a; }
+
+} // namespace
+
+void lumbraProgramVisitor::addWordsAsGiven(CFModel& model) {
+    auto has = [](const std::vector<ParsedCommand>& list, const wchar_t* word, const std::vector<std::string>& args) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const ParsedCommand& command) { return IsRecord(command, word, args); });
+    };
+    auto name = [this](const CEString& text) { return ListingName(toUTF8(text)); };
+    // A circle touching three lines is one of four: the word says which, the tangencies do not.
+    CFConstructionList::Walk walk(model.GetConstructions());
+    while (CFConstruction* element = walk.next()) {
+        if (element->IsDisabled()) continue;
+        if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element)) {
+            const std::string circle = name(tritangent->m_circle), centre = name(tritangent->m_centre),
+                              touching = name(tritangent->m_touching);
+            const std::string a = name(tritangent->m_a), b = name(tritangent->m_b), c = name(tritangent->m_c);
+            if (!has(constructions, L"circle", {circle, centre, touching})) continue;
+            const std::set<std::string> sides = {SegmentName(a, b), SegmentName(b, c), SegmentName(c, a)};
+            auto made = [&](const ParsedCommand& command) {
+                if (IsRecord(command, L"circle", {circle, centre, touching}) || IsRecord(command, L"point", {centre}) ||
+                    IsRecord(command, L"point", {touching}) ||
+                    IsRecord(command, L"incident", {touching, SegmentName(b, c)}))
+                    return true;
+                return command.command == L"tangent" && command.args.size() == 2 &&
+                       ((command.args[1] == circle && sides.count(command.args[0])) ||
+                        (command.args[0] == circle && sides.count(command.args[1])));
+            };
+            std::erase_if(constructions, made);
+            std::erase_if(constraints, made);
+            constructions.push_back(
+                Record(tritangent->m_incircle ? L"incircle" : L"excircle", {circle, centre, touching, a, b, c}));
+            continue;
+        }
+        // A point or line the program hid (a circle's own point among them) stays hidden.
+        const bool point = dynamic_cast<CFConstructPoint*>(element) != nullptr;
+        if (!point && !dynamic_cast<CFConstructLine*>(element)) continue;
+        if (element->Style().visible || !element->Style().visible_set) continue;
+        const std::string hidden = name(element->NameField());
+        for (ParsedCommand& command : constructions)
+            if (command.command == (point ? L"point" : L"line") && command.args.size() == 1 &&
+                command.args[0] == hidden)
+                command.options["visible"] = "false";
+    }
+    // The location lines: the sketches hold the points where the figure has them, but a re-run
+    // that moves them (another seed, a sketch dragged) must keep to the same sides.
+    CFLocationConstraintList& locations = model.GetLocationConstraints();
+    for (CFLocationConstraint* location = locations.head(); location; location = locations.next()) {
+        ParsedCommand command;
+        if (auto* side = dynamic_cast<CFLocationSameSideOfLine*>(location)) {
+            command = Record(side->sameSide ? L"sameside" : L"oppositeside",
+                             {name(side->m_first), name(side->m_second), name(side->m_line)});
+        } else if (auto* turn = dynamic_cast<CFLocationClockwise*>(location)) {
+            command = Record(turn->clockwise ? L"clockwise" : L"counterclockwise",
+                             {name(turn->m_first), name(turn->m_second), name(turn->m_third)});
+        } else if (auto* inside = dynamic_cast<CFLocationInsideCurve*>(location)) {
+            command = Record(inside->inside ? L"inside" : L"outside", {name(inside->m_point), name(inside->m_curve)});
+        } else if (auto* angle = dynamic_cast<CFLocationObtuseAngle*>(location)) {
+            command = Record(angle->obtuse ? L"obtuse" : L"acute",
+                             {name(angle->m_first), name(angle->m_vertex), name(angle->m_third)});
+        } else if (auto* triangle = dynamic_cast<CFLocationInsideTriangle*>(location)) {
+            command = Record(L"insidetriangle",
+                             {name(triangle->m_point), name(triangle->m_a), name(triangle->m_b), name(triangle->m_c)});
+        } else if (auto* between = dynamic_cast<CFLocationBetweenPoints*>(location)) {
+            command = Record(L"between", {name(between->m_point), name(between->m_a), name(between->m_b)});
+        } else if (auto* convex = dynamic_cast<CFLocationConvex*>(location)) {
+            command = Record(convex->convex ? L"convex" : L"concave");
+            for (const CEString& vertex : convex->m_vertices) command.args.push_back(name(vertex));
+        } else if (auto* pair = dynamic_cast<CFLocationCircleCircle*>(location)) {
+            const wchar_t* word = dynamic_cast<CFLocationCircleInsideCircle*>(location)    ? L"circleinside"
+                                  : dynamic_cast<CFLocationCircleOutsideCircle*>(location) ? L"circleoutside"
+                                                                                           : L"circleoverlaps";
+            command = Record(word, {name(pair->m_first), name(pair->m_second)});
+        } else {
+            // A polygon's own rule that its sides do not cross comes back with its polygon line.
+            continue;
+        }
+        constraints.push_back(std::move(command));
+    }
 }

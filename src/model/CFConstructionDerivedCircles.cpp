@@ -86,7 +86,19 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
         start = SCReal(0.3333) * (mirrored + pb + pc);
     }
     s_point touch = SCReal(0.5) * (pb + pc);
-    if (!m_incircle) {
+    if (m_incircle) {
+        // The centre starts at the incentre the three side lengths give, and the contact at its
+        // foot on BC: the solve then starts where it ends, and a later line that reads a turn
+        // from the centre or the contact (an angle at either) reads it from the circle's place.
+        const double la = distance(pb, pc).AsDouble(), lb = distance(pc, pa).AsDouble(),
+                     lc = distance(pa, pb).AsDouble();
+        const double w = la + lb + lc;
+        if (w > 1e-12) {
+            start = SCReal(1.0 / w) * (SCReal(la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
+            const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
+            touch = SCReal(0.5) * (start + reflect_point_in_line(start, bc));
+        }
+    } else {
         // The centre starts at the excentre opposite A, which the three side lengths
         // give; from a rougher start the solve lands on another excircle in about one
         // triangle in eight. The contact starts at the centre's foot on BC.

@@ -2,7 +2,7 @@
 """Listings that re-run to their figure, and outputs that do not depend on each other.
 
 Usage: check_listings.py LUMBRA [-n PROGRAMS] [--seeds N] [-j JOBS] [--first SEED] [--more]
-                         [--examples DIR ...] [--timeout SECONDS]
+                         [--examples DIR ...] [--timeout SECONDS] [--round-trips]
        check_listings.py --programs N [--first SEED]   (writes generated programs, plain and in
                                                         degrees, each name and text followed by a
                                                         NUL byte, and checks nothing)
@@ -13,9 +13,10 @@ degrees, with --more drawn with the generator's further words too, and every exa
   the run asked for that output alone gives it, byte for byte;
 - when that run has no diagnostic, the run of its listing (same seed, same options) has none
   either, and puts every point of the first run's "xml" where the first run put it, to 1e-9 of
-  the figure's size (a point hidden in both runs is the engine's own helper and is passed over).
-With --timeout every run is given that budget ("timeout="), and the longest run says how far
-past it a run goes. Prints each fault and the counts, and exits 1 when there is any fault.
+  the figure's size, and shows each point the first run shows and no other (a point hidden in
+  both runs is the engine's own helper, whose place is passed over).
+With --round-trips only the second check is made. With --timeout every run is given that budget
+("timeout="), and the longest run says how far past it a run goes. Prints each fault and the counts, and exits 1 when there is any fault.
 """
 
 import argparse
@@ -59,6 +60,8 @@ def moved(first, second):
             faults.append(f"{name} is missing")
             continue
         x2, y2, shown2 = after[name]
+        if shown != shown2:
+            faults.append(f"{name} {'is hidden' if shown else 'shows'}")
         if not shown and not shown2:
             continue
         if abs(x2 - x) > 1e-9 * size or abs(y2 - y) > 1e-9 * size:
@@ -66,32 +69,34 @@ def moved(first, second):
     return faults
 
 
-def check(lumbra, label, program, seed, options, budget=()):
+def check(lumbra, label, program, seed, options, budget=(), compare=True):
     """(round trip checked, round trip fault, outputs compared, independence faults, longest run)."""
     settings = [f"seed={seed}", *options, *budget]
-    every, spent = run(lumbra, program, settings + [o for o, _ in OUTPUTS])
+    asked = OUTPUTS if compare else [o for o in OUTPUTS if o[0] in ("xml", "lumbra_export_test")]
+    every, spent = run(lumbra, program, settings + [o for o, _ in asked])
     where = f"{label} at seed {seed} {' '.join(options) or 'plain'}"
     if every is None:
         return 0, None, 0, [f"{where}: no answer ({spent})"], 0
     longest = spent
     faults = []
-    for option, member in OUTPUTS:
+    for option, member in OUTPUTS if compare else []:
         alone, spent = run(lumbra, program, settings + [option])
         longest = max(longest, spent if isinstance(spent, float) else 0)
         if alone is None or alone.get(member) != every.get(member):
             faults.append(f"{where}: \"{member}\" differs alone and beside the others")
+    compared = len(OUTPUTS) if compare else 0
     if every.get("errors"):
-        return 0, None, len(OUTPUTS), faults, longest
+        return 0, None, compared, faults, longest
     second, spent = run(lumbra, every.get("lmb", ""), settings + ["xml", "lumbra_export_test"])
     if second is None:
-        return 1, f"{where}: the listing's run gives no answer ({spent})", len(OUTPUTS), faults, longest
+        return 1, f"{where}: the listing's run gives no answer ({spent})", compared, faults, longest
     longest = max(longest, spent)
     said = [e.get("message", "") for e in second.get("errors", [])]
     lost = moved(every.get("xml"), second.get("xml"))
     fault = None
     if said or lost:
         fault = f"{where}: " + "; ".join(said + lost[:4]) + "\n" + every.get("lmb", "")
-    return 1, fault, len(OUTPUTS), faults, longest
+    return 1, fault, compared, faults, longest
 
 
 def generated(count, first, more=False):
@@ -112,6 +117,8 @@ def main():
     parser.add_argument("--examples", action="append", default=[], help="a folder of example programs, checked too")
     parser.add_argument("--programs", type=int, help="write this many generated programs and check nothing")
     parser.add_argument("--timeout", type=float, help="the budget of every run, in seconds")
+    parser.add_argument("--round-trips", action="store_true",
+                        help="check the listings' re-runs only, not the outputs alone against beside the others")
     args = parser.parse_args()
     if args.programs is not None:
         for label, program in generated(args.programs, args.first, args.more):
@@ -130,7 +137,7 @@ def main():
     totals = {"round trips": 0, "round trip faults": 0, "comparisons": 0, "independence faults": 0}
     longest = (0, "")
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for case, result in zip(cases, pool.map(lambda c: check(args.lumbra, *c, budget), cases)):
+        for case, result in zip(cases, pool.map(lambda c: check(args.lumbra, *c, budget, not args.round_trips), cases)):
             tried, fault, compared, differ, spent = result
             totals["round trips"] += tried
             totals["comparisons"] += compared

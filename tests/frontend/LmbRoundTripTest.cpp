@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -314,7 +315,8 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
 namespace {
 
 // The points of the first run that the second, of its listing at the same seed, puts elsewhere
-// (beyond 1e-9 of the figure's size), hidden helpers included; with the listing.
+// (beyond 1e-9 of the figure's size), hidden helpers included, or shows where the first hid them
+// or hides where the first showed them; with the listing.
 std::string MovedPoints(const Listing& first, const Listing& second) {
     const auto before = Objects(first.xml), after = Objects(second.xml);
     const double tolerance = 1e-9 * Size(before);
@@ -323,6 +325,7 @@ std::string MovedPoints(const Listing& first, const Listing& second) {
         if (name.starts_with("line ")) continue;
         const auto found = after.find(name);
         if (found == after.end()) moved += name + " is missing\n";
+        else if (found->second[2] != values[2]) moved += name + (values[2] != 0 ? " is hidden\n" : " shows\n");
         else if (std::fabs(found->second[0] - values[0]) > tolerance ||
                  std::fabs(found->second[1] - values[1]) > tolerance)
             moved += name + " moves from (" + std::to_string(values[0]) + ", " + std::to_string(values[1]) + ") to (" +
@@ -645,6 +648,28 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
           "distance R AC u", "distance R BC u"},
          {"value ", "anglebisector ", "midpoint ", "perpendicular ", "parallel ", "coordinates D", "point D",
           "line L"}},
+        // The circles were written as circles tangent to three lines, which four circles are.
+        {"an escribed and an inscribed circle",
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 3\nexcircle k E T A B C\nincircle c I U A B C\n"
+         "point P\nincident P k\n",
+         {"excircle k E T A B C", "incircle c I U A B C", "incident P k"},
+         {"tangent ", "circle ", "point E", "point I", "point T", "point U", "incident T", "incident U"}},
+        // The curve was written in the engine's own parameter T, the name of a point beside it.
+        {"a parametric curve beside a point named T",
+         "parametriccurve c cos(t) 2*sin(t) 0 3\npoint T\nincident T c\ncircle k T\nradius k 1\n",
+         {"point T sketch=", "point T_r sketch=", "parametriccurve c cos(t) 2*sin(t) 0.000000 3.000000",
+          "incident T c"},
+         {"parametriccurve c cos(T)"}},
+        // The value, beyond a half turn, read as a turn from the sides where the sketches put them,
+        // took the point to the other side.
+        {"an angle of three points beyond a half turn", "angle T7 P4 T8 86.85478591783834\n", {"angle T7 P4 T8 "}},
+        // The location lines were left out, and a circle's own point, which the program hides,
+        // was listed as a point shown.
+        {"location lines and a circle's own point",
+         "triangle A B C\ndistance A B 4\ndistance B C 3\ndistance C A 2\npoint P\ndistance P A 1\n"
+         "distance P B 4\nclockwise A B C\nsameside P C AB\ncircle c A\nradius c 1\npoint Q\ndistance Q B 3.5\n"
+         "between Q A B\ninside Q c\n",
+         {"between Q A B", "clockwise A B C", "inside Q c", "sameside P C AB"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
@@ -682,6 +707,62 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
     for (std::size_t k = 0; k < faults.size(); ++k)
         EXPECT_TRUE(faults[k].empty()) << rows[k / (2 * kSeeds)].fault << " at seed " << k % kSeeds + 1
                                        << (k / kSeeds % 2 ? " nooptimize" : "") << "\n"
+                                       << faults[k];
+}
+
+// A listing re-run with its sketches moved, here all left out, places its points anew: it keeps
+// the sides, turns, order and insides that the program's location lines and a circle touching a
+// triangle's sides from outside ask for, as the first run had them. At a sample of seeds 1 to 5,
+// plain and with nooptimize (LUMBRA_TEST_SEEDS=all runs every seed).
+TEST(LmbRoundTrip, ListingKeepsItsSidesWithItsSketchesMoved) {
+    const std::string program =
+        "triangle A B C\ndistance A B 4\ndistance B C 3\ndistance C A 2\npoint P\ndistance P A 1\n"
+        "distance P B 4\nclockwise A B C\ncounterclockwise A C B\nsameside P C AB\npoint S\ndistance S A 2.5\n"
+        "distance S B 2.5\noppositeside S C AB\ncircle c A\nradius c 1\noutside S c\npoint Q\ndistance Q B 3.5\n"
+        "between Q A B\ninside Q c\npoint R\ninsidetriangle R A B C\nacute B A C\nobtuse A C B\nconvex A B C\n"
+        "circle e A\nradius e 0.5\ncircleinside e c\ncircle f C\nradius f 0.2\ncircleoutside f c\ncircle d B\n"
+        "radius d 3.5\ncircleoverlaps c d\nexcircle k E T A B C\n";
+    // The turns whose sense the first run's figure fixes: the triangle's, a point's side of AB,
+    // the inside of the triangle and the side of BC that the excentre lies on.
+    const std::vector<std::array<const char*, 3>> turns = {{"A", "B", "C"}, {"A", "B", "P"}, {"A", "B", "S"},
+                                                           {"A", "B", "R"}, {"B", "C", "R"}, {"C", "A", "R"},
+                                                           {"B", "C", "E"}};
+    const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
+    std::vector<std::pair<std::size_t, int>> cases; // the mode and the seed
+    for (std::size_t mode = 0; mode < 2; ++mode)
+        for (int seed : RowSeeds(mode, 5, 2)) cases.push_back({mode, seed});
+    std::vector<std::string> faults(cases.size());
+    ForEachInParallel(faults.size(), [&](std::size_t k) {
+        const std::vector<std::string>& options = modes[cases[k].first];
+        const int seed = cases[k].second;
+        const Listing first = Export(program, seed, options);
+        std::string& fault = faults[k];
+        for (const std::string& message : first.errors) fault += "the run says: " + message + "\n";
+        const std::string moved = std::regex_replace(first.lmb, std::regex(" sketch=\\([^)]*\\)"), "");
+        const Listing second = Export(moved, seed, options);
+        for (const std::string& message : second.errors) fault += "the re-run says: " + message + "\n";
+        auto before = Objects(first.xml), after = Objects(second.xml);
+        auto turn = [](std::map<std::string, Coordinates>& at, const std::array<const char*, 3>& names) {
+            const Coordinates &a = at[names[0]], &b = at[names[1]], &c = at[names[2]];
+            if (a.empty() || b.empty() || c.empty()) return 0;
+            return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]) > 0 ? 1 : -1;
+        };
+        for (const auto& names : turns)
+            if (turn(before, names) == 0 || turn(before, names) != turn(after, names))
+                fault += std::string(names[0]) + names[1] + names[2] + " turns the other way\n";
+        // Q between A and B, and inside the circle of radius 1 about A; S outside it.
+        auto dot = [&](const char* p, const char* from, const char* to) {
+            const Coordinates &a = after[p], &b = after[from], &c = after[to];
+            return a.empty() || b.empty() || c.empty() ? 0.0
+                                                       : (a[0] - b[0]) * (c[0] - b[0]) + (a[1] - b[1]) * (c[1] - b[1]);
+        };
+        if (!(dot("Q", "A", "B") > 0 && dot("Q", "B", "A") > 0)) fault += "Q is not between A and B\n";
+        if (!(dot("Q", "A", "Q") < 1)) fault += "Q is not inside c\n";
+        if (!(dot("S", "A", "S") > 1)) fault += "S is not outside c\n";
+        if (!fault.empty()) fault += moved;
+    });
+    for (std::size_t k = 0; k < faults.size(); ++k)
+        EXPECT_TRUE(faults[k].empty()) << "at seed " << cases[k].second << (cases[k].first ? " nooptimize" : "") << "\n"
                                        << faults[k];
 }
 

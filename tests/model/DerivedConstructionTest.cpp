@@ -283,7 +283,10 @@ TEST(DerivedConstruction, TritangentCirclesTouchTheSidesBeyondTheRightSide) {
     const double ex = (-la * 0 + lb * -1 + lc * 5) / w, ey = (-la * 4) / w;
     ExpectNear(f.P(L"E"), ex, ey, 1e-12, "excircle start");
     ExpectNear(f.P(L"U"), ex, 0, 1e-12, "touching point start");
-    ExpectNear(f.P(L"T"), 2, 0, 1e-12, "incircle's touching point start");
+    // The incircle starts at the incentre, touching BC at its foot.
+    const double wi = la + lb + lc, ix = (la * 0 + lb * -1 + lc * 5) / wi, iy = (la * 4) / wi;
+    ExpectNear(f.P(L"I"), ix, iy, 1e-12, "incircle start");
+    ExpectNear(f.P(L"T"), ix, 0, 1e-12, "incircle's touching point start");
     EXPECT_EQ(f.Solve(), 0);
     EXPECT_TRUE(f.Messages().empty());
     const s_point a = f.P(L"A"), b = f.P(L"B"), c = f.P(L"C");
