@@ -731,6 +731,8 @@ public:
         CFConstrainDistance* measuring = nullptr;
         CFConstrainDistance* equal = nullptr;
         CEString variable;
+        // What a measure reads the variable as: a distance of the pair that is never negative.
+        CEString reading;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
     // Whether two distances of one point from two points stand as the point on the perpendicular
@@ -759,6 +761,16 @@ public:
     // The equality of two distances of one point from a circle and a line: the point on a parabola.
     bool InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInterface& nbi,
                                                SharedVariableDistances const& pair);
+    // The equality of two distances of one point from a circle and a point, or from two circles:
+    // the point on the branch of a conic with the centres as foci.
+    bool InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The distance of the pair a measure reads for its variable: a measure of a distance from a
+    // circle is negative inside it, where the distance the line gives is not.
+    CEString SharedVariableReading(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const;
+    // Whether the figure as it stands has that conic: the circles not concentric, the point not
+    // on the circle.
+    bool EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,
+                                           SharedVariableDistances const& pair) const;
     // The measure's text with each variable that a pair fixes read as the first distance of the
     // pair, whose closed form the figure gives.
     CEString WithSharedVariablesAsDistances(CEString const& expression) const;

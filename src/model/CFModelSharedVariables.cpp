@@ -135,6 +135,8 @@ bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, Share
         const SCGObject x = engine->LookupObject(far_a), y = engine->LookupObject(far_b);
         if ((IsPoint(x) || IsLine(x)) && (IsPoint(y) || IsLine(y))) return true;
         if ((IsLine(x) && IsCircle(y)) || (IsCircle(x) && IsLine(y))) return true;
+        if ((IsCircle(x) && (IsCircle(y) || IsPoint(y))) || (IsPoint(x) && IsCircle(y)))
+            return EqualDistancesFromCirclesHaveStep(nbi, pair);
     }
     return false;
 }
@@ -217,7 +219,10 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
             else other = true;
         }
         if (others.empty() || other) continue;
-        for (CFConstrainDistance* second : others) found.push_back({first, second, variable});
+        for (CFConstrainDistance* second : others) {
+            found.push_back({first, second, variable, CEString()});
+            found.back().reading = SharedVariableReading(nbi, found.back());
+        }
     }
     return found;
 }
@@ -283,7 +288,8 @@ bool CFModel::BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi,
         }
     }
     if (point.empty())
-        return InsertEqualDistancesFromLines(nbi, pair) || InsertEqualDistancesFromCircleAndLine(nbi, pair);
+        return InsertEqualDistancesFromLines(nbi, pair) || InsertEqualDistancesFromCircleAndLine(nbi, pair) ||
+               InsertEqualDistancesFromCircles(nbi, pair);
     const s_point at = engine->LookupObject(focus)->as_point();
     const double x = at.x.AsDouble(), y = at.y.AsDouble();
     const CEString normal = nbi.AddLine(1.0, 0.0, -x);
@@ -440,8 +446,7 @@ CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) con
             for (SharedVariableDistances const& pair : m_shared_distances)
                 if (!pair.measuring->IsDisabled() && !pair.equal->IsDisabled() &&
                     word == std::wstring(pair.variable.c_str()))
-                    read = L"distance(" + std::wstring(pair.measuring->m_first.c_str()) + L"," +
-                           std::wstring(pair.measuring->m_second.c_str()) + L")";
+                    read = std::wstring(pair.reading.c_str());
         out += read;
     }
     return CEString(out.c_str());

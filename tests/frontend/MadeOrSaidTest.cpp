@@ -31,12 +31,13 @@ std::string Shows(const std::string& name) {
            "\\\", \")), (.xml | test(\"name='" + name + "'\"))";
 }
 
-const std::string kCircleAndPoint =
-    "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\npoint P\n"
-    "distance O P 3\ndistance P F s\ndistance P c s\nmeasure distance(O,P)\n";
-const std::string kCircleAndPointLimit =
-    "distance P c s and distance P F s fix s together, and no construction step places P as far from a circle as "
-    "from a point: distance P c s is left out and s is free.";
+// Two circles about one centre have no foci apart, and no conic of them holds the point.
+const std::string kConcentricCircles =
+    "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -1\n"
+    "point P\nincident P m\ndistance P k s\ndistance P c s\nmeasure distance(O,P)\n";
+const std::string kConcentricCirclesLimit =
+    "distance P c s and distance P k s fix s together, and no construction step places P as far from a circle as "
+    "from a circle: distance P c s is left out and s is free.";
 
 struct Row {
     const char* item;
@@ -115,16 +116,16 @@ const std::vector<Row>& Rows() {
          "0\nB 1000 C 5000 D 10\n"},
         // Two distances that fix their free variable together where no construction step makes
         // them equal say so on the second, which is left out: the rest of the figure stands.
-        {"a point as far from a circle as from a point",
-         kCircleAndPoint,
+        {"a point as far from a circle as from another about the same centre",
+         kConcentricCircles,
          {"equationformats=string"},
          kErrors + ", .equations[].string",
-         "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
-        {"a point as far from a circle as from a point without the fit",
-         kCircleAndPoint,
+         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
+        {"a point as far from a circle as from another about the same centre without the fit",
+         kConcentricCircles,
          {"equationformats=string", "nooptimize"},
          kErrors + ", .equations[].string",
-         "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
+         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
         // Equal distances from points have a step: where the figure cannot take them (the point
         // on a circle besides), no line says that no step makes them.
         {"a point on a circle at a free distance from three points",

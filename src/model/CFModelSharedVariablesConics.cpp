@@ -1,0 +1,186 @@
+// A free variable that two distances of one point read, from a circle and a point or from two
+// circles: the point lies on a conic with the centres as foci (a point is a circle of radius 0).
+// Outside both circles, or inside both, |PO1| - r1 = |PO2| - r2 puts it on the branch of the
+// hyperbola |PO1| - |PO2| = r1 - r2; inside one of them only, on the ellipse
+// |PO1| + |PO2| = r1 + r2. Each conic's vertex on the line of the centres halves the way between
+// a point of each circle on that line, which the steps construct.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "base/CEString.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
+#include "geometry/coregeom.h"
+#include "geometry/edge.h"
+#include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
+#include "model/CFConstraint.h"
+#include "model/CFModel.h"
+
+namespace {
+
+// What a distance is measured from: a circle, with its centre, or a point, a circle of radius 0.
+struct Round {
+    CEString name;
+    CEString centre;
+    s_point at;
+    double radius = 0.0;
+    bool circle = false;
+};
+
+bool ReadRound(GeometryEngine& engine, CEString const& name, Round& round) {
+    const SCGObject object = engine.LookupObject(name);
+    if (!object || !object->exists()) return false;
+    round.name = name;
+    if (object->type() == kTypePoint) {
+        round.centre = name;
+        round.at = object->as_point();
+        round.radius = 0.0;
+        round.circle = false;
+        return true;
+    }
+    auto* circle = object->type() == kTypeCircle ? dynamic_cast<gcircle*>(object.get()) : nullptr;
+    gpoint* centre = circle ? circle->centre_point() : nullptr;
+    if (!centre || !centre->exists() || centre->get_name().AsString().empty()) return false;
+    round.centre = centre->get_name().AsString();
+    round.at = circle->as_circle().centre;
+    round.radius = circle->as_circle().radius.AsDouble();
+    round.circle = true;
+    return std::isfinite(round.radius);
+}
+
+// The step for a pair: the point, the two far objects (a circle first), and the conic the
+// figure as it stands gives the point.
+struct CirclesStep {
+    CEString point;
+    Round first, second;
+    // The ellipse where the point lies inside one circle only, the hyperbola's branch otherwise;
+    // equal radii make that branch the perpendicular bisector of the centres.
+    bool ellipse = false;
+    bool bisector = false;
+};
+
+bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFConstrainDistance const& b,
+                     CirclesStep& step) {
+    for (auto const& [own, far_a] : {std::pair{a.m_first, a.m_second}, std::pair{a.m_second, a.m_first}}) {
+        const SCGObject at = engine.LookupObject(own);
+        if (!at || at->type() != kTypePoint || !at->exists() || (own != b.m_first && own != b.m_second)) continue;
+        const CEString far_b = own == b.m_first ? b.m_second : b.m_first;
+        Round first, second;
+        if (!ReadRound(engine, far_a, first) || !ReadRound(engine, far_b, second)) return false;
+        if (!first.circle) std::swap(first, second);
+        if (!first.circle) return false;
+        const s_vector apart = second.at - first.at;
+        const double d = apart.length().AsDouble();
+        const double size = std::max({d, first.radius, second.radius});
+        // Concentric circles have no foci apart; a point on the circle leaves a ray.
+        if (!(d > 1e-9 * size) || !std::isfinite(d)) return false;
+        const double difference = first.radius - second.radius, sum = first.radius + second.radius;
+        const bool hyperbola = std::fabs(difference) < d - 1e-9 * size;
+        const bool ellipse = sum > d + 1e-9 * size;
+        if (!hyperbola && !ellipse) return false;
+        step.point = own;
+        const s_point p = at->as_point();
+        const bool inside_first = (p - first.at).length().AsDouble() < first.radius;
+        const bool inside_second = second.circle && (p - second.at).length().AsDouble() < second.radius;
+        step.ellipse = ellipse && (!hyperbola || inside_first != inside_second);
+        step.bisector = !step.ellipse && std::fabs(difference) <= 1e-9 * size;
+        step.first = std::move(first);
+        step.second = std::move(second);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CEString CFModel::SharedVariableReading(GeometryEngineNameBasedInterface& nbi,
+                                        SharedVariableDistances const& pair) const {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    auto from_circle = [engine](CFConstrainDistance const& distance) {
+        if (!engine) return false;
+        for (CEString const& name : {distance.m_first, distance.m_second}) {
+            const SCGObject object = engine->LookupObject(name);
+            if (object && object->type() == kTypeCircle) return true;
+        }
+        return false;
+    };
+    auto read = [](CFConstrainDistance const& distance) {
+        return CEString(L"distance(") + distance.m_first + CEString(L",") + distance.m_second + CEString(L")");
+    };
+    return from_circle(*pair.measuring) ? CEString(L"abs(") + read(*pair.measuring) + CEString(L")")
+                                        : read(*pair.measuring);
+}
+
+bool CFModel::EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,
+                                                SharedVariableDistances const& pair) const {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    CirclesStep step;
+    return engine && PlanCirclesStep(*engine, *pair.measuring, *pair.equal, step);
+}
+
+bool CFModel::InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& nbi,
+                                              SharedVariableDistances const& pair) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    CirclesStep step;
+    if (!engine) return false;
+    {
+        // The radii and centres as the lines so far give them, not as sketched: the figure is
+        // solved once for them and put back.
+        const figure_state sketched(engine->ConstraintEngine());
+        nbi.NumericalResolveConstraints();
+        const bool planned = PlanCirclesStep(*engine, *pair.measuring, *pair.equal, step);
+        sketched.restore();
+        if (!planned) return false;
+    }
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    Round const& first = step.first;
+    Round const& second = step.second;
+    bool on = false;
+    if (step.bisector) {
+        const CEString bisector = nbi.AddPerpendicularBisector(first.centre, second.centre);
+        if (bisector.empty()) return false;
+        helpers.push_back(bisector);
+        nbi.AddIncidence(step.point, bisector, on);
+        return on;
+    }
+    // The line of the centres, and on it a point of each circle: towards the other centre on the
+    // first, and on the second away from the first centre for the ellipse, towards it for the
+    // hyperbola. Constructed from the circles, so that lines that move them move these too.
+    const s_vector apart = second.at - first.at;
+    const s_vector u = apart * SCReal(1.0 / apart.length().AsDouble());
+    const double ux = u.x.AsDouble(), uy = u.y.AsDouble();
+    const CEString axis = nbi.AddLine(-uy, ux, uy * first.at.x.AsDouble() - ux * first.at.y.AsDouble());
+    if (axis.empty()) return false;
+    helpers.push_back(axis);
+    bool through_first = false, through_second = false;
+    nbi.AddIncidence(first.centre, axis, through_first);
+    nbi.AddIncidence(second.centre, axis, through_second);
+    if (!through_first || !through_second) return false;
+    auto point_of = [&](Round const& round, double along, CEString& made) {
+        const s_point at = round.at + u * SCReal(along);
+        made = nbi.AddPoint(at.x.AsDouble(), at.y.AsDouble());
+        if (made.empty()) return false;
+        helpers.push_back(made);
+        bool on_axis = false, on_round = false;
+        nbi.AddIncidence(made, axis, on_axis);
+        nbi.AddIncidence(made, round.name, on_round);
+        return on_axis && on_round;
+    };
+    CEString near_first, near_second = second.centre;
+    if (!point_of(first, first.radius, near_first)) return false;
+    if (second.circle && !point_of(second, step.ellipse ? second.radius : -second.radius, near_second)) return false;
+    const CEString vertex = nbi.AddMidpoint(near_first, near_second);
+    if (vertex.empty()) return false;
+    helpers.push_back(vertex);
+    bool added = false;
+    const CEString conic =
+        nbi.AddCentralConic(first.centre, second.centre, vertex, step.ellipse ? ellipse_type : hyperbola_type, &added);
+    if (conic.empty()) return false;
+    helpers.push_back(conic);
+    if (!added) return false;
+    nbi.AddIncidence(step.point, conic, on);
+    return on;
+}
