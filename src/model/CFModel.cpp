@@ -325,6 +325,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
         order.erase(order.begin() + std::ptrdiff_t(i));
         order.insert(order.begin() + std::ptrdiff_t(last), moved);
     }
+    OrderSharedEqualitiesAfterTheirCircles(order);
     return order;
 }
 

@@ -767,6 +767,9 @@ public:
     // The distance of the pair a measure reads for its variable: a measure of a distance from a
     // circle is negative inside it, where the distance the line gives is not.
     CEString SharedVariableReading(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const;
+    // Moves the second distance of each pair from a circle after the lines that fix that circle
+    // (its radius may come later): the steps of the equality are built on the circle as given.
+    void OrderSharedEqualitiesAfterTheirCircles(std::vector<CFConstruction*>& order) const;
     // Whether the figure as it stands has that conic: the circles not concentric, the point not
     // on the circle.
     bool EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,

@@ -444,8 +444,12 @@ CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) con
         // A number or a call of a function of that name is no read of the variable.
         if (!std::iswdigit(static_cast<wint_t>(word[0])) && (end == text.size() || text[end] != L'('))
             for (SharedVariableDistances const& pair : m_shared_distances)
+                // The variable's pairs share their first distance: the first pair's reading, or a
+                // later one's from a circle, which the pairs read whatever the order of the lines.
                 if (!pair.measuring->IsDisabled() && !pair.equal->IsDisabled() &&
-                    word == std::wstring(pair.variable.c_str()))
+                    word == std::wstring(pair.variable.c_str()) &&
+                    (read == word ||
+                     (!read.starts_with(L"abs(") && std::wstring(pair.reading.c_str()).starts_with(L"abs("))))
                     read = std::wstring(pair.reading.c_str());
         out += read;
     }

@@ -4,7 +4,11 @@
 // hyperbola |PO1| - |PO2| = r1 - r2; inside one of them only, on the ellipse
 // |PO1| + |PO2| = r1 + r2. Each conic's vertex on the line of the centres halves the way between
 // a point of each circle on that line, which the steps construct.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #include "geometry/geometry_type.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -110,8 +116,35 @@ CEString CFModel::SharedVariableReading(GeometryEngineNameBasedInterface& nbi,
     auto read = [](CFConstrainDistance const& distance) {
         return CEString(L"distance(") + distance.m_first + CEString(L",") + distance.m_second + CEString(L")");
     };
-    return from_circle(*pair.measuring) ? CEString(L"abs(") + read(*pair.measuring) + CEString(L")")
-                                        : read(*pair.measuring);
+    // The distance from a circle where there is one, whichever line comes first: the two give the
+    // same value, and a listing that writes the lines in another order reads the same form.
+    if (from_circle(*pair.measuring)) return CEString(L"abs(") + read(*pair.measuring) + CEString(L")");
+    if (from_circle(*pair.equal)) return CEString(L"abs(") + read(*pair.equal) + CEString(L")");
+    return read(*pair.measuring);
+}
+
+void CFModel::OrderSharedEqualitiesAfterTheirCircles(std::vector<CFConstruction*>& order) const {
+    for (SharedVariableDistances const& pair : m_shared_distances) {
+        // The circles the pair measures from, by the lines that make them.
+        std::set<std::wstring> circles;
+        for (CFConstruction* element : order)
+            if (dynamic_cast<CFConstructCircle*>(element))
+                for (CEString const& name :
+                     {pair.measuring->m_first, pair.measuring->m_second, pair.equal->m_first, pair.equal->m_second})
+                    if (name == element->NameField()) circles.insert(std::wstring(name.c_str()));
+        if (circles.empty()) continue;
+        const auto at = std::find(order.begin(), order.end(), pair.equal);
+        if (at == order.end()) continue;
+        auto last = at;
+        for (auto e = std::next(at); e != order.end(); ++e) {
+            if (*e == pair.measuring || dynamic_cast<CFConstructMeasurement*>(*e)) continue;
+            const std::vector<CEString> named = (*e)->ReferencedObjects();
+            if (std::any_of(named.begin(), named.end(),
+                            [&](CEString const& name) { return circles.count(std::wstring(name.c_str())) > 0; }))
+                last = e;
+        }
+        if (last != at) std::rotate(at, std::next(at), std::next(last));
+    }
 }
 
 bool CFModel::EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,
@@ -138,9 +171,26 @@ bool CFModel::InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& 
     std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
     Round const& first = step.first;
     Round const& second = step.second;
+    // A third distance of the point from another point, where the circle's distance reads the
+    // variable first: the conic is the first pair's, and this pair puts the point on the
+    // perpendicular bisector of the two points.
+    CEString other;
+    const bool measured_from_circle = pair.measuring->m_first == first.name || pair.measuring->m_second == first.name;
+    if (!second.circle && measured_from_circle)
+        for (SharedVariableDistances const& earlier : m_shared_distances) {
+            if (earlier.equal == pair.equal) break;
+            CFConstrainDistance const& distance = *earlier.equal;
+            const CEString far = distance.m_first == step.point    ? distance.m_second
+                                 : distance.m_second == step.point ? distance.m_first
+                                                                   : CEString();
+            const SCGObject at = far.empty() ? SCGObject() : engine->LookupObject(far);
+            if (earlier.measuring == pair.measuring && other.empty() && at && at->type() == kTypePoint &&
+                far != second.centre)
+                other = far;
+        }
     bool on = false;
-    if (step.bisector) {
-        const CEString bisector = nbi.AddPerpendicularBisector(first.centre, second.centre);
+    if (step.bisector || !other.empty()) {
+        const CEString bisector = nbi.AddPerpendicularBisector(other.empty() ? first.centre : other, second.centre);
         if (bisector.empty()) return false;
         helpers.push_back(bisector);
         nbi.AddIncidence(step.point, bisector, on);

@@ -237,7 +237,7 @@ std::vector<Row> Rows() {
         std::string program;
         std::vector<std::pair<double, double>> places;
     };
-    const double h = 4 * std::sqrt(3.0);
+    const double h = 4 * std::sqrt(3.0), t = 12 * (5 + std::sqrt(2.0)) / 23;
     const std::string unit_circle = "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\n";
     const std::string on_branch_line = "line m\ncoefficients m 0 1 -4*sqrt(3)\npoint P\nincident P m\n";
     const std::string on_y_axis = "line m\ncoefficients m 1 0 0\npoint P\nincident P m\n";
@@ -265,6 +265,14 @@ std::vector<Row> Rows() {
          "coordinates O1 0 0\ncircle c1 O1\nradius c1 1\ncoordinates O2 4 0\ncircle c2 O2\nradius c2 1\n"
          "line m\ncoefficients m 0 1 -1\npoint P\nincident P m\ndistance P c1 s\ndistance P c2 s\n",
          {{2, 1}}},
+        // A third distance from a point: the point stands where the conic meets the perpendicular
+        // bisector of the two points, y = x, at x = 12 (5 + sqrt(2)) / 23, whichever line comes first.
+        {"a free point at a free distance from a circle and two points",
+         unit_circle + "coordinates G 0 5\npoint P\ndistance P c s\ndistance P F s\ndistance P G s\n",
+         {{t, t}}},
+        {"a free point at a free distance from two points and a circle",
+         unit_circle + "coordinates G 0 5\npoint P\ndistance P F s\ndistance P G s\ndistance P c s\n",
+         {{t, t}}},
     };
     for (const Foci& row : foci)
         rows.push_back(

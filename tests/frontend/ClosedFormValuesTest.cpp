@@ -252,8 +252,9 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
          {},
          {1.5, 3}},
         // From a circle and a point outside it (a hyperbola's branch), a circle and a point inside
-        // it (an ellipse), and two circles.
-        {"free variables a circle and a point, or two circles, fix",
+        // it (an ellipse), two circles, and two points and a circle (where the branch meets the
+        // points' perpendicular bisector).
+        {"free variables a circle and points, or two circles, fix",
          Lines({"coordinates O 0 0",
                 "circle c O",
                 "radius c 1",
@@ -285,11 +286,17 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "incident R p",
                 "distance R c2 u",
                 "distance R c3 u",
+                "coordinates H 0 5",
+                "point S",
+                "distance S F v",
+                "distance S H v",
+                "distance S c v",
                 "measure s",
                 "measure t",
-                "measure u"}),
+                "measure u",
+                "measure v"}),
          {},
-         {(40 * std::sqrt(3.0) - 4) / 23, 3.4, 6}},
+         {(40 * std::sqrt(3.0) - 4) / 23, 3.4, 6, (1 + 60 * std::sqrt(2.0)) / 23}},
     };
     constexpr int kSeeds = 20, kUnfittedSeeds = 10, kReadSeeds = 5;
     // The names in the python forms but the library's and the point's two components.
