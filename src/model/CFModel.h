@@ -770,6 +770,12 @@ public:
     // Moves the second distance of each pair from a circle after the lines that fix that circle
     // (its radius may come later): the steps of the equality are built on the circle as given.
     void OrderSharedEqualitiesAfterTheirCircles(std::vector<CFConstruction*>& order) const;
+    // A point that two pairs of one variable put on a conic each stands where the two conics meet,
+    // which no step constructs: each pair after the first such has no step (and says so).
+    void LimitSharedConicMeetings(GeometryEngineNameBasedInterface& nbi,
+                                  std::vector<SharedVariableDistances> const& shared, std::vector<bool>& has_step);
+    // The pairs LimitSharedConicMeetings found.
+    std::vector<CFConstruction*> m_shared_conic_meetings;
     // Whether the figure as it stands has that conic: the circles not concentric, the point not
     // on the circle.
     bool EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,

@@ -160,14 +160,22 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
                 from_b = far;
                 from_a = other;
             }
-    const CEString what = !point.empty() ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
-                                               CEString(L" as from ") + kind(from_a)
-                                         : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
-                                               kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
-                                               CEString(L" from ") + kind(a.m_second);
+    const bool meeting = std::find(m_shared_conic_meetings.begin(), m_shared_conic_meetings.end(), element) !=
+                         m_shared_conic_meetings.end();
+    const CEString what = !point.empty() && meeting ? CEString(L"places ") + point + CEString(L" on two conics at once")
+                          : !point.empty()
+                              ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
+                                    CEString(L" as from ") + kind(from_a)
+                              : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
+                                    kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
+                                    CEString(L" from ") + kind(a.m_second);
+    // Where other pairs of the variable are built, the variable is the distance they give.
+    const bool measured = std::any_of(m_shared_distances.begin(), m_shared_distances.end(),
+                                      [&](SharedVariableDistances const& p) { return p.variable == pair->variable; });
     const CEString text = b.GetCommand() + CEString(L" and ") + a.GetCommand() + CEString(L" fix ") + pair->variable +
                           CEString(L" together, and no construction step ") + what + CEString(L": ") + b.GetCommand() +
-                          CEString(L" is left out and ") + pair->variable + CEString(L" is free.");
+                          (measured ? CEString(L" is left out.")
+                                    : CEString(L" is left out and ") + pair->variable + CEString(L" is free."));
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
         std::make_unique<SharedEqualityLimit>(element->EquivalentEquation(), b.GetCommand(), text), element->GetLine(),
         element->GetCommand()));

@@ -147,6 +147,62 @@ void CFModel::OrderSharedEqualitiesAfterTheirCircles(std::vector<CFConstruction*
     }
 }
 
+void CFModel::LimitSharedConicMeetings(GeometryEngineNameBasedInterface& nbi,
+                                       std::vector<SharedVariableDistances> const& shared,
+                                       std::vector<bool>& has_step) {
+    m_shared_conic_meetings.clear();
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    auto kind = [engine](CEString const& name) {
+        const SCGObject object = engine->LookupObject(name);
+        return object ? object->type() : -1;
+    };
+    auto is_line = [&](CEString const& name) { return kind(name) == kTypeLine || kind(name) == kTypeSegment; };
+    // The point a pair measures from both its objects, and those objects; false for none.
+    auto ends = [&](SharedVariableDistances const& pair, CEString& point, CEString& far_a, CEString& far_b) {
+        CFConstrainDistance const& a = *pair.measuring;
+        CFConstrainDistance const& b = *pair.equal;
+        for (auto const& [own, far] : {std::pair{a.m_first, a.m_second}, std::pair{a.m_second, a.m_first}}) {
+            if (kind(own) != kTypePoint || (own != b.m_first && own != b.m_second)) continue;
+            point = own;
+            far_a = far;
+            far_b = own == b.m_first ? b.m_second : b.m_first;
+            return true;
+        }
+        return false;
+    };
+    // The radii as the lines so far give them: equal ones leave a line.
+    const figure_state sketched(engine->ConstraintEngine());
+    nbi.NumericalResolveConstraints();
+    std::vector<std::wstring> on_conic;
+    for (std::size_t k = 0; k < shared.size(); ++k) {
+        CEString point, far_a, far_b;
+        if (!has_step[k] || !ends(shared[k], point, far_a, far_b)) continue;
+        const int a = kind(far_a), b = kind(far_b);
+        bool line = (a == kTypePoint && b == kTypePoint) || (is_line(far_a) && is_line(far_b));
+        if (a == kTypeCircle && b == kTypeCircle) {
+            CirclesStep step;
+            line = PlanCirclesStep(*engine, *shared[k].measuring, *shared[k].equal, step) && step.bisector;
+        }
+        // From the circle the variable is measured from and a point, after an earlier pair of
+        // it and another point: the perpendicular bisector of the two points.
+        if (a == kTypeCircle && b == kTypePoint)
+            for (std::size_t j = 0; j < k && !line; ++j) {
+                CEString p, x, y;
+                line = shared[j].measuring == shared[k].measuring && ends(shared[j], p, x, y) && p == point &&
+                       kind(y) == kTypePoint && y != far_b;
+            }
+        if (line) continue;
+        if (std::find(on_conic.begin(), on_conic.end(), std::wstring(point.c_str())) == on_conic.end()) {
+            on_conic.push_back(std::wstring(point.c_str()));
+            continue;
+        }
+        has_step[k] = false;
+        m_shared_conic_meetings.push_back(shared[k].equal);
+    }
+    sketched.restore();
+}
+
 bool CFModel::EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,
                                                 SharedVariableDistances const& pair) const {
     GeometryEngine* engine = nbi.GetGeometryEngine();
