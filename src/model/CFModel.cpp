@@ -412,6 +412,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         std::vector<bool> has_step;
         for (SharedVariableDistances const& pair : shared) has_step.push_back(SharedEqualityHasStep(nbi, pair));
         LimitSharedConicMeetings(nbi, shared, has_step);
+        m_shared_circles_cut = false;
         if (!shared.empty()) {
             auto stands = [&]() {
                 start_again();
@@ -437,6 +438,23 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 m_shared_bisectors = true;
                 whole = stands();
                 m_shared_bisectors = whole;
+            }
+            // Two circles that cut each other hold points of the equality on two conics: where
+            // the point's other lines miss the one its place tells, they may meet the other.
+            if (whole && m_shared_circles_cut) {
+                auto runs = [&]() {
+                    start_again();
+                    m_shared_distances = shared;
+                    const bool ran = InsertElements(nbi, held_before).empty() &&
+                                     engine->ResolveConstraints(false) == 0 &&
+                                     engine->ConstraintEngine().missing_outputs() == 0;
+                    start_again();
+                    return ran;
+                };
+                if (!runs()) {
+                    m_shared_other_conics = true;
+                    m_shared_other_conics = stands() && runs();
+                }
             }
             if (!whole) {
                 m_shared_distances.clear();

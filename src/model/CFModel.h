@@ -738,6 +738,13 @@ public:
     // Whether two distances of one point from two points stand as the point on the perpendicular
     // bisector of the two, rather than as equal lengths.
     bool m_shared_bisectors = false;
+    // Whether a point as far from a circle as from another circle that cuts it stands on the conic
+    // its place does not tell (the ellipse for the hyperbola's branch, or the other way round).
+    bool m_shared_other_conics = false;
+    // Set where an insertion of such a pair found the circles cutting each other.
+    bool m_shared_circles_cut = false;
+    // For each such pair, whether the point's place told the ellipse at its first insertion.
+    std::map<CFConstruction*, bool> m_shared_conic_ellipse;
     // The objects each pair's equality last built for itself (by the pair's second distance):
     // no line of the program makes them, so the listing leaves them out.
     std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;

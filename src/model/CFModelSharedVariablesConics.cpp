@@ -66,13 +66,16 @@ struct CirclesStep {
     // equal radii make that branch the perpendicular bisector of the centres.
     bool ellipse = false;
     bool bisector = false;
+    // Whether the other conic holds points of the equality too (the circles cut each other).
+    bool either = false;
+    bool equal_radii = false;
 };
 
 bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFConstrainDistance const& b,
                      CirclesStep& step) {
     for (auto const& [own, far_a] : {std::pair{a.m_first, a.m_second}, std::pair{a.m_second, a.m_first}}) {
         const SCGObject at = engine.LookupObject(own);
-        if (!at || at->type() != kTypePoint || !at->exists() || (own != b.m_first && own != b.m_second)) continue;
+        if (!at || at->type() != kTypePoint || (own != b.m_first && own != b.m_second)) continue;
         const CEString far_b = own == b.m_first ? b.m_second : b.m_first;
         Round first, second;
         if (!ReadRound(engine, far_a, first) || !ReadRound(engine, far_b, second)) return false;
@@ -88,10 +91,13 @@ bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFCon
         const bool ellipse = sum > d + 1e-9 * size;
         if (!hyperbola && !ellipse) return false;
         step.point = own;
+        // A point the figure does not place yet is outside both.
         const s_point p = at->as_point();
-        const bool inside_first = (p - first.at).length().AsDouble() < first.radius;
-        const bool inside_second = second.circle && (p - second.at).length().AsDouble() < second.radius;
+        const bool inside_first = at->exists() && (p - first.at).length().AsDouble() < first.radius;
+        const bool inside_second = at->exists() && second.circle && (p - second.at).length().AsDouble() < second.radius;
         step.ellipse = ellipse && (!hyperbola || inside_first != inside_second);
+        step.either = ellipse && hyperbola;
+        step.equal_radii = std::fabs(difference) <= 1e-9 * size;
         step.bisector = !step.ellipse && std::fabs(difference) <= 1e-9 * size;
         step.first = std::move(first);
         step.second = std::move(second);
@@ -223,6 +229,14 @@ bool CFModel::InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& 
         const bool planned = PlanCirclesStep(*engine, *pair.measuring, *pair.equal, step);
         sketched.restore();
         if (!planned) return false;
+    }
+    // The conic the point's place tells at the first insertion, kept by every later one (the
+    // point stands elsewhere then), or the other one.
+    if (step.either) {
+        m_shared_circles_cut = true;
+        const bool told = m_shared_conic_ellipse.emplace(pair.equal, step.ellipse).first->second;
+        step.ellipse = told != m_shared_other_conics;
+        step.bisector = !step.ellipse && step.equal_radii;
     }
     std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
     Round const& first = step.first;

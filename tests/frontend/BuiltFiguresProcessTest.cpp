@@ -265,6 +265,13 @@ std::vector<Row> Rows() {
          "coordinates O1 0 0\ncircle c1 O1\nradius c1 1\ncoordinates O2 4 0\ncircle c2 O2\nradius c2 1\n"
          "line m\ncoefficients m 0 1 -1\npoint P\nincident P m\ndistance P c1 s\ndistance P c2 s\n",
          {{2, 1}}},
+        // Circles that cut each other hold points of the equality on the ellipse and on the
+        // branch (here the bisector 4x + 3y = 5.5); this line misses the ellipse, wherever the
+        // point is sketched.
+        {"a point on a line at a free distance from two circles that cut each other",
+         "coordinates O1 -1 -1\ncircle c1 O1\nradius c1 4\ncoordinates O2 3 2\ncircle c2 O2\nradius c2 4\n"
+         "line m\ncoefficients m 2 1 8\npoint P\nincident P m\ndistance P c2 s\ndistance P c1 s\n",
+         {{-14.75, 21.5}}},
         // A third distance from a point: the point stands where the conic meets the perpendicular
         // bisector of the two points, y = x, at x = 12 (5 + sqrt(2)) / 23, whichever line comes first.
         {"a free point at a free distance from a circle and two points",
