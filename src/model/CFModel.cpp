@@ -325,6 +325,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
         order.erase(order.begin() + std::ptrdiff_t(i));
         order.insert(order.begin() + std::ptrdiff_t(last), moved);
     }
+    OrderSharedEqualitiesAfterTheirCircles(order);
     return order;
 }
 
@@ -410,13 +411,22 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         // Read while the figure as read stands: the kinds of the objects each pair measures.
         std::vector<bool> has_step;
         for (SharedVariableDistances const& pair : shared) has_step.push_back(SharedEqualityHasStep(nbi, pair));
+        LimitSharedConicMeetings(nbi, shared, has_step);
+        m_shared_circles_cut = false;
         if (!shared.empty()) {
             auto stands = [&]() {
                 start_again();
                 m_shared_distances = shared;
-                const bool whole = InsertElements(nbi, held_before).empty() &&
-                                   engine->ConstraintEngine().plans_as_a_whole() &&
-                                   (!planned || m_held_constraints.size() < held_as_read);
+                // A pair left out as having no step is no refusal of the rest.
+                const std::vector<CFConstruction*> left = InsertElements(nbi, held_before);
+                const bool whole =
+                    std::all_of(left.begin(), left.end(),
+                                [this](CFConstruction* e) {
+                                    return std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
+                                                       [e](auto const& pair) { return pair.equal == e; });
+                                }) &&
+                    engine->ConstraintEngine().plans_as_a_whole() &&
+                    (!planned || m_held_constraints.size() < held_as_read);
                 start_again();
                 return whole;
             };
@@ -429,6 +439,23 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 whole = stands();
                 m_shared_bisectors = whole;
             }
+            // Two circles that cut each other hold points of the equality on two conics: where
+            // the point's other lines miss the one its place tells, they may meet the other.
+            if (whole && m_shared_circles_cut) {
+                auto runs = [&]() {
+                    start_again();
+                    m_shared_distances = shared;
+                    const bool ran = InsertElements(nbi, held_before).empty() &&
+                                     engine->ResolveConstraints(false) == 0 &&
+                                     engine->ConstraintEngine().missing_outputs() == 0;
+                    start_again();
+                    return ran;
+                };
+                if (!runs()) {
+                    m_shared_other_conics = true;
+                    m_shared_other_conics = stands() && runs();
+                }
+            }
             if (!whole) {
                 m_shared_distances.clear();
                 // A pair whose equality no step makes is said on its line, where the figure as
@@ -436,6 +463,21 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 if (!planned)
                     for (std::size_t k = 0; k < shared.size(); ++k)
                         if (!has_step[k]) m_shared_limits.push_back(shared[k]);
+                // The pairs that have a step may make the figure without those.
+                std::vector<SharedVariableDistances> kept;
+                for (std::size_t k = 0; k < shared.size(); ++k)
+                    if (has_step[k]) kept.push_back(shared[k]);
+                if (!m_shared_limits.empty() && !kept.empty()) {
+                    shared = kept;
+                    m_shared_bisectors = false;
+                    whole = stands();
+                    if (!whole) {
+                        m_shared_bisectors = true;
+                        whole = stands();
+                        m_shared_bisectors = whole;
+                    }
+                    if (!whole) m_shared_distances.clear();
+                }
             }
             refused = InsertElements(nbi, held_before);
         }

@@ -735,11 +735,20 @@ public:
         CFConstrainDistance* measuring = nullptr;
         CFConstrainDistance* equal = nullptr;
         CEString variable;
+        // What a measure reads the variable as: a distance of the pair that is never negative.
+        CEString reading;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
     // Whether two distances of one point from two points stand as the point on the perpendicular
     // bisector of the two, rather than as equal lengths.
     bool m_shared_bisectors = false;
+    // Whether a point as far from a circle as from another circle that cuts it stands on the conic
+    // its place does not tell (the ellipse for the hyperbola's branch, or the other way round).
+    bool m_shared_other_conics = false;
+    // Set where an insertion of such a pair found the circles cutting each other.
+    bool m_shared_circles_cut = false;
+    // For each such pair, whether the point's place told the ellipse at its first insertion.
+    std::map<CFConstruction*, bool> m_shared_conic_ellipse;
     // The objects each pair's equality last built for itself (by the pair's second distance):
     // no line of the program makes them, so the listing leaves them out.
     std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;
@@ -763,6 +772,25 @@ public:
     // The equality of two distances of one point from a circle and a line: the point on a parabola.
     bool InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInterface& nbi,
                                                SharedVariableDistances const& pair);
+    // The equality of two distances of one point from a circle and a point, or from two circles:
+    // the point on the branch of a conic with the centres as foci.
+    bool InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The distance of the pair a measure reads for its variable: a measure of a distance from a
+    // circle is negative inside it, where the distance the line gives is not.
+    CEString SharedVariableReading(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const;
+    // Moves the second distance of each pair from a circle after the lines that fix that circle
+    // (its radius may come later): the steps of the equality are built on the circle as given.
+    void OrderSharedEqualitiesAfterTheirCircles(std::vector<CFConstruction*>& order) const;
+    // A point that two pairs of one variable put on a conic each stands where the two conics meet,
+    // which no step constructs: each pair after the first such has no step (and says so).
+    void LimitSharedConicMeetings(GeometryEngineNameBasedInterface& nbi,
+                                  std::vector<SharedVariableDistances> const& shared, std::vector<bool>& has_step);
+    // The pairs LimitSharedConicMeetings found.
+    std::vector<CFConstruction*> m_shared_conic_meetings;
+    // Whether the figure as it stands has that conic: the circles not concentric, the point not
+    // on the circle.
+    bool EqualDistancesFromCirclesHaveStep(GeometryEngineNameBasedInterface& nbi,
+                                           SharedVariableDistances const& pair) const;
     // The measure's text with each variable that a pair fixes read as the first distance of the
     // pair, whose closed form the figure gives.
     CEString WithSharedVariablesAsDistances(CEString const& expression) const;

@@ -135,6 +135,8 @@ bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, Share
         const SCGObject x = engine->LookupObject(far_a), y = engine->LookupObject(far_b);
         if ((IsPoint(x) || IsLine(x)) && (IsPoint(y) || IsLine(y))) return true;
         if ((IsLine(x) && IsCircle(y)) || (IsCircle(x) && IsLine(y))) return true;
+        if ((IsCircle(x) && (IsCircle(y) || IsPoint(y))) || (IsPoint(x) && IsCircle(y)))
+            return EqualDistancesFromCirclesHaveStep(nbi, pair);
     }
     return false;
 }
@@ -158,14 +160,22 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
                 from_b = far;
                 from_a = other;
             }
-    const CEString what = !point.empty() ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
-                                               CEString(L" as from ") + kind(from_a)
-                                         : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
-                                               kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
-                                               CEString(L" from ") + kind(a.m_second);
+    const bool meeting = std::find(m_shared_conic_meetings.begin(), m_shared_conic_meetings.end(), element) !=
+                         m_shared_conic_meetings.end();
+    const CEString what = !point.empty() && meeting ? CEString(L"places ") + point + CEString(L" on two conics at once")
+                          : !point.empty()
+                              ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
+                                    CEString(L" as from ") + kind(from_a)
+                              : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
+                                    kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
+                                    CEString(L" from ") + kind(a.m_second);
+    // Where other pairs of the variable are built, the variable is the distance they give.
+    const bool measured = std::any_of(m_shared_distances.begin(), m_shared_distances.end(),
+                                      [&](SharedVariableDistances const& p) { return p.variable == pair->variable; });
     const CEString text = b.GetCommand() + CEString(L" and ") + a.GetCommand() + CEString(L" fix ") + pair->variable +
                           CEString(L" together, and no construction step ") + what + CEString(L": ") + b.GetCommand() +
-                          CEString(L" is left out and ") + pair->variable + CEString(L" is free.");
+                          (measured ? CEString(L" is left out.")
+                                    : CEString(L" is left out and ") + pair->variable + CEString(L" is free."));
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
         std::make_unique<SharedEqualityLimit>(element->EquivalentEquation(), b.GetCommand(), text), element->GetLine(),
         element->GetCommand()));
@@ -217,7 +227,10 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
             else other = true;
         }
         if (others.empty() || other) continue;
-        for (CFConstrainDistance* second : others) found.push_back({first, second, variable});
+        for (CFConstrainDistance* second : others) {
+            found.push_back({first, second, variable, CEString()});
+            found.back().reading = SharedVariableReading(nbi, found.back());
+        }
     }
     return found;
 }
@@ -283,7 +296,8 @@ bool CFModel::BuildSharedVariableEquality(GeometryEngineNameBasedInterface& nbi,
         }
     }
     if (point.empty())
-        return InsertEqualDistancesFromLines(nbi, pair) || InsertEqualDistancesFromCircleAndLine(nbi, pair);
+        return InsertEqualDistancesFromLines(nbi, pair) || InsertEqualDistancesFromCircleAndLine(nbi, pair) ||
+               InsertEqualDistancesFromCircles(nbi, pair);
     const s_point at = engine->LookupObject(focus)->as_point();
     const double x = at.x.AsDouble(), y = at.y.AsDouble();
     const CEString normal = nbi.AddLine(1.0, 0.0, -x);
@@ -438,10 +452,13 @@ CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) con
         // A number or a call of a function of that name is no read of the variable.
         if (!std::iswdigit(static_cast<wint_t>(word[0])) && (end == text.size() || text[end] != L'('))
             for (SharedVariableDistances const& pair : m_shared_distances)
+                // The variable's pairs share their first distance: the first pair's reading, or a
+                // later one's from a circle, which the pairs read whatever the order of the lines.
                 if (!pair.measuring->IsDisabled() && !pair.equal->IsDisabled() &&
-                    word == std::wstring(pair.variable.c_str()))
-                    read = L"distance(" + std::wstring(pair.measuring->m_first.c_str()) + L"," +
-                           std::wstring(pair.measuring->m_second.c_str()) + L")";
+                    word == std::wstring(pair.variable.c_str()) &&
+                    (read == word ||
+                     (!read.starts_with(L"abs(") && std::wstring(pair.reading.c_str()).starts_with(L"abs("))))
+                    read = std::wstring(pair.reading.c_str());
         out += read;
     }
     return CEString(out.c_str());

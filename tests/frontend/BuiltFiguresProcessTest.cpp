@@ -242,6 +242,64 @@ std::vector<Row> Rows() {
                     [](const Points& at) {
                         return AtOneOf(at, "P", {{2 * std::sqrt(2.0), -1}, {-2 * std::sqrt(2.0), -1}});
                     }});
+    // From a circle and a point, or from two circles, the point stands on a conic with the centres
+    // as foci: outside the circles (or inside both) on the branch of the hyperbola where
+    // |PO1| - |PO2| = r1 - r2, not on its mirror; inside one circle only on the ellipse where
+    // |PO1| + |PO2| = r1 + r2. Here the hyperbola has foci (0, 0) and (5, 0), |PO1| - |PO2| = 1,
+    // and y = 4*sqrt(3) meets its branches at (4, 4*sqrt(3)) and (1, 4*sqrt(3)); the ellipse has
+    // foci (0, 0) and (3, 0), |PO1| + |PO2| = 5, and meets x = 0 at (0, 1.6) and (0, -1.6).
+    struct Foci {
+        const char* what;
+        std::string program;
+        std::vector<std::pair<double, double>> places;
+    };
+    const double h = 4 * std::sqrt(3.0), t = 12 * (5 + std::sqrt(2.0)) / 23;
+    const std::string unit_circle = "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\n";
+    const std::string on_branch_line = "line m\ncoefficients m 0 1 -4*sqrt(3)\npoint P\nincident P m\n";
+    const std::string on_y_axis = "line m\ncoefficients m 1 0 0\npoint P\nincident P m\n";
+    const std::vector<Foci> foci = {
+        {"a point on a line across both branches at a free distance from a circle and a point",
+         unit_circle + on_branch_line + "distance P c s\ndistance P F s\n",
+         {{4, h}}},
+        {"a point on a circle at a free distance from a point and a circle",
+         unit_circle + "circle k O\nradius k 4\npoint P\nincident P k\ndistance P F s\ndistance P c s\n",
+         {{3.2, 2.4}, {3.2, -2.4}}},
+        {"a point on a line at a free distance from a circle and a point inside it",
+         "coordinates O 0 0\ncircle c O\nradius c 5\ncoordinates F 3 0\n" + on_y_axis +
+             "distance P c s\ndistance P F s\n",
+         {{0, 1.6}, {0, -1.6}}},
+        {"a point on a line across both branches at a free distance from two circles",
+         "coordinates O1 0 0\ncircle c1 O1\nradius c1 3\ncoordinates O2 5 0\ncircle c2 O2\nradius c2 2\n" +
+             on_branch_line + "distance P c1 s\ndistance P c2 s\n",
+         {{4, h}}},
+        {"a point on a line at a free distance from two circles, inside one of them",
+         "coordinates O1 0 0\ncircle c1 O1\nradius c1 4\ncoordinates O2 3 0\ncircle c2 O2\nradius c2 1\n" + on_y_axis +
+             "distance P c1 s\ndistance P c2 s\n",
+         {{0, 1.6}, {0, -1.6}}},
+        // Equal radii leave the perpendicular bisector of the centres.
+        {"a point on a line at a free distance from two circles of one radius",
+         "coordinates O1 0 0\ncircle c1 O1\nradius c1 1\ncoordinates O2 4 0\ncircle c2 O2\nradius c2 1\n"
+         "line m\ncoefficients m 0 1 -1\npoint P\nincident P m\ndistance P c1 s\ndistance P c2 s\n",
+         {{2, 1}}},
+        // Circles that cut each other hold points of the equality on the ellipse and on the
+        // branch (here the bisector 4x + 3y = 5.5); this line misses the ellipse, wherever the
+        // point is sketched.
+        {"a point on a line at a free distance from two circles that cut each other",
+         "coordinates O1 -1 -1\ncircle c1 O1\nradius c1 4\ncoordinates O2 3 2\ncircle c2 O2\nradius c2 4\n"
+         "line m\ncoefficients m 2 1 8\npoint P\nincident P m\ndistance P c2 s\ndistance P c1 s\n",
+         {{-14.75, 21.5}}},
+        // A third distance from a point: the point stands where the conic meets the perpendicular
+        // bisector of the two points, y = x, at x = 12 (5 + sqrt(2)) / 23, whichever line comes first.
+        {"a free point at a free distance from a circle and two points",
+         unit_circle + "coordinates G 0 5\npoint P\ndistance P c s\ndistance P F s\ndistance P G s\n",
+         {{t, t}}},
+        {"a free point at a free distance from two points and a circle",
+         unit_circle + "coordinates G 0 5\npoint P\ndistance P F s\ndistance P G s\ndistance P c s\n",
+         {{t, t}}},
+    };
+    for (const Foci& row : foci)
+        rows.push_back(
+            {row.what, row.program, [places = row.places](const Points& at) { return AtOneOf(at, "P", places); }});
     // On an ellipse, x^2/25 + y^2/9 = 1, at equal distances from (1, 0) and (1, 4): where the
     // ellipse meets their perpendicular bisector y = 2.
     rows.push_back({"a point on an ellipse at a free distance from two points",

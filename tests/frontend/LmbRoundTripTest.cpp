@@ -670,6 +670,19 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "distance P B 4\nclockwise A B C\nsameside P C AB\ncircle c A\nradius c 1\npoint Q\ndistance Q B 3.5\n"
          "between Q A B\ninside Q c\n",
          {"between Q A B", "clockwise A B C", "inside Q c", "sameside P C AB"}},
+        // From a circle and a point, a circle and a line, and two circles: the conics, their
+        // vertices and the points of the circles on the line of the centres are no lines of the
+        // program. The listing gives the radii after the distances, which are built on the
+        // circles as the radii make them.
+        {"distances that fix their free variable together from a circle and a point, a line or a circle",
+         "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\nline m\ncoefficients m 1 -1 -1\n"
+         "point P\nincident P m\ndistance P c s\ndistance P F s\ncoordinates O2 10 0\ncircle c2 O2\n"
+         "radius c2 2\ncoordinates O3 15 0\ncircle c3 O3\nradius c3 1\nline p\ncoefficients p 0 1 -4*sqrt(3)\n"
+         "point R\nincident R p\ndistance R c2 u\ndistance R c3 u\nline l\ncoefficients l 0 1 3\nline n\n"
+         "coefficients n 1 0 -2\npoint Q\nincident Q n\ndistance Q c t\ndistance Q l t\nmeasure s\nmeasure u\n"
+         "measure t\n",
+         {"distance P F s", "distance P c s", "distance Q c t", "distance Q l t", "distance R c2 u", "distance R c3 u"},
+         {"value ", "hyperbola ", "ellipse ", "midpoint ", "intersection ", "point D", "line L"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;

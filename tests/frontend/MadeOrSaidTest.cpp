@@ -32,12 +32,13 @@ std::string Shows(const std::string& name) {
            "\\\", \")), (.xml | test(\"name='" + name + "'\"))";
 }
 
-const std::string kCircleAndPoint =
-    "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\npoint P\n"
-    "distance O P 3\ndistance P F s\ndistance P c s\nmeasure distance(O,P)\n";
-const std::string kCircleAndPointLimit =
-    "distance P c s and distance P F s fix s together, and no construction step places P as far from a circle as "
-    "from a point: distance P c s is left out and s is free.";
+// Two circles about one centre have no foci apart, and no conic of them holds the point.
+const std::string kConcentricCircles =
+    "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -1\n"
+    "point P\nincident P m\ndistance P k s\ndistance P c s\nmeasure distance(O,P)\n";
+const std::string kConcentricCirclesLimit =
+    "distance P c s and distance P k s fix s together, and no construction step places P as far from a circle as "
+    "from a circle: distance P c s is left out and s is free.";
 
 // A figure a thousandth of a unit across whose search may leave a segment's ends at one place.
 const std::string kSegmentOfNoLength =
@@ -153,16 +154,28 @@ const std::vector<Row>& Rows() {
          "0\nB 1000 C 5000 D 10\n"},
         // Two distances that fix their free variable together where no construction step makes
         // them equal say so on the second, which is left out: the rest of the figure stands.
-        {"a point as far from a circle as from a point",
-         kCircleAndPoint,
+        {"a point as far from a circle as from another about the same centre",
+         kConcentricCircles,
          {"equationformats=string"},
          kErrors + ", .equations[].string",
-         "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
-        {"a point as far from a circle as from a point without the fit",
-         kCircleAndPoint,
+         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
+        {"a point as far from a circle as from another about the same centre without the fit",
+         kConcentricCircles,
          {"equationformats=string", "nooptimize"},
          kErrors + ", .equations[].string",
-         "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
+         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
+        // From a circle, a point and a line the point lies on a hyperbola and on a parabola, whose
+        // meeting no step constructs: the third distance is left out, and the point stands on the
+        // first pair's branch.
+        {"a free point as far from a circle as from a point and a line",
+         "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\nline l\ncoefficients l 0 1 10\npoint P\n"
+         "distance P c s\ndistance P F s\ndistance P l s\n",
+         {"xml"},
+         kErrors + ", (.xml | match(\"name='P' x='([^']*)' y='([^']*)'\") | .captures | map(.string | tonumber) | "
+                   "((.[0] * .[0] + .[1] * .[1] | sqrt) - 1 - ((.[0] - 5) * (.[0] - 5) + .[1] * .[1] | sqrt)) | "
+                   "fabs < 1e-9)",
+         "10 overconstraint_error distance P l s and distance P c s fix s together, and no construction step places P "
+         "on two conics at once: distance P l s is left out.\ntrue\n"},
         // Equal distances from points have a step: where the figure cannot take them (the point
         // on a circle besides), no line says that no step makes them.
         {"a point on a circle at a free distance from three points",
