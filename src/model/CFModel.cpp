@@ -628,7 +628,7 @@ void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
 
 void CFModel::OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, LineFailure cause) {
     DisableConstruction(element);
-    if (SaySharedEqualityLimit(nbi, element)) {
+    if (SaySharedEqualityLimit(nbi, element) || SaySharedQuantityLimit(nbi, element)) {
         m_errors.back()->cause = static_cast<std::int32_t>(cause);
         return;
     }

@@ -761,6 +761,10 @@ public:
     bool SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const;
     // Reports the element as a pair's second distance that no step solves; false for another.
     bool SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // Reports the element as the second of two lines that read one free variable whole where one
+    // of them is no length (an angle, a slope, a direction), whose equality no step makes; false
+    // for another element.
+    bool SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.

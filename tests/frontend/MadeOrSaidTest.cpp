@@ -38,6 +38,12 @@ const std::string kCircleAndPointLimit =
     "distance P c s and distance P F s fix s together, and no construction step places P as far from a circle as "
     "from a point: distance P c s is left out and s is free.";
 
+const std::string kEqualAngles =
+    "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
+const std::string kEqualAnglesLimit =
+    "angle A B C s and angle C A B s fix s together, and no construction step makes the angle A B C equal to the "
+    "angle C A B: angle A B C s is left out and s is free.";
+
 struct Row {
     const char* item;
     std::string program;
@@ -125,6 +131,18 @@ const std::vector<Row>& Rows() {
          {"equationformats=string", "nooptimize"},
          kErrors + ", .equations[].string",
          "8 overconstraint_error " + kCircleAndPointLimit + "\n3\n"},
+        // Two angles that fix their free variable together have no step that copies the one to
+        // the other: the second is left out and says so, in radians and in degrees.
+        {"an isosceles triangle by two angles of one free variable",
+         kEqualAngles,
+         {},
+         kErrors,
+         "7 overconstraint_error " + kEqualAnglesLimit + "\n"},
+        {"an isosceles triangle by two angles of one free variable in degrees without the fit",
+         "anglemode degrees\n" + kEqualAngles,
+         {"nooptimize"},
+         kErrors,
+         "8 overconstraint_error " + kEqualAnglesLimit + "\n"},
         // Equal distances from points have a step: where the figure cannot take them (the point
         // on a circle besides), no line says that no step makes them.
         {"a point on a circle at a free distance from three points",
