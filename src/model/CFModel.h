@@ -749,6 +749,8 @@ public:
     // What the pairs hold for the element: its standing distance, or the element itself. Each
     // standing distance is enabled as its line is.
     CFConstruction* SharedReading(CFConstruction* element) const;
+    // Whether the length a pair holds stands for a radius.
+    bool IsSharedRadius(CFConstrainDistance const& length) const;
     // Whether a pair holds a radius among its two lengths.
     bool SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const;
     // The equality of a pair with a radius: equal lengths, held where no step of the plan

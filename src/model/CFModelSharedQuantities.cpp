@@ -181,3 +181,8 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
         element->GetLine(), element->GetCommand()));
     return true;
 }
+
+bool CFModel::IsSharedRadius(CFConstrainDistance const& length) const {
+    return std::any_of(m_shared_readings.begin(), m_shared_readings.end(),
+                       [&length](auto const& entry) { return entry.second.get() == &length; });
+}

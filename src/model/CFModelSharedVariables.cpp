@@ -159,11 +159,16 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
                 from_b = far;
                 from_a = other;
             }
+    // A length is a distance of two objects, or a radius; a distance after another reads "that of".
+    auto length_words = [&](CFConstrainDistance const& length, bool after_radius) {
+        if (IsSharedRadius(length)) return CEString(L"the radius of a circle");
+        return CEString(&length == &a && !after_radius ? L"that of " : L"the distance of ") + kind(length.m_first) +
+               CEString(L" from ") + kind(length.m_second);
+    };
     const CEString what = !point.empty() ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
                                                CEString(L" as from ") + kind(from_a)
-                                         : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
-                                               kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
-                                               CEString(L" from ") + kind(a.m_second);
+                                         : CEString(L"makes ") + length_words(b, false) + CEString(L" equal to ") +
+                                               length_words(a, IsSharedRadius(b));
     const CEString text = b.GetCommand() + CEString(L" and ") + a.GetCommand() + CEString(L" fix ") + pair->variable +
                           CEString(L" together, and no construction step ") + what + CEString(L": ") + b.GetCommand() +
                           CEString(L" is left out and ") + pair->variable + CEString(L" is free.");

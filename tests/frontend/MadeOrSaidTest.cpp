@@ -143,6 +143,15 @@ const std::vector<Row>& Rows() {
          {"nooptimize"},
          kErrors,
          "8 overconstraint_error " + kEqualAnglesLimit + "\n"},
+        // No step makes a point's distance from a line equal to a circle's radius.
+        {"a point on a circle of free radius that radius from a line",
+         "coordinates O 0 0\ncircle c O\nradius c s\nline l\ncoefficients l 0 1 -5\nline m\ncoefficients m 1 0 0\n"
+         "point P\nincident P m\nincident P c\ndistance P l s\nmeasure s\n",
+         {"equationformats=string"},
+         kErrors + ", .equations[].string",
+         "11 overconstraint_error distance P l s and radius c s fix s together, and no construction step makes the "
+         "distance of a point from a line equal to the radius of a circle: distance P l s is left out and s is "
+         "free.\ns\n"},
         // Equal distances from points have a step: where the figure cannot take them (the point
         // on a circle besides), no line says that no step makes them.
         {"a point on a circle at a free distance from three points",
