@@ -81,6 +81,14 @@ CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
     if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) return distance;
     auto* radius = dynamic_cast<CFConstrainRadius*>(element);
     if (!radius) return nullptr;
+    // Only a radius that reads a variable whole, and one no line gives, can share it.
+    const std::wstring value(radius->m_value.c_str());
+    double given = 0.0;
+    if (value.empty() || !std::iswalpha(static_cast<wint_t>(value[0])) ||
+        !std::all_of(value.begin(), value.end(),
+                     [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }) ||
+        GivenValueNamed(radius->m_value, given))
+        return nullptr;
     for (auto const& [line, reading] : m_shared_readings)
         if (line == element) return static_cast<CFConstrainDistance*>(reading.get());
     // The radius of a circle about a centre through a point, its own or one a line names.
@@ -97,6 +105,7 @@ CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
 
 CFConstruction* CFModel::SharedReading(CFConstruction* element) const {
     CFConstruction* found = element;
+    if (m_shared_readings.empty()) return found;
     for (auto const& [line, reading] : m_shared_readings) {
         reading->SetDisabled(line->IsDisabled());
         if (line == element) found = reading.get();
