@@ -867,6 +867,11 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
                                      ListingExpression(toUTF8(distance->m_value))}));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
+        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element); radius && SharedPair(model, element)) {
+            // So is a radius that fixes its free variable with another length.
+            constraints.push_back(
+                Record(L"radius", {ListingName(toUTF8(radius->m_circle)), ListingExpression(toUTF8(radius->m_value))}));
+            shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* held = dynamic_cast<edge*>(model.HeldConstraint(element).get());
                    held && dynamic_cast<CFConstrainIncident*>(element) && held->first() && held->second()) {
             // An incidence the plan could not construct is held beside the engine's graph, which

@@ -347,10 +347,14 @@ std::vector<CFConstruction*> CFModel::InsertElements(
     GeometryEngineNameBasedInterface& nbi, std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before) {
     m_held_constraints.clear();
     std::vector<CFConstruction*> refused;
+    // A length equal to a radius couples the sizes that the other lines may construct: it goes in
+    // after them, held where the plan cannot take it then.
+    std::vector<std::pair<CFConstruction*, SharedVariableDistances const*>> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        CFConstruction* reading = SharedReading(element);
         if (std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
-                        [element](auto const& pair) { return pair.equal == element; })) {
+                        [reading](auto const& pair) { return pair.equal == reading; })) {
             DisableConstruction(element);
             refused.push_back(element);
             continue;
@@ -358,7 +362,10 @@ std::vector<CFConstruction*> CFModel::InsertElements(
         if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
             // The measuring distance goes in as nothing: the variable takes the figure's distance.
             element->SetConstraintName(CEString());
-            if (pair->measuring == element || InsertSharedVariableEquality(nbi, *pair)) continue;
+            if (pair->measuring != reading && SharedPairsReadRadius({*pair})) after.emplace_back(element, pair);
+            if (pair->measuring == reading || SharedPairsReadRadius({*pair}) ||
+                InsertSharedVariableEquality(nbi, *pair))
+                continue;
             DisableConstruction(element);
             refused.push_back(element);
             continue;
@@ -367,6 +374,12 @@ std::vector<CFConstruction*> CFModel::InsertElements(
                                           [element](auto const& held) { return held.first == element; });
         if (InsertOrHold(nbi, element, !m_structure_checked || was_held, kWholeModelPhase)) continue;
         // Disabled at once, so that what is built on it is not inserted either.
+        DisableConstruction(element);
+        refused.push_back(element);
+    }
+    for (auto const& [element, pair] : after) {
+        if (element->IsDisabled() || pair->measuring->IsDisabled() || InsertSharedVariableEquality(nbi, *pair))
+            continue;
         DisableConstruction(element);
         refused.push_back(element);
     }
@@ -414,6 +427,10 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         LimitSharedConicMeetings(nbi, shared, has_step);
         m_shared_circles_cut = false;
         if (!shared.empty()) {
+            // A radius equal to another length couples the two circles' sizes, which no single
+            // step constructs: where the figure as read does not plan, the equality stands when
+            // it takes every line, and the solve meets it with the rest.
+            const bool solved_apart = !planned && SharedPairsReadRadius(shared);
             auto stands = [&]() {
                 start_again();
                 m_shared_distances = shared;
@@ -425,7 +442,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                                     return std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
                                                        [e](auto const& pair) { return pair.equal == e; });
                                 }) &&
-                    engine->ConstraintEngine().plans_as_a_whole() &&
+                    (engine->ConstraintEngine().plans_as_a_whole() || solved_apart) &&
                     (!planned || m_held_constraints.size() < held_as_read);
                 start_again();
                 return whole;
@@ -538,17 +555,21 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     // held again, or it would be neither in the graph nor met.
     const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
     m_held_constraints.clear();
+    std::vector<SharedVariableDistances const*> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
         if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
             element->SetConstraintName(CEString());
-            if (pair->equal == element) InsertSharedVariableEquality(nbi, *pair);
+            if (pair->equal != SharedReading(element)) continue;
+            if (SharedPairsReadRadius({*pair})) after.push_back(pair);
+            else InsertSharedVariableEquality(nbi, *pair);
             continue;
         }
         const bool was_held = std::any_of(held_before.begin(), held_before.end(),
                                           [element](auto const& entry) { return entry.first == element; });
         InsertOrHold(nbi, element, was_held, phase);
     }
+    for (SharedVariableDistances const* pair : after) InsertSharedVariableEquality(nbi, *pair);
     HoldGivenValues(nbi);
 }
 
@@ -649,7 +670,7 @@ void CFModel::HoldGivenValues(GeometryEngineNameBasedInterface& nbi) {
 
 void CFModel::OverconstraintError(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, LineFailure cause) {
     DisableConstruction(element);
-    if (SaySharedEqualityLimit(nbi, element)) {
+    if (SaySharedEqualityLimit(nbi, element) || SaySharedQuantityLimit(nbi, element)) {
         m_errors.back()->cause = static_cast<std::int32_t>(cause);
         return;
     }

@@ -752,6 +752,23 @@ public:
     // The objects each pair's equality last built for itself (by the pair's second distance):
     // no line of the program makes them, so the listing leaves them out.
     std::map<CFConstruction*, std::vector<CEString>> m_shared_helpers;
+    // A radius that reads a free variable stands in the pairs as the distance of its circle's
+    // centre from the circle's point (its own, which the radius places, or one a line names):
+    // that distance, made once for the line and stamped with it, each beside its line.
+    std::vector<std::pair<CFConstruction*, std::unique_ptr<CFConstruction>>> m_shared_readings;
+    // The distance a line reads its free variable as: the line itself for a distance, its
+    // standing distance for a radius of a circle through a point; null for any other line.
+    CFConstrainDistance* SharedReadingFor(CFConstruction* element);
+    // What the pairs hold for the element: its standing distance, or the element itself. Each
+    // standing distance is enabled as its line is.
+    CFConstruction* SharedReading(CFConstruction* element) const;
+    // Whether the length a pair holds stands for a radius.
+    bool IsSharedRadius(CFConstrainDistance const& length) const;
+    // Whether a pair holds a radius among its two lengths.
+    bool SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const;
+    // The equality of a pair with a radius: equal lengths, held where no step of the plan
+    // constructs them (two circles' sizes coupled through a third relation).
+    bool BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
     // The pairs whose equality no construction step makes, found where the figure does not plan
     // as the lines read: each pair's second distance is left out and says so, the variable free.
     std::vector<SharedVariableDistances> m_shared_limits;
@@ -759,6 +776,10 @@ public:
     bool SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const;
     // Reports the element as a pair's second distance that no step solves; false for another.
     bool SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // Reports the element as the second of two lines that read one free variable whole where one
+    // of them is no length (an angle, a slope, a direction), whose equality no step makes; false
+    // for another element.
+    bool SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.

@@ -164,9 +164,10 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
             }
             CEString label = element->Label();
             if (label.empty()) label = element->GetCommand();
-            m_errors.push_back(std::make_unique<CFErrorWithContext>(
-                std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
-                element->GetCommand()));
+            if (!SaySharedQuantityLimit(nbi, element))
+                m_errors.push_back(std::make_unique<CFErrorWithContext>(
+                    std::make_unique<ConstraintError>(element->EquivalentEquation(), label), element->GetLine(),
+                    element->GetCommand()));
             m_errors.back()->cause = static_cast<std::int32_t>(LineFailure::missed);
         } else {
             // Such a line never reaches the equations, so nothing contradicts it there: the

@@ -142,8 +142,9 @@ bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, Share
 }
 
 bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
+    CFConstruction* reading = SharedReading(element);
     const auto pair = std::find_if(m_shared_limits.begin(), m_shared_limits.end(),
-                                   [element](SharedVariableDistances const& p) { return p.equal == element; });
+                                   [reading](SharedVariableDistances const& p) { return p.equal == reading; });
     if (pair == m_shared_limits.end()) return false;
     GeometryEngine* engine = nbi.GetGeometryEngine();
     auto kind = [&](CEString const& name) {
@@ -162,13 +163,18 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
             }
     const bool meeting = std::find(m_shared_conic_meetings.begin(), m_shared_conic_meetings.end(), element) !=
                          m_shared_conic_meetings.end();
+    // A length is a distance of two objects, or a radius; a distance after another reads "that of".
+    auto length_words = [&](CFConstrainDistance const& length, bool after_radius) {
+        if (IsSharedRadius(length)) return CEString(L"the radius of a circle");
+        return CEString(&length == &a && !after_radius ? L"that of " : L"the distance of ") + kind(length.m_first) +
+               CEString(L" from ") + kind(length.m_second);
+    };
     const CEString what = !point.empty() && meeting ? CEString(L"places ") + point + CEString(L" on two conics at once")
                           : !point.empty()
                               ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
                                     CEString(L" as from ") + kind(from_a)
-                              : CEString(L"makes the distance of ") + kind(b.m_first) + CEString(L" from ") +
-                                    kind(b.m_second) + CEString(L" equal to that of ") + kind(a.m_first) +
-                                    CEString(L" from ") + kind(a.m_second);
+                              : CEString(L"makes ") + length_words(b, false) + CEString(L" equal to ") +
+                                    length_words(a, IsSharedRadius(b));
     // Where other pairs of the variable are built, the variable is the distance they give.
     const bool measured = std::any_of(m_shared_distances.begin(), m_shared_distances.end(),
                                       [&](SharedVariableDistances const& p) { return p.variable == pair->variable; });
@@ -183,6 +189,7 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
 }
 
 CFModel::SharedVariableDistances const* CFModel::SharedDistanceOf(CFConstruction* element) const {
+    element = SharedReading(element);
     for (SharedVariableDistances const& pair : m_shared_distances)
         if (pair.measuring == element || pair.equal == element) return &pair;
     return nullptr;
@@ -210,7 +217,7 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
     // an enabled distance that reads it whole, and the first measures it for the others.
     std::set<std::wstring> seen;
     for (auto const& line : lines) {
-        auto* first = dynamic_cast<CFConstrainDistance*>(line.first);
+        CFConstrainDistance* first = SharedReadingFor(line.first);
         if (!first || first->IsDisabled()) continue;
         const CEString variable = free_variable(first);
         if (variable.empty() || !seen.insert(std::wstring(variable.c_str())).second) continue;
@@ -220,7 +227,7 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
             if (e == first || e->GetLine() == first->GetLine()) continue;
             if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(first->m_value.c_str())))
                 continue;
-            auto* distance = dynamic_cast<CFConstrainDistance*>(e);
+            CFConstrainDistance* distance = SharedReadingFor(e);
             if (distance && !distance->IsDisabled() && distance->GetLine() > first->GetLine() &&
                 free_variable(distance) == variable)
                 others.push_back(distance);
@@ -236,7 +243,8 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
 }
 
 bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
-    const bool made = BuildSharedVariableEquality(nbi, pair);
+    const bool made =
+        SharedPairsReadRadius({pair}) ? BuildSharedLengthsEquality(nbi, pair) : BuildSharedVariableEquality(nbi, pair);
     // The engine names what it makes with the first names free in it, which a later line of the
     // program may still give its own object: each helper takes a name of the variable's no line
     // defines.
@@ -436,6 +444,7 @@ bool CFModel::InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInter
 
 CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) const {
     if (m_shared_distances.empty()) return expression;
+    SharedReading(nullptr); // each standing distance enabled as its line is
     const std::wstring text(expression.c_str());
     std::wstring out;
     auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
@@ -467,6 +476,7 @@ CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) con
 void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
+    SharedReading(nullptr); // each standing distance enabled as its line is
     for (SharedVariableDistances const& pair : m_shared_distances) {
         if (pair.measuring->IsDisabled() || pair.equal->IsDisabled()) continue;
         const double measured = FigureDistance(*engine, pair.measuring->m_first, pair.measuring->m_second);
@@ -480,7 +490,7 @@ AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view)
     SharedVariableDistances const* pair = SharedDistanceOf(&element);
     if (!pair || pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
     // The measuring line holds by what it measures; the other asks the two distances be equal.
-    if (pair->measuring == &element) return AuditVerdict::met;
+    if (pair->measuring == SharedReading(&element)) return AuditVerdict::met;
     const double a = FigureDistance(view.engine, pair->measuring->m_first, pair->measuring->m_second);
     const double b = FigureDistance(view.engine, pair->equal->m_first, pair->equal->m_second);
     if (!std::isfinite(a) || !std::isfinite(b)) return AuditVerdict::missed;

@@ -315,6 +315,35 @@ std::vector<Row> Rows() {
                     [](const Points& at) {
                         return AtOneOf(at, "P", {{1, 1}, {6, 6}, {-2, 2}, {3, -3}});
                     }});
+    // A free variable a radius reads beside another radius or a distance: the radius is the
+    // distance of the circle's centre from its point, and the two lengths are equal. Below, the
+    // second circle stands beside the first on the line, or under it across the line.
+    auto apart = [](const Points& at, const char* from, const char* to, double length) -> std::string {
+        if (!at.count(from) || !at.count(to)) return std::string(from) + " or " + to + " missing";
+        const auto &p = at.at(from), &q = at.at(to);
+        const double d = std::hypot(p.first - q.first, p.second - q.second);
+        return std::fabs(d - length) <= 1e-6 ? "" : std::string(from) + to + " is " + std::to_string(d);
+    };
+    rows.push_back({"two circles of one free radius tangent to a line and to each other",
+                    "line l\ncoefficients l 0 1 0\npoint A\npoint B\ncircle c A\nradius c s\ncircle d B\nradius d s\n"
+                    "tangent c l\ntangent d l\ntangent c d\ncoordinates A 0 2\n",
+                    [=](const Points& at) {
+                        for (const std::string& off : {AtOneOf(at, "B", {{4, 2}, {-4, 2}, {0, -2}}),
+                                                       apart(at, "A", "A_r", 2), apart(at, "B", "B_r", 2)})
+                            if (!off.empty()) return off;
+                        return std::string();
+                    }});
+    rows.push_back({"a circle whose free radius is the length of a given segment",
+                    "coordinates A 0 0\ncoordinates B 3 4\ndistance A B s\ncoordinates O 10 0\ncircle c O\n"
+                    "radius c s\n",
+                    [=](const Points& at) { return apart(at, "O", "O_r", 5); }});
+    rows.push_back({"a point on a line and on a circle of free radius, that radius from a point",
+                    "coordinates O 0 0\ncircle c O\nradius c s\nline m\ncoefficients m 0 1 0\npoint P\nincident P m\n"
+                    "incident P c\ncoordinates F 4 0\ndistance P F s\n",
+                    [=](const Points& at) {
+                        const std::string off = At(at, "P", 2, 0);
+                        return off.empty() ? apart(at, "O", "O_r", 2) : off;
+                    }});
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",

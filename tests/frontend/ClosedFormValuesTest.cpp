@@ -297,6 +297,23 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "measure v"}),
          {},
          {(40 * std::sqrt(3.0) - 4) / 23, 3.4, 6, (1 + 60 * std::sqrt(2.0)) / 23}},
+        // A radius read beside another radius or a distance is the length the figure gives it.
+        {"a free radius two tangent circles fix",
+         Lines({"line l", "coefficients l 0 1 0", "point A", "point B", "circle c A", "radius c s", "circle d B",
+                "radius d s", "tangent c l", "tangent d l", "tangent c d", "coordinates A 0 2", "measure s",
+                "measure distance(A,B)"}),
+         {},
+         {2, 4}},
+        {"a free radius a given segment fixes",
+         Lines({"coordinates A 0 0", "coordinates B 3 4", "distance A B s", "coordinates O 10 0", "circle c O",
+                "radius c s", "measure s", "measure 2*s"}),
+         {},
+         {5, 10}},
+        {"a free radius a distance from a point fixes",
+         Lines({"coordinates O 0 0", "circle c O", "radius c s", "line m", "coefficients m 0 1 0", "point P",
+                "incident P m", "incident P c", "coordinates F 4 0", "distance P F s", "measure s"}),
+         {},
+         {2}},
     };
     constexpr int kSeeds = 20, kUnfittedSeeds = 10, kReadSeeds = 5;
     // The names in the python forms but the library's and the point's two components.

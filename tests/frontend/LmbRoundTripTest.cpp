@@ -635,6 +635,14 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "distance P F s\ndistance P d s\n",
          {"distance P F s", "distance P d s", "incident P m"},
          {"value s", "parabola ", "midpoint ", "angle ", "point C", "point D", "line L"}},
+        // Two radii, and a radius and a distance, that fix their free variable together: each
+        // written as given, the variable free.
+        {"radii that fix their free variable together with a radius and with a distance",
+         "line l\ncoefficients l 0 1 0\npoint A\npoint B\ncircle c A\nradius c s\ncircle d B\nradius d s\n"
+         "tangent c l\ntangent d l\ntangent c d\ncoordinates A 0 2\ncoordinates E 10 0\ncoordinates F 13 4\n"
+         "distance E F t\ncoordinates O 20 0\ncircle k O\nradius k t\nmeasure s\nmeasure t\n",
+         {"distance E F t", "radius c s", "radius d s", "radius k t"},
+         {"value ", "congruent "}},
         // The point on a bisector of two lines, or midway between parallel ones, and the
         // incentre of three sides: the bisectors, feet and middles are no lines of the program.
         {"distances that fix their free variable together from two lines, parallel lines and three sides",

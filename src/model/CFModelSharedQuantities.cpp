@@ -1,0 +1,197 @@
+// A free variable that a radius reads beside a distance or another radius: the radius of a
+// circle through a point is the distance of its centre from that point, so the two are
+// fixed together as two distances are, and the variable is measured from the first.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalar.h"
+#include "base/CFError.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/geometry_type.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionMeasurement.h"
+#include "model/CFModel.h"
+
+namespace {
+
+constexpr int kVariableNameFormat = 15;
+
+// A line that reads one value: its value text and what it measures, as the limit of two such
+// lines names it ("the angle A B C"); false for a line of any other kind.
+bool ReadQuantity(CFConstruction* element, CEString& value, CEString& what, bool& length) {
+    length = false;
+    if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
+        value = angle->m_value;
+        what = CEString(L"the angle ") + angle->m_first + CEString(L" ") + angle->m_vertex + CEString(L" ") +
+               angle->m_third;
+    } else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) {
+        value = lines->m_value;
+        what = CEString(L"the angle of ") + lines->m_first + CEString(L" and ") + lines->m_second;
+    } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {
+        value = slope->m_value;
+        what = CEString(L"the slope of ") + slope->m_line;
+    } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
+        value = direction->m_value;
+        what = CEString(L"the direction of ") + direction->m_line;
+    } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+        value = radius->m_value;
+        what = CEString(L"the radius of ") + radius->m_circle;
+        length = true;
+    } else if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+        value = distance->m_value;
+        what = CEString(L"the distance of ") + distance->m_first + CEString(L" from ") + distance->m_second;
+        length = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Whether the text names the word: a run of letters, digits and underscores.
+bool NamesWord(CEString const& text, std::wstring const& word) {
+    const std::wstring all(text.c_str());
+    auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
+    for (std::size_t at = all.find(word); at != std::wstring::npos; at = all.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !is_name(all[at - 1])) && (end == all.size() || !is_name(all[end]))) return true;
+    }
+    return false;
+}
+
+// Two lines that fix their free variable together where no construction step makes their
+// equality: said on the second, as an overconstraint is, with what cannot be solved.
+class SharedQuantityLimit : public ConstraintError {
+public:
+    SharedQuantityLimit(CEString equation, CEString constraint, CEString text)
+        : ConstraintError(std::move(equation), std::move(constraint)), m_text(std::move(text)) {}
+    CEString Message() const override { return m_text; }
+
+private:
+    CEString m_text;
+};
+
+} // namespace
+
+CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
+    if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) return distance;
+    auto* radius = dynamic_cast<CFConstrainRadius*>(element);
+    if (!radius) return nullptr;
+    // Only a radius that reads a variable whole, and one no line gives, can share it.
+    const std::wstring value(radius->m_value.c_str());
+    double given = 0.0;
+    if (value.empty() || !std::iswalpha(static_cast<wint_t>(value[0])) ||
+        !std::all_of(value.begin(), value.end(),
+                     [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }) ||
+        GivenValueNamed(radius->m_value, given))
+        return nullptr;
+    for (auto const& [line, reading] : m_shared_readings)
+        if (line == element) return static_cast<CFConstrainDistance*>(reading.get());
+    // The radius of a circle about a centre through a point, its own or one a line names.
+    auto* circle = dynamic_cast<CFConstructCircle*>(ConstructionFor(radius->m_circle));
+    if (!circle || circle->IsDisabled() || circle->m_centre.empty() || circle->m_point.empty()) return nullptr;
+    auto reading = std::make_unique<CFConstrainDistance>(circle->m_centre, circle->m_point, radius->m_value);
+    reading->Stamp(radius->GetLine(), radius->GetCommand());
+    reading->SetProgramName(radius->ProgramName());
+    reading->SetDisabled(radius->IsDisabled());
+    CFConstrainDistance* made = reading.get();
+    m_shared_readings.emplace_back(element, std::move(reading));
+    return made;
+}
+
+CFConstruction* CFModel::SharedReading(CFConstruction* element) const {
+    CFConstruction* found = element;
+    if (m_shared_readings.empty()) return found;
+    for (auto const& [line, reading] : m_shared_readings) {
+        reading->SetDisabled(line->IsDisabled());
+        if (line == element) found = reading.get();
+    }
+    return found;
+}
+
+bool CFModel::SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const {
+    return std::any_of(pairs.begin(), pairs.end(), [this](SharedVariableDistances const& pair) {
+        return std::any_of(m_shared_readings.begin(), m_shared_readings.end(), [&pair](auto const& entry) {
+            return entry.second.get() == pair.measuring || entry.second.get() == pair.equal;
+        });
+    });
+}
+
+bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return false;
+    CFConstrainDistance const& a = *pair.measuring;
+    CFConstrainDistance const& b = *pair.equal;
+    m_shared_helpers[pair.equal].clear();
+    for (CEString const* end : {&a.m_first, &a.m_second, &b.m_first, &b.m_second}) {
+        const SCGObject object = engine->LookupObject(*end);
+        if (!object || object->type() != kTypePoint) return false;
+    }
+    std::int32_t orientation = 0;
+    const CEString first = FindOrAddSegment(nbi, a.m_first, a.m_second, orientation);
+    const CEString second = FindOrAddSegment(nbi, b.m_first, b.m_second, orientation);
+    if (first == second) return false;
+    engine->ConstraintEngine().forget_last_refused();
+    if (nbi.OkToAddCongruence(first, second)) return !nbi.AddCongruence(first, second).empty();
+    const SCGObject held = engine->ConstraintEngine().hold_last_refused();
+    if (!held) return false;
+    m_held_constraints.emplace_back(pair.equal, held);
+    return true;
+}
+
+bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
+    CEString value, what;
+    bool length = false;
+    if (!element || !ReadQuantity(element, value, what, length) || !element->ProgramName().empty()) return false;
+    // The free variable the line reads whole.
+    SymScalar read;
+    if (!nbi.ParseScalar(value, read) || !read.GetRValue() || read.type() != rv_variable) return false;
+    const CEString variable = read.AsString(kVariableNameFormat);
+    double given = 0.0;
+    if (GivenValueNamed(variable, given)) return false;
+    const std::wstring word(variable.c_str());
+    // The first line that reads it, before this one: every line that names the variable, but a
+    // measure, must read it whole (in one of its elements: a line may also make the sides it
+    // measures), and one of the two must be no length (two lengths are pairs).
+    CFConstruction* first = nullptr;
+    CEString first_what;
+    std::set<std::int32_t> naming, reading;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        if (e->GetLine() == element->GetLine() || dynamic_cast<CFConstructMeasurement*>(e) ||
+            !NamesWord(e->GetCommand(), word))
+            continue;
+        naming.insert(e->GetLine());
+        CEString other_value, other_what;
+        bool other_length = false;
+        SymScalar other;
+        if (!ReadQuantity(e, other_value, other_what, other_length) || !e->ProgramName().empty() ||
+            !nbi.ParseScalar(other_value, other) || !other.GetRValue() || other.type() != rv_variable ||
+            other.AsString(kVariableNameFormat) != variable)
+            continue;
+        reading.insert(e->GetLine());
+        if (!first && e->GetLine() < element->GetLine() && !e->IsDisabled() && !(length && other_length) &&
+            FailureOfLine(e->GetLine()) == LineFailure::none) {
+            first = e;
+            first_what = other_what;
+        }
+    }
+    if (naming != reading) return false;
+    if (!first) return false;
+    const CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") +
+                          variable + CEString(L" together, and no construction step makes ") + what +
+                          CEString(L" equal to ") + first_what + CEString(L": ") + element->GetCommand() +
+                          CEString(L" is left out and ") + variable + CEString(L" is free.");
+    m_errors.push_back(std::make_unique<CFErrorWithContext>(
+        std::make_unique<SharedQuantityLimit>(element->EquivalentEquation(), element->GetCommand(), text),
+        element->GetLine(), element->GetCommand()));
+    return true;
+}
+
+bool CFModel::IsSharedRadius(CFConstrainDistance const& length) const {
+    return std::any_of(m_shared_readings.begin(), m_shared_readings.end(),
+                       [&length](auto const& entry) { return entry.second.get() == &length; });
+}
