@@ -257,7 +257,7 @@ std::vector<Row> Rows() {
     const std::string unit_circle = "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\n";
     const std::string on_branch_line = "line m\ncoefficients m 0 1 -4*sqrt(3)\npoint P\nincident P m\n";
     const std::string on_y_axis = "line m\ncoefficients m 1 0 0\npoint P\nincident P m\n";
-    const std::vector<Foci> foci = {
+    const std::vector<Foci> focal_rows = {
         {"a point on a line across both branches at a free distance from a circle and a point",
          unit_circle + on_branch_line + "distance P c s\ndistance P F s\n",
          {{4, h}}},
@@ -297,7 +297,7 @@ std::vector<Row> Rows() {
          unit_circle + "coordinates G 0 5\npoint P\ndistance P F s\ndistance P G s\ndistance P c s\n",
          {{t, t}}},
     };
-    for (const Foci& row : foci)
+    for (const Foci& row : focal_rows)
         rows.push_back(
             {row.what, row.program, [places = row.places](const Points& at) { return AtOneOf(at, "P", places); }});
     // On an ellipse, x^2/25 + y^2/9 = 1, at equal distances from (1, 0) and (1, 4): where the
