@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "geometry/coregeom.h"
+#include "geometry/figure_unit.h"
 
 namespace {
 
@@ -166,8 +167,9 @@ bool s_ellipse::set_parabola_points(SCReal const& a, SCReal const& b, SCReal con
     if (is_small(a2)) return false;
     SCReal const inverse_a = a2.inverse();
     SCReal const m = d2 * inverse_a, o = e2 * inverse_a, rest = f2 * inverse_a;
-    // Parallel lines or nothing.
-    if (is_small(o)) return false;
+    // Parallel lines or nothing. With the quadratic terms at magnitude 1, o is a length (twice
+    // the focal distance), told from zero in the figure's unit.
+    if (fabs(o) < SCReal(kCoefficientZero * figure_unit())) return false;
     // (x + m)^2 = -2 o (y - yv) in the turned frame.
     SCReal const yv = (m * m - rest) * (SCReal(2) * o).inverse();
     s_point vertex(-m, yv), focus(-m, yv - o * kHalf);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "base/figure_unit.h"
 
 using namespace kerneltest;
 
@@ -116,6 +117,22 @@ TEST(Conic, PointsFromCoefficients) {
     s_ellipse form_built(quadratic_form(SCReal(1), SCReal(-1), SCReal(0), SCReal(0), SCReal(0), SCReal(-1)));
     EXPECT_EQ(form_built.type, hyperbola_type);
     EXPECT_TRUE(PointNear(form_built.p2, 1, 0));
+}
+
+// A parabola a millionth of the figure's unit from focus to vertex, x^2 = 4 f y, is read from its
+// coefficients at every size of figure.
+TEST(Conic, NarrowParabolaFromCoefficientsAtTheFiguresSize) {
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(scale);
+        const double f = 1e-6 * scale;
+        s_ellipse e = FromCoefficients({1, 0, 0, 0, -2 * f, 0});
+        EXPECT_EQ(e.type, parabola_type) << "at scale " << scale;
+        s_point focus, vertex;
+        e.get_focus_vertex(focus, vertex);
+        EXPECT_TRUE(PointNear(focus, 0, f, 1e-9 * f)) << "at scale " << scale;
+        EXPECT_TRUE(PointNear(vertex, 0, 0, 1e-9 * f)) << "at scale " << scale;
+    }
+    set_figure_unit(1.0);
 }
 
 TEST(Conic, CoefficientsFromPoints) {
