@@ -147,6 +147,23 @@ void AppCreationVisitor::AddRelationChecks() {
         // A location asks no value either: the page measures it on its points, and on the line
         // of a side or the circle a point lies in.
         if (AddLocationCheck(relation, *row)) continue;
+        // A point on a segment lies between its ends, as the page holds them.
+        if (relation.kind == AuditKind::point_on_segment) {
+            SCGObject segment =
+                relation.objects.size() == 1 ? m_engine->LookupObject(relation.objects[0]) : SCGObject();
+            auto* applet =
+                segment ? dynamic_cast<AppletGeometryLineSegment*>(m_model->ObjectOf(segment.get())) : nullptr;
+            CEString at;
+            if (!applet || !applet->m_first || !applet->m_second || relation.points.size() != 1 ||
+                !PagePoint(relation.points[0], at))
+                continue;
+            m_model->m_relation_checks.push_back(
+                {T("qzAuditOnSegment(") + at + T(", ") + applet->m_first->XString(false) + T(", ") +
+                     applet->m_first->YString(false) + T(", ") + applet->m_second->XString(false) + T(", ") +
+                     applet->m_second->YString(false) + T(", qzAuditLength, qzAuditRatio)"),
+                 CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
         gobject* held = m_engine->LookupObject(relation.held).get();
         auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held);
         if (!quantity) continue;

@@ -1691,6 +1691,15 @@ function qzAuditTangent(s, t, length, ratio) {
     return false;
 }
 
+// The point lies on the segment from a to b, between its ends; on a segment of no length, at its ends.
+function qzAuditOnSegment(px, py, ax, ay, bx, by, length, ratio) {
+    var n = Math.hypot(bx - ax, by - ay);
+    if (!(n > length)) return Math.hypot(px - ax, py - ay) <= length;
+    var ux = (bx - ax) / n, uy = (by - ay) / n;
+    var along = ux * (px - ax) + uy * (py - ay), off = ux * (py - ay) - uy * (px - ax);
+    return Math.abs(off) <= length && along >= -length && along <= n + length;
+}
+
 // The locations, measured as the audit measures them: a location asks a clear side, turn or
 // inside, so a point within the length of a line, a side or a circle holds none.
 

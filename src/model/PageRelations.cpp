@@ -2,15 +2,16 @@
 
 #include "model/CFConstraint.h"
 #include "model/CFConstruction.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFLocationConstraint.h"
 
 bool PageMeasures(AuditKind kind) {
     return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::direction ||
            kind == AuditKind::radius || kind == AuditKind::incident || kind == AuditKind::tangent ||
-           kind == AuditKind::same_side || kind == AuditKind::clockwise || kind == AuditKind::inside_curve ||
-           kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
-           kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
-           kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps;
+           kind == AuditKind::point_on_segment || kind == AuditKind::same_side || kind == AuditKind::clockwise ||
+           kind == AuditKind::inside_curve || kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle ||
+           kind == AuditKind::between || kind == AuditKind::convex || kind == AuditKind::simple_polygon ||
+           kind == AuditKind::circle_outside || kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -33,6 +34,9 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
             relation.objects = {incident->m_first, incident->m_second};
         } else if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element)) {
             relation.objects = {tangent->m_first, tangent->m_second};
+        } else if (auto* on = dynamic_cast<CFConstructPointOnSegment*>(element)) {
+            relation.points = {element->NameField()};
+            relation.objects = {on->m_segment};
         } else {
             continue;
         }

@@ -29,9 +29,10 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
         measured += std::string(measured.empty() ? "" : " ") + row.name;
         EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
     }
-    EXPECT_EQ(measured,
-              "incident tangent distance angle radius direction same_side clockwise inside_curve angle_kind "
-              "inside_triangle between convex simple_polygon circle_outside circle_inside circle_overlaps");
+    EXPECT_EQ(
+        measured,
+        "point_on_segment incident tangent distance angle radius direction same_side clockwise inside_curve angle_kind "
+        "inside_triangle between convex simple_polygon circle_outside circle_inside circle_overlaps");
 }
 
 #ifdef LUMBRA_BIN
@@ -61,6 +62,7 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         {"coordinates F 2 0\ncoordinates G -2 0\ncoordinates V 3 0\nellipse e F G V\ncoordinates P 0 4\nline t\n"
          "incident P t\ntangent t e\n",
          AuditKind::tangent, "qzAuditTangent(", 1},
+        {"segment A B\npointonsegment P AB\ndistance A P d\n", AuditKind::point_on_segment, "qzAuditOnSegment(", 1},
         // Each location line, but a point inside a conic, which the page does not measure.
         {"triangle A B C\npoint P\npoint Q\nsameside P C AB\noppositeside Q C AB\n", AuditKind::same_side,
          "qzAuditSameSide(", 2},
