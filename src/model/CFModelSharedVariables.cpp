@@ -170,11 +170,10 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
                CEString(L" from ") + kind(length.m_second);
     };
     const CEString what = !point.empty() && meeting ? CEString(L"places ") + point + CEString(L" on two conics at once")
-                          : !point.empty()
-                              ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
-                                    CEString(L" as from ") + kind(from_a)
-                              : CEString(L"makes ") + length_words(b, false) + CEString(L" equal to ") +
-                                    length_words(a, IsSharedRadius(b));
+                          : !point.empty() ? CEString(L"places ") + point + CEString(L" as far from ") + kind(from_b) +
+                                                 CEString(L" as from ") + kind(from_a)
+                                           : CEString(L"makes ") + length_words(b, false) + CEString(L" equal to ") +
+                                                 length_words(a, IsSharedRadius(b));
     // Where other pairs of the variable are built, the variable is the distance they give.
     const bool measured = std::any_of(m_shared_distances.begin(), m_shared_distances.end(),
                                       [&](SharedVariableDistances const& p) { return p.variable == pair->variable; });
