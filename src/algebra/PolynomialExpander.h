@@ -633,6 +633,9 @@ private:
 
     bool Multiply(Sparse const& a, Sparse const& b, Sparse& out) const {
         out.clear();
+        // A factor that cancelled to nothing makes the product nothing; the ways below read the
+        // top powers of both.
+        if (a.empty() || b.empty()) return true;
         if (a.size() == 1 || b.size() == 1) {
             out = a.size() == 1 ? b : a;
             return Scale(out, a.size() == 1 ? a[0] : b[0]);
@@ -835,6 +838,8 @@ private:
             if (n.IsNegative() || n.IsOverflow() || n.IsZero() || n.GetLength() != 1) return false;
             Sparse base;
             if (!Node(power->Operand(0), base)) return false;
+            // A base that cancelled to nothing is nothing at any positive power.
+            if (base.empty()) return true;
             if (base.size() == 1) {
                 Term t = base[0];
                 for (size_t v = 0; v < V; ++v) t.key[v] *= n.GetDigit(0);

@@ -32,6 +32,7 @@ SymScalar EvaluatedAndExpanded(SymScalar const& e) {
 TEST(PolynomialExpansion, MatchesEvaluateThenExpand) {
     SymScalar x = Var("x", 0.75), y = Var("y", -1.5), z = Var("z", 2.0);
     SymScalar big(new RVInteger(LongInteger(std::string_view("123456789012345678901234567890"))));
+    SymScalar huge(new RVInteger(LongInteger(std::string_view(std::string(170, '7')))));
     struct Case {
         char const* name;
         SymScalar expression;
@@ -50,6 +51,11 @@ TEST(PolynomialExpansion, MatchesEvaluateThenExpand) {
         {"negated sum", -Eval(x + y - Int(3))},
         {"zero factor", Prod({Sum({x, y}), Int(0)})},
         {"monomial with unit coefficient", Prod({Sum({x, Int(1)}), Int(1), Sum({x, Int(-1)}), Int(-1)})},
+        // A factor in one variable that cancels to nothing, beside one whose coefficient is past
+        // the packed words: the product once read the top power of the empty factor.
+        {"a cancelled factor beside a wide one", Prod({Sum({x, Prod({x, Int(-1)})}), Sum({Prod({x, huge}), Int(1)})})},
+        {"a cancelled base squared beside a wide factor",
+         Prod({Pow(Sum({x, Prod({x, Int(-1)})}), Int(2)), Sum({Prod({x, huge}), Int(1)})})},
     };
     for (Case const& c : cases) {
         SymScalar expected = EvaluatedAndExpanded(c.expression);
