@@ -185,6 +185,7 @@ WORDS = [
     ("mass", [Place(POINT, "point"), "1"]),
     ("motor", [Place({"constraint"}, "constraint"), "1"]),
     ("freeconstraint", [Place({"constraint"}, "constraint")]),
+    ("simulate", [Place({"constraint"}, "constraint")]),
     ("animate", [Place(VARIABLE, "variable")]),
     ("displayproperties", [Place(POINT | CURVE, "point"), "color=red"]),
     # A new name: any word that is not two point names, a number too.
