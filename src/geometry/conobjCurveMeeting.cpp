@@ -72,29 +72,33 @@ bool searched_range(gcurve const* curve, SCReal& from, SCReal& to) {
 }
 
 // A graph y = f(x) given no range has no ends: its parameter is x over the whole line.
+// So is its image turned or reflected, whose parameter is the graph's x.
 bool endless_graph(gcurve const* curve) {
     SCReal from, to;
-    return curve->type() == kTypeFunction && !searched_range(curve, from, to);
+    return curve->endless() || (curve->type() == kTypeFunction && !searched_range(curve, from, to));
 }
 
-// The intervals of x searched on an endless graph. A circle of centre c and radius r is met
-// where |x - c.x| <= r; a line anywhere, so it is searched over widening spans about the origin,
-// about the line's own nearest point to it and about where the point stood, each finer than the
-// next, down to where the graph crosses twice within a small part of the figure.
-std::vector<std::pair<SCReal, SCReal>> endless_spans(gobject* other, SCReal const& d, s_point const& start) {
+// The intervals of the parameter searched on an endless curve. A graph meets a circle of centre c
+// and radius r where |x - c.x| <= r; a line anywhere, so it is searched over widening spans about
+// the origin, about the line's own nearest point to it and about where the point stood, each
+// finer than the next. An image is searched over widening spans of its source's x.
+std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobject* other, SCReal const& d,
+                                                     s_point const& start) {
     std::vector<std::pair<SCReal, SCReal>> spans;
-    if (circle_like(other)) {
+    if (curve->type() == kTypeFunction && circle_like(other)) {
         s_point const c = other->as_point();
         SCReal const r = fabs(d);
         spans.push_back({c.x - r, c.x + r});
         return spans;
     }
     std::vector<SCReal> centres{SCReal(0)};
-    s_line const line = other->as_line();
-    SCReal const norm = line.normal.x * line.normal.x + line.normal.y * line.normal.y;
-    SCReal const foot = -line.c * line.normal.x / norm;
-    if (norm > SCReal(0) && is_finite_value(foot)) centres.push_back(foot);
-    if (is_finite_value(start.x)) centres.push_back(start.x);
+    if (curve->type() == kTypeFunction && !circle_like(other)) {
+        s_line const line = other->as_line();
+        SCReal const norm = line.normal.x * line.normal.x + line.normal.y * line.normal.y;
+        SCReal const foot = -line.c * line.normal.x / norm;
+        if (norm > SCReal(0) && is_finite_value(foot)) centres.push_back(foot);
+        if (is_finite_value(start.x)) centres.push_back(start.x);
+    }
     for (SCReal const& c : centres)
         for (double w = 10; w <= 1e6; w *= 10) spans.push_back({c - SCReal(w), c + SCReal(w)});
     return spans;
@@ -165,8 +169,8 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
         for (SCReal const& t : roots) found.push_back(at(t));
     } else {
         std::vector<std::pair<SCReal, SCReal>> spans;
-        if (SCReal from, to; searched_range(curve, from, to)) spans.push_back({from, to});
-        else if (endless_graph(curve)) spans = endless_spans(other, d, s_point(m_start_x, m_start_y));
+        if (endless_graph(curve)) spans = endless_spans(curve, other, d, s_point(m_start_x, m_start_y));
+        else if (SCReal from, to; searched_range(curve, from, to)) spans.push_back({from, to});
         if (spans.empty()) return found;
         std::function<SCReal(SCReal const&)> f;
         if (circle_like(other)) {

@@ -353,8 +353,14 @@ public:
     static double SampledGap(gcurve* curve, Vec p) {
         SCReal from, to;
         if (!(curve->held_range(from, to) || curve->parameter_range(from, to))) return kNaN;
-        const double low = std::min(from.AsDouble(), to.AsDouble()), high = std::max(from.AsDouble(), to.AsDouble());
+        double low = std::min(from.AsDouble(), to.AsDouble()), high = std::max(from.AsDouble(), to.AsDouble());
         if (!std::isfinite(low) || !std::isfinite(high) || !(low < high)) return kNaN;
+        // A curve without ends is sampled over spans widening to the point's own size.
+        if (curve->endless()) {
+            const double reach = 10.0 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+            low = std::min(low, -reach);
+            high = std::max(high, reach);
+        }
         const auto apart = [&](double t) {
             const double d = Norm(Of(curve->evaluate(SCReal(t))) - p);
             return std::isfinite(d) ? d : std::numeric_limits<double>::infinity();
