@@ -709,6 +709,17 @@ int TraceOf(Figure const& figure, gobject* object, Trace& out) {
     // A graph's points lie over the range the program gave it.
     if (!curve || !(curve->held_range(from, to) || curve->parameter_range(from, to))) return 3;
     out = {curve, {}, from.AsDouble(), to.AsDouble()};
+    // A graph without a range, or its image, has no ends: it is traced as far as the figure
+    // reaches and as far again, its parameter being the graph's x.
+    const bool open_graph = curve->type() == kTypeFunction && !curve->held_range(from, to) && !(out.from < out.to);
+    if (open_graph || curve->endless()) {
+        FigureScale const& box = figure.Scale();
+        const double reach =
+            2 * std::max({std::fabs(box.low_x), std::fabs(box.high_x), std::fabs(box.low_y), std::fabs(box.high_y)}) +
+            box.size;
+        out.from = std::min(out.from, -reach);
+        out.to = std::max(out.to, reach);
+    }
     return std::isfinite(out.from) && std::isfinite(out.to) && out.from < out.to ? 0 : 3;
 }
 
