@@ -1,7 +1,9 @@
 // The image of a graph, a polar curve or a locus under a transformation is an object later lines
 // name: a point put on it and on a line stands where the image meets the line, a second meeting
 // with other= at the other place, a measure reads it, and the "svg" and "dxf" drawings draw the
-// image through those points. One row per program, at seeds 1 to 20 and 1 to 10 without the fit.
+// image through those points. A graph without a range has no ends, nor has its image: it is met,
+// touched and drawn however far out. One row per program, at seeds 1 to 20 and 1 to 10 without
+// the fit.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -132,6 +134,19 @@ const std::vector<Row>& Rows() {
          "",
          {"P"},
          {{-16, 40}}},
+        // y = x^2/100 runs at slope 2 at x = 100; turned a quarter turn, that tangent has slope -1/2
+        // at (-100, 100).
+        {"the point of a graph without a range where its tangent has a slope, far out",
+         "function g x^2/100\nline l\ncurvetangent g l P\nslope l 2\n",
+         "",
+         {"P"},
+         {{100, 100}}},
+        {"the point of a turned graph without a range where its tangent has a slope, far out",
+         "function f x^2/100\ncoordinates O 0 0\nrotationtransform r O pi/2\ntransformimage g r f\nline l\n"
+         "curvetangent g l P\nslope l -0.5\n",
+         "",
+         {"P"},
+         {{-100, 100}}},
     };
     return rows;
 }
