@@ -1043,7 +1043,8 @@ bool TracedDirection(gobject* object, Vec p, Vec& out) {
     const double t = at.AsDouble();
     SCReal from, to;
     double width = std::max(1.0, std::fabs(t));
-    if (curve->held_range(from, to) || curve->parameter_range(from, to))
+    // A graph without a range has no width of its own: the step follows the parameter.
+    if ((curve->held_range(from, to) || curve->parameter_range(from, to)) && to.AsDouble() != from.AsDouble())
         width = std::fabs(to.AsDouble() - from.AsDouble());
     const double h = 1e-3 * width;
     if (!std::isfinite(t) || !(h > 0) || !std::isfinite(h)) return false;
