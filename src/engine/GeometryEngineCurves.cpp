@@ -87,9 +87,16 @@ void UpdateImageDomains(SymGAbstractParametricCurve* curve, SCGObjectNotificatio
         transform map = t->get_transform();
         if (!image->is_source()) map.invert();
         int const type = far->type();
-        if (curve->domain_start == curve->domain_end &&
+        SCReal from, to;
+        // The image of a graph without a range has no ends either: traced over the drawing's
+        // span, it is met anywhere along it.
+        bool const endless =
+            !curve->held_range(from, to) &&
+            (curve->endless() || (curve->type() == kTypeFunction && !(curve->domain_end > curve->domain_start)));
+        if ((curve->domain_start == curve->domain_end || curve->endless()) &&
             (type == kTypeParametricCurve || type == kTypeDraggableParametricCurve)) {
             target->SetDomain(SCReal(-10), SCReal(10));
+            target->set_endless(endless);
         } else {
             target->SetDomain(curve->domain_start, curve->domain_end);
             int const kind = t->type();

@@ -71,6 +71,39 @@ bool searched_range(gcurve const* curve, SCReal& from, SCReal& to) {
     return curve->parameter_range(from, to) && from < to;
 }
 
+// A graph y = f(x) given no range has no ends: its parameter is x over the whole line.
+// So is its image turned or reflected, whose parameter is the graph's x.
+bool endless_graph(gcurve const* curve) {
+    SCReal from, to;
+    return curve->endless() || (curve->type() == kTypeFunction && !searched_range(curve, from, to));
+}
+
+// The intervals of the parameter searched on an endless curve. A graph meets a circle of centre c
+// and radius r where |x - c.x| <= r; a line anywhere, so it is searched over widening spans about
+// the origin, about the line's own nearest point to it and about where the point stood, each
+// finer than the next. An image is searched over widening spans of its source's x.
+std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobject* other, SCReal const& d,
+                                                     s_point const& start) {
+    std::vector<std::pair<SCReal, SCReal>> spans;
+    if (curve->type() == kTypeFunction && circle_like(other)) {
+        s_point const c = other->as_point();
+        SCReal const r = fabs(d);
+        spans.push_back({c.x - r, c.x + r});
+        return spans;
+    }
+    std::vector<SCReal> centres{SCReal(0)};
+    if (curve->type() == kTypeFunction && !circle_like(other)) {
+        s_line const line = other->as_line();
+        SCReal const norm = line.normal.x * line.normal.x + line.normal.y * line.normal.y;
+        SCReal const foot = -line.c * line.normal.x / norm;
+        if (norm > SCReal(0) && is_finite_value(foot)) centres.push_back(foot);
+        if (is_finite_value(start.x)) centres.push_back(start.x);
+    }
+    for (SCReal const& c : centres)
+        for (double w = 10; w <= 1e6; w *= 10) spans.push_back({c - SCReal(w), c + SCReal(w)});
+    return spans;
+}
+
 } // namespace
 
 construct_p_on_curve_meeting::construct_p_on_curve_meeting(gbasic_geomobj* output, edge* on_curve, edge* locus)
@@ -82,7 +115,7 @@ gcurve* construct_p_on_curve_meeting::meeting_curve(edge* e, gobject* output) {
     if (!curve) return nullptr;
     if (dynamic_cast<gellipse*>(curve)) return curve;
     SCReal from, to;
-    return searched_range(curve, from, to) ? curve : nullptr;
+    return searched_range(curve, from, to) || endless_graph(curve) ? curve : nullptr;
 }
 
 bool construct_p_on_curve_meeting::takes(edge* on_curve, edge* locus, gobject* output) {
@@ -135,8 +168,10 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
                      true, roots);
         for (SCReal const& t : roots) found.push_back(at(t));
     } else {
-        SCReal from, to;
-        if (!searched_range(curve, from, to)) return found;
+        std::vector<std::pair<SCReal, SCReal>> spans;
+        if (endless_graph(curve)) spans = endless_spans(curve, other, d, s_point(m_start_x, m_start_y));
+        else if (SCReal from, to; searched_range(curve, from, to)) spans.push_back({from, to});
+        if (spans.empty()) return found;
         std::function<SCReal(SCReal const&)> f;
         if (circle_like(other)) {
             s_point const c = other->as_point();
@@ -146,7 +181,8 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
             s_line const line = other->as_line();
             f = [curve, line, d](SCReal const& t) { return distance(curve->evaluate(t), line) - d; };
         }
-        sign_changes(f, from, to, false, roots);
+        for (auto const& [from, to] : spans)
+            if (from < to) sign_changes(f, from, to, false, roots);
         for (SCReal const& t : roots) found.push_back(curve->evaluate(t));
     }
     std::vector<s_point> kept;

@@ -41,8 +41,13 @@ public:
     void set_held_range(SCReal const& from, SCReal const& to);
     // Takes t to the nearer end of the held range when it lies outside; false when it is kept.
     bool clamp_to_held_range(SCReal& t) const;
+    // Whether the curve has no ends though its parameter_range is finite: the image of a graph
+    // the program gave no range, traced over a drawing's span but met anywhere along it.
+    bool endless() const { return m_endless; }
+    void set_endless(bool endless) { m_endless = endless; }
 
 private:
+    bool m_endless = false;
     bool m_held = false;
     SCReal m_held_from, m_held_to;
 };

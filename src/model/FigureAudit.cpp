@@ -356,8 +356,14 @@ public:
     static double SampledGap(gcurve* curve, Vec p) {
         SCReal from, to;
         if (!(curve->held_range(from, to) || curve->parameter_range(from, to))) return kNaN;
-        const double low = std::min(from.AsDouble(), to.AsDouble()), high = std::max(from.AsDouble(), to.AsDouble());
+        double low = std::min(from.AsDouble(), to.AsDouble()), high = std::max(from.AsDouble(), to.AsDouble());
         if (!std::isfinite(low) || !std::isfinite(high) || !(low < high)) return kNaN;
+        // A curve without ends is sampled over spans widening to the point's own size.
+        if (curve->endless()) {
+            const double reach = 10.0 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+            low = std::min(low, -reach);
+            high = std::max(high, reach);
+        }
         const auto apart = [&](double t) {
             const double d = Norm(Of(curve->evaluate(SCReal(t))) - p);
             return std::isfinite(d) ? d : std::numeric_limits<double>::infinity();
@@ -710,6 +716,17 @@ int TraceOf(Figure const& figure, gobject* object, Trace& out) {
     // A graph's points lie over the range the program gave it.
     if (!curve || !(curve->held_range(from, to) || curve->parameter_range(from, to))) return 3;
     out = {curve, {}, from.AsDouble(), to.AsDouble()};
+    // A graph without a range, or its image, has no ends: it is traced as far as the figure
+    // reaches and as far again, its parameter being the graph's x.
+    const bool open_graph = curve->type() == kTypeFunction && !curve->held_range(from, to) && !(out.from < out.to);
+    if (open_graph || curve->endless()) {
+        FigureScale const& box = figure.Scale();
+        const double reach =
+            2 * std::max({std::fabs(box.low_x), std::fabs(box.high_x), std::fabs(box.low_y), std::fabs(box.high_y)}) +
+            box.size;
+        out.from = std::min(out.from, -reach);
+        out.to = std::max(out.to, reach);
+    }
     return std::isfinite(out.from) && std::isfinite(out.to) && out.from < out.to ? 0 : 3;
 }
 
@@ -1033,7 +1050,8 @@ bool TracedDirection(gobject* object, Vec p, Vec& out) {
     const double t = at.AsDouble();
     SCReal from, to;
     double width = std::max(1.0, std::fabs(t));
-    if (curve->held_range(from, to) || curve->parameter_range(from, to))
+    // A graph without a range has no width of its own: the step follows the parameter.
+    if ((curve->held_range(from, to) || curve->parameter_range(from, to)) && to.AsDouble() != from.AsDouble())
         width = std::fabs(to.AsDouble() - from.AsDouble());
     const double h = 1e-3 * width;
     if (!std::isfinite(t) || !(h > 0) || !std::isfinite(h)) return false;

@@ -196,6 +196,8 @@ gobject* SymGFunction::add_transformed_object(constraint_engine* engine, gtransf
         }
         image = SCGObject(new SymGDraggableParametricCurve(m_constructor, mapped.x_expression, mapped.y_expression,
                                                            mapped.parameter, from, to));
+        if (auto* traced = dynamic_cast<gcurve*>(image.get()))
+            traced->set_endless(!held_range(from, to) && !((domain_end - domain_start) > SCReal(0)));
     }
     // A graph moved or stretched keeps x as its parameter, over the mapped ends; one turned or
     // reflected is traced by the source's x, over the same ends.

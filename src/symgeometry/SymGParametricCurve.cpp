@@ -59,22 +59,35 @@ bool SymGAbstractParametricCurve::match_construction(construction*& step, bool m
 }
 
 s_point SymGAbstractParametricCurve::project_point_on_curve(s_point p, SCReal& t, numeric_result& result) {
+    if (!endless()) return ProjectOver(p, t, result, domain_start, domain_end);
+    // A curve without ends is searched over widening spans of its parameter, until the nearest
+    // point lies inside one.
+    s_point q = p;
+    for (double w = 10; w <= 1e6; w *= 10) {
+        q = ProjectOver(p, t, result, SCReal(-w), SCReal(w));
+        if (std::fabs(t.AsDouble()) < w * (1 - 1e-3)) break;
+    }
+    return q;
+}
+
+s_point SymGAbstractParametricCurve::ProjectOver(s_point p, SCReal& t, numeric_result& result, SCReal const& from,
+                                                 SCReal const& to) {
     SymScalar x = X(), y = Y(), u = T();
     result = numeric_not_found;
-    SCReal width = domain_end - domain_start;
+    SCReal width = to - from;
     // No interval to search: the start is the only candidate.
     if (!(width.AsDouble() != 0) || !width.IsFinite()) {
-        s_point q(x.EvaluateAtReal(u, domain_start), y.EvaluateAtReal(u, domain_start));
+        s_point q(x.EvaluateAtReal(u, from), y.EvaluateAtReal(u, from));
         if (!FinitePoint(q)) return p;
-        t = domain_start;
+        t = from;
         return q;
     }
     DistanceFromParametricCurveFunction f(SymPoint(x, y), u, p);
     GoldenSectionMinFinder finder;
     finder.m_function = &f;
     // A reversed domain is searched in increasing order.
-    finder.m_domain_low = std::min(domain_start.AsDouble(), domain_end.AsDouble());
-    finder.m_domain_high = std::max(domain_start.AsDouble(), domain_end.AsDouble());
+    finder.m_domain_low = std::min(from.AsDouble(), to.AsDouble());
+    finder.m_domain_high = std::max(from.AsDouble(), to.AsDouble());
     finder.m_tolerance = fabs(width) * SCReal(0.0005);
     finder.m_sign = -1;
     SCReal best, fmin;

@@ -34,6 +34,9 @@ public:
     using gobject::project_point_on_curve;
     bool parameter_range(SCReal& from, SCReal& to) const override;
 
+    // The nearest point with its parameter from from to to, as project_point_on_curve finds it.
+    s_point ProjectOver(s_point p, SCReal& t, numeric_result& result, SCReal const& from, SCReal const& to);
+
     // The tangent at the curve point nearest to q's numeric value.
     SymLine Tangent(SymPoint q) override;
     using SymGCurve::Tangent;

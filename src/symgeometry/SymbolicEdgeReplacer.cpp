@@ -91,11 +91,15 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     auto* d = dynamic_cast<edge*>(real(m_direction));
     gobject* p = real(m_point);
     if (!f || !d || !p) return false;
-    // The range the program gave the curve, else the curve's own; a graph without either is
-    // sought where an unranged curve is drawn.
+    // The range the program gave the curve, else the curve's own, else where an unranged curve
+    // is drawn; a graph without a range, or its image, has no ends and is sought over widening
+    // spans from -10 to 10 out, the first that holds the direction.
     SCReal from, to;
     auto* relation = dynamic_cast<gcurve_tangent*>(real(m_relation));
-    if (!(relation && relation->search_range(from, to) && to > from) && !(f->parameter_range(from, to) && to > from)) {
+    bool const ranged = relation && relation->search_range(from, to) && to > from;
+    bool const own = !ranged && f->parameter_range(from, to) && to > from;
+    bool const endless = !ranged && (f->endless() || (!own && f->type() == kTypeFunction));
+    if (endless || (!ranged && !own)) {
         from = SCReal(-10);
         to = SCReal(10);
     }
@@ -109,7 +113,18 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     // A direction the curve never takes in the range leaves the constraint refused, rather than
     // a plan whose point cannot be placed.
     s_vector wanted;
-    if (made->wanted_direction(wanted) && construct_p_curve_slope::has_place_along(f, wanted, from, to)) return true;
+    if (!made->wanted_direction(wanted)) {
+        replacement_edge.reset();
+        return false;
+    }
+    if (construct_p_curve_slope::has_place_along(f, wanted, from, to)) return true;
+    for (double w = 100; endless && w <= 1e6; w *= 10) {
+        if (!construct_p_curve_slope::has_place_along(f, wanted, SCReal(-w), SCReal(w))) continue;
+        auto* wider = other ? new gcurve_slope_point(p, other, f, d, SCReal(-w), SCReal(w))
+                            : new gcurve_slope_point(p, f, d, SCReal(-w), SCReal(w));
+        replacement_edge = SCGObject(wider);
+        return true;
+    }
     replacement_edge.reset();
     return false;
 }

@@ -1,7 +1,9 @@
 // The image of a graph, a polar curve or a locus under a transformation is an object later lines
 // name: a point put on it and on a line stands where the image meets the line, a second meeting
 // with other= at the other place, a measure reads it, and the "svg" and "dxf" drawings draw the
-// image through those points. One row per program, at seeds 1 to 20 and 1 to 10 without the fit.
+// image through those points. A graph without a range has no ends, nor has its image: it is met,
+// touched and drawn however far out. One row per program, at seeds 1 to 20 and 1 to 10 without
+// the fit.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -104,6 +106,47 @@ const std::vector<Row>& Rows() {
          "",
          {},
          {}},
+        // A graph without a range has no ends, and neither has its image: the line x = -40 meets
+        // y = x/4 at (-40, -10), the circle of radius 5 about (100, 25) meets it at 100 +- 20/sqrt(17),
+        // y = 100 meets y = x^2/100 at x = 100 and -100, and turned a quarter turn that graph is
+        // x = -y^2/100, which y = 40 meets at x = -16.
+        {"a graph without a range met by a line far beyond the origin",
+         "function g x/4\nline m\ncoefficients m 1 0 40\nintersection X m g\n",
+         "",
+         {"X"},
+         {{-40, -10}}},
+        {"both meetings of a graph without a range with a circle far out",
+         "function g x/4\ncoordinates O 100 25\ncoordinates A 100 30\ncircle c O A\nintersection X c g\n"
+         "intersection Y c g other=X\nmeasure distance(X,Y)\n",
+         "",
+         {"X", "Y"},
+         {{100 + 20 / std::sqrt(17.0), 25 + 5 / std::sqrt(17.0)},
+          {100 - 20 / std::sqrt(17.0), 25 - 5 / std::sqrt(17.0)}},
+         10.0},
+        {"both meetings of a line with a parabola without a range, a hundred out",
+         "function g x^2/100\nline m\ncoefficients m 0 1 -100\nintersection X m g\nintersection Y m g other=X\n",
+         "",
+         {"X", "Y"},
+         {{100, 100}, {-100, 100}}},
+        {"a point of a turned graph without a range, on a line far along it",
+         "function f x^2/100\ncoordinates O 0 0\nrotationtransform r O pi/2\ntransformimage g r f\npoint P\n"
+         "incident P g\nline m\ncoefficients m 0 1 -40\nincident P m\n",
+         "",
+         {"P"},
+         {{-16, 40}}},
+        // y = x^2/100 runs at slope 2 at x = 100; turned a quarter turn, that tangent has slope -1/2
+        // at (-100, 100).
+        {"the point of a graph without a range where its tangent has a slope, far out",
+         "function g x^2/100\nline l\ncurvetangent g l P\nslope l 2\n",
+         "",
+         {"P"},
+         {{100, 100}}},
+        {"the point of a turned graph without a range where its tangent has a slope, far out",
+         "function f x^2/100\ncoordinates O 0 0\nrotationtransform r O pi/2\ntransformimage g r f\nline l\n"
+         "curvetangent g l P\nslope l -0.5\n",
+         "",
+         {"P"},
+         {{-100, 100}}},
     };
     return rows;
 }
@@ -217,12 +260,17 @@ TEST(CurveImages, AnImageLaterLinesNameIsMetWhereItsSourceMapsAndDrawnThere) {
         const std::string data =
             RunProcess("/usr/bin/xmllint", {"--xpath", "string(//*[@id='g']/@d)", "-"}, fields[2], false, 60).out;
         const std::vector<Place> path = PathPoints(data);
+        // Within a hundredth of the point's size beyond 10: the drawings sample the curve, by the
+        // pixels of a view that grows with the figure.
+        const auto near = [](Place p) {
+            return 1e-2 * std::max({1.0, std::fabs(p.first) / 10, std::fabs(p.second) / 10});
+        };
         for (const Place& p : found)
-            // Within a hundredth: the drawings sample the curve.
-            if (!(FromPolyline(path, p) <= 1e-2)) answer += "the svg draws no g through a point; ";
+            if (!(FromPolyline(path, p) <= near(p))) answer += "the svg draws no g through a point; ";
         const std::vector<std::vector<Place>> polylines = DxfPolylines(fields[3]);
         if (std::none_of(polylines.begin(), polylines.end(), [&](const std::vector<Place>& line) {
-                return std::all_of(found.begin(), found.end(), [&](Place p) { return FromPolyline(line, p) <= 1e-2; });
+                return std::all_of(found.begin(), found.end(),
+                                   [&](Place p) { return FromPolyline(line, p) <= near(p); });
             }))
             answer += "the dxf draws no curve through the points; ";
     });

@@ -2,7 +2,8 @@
 // table is scripts/sweep_word_kinds.py's, one program a row. Each run builds what the word
 // means for the kind it is given, or says on the word's own line which kinds it takes (never
 // an overconstraint, a placement that could not be met, or nothing at all); the other lines
-// are built as before. CTest runs a sample of the rows and every row of the kinds that were
+// are built as before. The few figures the table names as the solver's known limits may be
+// refused, on their own line only. CTest runs a sample of the rows and every row of the kinds that were
 // once said wrongly; LUMBRA_TEST_SEEDS=all runs every row at seeds 1 to 20, and with nooptimize
 // at seeds 1 to 10.
 #include <gtest/gtest.h>
