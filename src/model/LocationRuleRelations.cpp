@@ -339,8 +339,9 @@ std::vector<LocationTransform> InsideConicLocationRule::Flips(LocationObjects co
     };
     // The sign of a coordinate, + for 0.
     auto sign = [](double value) { return value < 0.0 ? -1.0 : 1.0; };
-    // Besides the moves along the axis and across it, so that a point the solve holds on a line
-    // parallel to one of them reaches the wanted side where the line does.
+    // The point is moved along the conic's axis and across it as well as towards its centre, so
+    // that a point the solve holds on a line along one of them reaches the wanted side where the
+    // line does.
     if (type == parabola_type) {
         const double p = Length(f - g);
         if (!(p > Hair())) return moves;

@@ -878,6 +878,14 @@ def classify(program, result):
         return Verdict("crashed", detail=f"unreadable xml: {e!r}")
     broken, _ = broken_lines(program, figure)
     named = {e.get("line") for e in result.get("errors", [])}
+    # A search the time budget cut names the lines its figure had not yet met in its message (four
+    # by name, then how many more): those lines are said.
+    for e in result.get("errors", []):
+        if e.get("type") == "budget_error":
+            message = e.get("message", "")
+            named |= {int(n) for n in re.findall(r"\(line (\d+)\)", message)}
+            if re.search(r"or \d+ more lines", message):
+                named |= set(broken)
     unnamed = {line: why for line, why in broken.items() if line not in named}
     words = [program.word_of(line) for line in named]
     if unnamed:
