@@ -169,6 +169,18 @@ public:
     CEString constraint;
 };
 
+// Lines that fix a free variable together where no construction step makes what they ask: said
+// on the line left out, as an overconstraint is, with what cannot be solved.
+class SharedVariableLimit : public ConstraintError {
+public:
+    SharedVariableLimit(CEString equation, CEString constraint, CEString text)
+        : ConstraintError(std::move(equation), std::move(constraint)), m_text(std::move(text)) {}
+    CEString Message() const override { return m_text; }
+
+private:
+    CEString m_text;
+};
+
 class DuplicateAnimationError : public CFErrorBase {
 public:
     DuplicateAnimationError();

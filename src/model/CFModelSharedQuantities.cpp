@@ -63,18 +63,6 @@ bool NamesWord(CEString const& text, std::wstring const& word) {
     return false;
 }
 
-// Two lines that fix their free variable together where no construction step makes their
-// equality: said on the second, as an overconstraint is, with what cannot be solved.
-class SharedQuantityLimit : public ConstraintError {
-public:
-    SharedQuantityLimit(CEString equation, CEString constraint, CEString text)
-        : ConstraintError(std::move(equation), std::move(constraint)), m_text(std::move(text)) {}
-    CEString Message() const override { return m_text; }
-
-private:
-    CEString m_text;
-};
-
 } // namespace
 
 CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
@@ -186,7 +174,7 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
                           CEString(L" equal to ") + first_what + CEString(L": ") + element->GetCommand() +
                           CEString(L" is left out and ") + variable + CEString(L" is free.");
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
-        std::make_unique<SharedQuantityLimit>(element->EquivalentEquation(), element->GetCommand(), text),
+        std::make_unique<SharedVariableLimit>(element->EquivalentEquation(), element->GetCommand(), text),
         element->GetLine(), element->GetCommand()));
     return true;
 }

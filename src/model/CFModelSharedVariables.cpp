@@ -105,18 +105,6 @@ const wchar_t* KindWord(SCGObject const& object) {
     }
 }
 
-// Two distances that fix their free variable together where no construction step makes their
-// equality: said on the second, as an overconstraint is, with what cannot be solved.
-class SharedEqualityLimit : public ConstraintError {
-public:
-    SharedEqualityLimit(CEString equation, CEString constraint, CEString text)
-        : ConstraintError(std::move(equation), std::move(constraint)), m_text(std::move(text)) {}
-    CEString Message() const override { return m_text; }
-
-private:
-    CEString m_text;
-};
-
 } // namespace
 
 bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const {
@@ -182,7 +170,7 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
                           (measured ? CEString(L" is left out.")
                                     : CEString(L" is left out and ") + pair->variable + CEString(L" is free."));
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
-        std::make_unique<SharedEqualityLimit>(element->EquivalentEquation(), b.GetCommand(), text), element->GetLine(),
+        std::make_unique<SharedVariableLimit>(element->EquivalentEquation(), b.GetCommand(), text), element->GetLine(),
         element->GetCommand()));
     return true;
 }
