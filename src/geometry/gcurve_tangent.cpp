@@ -320,6 +320,14 @@ std::vector<s_point> construct_p_curve_slope::conic_contacts(gcurve* curve, s_ve
             if (!std::isfinite(m[i][j])) return found;
         }
     double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
+    if (value.type == hyperbola_type) {
+        // Along an asymptote the tangent's contact is at infinity: rounding would otherwise
+        // put it at some huge distance that still reads as on the curve.
+        double const q00 = q.matrix[0][0].AsDouble(), q01 = q.matrix[0][1].AsDouble(), q11 = q.matrix[1][1].AsDouble();
+        double const along = q00 * dx * dx + 2 * q01 * dx * dy + q11 * dy * dy;
+        double const scale = (std::fabs(q00) + 2 * std::fabs(q01) + std::fabs(q11)) * (dx * dx + dy * dy);
+        if (!(std::fabs(along) > 1e-9 * scale)) return found;
+    }
     double const nx = -dy, ny = dx;
     // The lines nx x + ny y + c = 0 tangent to the conic: the dual form vanishes on (nx, ny, c).
     double const a = m[2][2], b = 2 * (m[0][2] * nx + m[1][2] * ny),

@@ -110,8 +110,6 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
         return false;
     auto* made = other ? new gcurve_slope_point(p, other, f, d, from, to) : new gcurve_slope_point(p, f, d, from, to);
     replacement_edge = SCGObject(made);
-    // A direction the curve never takes in the range leaves the constraint refused, rather than
-    // a plan whose point cannot be placed.
     s_vector wanted;
     if (!made->wanted_direction(wanted)) {
         replacement_edge.reset();
@@ -125,6 +123,11 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
         replacement_edge = SCGObject(wider);
         return true;
     }
+    // A conic or an image is read here as it stands, which while its points are still to be
+    // placed is only their sketch: the step is kept, and where the solved curve has no such
+    // point the step leaves it unplaced and the run says so. A direction a graph never takes in
+    // its range leaves the constraint refused, rather than a plan whose point cannot be placed.
+    if (dynamic_cast<gellipse*>(f) || f->is_transformation_image()) return true;
     replacement_edge.reset();
     return false;
 }

@@ -188,6 +188,31 @@ std::vector<Row> Rows() {
                         const double r = std::sqrt(55.0);
                         return AtOneOf(at, "T", {{32 / r, 9 / r}, {-32 / r, -9 / r}});
                     }});
+    // The same hyperbola through foci a program constructs: the contact is sought on the conic as
+    // solved, not as first sketched.
+    rows.push_back({"a tangent of given slope to a hyperbola through constructed foci",
+                    "coordinates A -10 0\ncoordinates B 0 0\ncoordinates C 10 0\nmidpoint F1 A B\nmidpoint F2 B C\n"
+                    "coordinates P 4 0\nhyperbola h F1 F2 P\nline t\ncurvetangent h t T\nslope t 2\n",
+                    [](const Points& at) {
+                        const double r = std::sqrt(55.0);
+                        return AtOneOf(at, "T", {{32 / r, 9 / r}, {-32 / r, -9 / r}});
+                    }});
+    // Turned a quarter turn about its centre, x^2/9 - y^2/16 = 1 is y^2/9 - x^2/16 = 1, level at
+    // (0, 3) and (0, -3); moved by (1, 0), it runs at slope 2 at (1 +- 9/sqrt(5), +-8/sqrt(5)).
+    const std::string image =
+        "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 3 0\nhyperbola e F1 F2 Q\n"
+        "coordinates O 0 0\ncoordinates W 1 0\nvector v O W\n";
+    rows.push_back({"a tangent of given slope to a turned hyperbola",
+                    image + "rotationtransform h O pi/2\ntransformcurve g h e\nline t\ncurvetangent g t T\nslope t 0\n",
+                    [](const Points& at) {
+                        return AtOneOf(at, "T", {{0, 3}, {0, -3}});
+                    }});
+    rows.push_back({"a tangent of given slope to a moved hyperbola",
+                    image + "translationtransform h v\ntransformcurve g h e\nline t\ncurvetangent g t T\nslope t 2\n",
+                    [](const Points& at) {
+                        const double r = std::sqrt(5.0);
+                        return AtOneOf(at, "T", {{1 + 9 / r, 8 / r}, {1 - 9 / r, -8 / r}});
+                    }});
     // y = x^2/4 has slope 1 at x = 2.
     rows.push_back({"a tangent of given slope to a parabola",
                     "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline t\ncurvetangent p t T\nslope t 1\n",

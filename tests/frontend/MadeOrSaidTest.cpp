@@ -149,6 +149,15 @@ const std::vector<Row>& Rows() {
          "(.errors | length), (.xml | match(\"name='P' x='([^']*)'\") | .captures[0].string | tonumber | "
          ". * 1000000 | round)",
          "0\n6000000\n"},
+        // The hyperbola with foci (-3, -4) and (3, 4) through (9/5, 12/5) has an asymptote along
+        // the x axis: no tangent runs that way, and the contact is not put at some huge distance.
+        {"a tangent along a turned hyperbola's asymptote",
+         "coordinates F1 -3 -4\ncoordinates F2 3 4\ncoordinates Q 1.8 2.4\nhyperbola e F1 F2 Q\nline t\n"
+         "curvetangent e t T\nslope t 0\n",
+         {"xml"},
+         "(.errors | map(.line | tostring) | join(\" \")), (.xml | match(\"name='T' x='([^']*)'\") | "
+         ".captures[0].string | tonumber | fabs < 10000)",
+         "6 7\ntrue\n"},
         // Distances and a radius far below a unit are still distances: drawn, and not refused.
         {"distances far below a unit",
          "coordinates A 0 0\npoint B\ndistance A B 0.0000001\npoint C\ndistance A C 0.0000005\npoint D\n"
