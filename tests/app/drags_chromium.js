@@ -186,7 +186,7 @@ async function sweepExamples(client, files, failures, counts) {
                 const loadFigure = readXml(answer.xml);
                 const objects = [...answer.app.matchAll(/^let (JGOB\d+)X = (\S+);\nlet \1Y = (\S+);/gm)]
                     .map((m) => [m[1], Number(m[2]), Number(m[3])]);
-                const freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
+                let freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
                     .map((m) => m[1]).flatMap((c) => {
                         const [x, y, r] = [`${c}X`, `${c}Y`, `${c}R`].map((v) => Number(new RegExp(`^let ${v} = (\\S+);`, "m")
                             .exec(answer.app)?.[1]));
@@ -226,7 +226,15 @@ async function sweepExamples(client, files, failures, counts) {
                     const q = l === label ? pointer : at[l];
                     return `point ${l} sketch=(${q[0]},${q[1]})\n`;
                 }).join("") + given(at, label, pointer);
-                const everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                let everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                // A circle whose radius the program fixes after all (a radius line, a tangency) is
+                // not given one: the run says the radius line overconstrains it.
+                const fixedRadius = new Set(everyPoint.errors.map((e) => /^radius (\S+) /.exec(e.command || ""))
+                    .filter((m) => m).map((m) => m[1]));
+                if (freeCircles.some((k) => fixedRadius.has(k.id))) {
+                    freeCircles = freeCircles.filter((k) => !fixedRadius.has(k.id));
+                    everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                }
                 const declaredLater = new Set(everyPoint.errors.filter((e) => e.type === "duplicate_identifier_error")
                     .map((e) => e.identifier));
                 const sketched = labels.filter((l) => !declaredLater.has(l));
