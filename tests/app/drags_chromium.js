@@ -143,8 +143,9 @@ async function dragPath(client, what, read, index, from, targets) {
 
 // Every handle of every example page (of the folders given) dragged a little along a path
 // round where it stands, at a sample of seeds 1 to 10, judged against the solver's run with
-// every labelled point sketched where the page has it and the dragged point at the pointer: the
-// page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
+// every labelled point sketched where the page has it and the dragged point at the pointer, and
+// every free radius given as the page's drag makes it (a drag holds a circle's hidden point, so
+// that its radius follows its centre): the page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
 // reports an error or puts the dragged point off the pointer). The sampled run drags one handle
 // of every fourth page, in turn; LUMBRA_TEST_SEEDS=all drags every handle of every page at every
 // seed.
