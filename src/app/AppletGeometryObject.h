@@ -410,6 +410,9 @@ public:
     int32_t m_setting;
     SCReal m_t0;
     SCReal m_t1;
+    // A curve without ends (a turned image of a graph without a range): t0 to t1 is only where
+    // it is framed; the page traces it across the view it shows.
+    bool m_endless = false;
 };
 
 // A segment between two applet points; a vector is a segment with arrow code 2.

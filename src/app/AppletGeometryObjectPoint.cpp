@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "algebra/SymScalarList.h"
@@ -168,8 +169,12 @@ AppletGeometryParametricCurve::AppletGeometryParametricCurve(AppletGeometryPoint
 
 void AppletGeometryParametricCurve::AddJavaScriptBoundsCode(codefragment& fragment) {
     if (m_exclude_from_bounds) return;
-    fragment.Add(CEString("addCurveBounds(wrld, ") + m_name + CEString("X, ") + m_name + CEString("Y, ") +
-                 PageScriptNumber(m_t0) + CEString(", ") + PageScriptNumber(m_t1) + CEString(");"));
+    // A curve without ends frames, as the drawings do, the part its parameter from 0 to 2 pi gives;
+    // the drawing's extent, which the page takes too, holds the part crossing the rest.
+    CEString const first = m_endless ? CEString("0") : PageScriptNumber(m_t0);
+    CEString const second = m_endless ? PageScriptNumber(SCReal(2 * std::numbers::pi)) : PageScriptNumber(m_t1);
+    fragment.Add(CEString("addCurveBounds(wrld, ") + m_name + CEString("X, ") + m_name + CEString("Y, ") + first +
+                 CEString(", ") + second + CEString(");"));
 }
 
 void AppletGeometryParametricCurve::PerhapsMakeInert(SymScalarList& computed) {

@@ -4,6 +4,7 @@
 
 #include "app/VariableInitializationNotifier.h"
 #include "engine/GeometryEngine.h"
+#include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "mathlayout/MathUIObject.h"
 #include "mathlayout/SymMathUIObject.h"
@@ -112,6 +113,8 @@ SymScalarAppletGeometryParametricCurve* GeometryAppletModel::AddCurveExpressions
         made = graph;
     } else {
         made = new SymScalarAppletGeometryParametricCurve(moving, t0.AsDouble(), t1.AsDouble(), 150, t);
+        auto* traced = dynamic_cast<gcurve*>(curve);
+        made->m_endless = traced && traced->endless();
     }
     return Finish(made, curve, keep_out_of_bounds);
 }

@@ -220,8 +220,10 @@ void SymScalarAppletGeometryParametricCurve::AddJavaScriptDeclarationCode(codefr
 
 void SymScalarAppletGeometryParametricCurve::AddJavaScriptDrawCode(codefragment& fragment, CEString const& context) {
     AddJavaScriptVisibilityTestStartCode(fragment);
-    fragment.Add(CEString("drawCurve(TranMat, ") + context + CEString(", ") + m_name + CEString("X, ") + m_name +
-                 CEString("Y, ") + Number(m_t0) + CEString(", ") + Number(m_t1) + CEString(", \"") +
+    // A curve without ends is traced across the view the page shows, whatever its pan and zoom.
+    CEString const draw = m_endless ? CEString("drawEndlessCurve(wrld, TranMat, ") : CEString("drawCurve(TranMat, ");
+    fragment.Add(draw + context + CEString(", ") + m_name + CEString("X, ") + m_name + CEString("Y, ") + Number(m_t0) +
+                 CEString(", ") + Number(m_t1) + CEString(", \"") +
                  MakeJavaScriptColor(RedColorValue(), GreenColorValue(), BlueColorValue()) + CEString("\", ") +
                  Dec(m_line_thickness) + CEString(");"));
     AddJavaScriptVisibilityTestEndCode(fragment);

@@ -112,8 +112,10 @@ void DraggablePointProportionalScalarUIElement::AddHandleInput(codefragment& f, 
         }
     } else if (auto* curve = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(m_carrier)) {
         CEString const prefix = member ? T("this.") : CEString();
-        statement("Curve", {prefix + curve->m_name + T("X"), prefix + curve->m_name + T("Y"),
-                            PageScriptNumber(curve->m_t0, 15), PageScriptNumber(curve->m_t1, 15)});
+        // A point on a curve without ends is sought where the curve crosses the view.
+        statement(curve->m_endless && !member ? "EndlessCurve" : "Curve",
+                  {prefix + curve->m_name + T("X"), prefix + curve->m_name + T("Y"), PageScriptNumber(curve->m_t0, 15),
+                   PageScriptNumber(curve->m_t1, 15)});
         AddRangeCheck(f, member);
     } else if (point_carrier && second_point) {
         statement("Segment", {point_carrier->XString(member), point_carrier->YString(member),

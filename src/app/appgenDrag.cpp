@@ -57,7 +57,10 @@ void ParameterRange(gobject* curve, SCReal& low, SCReal& high) {
     int const kind = curve->type();
     SCReal from, to;
     auto* as_curve = dynamic_cast<gcurve*>(curve);
-    if (RangedCurveKind(kind) && as_curve && as_curve->parameter_range(from, to) && to.AsDouble() > from.AsDouble()) {
+    // A curve without ends (a turned image of a graph without a range) is framed over a range
+    // that does not bound it.
+    if (RangedCurveKind(kind) && as_curve && !as_curve->endless() && as_curve->parameter_range(from, to) &&
+        to.AsDouble() > from.AsDouble()) {
         low = from;
         high = to;
     } else if (kind == kTypeCentralConic) {

@@ -1134,6 +1134,69 @@ function drawCurve(mat, ctx, fx, fy, t0, t1, clrStr, thickness) {
     qzStrokeAndRestore(ctx, clrStr, thickness);
 }
 
+// The parameter span over which a curve without ends crosses the view wrld and a twentieth of
+// it beyond, or [t0, t1] where the curve gives no such span. Such a curve is the turned or
+// reflected image of a graph (t, f(t)): its parameter is an affine function a x + b y + c of its
+// point, read from three samples of the curve, so the span is that function's least and greatest
+// value over the view's corners. When the samples lie on one line, the curve is that line and
+// the parameter runs along it.
+function qzEndlessSpan(wrld, fx, fy, t0, t1) {
+    var ts = [], xs = [], ys = [];
+    for (var i = 0; i <= 40; i++) {
+        var t = -10 + i / 2, x = fx(t), y = fy(t);
+        if (isFinite(x) && isFinite(y)) {
+            ts.push(t);
+            xs.push(x);
+            ys.push(y);
+        }
+    }
+    var n = ts.length;
+    if (n < 2 || !wrld || !isFinite(wrld.xmin) || !isFinite(wrld.xmax)) return [t0, t1];
+    var dx = xs[n - 1] - xs[0], dy = ys[n - 1] - ys[0], dd = dx * dx + dy * dy;
+    if (!(dd > 0)) return [t0, t1];
+    var k = 0, widest = 0;
+    for (var j = 1; j < n - 1; j++) {
+        var c = Math.abs(dx * (ys[j] - ys[0]) - dy * (xs[j] - xs[0]));
+        if (c > widest) {
+            widest = c;
+            k = j;
+        }
+    }
+    var mx = 0.05 * (wrld.xmax - wrld.xmin), my = 0.05 * (wrld.ymax - wrld.ymin);
+    var corners = [[wrld.xmin - mx, wrld.ymin - my], [wrld.xmax + mx, wrld.ymin - my],
+                   [wrld.xmin - mx, wrld.ymax + my], [wrld.xmax + mx, wrld.ymax + my]];
+    var along;
+    if (widest > 1e-9 * dd) {
+        // t = a x + b y + c through the first, last and widest samples.
+        var ux = xs[k] - xs[0], uy = ys[k] - ys[0], du = ts[k] - ts[0], dt = ts[n - 1] - ts[0];
+        var det = dx * uy - dy * ux;
+        var a = (dt * uy - du * dy) / det, b = (dx * du - ux * dt) / det;
+        along = (p) => ts[0] + a * (p[0] - xs[0]) + b * (p[1] - ys[0]);
+    } else {
+        along = (p) => ts[0] + (ts[n - 1] - ts[0]) * ((p[0] - xs[0]) * dx + (p[1] - ys[0]) * dy) / dd;
+    }
+    var lo = Infinity, hi = -Infinity;
+    for (var q = 0; q < corners.length; q++) {
+        var v = along(corners[q]);
+        lo = Math.min(lo, v);
+        hi = Math.max(hi, v);
+    }
+    return isFinite(lo) && isFinite(hi) && hi > lo ? [lo, hi] : [t0, t1];
+}
+
+// A curve without ends, traced across the view the page shows.
+function drawEndlessCurve(wrld, mat, ctx, fx, fy, t0, t1, clrStr, thickness) {
+    var span = qzEndlessSpan(wrld, fx, fy, t0, t1);
+    drawCurve(mat, ctx, fx, fy, span[0], span[1], clrStr, thickness);
+}
+
+// The parameter of the point of a curve without ends nearest to (x, y), sought over the span
+// that crosses the view.
+function parameterOnEndlessCurve(x, y, f, g, start, end) {
+    var span = qzEndlessSpan(commonGlobal.world, f, g, start, end);
+    return parameterOnCurve(x, y, f, g, span[0], span[1]);
+}
+
 function drawFunction(wrld, mat, ctx, fn, min, max, clrStr, thickness) {
     var lo = min, hi = max;
     if (min == max) {

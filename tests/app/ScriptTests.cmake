@@ -5,7 +5,8 @@ find_program(NODE_EXECUTABLE NAMES node nodejs)
 set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonScriptChromium app.ExamplePagesChromium
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
-    app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium app.DragSweepsChromium)
+    app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium app.DragSweepsChromium
+    app.EndlessCurvesChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -68,6 +69,11 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drags_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/tests/examples)
   set_tests_properties(app.DragSweepsChromium PROPERTIES TIMEOUT 600)
+  # Turned and reflected images of graphs without a range drawn across the view the page shows,
+  # panned and zoomed, and a point on one dragged beyond x = 10.
+  add_test(NAME app.EndlessCurvesChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/curves_chromium.js $<TARGET_FILE:lumbra>)
+  set_tests_properties(app.EndlessCurvesChromium PROPERTIES TIMEOUT 300)
   # Repeated drags that grow a circumcircle far beyond its triangle do not grow the view without
   # bound; the handles stay pickable.
   add_test(NAME app.RepeatedDragsViewChromium

@@ -143,8 +143,9 @@ async function dragPath(client, what, read, index, from, targets) {
 
 // Every handle of every example page (of the folders given) dragged a little along a path
 // round where it stands, at a sample of seeds 1 to 10, judged against the solver's run with
-// every labelled point sketched where the page has it and the dragged point at the pointer: the
-// page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
+// every labelled point sketched where the page has it and the dragged point at the pointer, and
+// every free radius given as the page's drag makes it (a drag holds a circle's hidden point, so
+// that its radius follows its centre): the page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
 // reports an error or puts the dragged point off the pointer). The sampled run drags one handle
 // of every fourth page, in turn; LUMBRA_TEST_SEEDS=all drags every handle of every page at every
 // seed.
@@ -178,34 +179,44 @@ async function sweepExamples(client, files, failures, counts) {
                 const inputs = Number((/function qzStateInputs\(\)\s*\{\s*return (\d+)/.exec(answer.app) || [0, 0])[1]);
                 const values = (saved ? saved[1].split(",").map((v) => v.trim()).slice(0, inputs) : [])
                     .filter((v) => /^[A-Za-z]\w*$/.test(v) && !/^u___/.test(v) && new RegExp(`\\b${v}\\b`).test(program));
-                // A circle whose radius, or a line whose direction, is one of the page's free inputs
-                // (a circle about a point with no radius, a line through one point) is given it
-                // too: the run would place its hidden point anew.
-                // A circle whose radius is one of the page's free inputs (a circle about a point with
-                // no radius) is given it too: the run would place its hidden point anew.
-                const held = await js("qzSaveState().slice(0, qzStateInputs())");
+                // A circle about a point with no radius has a free radius, held by its hidden point:
+                // the run would place that point anew, so it is given the radius the page's drag
+                // makes, from the circle's centre (under the pointer when it is the one dragged) to
+                // the hidden point where the page holds it, as a drag holds every part it does not
+                // move and a circle's radius follows its centre.
                 const loadFigure = readXml(answer.xml);
-                const freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
+                const objects = [...answer.app.matchAll(/^let (JGOB\d+)X = (\S+);\nlet \1Y = (\S+);/gm)]
+                    .map((m) => [m[1], Number(m[2]), Number(m[3])]);
+                let freeCircles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)]
                     .map((m) => m[1]).flatMap((c) => {
                         const [x, y, r] = [`${c}X`, `${c}Y`, `${c}R`].map((v) => Number(new RegExp(`^let ${v} = (\\S+);`, "m")
                             .exec(answer.app)?.[1]));
-                        if (!held.includes(r)) return [];
+                        const tol = 1e-9 * loadFigure.size;
                         const id = Object.keys(loadFigure.circles).find((k) => {
-                            const [o, q] = loadFigure.circles[k].map((n) => loadFigure.points[n]);
-                            return o && q && apart(o, [x, y]) <= 1e-9 * loadFigure.size && near(apart(o, q), r);
+                            const [centre, through] = loadFigure.circles[k];
+                            if (labels.includes(through) || !loadFigure.hidden.has(through)) return false;
+                            const [o, q] = [centre, through].map((n) => loadFigure.points[n]);
+                            return o && q && apart(o, [x, y]) <= tol && Math.abs(apart(o, q) - r) <= tol;
                         });
-                        return id ? [[id, c]] : [];
+                        if (!id) return [];
+                        const [centre, through] = loadFigure.circles[id];
+                        const hidden = objects.find(([, hx, hy]) => apart([hx, hy], loadFigure.points[through]) <= tol);
+                        return [{id, c, centre: labels.includes(centre) ? centre : null, hidden: hidden ? hidden[0] : null}];
                     });
                 const read = `({${labels.map((l) => `${JSON.stringify(l)}: [${points[l]}X, ${points[l]}Y]`)
                     .concat(values.map((v) => `${JSON.stringify("=" + v)}: ${v}`))
-                    .concat(freeCircles.map(([id, c]) => `${JSON.stringify("r " + id)}: ${c}R`)).join(", ")}})`;
-                // The run given the page's values, radii and directions and the points sketched
-                // where the step has them.
-                const given = (at) => values.reduce((text, v) => {
+                    .concat(freeCircles.map(({id, c}) => `${JSON.stringify("r " + id)}: ${c}R`))
+                    .concat(freeCircles.filter((k) => k.hidden).map(({id, hidden}) =>
+                        `${JSON.stringify("h " + id)}: [${hidden}X, ${hidden}Y]`)).join(", ")}})`;
+                const radiusOf = ({id, centre, hidden}, at, label, pointer) =>
+                    !hidden || !centre ? at["r " + id] : apart(centre === label ? pointer : at[centre], at["h " + id]);
+                // The run given the page's values and radii and the points sketched where the step
+                // has them.
+                const given = (at, label, pointer) => values.reduce((text, v) => {
                     const line = `value ${v} ${at["=" + v]}`;
                     const own = new RegExp(`^value ${v} .*$`, "m");
                     return own.test(text) ? text.replace(own, line) : `${line}\n${text}`;
-                }, program) + freeCircles.map(([id]) => `radius ${id} ${at["r " + id]}\n`).join("");
+                }, program) + freeCircles.map((k) => `radius ${k.id} ${radiusOf(k, at, label, pointer)}\n`).join("");
                 const at = await js(read);
                 const dragged = handles.map((h, i) => [i, labels.find((l) => at[l][0] === h[0] && at[l][1] === h[1])])
                     .filter(([, label]) => label !== undefined);
@@ -215,8 +226,16 @@ async function sweepExamples(client, files, failures, counts) {
                 const sketchOf = (names, at, label, pointer) => names.map((l) => {
                     const q = l === label ? pointer : at[l];
                     return `point ${l} sketch=(${q[0]},${q[1]})\n`;
-                }).join("") + given(at);
-                const everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                }).join("") + given(at, label, pointer);
+                let everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                // A circle whose radius the program fixes after all (a radius line, a tangency) is
+                // not given one: the run says the radius line overconstrains it.
+                const fixedRadius = new Set(everyPoint.errors.map((e) => /^radius (\S+) /.exec(e.command || ""))
+                    .filter((m) => m).map((m) => m[1]));
+                if (freeCircles.some((k) => fixedRadius.has(k.id))) {
+                    freeCircles = freeCircles.filter((k) => !fixedRadius.has(k.id));
+                    everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
+                }
                 const declaredLater = new Set(everyPoint.errors.filter((e) => e.type === "duplicate_identifier_error")
                     .map((e) => e.identifier));
                 const sketched = labels.filter((l) => !declaredLater.has(l));
