@@ -699,11 +699,17 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
         Check check;
     };
     const std::string conic_points = "point Q\npoint F1\npoint F2\npoint P\n";
-    auto at_parameter = [](bool hyperbola, double t) -> Check {
+    // On the conic, or on its image turned by an angle about (1, 1).
+    auto at_parameter = [](bool hyperbola, double t, double turn = 0) -> Check {
         return [=](const Points& at, const std::map<std::string, Line>&) -> std::string {
             for (const char* n : {"Q", "F1", "F2", "P"})
                 if (!at.count(n)) return std::string(n) + " missing";
-            return AtOneOf(at, "Q", AtParameter(at, hyperbola, t));
+            std::vector<XY> places = AtParameter(at, hyperbola, t);
+            for (XY& p : places) {
+                const double dx = p.first - 1, dy = p.second - 1;
+                p = {1 + dx * std::cos(turn) - dy * std::sin(turn), 1 + dx * std::sin(turn) + dy * std::cos(turn)};
+            }
+            return AtOneOf(at, "Q", places);
         };
     };
     auto touching = [](const std::string& kind, std::vector<std::string> conic, const char* through) -> Check {
@@ -733,6 +739,10 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          conic_points + "ellipse e F1 F2 P\nparametric Q e 0.3\n", at_parameter(false, 0.3)},
         {"a free point made before a free hyperbola, on it at parameter 0.3",
          conic_points + "hyperbola e F1 F2 P\nparametric Q e 0.3\n", at_parameter(true, 0.3)},
+        {"a free point made before a free ellipse, on its turned image at parameter 0.3",
+         conic_points + "ellipse e F1 F2 P\ncoordinates O 1 1\nrotationtransform r O 1\ntransformimage e2 r e\n"
+                        "parametric Q e2 0.3\n",
+         at_parameter(false, 0.3, 1)},
         {"a free line made before a free hyperbola it touches",
          "line l\npoint F1\npoint F2\npoint P\nhyperbola e F1 F2 P\ntangent l e\n",
          touching("hyperbola", {"F1", "F2", "P"}, nullptr)},
