@@ -300,12 +300,6 @@ def kept_in_every_sample(label):
 # refused on its own line, at some seeds or at all, and the rest of the program runs. Each is
 # counted and printed as a limit, not as a fault, with its reason.
 KNOWN_LIMITS = {
-    ("parametric", "1", "ellipse"): "a free point made before a free central conic, put on it at a parameter, is "
-                                    "refused at some seeds of the fitted run",
-    ("parametric", "1", "hyperbola"): "as for the ellipse",
-    ("curvetangent", "0", "envelope"): "a line touching an envelope at a point on it is not built",
-    ("curvetangent", "0", "circleenvelope"): "as for the envelope",
-    ("tangent#2", "1", "hyperbola"): "a free line touching a free hyperbola is refused at a few seeds",
     ("outside", "1", "parabola"): "the search misses a point outside a free parabola at a few seeds",
 }
 LIMIT_DIAGNOSTICS = {"overconstraint_error", "placement_error"}

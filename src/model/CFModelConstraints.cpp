@@ -160,8 +160,9 @@ void CFModel::AddCurveTangent(const CEString& curve, const CEString& point, cons
     // Function graphs and parametric curves too: the engine constructs their tangent line
     // from the point. Held only as a line through the point tangent to the curve somewhere,
     // it was left unmet without a word.
-    const bool graph =
-        kind == kFunctionGeometryType || kind == kPolarFunctionGeometryType || kind == kParametricCurveGeometryType;
+    const bool graph = kind == kFunctionGeometryType || kind == kPolarFunctionGeometryType ||
+                       kind == kParametricCurveGeometryType || kind == kEnvelopeGeometryType ||
+                       kind == kCircleEnvelopeGeometryType;
     // A circle is no curve the engine traces: its tangent at the point is the line through the
     // point that touches it, below. Held as a curve tangent it was left free without a word.
     if (IsConic(kind) || graph) {

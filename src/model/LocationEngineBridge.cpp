@@ -466,19 +466,44 @@ void CFConstructLine::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi
 
 void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngineNameBasedInterface& nbi,
                                                   LocationEngine* engine, CEStringIntMap& indices) {
-    CEString centre, on_circle;
-    if (!engine || !model.GeneratesCircle(m_second, centre, on_circle)) return;
-    const int c = indices.lookup(centre), x = indices.lookup(on_circle);
-    if (c < 0 || x < 0) return;
+    if (!engine) return;
     SCGObject line = Registered(nbi, m_first);
     if (!line.get() || (line->type() != kLineGeometryType && line->type() != kSegmentGeometryType &&
                         line->type() != kVectorGeometryType))
         return;
+    // What the curve is drawn from, and on which side of it a point of a tangent lies: outside a
+    // circle, an ellipse or a parabola, and on the side of a hyperbola's centre, between its
+    // branches (no tangent passes through a point inside one).
+    CEString first, second, on_curve;
+    conic_type type = ellipse_type;
+    std::vector<CEString> drawn_from;
+    bool circle = false;
+    if (model.GeneratesCircle(m_second, first, on_curve)) {
+        drawn_from = {first, on_curve};
+        circle = true;
+    } else if (model.GeneratesCentralConic(m_second, first, second, on_curve, type) &&
+               (type == ellipse_type || type == hyperbola_type)) {
+        drawn_from = {first, second, on_curve};
+    } else if (model.GeneratesParabola(m_second, first, second)) {
+        type = parabola_type;
+        drawn_from = {first, second};
+    } else {
+        return;
+    }
+    std::vector<int> from;
+    for (const CEString& name : drawn_from) {
+        const int k = indices.lookup(name);
+        if (k < 0) return;
+        from.push_back(k);
+    }
     for (int d = 0; d < static_cast<int>(engine->objects.size()); ++d) {
         const CEString name = indices.name(d);
-        if (name.empty() || d == c || d == x || indices.lookup(name) != d) continue;
+        if (name.empty() || std::find(from.begin(), from.end(), d) != from.end() || indices.lookup(name) != d) continue;
         if (!nbi.IsIncident(name, m_first)) continue;
-        auto* rule = new InsideCircleLocationRule({d, c, x}, false);
+        std::vector<int> ix = {d};
+        ix.insert(ix.end(), from.begin(), from.end());
+        LocationRule* rule = circle ? static_cast<LocationRule*>(new InsideCircleLocationRule(ix, false))
+                                    : new InsideConicLocationRule(ix, type, type == hyperbola_type);
         rule->SetPhase(3);
         engine->AddRule(rule);
     }

@@ -187,6 +187,14 @@ void SymNullConicConstruction::do_construction() {
     gobject* conic = output().get();
     SymGBasicEllipse* part = SymGeomModel::AsSymGBasicEllipse(conic);
     if (!model || !part) return;
-    part->SetSymConic(model->CreateEllipse(m_constructor, As<gellipse>(conic)->ellipse()));
+    s_ellipse const& numeric = As<gellipse>(conic)->ellipse();
+    SymEllipse value = model->CreateEllipse(m_constructor, numeric);
+    // The coefficients leave the axis either way round: the exact conic runs as the numeric one
+    // does, so that a parameter names the same point on both.
+    s_vector numeric_u, numeric_v, exact_u, exact_v;
+    numeric.principal_axes(numeric_u, numeric_v);
+    value.RealEllipse().principal_axes(exact_u, exact_v);
+    if (numeric_u * exact_u < SCReal(0)) value.flip_foci();
+    part->SetSymConic(value);
     conic->set_state_bit(gobject::kBitConstructed, true);
 }

@@ -1,5 +1,7 @@
 #include "symgeometry/SymConstructLTangentEllipse.h"
 
+#include <cmath>
+
 #include "base/Downcast.h"
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
@@ -38,6 +40,26 @@ SymScalar Named(SymGeomModel* model, SymScalar const& e) {
 
 SymPoint NamedPoint(SymGeomModel* model, SymPoint const& p) {
     return SymPoint(Named(model, p.x()), Named(model, p.y()));
+}
+
+// The angle of the normal a free tangent starts from. Every direction touches an ellipse, and all
+// but the axis's a parabola; a hyperbola only a normal nearer its transverse axis than the
+// asymptotes' normals are, (n.u)^2 > (n.v)^2 with u and v its semi-axes. A line drawn in another
+// direction is turned into that cone, halfway from the axis to its bound and on the side of the
+// axis it lay, so that it starts on a tangent that exists.
+SCReal FreeTangentNormalAngle(SymEllipse const& conic, s_vector n) {
+    if (conic.type != hyperbola_type) return angle(n);
+    s_ellipse const numeric = conic.RealEllipse();
+    s_vector u, v;
+    numeric.principal_axes(u, v);
+    double const a = std::hypot(u.x.AsDouble(), u.y.AsDouble());
+    double const b = std::hypot(v.x.AsDouble(), v.y.AsDouble());
+    if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return angle(n);
+    double const along = (n * u).AsDouble() / a, across = (n * v).AsDouble() / b;
+    if (a * a * along * along > b * b * across * across) return angle(n);
+    double const x = along < 0 ? -1.0 : 1.0, y = (across < 0 ? -0.5 : 0.5) * a / b;
+    s_vector const turned = u * SCReal(x / a) + v * SCReal(y / b);
+    return angle(turned);
 }
 
 } // namespace
@@ -298,7 +320,7 @@ void SymConstructLTangentEllipse::do_construction() {
         make_outputs_non_existant();
         return;
     }
-    SCReal a = angle(CurrentLine(m_line.get()).normal);
+    SCReal a = FreeTangentNormalAngle(conic, CurrentLine(m_line.get()).normal);
     SymScalar const theta = model->CreateAngle(a);
     PlaceParallelTangent(conic, cos(theta), sin(theta), m_side);
 }

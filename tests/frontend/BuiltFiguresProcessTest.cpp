@@ -635,6 +635,188 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
                                   << (plan[k].nooptimize ? " nooptimize" : "");
 }
 
+// The lines of the model document, by name: the unit normal (a, b) and c of a x + b y + c = 0.
+struct Line {
+    double a, b, c;
+};
+std::map<std::string, Line> ReadLines(const std::string& xml) {
+    static const std::regex line(R"(<line_infinite id='([^']*)' a='([^']*)' b='([^']*)' c='([^']*)')");
+    std::map<std::string, Line> found;
+    for (std::sregex_iterator m(xml.begin(), xml.end(), line), end; m != end; ++m) {
+        const double a = std::stod((*m)[2]), b = std::stod((*m)[3]), c = std::stod((*m)[4]);
+        const double n = std::hypot(a, b);
+        if (n > 0) found[(*m)[1]] = {a / n, b / n, c / n};
+    }
+    return found;
+}
+
+using XY = std::pair<double, double>;
+
+double Apart(const XY& p, const XY& q) { return std::hypot(q.first - p.first, q.second - p.second); }
+
+// The semi-axis a of an ellipse or hyperbola of foci f and g through on, and its half focal
+// distance.
+void SemiAxes(const XY& f, const XY& g, const XY& on, bool hyperbola, double& a, double& half_focal) {
+    a = 0.5 * (hyperbola ? std::fabs(Apart(on, f) - Apart(on, g)) : Apart(on, f) + Apart(on, g));
+    half_focal = 0.5 * Apart(f, g);
+}
+
+// "" when the line touches the conic drawn from the named points: a parabola from its focus and
+// vertex (the focus's foot on the line lies on the tangent at the vertex), an ellipse or a
+// hyperbola from its foci and a point (the product of the foci's signed distances from the line
+// is a^2 - c^2).
+std::string Touches(const Points& at, const Line& l, const std::string& kind, const std::vector<std::string>& conic) {
+    for (const std::string& n : conic)
+        if (!at.count(n)) return n + " missing";
+    auto signed_distance = [&](const XY& p) { return l.a * p.first + l.b * p.second + l.c; };
+    const XY &f = at.at(conic[0]), &g = at.at(conic[1]);
+    if (kind == "parabola") {
+        const double d = signed_distance(f);
+        const XY foot = {f.first - d * l.a, f.second - d * l.b};
+        const double p = Apart(f, g);
+        const double off =
+            ((foot.first - g.first) * (f.first - g.first) + (foot.second - g.second) * (f.second - g.second)) / p;
+        return std::fabs(off) <= 1e-6 * std::max(1.0, p) ? ""
+                                                         : "the line misses the parabola by " + std::to_string(off);
+    }
+    double a = 0, c = 0;
+    SemiAxes(f, g, at.at(conic[2]), kind == "hyperbola", a, c);
+    const double product = signed_distance(f) * signed_distance(g), wanted = a * a - c * c;
+    if (std::fabs(product - wanted) <= 1e-6 * std::max(1.0, a * a + c * c)) return "";
+    return "the line does not touch the " + kind + ": " + std::to_string(product) + " for " + std::to_string(wanted);
+}
+
+// The point of parameter t on the ellipse or hyperbola, its transverse axis run either way.
+std::vector<XY> AtParameter(const Points& at, bool hyperbola, double t) {
+    const XY &f = at.at("F1"), &g = at.at("F2");
+    double a = 0, c = 0;
+    SemiAxes(f, g, at.at("P"), hyperbola, a, c);
+    const double b = std::sqrt(std::fabs(a * a - c * c));
+    const double x = hyperbola ? a / std::cos(t) : a * std::cos(t), y = hyperbola ? b * std::tan(t) : b * std::sin(t);
+    std::vector<XY> places;
+    for (double way : {1.0, -1.0}) {
+        const double ux = way * (g.first - f.first) / (2 * c), uy = way * (g.second - f.second) / (2 * c);
+        places.push_back({0.5 * (f.first + g.first) + x * ux - y * uy, 0.5 * (f.second + g.second) + x * uy + y * ux});
+    }
+    return places;
+}
+
+// "" when the point lies on the circle about the origin and the line touches it there.
+std::string TouchesCircleAt(const Points& at, const std::map<std::string, Line>& lines, double radius) {
+    if (!at.count("T") || !lines.count("s")) return "T or s missing";
+    const XY& t = at.at("T");
+    const Line& s = lines.at("s");
+    if (std::fabs(Apart(t, {0, 0}) - radius) > 1e-6) return "T is off the envelope";
+    if (std::fabs(s.a * t.first + s.b * t.second + s.c) > 1e-6) return "s misses T";
+    if (std::fabs(s.a * t.second - s.b * t.first) > 1e-6) return "s crosses the envelope at T";
+    return "";
+}
+
+// A free conic made after the points put on it, a free line touching a free conic, through a
+// point of its own or made before the conic, and a line touching an envelope at a point: each
+// built at every seed, fitted or not, and the figure what the lines say.
+TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    using Check = std::function<std::string(const Points&, const std::map<std::string, Line>&)>;
+    struct FigureRow {
+        const char* what;
+        std::string program;
+        Check check;
+    };
+    const std::string conic_points = "point Q\npoint F1\npoint F2\npoint P\n";
+    // On the conic, or on its image turned by an angle about (1, 1).
+    auto at_parameter = [](bool hyperbola, double t, double turn = 0) -> Check {
+        return [=](const Points& at, const std::map<std::string, Line>&) -> std::string {
+            for (const char* n : {"Q", "F1", "F2", "P"})
+                if (!at.count(n)) return std::string(n) + " missing";
+            std::vector<XY> places = AtParameter(at, hyperbola, t);
+            for (XY& p : places) {
+                const double dx = p.first - 1, dy = p.second - 1;
+                p = {1 + dx * std::cos(turn) - dy * std::sin(turn), 1 + dx * std::sin(turn) + dy * std::cos(turn)};
+            }
+            return AtOneOf(at, "Q", places);
+        };
+    };
+    auto touching = [](const std::string& kind, std::vector<std::string> conic, const char* through) -> Check {
+        return [=](const Points& at, const std::map<std::string, Line>& lines) -> std::string {
+            if (!lines.count("l")) return "l missing";
+            const Line& l = lines.at("l");
+            if (through) {
+                if (!at.count(through)) return std::string(through) + " missing";
+                const XY& p = at.at(through);
+                if (std::fabs(l.a * p.first + l.b * p.second + l.c) > 1e-6) return std::string("l misses ") + through;
+            }
+            return Touches(at, l, kind, conic);
+        };
+    };
+    const std::string envelope = "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\n";
+    const std::vector<FigureRow> rows = {
+        {"a free point made before a free ellipse, on it at a free parameter",
+         conic_points + "ellipse e F1 F2 P\nparametric Q e t\n",
+         [](const Points& at, const std::map<std::string, Line>&) -> std::string {
+             for (const char* n : {"Q", "F1", "F2", "P"})
+                 if (!at.count(n)) return std::string(n) + " missing";
+             const double q = Apart(at.at("Q"), at.at("F1")) + Apart(at.at("Q"), at.at("F2"));
+             const double p = Apart(at.at("P"), at.at("F1")) + Apart(at.at("P"), at.at("F2"));
+             return std::fabs(q - p) <= 1e-6 * p ? "" : "Q is off the ellipse";
+         }},
+        {"a free point made before a free ellipse, on it at parameter 0.3",
+         conic_points + "ellipse e F1 F2 P\nparametric Q e 0.3\n", at_parameter(false, 0.3)},
+        {"a free point made before a free hyperbola, on it at parameter 0.3",
+         conic_points + "hyperbola e F1 F2 P\nparametric Q e 0.3\n", at_parameter(true, 0.3)},
+        {"a free point made before a free ellipse, on its turned image at parameter 0.3",
+         conic_points + "ellipse e F1 F2 P\ncoordinates O 1 1\nrotationtransform r O 1\ntransformimage e2 r e\n"
+                        "parametric Q e2 0.3\n",
+         at_parameter(false, 0.3, 1)},
+        {"a free line made before a free hyperbola it touches",
+         "line l\npoint F1\npoint F2\npoint P\nhyperbola e F1 F2 P\ntangent l e\n",
+         touching("hyperbola", {"F1", "F2", "P"}, nullptr)},
+        {"a free line through a free point touching a free ellipse",
+         "point A\nline l\nincident A l\npoint F1\npoint F2\npoint P\nellipse e F1 F2 P\ntangent l e\n",
+         touching("ellipse", {"F1", "F2", "P"}, "A")},
+        {"a free line through a free point touching a free hyperbola",
+         "point F1\npoint F2\npoint P\nhyperbola e F1 F2 P\npoint A\nline l\nincident A l\ntangent l e\n",
+         touching("hyperbola", {"F1", "F2", "P"}, "A")},
+        {"a free line through a free point touching a free parabola",
+         "point A\nline l\nincident A l\npoint F\npoint V\nparabola e F V\ntangent l e\n",
+         touching("parabola", {"F", "V"}, "A")},
+        {"a line touching the envelope of a circle's tangents at a point of it",
+         envelope + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\nline s\ncurvetangent E s T\n",
+         [](const Points& at, const std::map<std::string, Line>& lines) { return TouchesCircleAt(at, lines, 2); }},
+        {"a line touching the envelope of circles about a circle's points at a point of it",
+         envelope + "circle m P\nradius m 1\nenvelope E m t\nline s\ncurvetangent E s T\n",
+         [](const Points& at, const std::map<std::string, Line>& lines) { return TouchesCircleAt(at, lines, 3); }},
+    };
+    struct Run {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Run> plan;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
+    }
+    std::vector<std::string> answers(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        const Run& run = plan[k];
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(run.seed)};
+        if (run.nooptimize) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[run.row].program, false, 300);
+        if (result.exitStatus != 0) {
+            answers[k] = "lumbra failed: " + result.err;
+            return;
+        }
+        const std::vector<std::string> members =
+            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
+        answers[k] = members[0];
+        if (answers[k].empty()) answers[k] = rows[run.row].check(ReadPoints(members[1]), ReadLines(members[1]));
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(answers[k], "") << rows[plan[k].row].what << " at seed=" << plan[k].seed
+                                  << (plan[k].nooptimize ? " nooptimize" : "");
+}
+
 } // namespace
 
 #endif
