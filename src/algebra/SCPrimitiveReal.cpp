@@ -1,7 +1,6 @@
 #include "algebra/SCPrimitiveReal.h"
 
 #include <algorithm>
-
 #include <cfloat>
 #include <cmath>
 #include <type_traits>
@@ -35,10 +34,11 @@ const P kPlusInf(nt_plus_infinity);
 const P kMinusInf(nt_minus_infinity);
 const P kIndet(nt_indeterminate);
 
-// The zero tolerance in the figure's unit, where it is below 1 and above it: the squares of a
-// figure's lengths carry its unit twice, so that a figure a thousand times smaller has squared
-// lengths a million times smaller, and their rounding errors a million times larger in one a
-// thousand times larger. At unit size both are the zero tolerance.
+// The zero tolerance of a root's argument in the figure's unit, where it is below 1 and above it:
+// the squares of a figure's lengths carry its unit twice, so that a figure a thousand times
+// smaller has squared lengths a million times smaller, whose roots are lengths of its own, and one
+// a thousand times larger rounding errors a million times larger. At unit size both are the zero
+// tolerance.
 double ZeroFloorBelow() {
     const double unit = figure_unit();
     return SCPrimitiveReal::zero_tolerance * std::min(1.0, unit * unit);
@@ -90,13 +90,11 @@ T Cardano(T const& a, T const& b, T const& c, T const& d) {
 
 // ---- SCPrimitiveReal functions ---------------------------------------------------
 
-bool SCPrimitiveReal::IsTinyInFigure() const { return IsTiny() && std::fabs(m_value) < ZeroFloorBelow(); }
-
 SCPrimitiveReal fabs(SCPrimitiveReal a) { return a.IsNegative() ? -a : a; }
 
 SCPrimitiveReal log(SCPrimitiveReal a) {
     if (a.IsFinite()) {
-        if (a.IsTinyInFigure()) return kMinusInf;
+        if (a.IsTiny()) return kMinusInf;
         if (a.Value() < 0) return kIndet;
         return P(std::log(a.Value()));
     }

@@ -8,7 +8,6 @@
 
 #include <bit>
 #include <numbers>
-#include <type_traits>
 
 class CEString;
 class SCWriteFile;
@@ -54,12 +53,6 @@ public:
     constexpr bool IsAcceptableNumber() const {
         return m_kind == nt_finite && !(m_value > acceptable_magnitude || m_value < -acceptable_magnitude);
     }
-
-    // Whether the value is no more than a rounding error of nothing in the figure being solved:
-    // tiny, and in a figure smaller than unit size (whose squared lengths lie near 1e-12 and
-    // below) under the zero tolerance times the square of the figure's unit. At unit size and
-    // above it is IsTiny.
-    bool IsTinyInFigure() const;
 
     constexpr SCPrimitiveReal inverse() const;
     constexpr bool operator+=(SCPrimitiveReal other);
@@ -150,8 +143,7 @@ constexpr SCPrimitiveReal operator*(SCPrimitiveReal a, SCPrimitiveReal b) {
 constexpr SCPrimitiveReal SCPrimitiveReal::inverse() const {
     switch (m_kind) {
     case nt_finite:
-        if (IsTiny() && (std::is_constant_evaluated() || IsTinyInFigure()))
-            return SCPrimitiveReal(m_value < 0 ? nt_minus_infinity : nt_plus_infinity);
+        if (IsTiny()) return SCPrimitiveReal(m_value < 0 ? nt_minus_infinity : nt_plus_infinity);
         return SCPrimitiveReal(1.0 / m_value);
     case nt_plus_infinity:
     case nt_minus_infinity: return SCPrimitiveReal(0.0);
