@@ -1,8 +1,11 @@
 #include "algebra/SCPrimitiveReal.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <type_traits>
+
+#include "base/figure_unit.h"
 
 static_assert(std::is_trivially_copyable_v<SCPrimitiveReal>);
 static_assert(std::is_trivially_copyable_v<SCReal>);
@@ -30,6 +33,28 @@ P Apply(P a, F f, P plus_infinity, P minus_infinity) {
 const P kPlusInf(nt_plus_infinity);
 const P kMinusInf(nt_minus_infinity);
 const P kIndet(nt_indeterminate);
+
+// The zero tolerance of a root's argument in the figure's unit, where it is below 1 and above it:
+// the squares of a figure's lengths carry its unit twice, so that a figure a thousand times
+// smaller has squared lengths a million times smaller, whose roots are lengths of its own, and one
+// a thousand times larger rounding errors a million times larger. At unit size both are the zero
+// tolerance.
+double ZeroFloorBelow() {
+    const double unit = figure_unit();
+    return SCPrimitiveReal::zero_tolerance * std::min(1.0, unit * unit);
+}
+double ZeroFloorAbove() {
+    const double unit = figure_unit();
+    return SCPrimitiveReal::zero_tolerance * std::max(1.0, unit * unit);
+}
+
+// A value that a root or a fractional power takes as 0: a tiny value of either sign, and a
+// negative one that in the figure's unit is no more than a rounding error of a sum of squares
+// that cancels.
+bool RootOfNothing(P a) {
+    const double v = a.Value();
+    return v >= 0 ? v < ZeroFloorBelow() : v > -ZeroFloorAbove();
+}
 
 // Beyond this many turns the angle is first reduced with an exact remainder;
 // within it the step-by-step rule runs as written.
@@ -78,7 +103,7 @@ SCPrimitiveReal log(SCPrimitiveReal a) {
 
 SCPrimitiveReal sqrt(SCPrimitiveReal a) {
     if (a.IsFinite()) {
-        if (a.IsTiny()) return P(0.0);
+        if (RootOfNothing(a)) return P(0.0);
         if (a.Value() < 0) return kIndet;
         return P(std::sqrt(a.Value()));
     }
@@ -169,7 +194,7 @@ SCPrimitiveReal pow(SCPrimitiveReal base, SCPrimitiveReal exponent) {
     if (!base.IsFinite() || !exponent.IsFinite()) return base;
     double r = std::pow(base.Value(), exponent.Value());
     if (!std::isnan(r) && std::fabs(r) <= DBL_MAX) return P(r);
-    if (base.IsTiny() && exponent.Value() > 0) return P(0.0);
+    if (RootOfNothing(base) && exponent.Value() > 0) return P(0.0);
     return kIndet;
 }
 

@@ -162,6 +162,27 @@ SCReal SymScalar::EvaluateAtRealPreservingVelocity(SymScalar const& variable, SC
     return result + SCReal(SCPrimitiveReal(0.0), m_value.FirstDerivative(), SCPrimitiveReal(0.0));
 }
 
+void SymScalar::EvaluatePairAtRealPreservingVelocity(SymScalar& second, SymScalar const& variable, SCReal value,
+                                                     SCReal& first_value, SCReal& second_value) {
+    if (variable.type() != rv_variable) {
+        first_value = EvaluateAtRealPreservingVelocity(variable, value);
+        second_value = second.EvaluateAtRealPreservingVelocity(variable, value);
+        return;
+    }
+    auto* x = As<RVVariable>(variable.GetRValue());
+    ++RValue::m_current_evaluation;
+    x->SetCachedValue(value);
+    x->SetCacheRefresh(false);
+    x->MarkCurrent();
+    m_rvalue->Refresh();
+    first_value =
+        m_rvalue->CachedValue() + SCReal(SCPrimitiveReal(0.0), m_value.FirstDerivative(), SCPrimitiveReal(0.0));
+    second.m_rvalue->Refresh();
+    second_value = second.m_rvalue->CachedValue() +
+                   SCReal(SCPrimitiveReal(0.0), second.m_value.FirstDerivative(), SCPrimitiveReal(0.0));
+    x->SetCacheRefresh(true);
+}
+
 void SymScalar::SuggestRealRange(SCReal low, SCReal high) {
     if (type() == rv_variable) As<RVVariable>(m_rvalue)->SetRange(low, high);
     if (!m_range) m_range = new Range;

@@ -197,6 +197,11 @@ public:
     SCReal EvaluateAtReal(SymScalar const& variable, SCReal value);
     SCReal EvaluateAtReals(SymScalar* variables, SCReal* values, int count);
     SCReal EvaluateAtRealPreservingVelocity(SymScalar const& variable, SCReal value);
+    // EvaluateAtRealPreservingVelocity of this and of second in one pass: the nodes the two share
+    // (the intermediate variables of a point's coordinates) are computed once. The same values as
+    // two calls.
+    void EvaluatePairAtRealPreservingVelocity(SymScalar& second, SymScalar const& variable, SCReal value,
+                                              SCReal& first_value, SCReal& second_value);
     void SuggestRealRange(SCReal low, SCReal high);
     bool SuggestedRealRange(SCReal& low, SCReal& high) const;
     // The handle carries a suggested range of its own (not the variable's).

@@ -47,6 +47,8 @@ void sign_changes(F const& f, SCReal const& from, SCReal const& to, bool closed,
             SCReal lo = t0, hi = t1, vlo = v0;
             for (int k = 0; k < kBisections; ++k) {
                 SCReal mid = (lo + hi) * SCReal(0.5);
+                // Ends a double apart: further halvings would land on an end and keep both.
+                if (mid == lo || mid == hi) break;
                 SCReal vm = f(mid);
                 if (!is_finite_value(vm)) break;
                 if ((vm < SCReal(0)) == (vlo < SCReal(0))) {

@@ -458,6 +458,9 @@ public:
     // Repairs the branches the figure took, then reports against its own line, once, every
     // line of AuditFigure not said against before.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
+    // Adds to the audit's findings each line, not said against, that names a traced curve (a
+    // locus, an envelope, a family, a graph) whose own line is said against or found.
+    void AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::set<std::int32_t> const& said);
     // Reports, as a construction that cannot be made, every intersection the solved figure
     // has no point for, and takes the point out of the model and the engine.
     void ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi);

@@ -8,7 +8,9 @@
 #include "geometry/conengn.h"
 #include "geometry/coregeom.h"
 #include "geometry/geometry_type.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
@@ -134,6 +136,46 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
     return found;
 }
 
+namespace {
+
+// The kinds of traced curve that the engine holds as expressions of the figure: a line said
+// against leaves its expression behind, which nothing then checks.
+bool IsTracedCurveKind(geometry_type type) {
+    return type == kLocusGeometryType || type == kEnvelopeGeometryType || type == kCircleEnvelopeGeometryType ||
+           type == kFamilyGeometryType || type == kFunctionGeometryType || type == kPolarFunctionGeometryType ||
+           type == kParametricCurveGeometryType;
+}
+
+} // namespace
+
+void CFModel::AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::set<std::int32_t> const& said) {
+    // The curves whose own line is said against, before or in this audit.
+    std::set<std::int32_t> against = said;
+    for (FigureFinding const& finding : findings) against.insert(finding.line);
+    std::set<CEString> curves;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        const CEString& name = element->NameField();
+        if (!name.empty() && against.count(element->GetLine()) && IsTracedCurveKind(element->GeneratesType(name)))
+            curves.insert(name);
+    }
+    if (curves.empty()) return;
+    // A line that puts something on such a curve, or measures it, was met on numbers no drawing
+    // shows: it is said on its own line too.
+    CFConstructionList::Walk lines(m_constructions);
+    while (CFConstruction* element = lines.next()) {
+        if (element->IsDisabled() || against.count(element->GetLine())) continue;
+        std::vector<CEString> named = element->ReferencedObjects();
+        if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
+            named = {incident->m_first, incident->m_second};
+        if (std::none_of(named.begin(), named.end(), [&](CEString const& n) { return curves.count(n) > 0; })) continue;
+        findings.push_back({element->GetLine(), element, nullptr});
+        against.insert(element->GetLine());
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -152,7 +194,9 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     // said as cut, in the budget's report, not as a contradiction of the program.
     const bool cut = m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut();
     m_lines_left_unmet.clear();
-    for (FigureFinding const& finding : AuditFigure(nbi)) {
+    std::vector<FigureFinding> findings = AuditFigure(nbi);
+    if (!cut) AddLinesOnCurvesSaid(findings, said);
+    for (FigureFinding const& finding : findings) {
         if (!said.insert(finding.line).second) continue;
         if (CFConstruction* element = finding.element) {
             // The figure does not meet the line: no closed form takes its value.

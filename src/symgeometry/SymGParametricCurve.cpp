@@ -209,8 +209,8 @@ gobject* SymGParametricCurve::add_transformed_object(constraint_engine* engine, 
 
 s_point SymGParametricCurve::evaluate(SCReal t) {
     SymScalar x = X(), y = Y(), u = T();
-    SCReal px = x.EvaluateAtRealPreservingVelocity(u, t);
-    SCReal py = y.EvaluateAtRealPreservingVelocity(u, t);
+    SCReal px, py;
+    x.EvaluatePairAtRealPreservingVelocity(y, u, t, px, py);
     return s_point(px, py);
 }
 

@@ -3,10 +3,12 @@
 // cache.
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "ArithmeticTestSupport.h"
+#include "base/figure_unit.h"
 
 using namespace arithtest;
 
@@ -174,6 +176,33 @@ TEST(SymScalarFunctions, IsTinyBelowTheTolerance) {
     EXPECT_TRUE(istiny(SymScalar(SCReal(1e-9))));
     EXPECT_TRUE(istiny(SymScalar(SCReal(-1e-9))));
     EXPECT_FALSE(istiny(SymScalar(SCReal(1e-8))));
+}
+
+// A root of a squared length at three sizes of figure: a sum of squares that cancels to a few of
+// its rounding errors has the root 0, as a power of one half or a square root, and a small squared
+// length keeps its root, a length of the figure's own size.
+TEST(SymScalarFunctions, RootsOfSquaredLengthsAtTheFiguresSize) {
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(scale);
+        const double cancelled = -4 * scale * scale * std::numeric_limits<double>::epsilon();
+        const double length = 1e-4 * scale;
+        struct Row {
+            const char* what;
+            double radicand, root;
+        } rows[] = {
+            {"a cancelled difference of squares", cancelled, 0.0},
+            {"a small squared length", length * length, length},
+        };
+        for (Row const& row : rows) {
+            SymScalar r = Var("r", row.radicand);
+            const SCReal numeric = sqrt(SCReal(row.radicand));
+            for (double root : {pow(r, SymScalar(1) / Int(2)).RealValue().AsDouble(), numeric.AsDouble()}) {
+                EXPECT_TRUE(numeric.IsFinite()) << row.what << " at scale " << scale;
+                EXPECT_NEAR(root, row.root, 1e-12 * length) << row.what << " at scale " << scale;
+            }
+        }
+    }
+    set_figure_unit(1.0);
 }
 
 TEST(SymScalarFunctions, GreatestCommonDivisor) {

@@ -598,6 +598,40 @@ std::vector<Row> Rows() {
                         },
                         false});
     }
+    // The locus of the midpoint of a contact point of an inscribed circle and a point running round
+    // another circle, at three sizes: the contact point's root of a difference of squares that
+    // cancels is 0 in the figure's unit, and the point asked to lie on the locus lies on it, the
+    // circle about the midpoint of the contact point and the running circle's centre.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        auto number = [scale](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x * scale);
+            return std::string(text);
+        };
+        rows.push_back({"a locus through an inscribed circle's contact point, the figure at any size",
+                        "coordinates R7 " + number(0.75 * std::sqrt(7.0)) + " " + number(-0.25) + "\ncoordinates V4 " +
+                            number(-0.472) + " " + number(-4.0 / 3.0 * std::sqrt(5.0)) + "\npoint Q9\ndistance R7 Q9 " +
+                            number(1.84427) +
+                            "\ndirection R7Q9 arccos(-5/9)\nincircle k1 B Q8 R7 Q9 V4\ncircle k2 Q9\n"
+                            "distance k1 k2 " +
+                            number(0.5) +
+                            "\nparametric S4 k2 t5\nmidpoint R6 S4 Q8\nlocus L6 R6 t5 0 6.2831853\npoint T4\n"
+                            "incident T4 L6\n",
+                        [=](const Points& at) -> std::string {
+                            for (const char* name : {"Q8", "Q9", "R6", "S4", "T4"})
+                                if (!at.count(name)) return std::string(name) + " missing";
+                            const auto &q8 = at.at("Q8"), &q9 = at.at("Q9"), &r6 = at.at("R6"), &s4 = at.at("S4"),
+                                       &t4 = at.at("T4");
+                            const double mx = (q8.first + q9.first) / 2, my = (q8.second + q9.second) / 2;
+                            const double radius = std::hypot(r6.first - mx, r6.second - my);
+                            if (std::fabs(2 * radius - std::hypot(s4.first - q9.first, s4.second - q9.second)) >
+                                1e-9 * scale)
+                                return "R6 is not the midpoint of S4 and Q8";
+                            if (std::fabs(std::hypot(t4.first - mx, t4.second - my) - radius) > 1e-9 * scale)
+                                return "T4 is off the locus";
+                            return "";
+                        }});
+    }
     return rows;
 }
 
