@@ -288,6 +288,16 @@ std::vector<Row> Rows() {
          "coordinates O1 -1 -1\ncircle c1 O1\nradius c1 4\ncoordinates O2 3 2\ncircle c2 O2\nradius c2 4\n"
          "line m\ncoefficients m 2 1 8\npoint P\nincident P m\ndistance P c2 s\ndistance P c1 s\n",
          {{-14.75, 21.5}}},
+        // About one centre the point stands on the circle midway between the two, radius 2 between
+        // radii 1 and 3, and radius 2 between a circle of radius 4 and its centre.
+        {"a point on a line at a free distance from two circles about one centre",
+         "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -1\n"
+         "point P\nincident P m\ndistance P k s\ndistance P c s\n",
+         {{1, std::sqrt(3.0)}, {1, -std::sqrt(3.0)}}},
+        {"a point on a line at a free distance from a circle and its centre",
+         "coordinates O 0 0\ncircle c O\nradius c 4\nline m\ncoefficients m 0 1 -1\npoint P\nincident P m\n"
+         "distance P O s\ndistance P c s\n",
+         {{std::sqrt(3.0), 1}, {-std::sqrt(3.0), 1}}},
         // A third distance from a point: the point stands where the conic meets the perpendicular
         // bisector of the two points, y = x, at x = 12 (5 + sqrt(2)) / 23, whichever line comes first.
         {"a free point at a free distance from a circle and two points",

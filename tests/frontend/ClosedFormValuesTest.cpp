@@ -297,6 +297,15 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "measure v"}),
          {},
          {(40 * std::sqrt(3.0) - 4) / 23, 3.4, 6, (1 + 60 * std::sqrt(2.0)) / 23}},
+        // About one centre: the circle midway between two circles, or between a circle and its
+        // centre.
+        {"free variables circles about one centre fix",
+         Lines({"coordinates O 0 0", "circle c O", "radius c 1", "circle k O", "radius k 3", "line m",
+                "coefficients m 1 0 -1", "point P", "incident P m", "distance P k s", "distance P c s", "circle w O",
+                "radius w 4", "line n", "coefficients n 0 1 -1", "point Q", "incident Q n", "distance Q O t",
+                "distance Q w t", "measure s", "measure t", "measure distance(O,P)"}),
+         {},
+         {1, 2, 2}},
         // A radius read beside another radius or a distance is the length the figure gives it.
         {"a free radius two tangent circles fix",
          Lines({"line l", "coefficients l 0 1 0", "point A", "point B", "circle c A", "radius c s", "circle d B",

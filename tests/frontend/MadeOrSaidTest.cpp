@@ -32,13 +32,11 @@ std::string Shows(const std::string& name) {
            "\\\", \")), (.xml | test(\"name='" + name + "'\"))";
 }
 
-// Two circles about one centre have no foci apart, and no conic of them holds the point.
+// About one centre a point is as far from both circles only on the circle midway between them,
+// of radius 2 here, which the line x = 5 misses: outside both, no point is as far from the two.
 const std::string kConcentricCircles =
-    "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -1\n"
-    "point P\nincident P m\ndistance P k s\ndistance P c s\nmeasure distance(O,P)\n";
-const std::string kConcentricCirclesLimit =
-    "distance P c s and distance P k s fix s together, and no construction step places P as far from a circle as "
-    "from a circle: distance P c s is left out and s is free.";
+    "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -5\n"
+    "point P\nincident P m\ndistance P k s\ndistance P c s\n";
 
 // A figure a thousandth of a unit across whose search may leave a segment's ends at one place.
 const std::string kSegmentOfNoLength =
@@ -158,18 +156,16 @@ const std::vector<Row>& Rows() {
          "map(.string) | \"\\(.[0]) \\((.[1] | tonumber) as $x | (.[2] | tonumber) as $y | $x * $x + $y * $y | "
          "sqrt * 1e10 | round)\"] | join(\" \"))",
          "0\nB 1000 C 5000 D 10\n"},
-        // Two distances that fix their free variable together where no construction step makes
-        // them equal say so on the second, which is left out: the rest of the figure stands.
-        {"a point as far from a circle as from another about the same centre",
+        {"a point outside two circles about one centre as far from both",
          kConcentricCircles,
-         {"equationformats=string"},
-         kErrors + ", .equations[].string",
-         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
-        {"a point as far from a circle as from another about the same centre without the fit",
+         {},
+         "[.errors[] | select(.type == \"overconstraint_error\") | .line] | any(. == 9 or . == 11)",
+         "true\n"},
+        {"a point outside two circles about one centre as far from both without the fit",
          kConcentricCircles,
-         {"equationformats=string", "nooptimize"},
-         kErrors + ", .equations[].string",
-         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
+         {"nooptimize"},
+         "[.errors[] | select(.type == \"overconstraint_error\") | .line] | any(. == 9 or . == 11)",
+         "true\n"},
         // From a circle, a point and a line the point lies on a hyperbola and on a parabola, whose
         // meeting no step constructs: the third distance is left out, and the point stands on the
         // first pair's branch.
