@@ -769,6 +769,10 @@ public:
     // The equality of a pair with a radius: equal lengths, held where no step of the plan
     // constructs them (two circles' sizes coupled through a third relation).
     bool BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The ways a length of a pair runs, each from the end another length may share to the end
+    // across: a distance's two ways; for a radius from its circle's point, and from each point a
+    // line puts on the circle, to the centre.
+    std::vector<std::pair<CEString, CEString>> SharedLengthEnds(CFConstrainDistance const& length);
     // The pairs whose equality no construction step makes, found where the figure does not plan
     // as the lines read: each pair's second distance is left out and says so, the variable free.
     std::vector<SharedVariableDistances> m_shared_limits;

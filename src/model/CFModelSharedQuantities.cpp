@@ -119,6 +119,19 @@ bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, 
         const SCGObject object = engine->LookupObject(*end);
         if (!object || object->type() != kTypePoint) return false;
     }
+    // A point both lengths reach, from two other points, lies on their perpendicular bisector: a
+    // radius reaches every point its circle is said to pass through.
+    const std::vector<std::pair<CEString, CEString>> from_a = SharedLengthEnds(a), from_b = SharedLengthEnds(b);
+    for (auto const& [own, far_a] : from_a)
+        for (auto const& [at, far_b] : from_b) {
+            if (own != at || far_a == far_b) continue;
+            const CEString bisector = nbi.AddPerpendicularBisector(far_a, far_b);
+            if (bisector.empty()) continue;
+            m_shared_helpers[pair.equal].push_back(bisector);
+            bool on = false;
+            nbi.AddIncidence(own, bisector, on);
+            if (on) return true;
+        }
     std::int32_t orientation = 0;
     const CEString first = FindOrAddSegment(nbi, a.m_first, a.m_second, orientation);
     const CEString second = FindOrAddSegment(nbi, b.m_first, b.m_second, orientation);
@@ -129,6 +142,28 @@ bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, 
     if (!held) return false;
     m_held_constraints.emplace_back(pair.equal, held);
     return true;
+}
+
+std::vector<std::pair<CEString, CEString>> CFModel::SharedLengthEnds(CFConstrainDistance const& length) {
+    std::vector<std::pair<CEString, CEString>> ends = {{length.m_second, length.m_first},
+                                                       {length.m_first, length.m_second}};
+    CEString circle;
+    for (auto const& [line, reading] : m_shared_readings)
+        if (reading.get() == &length)
+            if (auto* radius = dynamic_cast<CFConstrainRadius*>(line)) circle = radius->m_circle;
+    if (circle.empty()) return ends;
+    // The centre is the length's first end; each point a line puts on the circle is as far.
+    ends.resize(1);
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        auto* incident = dynamic_cast<CFConstrainIncident*>(e);
+        if (!incident || e->IsDisabled()) continue;
+        const CEString point = incident->m_first == circle    ? incident->m_second
+                               : incident->m_second == circle ? incident->m_first
+                                                              : CEString();
+        if (!point.empty() && point != length.m_first && point != length.m_second)
+            ends.emplace_back(point, length.m_first);
+    }
+    return ends;
 }
 
 bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {

@@ -347,13 +347,19 @@ std::vector<Row> Rows() {
                     "coordinates A 0 0\ncoordinates B 3 4\ndistance A B s\ncoordinates O 10 0\ncircle c O\n"
                     "radius c s\n",
                     [=](const Points& at) { return apart(at, "O", "O_r", 5); }});
-    rows.push_back({"a point on a line and on a circle of free radius, that radius from a point",
-                    "coordinates O 0 0\ncircle c O\nradius c s\nline m\ncoefficients m 0 1 0\npoint P\nincident P m\n"
-                    "incident P c\ncoordinates F 4 0\ndistance P F s\n",
-                    [=](const Points& at) {
-                        const std::string off = At(at, "P", 2, 0);
-                        return off.empty() ? apart(at, "O", "O_r", 2) : off;
-                    }});
+    // The point on the circle is as far from its centre as the radius: it stands on the
+    // perpendicular bisector of the centre and the point, whatever else the figure holds.
+    for (const std::string& beside : {std::string(), std::string("coordinates Z 20 0\n")})
+        rows.push_back({beside.empty() ? "a point on a line and on a circle of free radius, that radius from a point"
+                                       : "a point on a line and on a circle of free radius, that radius from a point, "
+                                         "beside a fixed point",
+                        "coordinates O 0 0\ncircle c O\nradius c s\nline m\ncoefficients m 0 1 0\npoint P\n"
+                        "incident P m\nincident P c\ncoordinates F 4 0\ndistance P F s\n" +
+                            beside,
+                        [=](const Points& at) {
+                            const std::string off = At(at, "P", 2, 0);
+                            return off.empty() ? apart(at, "O", "O_r", 2) : off;
+                        }});
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",
