@@ -23,6 +23,7 @@
 #include "numeric/LayoutWork.h"
 
 class CFConstrainDistance;
+class CFConstrainAngle;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
@@ -766,6 +767,19 @@ public:
     bool IsSharedRadius(CFConstrainDistance const& length) const;
     // Whether a pair holds a radius among its two lengths.
     bool SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const;
+    // The angle a length of a pair stands for, null for a distance or a radius.
+    CFConstrainAngle* SharedAngle(CFConstrainDistance const* length) const;
+    // What two angles of one free variable make: the point that stands as far from two points
+    // (angles at two corners of a triangle, the third corner), or the point whose ray from the
+    // vertex bisects the angle of the two (two angles at one vertex sharing that side).
+    struct SharedAnglesShape {
+        CEString point, first, second, vertex;
+    };
+    // The shape of a pair of angles; false for angles of no such shape, or a pair of lengths.
+    bool SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const;
+    // The equality of a pair of angles: the point on the perpendicular bisector of the two
+    // points, or on the bisector of the angle at the vertex.
+    bool BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
     // The equality of a pair with a radius: equal lengths, held where no step of the plan
     // constructs them (two circles' sizes coupled through a third relation).
     bool BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);

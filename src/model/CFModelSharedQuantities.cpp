@@ -2,6 +2,7 @@
 // circle through a point is the distance of its centre from that point, so the two are
 // fixed together as two distances are, and the variable is measured from the first.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -68,17 +69,29 @@ bool NamesWord(CEString const& text, std::wstring const& word) {
 CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
     if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) return distance;
     auto* radius = dynamic_cast<CFConstrainRadius*>(element);
-    if (!radius) return nullptr;
-    // Only a radius that reads a variable whole, and one no line gives, can share it.
-    const std::wstring value(radius->m_value.c_str());
+    auto* angle = dynamic_cast<CFConstrainAngle*>(element);
+    if (!radius && !angle) return nullptr;
+    // Only a radius or an angle that reads a variable whole, and one no line gives, can share it.
+    const CEString& text = radius ? radius->m_value : angle->m_value;
+    const std::wstring value(text.c_str());
     double given = 0.0;
     if (value.empty() || !std::iswalpha(static_cast<wint_t>(value[0])) ||
         !std::all_of(value.begin(), value.end(),
                      [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }) ||
-        GivenValueNamed(radius->m_value, given))
+        GivenValueNamed(text, given))
         return nullptr;
     for (auto const& [line, reading] : m_shared_readings)
         if (line == element) return static_cast<CFConstrainDistance*>(reading.get());
+    if (angle) {
+        // An angle stands in the pairs as its vertex and first point, read as the angle itself.
+        auto reading = std::make_unique<CFConstrainDistance>(angle->m_vertex, angle->m_first, angle->m_value);
+        reading->Stamp(angle->GetLine(), angle->GetCommand());
+        reading->SetProgramName(angle->ProgramName());
+        reading->SetDisabled(angle->IsDisabled());
+        CFConstrainDistance* made = reading.get();
+        m_shared_readings.emplace_back(element, std::move(reading));
+        return made;
+    }
     // The radius of a circle about a centre through a point, its own or one a line names.
     auto* circle = dynamic_cast<CFConstructCircle*>(ConstructionFor(radius->m_circle));
     if (!circle || circle->IsDisabled() || circle->m_centre.empty() || circle->m_point.empty()) return nullptr;
@@ -103,10 +116,84 @@ CFConstruction* CFModel::SharedReading(CFConstruction* element) const {
 
 bool CFModel::SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const {
     return std::any_of(pairs.begin(), pairs.end(), [this](SharedVariableDistances const& pair) {
-        return std::any_of(m_shared_readings.begin(), m_shared_readings.end(), [&pair](auto const& entry) {
-            return entry.second.get() == pair.measuring || entry.second.get() == pair.equal;
-        });
+        return IsSharedRadius(*pair.measuring) || IsSharedRadius(*pair.equal);
     });
+}
+
+CFConstrainAngle* CFModel::SharedAngle(CFConstrainDistance const* length) const {
+    for (auto const& [line, reading] : m_shared_readings)
+        if (reading.get() == length) return dynamic_cast<CFConstrainAngle*>(line);
+    return nullptr;
+}
+
+bool CFModel::SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const {
+    CFConstrainAngle const* a = SharedAngle(pair.measuring);
+    CFConstrainAngle const* b = SharedAngle(pair.equal);
+    if (!a || !b) return false;
+    auto other = [](CFConstrainAngle const& angle, CEString const& end) {
+        return angle.m_first == end ? angle.m_third : angle.m_third == end ? angle.m_first : CEString();
+    };
+    // Angles at two corners of one triangle: its third corner stands as far from the two.
+    if (a->m_vertex != b->m_vertex) {
+        const CEString apex = other(*a, b->m_vertex);
+        if (apex.empty() || apex != other(*b, a->m_vertex) || apex == a->m_vertex || apex == b->m_vertex) return false;
+        shape = {apex, a->m_vertex, b->m_vertex, CEString()};
+        return true;
+    }
+    // Two angles at one vertex that share a side: that side bisects the angle of the other two.
+    for (CEString const& side : {a->m_first, a->m_third}) {
+        const CEString from_a = other(*a, side), from_b = other(*b, side);
+        if (from_b.empty() || from_a == from_b || side == a->m_vertex || from_a == a->m_vertex || from_b == a->m_vertex)
+            continue;
+        shape = {side, from_a, from_b, a->m_vertex};
+        return true;
+    }
+    return false;
+}
+
+bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    SharedAnglesShape shape;
+    if (!engine || !SharedAnglesStep(pair, shape)) return false;
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    helpers.clear();
+    for (CEString const* name : {&shape.point, &shape.first, &shape.second, &shape.vertex}) {
+        const SCGObject object = name->empty() ? SCGObject() : engine->LookupObject(*name);
+        if (!name->empty() && (!object || object->type() != kTypePoint)) return false;
+    }
+    CEString across = shape.second;
+    if (!shape.vertex.empty()) {
+        // The side that bisects the angle at the vertex is the perpendicular bisector of the
+        // first point and the point of the second side as far from the vertex: on the circle about
+        // the vertex through the first point, on the side's ray as the figure stands.
+        const s_point o = engine->LookupObject(shape.vertex)->as_point();
+        const s_point p = engine->LookupObject(shape.first)->as_point();
+        const s_point q = engine->LookupObject(shape.second)->as_point();
+        const double reach = (p - o).length().AsDouble(), along = (q - o).length().AsDouble();
+        if (!(reach > 0.0) || !(along > 0.0) || !std::isfinite(reach + along)) return false;
+        const double ux = (q.x - o.x).AsDouble() / along, uy = (q.y - o.y).AsDouble() / along;
+        const double ox = o.x.AsDouble(), oy = o.y.AsDouble();
+        bool added = false;
+        const CEString circle = nbi.AddCircle(shape.vertex, shape.first, &added);
+        if (circle.empty() || !added) return false;
+        const CEString side = nbi.AddLine(-uy, ux, uy * ox - ux * oy);
+        if (side.empty()) return false;
+        across = nbi.AddPoint(ox + reach * ux, oy + reach * uy);
+        if (across.empty()) return false;
+        helpers.insert(helpers.end(), {circle, side, across});
+        bool through_vertex = false, through_point = false, on_side = false, on_circle = false;
+        nbi.AddIncidence(shape.vertex, side, through_vertex);
+        nbi.AddIncidence(shape.second, side, through_point);
+        nbi.AddIncidence(across, side, on_side);
+        nbi.AddIncidence(across, circle, on_circle);
+        if (!through_vertex || !through_point || !on_side || !on_circle) return false;
+    }
+    const CEString bisector = nbi.AddPerpendicularBisector(shape.first, across);
+    if (bisector.empty()) return false;
+    helpers.push_back(bisector);
+    bool on = false;
+    nbi.AddIncidence(shape.point, bisector, on);
+    return on;
 }
 
 bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
@@ -215,6 +302,7 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
 }
 
 bool CFModel::IsSharedRadius(CFConstrainDistance const& length) const {
-    return std::any_of(m_shared_readings.begin(), m_shared_readings.end(),
-                       [&length](auto const& entry) { return entry.second.get() == &length; });
+    return std::any_of(m_shared_readings.begin(), m_shared_readings.end(), [&length](auto const& entry) {
+        return entry.second.get() == &length && dynamic_cast<CFConstrainRadius*>(entry.first);
+    });
 }

@@ -169,6 +169,10 @@ CEString CFModel::SharedVariableReading(GeometryEngineNameBasedInterface& nbi,
     auto read = [](CFConstrainDistance const& distance) {
         return CEString(L"distance(") + distance.m_first + CEString(L",") + distance.m_second + CEString(L")");
     };
+    // Two angles read the first's angle.
+    if (CFConstrainAngle const* angle = SharedAngle(pair.measuring))
+        return CEString(L"angle(") + angle->m_first + CEString(L",") + angle->m_vertex + CEString(L",") +
+               angle->m_third + CEString(L")");
     // The distance from a circle where there is one, whichever line comes first: the two give the
     // same value, and a listing that writes the lines in another order reads the same form.
     if (from_circle(*pair.measuring)) return CEString(L"abs(") + read(*pair.measuring) + CEString(L")");

@@ -360,6 +360,32 @@ std::vector<Row> Rows() {
                             const std::string off = At(at, "P", 2, 0);
                             return off.empty() ? apart(at, "O", "O_r", 2) : off;
                         }});
+    // Two angles of one free variable: equal angles at two corners of a triangle make it
+    // isosceles, its third corner on the perpendicular bisector of the base (here C 5 from A
+    // over the base (0, 0) to (4, 0), at (2, +-sqrt(21))), in radians and in degrees; two equal
+    // angles at one vertex sharing a side make that side the bisector of the other two (here
+    // y = x, met by x = 1 at (1, 1), and by the circle of radius 2 about the vertex on either ray).
+    const std::string isosceles =
+        "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
+    const double apex = std::sqrt(21.0), ray = std::sqrt(2.0);
+    const std::string corners = "coordinates O 0 0\ncoordinates A 4 0\ncoordinates B 0 4\npoint X\n";
+    const std::vector<Foci> angle_rows = {
+        {"an isosceles triangle by its base and two angles of one free variable", isosceles, {{2, apex}, {2, -apex}}},
+        {"an isosceles triangle by its base and two angles of one free variable in degrees",
+         "anglemode degrees\n" + isosceles,
+         {{2, apex}, {2, -apex}}},
+        {"a bisector by two angles of one free variable",
+         corners + "line m\ncoefficients m 1 0 -1\nincident X m\nangle A O X s\nangle X O B s\n",
+         {{1, 1}}},
+        {"a bisector by two angles of one free variable, on a circle about the vertex",
+         corners + "distance O X 2\nangle A O X s\nangle X O B s\n",
+         {{ray, ray}, {-ray, -ray}}},
+    };
+    for (const Foci& row : angle_rows) {
+        const std::string name = row.program.find("point C") != std::string::npos ? "C" : "X";
+        rows.push_back({row.what, row.program,
+                        [name, places = row.places](const Points& at) { return AtOneOf(at, name, places); }});
+    }
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",

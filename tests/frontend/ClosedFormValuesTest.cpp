@@ -324,6 +324,14 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "measure distance(O,P)"}),
          {},
          {1, 2, 2}},
+        // Two angles read their variable as the first's angle: at the base of an isosceles
+        // triangle, arccos(2/5), and at a vertex whose side bisects a right angle, pi/4.
+        {"free variables two angles fix",
+         Lines({"coordinates A 0 0", "coordinates B 4 0", "point C", "distance A C 5", "angle C A B s", "angle A B C s",
+                "coordinates O 10 0", "coordinates D 14 0", "coordinates E 10 4", "line m", "coefficients m 1 0 -11",
+                "point X", "incident X m", "angle D O X t", "angle X O E t", "measure s", "measure t"}),
+         {},
+         {std::acos(0.4), pi / 4}},
         // A radius read beside another radius or a distance is the length the figure gives it.
         {"a free radius two tangent circles fix",
          Lines({"line l", "coefficients l 0 1 0", "point A", "point B", "circle c A", "radius c s", "circle d B",
@@ -346,7 +354,7 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
     // The names in the python forms but the library's and the point's two components.
     const std::string kFreeNames =
         "[.equations[].python | gsub(\"[0-9]+([.][0-9]*)?(e[-+]?[0-9]+)?\"; \"\") | scan(\"[A-Za-z_][A-Za-z_0-9]*\")"
-        " | select(IN(\"math\", \"sqrt\", \"pi\", \"pow\", \"_x\", \"_y\") | not)]";
+        " | select(IN(\"math\", \"sqrt\", \"atan\", \"pi\", \"pow\", \"_x\", \"_y\") | not)]";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<ProcessResult> runs = Runs(row.program, kSeeds);

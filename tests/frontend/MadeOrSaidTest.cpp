@@ -73,11 +73,13 @@ const std::string kPointOnDrawnParabolaOrSaid =
     "$p.Q9[0] + $p.R5[0]) * $wx + ($p.U[1] - 2 * $p.Q9[1] + $p.R5[1]) * $wy) / $f | fabs) as "
     "$to_directrix | (($to_focus - $to_directrix) | fabs) < 1e-9 or any(.errors[]; .line == 6)";
 
+// Angles at two corners of a triangle and at a point off it: no step copies the one to the other.
 const std::string kEqualAngles =
-    "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
+    "coordinates A 0 0\ncoordinates B 4 0\ncoordinates D 9 1\npoint C\ndistance A C 5\nangle C A B s\n"
+    "measure s\nangle A D C s\n";
 const std::string kEqualAnglesLimit =
-    "angle A B C s and angle C A B s fix s together, and no construction step makes the angle A B C equal to the "
-    "angle C A B: angle A B C s is left out and s is free.";
+    "angle A D C s and angle C A B s fix s together, and no construction step makes the angle A D C equal to the "
+    "angle C A B: angle A D C s is left out and s is free.";
 
 struct Row {
     const char* item;
@@ -178,18 +180,19 @@ const std::vector<Row>& Rows() {
                    "fabs < 1e-9)",
          "10 overconstraint_error distance P l s and distance P c s fix s together, and no construction step places P "
          "on two conics at once: distance P l s is left out.\ntrue\n"},
-        // Two angles that fix their free variable together have no step that copies the one to
-        // the other: the second is left out and says so, in radians and in degrees.
-        {"an isosceles triangle by two angles of one free variable",
+        // Two angles that fix their free variable together, of no shape a step makes (angles at
+        // two corners of one triangle, or two at one vertex sharing a side): the second is left
+        // out and says so, in radians and in degrees.
+        {"two angles of one free variable at a corner and at a point off the triangle",
          kEqualAngles,
          {},
          kErrors,
-         "7 overconstraint_error " + kEqualAnglesLimit + "\n"},
-        {"an isosceles triangle by two angles of one free variable in degrees without the fit",
+         "8 overconstraint_error " + kEqualAnglesLimit + "\n"},
+        {"two angles of one free variable at a corner and at a point off the triangle in degrees without the fit",
          "anglemode degrees\n" + kEqualAngles,
          {"nooptimize"},
          kErrors,
-         "8 overconstraint_error " + kEqualAnglesLimit + "\n"},
+         "9 overconstraint_error " + kEqualAnglesLimit + "\n"},
         // No step makes a point's distance from a line equal to a circle's radius.
         {"a point on a circle of free radius that radius from a line",
          "coordinates O 0 0\ncircle c O\nradius c s\nline l\ncoefficients l 0 1 -5\nline m\ncoefficients m 1 0 0\n"
