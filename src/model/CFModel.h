@@ -798,6 +798,12 @@ public:
     // of them is no length (an angle, a slope, a direction), whose equality no step makes; false
     // for another element.
     bool SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // The first line of such two for the element as the second, with the variable and what each
+    // measures; null where the element is no such second line.
+    CFConstruction* SharedQuantityFirst(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                                        CEString& variable, CEString& what, CEString& first_what);
+    // The enabled lines that are such second lines.
+    std::vector<CFConstruction*> SharedQuantitySeconds(GeometryEngineNameBasedInterface& nbi);
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.

@@ -253,22 +253,22 @@ std::vector<std::pair<CEString, CEString>> CFModel::SharedLengthEnds(CFConstrain
     return ends;
 }
 
-bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
-    CEString value, what;
+CFConstruction* CFModel::SharedQuantityFirst(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                                             CEString& variable, CEString& what, CEString& first_what) {
+    CEString value;
     bool length = false;
-    if (!element || !ReadQuantity(element, value, what, length) || !element->ProgramName().empty()) return false;
+    if (!element || !ReadQuantity(element, value, what, length) || !element->ProgramName().empty()) return nullptr;
     // The free variable the line reads whole.
     SymScalar read;
-    if (!nbi.ParseScalar(value, read) || !read.GetRValue() || read.type() != rv_variable) return false;
-    const CEString variable = read.AsString(kVariableNameFormat);
+    if (!nbi.ParseScalar(value, read) || !read.GetRValue() || read.type() != rv_variable) return nullptr;
+    variable = read.AsString(kVariableNameFormat);
     double given = 0.0;
-    if (GivenValueNamed(variable, given)) return false;
+    if (GivenValueNamed(variable, given)) return nullptr;
     const std::wstring word(variable.c_str());
     // The first line that reads it, before this one: every line that names the variable, but a
     // measure, must read it whole (in one of its elements: a line may also make the sides it
     // measures), and one of the two must be no length (two lengths are pairs).
     CFConstruction* first = nullptr;
-    CEString first_what;
     std::set<std::int32_t> naming, reading;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
         if (e->GetLine() == element->GetLine() || dynamic_cast<CFConstructMeasurement*>(e) ||
@@ -289,7 +289,12 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
             first_what = other_what;
         }
     }
-    if (naming != reading) return false;
+    return naming == reading ? first : nullptr;
+}
+
+bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
+    CEString variable, what, first_what;
+    CFConstruction* first = SharedQuantityFirst(nbi, element, variable, what, first_what);
     if (!first) return false;
     const CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") +
                           variable + CEString(L" together, and no construction step makes ") + what +
@@ -299,6 +304,15 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
         std::make_unique<SharedVariableLimit>(element->EquivalentEquation(), element->GetCommand(), text),
         element->GetLine(), element->GetCommand()));
     return true;
+}
+
+std::vector<CFConstruction*> CFModel::SharedQuantitySeconds(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<CFConstruction*> seconds;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        CEString variable, what, first_what;
+        if (!e->IsDisabled() && SharedQuantityFirst(nbi, e, variable, what, first_what)) seconds.push_back(e);
+    }
+    return seconds;
 }
 
 bool CFModel::IsSharedRadius(CFConstrainDistance const& length) const {
