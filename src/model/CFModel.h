@@ -787,6 +787,9 @@ public:
     // across: a distance's two ways; for a radius from its circle's point, and from each point a
     // line puts on the circle, to the centre.
     std::vector<std::pair<CEString, CEString>> SharedLengthEnds(CFConstrainDistance const& length);
+    // The first length's circle where both lengths are radii of circles a line makes tangent to
+    // each other, about centres the program places; empty otherwise.
+    CEString TouchingCircle(CFConstrainDistance const& first, CFConstrainDistance const& second);
     // The pairs whose equality no construction step makes, found where the figure does not plan
     // as the lines read: each pair's second distance is left out and says so, the variable free.
     std::vector<SharedVariableDistances> m_shared_limits;

@@ -219,6 +219,18 @@ bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, 
             nbi.AddIncidence(own, bisector, on);
             if (on) return true;
         }
+    // Two circles of one radius tangent to each other touch outside, midway between their centres
+    // (inside they would be one circle): the first passes through that middle.
+    const CEString touching = TouchingCircle(a, b);
+    if (!touching.empty() && a.m_first != b.m_first) {
+        const CEString middle = nbi.AddMidpoint(a.m_first, b.m_first);
+        if (!middle.empty()) {
+            m_shared_helpers[pair.equal].push_back(middle);
+            bool on = false;
+            nbi.AddIncidence(middle, touching, on);
+            if (on) return true;
+        }
+    }
     std::int32_t orientation = 0;
     const CEString first = FindOrAddSegment(nbi, a.m_first, a.m_second, orientation);
     const CEString second = FindOrAddSegment(nbi, b.m_first, b.m_second, orientation);
@@ -229,6 +241,30 @@ bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, 
     if (!held) return false;
     m_held_constraints.emplace_back(pair.equal, held);
     return true;
+}
+
+CEString CFModel::TouchingCircle(CFConstrainDistance const& first, CFConstrainDistance const& second) {
+    CEString circles[2];
+    for (auto const& [line, reading] : m_shared_readings)
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(line))
+            for (int k = 0; k < 2; ++k)
+                if (reading.get() == (k == 0 ? &first : &second)) circles[k] = radius->m_circle;
+    if (circles[0].empty() || circles[1].empty() || circles[0] == circles[1]) return CEString();
+    // About centres the program places: where a centre is free, the other lines may place it
+    // (tangent to a line besides), and the equal lengths are left to them.
+    int placed = 0;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        if (auto* at = dynamic_cast<CFConstrainCoordinates*>(e); at && !e->IsDisabled())
+            placed |= (at->m_point == first.m_first ? 1 : 0) | (at->m_point == second.m_first ? 2 : 0);
+    if (placed != 3) return CEString();
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        auto* tangent = dynamic_cast<CFConstrainTangent*>(e);
+        if (tangent && !e->IsDisabled() &&
+            ((tangent->m_first == circles[0] && tangent->m_second == circles[1]) ||
+             (tangent->m_first == circles[1] && tangent->m_second == circles[0])))
+            return circles[0];
+    }
+    return CEString();
 }
 
 std::vector<std::pair<CEString, CEString>> CFModel::SharedLengthEnds(CFConstrainDistance const& length) {

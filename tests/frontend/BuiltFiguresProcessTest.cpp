@@ -343,6 +343,14 @@ std::vector<Row> Rows() {
                             if (!off.empty()) return off;
                         return std::string();
                     }});
+    // About fixed centres 6 apart the two touch outside, midway: the radius is 3 at every start.
+    rows.push_back({"two circles of one free radius about fixed centres, tangent to each other",
+                    "coordinates A 0 0\ncoordinates B 6 0\ncircle c A\ncircle d B\nradius c s\nradius d s\n"
+                    "tangent c d\n",
+                    [=](const Points& at) {
+                        const std::string off = apart(at, "A", "A_r", 3);
+                        return off.empty() ? apart(at, "B", "B_r", 3) : off;
+                    }});
     rows.push_back({"a circle whose free radius is the length of a given segment",
                     "coordinates A 0 0\ncoordinates B 3 4\ndistance A B s\ncoordinates O 10 0\ncircle c O\n"
                     "radius c s\n",
