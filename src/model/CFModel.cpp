@@ -418,8 +418,17 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // plans as a whole so.
     const bool planned = engine && refused.empty() && engine->ConstraintEngine().plans_as_a_whole();
     const std::size_t held_as_read = m_held_constraints.size();
+    // A figure that plans as read may still miss its lines when the variable is an input the
+    // placement chooses for them all: then the pairs are tried too.
+    bool unmet_as_read = false;
+    if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() && planned &&
+        held_as_read == 0 && !FindSharedVariableDistances(nbi).empty()) {
+        unmet_as_read = !EveryLineMet(nbi);
+        start_again();
+        refused = InsertElements(nbi, held_before);
+    }
     if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() &&
-        (!planned || held_as_read > 0)) {
+        (!planned || held_as_read > 0 || unmet_as_read)) {
         std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
         // Read while the figure as read stands: the kinds of the objects each pair measures.
         std::vector<bool> has_step;
@@ -443,7 +452,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                                                        [e](auto const& pair) { return pair.equal == e; });
                                 }) &&
                     (engine->ConstraintEngine().plans_as_a_whole() || solved_apart) &&
-                    (!planned || m_held_constraints.size() < held_as_read);
+                    (!planned || unmet_as_read || m_held_constraints.size() < held_as_read);
                 start_again();
                 return whole;
             };

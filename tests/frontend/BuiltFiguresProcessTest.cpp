@@ -310,6 +310,23 @@ std::vector<Row> Rows() {
     for (const Foci& row : focal_rows)
         rows.push_back(
             {row.what, row.program, [places = row.places](const Points& at) { return AtOneOf(at, "P", places); }});
+    // About a free centre the figure is as free as the centre: the point stands as far from the
+    // circle as from the two points, on their perpendicular bisector y = x.
+    rows.push_back({"a free point at a free distance from a circle about a free centre and two points",
+                    "point O\ncircle c O\nradius c 1\ncoordinates F 5 0\ncoordinates G 0 5\npoint P\n"
+                    "distance P c s\ndistance P F s\ndistance P G s\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"O", "P"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &o = at.at("O"), &p = at.at("P");
+                        const double from_f = std::hypot(p.first - 5, p.second),
+                                     from_g = std::hypot(p.first, p.second - 5);
+                        const double from_c = std::fabs(std::hypot(p.first - o.first, p.second - o.second) - 1);
+                        if (std::fabs(from_f - from_g) > 1e-6 || std::fabs(from_c - from_f) > 1e-6)
+                            return "P is " + std::to_string(from_c) + ", " + std::to_string(from_f) + " and " +
+                                   std::to_string(from_g) + " away";
+                        return "";
+                    }});
     // On an ellipse, x^2/25 + y^2/9 = 1, at equal distances from (1, 0) and (1, 4): where the
     // ellipse meets their perpendicular bisector y = 2.
     rows.push_back({"a point on an ellipse at a free distance from two points",
