@@ -872,6 +872,12 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             constraints.push_back(
                 Record(L"radius", {ListingName(toUTF8(radius->m_circle)), ListingExpression(toUTF8(radius->m_value))}));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
+        } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element); angle && SharedPair(model, element)) {
+            // And an angle that fixes its free variable with another angle.
+            constraints.push_back(
+                Record(L"angle", {ListingName(toUTF8(angle->m_first)), ListingName(toUTF8(angle->m_vertex)),
+                                  ListingName(toUTF8(angle->m_third)), ListingExpression(toUTF8(angle->m_value))}));
+            shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* held = dynamic_cast<edge*>(model.HeldConstraint(element).get());
                    held && dynamic_cast<CFConstrainIncident*>(element) && held->first() && held->second()) {
             // An incidence the plan could not construct is held beside the engine's graph, which

@@ -418,8 +418,17 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // plans as a whole so.
     const bool planned = engine && refused.empty() && engine->ConstraintEngine().plans_as_a_whole();
     const std::size_t held_as_read = m_held_constraints.size();
+    // A figure that plans as read may still miss its lines when the variable is an input the
+    // placement chooses for them all: then the pairs are tried too.
+    bool unmet_as_read = false;
+    if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() && planned &&
+        held_as_read == 0 && !FindSharedVariableDistances(nbi).empty()) {
+        unmet_as_read = !EveryLineMet(nbi);
+        start_again();
+        refused = InsertElements(nbi, held_before);
+    }
     if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() &&
-        (!planned || held_as_read > 0)) {
+        (!planned || held_as_read > 0 || unmet_as_read)) {
         std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
         // Read while the figure as read stands: the kinds of the objects each pair measures.
         std::vector<bool> has_step;
@@ -443,7 +452,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                                                        [e](auto const& pair) { return pair.equal == e; });
                                 }) &&
                     (engine->ConstraintEngine().plans_as_a_whole() || solved_apart) &&
-                    (!planned || m_held_constraints.size() < held_as_read);
+                    (!planned || unmet_as_read || m_held_constraints.size() < held_as_read);
                 start_again();
                 return whole;
             };
@@ -499,11 +508,35 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
             refused = InsertElements(nbi, held_before);
         }
     }
+    // A second line of a free variable whose equality with the first no step makes (an angle, a
+    // slope, a direction) may leave another line refused, or the figure unplanned: where the
+    // figure takes every other line without it and plans, it is the line that cannot be met, and
+    // it says so. It stays out of every later insertion.
+    std::vector<CFConstruction*> limited;
+    if (engine && !m_structure_checked &&
+        (!refused.empty() || (!engine->ConstraintEngine().plans_as_a_whole() && m_held_constraints.empty()))) {
+        const std::vector<CFConstruction*> seconds = SharedQuantitySeconds(nbi);
+        const bool blamed = std::any_of(refused.begin(), refused.end(), [&](CFConstruction* e) {
+            return std::find(seconds.begin(), seconds.end(), e) != seconds.end();
+        });
+        if (!seconds.empty() && !blamed) {
+            start_again();
+            for (CFConstruction* e : seconds) e->SetDisabled(true);
+            const bool whole =
+                InsertElements(nbi, held_before).empty() && engine->ConstraintEngine().plans_as_a_whole();
+            for (std::size_t i = 0; whole && i < all.size(); ++i)
+                if (std::find(seconds.begin(), seconds.end(), all[i]) != seconds.end()) disabled[i] = true;
+            if (whole) limited = seconds;
+            start_again();
+            refused = InsertElements(nbi, held_before);
+        }
+    }
     // Equal lengths or incidences taken before a measure may use up the freedom the measure
     // needs: the engine then refuses the measure, or the whole figure does not plan, although
     // it solves with them after the rest. That order is kept for every later insertion when it
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
+        for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
         return;
@@ -531,6 +564,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         m_relations_last = whole;
         refused = InsertElements(nbi, held_before);
     }
+    for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
 }

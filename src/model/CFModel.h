@@ -23,6 +23,7 @@
 #include "numeric/LayoutWork.h"
 
 class CFConstrainDistance;
+class CFConstrainAngle;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
@@ -769,9 +770,29 @@ public:
     bool IsSharedRadius(CFConstrainDistance const& length) const;
     // Whether a pair holds a radius among its two lengths.
     bool SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const;
+    // The angle a length of a pair stands for, null for a distance or a radius.
+    CFConstrainAngle* SharedAngle(CFConstrainDistance const* length) const;
+    // What two angles of one free variable make: the point that stands as far from two points
+    // (angles at two corners of a triangle, the third corner), or the point whose ray from the
+    // vertex bisects the angle of the two (two angles at one vertex sharing that side).
+    struct SharedAnglesShape {
+        CEString point, first, second, vertex;
+    };
+    // The shape of a pair of angles; false for angles of no such shape, or a pair of lengths.
+    bool SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const;
+    // The equality of a pair of angles: the point on the perpendicular bisector of the two
+    // points, or on the bisector of the angle at the vertex.
+    bool BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
     // The equality of a pair with a radius: equal lengths, held where no step of the plan
     // constructs them (two circles' sizes coupled through a third relation).
     bool BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The ways a length of a pair runs, each from the end another length may share to the end
+    // across: a distance's two ways; for a radius from its circle's point, and from each point a
+    // line puts on the circle, to the centre.
+    std::vector<std::pair<CEString, CEString>> SharedLengthEnds(CFConstrainDistance const& length);
+    // The first length's circle where both lengths are radii of circles a line makes tangent to
+    // each other, about centres the program places; empty otherwise.
+    CEString TouchingCircle(CFConstrainDistance const& first, CFConstrainDistance const& second);
     // The pairs whose equality no construction step makes, found where the figure does not plan
     // as the lines read: each pair's second distance is left out and says so, the variable free.
     std::vector<SharedVariableDistances> m_shared_limits;
@@ -783,6 +804,12 @@ public:
     // of them is no length (an angle, a slope, a direction), whose equality no step makes; false
     // for another element.
     bool SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element);
+    // The first line of such two for the element as the second, with the variable and what each
+    // measures; null where the element is no such second line.
+    CFConstruction* SharedQuantityFirst(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                                        CEString& variable, CEString& what, CEString& first_what);
+    // The enabled lines that are such second lines.
+    std::vector<CFConstruction*> SharedQuantitySeconds(GeometryEngineNameBasedInterface& nbi);
     // The pair a distance belongs to, null for none.
     SharedVariableDistances const* SharedDistanceOf(CFConstruction* element) const;
     // The distances that read a free variable only one earlier distance reads, each with that one.

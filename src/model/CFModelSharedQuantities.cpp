@@ -2,6 +2,7 @@
 // circle through a point is the distance of its centre from that point, so the two are
 // fixed together as two distances are, and the variable is measured from the first.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -68,17 +69,29 @@ bool NamesWord(CEString const& text, std::wstring const& word) {
 CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
     if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) return distance;
     auto* radius = dynamic_cast<CFConstrainRadius*>(element);
-    if (!radius) return nullptr;
-    // Only a radius that reads a variable whole, and one no line gives, can share it.
-    const std::wstring value(radius->m_value.c_str());
+    auto* angle = dynamic_cast<CFConstrainAngle*>(element);
+    if (!radius && !angle) return nullptr;
+    // Only a radius or an angle that reads a variable whole, and one no line gives, can share it.
+    const CEString& text = radius ? radius->m_value : angle->m_value;
+    const std::wstring value(text.c_str());
     double given = 0.0;
     if (value.empty() || !std::iswalpha(static_cast<wint_t>(value[0])) ||
         !std::all_of(value.begin(), value.end(),
                      [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }) ||
-        GivenValueNamed(radius->m_value, given))
+        GivenValueNamed(text, given))
         return nullptr;
     for (auto const& [line, reading] : m_shared_readings)
         if (line == element) return static_cast<CFConstrainDistance*>(reading.get());
+    if (angle) {
+        // An angle stands in the pairs as its vertex and first point, read as the angle itself.
+        auto reading = std::make_unique<CFConstrainDistance>(angle->m_vertex, angle->m_first, angle->m_value);
+        reading->Stamp(angle->GetLine(), angle->GetCommand());
+        reading->SetProgramName(angle->ProgramName());
+        reading->SetDisabled(angle->IsDisabled());
+        CFConstrainDistance* made = reading.get();
+        m_shared_readings.emplace_back(element, std::move(reading));
+        return made;
+    }
     // The radius of a circle about a centre through a point, its own or one a line names.
     auto* circle = dynamic_cast<CFConstructCircle*>(ConstructionFor(radius->m_circle));
     if (!circle || circle->IsDisabled() || circle->m_centre.empty() || circle->m_point.empty()) return nullptr;
@@ -103,10 +116,84 @@ CFConstruction* CFModel::SharedReading(CFConstruction* element) const {
 
 bool CFModel::SharedPairsReadRadius(std::vector<SharedVariableDistances> const& pairs) const {
     return std::any_of(pairs.begin(), pairs.end(), [this](SharedVariableDistances const& pair) {
-        return std::any_of(m_shared_readings.begin(), m_shared_readings.end(), [&pair](auto const& entry) {
-            return entry.second.get() == pair.measuring || entry.second.get() == pair.equal;
-        });
+        return IsSharedRadius(*pair.measuring) || IsSharedRadius(*pair.equal);
     });
+}
+
+CFConstrainAngle* CFModel::SharedAngle(CFConstrainDistance const* length) const {
+    for (auto const& [line, reading] : m_shared_readings)
+        if (reading.get() == length) return dynamic_cast<CFConstrainAngle*>(line);
+    return nullptr;
+}
+
+bool CFModel::SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const {
+    CFConstrainAngle const* a = SharedAngle(pair.measuring);
+    CFConstrainAngle const* b = SharedAngle(pair.equal);
+    if (!a || !b) return false;
+    auto other = [](CFConstrainAngle const& angle, CEString const& end) {
+        return angle.m_first == end ? angle.m_third : angle.m_third == end ? angle.m_first : CEString();
+    };
+    // Angles at two corners of one triangle: its third corner stands as far from the two.
+    if (a->m_vertex != b->m_vertex) {
+        const CEString apex = other(*a, b->m_vertex);
+        if (apex.empty() || apex != other(*b, a->m_vertex) || apex == a->m_vertex || apex == b->m_vertex) return false;
+        shape = {apex, a->m_vertex, b->m_vertex, CEString()};
+        return true;
+    }
+    // Two angles at one vertex that share a side: that side bisects the angle of the other two.
+    for (CEString const& side : {a->m_first, a->m_third}) {
+        const CEString from_a = other(*a, side), from_b = other(*b, side);
+        if (from_b.empty() || from_a == from_b || side == a->m_vertex || from_a == a->m_vertex || from_b == a->m_vertex)
+            continue;
+        shape = {side, from_a, from_b, a->m_vertex};
+        return true;
+    }
+    return false;
+}
+
+bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    SharedAnglesShape shape;
+    if (!engine || !SharedAnglesStep(pair, shape)) return false;
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    helpers.clear();
+    for (CEString const* name : {&shape.point, &shape.first, &shape.second, &shape.vertex}) {
+        const SCGObject object = name->empty() ? SCGObject() : engine->LookupObject(*name);
+        if (!name->empty() && (!object || object->type() != kTypePoint)) return false;
+    }
+    CEString across = shape.second;
+    if (!shape.vertex.empty()) {
+        // The side that bisects the angle at the vertex is the perpendicular bisector of the
+        // first point and the point of the second side as far from the vertex: on the circle about
+        // the vertex through the first point, on the side's ray as the figure stands.
+        const s_point o = engine->LookupObject(shape.vertex)->as_point();
+        const s_point p = engine->LookupObject(shape.first)->as_point();
+        const s_point q = engine->LookupObject(shape.second)->as_point();
+        const double reach = (p - o).length().AsDouble(), along = (q - o).length().AsDouble();
+        if (!(reach > 0.0) || !(along > 0.0) || !std::isfinite(reach + along)) return false;
+        const double ux = (q.x - o.x).AsDouble() / along, uy = (q.y - o.y).AsDouble() / along;
+        const double ox = o.x.AsDouble(), oy = o.y.AsDouble();
+        bool added = false;
+        const CEString circle = nbi.AddCircle(shape.vertex, shape.first, &added);
+        if (circle.empty() || !added) return false;
+        const CEString side = nbi.AddLine(-uy, ux, uy * ox - ux * oy);
+        if (side.empty()) return false;
+        across = nbi.AddPoint(ox + reach * ux, oy + reach * uy);
+        if (across.empty()) return false;
+        helpers.insert(helpers.end(), {circle, side, across});
+        bool through_vertex = false, through_point = false, on_side = false, on_circle = false;
+        nbi.AddIncidence(shape.vertex, side, through_vertex);
+        nbi.AddIncidence(shape.second, side, through_point);
+        nbi.AddIncidence(across, side, on_side);
+        nbi.AddIncidence(across, circle, on_circle);
+        if (!through_vertex || !through_point || !on_side || !on_circle) return false;
+    }
+    const CEString bisector = nbi.AddPerpendicularBisector(shape.first, across);
+    if (bisector.empty()) return false;
+    helpers.push_back(bisector);
+    bool on = false;
+    nbi.AddIncidence(shape.point, bisector, on);
+    return on;
 }
 
 bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
@@ -118,6 +205,31 @@ bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, 
     for (CEString const* end : {&a.m_first, &a.m_second, &b.m_first, &b.m_second}) {
         const SCGObject object = engine->LookupObject(*end);
         if (!object || object->type() != kTypePoint) return false;
+    }
+    // A point both lengths reach, from two other points, lies on their perpendicular bisector: a
+    // radius reaches every point its circle is said to pass through.
+    const std::vector<std::pair<CEString, CEString>> from_a = SharedLengthEnds(a), from_b = SharedLengthEnds(b);
+    for (auto const& [own, far_a] : from_a)
+        for (auto const& [at, far_b] : from_b) {
+            if (own != at || far_a == far_b) continue;
+            const CEString bisector = nbi.AddPerpendicularBisector(far_a, far_b);
+            if (bisector.empty()) continue;
+            m_shared_helpers[pair.equal].push_back(bisector);
+            bool on = false;
+            nbi.AddIncidence(own, bisector, on);
+            if (on) return true;
+        }
+    // Two circles of one radius tangent to each other touch outside, midway between their centres
+    // (inside they would be one circle): the first passes through that middle.
+    const CEString touching = TouchingCircle(a, b);
+    if (!touching.empty() && a.m_first != b.m_first) {
+        const CEString middle = nbi.AddMidpoint(a.m_first, b.m_first);
+        if (!middle.empty()) {
+            m_shared_helpers[pair.equal].push_back(middle);
+            bool on = false;
+            nbi.AddIncidence(middle, touching, on);
+            if (on) return true;
+        }
     }
     std::int32_t orientation = 0;
     const CEString first = FindOrAddSegment(nbi, a.m_first, a.m_second, orientation);
@@ -131,22 +243,68 @@ bool CFModel::BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, 
     return true;
 }
 
-bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
-    CEString value, what;
+CEString CFModel::TouchingCircle(CFConstrainDistance const& first, CFConstrainDistance const& second) {
+    CEString circles[2];
+    for (auto const& [line, reading] : m_shared_readings)
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(line))
+            for (int k = 0; k < 2; ++k)
+                if (reading.get() == (k == 0 ? &first : &second)) circles[k] = radius->m_circle;
+    if (circles[0].empty() || circles[1].empty() || circles[0] == circles[1]) return CEString();
+    // About centres the program places: where a centre is free, the other lines may place it
+    // (tangent to a line besides), and the equal lengths are left to them.
+    int placed = 0;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        if (auto* at = dynamic_cast<CFConstrainCoordinates*>(e); at && !e->IsDisabled())
+            placed |= (at->m_point == first.m_first ? 1 : 0) | (at->m_point == second.m_first ? 2 : 0);
+    if (placed != 3) return CEString();
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        auto* tangent = dynamic_cast<CFConstrainTangent*>(e);
+        if (tangent && !e->IsDisabled() &&
+            ((tangent->m_first == circles[0] && tangent->m_second == circles[1]) ||
+             (tangent->m_first == circles[1] && tangent->m_second == circles[0])))
+            return circles[0];
+    }
+    return CEString();
+}
+
+std::vector<std::pair<CEString, CEString>> CFModel::SharedLengthEnds(CFConstrainDistance const& length) {
+    std::vector<std::pair<CEString, CEString>> ends = {{length.m_second, length.m_first},
+                                                       {length.m_first, length.m_second}};
+    CEString circle;
+    for (auto const& [line, reading] : m_shared_readings)
+        if (reading.get() == &length)
+            if (auto* radius = dynamic_cast<CFConstrainRadius*>(line)) circle = radius->m_circle;
+    if (circle.empty()) return ends;
+    // The centre is the length's first end; each point a line puts on the circle is as far.
+    ends.resize(1);
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        auto* incident = dynamic_cast<CFConstrainIncident*>(e);
+        if (!incident || e->IsDisabled()) continue;
+        const CEString point = incident->m_first == circle    ? incident->m_second
+                               : incident->m_second == circle ? incident->m_first
+                                                              : CEString();
+        if (!point.empty() && point != length.m_first && point != length.m_second)
+            ends.emplace_back(point, length.m_first);
+    }
+    return ends;
+}
+
+CFConstruction* CFModel::SharedQuantityFirst(GeometryEngineNameBasedInterface& nbi, CFConstruction* element,
+                                             CEString& variable, CEString& what, CEString& first_what) {
+    CEString value;
     bool length = false;
-    if (!element || !ReadQuantity(element, value, what, length) || !element->ProgramName().empty()) return false;
+    if (!element || !ReadQuantity(element, value, what, length) || !element->ProgramName().empty()) return nullptr;
     // The free variable the line reads whole.
     SymScalar read;
-    if (!nbi.ParseScalar(value, read) || !read.GetRValue() || read.type() != rv_variable) return false;
-    const CEString variable = read.AsString(kVariableNameFormat);
+    if (!nbi.ParseScalar(value, read) || !read.GetRValue() || read.type() != rv_variable) return nullptr;
+    variable = read.AsString(kVariableNameFormat);
     double given = 0.0;
-    if (GivenValueNamed(variable, given)) return false;
+    if (GivenValueNamed(variable, given)) return nullptr;
     const std::wstring word(variable.c_str());
     // The first line that reads it, before this one: every line that names the variable, but a
     // measure, must read it whole (in one of its elements: a line may also make the sides it
     // measures), and one of the two must be no length (two lengths are pairs).
     CFConstruction* first = nullptr;
-    CEString first_what;
     std::set<std::int32_t> naming, reading;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
         if (e->GetLine() == element->GetLine() || dynamic_cast<CFConstructMeasurement*>(e) ||
@@ -167,7 +325,12 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
             first_what = other_what;
         }
     }
-    if (naming != reading) return false;
+    return naming == reading ? first : nullptr;
+}
+
+bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFConstruction* element) {
+    CEString variable, what, first_what;
+    CFConstruction* first = SharedQuantityFirst(nbi, element, variable, what, first_what);
     if (!first) return false;
     const CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") +
                           variable + CEString(L" together, and no construction step makes ") + what +
@@ -179,7 +342,17 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
     return true;
 }
 
+std::vector<CFConstruction*> CFModel::SharedQuantitySeconds(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<CFConstruction*> seconds;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        CEString variable, what, first_what;
+        if (!e->IsDisabled() && SharedQuantityFirst(nbi, e, variable, what, first_what)) seconds.push_back(e);
+    }
+    return seconds;
+}
+
 bool CFModel::IsSharedRadius(CFConstrainDistance const& length) const {
-    return std::any_of(m_shared_readings.begin(), m_shared_readings.end(),
-                       [&length](auto const& entry) { return entry.second.get() == &length; });
+    return std::any_of(m_shared_readings.begin(), m_shared_readings.end(), [&length](auto const& entry) {
+        return entry.second.get() == &length && dynamic_cast<CFConstrainRadius*>(entry.first);
+    });
 }

@@ -66,6 +66,18 @@ double FigureDistance(GeometryEngine& engine, CEString const& first, CEString co
     return std::nan("");
 }
 
+// The angle of the named points at the named vertex as the figure has it, between 0 and pi; NaN
+// where a point is missing or stands on the vertex.
+double FigureAngle(GeometryEngine& engine, CFConstrainAngle const& angle) {
+    const SCGObject p = engine.LookupObject(angle.m_first), o = engine.LookupObject(angle.m_vertex),
+                    q = engine.LookupObject(angle.m_third);
+    if (!IsPoint(p) || !IsPoint(o) || !IsPoint(q) || !p->exists() || !o->exists() || !q->exists()) return std::nan("");
+    const s_vector u = p->as_point() - o->as_point(), v = q->as_point() - o->as_point();
+    const double cross = (u.x * v.y - u.y * v.x).AsDouble(), dot = (u.x * v.x + u.y * v.y).AsDouble();
+    if (!(std::hypot(cross, dot) > 0.0)) return std::nan("");
+    return std::atan2(std::fabs(cross), dot);
+}
+
 // The point and the line of a distance from a point to a line, in either order; false for any
 // other pair.
 bool PointAndLine(GeometryEngine& engine, CFConstrainDistance const& distance, CEString& point, CEString& line) {
@@ -110,6 +122,8 @@ const wchar_t* KindWord(SCGObject const& object) {
 bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) const {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;
+    SharedAnglesShape shape;
+    if (SharedAngle(pair.measuring) || SharedAngle(pair.equal)) return SharedAnglesStep(pair, shape);
     CFConstrainDistance const& a = *pair.measuring;
     CFConstrainDistance const& b = *pair.equal;
     if (IsPoint(engine->LookupObject(a.m_first)) && IsPoint(engine->LookupObject(a.m_second)) &&
@@ -209,29 +223,39 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         const CEString variable = free_variable(first);
         if (variable.empty() || !seen.insert(std::wstring(variable.c_str())).second) continue;
         std::vector<CFConstrainDistance*> others;
-        bool other = false;
+        // The lines that name it; a line may also make the sides it measures, which read nothing.
+        std::set<std::int32_t> naming, reading;
         for (auto const& [e, words] : lines) {
             if (e == first || e->GetLine() == first->GetLine()) continue;
             if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(first->m_value.c_str())))
                 continue;
+            naming.insert(e->GetLine());
+            // Angles pair with angles, lengths with lengths.
             CFConstrainDistance* distance = SharedReadingFor(e);
             if (distance && !distance->IsDisabled() && distance->GetLine() > first->GetLine() &&
-                free_variable(distance) == variable)
+                free_variable(distance) == variable && !SharedAngle(distance) == !SharedAngle(first)) {
                 others.push_back(distance);
-            else other = true;
+                reading.insert(e->GetLine());
+            }
         }
+        const bool other = naming != reading;
         if (others.empty() || other) continue;
         for (CFConstrainDistance* second : others) {
-            found.push_back({first, second, variable, CEString()});
-            found.back().reading = SharedVariableReading(nbi, found.back());
+            SharedVariableDistances pair{first, second, variable, CEString()};
+            // Two angles of no shape a step makes are said as any two quantities are.
+            SharedAnglesShape shape;
+            if (SharedAngle(first) && !SharedAnglesStep(pair, shape)) continue;
+            pair.reading = SharedVariableReading(nbi, pair);
+            found.push_back(pair);
         }
     }
     return found;
 }
 
 bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
-    const bool made =
-        SharedPairsReadRadius({pair}) ? BuildSharedLengthsEquality(nbi, pair) : BuildSharedVariableEquality(nbi, pair);
+    const bool made = SharedAngle(pair.measuring)     ? BuildSharedAnglesEquality(nbi, pair)
+                      : SharedPairsReadRadius({pair}) ? BuildSharedLengthsEquality(nbi, pair)
+                                                      : BuildSharedVariableEquality(nbi, pair);
     // The engine names what it makes with the first names free in it, which a later line of the
     // program may still give its own object: each helper takes a name of the variable's no line
     // defines.
@@ -466,8 +490,11 @@ void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
     SharedReading(nullptr); // each standing distance enabled as its line is
     for (SharedVariableDistances const& pair : m_shared_distances) {
         if (pair.measuring->IsDisabled() || pair.equal->IsDisabled()) continue;
-        const double measured = FigureDistance(*engine, pair.measuring->m_first, pair.measuring->m_second);
+        const CFConstrainAngle* angle = SharedAngle(pair.measuring);
+        double measured = angle ? FigureAngle(*engine, *angle)
+                                : FigureDistance(*engine, pair.measuring->m_first, pair.measuring->m_second);
         if (!std::isfinite(measured)) continue;
+        if (angle && m_degrees) measured *= 180.0 / std::acos(-1.0);
         nbi.DeclareVariable(pair.variable);
         nbi.SetVariableValue(pair.variable, measured);
     }
@@ -478,6 +505,14 @@ AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view)
     if (!pair || pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
     // The measuring line holds by what it measures; the other asks the two distances be equal.
     if (pair->measuring == SharedReading(&element)) return AuditVerdict::met;
+    const CFConstrainAngle* first = SharedAngle(pair->measuring);
+    const CFConstrainAngle* second = SharedAngle(pair->equal);
+    if (first && second) {
+        const double a = FigureAngle(view.engine, *first), b = FigureAngle(view.engine, *second);
+        return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) <= 1e-9 * std::acos(-1.0)
+                   ? AuditVerdict::met
+                   : AuditVerdict::missed;
+    }
     const double a = FigureDistance(view.engine, pair->measuring->m_first, pair->measuring->m_second);
     const double b = FigureDistance(view.engine, pair->equal->m_first, pair->equal->m_second);
     if (!std::isfinite(a) || !std::isfinite(b)) return AuditVerdict::missed;

@@ -69,6 +69,9 @@ struct CirclesStep {
     // Whether the other conic holds points of the equality too (the circles cut each other).
     bool either = false;
     bool equal_radii = false;
+    // About one centre the point is as far from both only on the circle about it midway between
+    // them, of radius (r1 + r2) / 2.
+    bool concentric = false;
 };
 
 bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFConstrainDistance const& b,
@@ -84,9 +87,17 @@ bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFCon
         const s_vector apart = second.at - first.at;
         const double d = apart.length().AsDouble();
         const double size = std::max({d, first.radius, second.radius});
-        // Concentric circles have no foci apart; a point on the circle leaves a ray.
-        if (!(d > 1e-9 * size) || !std::isfinite(d)) return false;
+        if (!std::isfinite(d) || !(size > 0.0)) return false;
         const double difference = first.radius - second.radius, sum = first.radius + second.radius;
+        // About one centre the radii must differ: the same circle twice leaves the point free.
+        if (!(d > 1e-9 * size)) {
+            if (!(std::fabs(difference) > 1e-9 * size)) return false;
+            step.point = own;
+            step.concentric = true;
+            step.first = std::move(first);
+            step.second = std::move(second);
+            return true;
+        }
         const bool hyperbola = std::fabs(difference) < d - 1e-9 * size;
         const bool ellipse = sum > d + 1e-9 * size;
         if (!hyperbola && !ellipse) return false;
@@ -106,6 +117,42 @@ bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFCon
     return false;
 }
 
+// Puts the point on the circle about the centre of the two midway between them: the line through
+// the centre, a point of each on it on one side (the centre itself for a point), the middle of
+// the two and the circle about the centre through it, each constructed from the circles so that
+// lines that fix them later move these too.
+bool MidwayCircle(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& helpers, CEString const& point,
+                  Round const& first, Round const& second) {
+    const double x = first.at.x.AsDouble(), y = first.at.y.AsDouble();
+    const CEString axis = nbi.AddLine(0.0, 1.0, -y);
+    if (axis.empty()) return false;
+    helpers.push_back(axis);
+    bool through = false;
+    nbi.AddIncidence(first.centre, axis, through);
+    if (!through) return false;
+    auto point_of = [&](Round const& round, CEString& made) {
+        made = nbi.AddPoint(x + round.radius, y);
+        if (made.empty()) return false;
+        helpers.push_back(made);
+        bool on_axis = false, on_round = false;
+        nbi.AddIncidence(made, axis, on_axis);
+        nbi.AddIncidence(made, round.name, on_round);
+        return on_axis && on_round;
+    };
+    CEString on_first, on_second = second.centre;
+    if (!point_of(first, on_first) || (second.circle && !point_of(second, on_second))) return false;
+    const CEString middle = nbi.AddMidpoint(on_first, on_second);
+    if (middle.empty()) return false;
+    helpers.push_back(middle);
+    bool added = false;
+    const CEString midway = nbi.AddCircle(first.centre, middle, &added);
+    if (midway.empty() || !added) return false;
+    helpers.push_back(midway);
+    bool on = false;
+    nbi.AddIncidence(point, midway, on);
+    return on;
+}
+
 } // namespace
 
 CEString CFModel::SharedVariableReading(GeometryEngineNameBasedInterface& nbi,
@@ -122,6 +169,10 @@ CEString CFModel::SharedVariableReading(GeometryEngineNameBasedInterface& nbi,
     auto read = [](CFConstrainDistance const& distance) {
         return CEString(L"distance(") + distance.m_first + CEString(L",") + distance.m_second + CEString(L")");
     };
+    // Two angles read the first's angle.
+    if (CFConstrainAngle const* angle = SharedAngle(pair.measuring))
+        return CEString(L"angle(") + angle->m_first + CEString(L",") + angle->m_vertex + CEString(L",") +
+               angle->m_third + CEString(L")");
     // The distance from a circle where there is one, whichever line comes first: the two give the
     // same value, and a listing that writes the lines in another order reads the same form.
     if (from_circle(*pair.measuring)) return CEString(L"abs(") + read(*pair.measuring) + CEString(L")");
@@ -259,6 +310,7 @@ bool CFModel::InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& 
                 other = far;
         }
     bool on = false;
+    if (step.concentric) return MidwayCircle(nbi, helpers, step.point, first, second);
     if (step.bisector || !other.empty()) {
         const CEString bisector = nbi.AddPerpendicularBisector(other.empty() ? first.centre : other, second.centre);
         if (bisector.empty()) return false;

@@ -313,6 +313,16 @@ std::vector<Row> Rows() {
          "coordinates O1 -1 -1\ncircle c1 O1\nradius c1 4\ncoordinates O2 3 2\ncircle c2 O2\nradius c2 4\n"
          "line m\ncoefficients m 2 1 8\npoint P\nincident P m\ndistance P c2 s\ndistance P c1 s\n",
          {{-14.75, 21.5}}},
+        // About one centre the point stands on the circle midway between the two, radius 2 between
+        // radii 1 and 3, and radius 2 between a circle of radius 4 and its centre.
+        {"a point on a line at a free distance from two circles about one centre",
+         "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -1\n"
+         "point P\nincident P m\ndistance P k s\ndistance P c s\n",
+         {{1, std::sqrt(3.0)}, {1, -std::sqrt(3.0)}}},
+        {"a point on a line at a free distance from a circle and its centre",
+         "coordinates O 0 0\ncircle c O\nradius c 4\nline m\ncoefficients m 0 1 -1\npoint P\nincident P m\n"
+         "distance P O s\ndistance P c s\n",
+         {{std::sqrt(3.0), 1}, {-std::sqrt(3.0), 1}}},
         // A third distance from a point: the point stands where the conic meets the perpendicular
         // bisector of the two points, y = x, at x = 12 (5 + sqrt(2)) / 23, whichever line comes first.
         {"a free point at a free distance from a circle and two points",
@@ -325,6 +335,23 @@ std::vector<Row> Rows() {
     for (const Foci& row : focal_rows)
         rows.push_back(
             {row.what, row.program, [places = row.places](const Points& at) { return AtOneOf(at, "P", places); }});
+    // About a free centre the figure is as free as the centre: the point stands as far from the
+    // circle as from the two points, on their perpendicular bisector y = x.
+    rows.push_back({"a free point at a free distance from a circle about a free centre and two points",
+                    "point O\ncircle c O\nradius c 1\ncoordinates F 5 0\ncoordinates G 0 5\npoint P\n"
+                    "distance P c s\ndistance P F s\ndistance P G s\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"O", "P"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &o = at.at("O"), &p = at.at("P");
+                        const double from_f = std::hypot(p.first - 5, p.second),
+                                     from_g = std::hypot(p.first, p.second - 5);
+                        const double from_c = std::fabs(std::hypot(p.first - o.first, p.second - o.second) - 1);
+                        if (std::fabs(from_f - from_g) > 1e-6 || std::fabs(from_c - from_f) > 1e-6)
+                            return "P is " + std::to_string(from_c) + ", " + std::to_string(from_f) + " and " +
+                                   std::to_string(from_g) + " away";
+                        return "";
+                    }});
     // On an ellipse, x^2/25 + y^2/9 = 1, at equal distances from (1, 0) and (1, 4): where the
     // ellipse meets their perpendicular bisector y = 2.
     rows.push_back({"a point on an ellipse at a free distance from two points",
@@ -358,17 +385,57 @@ std::vector<Row> Rows() {
                             if (!off.empty()) return off;
                         return std::string();
                     }});
+    // About fixed centres 6 apart the two touch outside, midway: the radius is 3 at every start.
+    rows.push_back({"two circles of one free radius about fixed centres, tangent to each other",
+                    "coordinates A 0 0\ncoordinates B 6 0\ncircle c A\ncircle d B\nradius c s\nradius d s\n"
+                    "tangent c d\n",
+                    [=](const Points& at) {
+                        const std::string off = apart(at, "A", "A_r", 3);
+                        return off.empty() ? apart(at, "B", "B_r", 3) : off;
+                    }});
     rows.push_back({"a circle whose free radius is the length of a given segment",
                     "coordinates A 0 0\ncoordinates B 3 4\ndistance A B s\ncoordinates O 10 0\ncircle c O\n"
                     "radius c s\n",
                     [=](const Points& at) { return apart(at, "O", "O_r", 5); }});
-    rows.push_back({"a point on a line and on a circle of free radius, that radius from a point",
-                    "coordinates O 0 0\ncircle c O\nradius c s\nline m\ncoefficients m 0 1 0\npoint P\nincident P m\n"
-                    "incident P c\ncoordinates F 4 0\ndistance P F s\n",
-                    [=](const Points& at) {
-                        const std::string off = At(at, "P", 2, 0);
-                        return off.empty() ? apart(at, "O", "O_r", 2) : off;
-                    }});
+    // The point on the circle is as far from its centre as the radius: it stands on the
+    // perpendicular bisector of the centre and the point, whatever else the figure holds.
+    for (const std::string& beside : {std::string(), std::string("coordinates Z 20 0\n")})
+        rows.push_back({beside.empty() ? "a point on a line and on a circle of free radius, that radius from a point"
+                                       : "a point on a line and on a circle of free radius, that radius from a point, "
+                                         "beside a fixed point",
+                        "coordinates O 0 0\ncircle c O\nradius c s\nline m\ncoefficients m 0 1 0\npoint P\n"
+                        "incident P m\nincident P c\ncoordinates F 4 0\ndistance P F s\n" +
+                            beside,
+                        [=](const Points& at) {
+                            const std::string off = At(at, "P", 2, 0);
+                            return off.empty() ? apart(at, "O", "O_r", 2) : off;
+                        }});
+    // Two angles of one free variable: equal angles at two corners of a triangle make it
+    // isosceles, its third corner on the perpendicular bisector of the base (here C 5 from A
+    // over the base (0, 0) to (4, 0), at (2, +-sqrt(21))), in radians and in degrees; two equal
+    // angles at one vertex sharing a side make that side the bisector of the other two (here
+    // y = x, met by x = 1 at (1, 1), and by the circle of radius 2 about the vertex on either ray).
+    const std::string isosceles =
+        "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
+    const double apex = std::sqrt(21.0), ray = std::sqrt(2.0);
+    const std::string corners = "coordinates O 0 0\ncoordinates A 4 0\ncoordinates B 0 4\npoint X\n";
+    const std::vector<Foci> angle_rows = {
+        {"an isosceles triangle by its base and two angles of one free variable", isosceles, {{2, apex}, {2, -apex}}},
+        {"an isosceles triangle by its base and two angles of one free variable in degrees",
+         "anglemode degrees\n" + isosceles,
+         {{2, apex}, {2, -apex}}},
+        {"a bisector by two angles of one free variable",
+         corners + "line m\ncoefficients m 1 0 -1\nincident X m\nangle A O X s\nangle X O B s\n",
+         {{1, 1}}},
+        {"a bisector by two angles of one free variable, on a circle about the vertex",
+         corners + "distance O X 2\nangle A O X s\nangle X O B s\n",
+         {{ray, ray}, {-ray, -ray}}},
+    };
+    for (const Foci& row : angle_rows) {
+        const std::string name = row.program.find("point C") != std::string::npos ? "C" : "X";
+        rows.push_back({row.what, row.program,
+                        [name, places = row.places](const Points& at) { return AtOneOf(at, name, places); }});
+    }
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",

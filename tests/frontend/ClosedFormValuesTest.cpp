@@ -297,6 +297,60 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
                 "measure v"}),
          {},
          {(40 * std::sqrt(3.0) - 4) / 23, 3.4, 6, (1 + 60 * std::sqrt(2.0)) / 23}},
+        // Two angles read their variable as the first's angle: at the base of an isosceles
+        // triangle, arccos(2/5), and at a vertex whose side bisects a right angle, pi/4. About one
+        // centre the point stands on the circle midway between two circles, or between a circle and
+        // its centre; two tangent circles of one radius about fixed centres 6 apart have radius 3.
+        {"free variables two angles, circles about one centre and tangent circles fix",
+         Lines({"coordinates A 0 0",
+                "coordinates B 4 0",
+                "point C",
+                "distance A C 5",
+                "angle C A B s",
+                "angle A B C s",
+                "coordinates O 10 0",
+                "coordinates D 14 0",
+                "coordinates E 10 4",
+                "line m",
+                "coefficients m 1 0 -11",
+                "point X",
+                "incident X m",
+                "angle D O X t",
+                "angle X O E t",
+                "coordinates K 0 20",
+                "circle c K",
+                "radius c 1",
+                "circle k K",
+                "radius k 3",
+                "line n",
+                "coefficients n 1 0 -1",
+                "point P",
+                "incident P n",
+                "distance P k u",
+                "distance P c u",
+                "circle w K",
+                "radius w 4",
+                "line q",
+                "coefficients q 0 1 -21",
+                "point Q",
+                "incident Q q",
+                "distance Q K v",
+                "distance Q w v",
+                "coordinates G 20 0",
+                "coordinates H 26 0",
+                "circle g G",
+                "circle h H",
+                "radius g r",
+                "radius h r",
+                "tangent g h",
+                "measure s",
+                "measure t",
+                "measure u",
+                "measure v",
+                "measure distance(K,P)",
+                "measure r"}),
+         {},
+         {std::acos(0.4), pi / 4, 1, 2, 2, 3}},
         // A radius read beside another radius or a distance is the length the figure gives it.
         {"a free radius two tangent circles fix",
          Lines({"line l", "coefficients l 0 1 0", "point A", "point B", "circle c A", "radius c s", "circle d B",
@@ -319,7 +373,7 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
     // The names in the python forms but the library's and the point's two components.
     const std::string kFreeNames =
         "[.equations[].python | gsub(\"[0-9]+([.][0-9]*)?(e[-+]?[0-9]+)?\"; \"\") | scan(\"[A-Za-z_][A-Za-z_0-9]*\")"
-        " | select(IN(\"math\", \"sqrt\", \"pi\", \"pow\", \"_x\", \"_y\") | not)]";
+        " | select(IN(\"math\", \"sqrt\", \"atan\", \"pi\", \"pow\", \"_x\", \"_y\") | not)]";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<ProcessResult> runs = Runs(row.program, kSeeds);

@@ -643,6 +643,14 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "distance E F t\ncoordinates O 20 0\ncircle k O\nradius k t\nmeasure s\nmeasure t\n",
          {"distance E F t", "radius c s", "radius d s", "radius k t"},
          {"value ", "congruent "}},
+        // Two angles, and a point as far from two circles about one centre: each written as
+        // given, the variable free, and the circle midway no line of the program.
+        {"angles and distances from circles about one centre that fix their free variable together",
+         "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nangle A B C s\n"
+         "coordinates O 10 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -11\n"
+         "point P\nincident P m\ndistance P k t\ndistance P c t\nmeasure s\nmeasure t\n",
+         {"angle A B C s", "angle C A B s", "distance P c t", "distance P k t"},
+         {"value ", "midpoint ", "perpendicular", "circle t_", "point t_", "point s_", "line s_"}},
         // The point on a bisector of two lines, or midway between parallel ones, and the
         // incentre of three sides: the bisectors, feet and middles are no lines of the program.
         {"distances that fix their free variable together from two lines, parallel lines and three sides",

@@ -32,13 +32,11 @@ std::string Shows(const std::string& name) {
            "\\\", \")), (.xml | test(\"name='" + name + "'\"))";
 }
 
-// Two circles about one centre have no foci apart, and no conic of them holds the point.
+// About one centre a point is as far from both circles only on the circle midway between them,
+// of radius 2 here, which the line x = 5 misses: outside both, no point is as far from the two.
 const std::string kConcentricCircles =
-    "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -1\n"
-    "point P\nincident P m\ndistance P k s\ndistance P c s\nmeasure distance(O,P)\n";
-const std::string kConcentricCirclesLimit =
-    "distance P c s and distance P k s fix s together, and no construction step places P as far from a circle as "
-    "from a circle: distance P c s is left out and s is free.";
+    "coordinates O 0 0\ncircle c O\nradius c 1\ncircle k O\nradius k 3\nline m\ncoefficients m 1 0 -5\n"
+    "point P\nincident P m\ndistance P k s\ndistance P c s\n";
 
 // A figure a thousandth of a unit across whose search may leave a segment's ends at one place.
 const std::string kSegmentOfNoLength =
@@ -75,11 +73,13 @@ const std::string kPointOnDrawnParabolaOrSaid =
     "$p.Q9[0] + $p.R5[0]) * $wx + ($p.U[1] - 2 * $p.Q9[1] + $p.R5[1]) * $wy) / $f | fabs) as "
     "$to_directrix | (($to_focus - $to_directrix) | fabs) < 1e-9 or any(.errors[]; .line == 6)";
 
+// Angles at two corners of a triangle and at a point off it: no step copies the one to the other.
 const std::string kEqualAngles =
-    "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
+    "coordinates A 0 0\ncoordinates B 4 0\ncoordinates D 9 1\npoint C\ndistance A C 5\nangle C A B s\n"
+    "measure s\nangle A D C s\n";
 const std::string kEqualAnglesLimit =
-    "angle A B C s and angle C A B s fix s together, and no construction step makes the angle A B C equal to the "
-    "angle C A B: angle A B C s is left out and s is free.";
+    "angle A D C s and angle C A B s fix s together, and no construction step makes the angle A D C equal to the "
+    "angle C A B: angle A D C s is left out and s is free.";
 
 struct Row {
     const char* item;
@@ -167,18 +167,16 @@ const std::vector<Row>& Rows() {
          "map(.string) | \"\\(.[0]) \\((.[1] | tonumber) as $x | (.[2] | tonumber) as $y | $x * $x + $y * $y | "
          "sqrt * 1e10 | round)\"] | join(\" \"))",
          "0\nB 1000 C 5000 D 10\n"},
-        // Two distances that fix their free variable together where no construction step makes
-        // them equal say so on the second, which is left out: the rest of the figure stands.
-        {"a point as far from a circle as from another about the same centre",
+        {"a point outside two circles about one centre as far from both",
          kConcentricCircles,
-         {"equationformats=string"},
-         kErrors + ", .equations[].string",
-         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
-        {"a point as far from a circle as from another about the same centre without the fit",
+         {},
+         "[.errors[] | select(.type == \"overconstraint_error\") | .line] | any(. == 9 or . == 11)",
+         "true\n"},
+        {"a point outside two circles about one centre as far from both without the fit",
          kConcentricCircles,
-         {"equationformats=string", "nooptimize"},
-         kErrors + ", .equations[].string",
-         "11 overconstraint_error " + kConcentricCirclesLimit + "\n(3+s)\n"},
+         {"nooptimize"},
+         "[.errors[] | select(.type == \"overconstraint_error\") | .line] | any(. == 9 or . == 11)",
+         "true\n"},
         // From a circle, a point and a line the point lies on a hyperbola and on a parabola, whose
         // meeting no step constructs: the third distance is left out, and the point stands on the
         // first pair's branch.
@@ -191,18 +189,28 @@ const std::vector<Row>& Rows() {
                    "fabs < 1e-9)",
          "10 overconstraint_error distance P l s and distance P c s fix s together, and no construction step places P "
          "on two conics at once: distance P l s is left out.\ntrue\n"},
-        // Two angles that fix their free variable together have no step that copies the one to
-        // the other: the second is left out and says so, in radians and in degrees.
-        {"an isosceles triangle by two angles of one free variable",
+        // Two angles that fix their free variable together, of no shape a step makes (angles at
+        // two corners of one triangle, or two at one vertex sharing a side): the second is left
+        // out and says so, in radians and in degrees.
+        {"two angles of one free variable at a corner and at a point off the triangle",
          kEqualAngles,
          {},
          kErrors,
-         "7 overconstraint_error " + kEqualAnglesLimit + "\n"},
-        {"an isosceles triangle by two angles of one free variable in degrees without the fit",
+         "8 overconstraint_error " + kEqualAnglesLimit + "\n"},
+        {"two angles of one free variable at a corner and at a point off the triangle in degrees without the fit",
          "anglemode degrees\n" + kEqualAngles,
          {"nooptimize"},
          kErrors,
-         "8 overconstraint_error " + kEqualAnglesLimit + "\n"},
+         "9 overconstraint_error " + kEqualAnglesLimit + "\n"},
+        // Lines at an angle of one free variable from each other, each fixed but the one between:
+        // the second angle is the line no step meets, not the equation of the line it turns to.
+        {"a line at one free angle from two fixed lines",
+         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nline n\ncoordinates Q 1 1\nincident Q n\n"
+         "angle l n s\nangle n m s\nmeasure s\n",
+         {"equationformats=string"},
+         kErrors + ", .equations[].string",
+         "9 overconstraint_error angle n m s and angle l n s fix s together, and no construction step makes the angle "
+         "of n and m equal to the angle of l and n: angle n m s is left out and s is free.\ns\n"},
         // No step makes a point's distance from a line equal to a circle's radius.
         {"a point on a circle of free radius that radius from a line",
          "coordinates O 0 0\ncircle c O\nradius c s\nline l\ncoefficients l 0 1 -5\nline m\ncoefficients m 1 0 0\n"
