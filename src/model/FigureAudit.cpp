@@ -887,7 +887,8 @@ bool MeetApart(Figure const& figure, gobject* first, gobject* second, Vec known,
         return true;
     };
     for (double reach = 100; !apart() && reach <= 1e6; reach *= 10) {
-        const bool wider = crossing ? widen(a, reach) | widen(b, reach) : widen(trace, reach);
+        bool wider = widen(trace, reach);
+        if (crossing) wider = widen(trace_first ? b : a, reach) || wider;
         if (wider) search();
     }
     return apart();
