@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
