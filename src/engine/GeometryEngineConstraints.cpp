@@ -19,12 +19,11 @@ namespace {
 // The type code of the dependency edge from a locus to what traces it.
 constexpr int kDependencyEdge = 71;
 
-bool IsConicOrCurve(int type) {
-    return type == kTypeEllipse || type == kTypeCentralConic || (type >= 18 && type <= 22) ||
-           (type >= 24 && type <= 27);
-}
-
 } // namespace
+
+bool GeometryEngine::LiesOnByCurveEdge(int type) {
+    return type == kTypeEllipse || type == kTypeCentralConic || (type >= 18 && type <= 27);
+}
 
 SCGObject GeometryEngine::AddIncidence(SCGObject const& first, SCGObject const& second, bool& ok) {
     ok = true;
@@ -53,7 +52,7 @@ SCGObject GeometryEngine::AddIncidence(SCGObject const& first, SCGObject const& 
             return SCGObject();
         }
         constraint = SCGObject(new gon_curve(first.get(), second.get()));
-    } else if (IsConicOrCurve(type)) {
+    } else if (LiesOnByCurveEdge(type)) {
         constraint = SCGObject(new gon_curve(first.get(), second.get()));
     } else {
         constraint = SCGObject(new SymIncidence(first.get(), second.get()));

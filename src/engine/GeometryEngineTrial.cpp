@@ -4,11 +4,15 @@
 // with the variable engine and are released when the check returns; the
 // graph's trial insertion leaves the members as they were.
 
+#include <utility>
+
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarAngle.h"
 #include "engine/GeometryEngine.h"
+#include "geometry/edge.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/geometry_type.h"
+#include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGRelation.h"
@@ -29,10 +33,36 @@ bool CheckOnce(constraint_engine& graph, gobject* first, gobject* second, int co
     return graph.ok_to_add(probe.get(), true);
 }
 
+// Whether the point lies on a curve other than this one by an on-curve edge.
+bool OnAnotherCurve(gobject* point, gobject* curve) {
+    sorted_by_ce_type_gob_list* adjacent = point->adjacent_list();
+    if (!adjacent) return false;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next()) {
+        auto* e = dynamic_cast<edge*>(g);
+        if (e && e->type() == kTypeOnCurve && e->other_vertex(point) != curve) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool GeometryEngine::OkToAddIncidenceOrTangency(SCGObject const& first, SCGObject const& second, bool trial) {
     if (!second) return false;
+    // A point goes on a curve or a conic by an on-curve edge; on a second curve that edge makes it
+    // where the two meet, which a step of its own places: the probe is then that edge. Elsewhere,
+    // and where the graph does not plan with it, the probe at distance naught is what the figure
+    // may hold and meet numerically.
+    gobject* point = first.get();
+    gobject* curve = second.get();
+    if (point && curve->type() == kTypePoint) std::swap(point, curve);
+    const bool on_curve = point && point->type() == kTypePoint && LiesOnByCurveEdge(curve->type()) &&
+                          !(curve->type() == kTypeLocus && curve->is_constrained_to(point, kTypeDependency)) &&
+                          OnAnotherCurve(point, curve);
+    if (on_curve && trial && CheckOnce(m_constraint_engine, point, curve, kCeOnCurve, trial, [&] {
+            return SCGObject(new gon_curve(point, curve));
+        }))
+        return true;
     return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeDistance, trial,
                      [&] { return SCGObject(new SymDistance(first.get(), second.get(), SymScalar(0), false)); });
 }

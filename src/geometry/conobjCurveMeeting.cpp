@@ -1,17 +1,21 @@
-// Meetings of a conic or a function graph with a circle, and of a graph with a
-// line. A conic meets a circle where its equation changes sign along the
-// circle; a graph meets a circle or a line where the distance to the locus
-// changes sign along the graph's parameter range. Each sign change is closed
-// in by bisection.
+// Meetings of a conic or a function graph with a circle, of a graph with a
+// line, and of two curves. A conic meets a circle where its equation changes
+// sign along the circle; a graph meets a circle or a line where the distance to
+// the locus changes sign along the graph's parameter range. Each sign change is
+// closed in by bisection. Two curves meet where one changes side of the other
+// (a graph, a conic) or where their traces cross.
 
 #include "geometry/conobjCurveMeeting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "base/Downcast.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gcurve.h"
@@ -31,14 +35,14 @@ bool circle_like(gobject const* g) { return g && circle_kind(g->actual_type()); 
 
 bool finite_point(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
 
-// The roots of f on [from, to] where it changes sign between samples, in increasing order. On a
-// closed range the end is the start again.
+// The roots of f where it changes sign between the samples of its parameter, which increase, or
+// is naught at one. On a closed range the last sample is the first again.
 template <class F>
-void sign_changes(F const& f, SCReal const& from, SCReal const& to, bool closed, std::vector<SCReal>& roots) {
-    SCReal const step = (to - from) / SCReal(kSamples);
-    SCReal t0 = from, v0 = f(t0);
-    for (int i = 1; i <= kSamples; ++i) {
-        SCReal t1 = i == kSamples ? to : from + step * SCReal(i);
+void sign_changes(F const& f, std::vector<SCReal> const& samples, bool closed, std::vector<SCReal>& roots) {
+    if (samples.empty()) return;
+    SCReal t0 = samples.front(), v0 = f(t0);
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        SCReal t1 = samples[i];
         SCReal v1 = f(t1);
         if (is_finite_value(v0) && v0 == SCReal(0)) {
             roots.push_back(t0);
@@ -58,12 +62,30 @@ void sign_changes(F const& f, SCReal const& from, SCReal const& to, bool closed,
                     hi = mid;
                 }
             }
-            roots.push_back((lo + hi) * SCReal(0.5));
+            // Where f leaps across a pole its sign changes too, but it grows there instead of
+            // vanishing: only a change where f ends below the larger of its two samples is a root.
+            SCReal const root = (lo + hi) * SCReal(0.5);
+            SCReal const at = fabs(f(root));
+            if (is_finite_value(at) && (at < fabs(v0) || at < fabs(v1))) roots.push_back(root);
         }
         t0 = t1;
         v0 = v1;
     }
     if (!closed && is_finite_value(v0) && v0 == SCReal(0)) roots.push_back(t0);
+}
+
+// kSamples steps from `from` to `to`.
+std::vector<SCReal> even_samples(SCReal const& from, SCReal const& to) {
+    std::vector<SCReal> samples;
+    samples.reserve(kSamples + 1);
+    SCReal const step = (to - from) / SCReal(kSamples);
+    for (int i = 0; i <= kSamples; ++i) samples.push_back(i == kSamples ? to : from + step * SCReal(i));
+    return samples;
+}
+
+template <class F>
+void sign_changes(F const& f, SCReal const& from, SCReal const& to, bool closed, std::vector<SCReal>& roots) {
+    sign_changes(f, even_samples(from, to), closed, roots);
 }
 
 // The interval of a graph's parameter searched: the range the program gave it, else the
@@ -104,6 +126,20 @@ std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobjec
     for (SCReal const& c : centres)
         for (double w = 10; w <= 1e6; w *= 10) spans.push_back({c - SCReal(w), c + SCReal(w)});
     return spans;
+}
+
+// The finite places found, each once, in the order found.
+std::vector<s_point> distinct(std::vector<s_point> const& found) {
+    std::vector<s_point> kept;
+    for (s_point const& p : found) {
+        if (!finite_point(p)) continue;
+        SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
+        bool seen = false;
+        for (s_point const& q : kept)
+            if (distance(p, q) < tolerance) seen = true;
+        if (!seen) kept.push_back(p);
+    }
+    return kept;
 }
 
 } // namespace
@@ -187,16 +223,7 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
             if (from < to) sign_changes(f, from, to, false, roots);
         for (SCReal const& t : roots) found.push_back(curve->evaluate(t));
     }
-    std::vector<s_point> kept;
-    for (s_point const& p : found) {
-        if (!finite_point(p)) continue;
-        SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
-        bool seen = false;
-        for (s_point const& q : kept)
-            if (distance(p, q) < tolerance) seen = true;
-        if (!seen) kept.push_back(p);
-    }
-    return kept;
+    return distinct(found);
 }
 
 bool construct_p_on_curve_meeting::chosen(s_point& p) {
@@ -247,4 +274,290 @@ std::vector<basic_geomobj> construct_p_on_curve_meeting::other_solutions() {
         found.push_back(value);
     }
     return found;
+}
+
+// ---- two curves ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+// How a curve of a meeting is read: a graph y = f(x) has a side above and one below, a conic the
+// two signs of its equation; any other curve is only traced.
+enum class curve_kind { graph, conic, traced };
+
+struct curve_view {
+    gcurve* curve = nullptr;
+    curve_kind kind = curve_kind::traced;
+    // No ends: a graph without a range, or its image; else the parameter runs over [from, to].
+    bool endless = false;
+    SCReal from, to;
+};
+
+curve_view view_of(gcurve* curve) {
+    curve_view v;
+    v.curve = curve;
+    if (dynamic_cast<gellipse*>(curve)) {
+        v.kind = curve_kind::conic;
+        return v;
+    }
+    v.kind = curve->type() == kTypeFunction ? curve_kind::graph : curve_kind::traced;
+    v.endless = endless_graph(curve);
+    if (!v.endless && !searched_range(curve, v.from, v.to)) v.from = v.to = SCReal(0);
+    return v;
+}
+
+conic_type conic_kind(curve_view const& v) { return As<gellipse>(v.curve)->ellipse().type; }
+
+// The side of a graph or conic p lies on: above the graph (positive) or below, or the sign of the
+// conic's equation. Not a number beyond a graph's range: it has no points there.
+SCReal side_of(curve_view const& v, s_point const& p) {
+    if (v.kind == curve_kind::conic) return As<gellipse>(v.curve)->ellipse().evaluate_equation_at(p);
+    if (!v.endless) {
+        SCReal const slack = SCReal(1e-12) * (fabs(v.from) + fabs(v.to) + SCReal(figure_unit()));
+        if (p.x < v.from - slack || p.x > v.to + slack) return SCReal(std::numeric_limits<double>::quiet_NaN());
+    }
+    return p.y - v.curve->evaluate(p.x).y;
+}
+
+// The parameter of a curve without ends, about c: evenly over c +- 10 figure units, then in steps
+// that grow by a fixed share out to a million units either way.
+std::vector<SCReal> endless_samples(double c) {
+    double const near = 10 * figure_unit(), far = 1e6 * figure_unit();
+    constexpr int kOut = kSamples / 2;
+    double const grow = std::pow(far / near, 1.0 / kOut);
+    std::vector<SCReal> samples;
+    samples.reserve(kSamples + 2 * kOut + 1);
+    for (int i = kOut; i >= 1; --i) samples.push_back(SCReal(c - near * std::pow(grow, i)));
+    for (SCReal const& t : even_samples(SCReal(c - near), SCReal(c + near))) samples.push_back(t);
+    for (int i = 1; i <= kOut; ++i) samples.push_back(SCReal(c + near * std::pow(grow, i)));
+    return samples;
+}
+
+// A run of samples of a curve's parameter, searched from one to the next.
+struct run {
+    std::vector<SCReal> t;
+    bool closed = false;
+};
+
+// The runs of a's parameter searched for its meetings with b. A curve with ends is searched over
+// its range, an ellipse once round, a hyperbola along each branch. A graph without ends meets a
+// graph with a range over that range; otherwise it, a parabola and the image of such a graph are
+// searched about the origin and, for a graph, about where the point stood.
+std::vector<run> runs_of(curve_view const& a, curve_view const& b, s_point const& start) {
+    std::vector<run> runs;
+    if (a.kind == curve_kind::conic) {
+        switch (conic_kind(a)) {
+        case ellipse_type: runs.push_back({even_samples(SCReal(0), SCReal(kTwoPi)), true}); break;
+        case hyperbola_type: {
+            // The parameter runs to an asymptote as it nears an odd multiple of pi/2.
+            SCReal const in(1e-9);
+            runs.push_back({even_samples(SCReal(-kHalfPi) + in, SCReal(kHalfPi) - in)});
+            runs.push_back({even_samples(SCReal(kHalfPi) + in, SCReal(3 * kHalfPi) - in)});
+            break;
+        }
+        case parabola_type: runs.push_back({endless_samples(0)}); break;
+        default: break;
+        }
+        return runs;
+    }
+    SCReal from = a.from, to = a.to;
+    if (a.endless && a.kind == curve_kind::graph && b.kind == curve_kind::graph && !b.endless) {
+        from = b.from;
+        to = b.to;
+    } else if (a.endless) {
+        runs.push_back({endless_samples(0)});
+        double const x = start.x.AsDouble();
+        if (a.kind == curve_kind::graph && std::isfinite(x) && std::fabs(x) > 10 * figure_unit())
+            runs.push_back({even_samples(SCReal(x - 10 * figure_unit()), SCReal(x + 10 * figure_unit()))});
+        return runs;
+    }
+    if (from < to) runs.push_back({even_samples(from, to)});
+    return runs;
+}
+
+// Samples of a curve over a run of its parameter.
+struct trace_point {
+    double t, x, y;
+    bool finite() const { return std::isfinite(x) && std::isfinite(y); }
+};
+
+std::vector<trace_point> trace_of(gcurve* curve, run const& r) {
+    std::vector<trace_point> points;
+    points.reserve(r.t.size());
+    for (SCReal const& t : r.t) {
+        s_point const p = curve->evaluate(t);
+        points.push_back({t.AsDouble(), p.x.AsDouble(), p.y.AsDouble()});
+    }
+    return points;
+}
+
+struct trace_box {
+    double low_x, low_y, high_x, high_y;
+    bool overlaps(trace_box const& o) const {
+        return low_x <= o.high_x && o.low_x <= high_x && low_y <= o.high_y && o.low_y <= high_y;
+    }
+};
+
+// The box about the samples first to last; false when one of them is not finite.
+bool box_of(std::vector<trace_point> const& points, std::size_t first, std::size_t last, trace_box& box) {
+    box = {points[first].x, points[first].y, points[first].x, points[first].y};
+    for (std::size_t i = first; i <= last; ++i) {
+        if (!points[i].finite()) return false;
+        box = {std::min(box.low_x, points[i].x), std::min(box.low_y, points[i].y), std::max(box.high_x, points[i].x),
+               std::max(box.high_y, points[i].y)};
+    }
+    return true;
+}
+
+// Closes in on a crossing of a at s and b at t by Newton's method on a(s) = b(t), each parameter
+// staying between the ends of its trace; false when it does not settle on one there.
+bool close_in(gcurve* a, std::vector<trace_point> const& ta, gcurve* b, std::vector<trace_point> const& tb, double& s,
+              double& t, s_point& p) {
+    double const s0 = ta.front().t, s1 = ta.back().t, t0 = tb.front().t, t1 = tb.back().t;
+    auto at = [](gcurve* c, double u) {
+        s_point const q = c->evaluate(SCReal(u));
+        return std::pair<double, double>(q.x.AsDouble(), q.y.AsDouble());
+    };
+    for (int k = 0; k < 40; ++k) {
+        auto const [ax, ay] = at(a, s);
+        auto const [bx, by] = at(b, t);
+        double const fx = ax - bx, fy = ay - by;
+        double const size = std::fabs(ax) + std::fabs(ay) + figure_unit();
+        if (!std::isfinite(fx) || !std::isfinite(fy)) return false;
+        if (std::hypot(fx, fy) <= 1e-13 * size) break;
+        double const hs = 1e-7 * std::max(1.0, std::fabs(s)), ht = 1e-7 * std::max(1.0, std::fabs(t));
+        auto const [ax1, ay1] = at(a, s + hs);
+        auto const [ax0, ay0] = at(a, s - hs);
+        auto const [bx1, by1] = at(b, t + ht);
+        auto const [bx0, by0] = at(b, t - ht);
+        // d(a - b) = (a'(s), -b'(t)) (ds, dt).
+        double const j11 = (ax1 - ax0) / (2 * hs), j21 = (ay1 - ay0) / (2 * hs);
+        double const j12 = -(bx1 - bx0) / (2 * ht), j22 = -(by1 - by0) / (2 * ht);
+        double const det = j11 * j22 - j12 * j21;
+        if (!std::isfinite(det) || det == 0) return false;
+        s -= (fx * j22 - fy * j12) / det;
+        t -= (j11 * fy - j21 * fx) / det;
+        double const slack_s = 1e-9 * (std::fabs(s1 - s0) + 1), slack_t = 1e-9 * (std::fabs(t1 - t0) + 1);
+        if (!(s >= s0 - slack_s && s <= s1 + slack_s && t >= t0 - slack_t && t <= t1 + slack_t)) return false;
+    }
+    s = std::clamp(s, s0, s1);
+    t = std::clamp(t, t0, t1);
+    auto const [ax, ay] = at(a, s);
+    auto const [bx, by] = at(b, t);
+    double const size = std::fabs(ax) + std::fabs(ay) + figure_unit();
+    if (!(std::hypot(ax - bx, ay - by) <= 1e-9 * size)) return false;
+    p = s_point(SCReal(ax), SCReal(ay));
+    return true;
+}
+
+// Where two traces cross: the samples in runs of a few, the runs whose boxes overlap compared side
+// by side, each crossing closed in on both curves.
+void crossings(gcurve* a, std::vector<trace_point> const& pa, gcurve* b, std::vector<trace_point> const& pb,
+               std::vector<s_point>& found) {
+    constexpr std::size_t kRun = 16;
+    if (pa.size() < 2 || pb.size() < 2) return;
+    std::vector<std::pair<std::size_t, trace_box>> boxes_b;
+    for (std::size_t j = 0; j + 1 < pb.size(); j += kRun) {
+        trace_box box;
+        if (box_of(pb, j, std::min(j + kRun, pb.size() - 1), box)) boxes_b.emplace_back(j, box);
+    }
+    for (std::size_t i = 0; i + 1 < pa.size(); i += kRun) {
+        trace_box box_a;
+        if (!box_of(pa, i, std::min(i + kRun, pa.size() - 1), box_a)) continue;
+        for (auto const& [j, box_b] : boxes_b) {
+            if (!box_a.overlaps(box_b)) continue;
+            for (std::size_t m = i; m < std::min(i + kRun, pa.size() - 1); ++m) {
+                for (std::size_t n = j; n < std::min(j + kRun, pb.size() - 1); ++n) {
+                    trace_point const &p0 = pa[m], &p1 = pa[m + 1], &q0 = pb[n], &q1 = pb[n + 1];
+                    double const dx = p1.x - p0.x, dy = p1.y - p0.y, ex = q1.x - q0.x, ey = q1.y - q0.y;
+                    double const det = dx * ey - dy * ex;
+                    if (det == 0 || !std::isfinite(det)) continue;
+                    double const u = ((q0.x - p0.x) * ey - (q0.y - p0.y) * ex) / det;
+                    double const v = ((q0.x - p0.x) * dy - (q0.y - p0.y) * dx) / det;
+                    if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) continue;
+                    double s = p0.t + u * (p1.t - p0.t), t = q0.t + v * (q1.t - q0.t);
+                    s_point p;
+                    if (close_in(a, pa, b, pb, s, t, p)) found.push_back(p);
+                }
+            }
+        }
+    }
+}
+
+// What a search of a over its runs and b depends on: the runs, b's range, and a few points of each
+// curve, which a change to the curve moves.
+std::vector<double> search_key(curve_view const& a, curve_view const& b, std::vector<run> const& runs) {
+    std::vector<double> key;
+    for (run const& r : runs) {
+        if (r.t.empty()) continue;
+        key.insert(key.end(), {r.t.front().AsDouble(), r.t.back().AsDouble(), double(r.t.size())});
+    }
+    for (curve_view const* v : {&a, &b}) {
+        key.insert(key.end(), {v->from.AsDouble(), v->to.AsDouble(), v->endless ? 1.0 : 0.0});
+        for (double t : {-2.718281828, -0.3141592654, 0.5772156649, 1.414213562}) {
+            s_point const p = v->curve->evaluate(SCReal(t));
+            key.insert(key.end(), {p.x.AsDouble(), p.y.AsDouble()});
+        }
+    }
+    return key;
+}
+
+bool on_curve_edge(edge* e) {
+    auto* on = dynamic_cast<gon_curve*>(e);
+    return on && e->type() == kTypeOnCurve && on->point_kind() == gon_curve::kNearest;
+}
+
+} // namespace
+
+construct_p_on_curves_meeting::construct_p_on_curves_meeting(gbasic_geomobj* output, edge* first, edge* second)
+    : construct_p_on_curve_meeting(output, first, second) {}
+
+bool construct_p_on_curves_meeting::takes(edge* first, edge* second, gobject* output) {
+    if (!output || output->type() != kTypePoint || !on_curve_edge(first) || !on_curve_edge(second)) return false;
+    gcurve* a = meeting_curve(first, output);
+    gcurve* b = meeting_curve(second, output);
+    return a && b && a != b;
+}
+
+std::vector<s_point> construct_p_on_curves_meeting::meetings() {
+    std::vector<s_point> found;
+    auto* first = dynamic_cast<gcurve*>(m_curve.get());
+    auto* second = dynamic_cast<gcurve*>(m_other.get());
+    if (!first || !second || !first->value_exists() || !second->value_exists()) return found;
+    curve_view a = view_of(first), b = view_of(second);
+    s_point const start(m_start_x, m_start_y);
+    // The curve with sides is b, the one traced a: a graph before a conic, a conic before a traced
+    // curve; of two graphs, one without a range is b where the other has one; of two conics, an
+    // ellipse is a.
+    auto rank = [](curve_view const& v) {
+        return v.kind == curve_kind::graph ? 2 : v.kind == curve_kind::conic ? 1 : 0;
+    };
+    bool swap = rank(a) > rank(b);
+    if (a.kind == curve_kind::graph && b.kind == curve_kind::graph) swap = a.endless && !b.endless;
+    if (a.kind == curve_kind::conic && b.kind == curve_kind::conic)
+        swap = conic_kind(a) != ellipse_type && conic_kind(b) == ellipse_type;
+    if (swap) std::swap(a, b);
+    std::vector<run> const runs = runs_of(a, b, start);
+    std::vector<double> key = search_key(a, b, runs);
+    // Not a number is no key: it equals nothing.
+    if (std::all_of(key.begin(), key.end(), [](double x) { return !std::isnan(x); }) && key == m_searched)
+        return m_found;
+    if (b.kind == curve_kind::traced) {
+        std::vector<std::vector<trace_point>> traces_b;
+        for (run const& r : runs_of(b, a, start)) traces_b.push_back(trace_of(b.curve, r));
+        for (run const& r : runs) {
+            std::vector<trace_point> const trace_a = trace_of(a.curve, r);
+            for (std::vector<trace_point> const& trace_b : traces_b)
+                crossings(a.curve, trace_a, b.curve, trace_b, found);
+        }
+    } else {
+        std::vector<SCReal> roots;
+        auto side = [&](SCReal const& t) { return side_of(b, a.curve->evaluate(t)); };
+        for (run const& r : runs) sign_changes(side, r.t, r.closed, roots);
+        for (SCReal const& t : roots) found.push_back(a.curve->evaluate(t));
+    }
+    m_searched = std::move(key);
+    m_found = distinct(found);
+    return m_found;
 }

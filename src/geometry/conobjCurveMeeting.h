@@ -1,9 +1,11 @@
 #pragma once
 
 // A point where a conic or a function graph meets a circle (a distance from a
-// point, or an incidence with a circle) or, for a graph, a line. No closed form
-// gives these meetings: they are found numerically along the circle or the
-// graph, and every one of them is offered as a solution.
+// point, or an incidence with a circle) or, for a graph, a line; and a point
+// where two curves meet (graphs, conics, parametric and polar curves, loci and
+// envelopes, and their images). No closed form gives these meetings: they are
+// found numerically along the curves, and every one of them is offered as a
+// solution.
 
 #include <vector>
 
@@ -31,7 +33,7 @@ public:
 
 protected:
     // The meetings on the figure as it stands, in a fixed order.
-    std::vector<s_point> meetings();
+    virtual std::vector<s_point> meetings();
     // The one nearest where the output stood when the step was prepared; false when none.
     bool chosen(s_point& p);
     // Writes the chosen place.
@@ -43,4 +45,24 @@ protected:
     SCGObject m_other;
     SCGObject m_output;
     SCReal m_start_x, m_start_y;
+};
+
+// A point on two curves, the second edge the other on-curve edge: where a graph meets another
+// curve, where the other curve's points change side of the graph; where a conic meets a curve,
+// where the conic's equation changes sign along it; where two curves that have no sides meet,
+// where their traces cross, each crossing closed in on both curves at once.
+class construct_p_on_curves_meeting : public construct_p_on_curve_meeting {
+public:
+    construct_p_on_curves_meeting(gbasic_geomobj* output, edge* first, edge* second);
+    // Whether the step takes the pair of on-curve edges: two curves of the kinds it searches.
+    static bool takes(edge* first, edge* second, gobject* output);
+
+protected:
+    std::vector<s_point> meetings() override;
+
+private:
+    // The last search, told by the runs searched and a few points of each curve: a run of the
+    // plan that leaves both curves as they were finds the same meetings.
+    std::vector<double> m_searched;
+    std::vector<s_point> m_found;
 };

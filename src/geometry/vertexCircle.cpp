@@ -145,6 +145,11 @@ bool gcirc::match_circle2(construction*& step, bool make) {
             if (make) step = new construct_c_curve_approximation_point(this, e[1]);
             return true;
         }
+        // Where two curves meet.
+        if (!e[2] && construct_p_on_curves_meeting::takes(e[0], e[1], this)) {
+            if (make) step = new construct_p_on_curves_meeting(this, e[0], e[1]);
+            return true;
+        }
         if (code_of(e[1]) == gcurve_slope_point::kCe && type() == kTypePoint &&
             As<gcurve_slope_point>(e[1])->curve() == e[0]->other_vertex(this)) {
             if (make) step = new construct_p_curve_slope(this, As<gcurve_slope_point>(e[1]));

@@ -692,24 +692,34 @@ struct Trace {
     gcurve* object = nullptr;
     Circle circle{};
     double from = 0.0, to = 0.0;
+    // A graph without a range, or its image: it runs on beyond the span traced.
+    bool endless = false;
     Vec At(double t) const {
         if (!object) return circle.o + circle.r * Vec{std::cos(t), std::sin(t)};
         return Of(object->evaluate(SCReal(t)));
     }
 };
 
-// How the object is traced, the better trace first: 0 a traced curve, 1 a circle, 2 an ellipse;
-// 3 when it is not traced.
+// How the object is traced, the better trace first: 0 a traced curve, 1 a circle, 2 a conic;
+// 3 when it is not traced. An ellipse is traced once round, a hyperbola along both branches (its
+// parameter runs off to an asymptote at pi/2), a parabola as far as a graph without a range.
 int TraceOf(Figure const& figure, gobject* object, Trace& out) {
     out = {};
     if (figure.CircleOf(object, out.circle)) {
         out.to = 2 * M_PI;
         return 1;
     }
+    FigureScale const& box = figure.Scale();
+    const double reach =
+        2 * std::max({std::fabs(box.low_x), std::fabs(box.high_x), std::fabs(box.low_y), std::fabs(box.high_y)}) +
+        box.size;
     if (auto* conic = dynamic_cast<gellipse*>(object)) {
-        if (conic->ellipse().type != ellipse_type) return 3;
-        out = {conic, {}, 0.0, 2 * M_PI};
-        return 2;
+        switch (conic->ellipse().type) {
+        case ellipse_type: out = {conic, {}, 0.0, 2 * M_PI}; return 2;
+        case hyperbola_type: out = {conic, {}, -M_PI / 2 + 1e-6, 3 * M_PI / 2 - 1e-6}; return 2;
+        case parabola_type: out = {conic, {}, -reach, reach, true}; return 2;
+        default: return 3;
+        }
     }
     SCReal from, to;
     auto* curve = dynamic_cast<gcurve*>(object);
@@ -720,25 +730,30 @@ int TraceOf(Figure const& figure, gobject* object, Trace& out) {
     // reaches and as far again, its parameter being the graph's x.
     const bool open_graph = curve->type() == kTypeFunction && !curve->held_range(from, to) && !(out.from < out.to);
     if (open_graph || curve->endless()) {
-        FigureScale const& box = figure.Scale();
-        const double reach =
-            2 * std::max({std::fabs(box.low_x), std::fabs(box.high_x), std::fabs(box.low_y), std::fabs(box.high_y)}) +
-            box.size;
         out.from = std::min(out.from, -reach);
         out.to = std::max(out.to, reach);
+        out.endless = true;
     }
     return std::isfinite(out.from) && std::isfinite(out.to) && out.from < out.to ? 0 : 3;
 }
 
 // The meetings of a traced object with one whose sides are told: where the side changes between
-// samples of the trace, refined by bisection, and kept where the point lies on both.
+// samples of the trace, refined by bisection, or is naught at a sample, and kept where the point
+// lies on both.
 void MeetingsAlong(Figure const& figure, Trace const& trace, gobject* sided, std::vector<Vec>& out) {
     constexpr int kSamples = 1024, kHalvings = 60;
     const auto side = [&](double t) { return Side(figure, sided, trace.At(t)); };
+    const auto on = [&](double t) {
+        const Vec meeting = trace.At(t);
+        if (figure.Small(figure.Gap(meeting, sided))) out.push_back(meeting);
+    };
     double t0 = trace.from, s0 = side(t0);
+    if (s0 == 0) on(t0);
     for (int i = 1; i <= kSamples; ++i) {
         const double t1 = trace.from + (trace.to - trace.from) * i / kSamples, s1 = side(t1);
-        if (std::isfinite(s0) && std::isfinite(s1) && (s0 > 0) != (s1 > 0)) {
+        if (s1 == 0) {
+            on(t1);
+        } else if (std::isfinite(s0) && std::isfinite(s1) && s0 != 0 && (s0 > 0) != (s1 > 0)) {
             double low = t0, high = t1;
             for (int k = 0; k < kHalvings; ++k) {
                 const double middle = 0.5 * (low + high), s = side(middle);
@@ -749,6 +764,60 @@ void MeetingsAlong(Figure const& figure, Trace const& trace, gobject* sided, std
             if (figure.Small(figure.Gap(meeting, sided))) out.push_back(meeting);
         }
         t0 = t1, s0 = s1;
+    }
+}
+
+// Whether the side of an object is read without a search: a conic's from its equation, a graph's
+// straight above the point.
+bool Sided(gobject* object) {
+    auto* curve = dynamic_cast<gcurve*>(object);
+    return dynamic_cast<gellipse*>(object) || (curve && curve->type() == kTypeFunction);
+}
+
+// The meetings of two traced curves: where a side of the one's trace crosses a side of the
+// other's, closed in by Newton's method on the two parameters, and kept where the point lies on
+// both.
+void TraceCrossings(Figure const& figure, Trace const& a, gobject* first, Trace const& b, gobject* second,
+                    std::vector<Vec>& out) {
+    constexpr int kSamples = 1024, kSteps = 40;
+    const auto at = [](Trace const& trace, int i) { return trace.from + (trace.to - trace.from) * i / kSamples; };
+    const auto samples = [&](Trace const& trace) {
+        std::vector<Vec> points;
+        for (int i = 0; i <= kSamples; ++i) points.push_back(trace.At(at(trace, i)));
+        return points;
+    };
+    const std::vector<Vec> pa = samples(a), pb = samples(b);
+    // a(s) = b(t), the derivatives by central differences.
+    const auto close_in = [&](double s, double t, Vec& meeting) {
+        for (int k = 0; k < kSteps; ++k) {
+            const Vec f = a.At(s) - b.At(t);
+            if (!Finite(f)) return false;
+            const double hs = 1e-7 * std::max(1.0, std::fabs(s)), ht = 1e-7 * std::max(1.0, std::fabs(t));
+            const Vec da = (0.5 / hs) * (a.At(s + hs) - a.At(s - hs)), db = (0.5 / ht) * (b.At(t + ht) - b.At(t - ht));
+            const double det = -da.x * db.y + da.y * db.x;
+            if (!std::isfinite(det) || det == 0) return false;
+            s -= (-f.x * db.y + f.y * db.x) / det;
+            t -= (da.x * f.y - da.y * f.x) / det;
+        }
+        meeting = a.At(s);
+        return Finite(meeting);
+    };
+    for (int i = 0; i < kSamples; ++i) {
+        const Vec p0 = pa[i], d = pa[i + 1] - pa[i];
+        if (!Finite(p0) || !Finite(pa[i + 1])) continue;
+        for (int j = 0; j < kSamples; ++j) {
+            const Vec q0 = pb[j], e = pb[j + 1] - pb[j];
+            if (!Finite(q0) || !Finite(pb[j + 1])) continue;
+            const double det = d.x * e.y - d.y * e.x;
+            if (det == 0) continue;
+            const Vec w = q0 - p0;
+            const double u = (w.x * e.y - w.y * e.x) / det, v = (w.x * d.y - w.y * d.x) / det;
+            if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) continue;
+            Vec meeting;
+            if (close_in(at(a, i) + u * (at(a, i + 1) - at(a, i)), at(b, j) + v * (at(b, j + 1) - at(b, j)), meeting) &&
+                figure.Small(figure.Gap(meeting, first)) && figure.Small(figure.Gap(meeting, second)))
+                out.push_back(meeting);
+        }
     }
 }
 
@@ -795,8 +864,33 @@ bool MeetApart(Figure const& figure, gobject* first, gobject* second, Vec known,
         measured = false;
         return false;
     }
-    if (first_rank <= second_rank) MeetingsAlong(figure, a, second, meetings);
-    else MeetingsAlong(figure, b, first, meetings);
+    // The side of a graph is read straight above the point and that of a conic from its equation;
+    // that of another traced curve only by a search for its foot, too slow to read at every sample
+    // of the other: two such curves are told apart where their traces cross. Of two curves traced
+    // alike, the one with sides is the one read by its sides.
+    const bool sided_first = Sided(first), sided_second = Sided(second);
+    const bool crossing = first_rank == 0 && second_rank == 0 && !sided_first && !sided_second;
+    const bool trace_first = first_rank < second_rank || (first_rank == second_rank && !sided_first);
+    Trace& trace = trace_first ? a : b;
+    gobject* sided = trace_first ? second : first;
+    const auto search = [&] {
+        if (crossing) TraceCrossings(figure, a, first, b, second, meetings);
+        else MeetingsAlong(figure, trace, sided, meetings);
+    };
+    search();
+    // A curve without ends may meet the other again beyond all of the figure: it is traced on over
+    // spans ten times wider each, as far as the meetings are sought.
+    const auto widen = [](Trace& t, double reach) {
+        if (!t.endless || t.to - t.from >= 2 * reach) return false;
+        t.from = std::min(t.from, -reach);
+        t.to = std::max(t.to, reach);
+        return true;
+    };
+    for (double reach = 100; !apart() && reach <= 1e6; reach *= 10) {
+        bool wider = widen(trace, reach);
+        if (crossing) wider = widen(trace_first ? b : a, reach) || wider;
+        if (wider) search();
+    }
     return apart();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A point where a conic or a function graph meets a circle, or a graph a line:
-// found numerically, and held in the model as its number.
+// A point where a conic or a function graph meets a circle, a graph a line, or
+// two curves meet: found numerically, and held in the model as its number.
 
 #include "geometry/conobjCurveMeeting.h"
 #include "symgeometry/SymConstruction.h"
@@ -11,6 +11,16 @@ public:
     SymConstructPOnCurveMeeting(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* on_curve,
                                 edge* locus)
         : construct_p_on_curve_meeting(output, on_curve, locus), SymConstruction(constructor) {}
+    LUMBRA_SYM_POST_CONSTRUCTION
+
+protected:
+    void store(s_point const& p) override;
+};
+
+class SymConstructPOnCurvesMeeting : public construct_p_on_curves_meeting, public SymConstruction {
+public:
+    SymConstructPOnCurvesMeeting(SymGeometryConstructor* constructor, gbasic_geomobj* output, edge* first, edge* second)
+        : construct_p_on_curves_meeting(output, first, second), SymConstruction(constructor) {}
     LUMBRA_SYM_POST_CONSTRUCTION
 
 protected:

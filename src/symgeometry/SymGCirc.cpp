@@ -188,6 +188,11 @@ bool SymGCirc::sym_match_circle2(gcirc* object, construction*& step, bool make) 
             if (make) step = new SymConstructCCurveApproximationPoint(m_constructor, object, e[1]);
             return true;
         }
+        // Where two curves meet.
+        if (!e[2] && construct_p_on_curves_meeting::takes(e[0], e[1], object)) {
+            if (make) step = new SymConstructPOnCurvesMeeting(m_constructor, object, e[0], e[1]);
+            return true;
+        }
         if (code_of(e[1]) == gcurve_slope_point::kCe) {
             auto* slope = As<gcurve_slope_point>(e[1]);
             if (object->type() != kTypePoint || slope->curve() != e[0]->other_vertex(object)) return false;

@@ -177,18 +177,16 @@ const std::vector<Row>& Rows() {
          {"nooptimize"},
          "[.errors[] | select(.type == \"overconstraint_error\") | .line] | any(. == 9 or . == 11)",
          "true\n"},
-        // From a circle, a point and a line the point lies on a hyperbola and on a parabola, whose
-        // meeting no step constructs: the third distance is left out, and the point stands on the
-        // first pair's branch.
+        // From a circle, a point and a line the point lies on a hyperbola and on a parabola, and
+        // stands where they meet: as far from all three.
         {"a free point as far from a circle as from a point and a line",
          "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates F 5 0\nline l\ncoefficients l 0 1 10\npoint P\n"
          "distance P c s\ndistance P F s\ndistance P l s\n",
          {"xml"},
          kErrors + ", (.xml | match(\"name='P' x='([^']*)' y='([^']*)'\") | .captures | map(.string | tonumber) | "
-                   "((.[0] * .[0] + .[1] * .[1] | sqrt) - 1 - ((.[0] - 5) * (.[0] - 5) + .[1] * .[1] | sqrt)) | "
-                   "fabs < 1e-9)",
-         "10 overconstraint_error distance P l s and distance P c s fix s together, and no construction step places P "
-         "on two conics at once: distance P l s is left out.\ntrue\n"},
+                   "((.[0] * .[0] + .[1] * .[1] | sqrt) - 1) as $c | ((.[0] - 5) * (.[0] - 5) + .[1] * .[1] | sqrt) "
+                   "as $f | (.[1] + 10) as $l | ($c - $f | fabs) < 1e-9 and ($c - $l | fabs) < 1e-9)",
+         "true\n"},
         // Two angles that fix their free variable together, of no shape a step makes (angles at
         // two corners of one triangle, or two at one vertex sharing a side): the second is left
         // out and says so, in radians and in degrees.
