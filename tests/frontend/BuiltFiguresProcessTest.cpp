@@ -498,6 +498,26 @@ std::vector<Row> Rows() {
                         std::to_string(level);
              }});
     }
+    // A figure a thousandth across whose point, placed from a point on a graph by an angle and a
+    // distance, must lie inside a small circle about a point on the graph's image: the search below
+    // the whole model may not spend the re-solves the whole model needs to meet it.
+    rows.push_back({"a point placed from a graph inside a small circle about a point on its image",
+                    "anglemode degrees\ncoordinates R4 0.00195352*cos(arccos(6/7)) 0.00195352*sin(arccos(6/7))\n"
+                    "point T9\ndistance R4 T9 1/2000*sqrt(3)\nslope T9R4 0\n"
+                    "function f1 -1/4*(x*1000)^2/1000-4*x-1/1000 -0.001285 0.0001131\npoint A\nincident A f1\n"
+                    "value s2 0.00172\npoint P7\nangle T9 A P7 45\ndistance A P7 s2\nconvex P7 R4 T9 A\n"
+                    "dilationtransform d3 P7 -sqrt(2)\ntransformcurve g4 d3 f1\npoint T4\nincident g4 T4\n"
+                    "circle k5 T4\nradius k5 1/800\ninside P7 k5\ndilationtransform d6 T4 3/2\n"
+                    "transformcurve g7 d6 f1\npoint T2\nincident g7 T2\nbetween P7 T9 A\npoint R5\n"
+                    "angle T2 R4 R5 arccos(4/7)\ndistance R4 R5 0.001053131066537216\nvalue s8 82.905563\npoint V6\n"
+                    "angle V6 R5 T2 s8\ndistance R5 V6 1/800*sqrt(2)\npoint T6\ndistance R4 T6 0.00203\n"
+                    "distance T6 T9 1/1500*sqrt(5)\n",
+                    [](const Points& at) -> std::string {
+                        if (!at.count("P7") || !at.count("T4")) return "P7 or T4 missing";
+                        const auto &p = at.at("P7"), &c = at.at("T4");
+                        if (std::hypot(p.first - c.first, p.second - c.second) < 1.0 / 800) return "";
+                        return "P7 is not inside k5";
+                    }});
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
     for (double scale : {1e-3, 1.0, 1e3}) {
