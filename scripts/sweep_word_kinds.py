@@ -306,7 +306,6 @@ KNOWN_LIMITS = {
     ("curvetangent", "0", "envelope"): "a line touching an envelope at a point on it is not built",
     ("curvetangent", "0", "circleenvelope"): "as for the envelope",
     ("tangent#2", "1", "hyperbola"): "a free line touching a free hyperbola is refused at a few seeds",
-    ("outside", "1", "parabola"): "the search misses a point outside a free parabola at a few seeds",
 }
 LIMIT_DIAGNOSTICS = {"overconstraint_error", "placement_error"}
 
