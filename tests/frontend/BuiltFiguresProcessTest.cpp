@@ -518,6 +518,38 @@ std::vector<Row> Rows() {
                         if (std::hypot(p.first - c.first, p.second - c.second) < 1.0 / 800) return "";
                         return "P7 is not inside k5";
                     }});
+    // An angle against an altitude, with a segment from its foot or any other: the altitude is the
+    // segment its name gives, and the angle is built where it was said to overconstrain the figure.
+    // The check reads the angle between the lines, whichever way each runs.
+    struct AltitudeAngle {
+        const char* what;
+        std::string lines;
+        const char *from, *to; // the segment at the angle to the altitude
+        double length, angle;
+    };
+    const std::string altitude = "coordinates P2 0 3\ncoordinates W6 -2 0\ncoordinates V3 4 0\naltitude I P2 W6 V3\n";
+    for (const AltitudeAngle& row : std::vector<AltitudeAngle>{
+             {"an angle between an altitude and a segment from its foot",
+              "angle IP2 IP5 2.307 quadrant=0\ndistance I P5 2\n", "I", "P5", 2, 2.307},
+             {"an angle between an altitude and another segment",
+              "segment A B\ncoordinates A 5 5\ndistance A B 1\nangle IP2 AB 1\n", "A", "B", 1, 1}}) {
+        rows.push_back({row.what, altitude + row.lines, [row](const Points& at) -> std::string {
+                            for (const char* name : {"I", "P2", "W6", "V3", row.from, row.to})
+                                if (!at.count(name)) return std::string(name) + " missing";
+                            const auto &i = at.at("I"), &p = at.at("P2"), &a = at.at(row.from), &b = at.at(row.to);
+                            const auto &w = at.at("W6"), &v = at.at("V3");
+                            const double ux = p.first - i.first, uy = p.second - i.second;
+                            const double vx = b.first - a.first, vy = b.second - a.second;
+                            if (std::fabs(ux * (v.first - w.first) + uy * (v.second - w.second)) > 1e-9)
+                                return "the altitude is not perpendicular to W6V3";
+                            const double length = std::hypot(vx, vy);
+                            if (std::fabs(length - row.length) > 1e-9) return "the segment is not its length";
+                            const double cosine = std::fabs(ux * vx + uy * vy) / (std::hypot(ux, uy) * length);
+                            if (std::fabs(cosine - std::fabs(std::cos(row.angle))) > 1e-9)
+                                return "the segment is not at its angle to the altitude";
+                            return "";
+                        }});
+    }
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
     for (double scale : {1e-3, 1.0, 1e3}) {
