@@ -300,7 +300,6 @@ def kept_in_every_sample(label):
 # refused on its own line, at some seeds or at all, and the rest of the program runs. Each is
 # counted and printed as a limit, not as a fault, with its reason.
 KNOWN_LIMITS = {
-    ("outside", "1", "parabola"): "the search misses a point outside a free parabola at a few seeds",
 }
 LIMIT_DIAGNOSTICS = {"overconstraint_error", "placement_error"}
 

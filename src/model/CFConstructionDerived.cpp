@@ -96,7 +96,11 @@ bool CFConstructAltitude::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     // The foot starts at the middle of the side, so the solve finds the foot there.
     const s_point start = SCReal(0.5) * (p1->as_point() + p2->as_point());
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), m_foot);
-    Adopt(nbi, nbi.AddSegment(m_vertex, m_foot), m_segment);
+    // The engine's segment runs as the model's does, in the order of its name: an angle that reads
+    // the altitude by its name reads the segment the engine holds.
+    CEString end1, end2;
+    GeneratesSegment(m_segment, end1, end2);
+    Adopt(nbi, nbi.AddSegment(end1, end2), m_segment);
     SetNameField(m_segment);
     std::int32_t orientation = 0;
     m_base_side = CFModel::FindOrAddSegment(nbi, m_first, m_second, orientation);

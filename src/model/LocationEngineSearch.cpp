@@ -629,6 +629,11 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
         // A level judged again after a lower one missed a rule searches briefly: a fresh
         // placement meets the rules sooner than a long search from one that missed them.
         resolve_step_end = missed ? resolve_steps + kSecondChanceResolveSteps : kResolveStepLimit;
+        // A level below the whole model takes at most half the re-solves left: what it misses the
+        // whole model judges again, and a search spent there would leave the whole model none,
+        // nor any further placement.
+        if (p > plain_phases && p <= n)
+            resolve_step_end = std::min(resolve_step_end, resolve_steps + (kResolveStepLimit - resolve_steps) / 2);
         const bool met = FindValidGeometryOneShot(nbi, map);
         resolve_step_end = kResolveStepLimit;
         // A re-solve below the whole model leaves out the constraints of the later levels, which

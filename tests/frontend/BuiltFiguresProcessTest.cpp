@@ -590,6 +590,58 @@ std::vector<Row> Rows() {
                         std::to_string(level);
              }});
     }
+    // A figure a thousandth across whose point, placed from a point on a graph by an angle and a
+    // distance, must lie inside a small circle about a point on the graph's image: the search below
+    // the whole model may not spend the re-solves the whole model needs to meet it.
+    rows.push_back({"a point placed from a graph inside a small circle about a point on its image",
+                    "anglemode degrees\ncoordinates R4 0.00195352*cos(arccos(6/7)) 0.00195352*sin(arccos(6/7))\n"
+                    "point T9\ndistance R4 T9 1/2000*sqrt(3)\nslope T9R4 0\n"
+                    "function f1 -1/4*(x*1000)^2/1000-4*x-1/1000 -0.001285 0.0001131\npoint A\nincident A f1\n"
+                    "value s2 0.00172\npoint P7\nangle T9 A P7 45\ndistance A P7 s2\nconvex P7 R4 T9 A\n"
+                    "dilationtransform d3 P7 -sqrt(2)\ntransformcurve g4 d3 f1\npoint T4\nincident g4 T4\n"
+                    "circle k5 T4\nradius k5 1/800\ninside P7 k5\ndilationtransform d6 T4 3/2\n"
+                    "transformcurve g7 d6 f1\npoint T2\nincident g7 T2\nbetween P7 T9 A\npoint R5\n"
+                    "angle T2 R4 R5 arccos(4/7)\ndistance R4 R5 0.001053131066537216\nvalue s8 82.905563\npoint V6\n"
+                    "angle V6 R5 T2 s8\ndistance R5 V6 1/800*sqrt(2)\npoint T6\ndistance R4 T6 0.00203\n"
+                    "distance T6 T9 1/1500*sqrt(5)\n",
+                    [](const Points& at) -> std::string {
+                        if (!at.count("P7") || !at.count("T4")) return "P7 or T4 missing";
+                        const auto &p = at.at("P7"), &c = at.at("T4");
+                        if (std::hypot(p.first - c.first, p.second - c.second) < 1.0 / 800) return "";
+                        return "P7 is not inside k5";
+                    }});
+    // An angle against an altitude, with a segment from its foot or any other: the altitude is the
+    // segment its name gives, and the angle is built where it was said to overconstrain the figure.
+    // The check reads the angle between the lines, whichever way each runs.
+    struct AltitudeAngle {
+        const char* what;
+        std::string lines;
+        const char *from, *to; // the segment at the angle to the altitude
+        double length, angle;
+    };
+    const std::string altitude = "coordinates P2 0 3\ncoordinates W6 -2 0\ncoordinates V3 4 0\naltitude I P2 W6 V3\n";
+    for (const AltitudeAngle& row : std::vector<AltitudeAngle>{
+             {"an angle between an altitude and a segment from its foot",
+              "angle IP2 IP5 2.307 quadrant=0\ndistance I P5 2\n", "I", "P5", 2, 2.307},
+             {"an angle between an altitude and another segment",
+              "segment A B\ncoordinates A 5 5\ndistance A B 1\nangle IP2 AB 1\n", "A", "B", 1, 1}}) {
+        rows.push_back({row.what, altitude + row.lines, [row](const Points& at) -> std::string {
+                            for (const char* name : {"I", "P2", "W6", "V3", row.from, row.to})
+                                if (!at.count(name)) return std::string(name) + " missing";
+                            const auto &i = at.at("I"), &p = at.at("P2"), &a = at.at(row.from), &b = at.at(row.to);
+                            const auto &w = at.at("W6"), &v = at.at("V3");
+                            const double ux = p.first - i.first, uy = p.second - i.second;
+                            const double vx = b.first - a.first, vy = b.second - a.second;
+                            if (std::fabs(ux * (v.first - w.first) + uy * (v.second - w.second)) > 1e-9)
+                                return "the altitude is not perpendicular to W6V3";
+                            const double length = std::hypot(vx, vy);
+                            if (std::fabs(length - row.length) > 1e-9) return "the segment is not its length";
+                            const double cosine = std::fabs(ux * vx + uy * vy) / (std::hypot(ux, uy) * length);
+                            if (std::fabs(cosine - std::fabs(std::cos(row.angle))) > 1e-9)
+                                return "the segment is not at its angle to the altitude";
+                            return "";
+                        }});
+    }
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
     for (double scale : {1e-3, 1.0, 1e3}) {
