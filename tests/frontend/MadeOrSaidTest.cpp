@@ -66,12 +66,13 @@ const std::string kPointOnRefusedParabola =
 // U lies on the parabola of focus R5 and vertex Q9 as the model document draws it, or its line
 // is said against.
 const std::string kPointOnDrawnParabolaOrSaid =
-    "(.xml | [match(\"name='(U|R5|Q9)' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | map(.string) | "
+    "any(.errors[]; .line == 6) or ((.xml | [match(\"name='(U|R5|Q9)' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | "
+    "map(.string) | "
     "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | ($p.R5[0] - $p.Q9[0]) as $wx | "
     "($p.R5[1] - $p.Q9[1]) as $wy | ($wx * $wx + $wy * $wy | sqrt) as $f | (($p.U[0] - $p.R5[0]) as "
     "$x | ($p.U[1] - $p.R5[1]) as $y | $x * $x + $y * $y | sqrt) as $to_focus | ((($p.U[0] - 2 * "
     "$p.Q9[0] + $p.R5[0]) * $wx + ($p.U[1] - 2 * $p.Q9[1] + $p.R5[1]) * $wy) / $f | fabs) as "
-    "$to_directrix | (($to_focus - $to_directrix) | fabs) < 1e-9 or any(.errors[]; .line == 6)";
+    "$to_directrix | (($to_focus - $to_directrix) | fabs) < 1e-9)";
 
 // Angles at two corners of a triangle and at a point off it: no step copies the one to the other.
 const std::string kEqualAngles =
