@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <locale>
 
 #include "base/Utility.h"
@@ -389,6 +390,15 @@ CEString lumbraProgramVisitor::generateProgramString() {
     for (ParsedCommand& command : kept[0])
         if (command.command != L"point" || !imageParts.count(command.args[0]) || mentioned.count(command.args[0]))
             written.push_back(std::move(command));
+    // The free points in the order the program made them, those it did not make after them.
+    const auto points_end = std::find_if(written.begin(), written.end(),
+                                         [](const ParsedCommand& command) { return command.command != L"point"; });
+    auto rank = [this](const ParsedCommand& command) {
+        const auto found = declaredOrder.find(command.args.empty() ? std::string() : command.args[0]);
+        return found == declaredOrder.end() ? std::numeric_limits<std::size_t>::max() : found->second;
+    };
+    std::stable_sort(written.begin(), points_end,
+                     [&](const ParsedCommand& a, const ParsedCommand& b) { return rank(a) < rank(b); });
     kept[0] = DependencyOrder(std::move(written));
     std::ostringstream out;
     out.imbue(std::locale::classic());

@@ -1000,6 +1000,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     std::erase_if(constructions, helper_record);
     std::erase_if(constraints, helper_record);
     addWordsAsGiven(model);
+    readDeclaredOrder(model);
     if (animation.command.empty()) return;
     // The line as the program gave it, in place of the one taken from the first animated
     // point; a simulation makes its own free constraints.
@@ -1022,6 +1023,34 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     }
     constraints = std::move(kept);
     constraints.push_back(std::move(line));
+}
+
+void lumbraProgramVisitor::readDeclaredOrder(CFModel& model) {
+    std::set<std::string> points;
+    for (const ParsedCommand& command : constructions)
+        if (command.command == L"point" && !command.args.empty()) points.insert(command.args[0]);
+    // A line is found by the name it makes; a point made beside another object (a circle's
+    // centre, a reflection's other end) by the kind of object the line says it makes.
+    std::vector<CFConstruction*> elements;
+    for (CFConstructionList::Walk walk(model.GetConstructions()); CFConstruction* element = walk.next();)
+        elements.push_back(element);
+    std::map<std::string, CEString> unfound; // listing name -> model name
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const std::string name = ListingName(toUTF8(elements[i]->NameField()));
+        if (points.count(name)) declaredOrder.emplace(name, i);
+    }
+    for (const auto& [key, listed] : nameGenerator.lookupMap) {
+        const std::string name = toUTF8(listed);
+        if (points.count(name) && !declaredOrder.count(name)) unfound.emplace(name, key);
+    }
+    for (const std::string& name : points)
+        if (!declaredOrder.count(name) && !unfound.count(name)) unfound.emplace(name, CEString(name));
+    for (const auto& [name, model_name] : unfound)
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i]->GeneratesType(model_name) == kPointGeometryType) {
+                declaredOrder.emplace(name, i);
+                break;
+            }
 }
 
 namespace {

@@ -691,6 +691,14 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "measure t\n",
          {"distance P F s", "distance P c s", "distance Q c t", "distance Q l t", "distance R c2 u", "distance R c3 u"},
          {"value ", "hyperbola ", "ellipse ", "midpoint ", "intersection ", "point D", "line L"}},
+        // The points were written in the order of their names, the point on the segment before
+        // the foot its segment ends at: the re-run's plan then made the foot from the point on the
+        // segment and refused it.
+        {"a point on a segment from the foot of a projection, the points in the program's order",
+         "coordinates J 0 0\npoint V9\ndistance J V9 5\nmedian Q7 V9 J V9\npoint U\nproject U6 U JQ7\n"
+         "pointonsegment T8 U6V9\n",
+         {"point J sketch=", "point V9 sketch=", "point U sketch=", "point U6 sketch=", "point T8 sketch=",
+          "incident T8 U6V9"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
