@@ -400,6 +400,9 @@ CEString lumbraProgramVisitor::generateProgramString() {
     std::stable_sort(written.begin(), points_end,
                      [&](const ParsedCommand& a, const ParsedCommand& b) { return rank(a) < rank(b); });
     kept[0] = DependencyOrder(std::move(written));
+    // A bisector of two lines is made among the relations, once the lines lie where the figure
+    // has them: the relations that name it come after it.
+    kept[1] = DependencyOrder(std::move(kept[1]));
     std::ostringstream out;
     out.imbue(std::locale::classic());
     for (const std::vector<ParsedCommand>* list : {&preamble, &kept[0], &kept[1], &trailer})

@@ -699,6 +699,21 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "pointonsegment T8 U6V9\n",
          {"point J sketch=", "point V9 sketch=", "point U sketch=", "point U6 sketch=", "point T8 sketch=",
           "incident T8 U6V9"}},
+        // The bisector of two lines is written among the relations, which were written in the
+        // order of their words: the angle that names it came first and named no line yet.
+        {"a bisector of two lines that a relation names",
+         "coordinates A 0 0\ncoordinates B 4 1\ncoordinates C 1 3\nline l1\nincident A l1\nincident B l1\nline l2\n"
+         "incident A l2\nincident C l2\nanglebisector b l1 l2\nline m\nparallel b m\ncoordinates D 5 5\nincident D m\n",
+         {"anglebisector b l1 l2 ", "angle b m "}},
+        // The re-run makes the bisector while the perpendicular bisector's line still runs
+        // through its two points, and with them the other way round the solve turns it the other
+        // way: the option named the other bisector.
+        {"a bisector of a line and of perpendicular bisectors, their points in either order",
+         "coordinates R 0 0\ncoordinates S -3 3\nline l\nincident R l\nincident S l\ncoordinates W -3.5 3.6\n"
+         "perpendicularbisector m W S\nanglebisector b l m\nproject F R b\ncoordinates A 10 0\n"
+         "coordinates B 14 1\ncoordinates C 11 5\nperpendicularbisector p B A\nperpendicularbisector n C A\n"
+         "anglebisector e p n external=true\nproject G B e\n",
+         {"perpendicularbisector m S W", "anglebisector b l m ", "anglebisector e p n "}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
