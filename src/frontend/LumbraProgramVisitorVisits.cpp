@@ -435,7 +435,8 @@ void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
         // perpendicular bisector's line then still runs through its two points, a quarter turn
         // from where the solve puts it, which makes the other bisector the one its signs name.
         int first_sign = 1, second_sign = 1;
-        StartSigns(first, second, [this](gobject& o) { return Name(o); }, first_sign, second_sign);
+        StartSigns(
+            first, second, [this](gobject& o) { return Name(o); }, first_sign, second_sign);
         const bool held_external = relation->first_sign() * relation->second_sign() * first_sign * second_sign > 0;
         const std::string external = held_external ? "true" : "false";
         ParsedCommand command = Record(L"anglebisector", {name, Name(*first), Name(*second)});
