@@ -402,6 +402,19 @@ CEString lumbraProgramVisitor::generateProgramString() {
     kept[0] = DependencyOrder(std::move(written));
     // A bisector of two lines is made among the relations, once the lines lie where the figure
     // has them: the relations that name it come after it.
+    // An object's equation fixes the object before the relations on it go in, and the lengths
+    // that fix a free variable together go in after them: the step that builds those meets the
+    // point's other lines (a point on a line meets the parabola there) and reads a line of an
+    // equation as its equation, and so gives the variable its closed form.
+    std::vector<ParsedCommand>& relations = kept[1];
+    const auto given = std::stable_partition(relations.begin(), relations.end(), [](const ParsedCommand& command) {
+        return command.command == L"equation";
+    });
+    const auto mechanics = std::find_if(
+        given, relations.end(), [](const ParsedCommand& command) { return constraintCategory(command.command) != 5; });
+    std::stable_partition(given, mechanics, [this](const ParsedCommand& command) {
+        return !sharedRelations.count(commandSignature(command));
+    });
     kept[1] = DependencyOrder(std::move(kept[1]));
     std::ostringstream out;
     out.imbue(std::locale::classic());

@@ -142,6 +142,9 @@ public:
     // points are written in that order, in which the re-run's plan takes them as the first run's
     // did. A point no line of the program made (an engine's helper) comes after them.
     std::map<std::string, std::size_t> declaredOrder;
+    // The lengths that fix a free variable together, as their records' signatures: written after
+    // the other relations, which the step that builds them reads as it goes in.
+    std::set<std::string> sharedRelations;
     LMBLookupMapAndNameGenerator nameGenerator;
     // The program reads its angles and trigonometric functions in degrees: every value is
     // written as such a program reads it.

@@ -907,11 +907,13 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             constraints.push_back(
                 Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
                                      ListingExpression(toUTF8(distance->m_value))}));
+            sharedRelations.insert(commandSignature(constraints.back()));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element); radius && SharedPair(model, element)) {
             // So is a radius that fixes its free variable with another length.
             constraints.push_back(
                 Record(L"radius", {ListingName(toUTF8(radius->m_circle)), ListingExpression(toUTF8(radius->m_value))}));
+            sharedRelations.insert(commandSignature(constraints.back()));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* held = dynamic_cast<edge*>(model.HeldConstraint(element).get());
                    held && dynamic_cast<CFConstrainIncident*>(element) && held->first() && held->second()) {

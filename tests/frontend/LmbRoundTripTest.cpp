@@ -628,12 +628,12 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         {"two distances that fix their free variable together from two points",
          "coordinates F 0 1\ncoordinates G 0 -3\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
          "distance P F s\ndistance P G s\n",
-         {"distance P F s", "distance P G s", "incident P m"},
+         {"incident P m", "distance P F s", "distance P G s"},
          {"value s", "congruent "}},
         {"two distances that fix their free variable together from a focus and a directrix",
          "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
          "distance P F s\ndistance P d s\n",
-         {"distance P F s", "distance P d s", "incident P m"},
+         {"incident P m", "distance P F s", "distance P d s"},
          {"value s", "parabola ", "midpoint ", "angle ", "point C", "point D", "line L"}},
         // Two radii, and a radius and a distance, that fix their free variable together: each
         // written as given, the variable free.
@@ -714,6 +714,12 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates B 14 1\ncoordinates C 11 5\nperpendicularbisector p B A\nperpendicularbisector n C A\n"
          "anglebisector e p n external=true\nproject G B e\n",
          {"perpendicularbisector m S W", "anglebisector b l m ", "anglebisector e p n "}},
+        // The equations and the incidence were written after the distances: the step that meets
+        // the line with the parabola read neither, and the variable had no closed form.
+        {"the free variable of two distances from a focus and a directrix, measured",
+         "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
+         "distance P F s\ndistance P d s\nmeasure s\n",
+         {"equation d ", "incident P m", "distance P F s", "distance P d s", "measure s"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
