@@ -720,6 +720,54 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
          "distance P F s\ndistance P d s\nmeasure s\n",
          {"equation d ", "incident P m", "distance P F s", "distance P d s", "measure s"}},
+        // A locus a thousandth of a unit across: the search for the point of the curve nearest
+        // the sketch read every distance under a millionth as 0, found no dip, and put the point
+        // on the locus at the start of its parameter.
+        {"a point on a small locus, sketched on it",
+         "point F\n"
+         "value s1 1/500\n"
+         "point W2\n"
+         "distance F W2 s1\n"
+         "slope W2F 0\n"
+         "point Q8\n"
+         "circle k2 Q8 W2\n"
+         "circle k3 F W2\n"
+         "intersection U3 k2 k3 other=W2\n"
+         "point S9\n"
+         "incident S9 k3\n"
+         "line l4\n"
+         "incident U3 l4\n"
+         "parallel FW2 l4\n"
+         "point V8\n"
+         "angle S9W2 V8W2 1 quadrant=0\n"
+         "distance W2 V8 0.00123683\n"
+         "midpoint Q5 F U3\n"
+         "circle k5 W2\n"
+         "distance l4 k5 1/800\n"
+         "parametric T2 k5 t6\n"
+         "midpoint W8 T2 F\n"
+         "locus L7 W8 t6 0 6.2831853\n"
+         "point V\n"
+         "incident L7 V\n"
+         "point V6\n"
+         "congruent V V8 F V6\n"
+         "direction FV6 17/8\n"
+         "circle k8 F\n"
+         "distance k8 k2 1/2000*sqrt(7)\n"
+         "value s10 0.000544603966169245\n"
+         "circle k9 Q5\n"
+         "distance k5 k9 s10\n"
+         "excircle k11 P3 U1 V6 V8 U3\n"
+         "value s13 1/500\n"
+         "circle k12 Q8\n"
+         "distance k12 k8 s13\n"
+         "point S\n"
+         "congruent F V P3 S\n"
+         "direction P3S 2*pi/3\n"
+         "pointonsegment U Q8V8\n"
+         "coordinates F 3/1000*cos(-pi/12) 3/1000*sin(-pi/12)\n"
+         "coordinates Q8 -1/1000 0.00167\n",
+         {"incident V L7"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
