@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <locale>
 
 #include "base/Utility.h"
@@ -389,7 +390,32 @@ CEString lumbraProgramVisitor::generateProgramString() {
     for (ParsedCommand& command : kept[0])
         if (command.command != L"point" || !imageParts.count(command.args[0]) || mentioned.count(command.args[0]))
             written.push_back(std::move(command));
+    // The free points in the order the program made them, those it did not make after them.
+    const auto points_end = std::find_if(written.begin(), written.end(),
+                                         [](const ParsedCommand& command) { return command.command != L"point"; });
+    auto rank = [this](const ParsedCommand& command) {
+        const auto found = declaredOrder.find(command.args.empty() ? std::string() : command.args[0]);
+        return found == declaredOrder.end() ? std::numeric_limits<std::size_t>::max() : found->second;
+    };
+    std::stable_sort(written.begin(), points_end,
+                     [&](const ParsedCommand& a, const ParsedCommand& b) { return rank(a) < rank(b); });
     kept[0] = DependencyOrder(std::move(written));
+    // A bisector of two lines is made among the relations, once the lines lie where the figure
+    // has them: the relations that name it come after it.
+    // An object's equation fixes the object before the relations on it go in, and the lengths
+    // that fix a free variable together go in after them: the step that builds those meets the
+    // point's other lines (a point on a line meets the parabola there) and reads a line of an
+    // equation as its equation, and so gives the variable its closed form.
+    std::vector<ParsedCommand>& relations = kept[1];
+    const auto given = std::stable_partition(relations.begin(), relations.end(), [](const ParsedCommand& command) {
+        return command.command == L"equation";
+    });
+    const auto mechanics = std::find_if(
+        given, relations.end(), [](const ParsedCommand& command) { return constraintCategory(command.command) != 5; });
+    std::stable_partition(given, mechanics, [this](const ParsedCommand& command) {
+        return !sharedRelations.count(commandSignature(command));
+    });
+    kept[1] = DependencyOrder(std::move(kept[1]));
     std::ostringstream out;
     out.imbue(std::locale::classic());
     for (const std::vector<ParsedCommand>* list : {&preamble, &kept[0], &kept[1], &trailer})

@@ -85,6 +85,8 @@ public:
     // one, written as the program gave them: a circle touching a triangle's three sides. Then the location lines the
     // program gave, and the points and lines it hid, hidden. Called by addModelLines.
     void addWordsAsGiven(CFModel& model);
+    // Fills declaredOrder from the model's lines. Called by addModelLines.
+    void readDeclaredOrder(CFModel& model);
 
     // The kinds the engines dispatch here.
     void VisitSymGPoint(gobject& object) override;
@@ -136,6 +138,13 @@ public:
     std::vector<ParsedCommand> constraints;
     std::vector<ParsedCommand> trailer; // measurements, written last in the program's order
     std::set<std::string> suppressed;
+    // The place in the program of the line that made each point, by its listing name: the free
+    // points are written in that order, in which the re-run's plan takes them as the first run's
+    // did. A point no line of the program made (an engine's helper) comes after them.
+    std::map<std::string, std::size_t> declaredOrder;
+    // The lengths that fix a free variable together, as their records' signatures: written after
+    // the other relations, which the step that builds them reads as it goes in.
+    std::set<std::string> sharedRelations;
     LMBLookupMapAndNameGenerator nameGenerator;
     // The program reads its angles and trigonometric functions in degrees: every value is
     // written as such a program reads it.

@@ -371,6 +371,43 @@ void lumbraProgramVisitor::VisitSymGPerpendicularBisector(gobject& object) {
     suppressCommand(Record(L"line", {name}));
 }
 
+namespace {
+
+// A line as the reader starts it: a perpendicular bisector's through its two points, in the
+// listing's order (by name), any other where it stands.
+template <class Naming>
+s_line StartLine(gline* line, const Naming& name) {
+    gperpendicular_bisector* bisector = BisectorRelationOf(line);
+    gpoint* a = bisector ? bisector->first_point() : nullptr;
+    gpoint* b = bisector ? bisector->second_point() : nullptr;
+    if (!a || !b) return line->as_line();
+    if (name(*b) < name(*a)) std::swap(a, b);
+    if (!((b->as_point() - a->as_point()).infinitynorm() > SCReal(0))) return line->as_line();
+    return line_tp_tp(a->as_point(), b->as_point(), line->as_line());
+}
+
+// The signs a bisector of two lines reads when it is made, from the point midway between the
+// lines' seed points (each the foot of the origin), on the lines as the reader starts them, in
+// the sense of the lines as this figure has them.
+template <class Naming>
+void StartSigns(gline* first, gline* second, const Naming& name, int& first_sign, int& second_sign) {
+    const s_line l1 = StartLine(first, name), l2 = StartLine(second, name);
+    const s_point origin;
+    const s_point m = (projectpointonline(origin, l1) + projectpointonline(origin, l2)) * SCReal(0.5);
+    first_sign = distance(m, l1) > SCReal(0) ? -1 : 1;
+    second_sign = distance(m, l2) > SCReal(0) ? 1 : -1;
+    // The solve turns a perpendicular bisector's normal towards its second point: written with
+    // its points the other way round, the line comes back facing the other way.
+    for (gline* line : {first, second}) {
+        gperpendicular_bisector* bisector = BisectorRelationOf(line);
+        if (bisector && bisector->first_point() && bisector->second_point() &&
+            name(*bisector->second_point()) < name(*bisector->first_point()))
+            first_sign = -first_sign;
+    }
+}
+
+} // namespace
+
 void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
     auto* relation = As<gangle_bisector>(&object);
     gline* first = relation->first_line();
@@ -394,8 +431,12 @@ void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
         // Lines: the reader picks its bisector by the option and by where the lines lie when it
         // is made, which is where they lie now: the option names the bisector that this figure
         // holds, not the one the first placement called external.
+        // The reader reads the signs from the lines as it finds them when it makes the bisector: a
+        // perpendicular bisector's line then still runs through its two points, a quarter turn
+        // from where the solve puts it, which makes the other bisector the one its signs name.
         int first_sign = 1, second_sign = 1;
-        relation->get_signs(first_sign, second_sign);
+        StartSigns(
+            first, second, [this](gobject& o) { return Name(o); }, first_sign, second_sign);
         const bool held_external = relation->first_sign() * relation->second_sign() * first_sign * second_sign > 0;
         const std::string external = held_external ? "true" : "false";
         ParsedCommand command = Record(L"anglebisector", {name, Name(*first), Name(*second)});
@@ -866,11 +907,13 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             constraints.push_back(
                 Record(L"distance", {ListingName(toUTF8(distance->m_first)), ListingName(toUTF8(distance->m_second)),
                                      ListingExpression(toUTF8(distance->m_value))}));
+            sharedRelations.insert(commandSignature(constraints.back()));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element); radius && SharedPair(model, element)) {
             // So is a radius that fixes its free variable with another length.
             constraints.push_back(
                 Record(L"radius", {ListingName(toUTF8(radius->m_circle)), ListingExpression(toUTF8(radius->m_value))}));
+            sharedRelations.insert(commandSignature(constraints.back()));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element); angle && SharedPair(model, element)) {
             // And an angle that fixes its free variable with another angle.
@@ -1006,6 +1049,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     std::erase_if(constructions, helper_record);
     std::erase_if(constraints, helper_record);
     addWordsAsGiven(model);
+    readDeclaredOrder(model);
     if (animation.command.empty()) return;
     // The line as the program gave it, in place of the one taken from the first animated
     // point; a simulation makes its own free constraints.
@@ -1028,6 +1072,34 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     }
     constraints = std::move(kept);
     constraints.push_back(std::move(line));
+}
+
+void lumbraProgramVisitor::readDeclaredOrder(CFModel& model) {
+    std::set<std::string> points;
+    for (const ParsedCommand& command : constructions)
+        if (command.command == L"point" && !command.args.empty()) points.insert(command.args[0]);
+    // A line is found by the name it makes; a point made beside another object (a circle's
+    // centre, a reflection's other end) by the kind of object the line says it makes.
+    std::vector<CFConstruction*> elements;
+    for (CFConstructionList::Walk walk(model.GetConstructions()); CFConstruction* element = walk.next();)
+        elements.push_back(element);
+    std::map<std::string, CEString> unfound; // listing name -> model name
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const std::string name = ListingName(toUTF8(elements[i]->NameField()));
+        if (points.count(name)) declaredOrder.emplace(name, i);
+    }
+    for (const auto& [key, listed] : nameGenerator.lookupMap) {
+        const std::string name = toUTF8(listed);
+        if (points.count(name) && !declaredOrder.count(name)) unfound.emplace(name, key);
+    }
+    for (const std::string& name : points)
+        if (!declaredOrder.count(name) && !unfound.count(name)) unfound.emplace(name, CEString(name));
+    for (const auto& [name, model_name] : unfound)
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i]->GeneratesType(model_name) == kPointGeometryType) {
+                declaredOrder.emplace(name, i);
+                break;
+            }
 }
 
 namespace {

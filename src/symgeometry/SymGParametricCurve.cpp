@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "algebra/ExpressionMorpher.h"
 #include "algebra/RValueKinds.h"
@@ -100,16 +101,37 @@ s_point SymGAbstractParametricCurve::ProjectOver(s_point p, SCReal& t, numeric_r
         best = best < finder.m_domain_low ? finder.m_domain_low : finder.m_domain_high;
         found = numeric_not_found;
     }
-    s_point q(x.EvaluateAtReal(u, best), y.EvaluateAtReal(u, best));
-    if (!FinitePoint(q)) return p;
-    // The section search stops within its tolerance of the foot of the perpendicular: a few
-    // Gauss-Newton steps take the parameter to the precision of the doubles, so that a point
-    // written back at its place is found at the same parameter.
     auto at = [&](double v) { return s_point(x.EvaluateAtReal(u, SCReal(v)), y.EvaluateAtReal(u, SCReal(v))); };
     auto gap = [&](s_point const& c) {
         return (c.x - p.x).AsDouble() * (c.x - p.x).AsDouble() + (c.y - p.y).AsDouble() * (c.y - p.y).AsDouble();
     };
     double const low = finder.m_domain_low.AsDouble(), high = finder.m_domain_high.AsDouble();
+    // The search compares distances, which read as 0 within a millionth of the curve: on a small
+    // curve that is a stretch of its parameter where no dip is found, and the search answered an
+    // end. The nearest of evenly spread parameters, by the squared distance, is taken then.
+    double reach = finder.m_tolerance.AsDouble(); // how far a refining step may go
+    if (found != numeric_found) {
+        double nearest = best.AsDouble(), nearest_gap = gap(at(nearest));
+        if (!std::isfinite(nearest_gap)) nearest_gap = std::numeric_limits<double>::infinity();
+        constexpr int kSamples = 256;
+        for (int k = 0; k <= kSamples; ++k) {
+            double const v = low + (high - low) * k / kSamples;
+            s_point const c = at(v);
+            if (!FinitePoint(c)) continue;
+            double const c_gap = gap(c);
+            if (c_gap < nearest_gap) {
+                nearest = v;
+                nearest_gap = c_gap;
+            }
+        }
+        best = SCReal(nearest);
+        reach = std::max(reach, (high - low) / kSamples);
+    }
+    s_point q(x.EvaluateAtReal(u, best), y.EvaluateAtReal(u, best));
+    if (!FinitePoint(q)) return p;
+    // The section search stops within its tolerance of the foot of the perpendicular: a few
+    // Gauss-Newton steps take the parameter to the precision of the doubles, so that a point
+    // written back at its place is found at the same parameter.
     double v = best.AsDouble();
     double v_gap = gap(q);
     for (int k = 0; k < 4 && v_gap > 0; ++k) {
@@ -119,7 +141,7 @@ s_point SymGAbstractParametricCurve::ProjectOver(s_point p, SCReal& t, numeric_r
         double const speed = dx * dx + dy * dy;
         if (!(speed > 0) || !std::isfinite(speed)) break;
         double const next = v - ((q.x - p.x).AsDouble() * dx + (q.y - p.y).AsDouble() * dy) / speed;
-        if (!(next >= low && next <= high) || std::fabs(next - v) > finder.m_tolerance.AsDouble()) break;
+        if (!(next >= low && next <= high) || std::fabs(next - v) > reach) break;
         s_point const c = at(next);
         if (!FinitePoint(c)) break;
         double const c_gap = gap(c);

@@ -628,12 +628,12 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         {"two distances that fix their free variable together from two points",
          "coordinates F 0 1\ncoordinates G 0 -3\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
          "distance P F s\ndistance P G s\n",
-         {"distance P F s", "distance P G s", "incident P m"},
+         {"incident P m", "distance P F s", "distance P G s"},
          {"value s", "congruent "}},
         {"two distances that fix their free variable together from a focus and a directrix",
          "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
          "distance P F s\ndistance P d s\n",
-         {"distance P F s", "distance P d s", "incident P m"},
+         {"incident P m", "distance P F s", "distance P d s"},
          {"value s", "parabola ", "midpoint ", "angle ", "point C", "point D", "line L"}},
         // Two radii, and a radius and a distance, that fix their free variable together: each
         // written as given, the variable free.
@@ -699,6 +699,83 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "measure t\n",
          {"distance P F s", "distance P c s", "distance Q c t", "distance Q l t", "distance R c2 u", "distance R c3 u"},
          {"value ", "hyperbola ", "ellipse ", "midpoint ", "intersection ", "point D", "line L"}},
+        // The points were written in the order of their names, the point on the segment before
+        // the foot its segment ends at: the re-run's plan then made the foot from the point on the
+        // segment and refused it.
+        {"a point on a segment from the foot of a projection, the points in the program's order",
+         "coordinates J 0 0\npoint V9\ndistance J V9 5\nmedian Q7 V9 J V9\npoint U\nproject U6 U JQ7\n"
+         "pointonsegment T8 U6V9\n",
+         {"point J sketch=", "point V9 sketch=", "point U sketch=", "point U6 sketch=", "point T8 sketch=",
+          "incident T8 U6V9"}},
+        // The bisector of two lines is written among the relations, which were written in the
+        // order of their words: the angle that names it came first and named no line yet.
+        {"a bisector of two lines that a relation names",
+         "coordinates A 0 0\ncoordinates B 4 1\ncoordinates C 1 3\nline l1\nincident A l1\nincident B l1\nline l2\n"
+         "incident A l2\nincident C l2\nanglebisector b l1 l2\nline m\nparallel b m\ncoordinates D 5 5\nincident D m\n",
+         {"anglebisector b l1 l2 ", "angle b m "}},
+        // The re-run makes the bisector while the perpendicular bisector's line still runs
+        // through its two points, and with them the other way round the solve turns it the other
+        // way: the option named the other bisector.
+        {"a bisector of a line and of perpendicular bisectors, their points in either order",
+         "coordinates R 0 0\ncoordinates S -3 3\nline l\nincident R l\nincident S l\ncoordinates W -3.5 3.6\n"
+         "perpendicularbisector m W S\nanglebisector b l m\nproject F R b\ncoordinates A 10 0\n"
+         "coordinates B 14 1\ncoordinates C 11 5\nperpendicularbisector p B A\nperpendicularbisector n C A\n"
+         "anglebisector e p n external=true\nproject G B e\n",
+         {"perpendicularbisector m S W", "anglebisector b l m ", "anglebisector e p n "}},
+        // The equations and the incidence were written after the distances: the step that meets
+        // the line with the parabola read neither, and the variable had no closed form.
+        {"the free variable of two distances from a focus and a directrix, measured",
+         "coordinates F 0 1\nline d\ncoefficients d 0 1 1\nline m\ncoefficients m 1 0 -2\npoint P\nincident P m\n"
+         "distance P F s\ndistance P d s\nmeasure s\n",
+         {"equation d ", "incident P m", "distance P F s", "distance P d s", "measure s"}},
+        // A locus a thousandth of a unit across: the search for the point of the curve nearest
+        // the sketch read every distance under a millionth as 0, found no dip, and put the point
+        // on the locus at the start of its parameter.
+        {"a point on a small locus, sketched on it",
+         "point F\n"
+         "value s1 1/500\n"
+         "point W2\n"
+         "distance F W2 s1\n"
+         "slope W2F 0\n"
+         "point Q8\n"
+         "circle k2 Q8 W2\n"
+         "circle k3 F W2\n"
+         "intersection U3 k2 k3 other=W2\n"
+         "point S9\n"
+         "incident S9 k3\n"
+         "line l4\n"
+         "incident U3 l4\n"
+         "parallel FW2 l4\n"
+         "point V8\n"
+         "angle S9W2 V8W2 1 quadrant=0\n"
+         "distance W2 V8 0.00123683\n"
+         "midpoint Q5 F U3\n"
+         "circle k5 W2\n"
+         "distance l4 k5 1/800\n"
+         "parametric T2 k5 t6\n"
+         "midpoint W8 T2 F\n"
+         "locus L7 W8 t6 0 6.2831853\n"
+         "point V\n"
+         "incident L7 V\n"
+         "point V6\n"
+         "congruent V V8 F V6\n"
+         "direction FV6 17/8\n"
+         "circle k8 F\n"
+         "distance k8 k2 1/2000*sqrt(7)\n"
+         "value s10 0.000544603966169245\n"
+         "circle k9 Q5\n"
+         "distance k5 k9 s10\n"
+         "excircle k11 P3 U1 V6 V8 U3\n"
+         "value s13 1/500\n"
+         "circle k12 Q8\n"
+         "distance k12 k8 s13\n"
+         "point S\n"
+         "congruent F V P3 S\n"
+         "direction P3S 2*pi/3\n"
+         "pointonsegment U Q8V8\n"
+         "coordinates F 3/1000*cos(-pi/12) 3/1000*sin(-pi/12)\n"
+         "coordinates Q8 -1/1000 0.00167\n",
+         {"incident V L7"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;

@@ -115,6 +115,8 @@ TEST(LmbWriter, TheWorkedExample) {
                                                            ")\ncircle C0 A B\nsegment A B\ndistance A B 5\n");
 }
 
+// Records sort by category, then by signature, stably; a relation that names the line a bisector
+// of two lines makes comes after it.
 TEST(LmbWriter, CategoriesThenSignaturesStably) {
     lumbraProgramVisitor visitor;
     for (const char* word : {"midpoint", "parabola", "line", "point", "rotationtransform", "segment"})
@@ -128,7 +130,7 @@ TEST(LmbWriter, CategoriesThenSignaturesStably) {
     visitor.suppressCommand(Record("tangent", {"a"}));
     EXPECT_EQ(toUTF8(visitor.generateProgramString()),
               "point A sketch=(2,2)\npoint A sketch=(1,1)\npoint X\nline X\nsegment X\nparabola X\nmidpoint X\n"
-              "rotationtransform X\nangle X\nanglebisector X\nincident X\nmass X\nspring X\nanimate X\n");
+              "rotationtransform X\nanglebisector X\nangle X\nincident X\nmass X\nspring X\nanimate X\n");
     EXPECT_TRUE(lumbraProgramVisitor().generateProgramString().empty());
 }
 
