@@ -156,6 +156,13 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
                 "distance U S 0.000947463", "rotationtransform r U 122.70805", "transformimage W r S",
                 "measure angle(T,W,U)"}),
          "math.degrees(angle('T', 'W', 'U'))", ""},
+        // A turn by a decimal number of degrees off a direction an arccosine gives: the sum of the
+        // two, written in degrees, was folded to a decimal with the arccosine's radians read as
+        // degrees, and S6 stood at another angle.
+        {"a point turned by a decimal off a direction an arccosine gives, in degrees",
+         Lines({"anglemode degrees", "coordinates R5 0 0", "point P5", "distance R5 P5 1", "direction R5P5 arccos(2/9)",
+                "angle S6 R5 P5 125.8", "distance R5 S6 10", "measure distance(P5,S6)"}),
+         "dist('P5', 'S6')", ""},
         // A distance along a level line, from a point to its meeting with a circle: the two ends'
         // heights are one long sum apart, which once took the root of the squares to a ratio over
         // 0 and the form to infinity; the perimeter through them read "indeterminate" so.
