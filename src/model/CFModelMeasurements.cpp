@@ -541,7 +541,14 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     if (in_placement) {
         const std::vector<CEString> placement = PlacementVariablesOf(nbi, m_simplified);
         std::vector<CEString> fixed;
-        const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed);
+        std::vector<SCReal> fixed_values;
+        const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed, fixed_values);
+        // A variable the figure fixes is its number in the form: the measure is of this figure
+        // whatever the variables it leaves free.
+        if (told && !fixed.empty()) {
+            m_simplified = WithVariablesAsNumbers(m_simplified, fixed, fixed_values);
+            fixed.clear();
+        }
         if (!told || !fixed.empty()) {
             const CEString reason =
                 told ? CEString(L"its closed form names ") + fixed.front() + CEString(L", which the figure fixes")
