@@ -14,6 +14,7 @@
 #include "algebra/GeometryRValue.h"
 #include "algebra/RValueAllocation.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
@@ -606,6 +607,7 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     const std::size_t limit = kNotationSizeFactor * plain.size() + kNotationSizeAllowance;
     std::vector<CEString> members;
     CEString cut;
+    std::int64_t said_limit = static_cast<std::int64_t>(limit);
     members.push_back(quoteField(CEString(L"expression"), m_expression));
     for (const wchar_t* notation : kNotations) {
         const CEString name(notation);
@@ -627,13 +629,19 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
         CEString value;
         bool too_long = false;
         GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, style, limit, &too_long);
+        // A text the printer's own bound cut reads empty: it is left out and said as one that
+        // outgrew its limit, the printer's being the nearer.
+        if (!too_long && value.empty() && !plain.empty()) {
+            value = CEString(L"error");
+            too_long = true;
+            said_limit = std::min(said_limit, static_cast<std::int64_t>(kMaxPrintLength));
+        }
         if (too_long) cut += (cut.empty() ? CEString() : CEString(L", ")) + name;
         members.push_back(quoteField(name, value));
     }
     // A notation left out is said against the measure line, not left as a silent "error".
     if (!cut.empty())
-        model.AddLineError(std::make_unique<NotationLengthError>(cut, static_cast<std::int64_t>(limit)), GetLine(),
-                           GetCommand());
+        model.AddLineError(std::make_unique<NotationLengthError>(cut, said_limit), GetLine(), GetCommand());
     CEString out(L"{\n");
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (i > 0) out += L",\n";
