@@ -542,7 +542,7 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     if (in_placement) {
         const std::vector<CEString> placement = PlacementVariablesOf(nbi, m_simplified);
         std::vector<CEString> fixed;
-        std::vector<SCReal> fixed_values;
+        std::vector<SymScalar> fixed_values;
         const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed, fixed_values);
         // A variable the figure fixes is its number in the form: the measure is of this figure
         // whatever the variables it leaves free.

@@ -3,6 +3,8 @@
 // take up their freedom, and then a closed form in them stands for no figure but the solved one.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -106,6 +108,35 @@ bool IsAngleVariable(const CEString& name) {
     const CEString stem = Stem(name);
     return stem == CEString(std::wstring(1, wchar_t(0x03B8))) || stem == CEString(std::wstring(1, wchar_t(0x03C6))) ||
            stem == CEString(std::wstring(1, wchar_t(0x03C8)));
+}
+
+// p/q times unit with the least q up to 60 that is x to the digits a refined root holds.
+bool NearestFraction(double x, double unit, long& p, long& q) {
+    for (q = 1; q <= 60; ++q) {
+        const double n = std::round(x / unit * static_cast<double>(q));
+        if (std::fabs(n) > 1e6) return false;
+        if (std::fabs(n / static_cast<double>(q) * unit - x) <= 1e-12 * std::max(1.0, std::fabs(x))) {
+            p = static_cast<long>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The number a fixed variable stands at, as the held constants of the figure are read: 0 within
+// the digits of the figure's size (unit), a rational multiple of pi or a rational where one is the
+// refined value to its last digits, else the value to twelve significant digits, which the seed's
+// start does not reach.
+SymScalar StandingValue(double x, double unit) {
+    if (std::fabs(x) <= 1e-12 * unit) return SymScalar(0);
+    long p = 0, q = 1;
+    if (NearestFraction(x, std::acos(-1.0), p, q))
+        return ((SymScalar(static_cast<int>(p)) * SymPi()) / SymScalar(static_cast<int>(q)))->Evaluate();
+    if (NearestFraction(x, 1.0, p, q))
+        return (SymScalar(static_cast<int>(p)) / SymScalar(static_cast<int>(q)))->Evaluate();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", x);
+    return SymScalar(SCReal(std::strtod(text, nullptr)));
 }
 
 // The values the symbolic model gives its placement variables at the solved figure, by name,
@@ -212,7 +243,8 @@ bool CFConstructMeasurement::GivePlacementValues(GeometryEngineNameBasedInterfac
 
 bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi,
                                                      const std::vector<CEString>& names, double size,
-                                                     std::vector<CEString>& fixed, std::vector<SCReal>& fixed_values) {
+                                                     std::vector<CEString>& fixed,
+                                                     std::vector<SymScalar>& fixed_values) {
     fixed.clear();
     fixed_values.clear();
     GeometryEngine* engine = nbi.GetGeometryEngine();
@@ -368,18 +400,8 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
         // A refinement that went astray keeps the solve's value.
         const double solved = at[j].AsDouble();
         const bool near = std::fabs(refined[j] - solved) <= 1e-6 * std::max(std::fabs(solved), scale);
-        // A value within the digits the solve holds of 0 is 0, and of a fraction of small
-        // denominator that fraction: the last digits of a double are the rounding of the rows.
-        const double unit = IsAngleVariable(name) ? 1.0 : scale;
-        double value = std::fabs(refined[j]) <= 1e-12 * unit ? 0.0 : refined[j];
-        for (int q = 1; q <= 16 && value != 0.0; ++q) {
-            const double fraction = std::round(value * q) / q;
-            if (std::fabs(fraction - value) <= 1e-13 * std::max(std::fabs(value), 1.0)) {
-                value = fraction;
-                break;
-            }
-        }
-        fixed_values.push_back(near ? SCReal(value) : at[j]);
+        fixed_values.push_back(near ? StandingValue(refined[j], IsAngleVariable(name) ? 1.0 : scale)
+                                    : SymScalar(at[j]));
     }
     return true;
 }
@@ -389,17 +411,17 @@ namespace {
 // Each variable of the names given as its number.
 class VariablesAsNumbers : public RecurseFirstSymScalarFunctional {
 public:
-    VariablesAsNumbers(const std::vector<CEString>& names, const std::vector<SCReal>& values)
+    VariablesAsNumbers(const std::vector<CEString>& names, const std::vector<SymScalar>& values)
         : m_names(names), m_values(values) {}
     void Apply(SymScalar& s) override {
         if (!s.GetRValue() || !s->IsVariable()) return;
         const auto found = std::find(m_names.begin(), m_names.end(), s.AsString(15));
-        if (found != m_names.end()) s = SymScalar(m_values[static_cast<std::size_t>(found - m_names.begin())]);
+        if (found != m_names.end()) s = m_values[static_cast<std::size_t>(found - m_names.begin())];
     }
 
 private:
     const std::vector<CEString>& m_names;
-    const std::vector<SCReal>& m_values;
+    const std::vector<SymScalar>& m_values;
 };
 
 SymScalar AsNumbers(SymScalar s, VariablesAsNumbers& walk) {
@@ -412,7 +434,7 @@ SymScalar AsNumbers(SymScalar s, VariablesAsNumbers& walk) {
 
 SymExpression CFConstructMeasurement::WithVariablesAsNumbers(const SymExpression& form,
                                                              const std::vector<CEString>& names,
-                                                             const std::vector<SCReal>& values) {
+                                                             const std::vector<SymScalar>& values) {
     if (form.IsEmpty() || names.empty()) return form;
     VariablesAsNumbers walk(names, values);
     if (form.ExpressionType() == 1) return SymExpression(AsNumbers(form.GetObject()->AsScalar(), walk));
