@@ -2914,7 +2914,8 @@ def judge_notations(found, outputs, folder, lumbra=None, jobs=1):
             # arctangent ("Unable to convert to real"): those are read again with pi as its number.
             again = [k for k, v in enumerate(values) if v is None]
             if again:
-                texts = [re.sub(r"\bPi\b", "evalf(Pi)", members[k]) for k in again]
+                pi = "Pi" if notation == "maple" else "PI"
+                texts = [re.sub(rf"\b{pi}\b", f"evalf({pi})", members[k]) for k in again]
                 read, _ = _read_in_chunks(notation, texts, os.path.join(folder, notation + "_pi"), jobs)
                 for k, v in zip(again, read):
                     values[k] = v
