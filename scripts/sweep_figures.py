@@ -95,7 +95,7 @@ def main():
         misread = 0
         if outputs is not None:
             os.makedirs(args.out, exist_ok=True)
-            table = random_figures.judge_notations(found, outputs, args.out, args.lumbra)
+            table = random_figures.judge_notations(found, outputs, args.out, args.lumbra, args.jobs)
             print(f"  {'notation':14}{'read':>7}{'agree':>7}")
             for notation in sorted(table):
                 read, agree, faults = table[notation]

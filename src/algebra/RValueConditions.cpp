@@ -320,7 +320,8 @@ void IfZeroRValue::PrintNode(PrintContext const& context) const {
         CEString zero_value = TextIn(context, m_operand[1]);
         CEString otherwise = TextIn(context, m_operand[2]);
         context.out += L'(';
-        context.out += context.generator->IfZero(test, zero_value, otherwise);
+        context.out +=
+            context.generator->IfZero(test, zero_value, otherwise, CodeGenerator::ZeroTolerance(m_zero_size));
         context.out += L')';
         return;
     }
@@ -330,7 +331,10 @@ void IfZeroRValue::PrintNode(PrintContext const& context) const {
     if (!vb) context.out += L'(';
     context.out += abs_name;
     m_operand[0]->Print(context);
-    context.out += vb ? L")<1.0e-7 , " : L")<1.0e-7 ? ";
+    // The test is zero below 1.0e-7 of its zero's size, as the numeric value tells it at 1e-8.
+    context.out += L")<";
+    context.out += CodeGenerator::ZeroTolerance(m_zero_size);
+    context.out += vb ? L" , " : L" ? ";
     m_operand[1]->Print(context);
     context.out += vb ? L" , " : L" : ";
     m_operand[2]->Print(context);

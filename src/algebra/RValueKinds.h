@@ -290,7 +290,7 @@ bool SolveRootNear(SymScalar const& objective, SymScalar const& variable, SCReal
 // else the third (the otherwise value). Numerically the test is zero below
 // 1e-8; symbolic evaluation picks the zero value only when the test is
 // exactly zero (exact_zero_test set) or tiny (clear), and never the otherwise
-// value. Generated code compares against 1.0e-7.
+// value. Generated code compares against 1.0e-7 of the zero's size.
 class IfZeroRValue : public TernaryRValue {
 public:
     IfZeroRValue() = default;

@@ -294,6 +294,6 @@ SymScalar TanRValue::Derivative(SymScalar& x) {
 SymScalar SinRValue::DegreeTrigToRadianTrig() { return sin(DegreesToRadians(m_operand[0]), false); }
 SymScalar CosRValue::DegreeTrigToRadianTrig() { return cos(DegreesToRadians(m_operand[0]), false); }
 SymScalar TanRValue::DegreeTrigToRadianTrig() { return tan(DegreesToRadians(m_operand[0]), false); }
-SymScalar SinRValue::RadianTrigToDegreeTrig() { return sin(RadiansToDegrees(m_operand[0]), true); }
-SymScalar CosRValue::RadianTrigToDegreeTrig() { return cos(RadiansToDegrees(m_operand[0]), true); }
-SymScalar TanRValue::RadianTrigToDegreeTrig() { return tan(RadiansToDegrees(m_operand[0]), true); }
+SymScalar SinRValue::RadianTrigToDegreeTrig() { return sin(ConvertedRadiansToDegrees(m_operand[0]), true); }
+SymScalar CosRValue::RadianTrigToDegreeTrig() { return cos(ConvertedRadiansToDegrees(m_operand[0]), true); }
+SymScalar TanRValue::RadianTrigToDegreeTrig() { return tan(ConvertedRadiansToDegrees(m_operand[0]), true); }

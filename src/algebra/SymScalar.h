@@ -537,3 +537,6 @@ SymScalar DegreesToRadians(SymScalar const& x);
 
 // The angle in radians x as degrees: 180 * x / pi (kept with its assumptions).
 SymScalar RadiansToDegrees(SymScalar const& x);
+// The same for an angle whose own trigonometric functions are already written in degrees (the
+// argument of a sine being rewritten, inner first): an inverse function there reads degrees.
+SymScalar ConvertedRadiansToDegrees(SymScalar const& x);

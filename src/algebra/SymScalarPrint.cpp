@@ -342,17 +342,49 @@ bool IsDecimalNumber(SymScalar x) {
 // A number of radians that holds a decimal has no exact number of degrees: multiplied by
 // 180/pi it would keep pi beside the decimal in every notation, so it is folded to the
 // decimal number of degrees, the run's own value.
-bool FoldsToDecimalDegrees(SymScalar const& x, SCReal& degrees) {
+bool FoldsToDecimalDegrees(SymScalar const& x, SCReal const& radians, SCReal& degrees) {
     if (!IsDecimalNumber(x)) return false;
-    degrees = radians_to_degrees(x->AsSCReal());
+    degrees = radians_to_degrees(radians);
     return std::isfinite(degrees.AsDouble());
 }
 
-SymScalar ToDegrees(SymScalar const& x) {
+bool IsInverseTrig(int kind) { return kind == rv_asin || kind == rv_acos || kind == rv_atan || kind == rv_atan2; }
+
+// Each inverse trigonometric function of a tree already written in degrees, as the number of
+// degrees it reads: its node still gives radians.
+class InverseTrigsAsDegrees : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        if (IsInverseTrig(handle.type())) {
+            Apply(handle);
+            return;
+        }
+        handle.GetRValue()->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar& handle) override { handle = SymScalar(radians_to_degrees(handle->AsSCReal())); }
+};
+
+// The radians a number already written in degrees stands for: its inverse trigonometric
+// functions read degrees, which their nodes' own values are not.
+SCReal RadiansOfConverted(SymScalar x) {
+    if (!x.Contains(rv_asin) && !x.Contains(rv_acos) && !x.Contains(rv_atan) && !x.Contains(rv_atan2))
+        return x->AsSCReal();
+    SymScalar copy = x;
+    copy.DeepOwnContents();
+    InverseTrigsAsDegrees read;
+    read.ApplyRecursive(copy);
+    ++RValue::m_current_evaluation;
+    copy->Refresh();
+    return copy->CachedValue();
+}
+
+SymScalar ToDegrees(SymScalar const& x, SCReal const& radians) {
     SCReal degrees;
-    if (FoldsToDecimalDegrees(x, degrees)) return SymScalar(degrees);
+    if (FoldsToDecimalDegrees(x, radians, degrees)) return SymScalar(degrees);
     return SymScalar(180) * x / SymPi();
 }
+
+SymScalar ToDegrees(SymScalar const& x) { return ToDegrees(x, IsDecimalNumber(x) ? x->AsSCReal() : SCReal(0)); }
 
 } // namespace
 
@@ -374,4 +406,9 @@ SymScalar RadiansToDegrees(SymScalar const& x) {
         return SymScalar(node->CreateSameType(ToDegrees(node->First())));
     }
     return ToDegrees(x);
+}
+
+SymScalar ConvertedRadiansToDegrees(SymScalar const& x) {
+    if (!IsDecimalNumber(x)) return ToDegrees(x);
+    return ToDegrees(x, RadiansOfConverted(x));
 }

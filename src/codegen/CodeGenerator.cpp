@@ -1,5 +1,7 @@
 #include "codegen/CodeGenerator.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cwctype>
 #include <map>
 #include <string>
@@ -344,9 +346,26 @@ CEString CodeGenerator::FunctionName(UnaryRValue const* function) {
 
 CEString CodeGenerator::FunctionName(int kind) { return FunctionRValue::KindName(kind, FunctionNames(kind)); }
 
-CEString CodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    return ZeroTestAbsName() + CEString("(") + test + CEString(")<1.0e-7 ? ") + value_if_zero + CEString(" : ") +
-           otherwise;
+CEString CodeGenerator::ZeroTolerance(double zero_size) {
+    const double tolerance = 1.0e-7 * (zero_size > 0 && std::isfinite(zero_size) ? zero_size : 1.0);
+    // The mantissa keeps one digit after its point at least, the exponent no sign or zeros it
+    // does not need: 1.0e-7, 1.0e-10, 2.5e-4, 1.0e-4.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.6e", tolerance);
+    std::string text(buffer);
+    const std::size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e), exponent = text.substr(e + 1);
+    while (mantissa.size() > 3 && mantissa.back() == '0') mantissa.pop_back();
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, 1);
+    while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
+    return CEString((mantissa + "e" + (negative ? "-" : "") + exponent).c_str());
+}
+
+CEString CodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                               CEString const& tolerance) {
+    return ZeroTestAbsName() + CEString("(") + test + CEString(")<") + tolerance + CEString(" ? ") + value_if_zero +
+           CEString(" : ") + otherwise;
 }
 
 bool CodeGenerator::HandleArcHyperbolics() { return false; }
@@ -639,8 +658,10 @@ CEString PythonCodeGenerator::Piece(CEString const& condition, CEString const& v
     return value + CEString(" if ") + condition + CEString(" else ");
 }
 
-CEString PythonCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    return value_if_zero + CEString(" if ") + AbsName() + CEString("(") + test + CEString(")<1.0e-7 else ") + otherwise;
+CEString PythonCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                                     CEString const& tolerance) {
+    return value_if_zero + CEString(" if ") + AbsName() + CEString("(") + test + CEString(")<") + tolerance +
+           CEString(" else ") + otherwise;
 }
 CEString PythonCodeGenerator::OutputName(CEString& name) { return name + CEString("_"); }
 CEString PythonCodeGenerator::Pi() { return CEString("math.pi"); }
@@ -672,8 +693,9 @@ CEString MatlabCodeGenerator::Piece(CEString const& condition, CEString const& v
 
 // Matlab has no conditional operator: the comparison is a 0 or 1 factor, as
 // a condition is in a piece.
-CEString MatlabCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    CEString is_zero = CEString("(") + AbsName() + CEString("(") + test + CEString(")<1.0e-7)");
+CEString MatlabCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                                     CEString const& tolerance) {
+    CEString is_zero = CEString("(") + AbsName() + CEString("(") + test + CEString(")<") + tolerance + CEString(")");
     return is_zero + CEString("*(") + value_if_zero + CEString(")+(1-") + is_zero + CEString(")*(") + otherwise +
            CEString(")");
 }
@@ -737,9 +759,10 @@ CEString VBCodeGenerator::Piece(CEString const& condition, CEString const& value
     return CEString("Iif(") + condition + CEString(",") + value + CEString(",");
 }
 
-CEString VBCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    return CEString("Iif(") + AbsName() + CEString("(") + test + CEString(")<1.0e-7 , ") + value_if_zero +
-           CEString(" , ") + otherwise + CEString(")");
+CEString VBCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                                 CEString const& tolerance) {
+    return CEString("Iif(") + AbsName() + CEString("(") + test + CEString(")<") + tolerance + CEString(" , ") +
+           value_if_zero + CEString(" , ") + otherwise + CEString(")");
 }
 
 // Each conditional piece opens an Iif that the end closes.
@@ -786,8 +809,10 @@ CEString LuaCodeGenerator::Piece(CEString const& condition, CEString const& valu
     return CEString("(") + condition + CEString(") and (") + value + CEString(") or ");
 }
 
-CEString LuaCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
-    return AbsName() + CEString("(") + test + CEString(")<1.0e-7 and ") + value_if_zero + CEString(" or ") + otherwise;
+CEString LuaCodeGenerator::IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                                  CEString const& tolerance) {
+    return AbsName() + CEString("(") + test + CEString(")<") + tolerance + CEString(" and ") + value_if_zero +
+           CEString(" or ") + otherwise;
 }
 CEString LuaCodeGenerator::Pi() { return CEString("math.pi"); }
 CEString LuaCodeGenerator::PowerName() { return CEString(math_library ? "math.pow" : "pow"); }

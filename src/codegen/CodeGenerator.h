@@ -118,7 +118,15 @@ public:
     // The column of the function-name table that names a one-operand kind in
     // the language.
     virtual FunctionNameColumn FunctionNames(int kind);
-    virtual CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise);
+    // The test is zero below its tolerance: 1.0e-7 of the zero's size (1 for a pure number, the
+    // figure's unit for a length), the text ZeroTolerance gives.
+    virtual CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                            CEString const& tolerance);
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) {
+        return IfZero(test, value_if_zero, otherwise, ZeroTolerance(1.0));
+    }
+    // The literal of 1.0e-7 times zero_size, as every source language reads it: "1.0e-7" at size 1.
+    static CEString ZeroTolerance(double zero_size);
     virtual bool HandleArcHyperbolics();
     virtual bool HandleHyperbolics();
     virtual bool HandleArcSin();
@@ -514,7 +522,9 @@ public:
     using CCodeGenerator::AddCodeLine;
     bool ShouldUsePureFunction() override;
     CEString Piece(CEString const& condition, CEString const& value) override;
-    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
+    using CodeGenerator::IfZero;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                    CEString const& tolerance) override;
     CEString OutputName(CEString& name) override;
     CEString Pi() override;
     CEString PowerName() override;
@@ -564,7 +574,9 @@ class MatlabCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
     CEString Piece(CEString const& condition, CEString const& value) override;
-    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
+    using CodeGenerator::IfZero;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                    CEString const& tolerance) override;
     void Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) override;
     CEString PowerName() override;
     FunctionNameColumn FunctionNames(int kind) override;
@@ -739,7 +751,9 @@ class VBCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
     CEString Piece(CEString const& condition, CEString const& value) override;
-    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
+    using CodeGenerator::IfZero;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                    CEString const& tolerance) override;
     void Piecewise(PrintContext const& context, PiecewiseRValue const& piecewise) override;
     CEString Pi() override;
     CEString PowerName() override;
@@ -805,7 +819,9 @@ class LuaCodeGenerator : public CCodeGenerator {
 public:
     CEString OutputName(CEString& name) override;
     CEString Piece(CEString const& condition, CEString const& value) override;
-    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise) override;
+    using CodeGenerator::IfZero;
+    CEString IfZero(CEString const& test, CEString const& value_if_zero, CEString const& otherwise,
+                    CEString const& tolerance) override;
     CEString Pi() override;
     CEString PowerName() override;
     CEString AbsName() override;

@@ -39,8 +39,15 @@ public:
     // Of the placement variables named, those that the constraints held outside the plan's graph
     // fix at the solved figure (size: the figure's). False where that cannot be told: a held
     // constraint without a form in the placement variables, or one their values do not meet.
+    // Each fixed one comes with the number the held constraints give it, refined from the solve's
+    // and read as the figure's held constants are: exact where a multiple of pi or a rational is
+    // it, else to twelve significant digits.
     static bool VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
-                                        double size, std::vector<CEString>& fixed);
+                                        double size, std::vector<CEString>& fixed, std::vector<SymScalar>& values);
+    // The form on nodes of its own, each variable named given as its number: a variable the
+    // figure fixes is no free variable of the form.
+    static SymExpression WithVariablesAsNumbers(const SymExpression& form, const std::vector<CEString>& names,
+                                                const std::vector<SymScalar>& values);
     // One JSON object: "expression", then the requested notations in their fixed order.
     CEString toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model, const std::vector<std::string>& formats,
                         bool allFormats);

@@ -14,6 +14,7 @@
 #include "algebra/GeometryRValue.h"
 #include "algebra/RValueAllocation.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
@@ -541,7 +542,14 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     if (in_placement) {
         const std::vector<CEString> placement = PlacementVariablesOf(nbi, m_simplified);
         std::vector<CEString> fixed;
-        const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed);
+        std::vector<SymScalar> fixed_values;
+        const bool told = VariablesTheFigureFixes(nbi, placement, model.m_model_size, fixed, fixed_values);
+        // A variable the figure fixes is its number in the form: the measure is of this figure
+        // whatever the variables it leaves free.
+        if (told && !fixed.empty()) {
+            m_simplified = WithVariablesAsNumbers(m_simplified, fixed, fixed_values);
+            fixed.clear();
+        }
         if (!told || !fixed.empty()) {
             const CEString reason =
                 told ? CEString(L"its closed form names ") + fixed.front() + CEString(L", which the figure fixes")
@@ -599,6 +607,7 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     const std::size_t limit = kNotationSizeFactor * plain.size() + kNotationSizeAllowance;
     std::vector<CEString> members;
     CEString cut;
+    std::int64_t said_limit = static_cast<std::int64_t>(limit);
     members.push_back(quoteField(CEString(L"expression"), m_expression));
     for (const wchar_t* notation : kNotations) {
         const CEString name(notation);
@@ -620,13 +629,19 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
         CEString value;
         bool too_long = false;
         GeometryEngineNameBasedInterface::ReturnAs(copy, value, name, 3, style, limit, &too_long);
+        // A text the printer's own bound cut reads empty: it is left out and said as one that
+        // outgrew its limit, the printer's being the nearer.
+        if (!too_long && value.empty() && !plain.empty()) {
+            value = CEString(L"error");
+            too_long = true;
+            said_limit = std::min(said_limit, static_cast<std::int64_t>(kMaxPrintLength));
+        }
         if (too_long) cut += (cut.empty() ? CEString() : CEString(L", ")) + name;
         members.push_back(quoteField(name, value));
     }
     // A notation left out is said against the measure line, not left as a silent "error".
     if (!cut.empty())
-        model.AddLineError(std::make_unique<NotationLengthError>(cut, static_cast<std::int64_t>(limit)), GetLine(),
-                           GetCommand());
+        model.AddLineError(std::make_unique<NotationLengthError>(cut, said_limit), GetLine(), GetCommand());
     CEString out(L"{\n");
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (i > 0) out += L",\n";

@@ -3,6 +3,8 @@
 // take up their freedom, and then a closed form in them stands for no figure but the solved one.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -106,6 +108,35 @@ bool IsAngleVariable(const CEString& name) {
     const CEString stem = Stem(name);
     return stem == CEString(std::wstring(1, wchar_t(0x03B8))) || stem == CEString(std::wstring(1, wchar_t(0x03C6))) ||
            stem == CEString(std::wstring(1, wchar_t(0x03C8)));
+}
+
+// p/q times unit with the least q up to 60 that is x to the digits a refined root holds.
+bool NearestFraction(double x, double unit, long& p, long& q) {
+    for (q = 1; q <= 60; ++q) {
+        const double n = std::round(x / unit * static_cast<double>(q));
+        if (std::fabs(n) > 1e6) return false;
+        if (std::fabs(n / static_cast<double>(q) * unit - x) <= 1e-12 * std::max(1.0, std::fabs(x))) {
+            p = static_cast<long>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The number a fixed variable stands at, as the held constants of the figure are read: 0 within
+// the digits of the figure's size (unit), a rational multiple of pi or a rational where one is the
+// refined value to its last digits, else the value to twelve significant digits, which the seed's
+// start does not reach.
+SymScalar StandingValue(double x, double unit) {
+    if (std::fabs(x) <= 1e-12 * unit) return SymScalar(0);
+    long p = 0, q = 1;
+    if (NearestFraction(x, std::acos(-1.0), p, q))
+        return ((SymScalar(static_cast<int>(p)) * SymPi()) / SymScalar(static_cast<int>(q)))->Evaluate();
+    if (NearestFraction(x, 1.0, p, q))
+        return (SymScalar(static_cast<int>(p)) / SymScalar(static_cast<int>(q)))->Evaluate();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", x);
+    return SymScalar(SCReal(std::strtod(text, nullptr)));
 }
 
 // The values the symbolic model gives its placement variables at the solved figure, by name,
@@ -212,8 +243,10 @@ bool CFConstructMeasurement::GivePlacementValues(GeometryEngineNameBasedInterfac
 
 bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi,
                                                      const std::vector<CEString>& names, double size,
-                                                     std::vector<CEString>& fixed) {
+                                                     std::vector<CEString>& fixed,
+                                                     std::vector<SymScalar>& fixed_values) {
     fixed.clear();
+    fixed_values.clear();
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || names.empty()) return true;
     const std::vector<constraint_engine::held_view> held = engine->ConstraintEngine().held_constraints();
@@ -305,13 +338,106 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
         for (double& e : row) e /= left;
         basis.push_back(std::move(row));
     }
+    // The values the held constraints give: from the solve's, steps of least size within the span
+    // of the rows (in the columns' own steps) that take the residuals to the digits a double holds,
+    // the Jacobian kept from the solved values.
+    std::vector<double> steps(n);
+    for (std::size_t j = 0; j < n; ++j)
+        steps[j] = 1e-6 * std::max(std::fabs(at[j].AsDouble()), IsAngleVariable(order[j]) ? 1.0 : scale);
+    const std::size_t rank = basis.size();
+    std::vector<std::vector<double>> c(m, std::vector<double>(rank, 0.0));
+    for (std::size_t k = 0; k < m; ++k)
+        for (std::size_t i = 0; i < rank; ++i)
+            for (std::size_t j = 0; j < n; ++j) c[k][i] += jacobian[k][j] * basis[i][j];
+    std::vector<double> refined(n);
+    for (std::size_t j = 0; j < n; ++j) refined[j] = at[j].AsDouble();
+    for (int pass = 0; pass < 4 && rank > 0; ++pass) {
+        for (std::size_t j = 0; j < n; ++j) moved[j] = SCReal(refined[j]);
+        std::vector<double> r(m);
+        for (std::size_t k = 0; k < m; ++k) r[k] = evaluate(k);
+        // The normal equations of the least squares C y = -r, solved with partial pivoting.
+        std::vector<std::vector<double>> a(rank, std::vector<double>(rank + 1, 0.0));
+        for (std::size_t i = 0; i < rank; ++i) {
+            for (std::size_t l = 0; l < rank; ++l)
+                for (std::size_t k = 0; k < m; ++k) a[i][l] += c[k][i] * c[k][l];
+            for (std::size_t k = 0; k < m; ++k) a[i][rank] -= c[k][i] * r[k];
+        }
+        bool solved = true;
+        for (std::size_t i = 0; i < rank && solved; ++i) {
+            std::size_t pivot = i;
+            for (std::size_t l = i + 1; l < rank; ++l)
+                if (std::fabs(a[l][i]) > std::fabs(a[pivot][i])) pivot = l;
+            std::swap(a[i], a[pivot]);
+            if (!(std::fabs(a[i][i]) > 0)) solved = false;
+            for (std::size_t l = i + 1; l < rank && solved; ++l) {
+                const double f = a[l][i] / a[i][i];
+                for (std::size_t q = i; q <= rank; ++q) a[l][q] -= f * a[i][q];
+            }
+        }
+        if (!solved) break;
+        std::vector<double> y(rank);
+        for (std::size_t i = rank; i-- > 0;) {
+            double sum = a[i][rank];
+            for (std::size_t l = i + 1; l < rank; ++l) sum -= a[i][l] * y[l];
+            y[i] = sum / a[i][i];
+        }
+        std::vector<double> next = refined;
+        for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t i = 0; i < rank; ++i) next[j] += steps[j] * y[i] * basis[i][j];
+        bool finite = true;
+        for (double v : next) finite = finite && std::isfinite(v);
+        if (!finite) break;
+        refined = next;
+    }
     for (const CEString& name : names) {
         const auto found = std::find(order.begin(), order.end(), name);
         if (found == order.end()) continue;
         const std::size_t j = static_cast<std::size_t>(found - order.begin());
         double share = 0;
         for (const auto& q : basis) share += q[j] * q[j];
-        if (share > 1 - 1e-6) fixed.push_back(name);
+        if (share <= 1 - 1e-6) continue;
+        fixed.push_back(name);
+        // A refinement that went astray keeps the solve's value.
+        const double solved = at[j].AsDouble();
+        const bool near = std::fabs(refined[j] - solved) <= 1e-6 * std::max(std::fabs(solved), scale);
+        fixed_values.push_back(near ? StandingValue(refined[j], IsAngleVariable(name) ? 1.0 : scale)
+                                    : SymScalar(at[j]));
     }
     return true;
+}
+
+namespace {
+
+// Each variable of the names given as its number.
+class VariablesAsNumbers : public RecurseFirstSymScalarFunctional {
+public:
+    VariablesAsNumbers(const std::vector<CEString>& names, const std::vector<SymScalar>& values)
+        : m_names(names), m_values(values) {}
+    void Apply(SymScalar& s) override {
+        if (!s.GetRValue() || !s->IsVariable()) return;
+        const auto found = std::find(m_names.begin(), m_names.end(), s.AsString(15));
+        if (found != m_names.end()) s = m_values[static_cast<std::size_t>(found - m_names.begin())];
+    }
+
+private:
+    const std::vector<CEString>& m_names;
+    const std::vector<SymScalar>& m_values;
+};
+
+SymScalar AsNumbers(SymScalar s, VariablesAsNumbers& walk) {
+    s.DeepOwnContents();
+    walk.ApplyRecursive(s);
+    return s->Evaluate();
+}
+
+} // namespace
+
+SymExpression CFConstructMeasurement::WithVariablesAsNumbers(const SymExpression& form,
+                                                             const std::vector<CEString>& names,
+                                                             const std::vector<SymScalar>& values) {
+    if (form.IsEmpty() || names.empty()) return form;
+    VariablesAsNumbers walk(names, values);
+    if (form.ExpressionType() == 1) return SymExpression(AsNumbers(form.GetObject()->AsScalar(), walk));
+    const SymVector v = form.GetObject()->AsVector();
+    return SymExpression(SymVector(AsNumbers(v.x(), walk), AsNumbers(v.y(), walk), false));
 }

@@ -708,6 +708,45 @@ TEST_P(SourceLanguageRun, DifferentialEquationsIntegrateLikeC) {
     }
 }
 
+// A zero test reads its zero's size: a length of a figure a thousandth or a thousand units across
+// is zero where the numeric value says so, in the generated code and, for the languages that have
+// one, in the node's own source text. The tests lie well inside or well outside the tolerance.
+TEST_P(SourceLanguageRun, ZeroTestsTellZeroInTheirQuantitysSize) {
+    std::string const name = language().name;
+    char const* own = name == "C++" ? "c" : name == "C#" ? "c#" : name == "Java" ? "java" : nullptr;
+    std::vector<Unit> units;
+    std::vector<double> expected;
+    std::vector<std::string> labels;
+    for (double size : {1e-3, 1.0, 1e3}) {
+        SymScalar t = Var("t");
+        SymScalar node(new IfZeroRValue(t, Int(1), Int(2), true, size));
+        std::vector<std::vector<double>> points;
+        for (double share : {0.0, 3e-9, -3e-9, 2e-6, -2e-6, 1.0}) points.push_back({share * size});
+        units.push_back(MakeUnit(language(), node, {t}, points));
+        if (own) {
+            Unit unit;
+            unit.code = language().inline_function({"t"}, Utf8(node->AsCString()));
+            if (name == "C#") unit.code = language().inline_function({"t"}, Utf8(node->AsCSharpString()));
+            if (name == "Java") unit.code = language().inline_function({"t"}, Utf8(node->AsJavaString(false)));
+            for (auto const& p : points) unit.calls.push_back("inline_f(" + Number(p[0]) + ")");
+            units.push_back(unit);
+        }
+        for (int copy = 0; copy < (own ? 2 : 1); ++copy) {
+            for (auto const& p : points) {
+                SCReal value(p[0]);
+                expected.push_back(node.EvaluateAtReals(&t, &value, 1).AsDouble());
+                labels.push_back("size " + Number(size) + " at " + Number(p[0]) + (copy ? " (own text)" : ""));
+            }
+        }
+    }
+    std::string program = language().program(units);
+    ProcessResult result = language().run(program, Stem("zero_tests"));
+    ASSERT_EQ(result.exitStatus, 0) << name << "\n" << result.err << result.out << "\n" << program;
+    std::vector<double> got = Values(result);
+    ASSERT_EQ(got.size(), expected.size()) << program;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << name << ": " << labels[i];
+}
+
 std::string ReaderName(::testing::TestParamInfo<int> const& info) {
     static char const* const names[] = {"Cpp", "CSharp", "Java", "JavaScript", "Python", "Lua", "LuaBare", "Matlab"};
     return names[info.param];

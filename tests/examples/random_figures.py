@@ -2653,7 +2653,8 @@ def sweep_closed_forms(lumbra, generator_seeds, seeds, jobs=4, scale=None, more=
             output = {"failed": str(e)}
         if outputs is not None:
             output.pop("xml_kept", None)
-            outputs[(g, options, seed)] = dict(equations=output.get("equations", []), _program=text)
+            outputs[(g, options, seed)] = dict(equations=output.get("equations", []), errors=output.get("errors", []),
+                                               _program=text)
         return [(g, options, seed, *v) for v in judge_closed_forms(output, in_degrees, values)]
 
     found = []
@@ -2673,10 +2674,14 @@ def _c_family(header, line, footer):
 
 
 def _java(members):
-    # A method holds at most some thousands of statements: a hundred members each.
-    methods, calls = [], []
-    for k in range(0, len(members), 100):
-        body = "".join(f"        System.out.println(Double.toString({m}));\n" for m in members[k:k + 100])
+    # A method's code is at most 64 KB: each holds members of some thousands of characters in all.
+    methods, calls, parts = [], [], [[]]
+    for m in members:
+        if parts[-1] and sum(len(x) for x in parts[-1]) + len(m) > 4000:
+            parts.append([])
+        parts[-1].append(m)
+    for k, part in enumerate(parts):
+        body = "".join(f"        System.out.println(Double.toString({m}));\n" for m in part)
         methods.append(f"    static void part{k}() {{\n{body}    }}\n")
         calls.append(f"        part{k}();\n")
     return ("public class Forms {\n" + "".join(methods) + "    public static void main(String[] args) {\n" +
@@ -2735,6 +2740,28 @@ NOTATION_READERS = {
     "mupad": (_giac(2), ".giac", [["giac", "{f}"]], _giac_values),
     "mathematica": (_mathematica, ".py", [[sys.executable, "{f}"]], None),
 }
+
+
+# The longest form each reader takes: a Java method's code is at most 64 KB, and the parser of
+# Mathematica's notation in sympy takes minutes over forms some tens of thousands long.
+READER_LONGEST = {"java": 20000, "mathematica": 20000, "maxima": 100000, "maple": 100000, "mupad": 100000}
+# How many forms one run of a reader reads: a whole sweep's in one Java class passes its limit of
+# constants, and giac fails on a file of some thousands.
+READER_CHUNK = {"java": 200, "maple": 100, "mupad": 100, "mathematica": 50, "maxima": 200}
+
+
+def _read_in_chunks(notation, members, folder, jobs=1):
+    """_read_with over chunks of the members the reader takes at once, jobs readers side by side."""
+    size = READER_CHUNK.get(notation, len(members) or 1)
+    chunks = [members[k:k + size] for k in range(0, len(members), size)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        parts = list(pool.map(lambda k: _read_with(notation, chunks[k], os.path.join(folder, f"part{k}")),
+                              range(len(chunks))))
+    values, why = [], ""
+    for v, w in parts:
+        values += v
+        why = why or w
+    return values, why
 
 
 def _read_with(notation, members, folder):
@@ -2830,8 +2857,8 @@ def _read_plain_texts(lumbra, texts, degrees):
     where the program was), one a text, None where one reads as none."""
     program = ("anglemode degrees\n" if degrees else "") + "".join(f'measure "{t}"\n' for t in texts)
     try:
-        done = subprocess.run([lumbra, "seed=1", "equationformats=python"], input=program, capture_output=True,
-                              text=True, timeout=900)
+        done = subprocess.run([lumbra, "seed=1", "equationformats=python", "timeout=600"], input=program,
+                              capture_output=True, text=True, timeout=900)
         equations = json.loads(done.stdout).get("equations", [])
     except (subprocess.TimeoutExpired, json.JSONDecodeError):
         return [None] * len(texts)
@@ -2844,7 +2871,7 @@ def _read_plain_texts(lumbra, texts, degrees):
     return values + [None] * (len(texts) - len(values))
 
 
-def judge_notations(found, outputs, folder, lumbra=None):
+def judge_notations(found, outputs, folder, lumbra=None, jobs=1):
     """Reads back every notation of the closed forms the sweep judged right and that name no
     variable: each must be the number Python gives. The formulas a reader looks at (the drawn
     formula and presentation MathML) must be documents XML reads; TeX is typeset, not read. Returns, by notation, (read, agreeing, faults)
@@ -2852,6 +2879,10 @@ def judge_notations(found, outputs, folder, lumbra=None):
     cases = []  # (label, python value, equation, whether the program reads degrees)
     for (g, options, seed), output in outputs.items():
         right = {f[5] for f in found if f[:3] == (g, options, seed) and f[4] == "right"}
+        # A notation left out for its length is said on its line and reads "error": nothing to read.
+        cut = {(e.get("line"), n) for e in output.get("errors", []) if e.get("type") == "notation_length_error"
+               for n in e.get("notations", "").split(", ")}
+        lines = {e.get("command", "")[len("measure "):]: e.get("line") for e in output.get("errors", [])}
         for q in output.get("equations", []):
             if q["expression"] not in right or q.get("python", "error") == "error" or "\n" in q["python"]:
                 continue
@@ -2859,6 +2890,7 @@ def judge_notations(found, outputs, folder, lumbra=None):
                 v = float(eval(q["python"], dict(vars(math), math=math)))
             except Exception:
                 continue  # a form in variables, or a point's
+            q = {n: t for n, t in q.items() if not (t == "error" and (lines.get(q["expression"]), n) in cut)}
             cases.append(((g, options, seed, q["expression"]), v, q, "anglemode degrees" in output.get("_program", "")))
     table = {}
 
@@ -2873,18 +2905,39 @@ def judge_notations(found, outputs, folder, lumbra=None):
         if not shutil.which(NOTATION_READERS[notation][2][0][0]):
             continue
         # The notations that show the angle mode read trigonometric functions in degrees.
-        chosen = [c for c in cases if notation in c[2]]
+        chosen = [c for c in cases if len(c[2].get(notation, "")) <= READER_LONGEST.get(notation, 1 << 62)
+                  and notation in c[2]]
         members = [c[2][notation] for c in chosen]
-        values, why = _read_with(notation, members, folder) if members else ([], "")
+        values, why = _read_in_chunks(notation, members, os.path.join(folder, notation), jobs) if members else ([], "")
+        if notation in ("maple", "mupad"):
+            # giac's evalf fails on some exact sums of cosines of multiples of pi inside an
+            # arctangent ("Unable to convert to real"): those are read again with pi as its number.
+            again = [k for k, v in enumerate(values) if v is None]
+            if again:
+                pi = "Pi" if notation == "maple" else "PI"
+                texts = [re.sub(rf"\b{pi}\b", f"evalf({pi})", members[k]) for k in again]
+                read, _ = _read_in_chunks(notation, texts, os.path.join(folder, notation + "_pi"), jobs)
+                for k, v in zip(again, read):
+                    values[k] = v
         for c, got in zip(chosen, values):
             note(notation, c, got, why)
     # The plain text is the program's own: read back by the program, in its angle unit, it is the number.
     if lumbra:
         for degrees in (False, True):
             chosen = [c for c in cases if "string" in c[2] and c[3] == degrees]
-            for k in range(0, len(chosen), 200):
-                part = chosen[k:k + 200]
-                for c, got in zip(part, _read_plain_texts(lumbra, [c[2]["string"] for c in part], degrees)):
+            # Each read back shares the run's time: a part holds some hundred thousand characters.
+            parts, size = [[]], 0
+            for c in chosen:
+                if parts[-1] and (len(parts[-1]) >= 200 or size + len(c[2]["string"]) > 100000):
+                    parts.append([])
+                    size = 0
+                parts[-1].append(c)
+                size += len(c[2]["string"])
+            with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+                read = list(pool.map(lambda part: _read_plain_texts(lumbra, [c[2]["string"] for c in part], degrees),
+                                     parts))
+            for part, got_part in zip(parts, read):
+                for c, got in zip(part, got_part):
                     note("string", c, got)
     for c in cases:
         for notation in ("svg", "displaymathml"):

@@ -160,8 +160,9 @@ protected:
     }
 };
 
-// The distance of two points a ten-thousandth apart keeps W's 0.00003, and the perimeter of the
-// orthic triangle of (0,0), (14,0), (p,q) has no root of a number negative on the figure.
+// The distance of two points a ten-thousandth apart keeps W's 0.00003, the perimeter of the
+// orthic triangle of (0,0), (14,0), (p,q) has no root of a number negative on the figure, and a
+// measure in variables the figure fixes reads them as its numbers.
 TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
     const double a = 2, p = 5, q = 12;
     const double orthic = 28 * q * q / (std::sqrt(p * p + q * q) * std::sqrt((14 - p) * (14 - p) + q * q));
@@ -176,6 +177,15 @@ TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
                 "measure distance(D,E)+distance(E,F)+distance(F,D)"}),
          {{"p", p}, {"q", q}},
          {orthic, orthic}},
+        // The foci of an ellipse through five given points are free placement variables that the
+        // held incidences fix: each is the number the figure gives it, a focus on either side.
+        {"the foci of an ellipse five points fix",
+         Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "coordinates S 3 2.4",
+                "coordinates U -3 -2.4", "point F", "point G", "ellipse e F G P", "incident Q e", "incident R e",
+                "incident S e", "incident U e", "measure coordinates(F)", "measure distance(F,G)"}),
+         {},
+         {4, 0, 8},
+         true},
     };
     for (const Row& row : rows) ExpectReadersGiveTheValues(row, Runs(row.program, 5));
 }

@@ -539,6 +539,22 @@ TEST_F(MeasureFigures, NotationsStayInProportionToTheClosedForm) {
     EXPECT_EQ(parsed.exitStatus, 0) << parsed.err.substr(0, 500);
 }
 
+// Circumcentres of circumcentres: a product of four distances from the third is a closed form of
+// some 690,000 characters, whose content MathML outgrows the printer's own bound of 4 MiB. That
+// notation once read empty with nothing said; it reads "error" and is said on the measure line,
+// and no notation is left empty.
+TEST_F(MeasureFigures, ANotationThePrinterCutsIsSaid) {
+    const std::string program =
+        Lines({"triangle A B C", "circumcircle u U A B C", "circumcircle v V U B C", "circumcircle w W V U C",
+               "measure distance(A,W)*distance(B,W)*distance(C,W)*distance(U,W)"});
+    const ProcessResult run = RunProcess(LUMBRA_BIN, {"allformats", "seed=1"}, program, false, 300);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Query(run.out, "[.errors[] | select(.notations | split(\", \") | index(\"contentmathml\")) | .line]"),
+              "[5]\n");
+    EXPECT_EQ(Query(run.out, ".equations[0].contentmathml"), "\"error\"\n");
+    EXPECT_EQ(Query(run.out, "[.equations[0] | to_entries[] | .value | length > 0] | all"), "true\n");
+}
+
 // A closed form that does not give the figure's number at the solved values is no closed form:
 // the measure line says so and every notation reads "error". Each program gave a form that
 // named another figure: a distance of a dropped constraint, an angle of π where the figure has

@@ -3,8 +3,8 @@
 // taken as a half turn, the value of a constraint the solved figure does not meet) give a closed
 // form that Python evaluates to the figure's own number, to a billionth of its size, at every seed.
 // A form in placement variables that the figure fixes (a constraint its plan could not construct,
-// met by moving them, takes up their freedom) is said on its line, not written; a form in variables
-// the figure leaves free is kept.
+// met by moving them, takes up their freedom) is written with each such variable as the number the
+// figure gives it; a form in variables the figure leaves free is kept.
 // A locus's equation vanishes on the curve that the construction traces, computed here from the
 // construction itself, is not identically zero, and keeps no factor off that curve (sympy).
 #include <gtest/gtest.h>
@@ -156,6 +156,13 @@ TEST(ClosedFormCauses, EachFormIsTheNumberBesideIt) {
                 "distance U S 0.000947463", "rotationtransform r U 122.70805", "transformimage W r S",
                 "measure angle(T,W,U)"}),
          "math.degrees(angle('T', 'W', 'U'))", ""},
+        // A turn by a decimal number of degrees off a direction an arccosine gives: the sum of the
+        // two, written in degrees, was folded to a decimal with the arccosine's radians read as
+        // degrees, and S6 stood at another angle.
+        {"a point turned by a decimal off a direction an arccosine gives, in degrees",
+         Lines({"anglemode degrees", "coordinates R5 0 0", "point P5", "distance R5 P5 1", "direction R5P5 arccos(2/9)",
+                "angle S6 R5 P5 125.8", "distance R5 S6 10", "measure distance(P5,S6)"}),
+         "dist('P5', 'S6')", ""},
         // A distance along a level line, from a point to its meeting with a circle: the two ends'
         // heights are one long sum apart, which once took the root of the squares to a ratio over
         // 0 and the form to infinity; the perimeter through them read "indeterminate" so.
@@ -336,19 +343,19 @@ struct FixedRow {
     const char* expected;
 };
 
-TEST(ClosedFormCauses, AFormInVariablesTheFigureFixesIsSaidAndAFreeOneKept) {
+TEST(ClosedFormCauses, AVariableTheFigureFixesIsItsNumberAndAFreeOneKept) {
     const std::vector<FixedRow> rows = {
         {"an ellipse of free foci through five given points",
          Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "coordinates S 3 2.4",
                 "coordinates U -3 -2.4", "point F", "point G", "ellipse e F G P", "incident Q e", "incident R e",
                 "incident S e", "incident U e", "measure coordinates(F)", "measure distance(F,G)",
                 "measure distance(P,Q)"}),
-         "13 14 15", "fixed\nfixed\nnumber\n"},
+         "13 14 15", "number\nnumber\nnumber\n"},
         {"a point on an ellipse at its parameter, held on a bisector",
          Lines({"coordinates F 0 0", "coordinates G 4 0", "coordinates P 2 3", "ellipse e F G P", "coordinates A 0 4",
                 "anglebisector b A F G", "point S", "incident S e", "incident S b", "measure coordinates(S)",
                 "measure distance(F,S)", "measure distance(F,P)"}),
-         "10 11 12", "fixed\nfixed\nnumber\n"},
+         "10 11 12", "number\nnumber\nnumber\n"},
         {"an ellipse of free foci through three given points",
          Lines({"coordinates P 0 3", "coordinates Q 5 0", "coordinates R -5 0", "point F", "point G", "ellipse e F G P",
                 "incident Q e", "incident R e", "measure coordinates(F)", "measure distance(F,G)"}),
