@@ -326,27 +326,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
         order.insert(order.begin() + std::ptrdiff_t(last), moved);
     }
     OrderSharedEqualitiesAfterTheirCircles(order);
-    // A tangent that touches at a point the program puts on the conic follows the incidences
-    // that put it on both: the line is built from the point there.
-    for (std::size_t i = 0; i < order.size();) {
-        auto* tangent = dynamic_cast<CFConstrainTangent*>(order[i]);
-        std::size_t last = i;
-        for (std::size_t j = i + 1; tangent && !tangent->m_contact.empty() && j < order.size(); ++j) {
-            auto* incident = dynamic_cast<CFConstrainIncident*>(order[j]);
-            if (!incident) continue;
-            const bool point = incident->m_first == tangent->m_contact || incident->m_second == tangent->m_contact;
-            const bool object = incident->m_first == tangent->m_first || incident->m_second == tangent->m_first ||
-                                incident->m_first == tangent->m_second || incident->m_second == tangent->m_second;
-            if (point && object) last = j;
-        }
-        if (last == i) {
-            ++i;
-            continue;
-        }
-        CFConstruction* moved = order[i];
-        order.erase(order.begin() + std::ptrdiff_t(i));
-        order.insert(order.begin() + std::ptrdiff_t(last), moved);
-    }
+    OrderTangentsAfterTheirContacts(order);
     return order;
 }
 

@@ -59,3 +59,52 @@ void CFModel::MarkTangentContacts() {
         }
     }
 }
+
+void CFModel::OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& order) {
+    std::vector<CFConstrainTangent*> tangents;
+    for (CFConstruction* element : order)
+        if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element); tangent && !tangent->m_contact.empty())
+            tangents.push_back(tangent);
+    for (CFConstrainTangent* tangent : tangents) {
+        const auto at = std::find(order.begin(), order.end(), tangent);
+        if (at == order.end()) continue;
+        const std::ptrdiff_t was = at - order.begin();
+        order.erase(at);
+        // The tangent goes in after the incidences that put its contact on the conic and on the
+        // line; every other point put on the line earlier goes in after it. The plan builds the
+        // line from the contact, and a point through which the line then passes picks the
+        // contact: taken first, it leaves the line turning about it, which the conic's steps
+        // do not take.
+        auto places_contact = [&](CFConstruction* element) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(element);
+            if (!incident) return false;
+            const CEString& point = tangent->m_contact;
+            return (incident->m_first == point &&
+                    (incident->m_second == tangent->m_first || incident->m_second == tangent->m_second)) ||
+                   (incident->m_second == point &&
+                    (incident->m_first == tangent->m_first || incident->m_first == tangent->m_second));
+        };
+        auto on_line = [&](CFConstruction* element) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(element);
+            return incident && !places_contact(element) &&
+                   (incident->m_first == tangent->m_first || incident->m_second == tangent->m_first);
+        };
+        std::size_t last = 0;
+        for (std::size_t j = 0; j < order.size(); ++j)
+            if (places_contact(order[j])) last = j + 1;
+        if (last == 0) {
+            order.insert(order.begin() + was, tangent);
+            continue;
+        }
+        std::vector<CFConstruction*> moved;
+        std::vector<CFConstruction*> kept;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (j < last && on_line(order[j])) moved.push_back(order[j]);
+            else kept.push_back(order[j]);
+        }
+        const std::size_t before = last - moved.size();
+        kept.insert(kept.begin() + std::ptrdiff_t(before), tangent);
+        kept.insert(kept.begin() + std::ptrdiff_t(before + 1), moved.begin(), moved.end());
+        order = std::move(kept);
+    }
+}
