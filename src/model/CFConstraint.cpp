@@ -52,10 +52,14 @@ CFConstrainIncident::~CFConstrainIncident() = default;
 std::int32_t CFConstrainIncident::Phase() { return 2; }
 
 bool CFConstrainIncident::preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) {
-    return nbi.OkToAddIncidenceOrTangency(m_first, m_second);
+    return !m_contact.empty() || nbi.OkToAddIncidenceOrTangency(m_first, m_second);
 }
 
 bool CFConstrainIncident::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    if (!m_contact.empty()) {
+        SetConstraintName(CEString());
+        return true;
+    }
     bool added = false;
     SetConstraintName(nbi.AddIncidence(m_first, m_second, added));
     return added;
@@ -70,6 +74,13 @@ CFConstrainTangent::CFConstrainTangent(const CEString& first, const CEString& se
 CFConstrainTangent::~CFConstrainTangent() = default;
 
 bool CFConstrainTangent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    // Met as a line and a conic that share a point, the contact is a double root that the
+    // plan cannot order and the numeric hold misses: at the contact, the line is the tangent.
+    if (!m_contact.empty()) {
+        const CEString name = nbi.AddCurveTangentConstraint(m_second, m_contact, m_first);
+        SetConstraintName(name);
+        return !name.empty();
+    }
     bool added = false;
     SetConstraintName(nbi.AddTangency(m_first, m_second, added));
     return added;

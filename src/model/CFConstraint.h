@@ -31,6 +31,9 @@ public:
     double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_first, m_second;
+    // The point, when this puts the contact of a tangent on its line: the tangent's relation
+    // holds the point there, and this inserts nothing.
+    CEString m_contact;
 };
 
 class CFConstrainTangent : public CFConstraint {
@@ -46,6 +49,9 @@ public:
                                   CEStringIntMap& indices) override;
 
     CEString m_first, m_second;
+    // A point the program puts on both the line and the conic: where the line touches, the one
+    // meeting of the two. The tangent then goes in as the line touching the conic at it.
+    CEString m_contact;
 };
 
 // A line tangent to a circle or conic at a named point.

@@ -326,6 +326,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
         order.insert(order.begin() + std::ptrdiff_t(last), moved);
     }
     OrderSharedEqualitiesAfterTheirCircles(order);
+    OrderTangentsAfterTheirContacts(order);
     return order;
 }
 
@@ -388,6 +389,7 @@ std::vector<CFConstruction*> CFModel::InsertElements(
 
 void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     nbi.SetDegreeMode(m_degrees);
+    MarkTangentContacts();
     TakeFigureUnit();
     GeometryEngine* engine = nbi.GetGeometryEngine();
     // The engine resets the flag to polar whenever it clears; the program's choice wins.
@@ -577,6 +579,7 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
 
 void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold) {
     nbi.SetDegreeMode(m_degrees);
+    MarkTangentContacts();
     if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->ConstraintEngine().set_budget(&m_layout_budget);
     GiveProgramValues(nbi);
     if (!hold) {

@@ -114,6 +114,13 @@ public:
 
     // ---- insertion into the engine ----
     void CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi);
+    // Marks each tangent of a line to a conic whose program puts one point on both with that
+    // point as the contact, and the incidence of the point on the line as held by the tangent.
+    // Reads the enabled elements afresh at each call.
+    void MarkTangentContacts();
+    // Puts each tangent with a contact after the incidences that place the contact, and the
+    // other points put on its line before it after it.
+    static void OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& order);
     // The elements up to the phase; with hold (at the whole model's phase), the relations the plan
     // cannot construct are held as the whole insertion holds them. The searches' rebuilds leave them out.
     void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold = false);

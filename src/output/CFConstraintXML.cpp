@@ -15,6 +15,9 @@ const CEString kFoo(L"foo");
 
 CEString CFConstrainIncident::ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) {
     // The command takes its two objects in either order; the element names the point first.
+    if (!m_contact.empty())
+        return m_contact == m_first ? generator.Incidence(kFoo, m_first, m_second)
+                                    : generator.Incidence(kFoo, m_second, m_first);
     if (!nbi.IsIncident(m_first, m_second) && nbi.IsIncident(m_second, m_first))
         return generator.Incidence(kFoo, m_second, m_first);
     return generator.Incidence(kFoo, m_first, m_second);

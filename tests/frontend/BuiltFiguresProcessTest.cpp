@@ -21,7 +21,10 @@ namespace {
 
 const char* const kJq = "/usr/bin/jq";
 
-using Points = std::map<std::string, std::pair<double, double>>;
+// The points of the drawing by name, and its infinite lines as a x + b y + c = 0.
+struct Points : std::map<std::string, std::pair<double, double>> {
+    std::map<std::string, std::vector<double>> lines;
+};
 
 struct Row {
     const char* what;
@@ -39,6 +42,9 @@ Points ReadPoints(const std::string& xml) {
     Points found;
     for (std::sregex_iterator m(xml.begin(), xml.end(), point), end; m != end; ++m)
         found[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3])};
+    static const std::regex line(R"(<line_infinite id='([^']*)' a='([^']*)' b='([^']*)' c='([^']*)')");
+    for (std::sregex_iterator m(xml.begin(), xml.end(), line), end; m != end; ++m)
+        found.lines[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3]), std::stod((*m)[4])};
     return found;
 }
 
@@ -127,8 +133,204 @@ std::string OnParabola(const Points& at, const std::string& name, const std::str
     return "";
 }
 
+// "" when the line touches the conic at the point: the point on both, the line across the
+// conic's gradient there. The conic is "ellipse" or "hyperbola" of foci f, g through on, or
+// "parabola" of focus f and vertex g; the line is an infinite line's name or two points on it.
+std::string TouchesAt(const Points& at, const std::string& kind, const std::vector<std::string>& conic,
+                      const std::string& contact, const std::vector<std::string>& line) {
+    std::vector<std::string> names = conic;
+    names.push_back(contact);
+    if (line.size() == 2) names.insert(names.end(), line.begin(), line.end());
+    for (const std::string& n : names)
+        if (!at.count(n)) return n + " missing";
+    const auto &x = at.at(contact), &f = at.at(conic[0]), &g = at.at(conic[1]);
+    auto unit = [](double dx, double dy) {
+        const double n = std::hypot(dx, dy);
+        return std::pair<double, double>{dx / n, dy / n};
+    };
+    const auto from_f = unit(x.first - f.first, x.second - f.second);
+    double gap = 0, gx = 0, gy = 0;
+    if (kind == "parabola") {
+        const double p = std::hypot(f.first - g.first, f.second - g.second);
+        const auto axis = unit(f.first - g.first, f.second - g.second);
+        gap = std::hypot(x.first - f.first, x.second - f.second) -
+              ((x.first - g.first) * axis.first + (x.second - g.second) * axis.second + p);
+        gx = from_f.first - axis.first;
+        gy = from_f.second - axis.second;
+    } else {
+        const auto& on = at.at(conic[2]);
+        const double sign = kind == "ellipse" ? 1 : -1;
+        auto level = [&](const std::pair<double, double>& q) {
+            return std::fabs(std::hypot(q.first - f.first, q.second - f.second) +
+                             sign * std::hypot(q.first - g.first, q.second - g.second));
+        };
+        gap = level(x) - level(on);
+        const auto from_g = unit(x.first - g.first, x.second - g.second);
+        gx = from_f.first + sign * from_g.first;
+        gy = from_f.second + sign * from_g.second;
+    }
+    if (std::fabs(gap) > 1e-6) return contact + " is off the " + kind;
+    double dx = 0, dy = 0;
+    if (line.size() == 2) {
+        const auto &a = at.at(line[0]), &b = at.at(line[1]);
+        dx = b.first - a.first;
+        dy = b.second - a.second;
+        if (std::fabs(Turn(a, b, x)) > 1e-6 * std::hypot(dx, dy)) return contact + " is off the line";
+    } else {
+        const auto found = at.lines.find(line[0]);
+        if (found == at.lines.end()) return line[0] + " missing";
+        const std::vector<double>& abc = found->second;
+        const double norm = std::hypot(abc[0], abc[1]);
+        if (std::fabs(abc[0] * x.first + abc[1] * x.second + abc[2]) > 1e-6 * norm) return contact + " is off the line";
+        dx = -abc[1];
+        dy = abc[0];
+    }
+    if (std::fabs(dx * gx + dy * gy) > 1e-6 * std::hypot(dx, dy) * std::hypot(gx, gy))
+        return "the line crosses the " + kind + " at " + contact;
+    return "";
+}
+
 std::vector<Row> Rows() {
     std::vector<Row> rows;
+    // A point put on a conic and on a line tangent to it is where the line touches. The ellipse
+    // has foci (+-4, 0) through (0, 3): a = 5, b = 3; the hyperbola foci (+-5, 0) and vertex
+    // (4, 0); the parabola focus (0, 1) and vertex (0, 0), x^2 = 4y.
+    {
+        const std::string ellipse = "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates Q 0 3\nellipse e F1 F2 Q\n";
+        const std::string hyperbola =
+            "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 4 0\nhyperbola e F1 F2 Q\n";
+        const std::string parabola = "coordinates F1 0 1\ncoordinates F2 0 0\nparabola e F1 F2\n";
+        const std::string contact = "point T\nincident T e\nincident T t\n";
+        const double a = 5, b = std::sqrt(a * a - 16);
+        // Where the tangents from (d, 0) touch the ellipse: on its polar x = a^2 / d.
+        auto polar = [=](double d) {
+            const double x = a * a / d, y = b * std::sqrt(1 - x * x / (a * a));
+            return std::vector<std::pair<double, double>>{{x, y}, {x, -y}};
+        };
+        // Where the tangent of slope k touches the ellipse: the normal (k, -1) along the gradient.
+        auto of_slope = [=](double k) {
+            const double r = std::sqrt(a * a * k * k + b * b), x = a * a * k / r, y = -b * b / r;
+            return std::vector<std::pair<double, double>>{{x, y}, {-x, -y}};
+        };
+        struct Contact {
+            const char* what;
+            std::string program;
+            const char* kind;
+            std::vector<std::string> conic;
+            // Each contact with its line: an infinite line's name or two points on it.
+            std::vector<std::pair<std::string, std::vector<std::string>>> touches;
+            // Where the first contact must stand, when the figure fixes it.
+            std::vector<std::pair<double, double>> places;
+        };
+        const std::vector<std::string> foci = {"F1", "F2", "Q"};
+        const std::vector<Contact> contacts = {
+            {"an ellipse", ellipse + "line t\ntangent t e\n" + contact, "ellipse", foci, {{"T", {"t"}}}, {}},
+            {"an ellipse, the line level",
+             ellipse + "line t\ntangent t e\n" + contact + "slope t 0\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             {{0, b}, {0, -b}}},
+            {"an ellipse, the line upright before the tangent",
+             ellipse + "line t\ndirection t pi/2\ntangent t e\n" + contact,
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             {{a, 0}, {-a, 0}}},
+            {"an ellipse, the line parallel to y = x",
+             ellipse + "line m\ncoefficients m 1 -1 0\nline t\nparallel t m\ntangent t e\n" + contact,
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             of_slope(1)},
+            {"an ellipse, the line through (10, 0)",
+             ellipse + "line t\ntangent t e\n" + contact + "coordinates A 10 0\nincident A t\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             polar(10)},
+            {"an ellipse, the point the line passes through given first",
+             ellipse + "coordinates A 10 0\nline t\nincident A t\ntangent t e\n" + contact,
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             polar(10)},
+            {"an ellipse, the words' objects the other way round",
+             ellipse + "line t\ntangent e t\npoint T\nincident e T\nincident t T\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             {}},
+            {"an ellipse, a segment touching it",
+             ellipse + "point A\npoint B\ntangent AB e\npoint T\nincident T e\nincident T AB\n",
+             "ellipse",
+             foci,
+             {{"T", {"A", "B"}}},
+             {}},
+            {"an ellipse, a vector touching it",
+             ellipse + "point A\npoint B\nvector v A B\ntangent v e\npoint T\nincident T e\nincident T v\n",
+             "ellipse",
+             foci,
+             {{"T", {"A", "B"}}},
+             {}},
+            {"an ellipse, two more points on the line",
+             ellipse + "line t\ntangent t e\n" + contact + "point U\nincident U t\ncoordinates A 10 0\nincident A t\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}, {"T", {"A", "U"}}},
+             polar(10)},
+            {"an ellipse, both tangents from (10, 0)",
+             ellipse +
+                 "coordinates A 10 0\nline t\nline u\n"
+                 "tangent t e\ntangent u e\nincident A t\nincident A u\npoint T\nincident T e\nincident T t\npoint S\n"
+                 "incident S e\nincident S u\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}, {"S", {"u"}}},
+             polar(10)},
+            {"a free ellipse",
+             "point F1\npoint F2\npoint Q\nellipse e F1 F2 Q\nline t\ntangent t e\n" + contact,
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             {}},
+            {"an ellipse turned a quarter about its centre, the line level",
+             ellipse + "coordinates O 0 0\nrotationtransform r O pi/2\ntransformimage e2 r e\nline t\n"
+                       "tangent t e2\npoint T\nincident T e2\nincident T t\nslope t 0\n",
+             "ellipse",
+             {"F10", "F20", "Q0"},
+             {{"T", {"t"}}},
+             {{0, a}, {0, -a}}},
+            {"a hyperbola", hyperbola + "line t\ntangent t e\n" + contact, "hyperbola", foci, {{"T", {"t"}}}, {}},
+            {"a hyperbola, the line through (0, 2)",
+             hyperbola + "line t\ntangent t e\n" + contact + "coordinates A 0 2\nincident A t\n",
+             "hyperbola",
+             foci,
+             {{"T", {"t"}}, {"T", {"A", "T"}}},
+             {}},
+            {"a parabola", parabola + "line t\ntangent t e\n" + contact, "parabola", {"F1", "F2"}, {{"T", {"t"}}}, {}},
+            {"a parabola, the line of slope 1",
+             parabola + "line t\ntangent t e\n" + contact + "slope t 1\n",
+             "parabola",
+             {"F1", "F2"},
+             {{"T", {"t"}}},
+             {{2, 1}}},
+        };
+        for (const Contact& c : contacts)
+            rows.push_back({c.what, c.program, [c](const Points& at) -> std::string {
+                                for (const auto& [point, line] : c.touches)
+                                    if (std::string off = TouchesAt(at, c.kind, c.conic, point, line); !off.empty())
+                                        return off;
+                                if (!c.places.empty())
+                                    if (std::string off = AtOneOf(at, c.touches[0].first, c.places); !off.empty())
+                                        return off;
+                                // Two tangents from one point touch at two places.
+                                const std::string &first = c.touches.front().first, &last = c.touches.back().first;
+                                if (first != last && At(at, first, at.at(last).first, at.at(last).second).empty())
+                                    return "both tangents touch at one place";
+                                return "";
+                            }});
+    }
     // Two points the figure itself puts at one place, not corners of one polygon.
     rows.push_back({"a point inside a triangle beside two midpoints of one side",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"

@@ -1,0 +1,110 @@
+// The contact of a tangent written as a point on both the line and the conic. The line and the
+// conic meet there twice over: solved as two meetings, the plan cannot order the point and the
+// line, each needing the other, and the numeric hold finds no root or two. Read as the line
+// touching the conic at the point, the engine's tangent steps construct it.
+
+#include <algorithm>
+#include <vector>
+
+#include "geometry/geometry_type.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFModel.h"
+
+namespace {
+
+bool IsConicKind(geometry_type kind) { return kind == kCentralConicGeometryType || kind == kParabolaGeometryType; }
+
+bool IsLineKind(geometry_type kind) {
+    return kind == kLineGeometryType || kind == kSegmentGeometryType || kind == kVectorGeometryType;
+}
+
+// The point an incidence puts on the object, or empty when it puts none on it.
+CEString PointOn(CFModel& model, CFConstrainIncident const& incident, const CEString& object) {
+    if (incident.m_second == object && model.GeneratesType(incident.m_first) == kPointGeometryType)
+        return incident.m_first;
+    if (incident.m_first == object && model.GeneratesType(incident.m_second) == kPointGeometryType)
+        return incident.m_second;
+    return CEString();
+}
+
+} // namespace
+
+void CFModel::MarkTangentContacts() {
+    std::vector<CFConstrainTangent*> tangents;
+    std::vector<CFConstrainIncident*> incidences;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element)) {
+            tangent->m_contact.clear();
+            if (!element->IsDisabled()) tangents.push_back(tangent);
+        } else if (auto* incident = dynamic_cast<CFConstrainIncident*>(element)) {
+            incident->m_contact.clear();
+            if (!element->IsDisabled()) incidences.push_back(incident);
+        }
+    }
+    for (CFConstrainTangent* tangent : tangents) {
+        if (!IsLineKind(GeneratesType(tangent->m_first)) || !IsConicKind(GeneratesType(tangent->m_second))) continue;
+        // The first point in program order on both; a second such point is left to its lines.
+        for (CFConstrainIncident* on_line : incidences) {
+            if (!on_line->m_contact.empty()) continue;
+            const CEString point = PointOn(*this, *on_line, tangent->m_first);
+            if (point.empty()) continue;
+            const bool on_conic = std::any_of(incidences.begin(), incidences.end(), [&](CFConstrainIncident* other) {
+                return other != on_line && PointOn(*this, *other, tangent->m_second) == point;
+            });
+            if (!on_conic) continue;
+            tangent->m_contact = point;
+            on_line->m_contact = point;
+            break;
+        }
+    }
+}
+
+void CFModel::OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& order) {
+    std::vector<CFConstrainTangent*> tangents;
+    for (CFConstruction* element : order)
+        if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element); tangent && !tangent->m_contact.empty())
+            tangents.push_back(tangent);
+    for (CFConstrainTangent* tangent : tangents) {
+        const auto at = std::find(order.begin(), order.end(), tangent);
+        if (at == order.end()) continue;
+        const std::ptrdiff_t was = at - order.begin();
+        order.erase(at);
+        // The tangent goes in after the incidences that put its contact on the conic and on the
+        // line; every other point put on the line earlier goes in after it. The plan builds the
+        // line from the contact, and a point through which the line then passes picks the
+        // contact: taken first, it leaves the line turning about it, which the conic's steps
+        // do not take.
+        auto places_contact = [&](CFConstruction* element) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(element);
+            if (!incident) return false;
+            const CEString& point = tangent->m_contact;
+            return (incident->m_first == point &&
+                    (incident->m_second == tangent->m_first || incident->m_second == tangent->m_second)) ||
+                   (incident->m_second == point &&
+                    (incident->m_first == tangent->m_first || incident->m_first == tangent->m_second));
+        };
+        auto on_line = [&](CFConstruction* element) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(element);
+            return incident && !places_contact(element) &&
+                   (incident->m_first == tangent->m_first || incident->m_second == tangent->m_first);
+        };
+        std::size_t last = 0;
+        for (std::size_t j = 0; j < order.size(); ++j)
+            if (places_contact(order[j])) last = j + 1;
+        if (last == 0) {
+            order.insert(order.begin() + was, tangent);
+            continue;
+        }
+        std::vector<CFConstruction*> moved;
+        std::vector<CFConstruction*> kept;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (j < last && on_line(order[j])) moved.push_back(order[j]);
+            else kept.push_back(order[j]);
+        }
+        const std::size_t before = last - moved.size();
+        kept.insert(kept.begin() + std::ptrdiff_t(before), tangent);
+        kept.insert(kept.begin() + std::ptrdiff_t(before + 1), moved.begin(), moved.end());
+        order = std::move(kept);
+    }
+}
