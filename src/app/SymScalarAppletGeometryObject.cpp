@@ -2,9 +2,11 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymFunction.h"
+#include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
@@ -64,6 +66,80 @@ AppletGeometryParametricCurve* CopyCurve(SymScalarAppletGeometryParametricCurve&
     if (!point) return nullptr;
     return model->AddCurveExpressions(EngineObjectOf(from), point->x, point->y, from.parameter, from.m_t0, from.m_t1,
                                       graph, false);
+}
+
+// The operands of a node, in its own order.
+class Operands : public SymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return false; }
+    void ApplyRecursive(SymScalar& handle) override { items.push_back(handle); }
+    void Apply(SymScalar& handle) override { items.push_back(handle); }
+    std::vector<SymScalar> items;
+};
+
+std::vector<SymScalar> OperandsOf(RValue* node) {
+    Operands walk;
+    node->ApplyFunctionalToChildren(&walk);
+    return walk.items;
+}
+
+// Reads a radius as a product of lengths (square roots, positive numbers) over named
+// subexpressions: the named denominators go to denominators, and false when it is anything else.
+bool LengthsOverNamed(SymScalar const& handle, bool inverted, int& roots,
+                      std::vector<RVIntermediateVariable*>& denominators) {
+    RValue* node = handle.GetRValue();
+    if (!node) return false;
+    switch (node->type()) {
+    case rv_integer:
+    case rv_rational:
+    case rv_real: return node->Sign() == rv_sign_positive;
+    case rv_sqrt: ++roots; return true;
+    case rv_intermediate_variable:
+        if (node->IsSqrt()) {
+            ++roots;
+            return true;
+        }
+        if (!inverted) return false;
+        denominators.push_back(static_cast<RVIntermediateVariable*>(node));
+        return true;
+    case rv_product:
+    case rv_binary_product:
+        for (SymScalar const& factor : OperandsOf(node))
+            if (!LengthsOverNamed(factor, inverted, roots, denominators)) return false;
+        return true;
+    case rv_divide:
+        return LengthsOverNamed(node->First(), inverted, roots, denominators) &&
+               LengthsOverNamed(node->Second(), !inverted, roots, denominators);
+    case rv_power: {
+        // A square root (of a sum of squares, or of a length) and its inverse are lengths' sizes; a
+        // named subexpression to the power -1 is a denominator.
+        SymScalar exponent = node->Second();
+        if (exponent.type() == rv_rational && fabs(exponent.GetRValue()->AsSCReal()) == SCReal(0.5)) {
+            ++roots;
+            return true;
+        }
+        if (exponent.type() != rv_integer || exponent.GetRValue()->AsSCReal() != SCReal(-1)) return false;
+        return LengthsOverNamed(node->First(), !inverted, roots, denominators);
+    }
+    default: return false;
+    }
+}
+
+// A circle's radius is a length. Where the solve writes it as lengths over one named subexpression
+// (a circle through three points: the sides' product over twice their cross product), that
+// subexpression carries the sign the figure's turn had when it was solved; once the figure turns
+// over on the page the radius would come out negative and every point placed from it, at its bearing
+// from the centre, on the far side. The page takes that subexpression by its size, which the
+// radius and every point placed from it share.
+void TakeRadiusBySize(SymScalar const& radius) {
+    SymScalar top = radius;
+    while (top.GetRValue() && top.type() == rv_intermediate_variable && !top->IsSqrt())
+        top = static_cast<RVIntermediateVariable*>(top.GetRValue())->Definition();
+    int roots = 0;
+    std::vector<RVIntermediateVariable*> denominators;
+    if (!LengthsOverNamed(top, false, roots, denominators) || roots == 0 || denominators.size() != 1) return;
+    RVIntermediateVariable* named = denominators.front();
+    if (named->Definition().type() != rv_fabs) named->SetDefinition(fabs(named->Definition()));
 }
 
 CEString Number(SCReal const& value) { return PageScriptNumber(value, 15); }
@@ -136,6 +212,7 @@ SymScalarAppletGeometryCircle::~SymScalarAppletGeometryCircle() = default;
 void SymScalarAppletGeometryCircle::GetGeometryOutputs(SymScalarList& outputs) {
     outputs.add(AppletGeometryOutput(m_name, "X", centerX));
     outputs.add(AppletGeometryOutput(m_name, "Y", centerY));
+    TakeRadiusBySize(radius);
     outputs.add(AppletGeometryOutput(m_name, "R", radius));
     AddVisibilityOutput(*this, outputs);
 }

@@ -92,6 +92,17 @@ const PROGRAMS = [
      branch: () => "the one excircle",
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\ntriangle A B C\n" +
               "excircle e E S A B C\n"},
+    // The circle through a triangle's corners as a corner is dragged across the opposite side: its
+    // radius stays a length, and a point on it keeps its bearing from the centre.
+    {name: "a circumcircle as its triangle is turned over", drag: "C", then: "B",
+     path: [[1.2, 1.2], [1.4, 0.5], [1.5, -0.4], [1.7, -1.2], [1.3, -2]],
+     holds: (p, circles) => {
+         const u = circles.find((k) => near(k[0], p.O[0]) && near(k[1], p.O[1]));
+         return !!u && u[2] > 0 && [p.A, p.B, p.C, p.P].every((q) => near(apart(p.O, q), u[2]));
+     },
+     branch: (p) => Math.round(1e6 * Math.atan2(p.P[1] - p.O[1], p.P[0] - p.O[0])),
+     program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,2)\ncircumcircle u O A B C\n" +
+              "point P\nincident P u\n"},
 ];
 
 function lumbraRun(args, program) {
