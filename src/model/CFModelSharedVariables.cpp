@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwctype>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -209,11 +210,29 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         double given = 0.0;
         return GivenValueNamed(name, given) ? CEString() : name;
     };
+    // Most figures have no distance that reads a free variable: nothing more to read then.
+    bool any = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
+        CFConstrainDistance* distance = SharedReadingFor(element);
+        if (distance && !distance->IsDisabled() && !free_variable(distance).empty()) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) return found;
     // The words of each line that a measure does not make: a measure may read the variable, which
-    // it then measures from the figure as the rest.
-    std::vector<std::pair<CFConstruction*, std::set<std::wstring>>> lines;
-    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
-        if (!dynamic_cast<CFConstructMeasurement*>(element)) lines.emplace_back(element, Words(element->GetCommand()));
+    // it then measures from the figure as the rest. The elements one line makes share its words,
+    // read once.
+    std::map<std::wstring, std::set<std::wstring>> words_of_command;
+    std::vector<std::pair<CFConstruction*, std::set<std::wstring> const*>> lines;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
+        if (dynamic_cast<CFConstructMeasurement*>(element)) continue;
+        std::wstring command(element->GetCommand().c_str());
+        auto at = words_of_command.find(command);
+        if (at == words_of_command.end())
+            at = words_of_command.emplace(std::move(command), Words(element->GetCommand())).first;
+        lines.emplace_back(element, &at->second);
+    }
     // Each variable once, at the first distance that reads it: every line that names it must be
     // an enabled distance that reads it whole, and the first measures it for the others.
     std::set<std::wstring> seen;
@@ -227,7 +246,7 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         std::set<std::int32_t> naming, reading;
         for (auto const& [e, words] : lines) {
             if (e == first || e->GetLine() == first->GetLine()) continue;
-            if (!words.count(std::wstring(variable.c_str())) && !words.count(std::wstring(first->m_value.c_str())))
+            if (!words->count(std::wstring(variable.c_str())) && !words->count(std::wstring(first->m_value.c_str())))
                 continue;
             naming.insert(e->GetLine());
             // Angles pair with angles, lengths with lengths.
