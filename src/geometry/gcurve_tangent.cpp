@@ -330,8 +330,7 @@ double through_mismatch(gcurve* curve, double ax, double ay, double scale, doubl
 
 std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to) {
     double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
-    return parameter_roots(curve, from, to,
-                           [&](double t, double h) { return slope_mismatch(curve, dx, dy, t, h); });
+    return parameter_roots(curve, from, to, [&](double t, double h) { return slope_mismatch(curve, dx, dy, t, h); });
 }
 
 std::vector<SCReal> construct_p_curve_slope::parameters_through(gcurve* curve, s_point a, SCReal from, SCReal to) {
@@ -495,8 +494,8 @@ void construct_p_curve_slope::do_construction() {
     s_point p;
     // A conic's contact of a given direction is read from its form, not sought along its parameter.
     s_point through;
-    const bool conic = dynamic_cast<gellipse*>(curve) != nullptr &&
-                       !As<gcurve_slope_point>(m_edge.get())->through_point(through);
+    const bool conic =
+        dynamic_cast<gellipse*>(curve) != nullptr && !As<gcurve_slope_point>(m_edge.get())->through_point(through);
     if (!curve || !(conic ? chosen_contact(p, t) : chosen_parameter(t))) {
         make_outputs_non_existant();
         return;

@@ -162,8 +162,8 @@ bool curve_tangent_through_point_rule::GraphOkToReplace() {
     gobject* f = real(m_curve);
     gobject* a = real(m_through);
     if (!edge_replacement_rule::GraphOkToReplace()) return false;
-    return p && f && a && p != a && !p->eliminated() && !f->eliminated() && !p->pinned() &&
-           p->type() == kTypePoint && p->graph_degree() == 3 + (p->temporarily_fixed() ? 2 : 0);
+    return p && f && a && p != a && !p->eliminated() && !f->eliminated() && !p->pinned() && p->type() == kTypePoint &&
+           p->graph_degree() == 3 + (p->temporarily_fixed() ? 2 : 0);
 }
 
 bool curve_tangent_through_point_rule::CreateReplacementEdge() {
