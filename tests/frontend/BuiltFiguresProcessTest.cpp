@@ -201,6 +201,12 @@ std::vector<Row> Rows() {
                         const double y = 2 * std::sqrt(1 - 1.0 / 9);
                         return AtOneOf(at, "T", {{1.0 / 3, y}, {1.0 / 3, -y}});
                     }});
+    rows.push_back(
+        {"a tangent through a given point to a parametric curve, its contact on the side a location "
+         "line names",
+         "parametriccurve s cos(t) 2*sin(t) 0 6.2831853\ncoordinates A 3 0\nline l\nincident A l\n"
+         "curvetangent s l T\ncoordinates B -5 0\ncoordinates Q 0 10\nsameside T Q AB\n",
+         [](const Points& at) { return At(at, "T", 1.0 / 3, 2 * std::sqrt(1 - 1.0 / 9)); }});
     // The tangent to y = x^2/4 at x0 meets x = 0 at -x0^2/4.
     rows.push_back({"a tangent through a given point to a graph",
                     "function f x^2/4\ncoordinates A 0 -1\nline l\nincident A l\ncurvetangent f l T\n",
