@@ -301,9 +301,7 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_through_point_rule(kTypeFunction),
             new curve_tangent_through_point_rule(kTypePolarFunction),
             new curve_tangent_through_point_rule(kTypeParametricCurve),
-            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve),
-            new curve_tangent_through_point_rule(kTypeLocus),
-            new curve_tangent_through_point_rule(kTypeEnvelope)} {
+            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 

@@ -225,7 +225,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 28;
+    static constexpr int kRuleCount = 26;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;
