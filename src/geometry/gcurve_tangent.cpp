@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
@@ -204,6 +205,12 @@ SCGObject gcurve_slope_point::copy_edge(gobject* first, gobject* second) {
         new gcurve_slope_point(first, second, As<gcurve>(m_curve.get()), As<edge>(m_source.get()), m_from, m_to));
 }
 
+bool gcurve_slope_point::through_point(s_point& a) const {
+    if (!dynamic_cast<gincidence*>(m_source.get()) || !second() || second()->type() != kTypePoint) return false;
+    a = As<gbasic_geomobj>(second())->as_point();
+    return a.x.IsFinite() && a.y.IsFinite();
+}
+
 bool gcurve_slope_point::wanted_direction(s_vector& d) const {
     auto* direction = dynamic_cast<gdirection*>(m_source.get());
     auto* angle = dynamic_cast<gangle*>(m_source.get());
@@ -256,11 +263,14 @@ void construct_p_curve_slope::make_outputs_non_existant() {
 
 void construct_p_curve_slope::set_output_dof() { m_output->set_dof_weight(0); }
 
-std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to) {
+namespace {
+
+// Every root of mismatch(t, h) over [from, to], ascending, h being the difference step.
+std::vector<SCReal> parameter_roots(gcurve* curve, SCReal from, SCReal to,
+                                    std::function<double(double, double)> const& mismatch) {
     std::vector<SCReal> found;
     double const lo = from.AsDouble(), hi = to.AsDouble();
     if (!curve || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return found;
-    double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
     // The ends belong to the range: the walk reaches a difference step past each, so that a
     // root at an end changes sign inside the walk, and what it finds there is put back on the
     // end. Where the curve is not defined past an end the difference step stays inside. The
@@ -271,8 +281,8 @@ std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_v
     double const first = lo - h, last = hi + h;
     double const step = (last - first) / kSamples;
     auto at = [&](double t) {
-        double const value = slope_mismatch(curve, dx, dy, t, h);
-        return std::isfinite(value) ? value : slope_mismatch(curve, dx, dy, std::clamp(t, lo + h, hi - h), h);
+        double const value = mismatch(t, h);
+        return std::isfinite(value) ? value : mismatch(std::clamp(t, lo + h, hi - h), h);
     };
     auto keep = [&](double t) { found.push_back(SCReal(std::clamp(t, lo, hi))); };
     double previous_t = first, previous = at(first);
@@ -301,6 +311,38 @@ std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_v
     }
     if (previous == 0) keep(hi);
     return found;
+}
+
+// The distance from a to the curve's tangent line at t, over the figure's scale, by a central
+// difference of the curve's own points; not finite where the curve is not.
+double through_mismatch(gcurve* curve, double ax, double ay, double scale, double t, double h) {
+    s_point const a = curve->evaluate(SCReal(t - h));
+    s_point const b = curve->evaluate(SCReal(t + h));
+    s_point const p = curve->evaluate(SCReal(t));
+    double const vx = b.x.AsDouble() - a.x.AsDouble(), vy = b.y.AsDouble() - a.y.AsDouble();
+    double const length = std::hypot(vx, vy);
+    if (!(length > 0) || !std::isfinite(length)) return std::nan("");
+    double const px = p.x.AsDouble() - ax, py = p.y.AsDouble() - ay;
+    return (px * vy - py * vx) / (length * scale);
+}
+
+} // namespace
+
+std::vector<SCReal> construct_p_curve_slope::parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to) {
+    double const dx = d.x.AsDouble(), dy = d.y.AsDouble();
+    return parameter_roots(curve, from, to, [&](double t, double h) { return slope_mismatch(curve, dx, dy, t, h); });
+}
+
+std::vector<SCReal> construct_p_curve_slope::parameters_through(gcurve* curve, s_point a, SCReal from, SCReal to) {
+    double const ax = a.x.AsDouble(), ay = a.y.AsDouble();
+    if (!std::isfinite(ax) || !std::isfinite(ay)) return {};
+    double const scale = std::fabs(ax) + std::fabs(ay) + figure_unit();
+    return parameter_roots(curve, from, to,
+                           [&](double t, double h) { return through_mismatch(curve, ax, ay, scale, t, h); });
+}
+
+bool construct_p_curve_slope::has_place_through(gcurve* curve, s_point a, SCReal from, SCReal to) {
+    return !parameters_through(curve, a, from, to).empty();
 }
 
 std::vector<s_point> construct_p_curve_slope::conic_contacts(gcurve* curve, s_vector d) {
@@ -400,16 +442,17 @@ std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
     auto* slope = As<gcurve_slope_point>(m_edge.get());
     auto* curve = dynamic_cast<gcurve*>(slope->curve());
     s_vector d;
-    if (!curve || !inputs_exist() || !m_output->exists() || !slope->wanted_direction(d)) return found;
+    s_point a;
+    bool const through = slope->through_point(a);
+    if (!curve || !inputs_exist() || !m_output->exists() || !(through || slope->wanted_direction(d))) return found;
     auto* out = As<gbasic_geomobj>(m_output.get());
     s_point const here = out->as_point();
     SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
     std::vector<s_point> places;
-    if (dynamic_cast<gellipse*>(curve)) {
+    if (!through && dynamic_cast<gellipse*>(curve)) {
         places = conic_contacts(curve, d);
     } else {
-        for (SCReal const& t : parameters_along(curve, d, slope->from(), slope->to()))
-            places.push_back(curve->evaluate(t));
+        for (SCReal const& t : candidate_parameters()) places.push_back(curve->evaluate(t));
     }
     for (s_point const& p : places) {
         if (!p.x.IsFinite() || !p.y.IsFinite() || distance(p, here) < tolerance) continue;
@@ -420,12 +463,22 @@ std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
     return found;
 }
 
-bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
+std::vector<SCReal> construct_p_curve_slope::candidate_parameters() {
     auto* slope = As<gcurve_slope_point>(m_edge.get());
     auto* curve = dynamic_cast<gcurve*>(slope->curve());
     s_vector d;
-    if (!curve || !slope->wanted_direction(d)) return false;
-    std::vector<SCReal> const candidates = parameters_along(curve, d, slope->from(), slope->to());
+    s_point a;
+    if (!curve) return {};
+    if (slope->through_point(a)) return parameters_through(curve, a, slope->from(), slope->to());
+    if (!slope->wanted_direction(d)) return {};
+    return parameters_along(curve, d, slope->from(), slope->to());
+}
+
+bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    auto* curve = dynamic_cast<gcurve*>(slope->curve());
+    if (!curve) return false;
+    std::vector<SCReal> const candidates = candidate_parameters();
     // As the other steps choose between their solutions: the one nearest where the point is.
     s_point const here = As<gbasic_geomobj>(m_output.get())->as_point();
     bool have = false;
@@ -447,8 +500,10 @@ void construct_p_curve_slope::do_construction() {
     auto* curve = dynamic_cast<gcurve*>(As<gcurve_slope_point>(m_edge.get())->curve());
     SCReal t;
     s_point p;
-    // A conic's contact is read from its form, not sought along its parameter.
-    const bool conic = dynamic_cast<gellipse*>(curve) != nullptr;
+    // A conic's contact of a given direction is read from its form, not sought along its parameter.
+    s_point through;
+    const bool conic =
+        dynamic_cast<gellipse*>(curve) != nullptr && !As<gcurve_slope_point>(m_edge.get())->through_point(through);
     if (!curve || !(conic ? chosen_contact(p, t) : chosen_parameter(t))) {
         make_outputs_non_existant();
         return;

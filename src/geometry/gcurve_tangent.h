@@ -97,7 +97,8 @@ protected:
 // the source edge gives its line: a direction or slope edge, or an angle of no turn or a right
 // angle to another line (parallel or perpendicular to it), which is then the second end, placed
 // before the point. Made only by the planner's rewrite, from a curve-tangent relation whose line
-// has its direction fixed.
+// has its direction fixed; or, where the source is the line's incidence with a point, that point
+// is the second end and the point of the curve is where the tangent passes through it.
 class gcurve_slope_point : public edge {
 public:
     // Its type follows the last code of geometry_type, and its sort key the last of
@@ -119,6 +120,8 @@ public:
     gobject* curve() const { return m_curve.get(); }
     // The unit direction asked for; false when the source holds none.
     bool wanted_direction(s_vector& d) const;
+    // The place the tangent passes through; false when the source asks a direction instead.
+    bool through_point(s_point& a) const;
     SCReal const& from() const { return m_from; }
     SCReal const& to() const { return m_to; }
 
@@ -146,6 +149,11 @@ public:
 
     // Every parameter of [from, to] where the curve's direction is parallel to d, ascending.
     static std::vector<SCReal> parameters_along(gcurve* curve, s_vector d, SCReal from, SCReal to);
+    // Every parameter of [from, to] where the curve's tangent passes through a, ascending:
+    // where (curve(t) - a) x curve'(t) vanishes.
+    static std::vector<SCReal> parameters_through(gcurve* curve, s_point a, SCReal from, SCReal to);
+    // Whether the curve's tangent passes through a at a parameter of [from, to].
+    static bool has_place_through(gcurve* curve, s_point a, SCReal from, SCReal to);
     // Where the curve is an ellipse, a hyperbola or a parabola: its points whose tangent runs
     // along d, the poles of the tangents of that direction read from the dual form (two, one
     // or none; a hyperbola has none along or between its asymptotes). Empty for other curves.
@@ -157,6 +165,8 @@ public:
 protected:
     // The chosen parameter; false when there is none.
     bool chosen_parameter(SCReal& t);
+    // The parameters the edge asks for: along its direction or through its point.
+    std::vector<SCReal> candidate_parameters();
     // The chosen contact of a conic, with its parameter; false when the curve is none or has
     // no such point.
     bool chosen_contact(s_point& place, SCReal& t);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/Downcast.h"
 #include "geometry/edgeConstraint.h"
@@ -81,19 +82,32 @@ double ExactMismatch(SymGCurve* part, s_vector const& d, SCReal s) {
     return (nx * d.x.AsDouble() + ny * d.y.AsDouble()) / length;
 }
 
+// The distance from a to the curve's exact tangent line at s; not finite where the tangent is not.
+double ExactThroughMismatch(SymGCurve* part, s_point const& a, SCReal s) {
+    SymVector const n = part->Tangent(SymScalar(s)).normal;
+    SymPoint const p = part->SymEvaluate(SymScalar(s));
+    SymScalar x = n.x(), y = n.y(), px = p.x(), py = p.y();
+    for (SymScalar* v : {&x, &y, &px, &py}) v->RefreshRealValue();
+    double const nx = x.RealValue().AsDouble(), ny = y.RealValue().AsDouble();
+    double const length = std::hypot(nx, ny);
+    if (!(length > 0) || !std::isfinite(length)) return std::nan("");
+    double const dx = px.RealValue().AsDouble() - a.x.AsDouble(), dy = py.RealValue().AsDouble() - a.y.AsDouble();
+    return (nx * dx + ny * dy) / length;
+}
+
 // Secant steps on the exact tangent from the root of the sampled one; the root only moves to a
 // place nearer a zero and within a small step of where it was found.
-SCReal PolishedParameter(SymGCurve* part, s_vector const& d, SCReal t) {
+SCReal PolishedParameter(std::function<double(SCReal)> const& mismatch, SCReal t) {
     double const start = t.AsDouble();
     double const reach = 1e-6 * std::max(1.0, std::fabs(start));
-    double a = start, fa = ExactMismatch(part, d, SCReal(a));
-    double b = start + reach * 0.01, fb = ExactMismatch(part, d, SCReal(b));
+    double a = start, fa = mismatch(SCReal(a));
+    double b = start + reach * 0.01, fb = mismatch(SCReal(b));
     if (!std::isfinite(fa) || !std::isfinite(fb)) return t;
     double best = a, best_value = std::fabs(fa);
     for (int k = 0; k < 12 && fb != fa && best_value > 0; ++k) {
         double const c = b - fb * (b - a) / (fb - fa);
         if (!std::isfinite(c) || std::fabs(c - start) > reach) break;
-        double const fc = ExactMismatch(part, d, SCReal(c));
+        double const fc = mismatch(SCReal(c));
         if (!std::isfinite(fc)) break;
         if (std::fabs(fc) < best_value) {
             best = c;
@@ -122,8 +136,12 @@ void SymConstructPCurveSlope::do_construction() {
     SymGCurve* part = CurvePart(curve);
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
     s_vector d;
-    if (!part || !value || !slope->wanted_direction(d)) return;
-    SCReal const t = PolishedParameter(part, d, As<gbasic_geomobj>(point)->value().slot(4));
+    s_point through;
+    std::function<double(SCReal)> mismatch;
+    if (slope->through_point(through)) mismatch = [&](SCReal s) { return ExactThroughMismatch(part, through, s); };
+    else if (slope->wanted_direction(d)) mismatch = [&](SCReal s) { return ExactMismatch(part, d, s); };
+    if (!part || !value || !mismatch) return;
+    SCReal const t = PolishedParameter(mismatch, As<gbasic_geomobj>(point)->value().slot(4));
     SymPoint P = part->SymEvaluate(SymScalar(t));
     value->SetPoint(P);
     value->m_value[3] = SymScalar(t);

@@ -44,6 +44,20 @@ private:
     int m_type;
 };
 
+// The range the program gave the curve, else the curve's own, else where an unranged curve is
+// drawn; false for a graph without a range, or its image, which has no ends and is sought over
+// widening spans from -10 to 10 out, the first that holds the contact.
+bool SearchRange(gcurve* f, gcurve_tangent* relation, SCReal& from, SCReal& to) {
+    bool const ranged = relation && relation->search_range(from, to) && to > from;
+    bool const own = !ranged && f->parameter_range(from, to) && to > from;
+    bool const endless = !ranged && (f->endless() || (!own && f->type() == kTypeFunction));
+    if (endless || (!ranged && !own)) {
+        from = SCReal(-10);
+        to = SCReal(10);
+    }
+    return !endless;
+}
+
 } // namespace
 
 curve_tangent_direction_rule::curve_tangent_direction_rule(int curve_type, bool by_other_line) {
@@ -91,18 +105,8 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     auto* d = dynamic_cast<edge*>(real(m_direction));
     gobject* p = real(m_point);
     if (!f || !d || !p) return false;
-    // The range the program gave the curve, else the curve's own, else where an unranged curve
-    // is drawn; a graph without a range, or its image, has no ends and is sought over widening
-    // spans from -10 to 10 out, the first that holds the direction.
     SCReal from, to;
-    auto* relation = dynamic_cast<gcurve_tangent*>(real(m_relation));
-    bool const ranged = relation && relation->search_range(from, to) && to > from;
-    bool const own = !ranged && f->parameter_range(from, to) && to > from;
-    bool const endless = !ranged && (f->endless() || (!own && f->type() == kTypeFunction));
-    if (endless || (!ranged && !own)) {
-        from = SCReal(-10);
-        to = SCReal(10);
-    }
+    bool const endless = !SearchRange(f, dynamic_cast<gcurve_tangent*>(real(m_relation)), from, to);
     gangle* angle = dynamic_cast<gangle*>(d);
     gobject* other = m_other_line ? real(m_other_line) : nullptr;
     // Only no turn or a right angle gives the tangent a direction whichever way the lines run.
@@ -128,6 +132,66 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     // point the step leaves it unplaced and the run says so. A direction a graph never takes in
     // its range leaves the constraint refused, rather than a plan whose point cannot be placed.
     if (dynamic_cast<gellipse*>(f) || f->is_transformation_image()) return true;
+    replacement_edge.reset();
+    return false;
+}
+
+curve_tangent_through_point_rule::curve_tangent_through_point_rule(int curve_type) {
+    auto* f = add_pattern(new traced_curve_pattern(curve_type));
+    auto* p = add_pattern(new gpoint());
+    auto* l = add_pattern(new gline());
+    auto* a = add_pattern(new gpoint());
+    m_curve = SCGObject(f);
+    m_point = SCGObject(p);
+    m_through = SCGObject(a);
+    m_relation = SCGObject(add_pattern(new gcurve_tangent(f, p, l)));
+    add_pattern(new gon_curve(p, f));
+    m_incidence = SCGObject(add_pattern(new gincidence(a, l)));
+    edge_to_replace = m_incidence;
+    replacement_end1 = m_point;
+    replacement_end2 = m_through;
+}
+
+curve_tangent_through_point_rule::~curve_tangent_through_point_rule() {
+    m_relation.reset();
+    m_incidence.reset();
+    m_through.reset();
+    m_point.reset();
+    m_curve.reset();
+}
+
+bool curve_tangent_through_point_rule::GraphOkToReplace() {
+    gobject* p = real(m_point);
+    gobject* f = real(m_curve);
+    gobject* a = real(m_through);
+    if (!edge_replacement_rule::GraphOkToReplace()) return false;
+    return p && f && a && p != a && !p->eliminated() && !f->eliminated() && !p->pinned() && p->type() == kTypePoint &&
+           p->graph_degree() == 3 + (p->temporarily_fixed() ? 2 : 0);
+}
+
+bool curve_tangent_through_point_rule::CreateReplacementEdge() {
+    replacement_edge.reset();
+    auto* f = dynamic_cast<gcurve*>(real(m_curve));
+    auto* incidence = dynamic_cast<edge*>(real(m_incidence));
+    gobject* p = real(m_point);
+    gobject* a = real(m_through);
+    if (!f || !incidence || !p || !a) return false;
+    SCReal from, to;
+    bool const endless = !SearchRange(f, dynamic_cast<gcurve_tangent*>(real(m_relation)), from, to);
+    auto* made = new gcurve_slope_point(p, a, f, incidence, from, to);
+    replacement_edge = SCGObject(made);
+    // A point no tangent of the curve passes through leaves the constraint to the other ways.
+    s_point place;
+    if (!made->through_point(place)) {
+        replacement_edge.reset();
+        return false;
+    }
+    if (construct_p_curve_slope::has_place_through(f, place, from, to)) return true;
+    for (double w = 100; endless && w <= 1e6; w *= 10) {
+        if (!construct_p_curve_slope::has_place_through(f, place, SCReal(-w), SCReal(w))) continue;
+        replacement_edge = SCGObject(new gcurve_slope_point(p, a, f, incidence, SCReal(-w), SCReal(w)));
+        return true;
+    }
     replacement_edge.reset();
     return false;
 }
@@ -236,7 +300,11 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_direction_rule(kTypeParametricCurve, true),
             new curve_tangent_direction_rule(kTypeDraggableParametricCurve, true),
             new curve_tangent_direction_rule(kTypeEllipse, true),
-            new curve_tangent_direction_rule(kTypeCentralConic, true)} {
+            new curve_tangent_direction_rule(kTypeCentralConic, true),
+            new curve_tangent_through_point_rule(kTypeFunction),
+            new curve_tangent_through_point_rule(kTypePolarFunction),
+            new curve_tangent_through_point_rule(kTypeParametricCurve),
+            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 

@@ -164,6 +164,23 @@ private:
     SCGObject m_other_line;
 };
 
+// A point's tangent line to a sampled curve passes through another point: the point of the
+// curve is placed where the tangent meets that point, rather than the line by its incidence.
+class curve_tangent_through_point_rule : public edge_replacement_rule {
+public:
+    explicit curve_tangent_through_point_rule(int curve_type);
+    ~curve_tangent_through_point_rule() override;
+    bool CreateReplacementEdge() override;
+    bool GraphOkToReplace() override;
+
+private:
+    SCGObject m_curve;
+    SCGObject m_point;
+    SCGObject m_through;
+    SCGObject m_incidence;
+    SCGObject m_relation;
+};
+
 // ---- incidences ----
 
 // A line through a circle's centre point passes through the circle's centre.
@@ -208,7 +225,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 22;
+    static constexpr int kRuleCount = 26;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

@@ -419,6 +419,43 @@ std::vector<Row> Rows() {
     rows.push_back({"a tangent of given slope to a parabola",
                     "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline t\ncurvetangent p t T\nslope t 1\n",
                     [](const Points& at) { return At(at, "T", 2, 1); }});
+    // A tangent through a given point to a sampled curve touches where the curve's tangent there
+    // passes through the point. x = cos t, y = 2 sin t seen from (3, 0): its polar line x = 1/3.
+    rows.push_back({"a tangent through a given point to a parametric curve",
+                    "parametriccurve s cos(t) 2*sin(t) 0 6.2831853\ncoordinates A 3 0\nline l\nincident A l\n"
+                    "curvetangent s l T\n",
+                    [](const Points& at) {
+                        const double y = 2 * std::sqrt(1 - 1.0 / 9);
+                        return AtOneOf(at, "T", {{1.0 / 3, y}, {1.0 / 3, -y}});
+                    }});
+    rows.push_back(
+        {"a tangent through a given point to a parametric curve, its contact on the side a location "
+         "line names",
+         "parametriccurve s cos(t) 2*sin(t) 0 6.2831853\ncoordinates A 3 0\nline l\nincident A l\n"
+         "curvetangent s l T\ncoordinates B -5 0\ncoordinates Q 0 10\nsameside T Q AB\n",
+         [](const Points& at) { return At(at, "T", 1.0 / 3, 2 * std::sqrt(1 - 1.0 / 9)); }});
+    // The tangent to y = x^2/4 at x0 meets x = 0 at -x0^2/4.
+    rows.push_back({"a tangent through a given point to a graph",
+                    "function f x^2/4\ncoordinates A 0 -1\nline l\nincident A l\ncurvetangent f l T\n",
+                    [](const Points& at) {
+                        return AtOneOf(at, "T", {{2, 1}, {-2, 1}});
+                    }});
+    // r = 2 + cos(theta): at T the radius is the curve's, and its direction
+    // (r' cos - r sin, r' sin + r cos) with r' = -sin(theta) runs through A.
+    rows.push_back({"a tangent through a given point to a polar curve",
+                    "polarfunction r 2+cos(theta) 0 6.2831853\ncoordinates A 4 1\nline l\nincident A l\n"
+                    "curvetangent r l T\n",
+                    [](const Points& at) -> std::string {
+                        if (!at.count("T")) return "T missing";
+                        const auto& t = at.at("T");
+                        const double theta = std::atan2(t.second, t.first), r = std::hypot(t.first, t.second);
+                        if (std::fabs(r - (2 + std::cos(theta))) > 1e-6) return "T is off the curve";
+                        const double dr = -std::sin(theta);
+                        const double dx = dr * std::cos(theta) - r * std::sin(theta),
+                                     dy = dr * std::sin(theta) + r * std::cos(theta);
+                        const double cross = (t.first - 4) * dy - (t.second - 1) * dx;
+                        return std::fabs(cross) <= 1e-6 * std::hypot(dx, dy) ? "" : "the tangent at T misses A";
+                    }});
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
                     "insidetriangle P A B C\ncoordinates U 0 0\n",
