@@ -993,17 +993,18 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
-    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+// Each row at seeds 1 to 20 where it runs with the fit and 1 to 10 without: a run that says
+// nothing must give a figure whose check, read from its model document, is "".
+template <typename Rows, typename Fitted, typename Check>
+void ExpectBuiltAtEverySeed(const Rows& rows, Fitted fitted, Check check) {
     struct Run {
         std::size_t row;
         int seed;
         bool nooptimize;
     };
-    const std::vector<Row> rows = Rows();
     std::vector<Run> plan;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].fitted)
+        if (fitted(r))
             for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
         for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
     }
@@ -1020,11 +1021,19 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
         const std::vector<std::string> members =
             JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
         answers[k] = members[0];
-        if (answers[k].empty()) answers[k] = rows[run.row].check(ReadPoints(members[1]));
+        if (answers[k].empty()) answers[k] = check(run.row, members[1]);
     });
     for (std::size_t k = 0; k < plan.size(); ++k)
         EXPECT_EQ(answers[k], "") << rows[plan[k].row].what << " at seed=" << plan[k].seed
                                   << (plan[k].nooptimize ? " nooptimize" : "");
+}
+
+TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::vector<Row> rows = Rows();
+    ExpectBuiltAtEverySeed(
+        rows, [&](std::size_t r) { return rows[r].fitted; },
+        [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
 }
 
 // The lines of the model document, by name: the unit normal (a, b) and c of a x + b y + c = 0.
@@ -1179,34 +1188,9 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          envelope + "circle m P\nradius m 1\nenvelope E m t\nline s\ncurvetangent E s T\n",
          [](const Points& at, const std::map<std::string, Line>& lines) { return TouchesCircleAt(at, lines, 3); }},
     };
-    struct Run {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Run> plan;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
-        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
-    }
-    std::vector<std::string> answers(plan.size());
-    ForEachInParallel(plan.size(), [&](std::size_t k) {
-        const Run& run = plan[k];
-        std::vector<std::string> args = {"xml", "seed=" + std::to_string(run.seed)};
-        if (run.nooptimize) args.push_back("nooptimize");
-        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[run.row].program, false, 300);
-        if (result.exitStatus != 0) {
-            answers[k] = "lumbra failed: " + result.err;
-            return;
-        }
-        const std::vector<std::string> members =
-            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
-        answers[k] = members[0];
-        if (answers[k].empty()) answers[k] = rows[run.row].check(ReadPoints(members[1]), ReadLines(members[1]));
-    });
-    for (std::size_t k = 0; k < plan.size(); ++k)
-        EXPECT_EQ(answers[k], "") << rows[plan[k].row].what << " at seed=" << plan[k].seed
-                                  << (plan[k].nooptimize ? " nooptimize" : "");
+    ExpectBuiltAtEverySeed(
+        rows, [](std::size_t) { return true; },
+        [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml), ReadLines(xml)); });
 }
 
 } // namespace
