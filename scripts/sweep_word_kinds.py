@@ -8,7 +8,7 @@ takes that kind) or say on that line what kind it wanted; no other line may be s
 line must be built, and a kind the word does not take must not pass in silence.
 
   scripts/sweep_word_kinds.py build-rel/lumbra [-j 3] [--seeds 1,2] [--nooptimize] [--only WORD]
-                              [--sample K] [-v]
+                              [--kinds KIND,…] [--sample K] [-v]
   scripts/sweep_word_kinds.py --programs          (label, NUL, program, NUL, … for a test)
 
 A label reads "word place kind expect", expect being "built" (the word takes the kind),
@@ -62,6 +62,47 @@ def make(kind, i):
         return [f"rotationtransform rt{i} Z{i} 1"], f"rt{i}"
     if kind == "constraint":
         return [f"point Aq{i}", f"point Bq{i}", f"distance Aq{i} Bq{i} 2 name=q{i}"], f"q{i}"
+    # Images of curves under each kind of transformation, derived circles and lines, polygon
+    # sides and a conic through five points: each is judged as the kind it stands for (BASE).
+    if kind == "turnedellipse":
+        return [f"ellipse ei{i} Ei{i} Fi{i} Gi{i}", f"rotationtransform ri{i} Zi{i} 1",
+                f"transformimage e{i} ri{i} ei{i}"], f"e{i}"
+    if kind == "reflectedparabola":
+        return [f"parabola pi{i} Mi{i} Ni{i}", f"line mi{i}", f"reflectiontransform ri{i} mi{i}",
+                f"transformimage p{i} ri{i} pi{i}"], f"p{i}"
+    if kind == "dilatedcircle":
+        return [f"circle ci{i} Ci{i} Di{i}", f"dilationtransform ri{i} Zi{i} 2", f"transformimage c{i} ri{i} ci{i}"], \
+            f"c{i}"
+    if kind == "movedgraph":
+        return [f"function fi{i} x^2/4+{i}", f"vector vi{i} Vi{i} Wi{i}", f"translationtransform ri{i} vi{i}",
+                f"transformcurve f{i} ri{i} fi{i}"], f"f{i}"
+    if kind == "turnedgraph":
+        return [f"function fi{i} x^2/4+{i}", f"rotationtransform ri{i} Zi{i} 1",
+                f"transformcurve s{i} ri{i} fi{i}"], f"s{i}"
+    if kind == "reflectedenvelope":
+        lines, name = make("envelope", i)
+        return lines + [f"line mi{i}", f"reflectiontransform ri{i} mi{i}", f"transformcurve En{i}i ri{i} {name}"], \
+            f"En{i}i"
+    if kind == "fivepointconic":
+        points = [(3, 0), (-3, 0), (0, 2), (0, -2), (1.8, 1.6)]
+        return [f"ellipse e{i} Ef{i} Ff{i} Gf{i}"] + [f"coordinates Kf{i}{k} {x} {y}" for k, (x, y) in enumerate(points)] + \
+            [f"incident Kf{i}{k} e{i}" for k in range(len(points))], f"e{i}"
+    if kind == "circumcircle":
+        return [f"circumcircle c{i} Oc{i} Ac{i} Bc{i} Cc{i}"], f"c{i}"
+    if kind == "incircle":
+        return [f"incircle c{i} Ic{i} Tc{i} Ac{i} Bc{i} Cc{i}"], f"c{i}"
+    if kind == "excircle":
+        return [f"excircle c{i} Ic{i} Tc{i} Ac{i} Bc{i} Cc{i}"], f"c{i}"
+    if kind == "anglebisector":
+        return [f"anglebisector l{i} Ab{i} Bb{i} Cb{i}"], f"l{i}"
+    if kind == "perpendicularbisector":
+        return [f"perpendicularbisector l{i} Ab{i} Bb{i}"], f"l{i}"
+    if kind == "median":
+        return [f"median M{i} S{i} Bm{i} Cm{i}"], f"M{i}S{i}"
+    if kind == "altitude":
+        return [f"altitude M{i} S{i} Bm{i} Cm{i}"], f"M{i}S{i}"
+    if kind == "polygonside":
+        return [f"polygon S{i} T{i} U{i}"], f"S{i}T{i}"
     if kind == "number":
         return [], "3"
     if kind == "unknown":
@@ -73,6 +114,19 @@ def make(kind, i):
 KINDS = ["point", "line", "segment", "vector", "circle", "ellipse", "hyperbola", "parabola", "function",
          "polarfunction", "parametriccurve", "locus", "envelope", "circleenvelope", "variable", "transformation",
          "constraint", "number", "unknown"]
+# The kinds made by other words, each standing for a kind above: a row expects of it what it
+# expects of that kind.
+BASE = {"turnedellipse": "ellipse", "reflectedparabola": "parabola", "dilatedcircle": "circle",
+        "movedgraph": "function", "turnedgraph": "parametriccurve", "reflectedenvelope": "envelope",
+        "fivepointconic": "ellipse", "circumcircle": "circle", "incircle": "circle", "excircle": "circle",
+        "anglebisector": "line", "perpendicularbisector": "line", "median": "segment", "altitude": "segment",
+        "polygonside": "segment"}
+KINDS += list(BASE)
+
+
+def base(kind):
+    return BASE.get(kind, kind)
+
 
 LINE = {"line", "segment", "vector"}
 CONIC = {"ellipse", "hyperbola", "parabola"}
@@ -233,9 +287,9 @@ def program(word, args, place, kind):
             words[k] = variable
     text = " ".join(words)
     if "EQUATION" in text:
-        text = text.replace("EQUATION", EQUATIONS.get(kind if place == 0 else "circle", '"x^2+y^2=4"'))
+        text = text.replace("EQUATION", EQUATIONS.get(base(kind) if place == 0 else "circle", '"x^2+y^2=4"'))
     if "IMAGE" in text:
-        source = kind if place == 2 else args[2].default
+        source = base(kind) if place == 2 else args[2].default
         text = text.replace("IMAGE", "Z8" if source == "point" else ("Z8Z9" if source == "segment" else "imz"))
     body = setup + [f"{word} {text}"]
     body.append("coordinates Zend 1 2")
@@ -255,10 +309,10 @@ def rows(only=None):
             if isinstance(arg, str):
                 continue
             for kind in KINDS:
-                expect = "built" if kind in arg.takes else "said"
+                expect = "built" if base(kind) in arg.takes else "said"
                 # A curve whose shape its own line fixes meets another equation only by chance:
                 # the equation is a true overconstraint, not a kind the word refuses.
-                if word == "equation" and kind in GRAPHS:
+                if word == "equation" and base(kind) in GRAPHS:
                     expect = "over"
                 # A family looks its object up once every line is read: a later line may make it.
                 if word == "family" and place == 1 and kind in ("unknown", "number"):
@@ -354,6 +408,7 @@ def main():
     ap.add_argument("-j", type=int, default=3)
     ap.add_argument("--seeds", default="1")
     ap.add_argument("--only", default="")
+    ap.add_argument("--kinds", default="", help="only the rows of these kinds (comma separated)")
     ap.add_argument("--programs", action="store_true")
     ap.add_argument("--nooptimize", action="store_true")
     ap.add_argument("--sample", type=int, default=1, help="every K-th row, and the rows each sample keeps")
@@ -361,6 +416,9 @@ def main():
     a = ap.parse_args()
     only = set(a.only.split(",")) if a.only else None
     table = [row for k, row in enumerate(rows(only)) if k % a.sample == 0 or kept_in_every_sample(row[0])]
+    if a.kinds:
+        kinds = set(a.kinds.split(","))
+        table = [row for row in table if row[0].split()[2] in kinds]
     if a.programs:
         out = sys.stdout.buffer
         for label, text, line in table:

@@ -250,15 +250,21 @@ bool CFConstrainRadius::AddToModel(GeometryEngineNameBasedInterface& nbi) {
 CEString CFConstrainRadius::EquivalentEquation() { return m_value + S(L"=radius(") + m_circle + S(L")"); }
 
 CFConstrainParametric::CFConstrainParametric(const CEString& point, const CEString& object, const CEString& value)
-    : m_point(point), m_object(object), m_value(value) {}
+    : m_point(point), m_object(object), m_value(value), m_named(object) {}
 CFConstrainParametric::~CFConstrainParametric() = default;
 
 bool CFConstrainParametric::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     bool added = false;
-    CEString end1, end2;
-    const CEString returned = CFIsValidSegmentNameFormat(m_object, end1, end2)
-                                  ? nbi.AddPointProportionAlongSegment(m_point, end1, end2, m_value, added)
-                                  : nbi.AddPointProportionAlongCurve(m_point, m_object, m_value, added);
+    CEString end1, end2, first, second;
+    // The ends in the order the line names them.
+    const bool segment = CFIsValidSegmentNameFormat(m_object, end1, end2);
+    if (segment && CFIsValidSegmentNameFormat(m_named, first, second) &&
+        CFModel::CanonicalSegmentName(m_named) == m_object) {
+        end1 = first;
+        end2 = second;
+    }
+    const CEString returned = segment ? nbi.AddPointProportionAlongSegment(m_point, end1, end2, m_value, added)
+                                      : nbi.AddPointProportionAlongCurve(m_point, m_object, m_value, added);
     Rename(*this, nbi, returned);
     return added;
 }

@@ -222,6 +222,9 @@ public:
     double Score(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_point, m_object, m_value;
+    // The object as the line names it: a segment's parameter runs from the first end point of
+    // that name to the second, whichever order the segment's own name keeps.
+    CEString m_named;
 };
 
 class CFConstrainDirection : public CFConstraint {

@@ -273,6 +273,7 @@ void CFModel::AddParametricConstraint(const CEString& point, const CEString& obj
     const CEString o = PerhapsAddSegment(object);
     CheckKind(*this, o, CurveKinds());
     auto* element = new CFConstrainParametric(point, o, value);
+    element->m_named = object;
     element->SetName(name);
     AddConstruction(element);
 }

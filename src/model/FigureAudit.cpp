@@ -57,12 +57,39 @@ const AuditRow* AuditRowOf(AuditKind kind) {
 
 namespace {
 
-constexpr const char* kObjectKindNames[] = {
-    "line",      "segment",           "vector",      "circle",           "ellipse",
-    "hyperbola", "parabola",          "graph",       "parametric_curve", "polar_curve",
-    "locus",     "transformed_image", "graph_image", "locus_image",      "polygon_side"};
+constexpr const char* kObjectKindNames[] = {"line",
+                                            "segment",
+                                            "vector",
+                                            "circle",
+                                            "ellipse",
+                                            "hyperbola",
+                                            "parabola",
+                                            "graph",
+                                            "parametric_curve",
+                                            "polar_curve",
+                                            "locus",
+                                            "transformed_image",
+                                            "graph_image",
+                                            "locus_image",
+                                            "polygon_side",
+                                            "line_envelope",
+                                            "circle_envelope",
+                                            "equation_conic",
+                                            "reflected_conic",
+                                            "translated_conic",
+                                            "dilated_circle",
+                                            "polar_image",
+                                            "parametric_image",
+                                            "envelope_image",
+                                            "circumcircle",
+                                            "incircle",
+                                            "excircle",
+                                            "angle_bisector",
+                                            "perpendicular_bisector",
+                                            "median",
+                                            "altitude"};
 
-static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::polygon_side) + 1,
+static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::altitude) + 1,
               "every object kind has its name");
 
 } // namespace
@@ -80,32 +107,45 @@ const std::vector<ObjectKind>& AllObjectKinds() {
 
 const std::vector<AuditRowObjects>& AuditTableObjects() {
     using enum ObjectKind;
-    static const std::vector<AuditRowObjects> table{
-        // A point on any of them.
-        {AuditKind::incident,
-         {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
-          transformed_image, graph_image, locus_image, polygon_side}},
-        // Where a line meets any of them, and its other meeting with a curve.
-        {AuditKind::intersection,
-         {line, segment, vector, circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus,
-          transformed_image, graph_image, locus_image, polygon_side}},
-        {AuditKind::other_intersection,
-         {circle, ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, locus, transformed_image,
-          graph_image, locus_image}},
-        // A line touching a circle or a conic.
-        {AuditKind::tangent, {circle, ellipse, hyperbola, parabola, transformed_image}},
-        // A line touching a curve at a named point of it (on a circle the line is a tangent and the
-        // point on both, the rows above).
-        {AuditKind::curve_tangent,
-         {ellipse, hyperbola, parabola, graph, parametric_curve, polar_curve, transformed_image, graph_image}},
-        // A point's distance from a line or a circle, an angle between two lines, and two lines
-        // parallel or perpendicular, each from its run. The engine holds none of them on a vector:
-        // such a line is said against.
-        {AuditKind::distance, {line, segment, circle, polygon_side}},
-        {AuditKind::angle_of_lines, {line, segment, polygon_side}},
-        {AuditKind::parallel, {line, segment, polygon_side}},
-        {AuditKind::perpendicular, {line, segment, polygon_side}},
-    };
+    using Kinds = std::vector<ObjectKind>;
+    static const std::vector<AuditRowObjects> table = [] {
+        // Lines and segments, the derived ones among them; a vector stands for its carrier line
+        // where a point lies on it or a line meets it.
+        const Kinds lines{line, segment, polygon_side, angle_bisector, perpendicular_bisector, median, altitude};
+        const Kinds circles{circle, dilated_circle, circumcircle, incircle, excircle};
+        const Kinds conics{ellipse,           hyperbola,      parabola,       translated_conic,
+                           transformed_image, equation_conic, reflected_conic};
+        // Traced curves with a direction at each point, and the loci, which take no tangent line.
+        const Kinds smooth{graph,           parametric_curve, polar_curve,      graph_image,   line_envelope,
+                           circle_envelope, polar_image,      parametric_image, envelope_image};
+        const Kinds loci{locus, locus_image};
+        const auto join = [](std::initializer_list<Kinds const*> parts) {
+            Kinds all;
+            for (Kinds const* part : parts) all.insert(all.end(), part->begin(), part->end());
+            return all;
+        };
+        const Kinds vectors{vector};
+        const Kinds every = join({&lines, &vectors, &circles, &conics, &smooth, &loci});
+        return std::vector<AuditRowObjects>{
+            // A point on any of them.
+            {AuditKind::incident, every},
+            // Where a line meets any of them, and its other meeting with a curve.
+            {AuditKind::intersection, every},
+            {AuditKind::other_intersection, join({&circles, &conics, &smooth, &loci})},
+            // A line touching a circle or a conic.
+            {AuditKind::tangent, join({&circles, &conics})},
+            // A line touching a curve at a named point of it (on a circle the line is a tangent and
+            // the point on both, the rows above).
+            {AuditKind::curve_tangent, join({&conics, &smooth})},
+            // A point's distance from a line or a circle, an angle between two lines, and two lines
+            // parallel or perpendicular, each from its run. The engine holds none of them on a
+            // vector: such a line is said against.
+            {AuditKind::distance, join({&lines, &circles})},
+            {AuditKind::angle_of_lines, lines},
+            {AuditKind::parallel, lines},
+            {AuditKind::perpendicular, lines},
+        };
+    }();
     return table;
 }
 
@@ -340,7 +380,15 @@ public:
             numeric_result found{};
             Vec foot = Of(object->project_point_on_curve(Back(p), t, found));
             // A graph's range holds its points: a foot beyond it gives way to the nearer end.
-            if (Finite(foot) && curve->clamp_to_held_range(t)) foot = Of(curve->evaluate(t));
+            // The foot is the curve's point at the parameter found: a curve without points
+            // there (undefined over its whole range) gives the point itself back, which is no
+            // point of the curve.
+            if (Finite(foot)) {
+                const bool clamped = curve->clamp_to_held_range(t);
+                const Vec on = Of(curve->evaluate(t));
+                if (clamped) foot = on;
+                else if (!Finite(on) || !Small(Norm(on - foot))) foot = {kNaN, kNaN};
+            }
             const double gap = Finite(foot) ? Norm(p - foot) : kNaN;
             if (Small(gap)) return gap;
             // The projection's search may stop at the foot on another bend of the curve.
@@ -1293,10 +1341,17 @@ AuditVerdict ParametricRelation(CFConstrainParametric& element, Figure const& fi
     gobject* held = figure.Find(element.NameField());
     if (!held || !figure.Point(element.m_point, p)) return AuditVerdict::missed;
     if (auto* proportional = dynamic_cast<gproportionalpoint*>(held)) {
+        // The share of the way runs from the first end point of the segment's name as the line
+        // writes it to the second, whichever way the engine keeps the two.
         Vec a, b;
+        CEString first, second;
         const double t = proportional->proportion().AsDouble();
-        if (!Figure::PointOf(proportional->first_point(), a) || !Figure::PointOf(proportional->second_point(), b))
+        if (CFIsValidSegmentNameFormat(element.m_named, first, second)) {
+            if (!figure.Point(first, a) || !figure.Point(second, b)) return AuditVerdict::missed;
+        } else if (!Figure::PointOf(proportional->first_point(), a) ||
+                   !Figure::PointOf(proportional->second_point(), b)) {
             return AuditVerdict::missed;
+        }
         return Verdict(figure.Small(Norm(p - ((1 - t) * a + t * b))));
     }
     if (auto* along = dynamic_cast<ganimation*>(held)) {

@@ -152,6 +152,27 @@ enum class ObjectKind : std::int32_t {
     locus_image,
     // A side of a polygon, named by its two corners.
     polygon_side,
+    // The curves a moving line or a moving circle touches.
+    line_envelope,
+    circle_envelope,
+    // A conic held by its equation, its foci and point free.
+    equation_conic,
+    // Images under the other transformations: a reflected parabola, a translated hyperbola, a
+    // dilated circle, a turned polar curve, a reflected parametric curve, a moved envelope.
+    reflected_conic,
+    translated_conic,
+    dilated_circle,
+    polar_image,
+    parametric_image,
+    envelope_image,
+    // The circles and lines of a triangle's constructions.
+    circumcircle,
+    incircle,
+    excircle,
+    angle_bisector,
+    perpendicular_bisector,
+    median,
+    altitude,
 };
 const char* ObjectKindName(ObjectKind kind);
 // Every object kind, in order.

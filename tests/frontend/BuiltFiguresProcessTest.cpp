@@ -332,6 +332,22 @@ std::vector<Row> Rows() {
                             }});
     }
     // Two points the figure itself puts at one place, not corners of one polygon.
+    // A segment's parameter runs from the first end point of its name as the line writes it,
+    // whichever order the segment was made in. The segments from (w, 0) to (0, 1 - w) touch
+    // sqrt(x) + sqrt(y) = 1, which meets y = x at (1/4, 1/4).
+    const std::string unit_corners = "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 0 1\n";
+    rows.push_back(
+        {"points a share of the way along segments named in either order",
+         unit_corners + "segment AC\nparametric Q CA 1/4\nparametric R C A w\nvalue w 1/4\nparametric S AC 1/4\n",
+         [](const Points& at) -> std::string {
+             for (auto [name, y] : {std::pair{"Q", 0.75}, std::pair{"R", 0.75}, std::pair{"S", 0.25}})
+                 if (std::string off = At(at, name, 0, y); !off.empty()) return off;
+             return "";
+         }});
+    rows.push_back({"a point on the envelope of segments whose ends run towards each other",
+                    unit_corners + "parametric P AB w\nparametric Q CA w\nsegment PQ\nenvelope E PQ w 0 1\nline m\n"
+                                   "coefficients m 1 -1 0\npoint X sketch=(30,-20)\nincident X E\nincident X m\n",
+                    [](const Points& at) { return At(at, "X", 0.25, 0.25); }});
     rows.push_back({"a point inside a triangle beside two midpoints of one side",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
                     "insidetriangle P A B C\nmidpoint M A B\nmidpoint N B A\n",

@@ -357,6 +357,8 @@ struct ObjectFixture {
 ObjectFixture FixtureOf(ObjectKind kind) {
     const std::string ends = "coordinates A -2 -2\ncoordinates B 2 2\n";
     const std::string foci = "coordinates F1 -1 0\ncoordinates F2 1 0\n";
+    // A point going round the unit circle as w runs.
+    const std::string circle = "circle k O\nradius k 1\nparametric P k w\n";
     switch (kind) {
     case ObjectKind::line: return {"line o\ncoefficients o 1 -1 0\n", "o"};
     case ObjectKind::segment: return {ends + "segment AB\n", "AB"};
@@ -384,6 +386,57 @@ ObjectFixture FixtureOf(ObjectKind kind) {
             "coordinates Z 0.2 0\nrotationtransform R Z 0.3\ntransformimage o R L\n",
             "o"};
     case ObjectKind::polygon_side: return {ends + "coordinates C 2 -3\npolygon A B C\n", "AB"};
+    case ObjectKind::line_envelope:
+        return {"coordinates O 0 0\n" + circle +
+                    "line g\nincident P g\n"
+                    "perpendicular g OP\nenvelope o g w\n",
+                "o"};
+    case ObjectKind::circle_envelope:
+        return {"coordinates O 0 0\n" + circle + "circle g P\nradius g 0.5\nenvelope o g w\n", "o"};
+    case ObjectKind::equation_conic: return {"ellipse o F1 F2 Q\nequation o \"x^2/4+y^2=1\"\n", "o"};
+    case ObjectKind::reflected_conic:
+        return {
+            "coordinates F 0 0.25\ncoordinates V 0 0\nparabola p F V\nline k\ncoefficients k 1 0 -0.3\n"
+            "reflectiontransform s k\ntransformimage o s p\n",
+            "o"};
+    case ObjectKind::translated_conic:
+        return {
+            "coordinates F1 -2 0\ncoordinates F2 2 0\ncoordinates Q 1 0\nhyperbola h F1 F2 Q\n"
+            "coordinates A 0 0\ncoordinates B 0.5 0\nvector v A B\ntranslationtransform s v\n"
+            "transformimage o s h\n",
+            "o"};
+    case ObjectKind::dilated_circle:
+        return {
+            "coordinates O 0 0\ncircle c O\nradius c 1\ncoordinates Z 0.2 0\ndilationtransform s Z 1.5\n"
+            "transformimage o s c\n",
+            "o"};
+    case ObjectKind::polar_image:
+        return {
+            "polarfunction r 1+0*theta 0 6.2831853\ncoordinates Z 0.2 0\nrotationtransform s Z 0.3\n"
+            "transformcurve o s r\n",
+            "o"};
+    case ObjectKind::parametric_image:
+        return {
+            "parametriccurve r cos(t) sin(t) 0 6.2831853\nline k\ncoefficients k 1 0 -0.2\n"
+            "reflectiontransform s k\ntransformcurve o s r\n",
+            "o"};
+    case ObjectKind::envelope_image:
+        return {"coordinates O 0 0\n" + circle +
+                    "line g\nincident P g\nperpendicular g OP\nenvelope E g w\ncoordinates A 0 0\n"
+                    "coordinates B 0.2 0\nvector v A B\ntranslationtransform s v\ntransformcurve o s E\n",
+                "o"};
+    case ObjectKind::circumcircle:
+        return {"coordinates A -1 0\ncoordinates B 1 0\ncoordinates C 0 1\ncircumcircle o O A B C\n", "o"};
+    case ObjectKind::incircle:
+        return {"coordinates A 0 3\ncoordinates B -2 -1\ncoordinates C 2 -1\nincircle o I T A B C\n", "o"};
+    case ObjectKind::excircle:
+        return {"coordinates A 0 -2\ncoordinates B 2 0\ncoordinates C -2 0\nexcircle o E T A B C\n", "o"};
+    case ObjectKind::angle_bisector:
+        return {"coordinates A 1 0\ncoordinates V 0 0\ncoordinates C 0 1\nanglebisector o A V C\n", "o"};
+    case ObjectKind::perpendicular_bisector:
+        return {"coordinates A -1 1\ncoordinates B 1 -1\nperpendicularbisector o A B\n", "o"};
+    case ObjectKind::median: return {ends + "coordinates C 2 3\ncoordinates D 2 1\nmedian M A C D\n", "AM"};
+    case ObjectKind::altitude: return {ends + "coordinates C 0 4\ncoordinates D 4 0\naltitude H A C D\n", "AH"};
     }
     return {};
 }

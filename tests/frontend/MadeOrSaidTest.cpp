@@ -228,6 +228,18 @@ const std::vector<Row>& Rows() {
          "[.errors[] | select(.line == 10 or .line == 11) | .message | test(\"no construction step\")] | "
          "\"\\(length) \\(any)\"",
          "2 false\n"},
+        // A curve with no points: the envelope of parallel lines, a graph, a parametric and a polar
+        // curve whose expressions have no value anywhere. A point asked to lie on one is said
+        // against, wherever the solve left it.
+        {"a point on curves without points",
+         "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 0 1\nparametric P AB w\nparametric Q AC w\n"
+         "segment PQ\nenvelope E PQ w 0 1\npoint X sketch=(2,3)\nincident X E\nfunction f sqrt(-1-x^2)\n"
+         "point Y\nincident Y f\nparametriccurve g sqrt(-1-t^2) t 0 1\npoint Z\nincident Z g\n"
+         "polarfunction r sqrt(-1-theta^2)\nline m\nintersection W r m\n",
+         {},
+         "[.errors[] | \"\\(.line) \\(.type)\"] | join(\" \")",
+         "9 overconstraint_error 12 overconstraint_error 15 overconstraint_error 18 overconstraint_error\n",
+         3},
         // A point on a segment whose ends coincide has no share of the way along it.
         {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n", 3},
         // The point is judged on the parabola drawn, not on numbers the engine kept for it.
