@@ -63,7 +63,7 @@ def make(kind, i):
     if kind == "constraint":
         return [f"point Aq{i}", f"point Bq{i}", f"distance Aq{i} Bq{i} 2 name=q{i}"], f"q{i}"
     # Images of curves under each kind of transformation, derived circles and lines, polygon
-    # sides and a conic through five points: each is judged as the kind it stands for (BASE).
+    # sides and a conic held by its equation: each is judged as the kind it stands for (BASE).
     if kind == "turnedellipse":
         return [f"ellipse ei{i} Ei{i} Fi{i} Gi{i}", f"rotationtransform ri{i} Zi{i} 1",
                 f"transformimage e{i} ri{i} ei{i}"], f"e{i}"
@@ -83,10 +83,8 @@ def make(kind, i):
         lines, name = make("envelope", i)
         return lines + [f"line mi{i}", f"reflectiontransform ri{i} mi{i}", f"transformcurve En{i}i ri{i} {name}"], \
             f"En{i}i"
-    if kind == "fivepointconic":
-        points = [(3, 0), (-3, 0), (0, 2), (0, -2), (1.8, 1.6)]
-        return [f"ellipse e{i} Ef{i} Ff{i} Gf{i}"] + [f"coordinates Kf{i}{k} {x} {y}" for k, (x, y) in enumerate(points)] + \
-            [f"incident Kf{i}{k} e{i}" for k in range(len(points))], f"e{i}"
+    if kind == "equationconic":
+        return [f"ellipse e{i} Ef{i} Ff{i} Gf{i}", f'equation e{i} "x^2/9+y^2/4=1"'], f"e{i}"
     if kind == "circumcircle":
         return [f"circumcircle c{i} Oc{i} Ac{i} Bc{i} Cc{i}"], f"c{i}"
     if kind == "incircle":
@@ -118,7 +116,7 @@ KINDS = ["point", "line", "segment", "vector", "circle", "ellipse", "hyperbola",
 # expects of that kind.
 BASE = {"turnedellipse": "ellipse", "reflectedparabola": "parabola", "dilatedcircle": "circle",
         "movedgraph": "function", "turnedgraph": "parametriccurve", "reflectedenvelope": "envelope",
-        "fivepointconic": "ellipse", "circumcircle": "circle", "incircle": "circle", "excircle": "circle",
+        "equationconic": "ellipse", "circumcircle": "circle", "incircle": "circle", "excircle": "circle",
         "anglebisector": "line", "perpendicularbisector": "line", "median": "segment", "altitude": "segment",
         "polygonside": "segment"}
 KINDS += list(BASE)
@@ -312,7 +310,7 @@ def rows(only=None):
                 expect = "built" if base(kind) in arg.takes else "said"
                 # A curve whose shape its own line fixes meets another equation only by chance:
                 # the equation is a true overconstraint, not a kind the word refuses.
-                if word == "equation" and base(kind) in GRAPHS:
+                if word == "equation" and (base(kind) in GRAPHS or kind == "equationconic"):
                     expect = "over"
                 # A family looks its object up once every line is read: a later line may make it.
                 if word == "family" and place == 1 and kind in ("unknown", "number"):

@@ -1179,17 +1179,11 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
     return Unmeasured(figure, first, second);
 }
 
-// The direction of a traced curve (a graph, a parametric or polar curve, a locus) at its point
-// nearest p: the derivative along its parameter by central differences, extrapolated from two steps
-// so that its error is of the fourth order in the step, far below the check's. False where the
-// curve has no direction there (a cusp) or a number is not finite.
-bool TracedDirection(gobject* object, Vec p, Vec& out) {
-    auto* curve = dynamic_cast<gcurve*>(object);
-    if (!curve) return false;
-    SCReal at;
-    numeric_result found{};
-    curve->project_point_on_curve(Back(p), at, found);
-    const double t = at.AsDouble();
+// The derivative of a traced curve along its parameter at t, by central differences
+// extrapolated from two steps so that its error is of the fourth order in the step, far below
+// the check's; the step a thousandth of the curve's range (of t itself where it has none). False
+// where the curve has no direction there (a cusp) or a number is not finite.
+bool TracedDirectionAt(gcurve* curve, double t, Vec& out) {
     SCReal from, to;
     double width = std::max(1.0, std::fabs(t));
     // A graph without a range has no width of its own: the step follows the parameter.
@@ -1202,6 +1196,45 @@ bool TracedDirection(gobject* object, Vec p, Vec& out) {
     };
     out = (1.0 / 3.0) * (4.0 * difference(0.5 * h) - difference(h));
     return Finite(out) && Norm(out) > 0;
+}
+
+// The direction of a traced curve (a graph, a parametric or polar curve, a locus) at its point
+// nearest p, from its parameter there.
+bool TracedDirection(gobject* object, Vec p, Vec& out) {
+    auto* curve = dynamic_cast<gcurve*>(object);
+    if (!curve) return false;
+    SCReal at;
+    numeric_result found{};
+    curve->project_point_on_curve(Back(p), at, found);
+    return TracedDirectionAt(curve, at.AsDouble(), out);
+}
+
+// An envelope at the parameter's present value touches the moving object as the figure holds
+// it: its point there lies on the line or on the circle (its direction there is not compared:
+// near a cusp it turns faster than a difference can follow). The envelope is
+// traced from the moving object's expressions, which the solve may have left on another branch
+// than its numbers. Where the envelope has no point at that value, or does not move there,
+// nothing is measured.
+AuditVerdict EnvelopeRelation(CFConstruction& element, Figure const& figure) {
+    SymGAbstractLocus* curve = nullptr;
+    double t = 0.0;
+    if (!TracedAt(figure.Find(element.NameField()), curve, t)) return AuditVerdict::missed;
+    gobject* moving = curve->MovingObject();
+    Line l;
+    Circle c;
+    // The expressions themselves, read where the drawing's evaluation gives the origin for a
+    // value they do not have.
+    SymScalar x = curve->X(), y = curve->Y(), u = curve->T();
+    const Vec at = {x.EvaluateAtReal(u, SCReal(t)).AsDouble(), y.EvaluateAtReal(u, SCReal(t)).AsDouble()};
+    // An envelope that stands still (expressions that do not follow the parameter: the moving
+    // object has no closed form in it) is traced as no curve, and measures nothing either.
+    Vec along;
+    if (!Finite(at) || !TracedDirectionAt(curve, t, along)) return AuditVerdict::unmeasured;
+    // A point of the envelope far beyond the figure carries the rounding of its own size.
+    const double length = FigureScale::kPrecision * std::max(figure.Scale().size, Norm(at));
+    if (figure.LineOf(moving, l)) return Verdict(std::fabs(l.Signed(at)) <= length);
+    if (figure.CircleOf(moving, c)) return Verdict(std::fabs(Norm(at - c.o) - c.r) <= length);
+    return AuditVerdict::unmeasured;
 }
 
 AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const& figure) {
@@ -1627,7 +1660,7 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
         return TransformedCurveRelation(*As<CFConstructTransformedObject>(subject), figure);
     case AuditKind::locus: return LocusRelation(*As<CFConstructLocus>(subject), figure);
     case AuditKind::envelope:
-    case AuditKind::circle_envelope: return AuditVerdict::unmeasured;
+    case AuditKind::circle_envelope: return EnvelopeRelation(*subject, figure);
     case AuditKind::incident: return IncidentRelation(*As<CFConstrainIncident>(subject), figure);
     case AuditKind::tangent: return TangentRelation(*As<CFConstrainTangent>(subject), figure);
     case AuditKind::curve_tangent: return CurveTangentRelation(*As<CFConstrainCurveTangent>(subject), figure);

@@ -70,11 +70,12 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
       "centre, mirror or vector gives")                                                                                \
     X(locus, measured, "locus", "the locus passes through its point at the parameter's present value")                 \
     X(family, asks_nothing, "family", "copies of a curve drawn over a parameter: it asks nothing of other objects")    \
-    X(envelope, unmeasured, "envelope",                                                                                \
-      "the envelope of a moving line, traced from its derivative for drawing: the curve held in the figure need not "  \
-      "give its points at the parameter's present value")                                                              \
-    X(circle_envelope, unmeasured, "envelope",                                                                         \
-      "the envelope of a moving circle, traced for drawing as for a moving line")                                      \
+    X(envelope, measured, "envelope",                                                                                  \
+      "the envelope's point at the parameter's present value lies on the moving line (where the envelope has that "    \
+      "point)")                                                                                                        \
+    X(circle_envelope, measured, "envelope",                                                                           \
+      "the envelope's point at the parameter's present value lies on the moving circle (where the envelope has that "  \
+      "point)")                                                                                                        \
     X(mechanism, asks_nothing, "mass spring motor freeconstraint",                                                     \
       "a part of the simulated mechanism: it acts on the moving figure, not on the still one")                         \
     X(incident, measured, "incident cyclicpolygon circumcircle curvetangent project",                                  \

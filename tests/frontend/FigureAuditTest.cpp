@@ -150,8 +150,10 @@ const std::vector<KindCase>& Cases() {
          {{"m", 0.1, 0}}},
         {AuditKind::locus, moving + "locus L P t 0 6.2831853\n", {{"P", 0.1, 0}}},
         {AuditKind::family, moving + "segment OP\nfamily F OP t 0 6.2831853 count=6\n", {}},
-        {AuditKind::envelope, moving + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\n", {}},
-        {AuditKind::circle_envelope, moving + "circle d P\nradius d 1\nenvelope E d t\n", {}},
+        // The moving line or circle changed after the solve: the envelope, traced from the
+        // line's or circle's expressions, no longer touches it.
+        {AuditKind::envelope, moving + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\n", {{"g", 0.1, 0}}},
+        {AuditKind::circle_envelope, moving + "circle d P\nradius d 1\nenvelope E d t\n", {{"P_r", 0.1, 0.1}}},
         {AuditKind::mechanism, "coordinates B 0 0\nmass B 2\n", {}},
         {AuditKind::incident, circle_at_origin + "point P\nincident P c\n", {{"P", 0.1, 0.1}}},
         {AuditKind::tangent, circle_at_origin + "line l\ntangent l c\n", {{"l", 0.1, 0}}},
@@ -512,6 +514,29 @@ TEST(FigureAudit, EveryRowJudgesEveryKindOfObjectItTakes) {
     }
     // What the rows say they cannot measure, for the reader of the log.
     for (const std::string& pair : unmeasured) std::cout << "unmeasured: " << pair << "\n";
+}
+
+// A curve without points (expressions of no value anywhere, the envelope of parallel lines)
+// gives no foot to a point, no meeting with a line and no contact: every row on it misses, wherever
+// the point was left.
+TEST(FigureAudit, NoRowPassesOnACurveWithoutPoints) {
+    const std::string parallel =
+        "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 0 1\nparametric P AB w\n"
+        "parametric Q AC w\nsegment PQ\nenvelope E PQ w 0 1\n";
+    const KindCase rows[] = {
+        {AuditKind::incident, "function f sqrt(-1-x^2)\npoint X sketch=(2,3)\nincident X f\n", {}},
+        {AuditKind::incident, "parametriccurve g sqrt(-1-t^2) t 0 1\npoint X\nincident X g\n", {}},
+        {AuditKind::incident, parallel + "point X sketch=(2,3)\nincident X E\n", {}},
+        {AuditKind::intersection, "polarfunction r sqrt(-1-theta^2)\nline m\nintersection W r m\n", {}},
+        {AuditKind::curve_tangent, "function f sqrt(-1-x^2) -2 2\nline m\ncurvetangent f m T\n", {}},
+    };
+    for (const KindCase& row : rows) {
+        SCOPED_TRACE(row.program);
+        AuditedRun run(row);
+        const std::vector<AuditVerdict> verdicts = run.Verdicts(row.kind);
+        ASSERT_FALSE(verdicts.empty()) << "the last line makes no element of the row";
+        for (AuditVerdict verdict : verdicts) EXPECT_EQ(verdict, AuditVerdict::missed);
+    }
 }
 
 // The same overconstraint may have four causes, and a location line one: each is kept with its
