@@ -753,6 +753,8 @@ void MeetingsAlong(Figure const& figure, Trace const& trace, gobject* sided, std
         if (!std::isfinite(before) || !std::isfinite(here) || !std::isfinite(after)) continue;
         if (!(before * here > 0 && here * after > 0)) continue;
         if (!(std::fabs(here) < std::fabs(before) && std::fabs(here) <= std::fabs(after))) continue;
+        // A least value of c (t - t0)^2 sampled a step apart lies below its rise to either side.
+        if (std::fabs(here) > 2 * std::max(std::fabs(before), std::fabs(after)) - 2 * std::fabs(here)) continue;
         double low = sample(i - 1), high = sample(i + 1);
         for (int k = 0; k < kThirds; ++k) {
             const double m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
