@@ -1,10 +1,11 @@
 // Where two curves meet: a graph meets another graph, a parametric or polar curve, a conic, a locus
 // or a turned graph, and two parametric curves or two conics meet, with ranges or without, near the
-// origin or a hundred out. The point is placed by `intersection` or by two `incident` lines,
-// `other=` places it at a second meeting, and the closed form of its coordinates reads its place.
-// The points are read from the "xml" with xmllint, the closed forms run as Python. One row per
-// program at seeds 1 to 20 and 1 to 10 without the fit; beside the rows, a table of pairs of graphs
-// whose crossings the test finds for itself.
+// origin or a hundred out, crossing or touching without crossing. The point is placed by
+// `intersection` or by two `incident` lines, `other=` places it at a second meeting (or at one other
+// than a given point), and the closed form of its coordinates reads its place. The points are read
+// from the "xml" with xmllint, the closed forms run as Python. One row per program at seeds 1 to 20
+// and 1 to 10 without the fit; beside the rows, a table of pairs of graphs whose crossings and
+// contacts the test finds for itself.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -233,6 +234,12 @@ const std::vector<Row>& Rows() {
          "coordinates F 0 1\ncoordinates V 0 0\nparabola g F V\nparametriccurve f t t-1 -5 5\nintersection X f g\n",
          {"X"},
          {{2, 1}}},
+        // x^2 - y^2/3 = 1 has the tangent 2x - y = 1 at (2, 3).
+        {"a graph touching a hyperbola",
+         "function f 2*x-1\nhyperbola g F G P\ncoordinates F -2 0\ncoordinates G 2 0\ncoordinates P 1 0\n"
+         "intersection X f g\n",
+         {"X"},
+         {{2, 3}}},
         // The circle of radius 1 about (1, 1/2) + (-1, 1)/sqrt(2) touches y = x^2/2 at (1, 1/2), where
         // its normal points; the unit circle touches x^2/2 + y^2 = 1 at (0, +-1).
         {"a circle touching a graph",
