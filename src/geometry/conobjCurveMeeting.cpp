@@ -35,15 +35,38 @@ bool circle_like(gobject const* g) { return g && circle_kind(g->actual_type()); 
 
 bool finite_point(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
 
-// The roots of f where it changes sign between the samples of its parameter, which increase, or
-// is naught at one. On a closed range the last sample is the first again.
+// Where |f| has a minimum between the samples about t1, found as the place where f's difference
+// across a small fixed step changes sign: for f near c (t - t0)^2 that difference is 4 c step
+// (t - t0), so the halving closes in on t0 far below the square root of the number's precision.
 template <class F>
-void sign_changes(F const& f, std::vector<SCReal> const& samples, bool closed, std::vector<SCReal>& roots) {
+SCReal touch_place(F const& f, SCReal lo, SCReal hi, bool positive) {
+    SCReal const step = (hi - lo) * SCReal(1e-4);
+    for (int k = 0; k < kBisections; ++k) {
+        SCReal const mid = (lo + hi) * SCReal(0.5);
+        if (mid == lo || mid == hi) break;
+        SCReal const rise = f(mid + step) - f(mid - step);
+        if (!is_finite_value(rise)) break;
+        if ((rise > SCReal(0)) == positive) hi = mid;
+        else lo = mid;
+    }
+    return (lo + hi) * SCReal(0.5);
+}
+
+// The roots of f where it changes sign between the samples of its parameter, which increase, or
+// is naught at one. On a closed range the last sample is the first again. Where on_both is
+// given, also the places where f touches naught without changing sign: a minimum of |f| between
+// samples of one sign, kept where on_both says the two curves meet there.
+template <class F>
+void sign_changes(F const& f, std::vector<SCReal> const& samples, bool closed, std::vector<SCReal>& roots,
+                  std::function<bool(SCReal const&)> const& on_both = {}) {
     if (samples.empty()) return;
-    SCReal t0 = samples.front(), v0 = f(t0);
+    std::vector<SCReal> values;
+    values.reserve(samples.size());
+    for (SCReal const& t : samples) values.push_back(f(t));
+    SCReal t0 = samples.front(), v0 = values.front();
     for (std::size_t i = 1; i < samples.size(); ++i) {
         SCReal t1 = samples[i];
-        SCReal v1 = f(t1);
+        SCReal v1 = values[i];
         if (is_finite_value(v0) && v0 == SCReal(0)) {
             roots.push_back(t0);
         } else if (is_finite_value(v0) && is_finite_value(v1) && v1 != SCReal(0) &&
@@ -72,6 +95,24 @@ void sign_changes(F const& f, std::vector<SCReal> const& samples, bool closed, s
         v0 = v1;
     }
     if (!closed && is_finite_value(v0) && v0 == SCReal(0)) roots.push_back(t0);
+    if (!on_both) return;
+    std::size_t const n = samples.size();
+    for (std::size_t i = closed ? 0 : 1; i + 1 < n; ++i) {
+        // On a closed range the sample before the first is the one before the last.
+        std::size_t const before = i == 0 ? n - 2 : i - 1;
+        if (n < 3 || before >= n) continue;
+        SCReal const a = values[before], b = values[i], c = values[i + 1];
+        if (!is_finite_value(a) || !is_finite_value(b) || !is_finite_value(c) || b == SCReal(0)) continue;
+        bool const positive = b > SCReal(0);
+        if ((a > SCReal(0)) != positive || (c > SCReal(0)) != positive || a == SCReal(0) || c == SCReal(0)) continue;
+        SCReal const ma = fabs(a), mb = fabs(b), mc = fabs(c);
+        if (!(mb < ma && mb <= mc)) continue;
+        // A minimum of c (t - t0)^2 sampled a step h apart lies below its rise to either side.
+        if (mb > SCReal(2) * std::max(ma - mb, mc - mb)) continue;
+        SCReal const lo = i == 0 ? samples[before] - (samples[n - 1] - samples[0]) : samples[before];
+        SCReal const t = touch_place(f, lo, samples[i + 1], positive);
+        if (is_finite_value(t) && on_both(t)) roots.push_back(t);
+    }
 }
 
 // kSamples steps from `from` to `to`.
@@ -84,8 +125,28 @@ std::vector<SCReal> even_samples(SCReal const& from, SCReal const& to) {
 }
 
 template <class F>
-void sign_changes(F const& f, SCReal const& from, SCReal const& to, bool closed, std::vector<SCReal>& roots) {
-    sign_changes(f, even_samples(from, to), closed, roots);
+void sign_changes(F const& f, SCReal const& from, SCReal const& to, bool closed, std::vector<SCReal>& roots,
+                  std::function<bool(SCReal const&)> const& on_both = {}) {
+    sign_changes(f, even_samples(from, to), closed, roots, on_both);
+}
+
+// Whether a gap measured as a length at p is naught in the figure's unit.
+bool no_gap(SCReal const& gap, s_point const& p) {
+    return is_finite_value(gap) && fabs(gap) <= SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
+}
+
+// How far p lies from a conic, to first order: its equation's value over the length of its gradient.
+SCReal conic_gap(s_ellipse const& conic, s_point const& p) {
+    SCReal const h = SCReal(1e-6) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
+    SCReal const gx =
+        (conic.evaluate_equation_at(s_point(p.x + h, p.y)) - conic.evaluate_equation_at(s_point(p.x - h, p.y))) /
+        (SCReal(2) * h);
+    SCReal const gy =
+        (conic.evaluate_equation_at(s_point(p.x, p.y + h)) - conic.evaluate_equation_at(s_point(p.x, p.y - h))) /
+        (SCReal(2) * h);
+    SCReal const slope = sqrt(gx * gx + gy * gy);
+    if (!(slope > SCReal(0))) return SCReal(std::numeric_limits<double>::quiet_NaN());
+    return conic.evaluate_equation_at(p) / slope;
 }
 
 // The interval of a graph's parameter searched: the range the program gave it, else the
@@ -203,7 +264,7 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
         if (!finite_point(c) || !(r > SCReal(0))) return found;
         auto at = [&](SCReal const& t) { return s_point(c.x + r * cos(t), c.y + r * sin(t)); };
         sign_changes([&](SCReal const& t) { return value.evaluate_equation_at(at(t)); }, SCReal(0), SCReal(kTwoPi),
-                     true, roots);
+                     true, roots, [&](SCReal const& t) { return no_gap(conic_gap(value, at(t)), at(t)); });
         for (SCReal const& t : roots) found.push_back(at(t));
     } else {
         std::vector<std::pair<SCReal, SCReal>> spans;
@@ -220,7 +281,9 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
             f = [curve, line, d](SCReal const& t) { return distance(curve->evaluate(t), line) - d; };
         }
         for (auto const& [from, to] : spans)
-            if (from < to) sign_changes(f, from, to, false, roots);
+            if (from < to)
+                sign_changes(f, from, to, false, roots,
+                             [&](SCReal const& t) { return no_gap(f(t), curve->evaluate(t)); });
         for (SCReal const& t : roots) found.push_back(curve->evaluate(t));
     }
     return distinct(found);
@@ -485,6 +548,105 @@ void crossings(gcurve* a, std::vector<trace_point> const& pa, gcurve* b, std::ve
     }
 }
 
+// The signed distance of p from b near b's parameter t, which is moved to p's foot on b: the
+// foot's error moves b along its tangent, so the distance across the tangent errs by its square.
+// Not a number where b has no tangent there.
+double across(gcurve* b, double& t, double px, double py) {
+    double distance = std::numeric_limits<double>::quiet_NaN();
+    for (int k = 0; k < 8; ++k) {
+        double const h = 1e-6 * std::max(1.0, std::fabs(t));
+        s_point const q = b->evaluate(SCReal(t)), q1 = b->evaluate(SCReal(t + h)), q0 = b->evaluate(SCReal(t - h));
+        double const dx = (q1.x.AsDouble() - q0.x.AsDouble()) / (2 * h),
+                     dy = (q1.y.AsDouble() - q0.y.AsDouble()) / (2 * h);
+        double const speed = dx * dx + dy * dy;
+        double const ex = px - q.x.AsDouble(), ey = py - q.y.AsDouble();
+        if (!(speed > 0) || !std::isfinite(speed) || !std::isfinite(ex) || !std::isfinite(ey))
+            return std::numeric_limits<double>::quiet_NaN();
+        distance = (dx * ey - dy * ex) / std::sqrt(speed);
+        double const move = (ex * dx + ey * dy) / speed;
+        if (std::fabs(move) <= 1e-15 * std::max(1.0, std::fabs(t))) break;
+        t += move;
+    }
+    return distance;
+}
+
+// Where two traces touch without crossing: the samples of a nearest the trace of b, at the least
+// of those distances, are closed in on along a by the distance across b, which keeps one sign
+// there and reaches naught.
+void touchings(gcurve* a, std::vector<trace_point> const& pa, gcurve* b, std::vector<trace_point> const& pb,
+               std::vector<s_point>& found) {
+    constexpr std::size_t kRun = 16;
+    if (pa.size() < 3 || pb.size() < 2) return;
+    std::vector<std::pair<std::size_t, trace_box>> boxes_b;
+    for (std::size_t j = 0; j + 1 < pb.size(); j += kRun) {
+        trace_box box;
+        if (box_of(pb, j, std::min(j + kRun, pb.size() - 1), box)) boxes_b.emplace_back(j, box);
+    }
+    // Each sample's distance from b's trace, and the parameter of b at the nearest place.
+    std::vector<double> gap(pa.size(), std::numeric_limits<double>::infinity()), foot(pa.size(), 0);
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        trace_point const& p = pa[i];
+        if (!p.finite()) continue;
+        for (auto const& [j, box] : boxes_b) {
+            double const bx = std::max({box.low_x - p.x, 0.0, p.x - box.high_x});
+            double const by = std::max({box.low_y - p.y, 0.0, p.y - box.high_y});
+            if (std::hypot(bx, by) >= gap[i]) continue;
+            for (std::size_t n = j; n < std::min(j + kRun, pb.size() - 1); ++n) {
+                trace_point const &q0 = pb[n], &q1 = pb[n + 1];
+                double const ex = q1.x - q0.x, ey = q1.y - q0.y, length = ex * ex + ey * ey;
+                double u = length > 0 ? ((p.x - q0.x) * ex + (p.y - q0.y) * ey) / length : 0;
+                u = std::clamp(u, 0.0, 1.0);
+                double const d = std::hypot(p.x - q0.x - u * ex, p.y - q0.y - u * ey);
+                if (d < gap[i]) {
+                    gap[i] = d;
+                    foot[i] = q0.t + u * (q1.t - q0.t);
+                }
+            }
+        }
+    }
+    double const b0 = pb.front().t, b1 = pb.back().t, slack = 1e-9 * (std::fabs(b1 - b0) + 1);
+    for (std::size_t i = 1; i + 1 < pa.size(); ++i) {
+        if (!(gap[i] < gap[i - 1] && gap[i] <= gap[i + 1])) continue;
+        // Within a step of b: a touch of two curves lies nearer the chords than their steps.
+        double const step = std::hypot(pa[i + 1].x - pa[i - 1].x, pa[i + 1].y - pa[i - 1].y);
+        if (!(gap[i] <= step)) continue;
+        double t = foot[i];
+        auto signed_gap = [&](SCReal const& s) {
+            s_point const p = a->evaluate(s);
+            return SCReal(across(b, t, p.x.AsDouble(), p.y.AsDouble()));
+        };
+        // The chords' own bends hide the contact among the samples nearest the chords of b; the
+        // distance across b itself has its least value at the sample beside the contact.
+        constexpr std::size_t kAbout = 8;
+        std::size_t const first = i > kAbout ? i - kAbout : 1, last = std::min(i + kAbout, pa.size() - 2);
+        std::vector<double> across_b;
+        for (std::size_t k = first - 1; k <= last + 1; ++k) across_b.push_back(signed_gap(SCReal(pa[k].t)).AsDouble());
+        if (!std::all_of(across_b.begin(), across_b.end(), [](double d) { return std::isfinite(d); })) continue;
+        // A sample on b is a meeting as it stands.
+        if (auto const on = std::find(across_b.begin() + 1, across_b.end() - 1, 0.0); on != across_b.end() - 1) {
+            std::size_t const k = first + std::size_t(on - across_b.begin()) - 1;
+            found.push_back(a->evaluate(SCReal(pa[k].t)));
+            continue;
+        }
+        if (across_b.front() == 0 || across_b.back() == 0) continue;
+        bool const positive = across_b.front() > 0;
+        if (!std::all_of(across_b.begin(), across_b.end(), [&](double d) { return (d > 0) == positive; })) continue;
+        std::size_t least = first;
+        for (std::size_t k = first; k <= last; ++k)
+            if (std::fabs(across_b[k - first + 1]) < std::fabs(across_b[least - first + 1])) least = k;
+        if (std::fabs(across_b[least - first]) <= std::fabs(across_b[least - first + 1]) ||
+            std::fabs(across_b[least - first + 2]) < std::fabs(across_b[least - first + 1]))
+            continue;
+        t = foot[least];
+        SCReal const s = touch_place(signed_gap, SCReal(pa[least - 1].t), SCReal(pa[least + 1].t), positive);
+        s_point const p = a->evaluate(s);
+        double const last_gap = across(b, t, p.x.AsDouble(), p.y.AsDouble());
+        if (!(t >= b0 - slack && t <= b1 + slack) || !no_gap(SCReal(last_gap), p)) continue;
+        s_point const q = b->evaluate(SCReal(t));
+        found.push_back(s_point((p.x + q.x) * SCReal(0.5), (p.y + q.y) * SCReal(0.5)));
+    }
+}
+
 // What a search of a over its runs and b depends on: the runs, b's range, and a few points of each
 // curve, which a change to the curve moves.
 std::vector<double> search_key(curve_view const& a, curve_view const& b, std::vector<run> const& runs) {
@@ -544,17 +706,35 @@ std::vector<s_point> construct_p_on_curves_meeting::meetings() {
     if (std::all_of(key.begin(), key.end(), [](double x) { return !std::isnan(x); }) && key == m_searched)
         return m_found;
     if (b.kind == curve_kind::traced) {
+        std::vector<s_point> touched;
         std::vector<std::vector<trace_point>> traces_b;
         for (run const& r : runs_of(b, a, start)) traces_b.push_back(trace_of(b.curve, r));
         for (run const& r : runs) {
             std::vector<trace_point> const trace_a = trace_of(a.curve, r);
-            for (std::vector<trace_point> const& trace_b : traces_b)
+            for (std::vector<trace_point> const& trace_b : traces_b) {
                 crossings(a.curve, trace_a, b.curve, trace_b, found);
+                touchings(a.curve, trace_a, b.curve, trace_b, touched);
+            }
         }
+        // Where two curves touch, the chords of their traces may cross beside the contact, and the
+        // crossing closed in there stops short: the two curves part only as the square of the
+        // distance along them. The contact holds that meeting.
+        auto beside_contact = [&](s_point const& p) {
+            SCReal const near = SCReal(1e-5) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
+            return std::any_of(touched.begin(), touched.end(), [&](s_point const& q) { return distance(p, q) < near; });
+        };
+        found.erase(std::remove_if(found.begin(), found.end(), beside_contact), found.end());
+        found.insert(found.end(), touched.begin(), touched.end());
     } else {
         std::vector<SCReal> roots;
         auto side = [&](SCReal const& t) { return side_of(b, a.curve->evaluate(t)); };
-        for (run const& r : runs) sign_changes(side, r.t, r.closed, roots);
+        // A graph's side is read upright, which is never nearer than the graph itself.
+        auto on_both = [&](SCReal const& t) {
+            s_point const p = a.curve->evaluate(t);
+            if (b.kind == curve_kind::conic) return no_gap(conic_gap(As<gellipse>(b.curve)->ellipse(), p), p);
+            return no_gap(side_of(b, p), p);
+        };
+        for (run const& r : runs) sign_changes(side, r.t, r.closed, roots, on_both);
         for (SCReal const& t : roots) found.push_back(a.curve->evaluate(t));
     }
     m_searched = std::move(key);

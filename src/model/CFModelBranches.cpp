@@ -222,12 +222,17 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     const figure_state start(graph);
     const std::vector<CFConstruction*> failing_at_start = failing;
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
-    // A figure that puts a point or circle on another one it stood apart from counts a line more.
+    // A figure that puts a point or circle on another one it stood apart from counts a line more,
+    // unless it parts as many that stood on one another: a meeting taken off the one it was to be
+    // told from may land where the figure has a point already.
     auto judge = [&](std::vector<CFConstruction*>* lines) {
         const std::size_t count = LinesUnmet(nbi, tolerance, lines);
         const std::set<std::pair<gobject*, gobject*>> doubled = DoubledPlaces(graph, tolerance);
-        const bool more = std::any_of(doubled.begin(), doubled.end(),
-                                      [&](auto const& pair) { return !doubled_at_start.contains(pair); });
+        const auto added = std::count_if(doubled.begin(), doubled.end(),
+                                         [&](auto const& pair) { return !doubled_at_start.contains(pair); });
+        const auto parted = std::count_if(doubled_at_start.begin(), doubled_at_start.end(),
+                                          [&](auto const& pair) { return !doubled.contains(pair); });
+        const bool more = added > parted;
         return more ? count + 1 : count;
     };
     int solves = 0;

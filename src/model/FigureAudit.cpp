@@ -786,19 +786,40 @@ int TraceOf(Figure const& figure, gobject* object, Trace& out) {
 }
 
 // The meetings of a traced object with one whose sides are told: where the side changes between
-// samples of the trace, refined by bisection, or is naught at a sample, and kept where the point
-// lies on both.
+// samples of the trace, refined by bisection, or is naught at a sample, or where it is least
+// between samples of one side, refined by thirds (the two touch there); kept where the point lies
+// on both.
 void MeetingsAlong(Figure const& figure, Trace const& trace, gobject* sided, std::vector<Vec>& out) {
-    constexpr int kSamples = 1024, kHalvings = 60;
+    constexpr int kSamples = 1024, kHalvings = 60, kThirds = 100;
     const auto side = [&](double t) { return Side(figure, sided, trace.At(t)); };
+    const auto sample = [&](int i) { return trace.from + (trace.to - trace.from) * i / kSamples; };
+    std::vector<double> sides;
+    sides.reserve(kSamples + 1);
+    for (int i = 0; i <= kSamples; ++i) sides.push_back(side(sample(i)));
+    for (int i = 1; i < kSamples; ++i) {
+        const double before = sides[i - 1], here = sides[i], after = sides[i + 1];
+        if (!std::isfinite(before) || !std::isfinite(here) || !std::isfinite(after)) continue;
+        if (!(before * here > 0 && here * after > 0)) continue;
+        if (!(std::fabs(here) < std::fabs(before) && std::fabs(here) <= std::fabs(after))) continue;
+        // A least value of c (t - t0)^2 sampled a step apart lies below its rise to either side.
+        if (std::fabs(here) > 2 * std::max(std::fabs(before), std::fabs(after)) - 2 * std::fabs(here)) continue;
+        double low = sample(i - 1), high = sample(i + 1);
+        for (int k = 0; k < kThirds; ++k) {
+            const double m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
+            if (std::fabs(side(m1)) < std::fabs(side(m2))) high = m2;
+            else low = m1;
+        }
+        const Vec meeting = trace.At(0.5 * (low + high));
+        if (figure.Small(figure.Gap(meeting, sided))) out.push_back(meeting);
+    }
     const auto on = [&](double t) {
         const Vec meeting = trace.At(t);
         if (figure.Small(figure.Gap(meeting, sided))) out.push_back(meeting);
     };
-    double t0 = trace.from, s0 = side(t0);
+    double t0 = trace.from, s0 = sides[0];
     if (s0 == 0) on(t0);
     for (int i = 1; i <= kSamples; ++i) {
-        const double t1 = trace.from + (trace.to - trace.from) * i / kSamples, s1 = side(t1);
+        const double t1 = sample(i), s1 = sides[i];
         if (s1 == 0) {
             on(t1);
         } else if (std::isfinite(s0) && std::isfinite(s1) && s0 != 0 && (s0 > 0) != (s1 > 0)) {
@@ -1871,11 +1892,13 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
         else if (Figure::EngineCircleOf(object, c)) extend(c.o, c.r);
     });
     const double extent = std::max(scale.high_x - scale.low_x, scale.high_y - scale.low_y);
+    scale.resolution = 1024 * std::numeric_limits<double>::epsilon() * farthest;
     // Coordinates far from the origin carry their own rounding. A figure of one place has no size
     // of its own: its rounding is that of the numbers that put it there, measured against a unit.
-    const double size = extent > 0 ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
+    // So has one whose points lie apart by no more than that rounding: two points computed to one
+    // place, a meeting on the point it was to be told from.
+    const double size = extent > scale.resolution ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
     scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
-    scale.resolution = 1024 * std::numeric_limits<double>::epsilon() * farthest;
     return scale;
 }
 

@@ -1,10 +1,11 @@
 // Where two curves meet: a graph meets another graph, a parametric or polar curve, a conic, a locus
 // or a turned graph, and two parametric curves or two conics meet, with ranges or without, near the
-// origin or a hundred out. The point is placed by `intersection` or by two `incident` lines,
-// `other=` places it at a second meeting, and the closed form of its coordinates reads its place.
-// The points are read from the "xml" with xmllint, the closed forms run as Python. One row per
-// program at seeds 1 to 20 and 1 to 10 without the fit; beside the rows, a table of pairs of graphs
-// whose crossings the test finds for itself.
+// origin or a hundred out, crossing or touching without crossing. The point is placed by
+// `intersection` or by two `incident` lines, `other=` places it at a second meeting (or at one other
+// than a given point), and the closed form of its coordinates reads its place. The points are read
+// from the "xml" with xmllint, the closed forms run as Python. One row per program at seeds 1 to 20
+// and 1 to 10 without the fit; beside the rows, a table of pairs of graphs whose crossings and
+// contacts the test finds for itself.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -214,6 +215,76 @@ const std::vector<Row>& Rows() {
          "coordinates H 0 -1\ncoordinates K 0 1\ncoordinates Q 1 0\nintersection X f g\nintersection Y f g other=X\n",
          {"X", "Y"},
          {{r23, r23}, {-r23, r23}, {r23, -r23}, {-r23, -r23}}},
+        // Curves that touch without crossing. y = 2x - 1 touches y = x^2 at (1, 1), and so do the line
+        // 2x - y - 1 = 0 and the curve (t, 2t - 1); y = x - 1 and (t, t - 1) touch x^2 = 4y at (2, 1).
+        {"a graph touching a graph", "function f x^2\nfunction g 2*x-1\nintersection X f g\n", {"X"}, {{1, 1}}},
+        {"a graph touching a line",
+         "function f x^2\nline l\ncoefficients l 2 -1 -1\nintersection X f l\n",
+         {"X"},
+         {{1, 1}}},
+        {"a graph touching a parametric curve",
+         "function f x^2\nparametriccurve g t 2*t-1 -5 5\nintersection X f g\n",
+         {"X"},
+         {{1, 1}}},
+        {"a graph touching a parabola",
+         "function f x-1\nparabola g F V\ncoordinates F 0 1\ncoordinates V 0 0\nintersection X f g\n",
+         {"X"},
+         {{2, 1}}},
+        {"a parametric curve touching a parabola",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola g F V\nparametriccurve f t t-1 -5 5\nintersection X f g\n",
+         {"X"},
+         {{2, 1}}},
+        // x^2 - y^2/3 = 1 has the tangent 2x - y = 1 at (2, 3).
+        {"a graph touching a hyperbola",
+         "function f 2*x-1\nhyperbola g F G P\ncoordinates F -2 0\ncoordinates G 2 0\ncoordinates P 1 0\n"
+         "intersection X f g\n",
+         {"X"},
+         {{2, 3}}},
+        // The circle of radius 1 about (1, 1/2) + (-1, 1)/sqrt(2) touches y = x^2/2 at (1, 1/2), where
+        // its normal points; the unit circle touches x^2/2 + y^2 = 1 at (0, +-1).
+        {"a circle touching a graph",
+         "function f x^2/2\ncoordinates O 0.29289321881345254 1.2071067811865475\ncircle k O\nradius k 1\n"
+         "intersection X f k\n",
+         {"X"},
+         {{1, 0.5}}},
+        {"a circle touching an ellipse twice",
+         "coordinates O 0 0\ncircle k O\nradius k 1\nellipse g F G P\ncoordinates F -1 0\ncoordinates G 1 0\n"
+         "coordinates P 0 1\nintersection X g k\nintersection Y g k other=X\n",
+         {"X", "Y"},
+         {{0, 1}, {0, -1}}},
+        // The unit circle, traced from 0.1 on, touches the line (t, 1) and the circle r = 1 the line
+        // (t + 0.3, 1) at (0, 1); the locus, a unit circle about (2, 0), touches x = 3 at (3, 0).
+        {"two parametric curves touching",
+         "parametriccurve f cos(t) sin(t) 0.1 6.3831853\nparametriccurve g t 1 -3.1 2.9\nintersection X f g\n",
+         {"X"},
+         {{0, 1}}},
+        {"a polar curve touching a parametric curve",
+         "polarfunction f 1+0*theta 0.1 6.3831853\nparametriccurve g t+0.3 1 -3.1 2.9\nintersection X f g\n",
+         {"X"},
+         {{0, 1}}},
+        {"a locus touching a parametric curve",
+         "coordinates O 2 0\ncircle k O\nradius k 1\nparametric P k t\nlocus g P t 0.1 6.3831853\n"
+         "parametriccurve f 3 t -2.1 2.9\nintersection X f g\n",
+         {"X"},
+         {{3, 0}}},
+        // (x - 0.3)^2 turned a half turn is -(x + 0.3)^2, which (x + 0.3)^2 touches at (-0.3, 0).
+        {"a turned graph touching a graph",
+         "function h (x-0.3)^2\ncoordinates O 0 0\nrotationtransform r O pi\ntransformimage g r h\n"
+         "function f (x+0.3)^2\nintersection X g f\n",
+         {"X"},
+         {{-0.3, 0}}},
+        // y = 1 - t^2 touches the unit circle at (0, 1) and crosses it at (+-1, 0).
+        {"a touch and two crossings of two parametric curves",
+         "parametriccurve f cos(t) sin(t) 0.1 6.3831853\nparametriccurve h t 1-t^2 -3 3\nintersection X f h\n"
+         "intersection Y f h other=X\n",
+         {"X", "Y"},
+         {{0, 1}, {1, 0}, {-1, 0}}},
+        // The other meeting of a point the program places where the curves meet.
+        {"the meeting of two parametric curves other than a given point",
+         "coordinates A 1 0\nparametriccurve f cos(t) sin(t) 0.1 6.3831853\nparametriccurve g t 0 -3.1 2.9\n"
+         "intersection X f g other=A\n",
+         {"X"},
+         {{-1, 0}}},
     };
     return rows;
 }
@@ -297,6 +368,14 @@ const std::vector<Pair>& Pairs() {
         {{"x/4", line(0.25, 0), -10, 10}, {"3-x", line(-1, 3), 0, 5}},
         {{"x^3", power(1, 3), -1, 1}, {"x^2", power(1, 2), -1, 1}},
         {{"x/4", line(0.25, 0), 90, 110}, {"50-x/4", line(-0.25, 50)}},
+        // Touching without crossing, alone, beside a crossing, and with ranges.
+        {{"x^2", power(1, 2)}, {"2*x-1", line(2, -1)}},
+        {{"(x-0.3)^2", [](double x) { return (x - 0.3) * (x - 0.3); }},
+         {"-(x-0.3)^2", [](double x) { return -(x - 0.3) * (x - 0.3); }}},
+        {{"(x-0.3)^3-(x-0.3)^2", [](double x) { return (x - 0.3) * (x - 0.3) * (x - 1.3); }}, {"0", line(0, 0)}},
+        {{"cos(x)", cosine, -1, 7}, {"1", line(0, 1)}},
+        {{"x^2/100", power(0.01, 2)}, {"x-25", line(1, -25)}},
+        {{"exp(x-0.3)", [](double x) { return std::exp(x - 0.3); }}, {"x+0.7", line(1, 0.7)}},
         // None: the point is said against its line.
         {{"x^2+1", [](double x) { return x * x + 1; }}, {"-x^2", [](double x) { return -x * x; }}},
         {{"x/4", line(0.25, 0), 0, 1}, {"3-x", line(-1, 3), 0, 1}},
@@ -305,9 +384,10 @@ const std::vector<Pair>& Pairs() {
     return pairs;
 }
 
-// The x where f and g cross over both their ranges and -1000 to 1000: where f - g changes sign
-// between steps of a hundredth, closed in by halving, and small there (a pole changes the sign
-// too). A crossing on a range's end counts.
+// The x where f and g cross or touch over both their ranges and -1000 to 1000: where f - g
+// changes sign between steps of a hundredth, closed in by halving, and small there (a pole
+// changes the sign too); or where |f - g| is least between steps of one sign, closed in by thirds,
+// and naught there. A crossing on a range's end counts.
 std::vector<double> Crossings(const Pair& pair) {
     double low = -1000, high = 1000;
     for (const Graph* graph : {&pair.f, &pair.g})
@@ -330,6 +410,24 @@ std::vector<double> Crossings(const Pair& pair) {
             if (std::fabs(h(x)) < 1e-6 * (1 + std::fabs(pair.f.f(x)))) found.push_back(x);
         }
         x0 = x1, h0 = h1;
+    }
+    const double step = (high - low) / steps;
+    const std::vector<double> crossings = found;
+    for (int i = 1; i < steps; ++i) {
+        const double x = low + step * i, before = h(x - step), here = h(x), after = h(x + step);
+        if (!(std::fabs(here) < std::fabs(before) && std::fabs(here) <= std::fabs(after))) continue;
+        // The sign about the least value may be a rounding's; a crossing is found above.
+        if (!(before * after > 0) ||
+            std::any_of(crossings.begin(), crossings.end(), [&](double c) { return std::fabs(c - x) <= 2 * step; }))
+            continue;
+        double a = x - step, b = x + step;
+        for (int k = 0; k < 200; ++k) {
+            const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+            if (std::fabs(h(m1)) < std::fabs(h(m2))) b = m2;
+            else a = m1;
+        }
+        const double least = 0.5 * (a + b);
+        if (std::fabs(h(least)) < 1e-12 * (1 + std::fabs(pair.f.f(least)))) found.push_back(least);
     }
     return found;
 }
