@@ -450,8 +450,9 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 const bool whole =
                     std::all_of(left.begin(), left.end(),
                                 [this](CFConstruction* e) {
+                                    CFConstruction* reading = SharedReading(e);
                                     return std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
-                                                       [e](auto const& pair) { return pair.equal == e; });
+                                                       [reading](auto const& pair) { return pair.equal == reading; });
                                 }) &&
                     (engine->ConstraintEngine().plans_as_a_whole() || solved_apart) &&
                     (!planned || unmet_as_read || m_held_constraints.size() < held_as_read);
@@ -483,6 +484,28 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                     m_shared_other_conics = true;
                     m_shared_other_conics = stands() && runs();
                 }
+            }
+            // A later pair may close a loop no step takes (three angles at one vertex that split
+            // a given angle in three): the pairs before it may still make the figure, and the
+            // later ones are said on their lines.
+            // (Lengths have their steps whatever the order: a figure they miss is no loop.)
+            const bool every_step = std::all_of(has_step.begin(), has_step.end(), [](bool step) { return step; });
+            for (std::size_t n = shared.size() - 1;
+                 !whole && !planned && every_step && n > 0 && n + 3 >= shared.size() && SharedAngle(shared[n].equal);
+                 --n) {
+                const std::vector<SharedVariableDistances> all_pairs = shared;
+                m_shared_limits.assign(all_pairs.begin() + std::ptrdiff_t(n), all_pairs.end());
+                shared.resize(n);
+                m_shared_bisectors = false;
+                whole = stands();
+                if (!whole) {
+                    m_shared_bisectors = true;
+                    whole = stands();
+                    m_shared_bisectors = whole;
+                }
+                if (whole) break;
+                m_shared_limits.clear();
+                shared = all_pairs;
             }
             if (!whole) {
                 m_shared_distances.clear();

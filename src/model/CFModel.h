@@ -748,6 +748,9 @@ public:
         CEString variable;
         // What a measure reads the variable as: a distance of the pair that is never negative.
         CEString reading;
+        // For angles, the earlier line of the variable whose shape the second takes its step
+        // with, where that is not the first (three angles at one vertex, one beside the next).
+        CFConstrainDistance* partner = nullptr;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
     // Whether two distances of one point from two points stand as the point on the perpendicular

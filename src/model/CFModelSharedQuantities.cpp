@@ -127,7 +127,7 @@ CFConstrainAngle* CFModel::SharedAngle(CFConstrainDistance const* length) const 
 }
 
 bool CFModel::SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const {
-    CFConstrainAngle const* a = SharedAngle(pair.measuring);
+    CFConstrainAngle const* a = SharedAngle(pair.partner ? pair.partner : pair.measuring);
     CFConstrainAngle const* b = SharedAngle(pair.equal);
     if (!a || !b) return false;
     auto other = [](CFConstrainAngle const& angle, CEString const& end) {
@@ -188,10 +188,30 @@ bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, S
         nbi.AddIncidence(across, circle, on_circle);
         if (!through_vertex || !through_point || !on_side || !on_circle) return false;
     }
+    // A corner the program places cannot follow the other two: one of them, one the program
+    // does not place, then stands on the circle about it through the other.
+    auto placed = [this](CEString const& point) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* at = dynamic_cast<CFConstrainCoordinates*>(e); at && !e->IsDisabled() && at->m_point == point)
+                return true;
+        return false;
+    };
+    bool on = false;
+    if (shape.vertex.empty() && placed(shape.point)) {
+        for (auto const& [through, free] :
+             {std::pair{shape.first, shape.second}, std::pair{shape.second, shape.first}}) {
+            if (placed(free)) continue;
+            bool added = false;
+            const CEString circle = nbi.AddCircle(shape.point, through, &added);
+            if (circle.empty() || !added) return false;
+            helpers.push_back(circle);
+            nbi.AddIncidence(free, circle, on);
+            return on;
+        }
+    }
     const CEString bisector = nbi.AddPerpendicularBisector(shape.first, across);
     if (bisector.empty()) return false;
     helpers.push_back(bisector);
-    bool on = false;
     nbi.AddIncidence(shape.point, bisector, on);
     return on;
 }
@@ -332,10 +352,13 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
     CEString variable, what, first_what;
     CFConstruction* first = SharedQuantityFirst(nbi, element, variable, what, first_what);
     if (!first) return false;
-    const CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") +
-                          variable + CEString(L" together, and no construction step makes ") + what +
-                          CEString(L" equal to ") + first_what + CEString(L": ") + element->GetCommand() +
-                          CEString(L" is left out and ") + variable + CEString(L" is free.");
+    CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") + variable +
+                    CEString(L" together, and no construction step makes ") + what + CEString(L" equal to ") +
+                    first_what + CEString(L": ") + element->GetCommand() + CEString(L" is left out");
+    // Where pairs of the variable are built, the variable is the quantity they give.
+    const bool measured = std::any_of(m_shared_distances.begin(), m_shared_distances.end(),
+                                      [&](SharedVariableDistances const& p) { return p.variable == variable; });
+    text += measured ? CEString(L".") : CEString(L" and ") + variable + CEString(L" is free.");
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
         std::make_unique<SharedVariableLimit>(element->EquivalentEquation(), element->GetCommand(), text),
         element->GetLine(), element->GetCommand()));

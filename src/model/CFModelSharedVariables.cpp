@@ -148,7 +148,8 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
     CFConstruction* reading = SharedReading(element);
     const auto pair = std::find_if(m_shared_limits.begin(), m_shared_limits.end(),
                                    [reading](SharedVariableDistances const& p) { return p.equal == reading; });
-    if (pair == m_shared_limits.end()) return false;
+    // Angles are said as any two quantities are.
+    if (pair == m_shared_limits.end() || SharedAngle(pair->equal)) return false;
     GeometryEngine* engine = nbi.GetGeometryEngine();
     auto kind = [&](CEString const& name) {
         return CEString(engine ? KindWord(engine->LookupObject(name)) : L"an object");
@@ -259,11 +260,20 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         }
         const bool other = naming != reading;
         if (others.empty() || other) continue;
-        for (CFConstrainDistance* second : others) {
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            CFConstrainDistance* second = others[k];
             SharedVariableDistances pair{first, second, variable, CEString()};
-            // Two angles of no shape a step makes are said as any two quantities are.
+            // Two angles of no shape a step makes are said as any two quantities are; an angle
+            // may take its step with a later line of the variable than the first, the nearest
+            // before it that makes one.
             SharedAnglesShape shape;
-            if (SharedAngle(first) && !SharedAnglesStep(pair, shape)) continue;
+            if (SharedAngle(first) && !SharedAnglesStep(pair, shape)) {
+                for (std::size_t j = k; j-- > 0 && !pair.partner;) {
+                    pair.partner = others[j];
+                    if (!SharedAnglesStep(pair, shape)) pair.partner = nullptr;
+                }
+                if (!pair.partner) continue;
+            }
             pair.reading = SharedVariableReading(nbi, pair);
             found.push_back(pair);
         }

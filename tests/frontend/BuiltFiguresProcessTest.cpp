@@ -656,7 +656,9 @@ std::vector<Row> Rows() {
     // y = x, met by x = 1 at (1, 1), and by the circle of radius 2 about the vertex on either ray).
     const std::string isosceles =
         "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
-    const double apex = std::sqrt(21.0), ray = std::sqrt(2.0);
+    const std::string equilateral =
+        "coordinates A 0 0\ncoordinates B 4 0\npoint C\nangle C A B s\nangle A B C s\nangle B C A s\n";
+    const double apex = std::sqrt(21.0), ray = std::sqrt(2.0), height = 2 * std::sqrt(3.0);
     const std::string corners = "coordinates O 0 0\ncoordinates A 4 0\ncoordinates B 0 4\npoint X\n";
     const std::vector<Foci> angle_rows = {
         {"an isosceles triangle by its base and two angles of one free variable", isosceles, {{2, apex}, {2, -apex}}},
@@ -669,6 +671,14 @@ std::vector<Row> Rows() {
         {"a bisector by two angles of one free variable, on a circle about the vertex",
          corners + "distance O X 2\nangle A O X s\nangle X O B s\n",
          {{ray, ray}, {-ray, -ray}}},
+        // The three angles of a triangle of one free variable make it equilateral: the third
+        // corner stands on the circle about a placed corner through the other.
+        {"an equilateral triangle by its base and three angles of one free variable",
+         equilateral,
+         {{2, height}, {2, -height}}},
+        {"an equilateral triangle by its base and three angles of one free variable in degrees",
+         "anglemode degrees\n" + equilateral,
+         {{2, height}, {2, -height}}},
     };
     for (const Foci& row : angle_rows) {
         const std::string name = row.program.find("point C") != std::string::npos ? "C" : "X";

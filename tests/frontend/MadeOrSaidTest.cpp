@@ -201,6 +201,18 @@ const std::vector<Row>& Rows() {
          {"nooptimize"},
          kErrors,
          "9 overconstraint_error " + kEqualAnglesLimit + "\n"},
+        // Three angles of one free variable at one vertex that split a right angle in three: the
+        // first two are built (the middle ray bisects the other two), and the third, which would
+        // trisect the angle, says that no step makes it.
+        {"three angles of one free variable splitting a given angle",
+         "coordinates O 0 0\ncoordinates A 4 0\ncoordinates B 0 4\npoint X\npoint Y\ndistance O X 2\n"
+         "distance O Y 2\nangle A O X s\nangle X O Y s\nangle Y O B s\n",
+         {"xml"},
+         kErrors + ", (.xml | [match(\"name='([XY])' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | "
+                   "map(.string) | {(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | "
+                   "(($p.X[0] / 2 | acos) - (($p.X[0] * $p.Y[0] + $p.X[1] * $p.Y[1]) / 4 | acos) | fabs) < 1e-9",
+         "10 overconstraint_error angle Y O B s and angle A O X s fix s together, and no construction step makes "
+         "the angle Y O B equal to the angle A O X: angle Y O B s is left out.\ntrue\n"},
         // Lines at an angle of one free variable from each other, each fixed but the one between:
         // the second angle is the line no step meets, not the equation of the line it turns to.
         {"a line at one free angle from two fixed lines",
