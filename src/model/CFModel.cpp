@@ -490,8 +490,8 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
             // later ones are said on their lines.
             // (Lengths have their steps whatever the order: a figure they miss is no loop.)
             const bool every_step = std::all_of(has_step.begin(), has_step.end(), [](bool step) { return step; });
-            for (std::size_t n = shared.size() - 1;
-                 !whole && !planned && every_step && n > 0 && n + 3 >= shared.size() && SharedAngle(shared[n].equal);
+            for (std::size_t n = shared.size() - 1; !whole && !planned && every_step && n > 0 &&
+                                                    n + 3 >= shared.size() && SharedKind(shared[n].equal) != 0;
                  --n) {
                 const std::vector<SharedVariableDistances> all_pairs = shared;
                 m_shared_limits.assign(all_pairs.begin() + std::ptrdiff_t(n), all_pairs.end());

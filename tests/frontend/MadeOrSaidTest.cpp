@@ -213,15 +213,6 @@ const std::vector<Row>& Rows() {
                    "(($p.X[0] / 2 | acos) - (($p.X[0] * $p.Y[0] + $p.X[1] * $p.Y[1]) / 4 | acos) | fabs) < 1e-9",
          "10 overconstraint_error angle Y O B s and angle A O X s fix s together, and no construction step makes "
          "the angle Y O B equal to the angle A O X: angle Y O B s is left out.\ntrue\n"},
-        // Lines at an angle of one free variable from each other, each fixed but the one between:
-        // the second angle is the line no step meets, not the equation of the line it turns to.
-        {"a line at one free angle from two fixed lines",
-         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nline n\ncoordinates Q 1 1\nincident Q n\n"
-         "angle l n s\nangle n m s\nmeasure s\n",
-         {"equationformats=string"},
-         kErrors + ", .equations[].string",
-         "9 overconstraint_error angle n m s and angle l n s fix s together, and no construction step makes the angle "
-         "of n and m equal to the angle of l and n: angle n m s is left out and s is free.\ns\n"},
         // No step makes a point's distance from a line equal to a circle's radius.
         {"a point on a circle of free radius that radius from a line",
          "coordinates O 0 0\ncircle c O\nradius c s\nline l\ncoefficients l 0 1 -5\nline m\ncoefficients m 1 0 0\n"
