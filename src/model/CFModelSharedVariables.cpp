@@ -293,23 +293,34 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         }
         const bool other = naming != reading;
         if (others.empty() || other) continue;
+        std::vector<SharedVariableDistances> stepless;
+        const std::size_t before = found.size();
         for (std::size_t k = 0; k < others.size(); ++k) {
             CFConstrainDistance* second = others[k];
             SharedVariableDistances pair{first, second, variable, CEString()};
-            // Two angles of no shape a step makes are said as any two quantities are; an angle
-            // may take its step with a later line of the variable than the first, the nearest
-            // before it that makes one.
+            // An angle may take its step with a later line of the variable than the first, the
+            // nearest before it that makes one. Two angles of no shape a step makes are said as
+            // any two quantities are; beside pairs of the variable that have a step they stand
+            // as a pair that has none, said where those are built.
             SharedAnglesShape shape;
             if (SharedKind(first) != 0 && !SharedAnglesStep(pair, shape)) {
                 for (std::size_t j = k; j-- > 0 && !pair.partner;) {
                     pair.partner = others[j];
                     if (!SharedAnglesStep(pair, shape)) pair.partner = nullptr;
                 }
-                if (!pair.partner) continue;
+                if (!pair.partner) {
+                    stepless.push_back(pair);
+                    continue;
+                }
             }
             pair.reading = SharedVariableReading(nbi, pair);
             found.push_back(pair);
         }
+        if (found.size() > before)
+            for (SharedVariableDistances& pair : stepless) {
+                pair.reading = SharedVariableReading(nbi, pair);
+                found.push_back(pair);
+            }
     }
     return found;
 }
