@@ -462,11 +462,32 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
             // Equal lengths plan where the point they share lies on lines and circles; on a
             // conic or another curve the point is where the curve meets the perpendicular
             // bisector of the two far ends.
-            bool whole = stands();
-            if (!whole) {
-                m_shared_bisectors = true;
+            // An angle whose step takes another line of the variable than the first (three
+            // angles, each beside the next) is tried last: where the pairs with the first fix the
+            // variable, the angle goes in as an angle of the known value.
+            const std::vector<SharedVariableDistances> all_pairs = shared;
+            const std::vector<bool> all_steps = has_step;
+            shared.clear();
+            has_step.clear();
+            for (std::size_t k = 0; k < all_pairs.size(); ++k)
+                if (!all_pairs[k].partner) {
+                    shared.push_back(all_pairs[k]);
+                    has_step.push_back(all_steps[k]);
+                }
+            const bool partnered = shared.size() < all_pairs.size();
+            bool whole = false;
+            for (int attempt = shared.empty() ? 1 : 0; attempt < (partnered ? 2 : 1) && !whole; ++attempt) {
+                if (attempt == 1) {
+                    shared = all_pairs;
+                    has_step = all_steps;
+                }
+                m_shared_bisectors = false;
                 whole = stands();
-                m_shared_bisectors = whole;
+                if (!whole) {
+                    m_shared_bisectors = true;
+                    whole = stands();
+                    m_shared_bisectors = whole;
+                }
             }
             // Two circles that cut each other hold points of the equality on two conics: where
             // the point's other lines miss the one its place tells, they may meet the other.

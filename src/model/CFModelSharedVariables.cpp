@@ -293,34 +293,23 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
         }
         const bool other = naming != reading;
         if (others.empty() || other) continue;
-        std::vector<SharedVariableDistances> stepless;
-        const std::size_t before = found.size();
         for (std::size_t k = 0; k < others.size(); ++k) {
             CFConstrainDistance* second = others[k];
             SharedVariableDistances pair{first, second, variable, CEString()};
-            // An angle may take its step with a later line of the variable than the first, the
-            // nearest before it that makes one. Two angles of no shape a step makes are said as
-            // any two quantities are; beside pairs of the variable that have a step they stand
-            // as a pair that has none, said where those are built.
+            // Two angles of no shape a step makes are said as any two quantities are; an angle
+            // may take its step with a later line of the variable than the first, the nearest
+            // before it that makes one.
             SharedAnglesShape shape;
             if (SharedKind(first) != 0 && !SharedAnglesStep(pair, shape)) {
                 for (std::size_t j = k; j-- > 0 && !pair.partner;) {
                     pair.partner = others[j];
                     if (!SharedAnglesStep(pair, shape)) pair.partner = nullptr;
                 }
-                if (!pair.partner) {
-                    stepless.push_back(pair);
-                    continue;
-                }
+                if (!pair.partner) continue;
             }
             pair.reading = SharedVariableReading(nbi, pair);
             found.push_back(pair);
         }
-        if (found.size() > before)
-            for (SharedVariableDistances& pair : stepless) {
-                pair.reading = SharedVariableReading(nbi, pair);
-                found.push_back(pair);
-            }
     }
     return found;
 }
@@ -651,7 +640,26 @@ void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
 
 AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view) {
     SharedVariableDistances const* pair = SharedDistanceOf(&element);
-    if (!pair || pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
+    if (!pair) {
+        // An angle of the variable of built pairs that no step made goes in as an angle of the
+        // variable: it holds only where it is the angle the pairs measure.
+        auto* reading = dynamic_cast<CFConstrainDistance*>(SharedReading(&element));
+        const int kind = reading && reading != &element ? SharedKind(reading) : 0;
+        for (SharedVariableDistances const& built : m_shared_distances) {
+            if (kind == 0 || built.measuring->IsDisabled() || built.equal->IsDisabled() ||
+                SharedKind(built.measuring) != kind || built.measuring->m_value != reading->m_value)
+                continue;
+            const double a = kind == 1 ? FigureAngle(view.engine, *SharedAngle(built.measuring))
+                                       : FigureLineAngle(view.engine, *SharedLineAngle(built.measuring), true);
+            const double b = kind == 1 ? FigureAngle(view.engine, *SharedAngle(reading))
+                                       : FigureLineAngle(view.engine, *SharedLineAngle(reading), true);
+            if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a - b) > 1e-9 * std::acos(-1.0))
+                return AuditVerdict::missed;
+            break;
+        }
+        return AuditElement(element, view);
+    }
+    if (pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
     // The measuring line holds by what it measures; the other asks the two distances be equal.
     if (pair->measuring == SharedReading(&element)) return AuditVerdict::met;
     const CFConstrainAngle* first = SharedAngle(pair->measuring);
