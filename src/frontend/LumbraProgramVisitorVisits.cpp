@@ -921,6 +921,15 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 Record(L"angle", {ListingName(toUTF8(angle->m_first)), ListingName(toUTF8(angle->m_vertex)),
                                   ListingName(toUTF8(angle->m_third)), ListingExpression(toUTF8(angle->m_value))}));
             shared.insert(toUTF8(SharedPair(model, element)->variable));
+        } else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element);
+                   lines && SharedPair(model, element)) {
+            // Or an angle of two lines, in the quadrant it took, which the variable is read in.
+            ParsedCommand command =
+                Record(L"angle", {ListingName(toUTF8(lines->m_first)), ListingName(toUTF8(lines->m_second)),
+                                  ListingExpression(toUTF8(lines->m_value))});
+            command.options["quadrant"] = std::to_string(lines->m_quadrant);
+            constraints.push_back(std::move(command));
+            shared.insert(toUTF8(SharedPair(model, element)->variable));
         } else if (auto* held = dynamic_cast<edge*>(model.HeldConstraint(element).get());
                    held && dynamic_cast<CFConstrainIncident*>(element) && held->first() && held->second()) {
             // An incidence the plan could not construct is held beside the engine's graph, which

@@ -450,8 +450,9 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 const bool whole =
                     std::all_of(left.begin(), left.end(),
                                 [this](CFConstruction* e) {
+                                    CFConstruction* reading = SharedReading(e);
                                     return std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
-                                                       [e](auto const& pair) { return pair.equal == e; });
+                                                       [reading](auto const& pair) { return pair.equal == reading; });
                                 }) &&
                     (engine->ConstraintEngine().plans_as_a_whole() || solved_apart) &&
                     (!planned || unmet_as_read || m_held_constraints.size() < held_as_read);
@@ -461,11 +462,32 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
             // Equal lengths plan where the point they share lies on lines and circles; on a
             // conic or another curve the point is where the curve meets the perpendicular
             // bisector of the two far ends.
-            bool whole = stands();
-            if (!whole) {
-                m_shared_bisectors = true;
+            // An angle whose step takes another line of the variable than the first (three
+            // angles, each beside the next) is tried last: where the pairs with the first fix the
+            // variable, the angle goes in as an angle of the known value.
+            const std::vector<SharedVariableDistances> all_pairs = shared;
+            const std::vector<bool> all_steps = has_step;
+            shared.clear();
+            has_step.clear();
+            for (std::size_t k = 0; k < all_pairs.size(); ++k)
+                if (!all_pairs[k].partner) {
+                    shared.push_back(all_pairs[k]);
+                    has_step.push_back(all_steps[k]);
+                }
+            const bool partnered = shared.size() < all_pairs.size();
+            bool whole = false;
+            for (int attempt = shared.empty() ? 1 : 0; attempt < (partnered ? 2 : 1) && !whole; ++attempt) {
+                if (attempt == 1) {
+                    shared = all_pairs;
+                    has_step = all_steps;
+                }
+                m_shared_bisectors = false;
                 whole = stands();
-                m_shared_bisectors = whole;
+                if (!whole) {
+                    m_shared_bisectors = true;
+                    whole = stands();
+                    m_shared_bisectors = whole;
+                }
             }
             // Two circles that cut each other hold points of the equality on two conics: where
             // the point's other lines miss the one its place tells, they may meet the other.
@@ -483,6 +505,28 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                     m_shared_other_conics = true;
                     m_shared_other_conics = stands() && runs();
                 }
+            }
+            // A later pair may close a loop no step takes (three angles at one vertex that split
+            // a given angle in three): the pairs before it may still make the figure, and the
+            // later ones are said on their lines.
+            // (Lengths have their steps whatever the order: a figure they miss is no loop.)
+            const bool every_step = std::all_of(has_step.begin(), has_step.end(), [](bool step) { return step; });
+            for (std::size_t n = shared.size() - 1; !whole && !planned && every_step && n > 0 &&
+                                                    n + 3 >= shared.size() && SharedKind(shared[n].equal) != 0;
+                 --n) {
+                const std::vector<SharedVariableDistances> all_pairs = shared;
+                m_shared_limits.assign(all_pairs.begin() + std::ptrdiff_t(n), all_pairs.end());
+                shared.resize(n);
+                m_shared_bisectors = false;
+                whole = stands();
+                if (!whole) {
+                    m_shared_bisectors = true;
+                    whole = stands();
+                    m_shared_bisectors = whole;
+                }
+                if (whole) break;
+                m_shared_limits.clear();
+                shared = all_pairs;
             }
             if (!whole) {
                 m_shared_distances.clear();

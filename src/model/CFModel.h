@@ -24,6 +24,7 @@
 
 class CFConstrainDistance;
 class CFConstrainAngle;
+class CFConstrainAngleBetweenLines;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
@@ -748,6 +749,9 @@ public:
         CEString variable;
         // What a measure reads the variable as: a distance of the pair that is never negative.
         CEString reading;
+        // For angles, the earlier line of the variable whose shape the second takes its step
+        // with, where that is not the first (three angles at one vertex, one beside the next).
+        CFConstrainDistance* partner = nullptr;
     };
     std::vector<SharedVariableDistances> m_shared_distances;
     // Whether two distances of one point from two points stand as the point on the perpendicular
@@ -781,15 +785,28 @@ public:
     CFConstrainAngle* SharedAngle(CFConstrainDistance const* length) const;
     // What two angles of one free variable make: the point that stands as far from two points
     // (angles at two corners of a triangle, the third corner), or the point whose ray from the
-    // vertex bisects the angle of the two (two angles at one vertex sharing that side).
+    // vertex bisects the angle of the two (two angles at one vertex sharing that side); of two
+    // angles of lines, the line they share and the other two.
     struct SharedAnglesShape {
         CEString point, first, second, vertex;
+        bool lines = false;
     };
     // The shape of a pair of angles; false for angles of no such shape, or a pair of lengths.
     bool SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const;
     // The equality of a pair of angles: the point on the perpendicular bisector of the two
     // points, or on the bisector of the angle at the vertex.
     bool BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The angle of two lines a length of a pair stands for, null for any other.
+    CFConstrainAngleBetweenLines* SharedLineAngle(CFConstrainDistance const* length) const;
+    // What a length of a pair stands for: 0 a distance or a radius, 1 an angle of three points,
+    // 2 an angle of two lines. Pairs take two of one kind.
+    int SharedKind(CFConstrainDistance const* length) const;
+    // The line whose direction no line gives: an equation, a slope or a direction.
+    bool LineTurnsFree(CEString const& line) const;
+    // The equality of a pair of angles of lines: the line they share bisects the other two, or
+    // where that line is given, one of the others is the other's mirror image in it.
+    bool BuildSharedLineAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair,
+                                       SharedAnglesShape const& shape);
     // The equality of a pair with a radius: equal lengths, held where no step of the plan
     // constructs them (two circles' sizes coupled through a third relation).
     bool BuildSharedLengthsEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);

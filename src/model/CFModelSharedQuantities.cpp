@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "algebra/RValueKinds.h"
@@ -70,9 +72,10 @@ CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
     if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) return distance;
     auto* radius = dynamic_cast<CFConstrainRadius*>(element);
     auto* angle = dynamic_cast<CFConstrainAngle*>(element);
-    if (!radius && !angle) return nullptr;
+    auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element);
+    if (!radius && !angle && !lines) return nullptr;
     // Only a radius or an angle that reads a variable whole, and one no line gives, can share it.
-    const CEString& text = radius ? radius->m_value : angle->m_value;
+    const CEString& text = radius ? radius->m_value : angle ? angle->m_value : lines->m_value;
     const std::wstring value(text.c_str());
     double given = 0.0;
     if (value.empty() || !std::iswalpha(static_cast<wint_t>(value[0])) ||
@@ -82,12 +85,14 @@ CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
         return nullptr;
     for (auto const& [line, reading] : m_shared_readings)
         if (line == element) return static_cast<CFConstrainDistance*>(reading.get());
-    if (angle) {
-        // An angle stands in the pairs as its vertex and first point, read as the angle itself.
-        auto reading = std::make_unique<CFConstrainDistance>(angle->m_vertex, angle->m_first, angle->m_value);
-        reading->Stamp(angle->GetLine(), angle->GetCommand());
-        reading->SetProgramName(angle->ProgramName());
-        reading->SetDisabled(angle->IsDisabled());
+    if (angle || lines) {
+        // An angle stands in the pairs as its vertex and first point, or as its two lines, read as
+        // the angle itself.
+        auto reading = angle ? std::make_unique<CFConstrainDistance>(angle->m_vertex, angle->m_first, angle->m_value)
+                             : std::make_unique<CFConstrainDistance>(lines->m_first, lines->m_second, lines->m_value);
+        reading->Stamp(element->GetLine(), element->GetCommand());
+        reading->SetProgramName(element->ProgramName());
+        reading->SetDisabled(element->IsDisabled());
         CFConstrainDistance* made = reading.get();
         m_shared_readings.emplace_back(element, std::move(reading));
         return made;
@@ -126,8 +131,49 @@ CFConstrainAngle* CFModel::SharedAngle(CFConstrainDistance const* length) const 
     return nullptr;
 }
 
+CFConstrainAngleBetweenLines* CFModel::SharedLineAngle(CFConstrainDistance const* length) const {
+    for (auto const& [line, reading] : m_shared_readings)
+        if (reading.get() == length) return dynamic_cast<CFConstrainAngleBetweenLines*>(line);
+    return nullptr;
+}
+
+int CFModel::SharedKind(CFConstrainDistance const* length) const {
+    return SharedAngle(length) ? 1 : SharedLineAngle(length) ? 2 : 0;
+}
+
+bool CFModel::LineTurnsFree(CEString const& line) const {
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        if (e->IsDisabled()) continue;
+        const auto* equation = dynamic_cast<CFConstrainEquation*>(e);
+        const auto* slope = dynamic_cast<CFConstrainSlope*>(e);
+        const auto* direction = dynamic_cast<CFConstrainDirection*>(e);
+        if ((equation && equation->m_object == line) || (slope && slope->m_line == line) ||
+            (direction && direction->m_line == line))
+            return false;
+    }
+    return true;
+}
+
 bool CFModel::SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const {
-    CFConstrainAngle const* a = SharedAngle(pair.measuring);
+    CFConstrainDistance const* earlier = pair.partner ? pair.partner : pair.measuring;
+    // Two angles of lines that share a line: it makes equal angles with the other two, whichever
+    // way round each angle is read, and so bisects them.
+    CFConstrainAngleBetweenLines const* first_lines = SharedLineAngle(earlier);
+    CFConstrainAngleBetweenLines const* second_lines = SharedLineAngle(pair.equal);
+    if (first_lines || second_lines) {
+        if (!first_lines || !second_lines) return false;
+        for (CEString const& side : {first_lines->m_first, first_lines->m_second}) {
+            const CEString from_a = side == first_lines->m_first ? first_lines->m_second : first_lines->m_first;
+            const CEString from_b = side == second_lines->m_first    ? second_lines->m_second
+                                    : side == second_lines->m_second ? second_lines->m_first
+                                                                     : CEString();
+            if (from_b.empty() || from_a == from_b || from_a == side || from_b == side) continue;
+            shape = {side, from_a, from_b, CEString(), true};
+            return true;
+        }
+        return false;
+    }
+    CFConstrainAngle const* a = SharedAngle(earlier);
     CFConstrainAngle const* b = SharedAngle(pair.equal);
     if (!a || !b) return false;
     auto other = [](CFConstrainAngle const& angle, CEString const& end) {
@@ -137,7 +183,7 @@ bool CFModel::SharedAnglesStep(SharedVariableDistances const& pair, SharedAngles
     if (a->m_vertex != b->m_vertex) {
         const CEString apex = other(*a, b->m_vertex);
         if (apex.empty() || apex != other(*b, a->m_vertex) || apex == a->m_vertex || apex == b->m_vertex) return false;
-        shape = {apex, a->m_vertex, b->m_vertex, CEString()};
+        shape = {apex, a->m_vertex, b->m_vertex, CEString(), false};
         return true;
     }
     // Two angles at one vertex that share a side: that side bisects the angle of the other two.
@@ -145,7 +191,7 @@ bool CFModel::SharedAnglesStep(SharedVariableDistances const& pair, SharedAngles
         const CEString from_a = other(*a, side), from_b = other(*b, side);
         if (from_b.empty() || from_a == from_b || side == a->m_vertex || from_a == a->m_vertex || from_b == a->m_vertex)
             continue;
-        shape = {side, from_a, from_b, a->m_vertex};
+        shape = {side, from_a, from_b, a->m_vertex, false};
         return true;
     }
     return false;
@@ -155,6 +201,7 @@ bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, S
     GeometryEngine* engine = nbi.GetGeometryEngine();
     SharedAnglesShape shape;
     if (!engine || !SharedAnglesStep(pair, shape)) return false;
+    if (shape.lines) return BuildSharedLineAnglesEquality(nbi, pair, shape);
     std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
     helpers.clear();
     for (CEString const* name : {&shape.point, &shape.first, &shape.second, &shape.vertex}) {
@@ -188,10 +235,30 @@ bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, S
         nbi.AddIncidence(across, circle, on_circle);
         if (!through_vertex || !through_point || !on_side || !on_circle) return false;
     }
+    // A corner the program places cannot follow the other two: one of them, one the program
+    // does not place, then stands on the circle about it through the other.
+    auto placed = [this](CEString const& point) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* at = dynamic_cast<CFConstrainCoordinates*>(e); at && !e->IsDisabled() && at->m_point == point)
+                return true;
+        return false;
+    };
+    bool on = false;
+    if (shape.vertex.empty() && placed(shape.point)) {
+        for (auto const& [through, free] :
+             {std::pair{shape.first, shape.second}, std::pair{shape.second, shape.first}}) {
+            if (placed(free)) continue;
+            bool added = false;
+            const CEString circle = nbi.AddCircle(shape.point, through, &added);
+            if (circle.empty() || !added) return false;
+            helpers.push_back(circle);
+            nbi.AddIncidence(free, circle, on);
+            return on;
+        }
+    }
     const CEString bisector = nbi.AddPerpendicularBisector(shape.first, across);
     if (bisector.empty()) return false;
     helpers.push_back(bisector);
-    bool on = false;
     nbi.AddIncidence(shape.point, bisector, on);
     return on;
 }
@@ -332,10 +399,13 @@ bool CFModel::SaySharedQuantityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
     CEString variable, what, first_what;
     CFConstruction* first = SharedQuantityFirst(nbi, element, variable, what, first_what);
     if (!first) return false;
-    const CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") +
-                          variable + CEString(L" together, and no construction step makes ") + what +
-                          CEString(L" equal to ") + first_what + CEString(L": ") + element->GetCommand() +
-                          CEString(L" is left out and ") + variable + CEString(L" is free.");
+    CEString text = element->GetCommand() + CEString(L" and ") + first->GetCommand() + CEString(L" fix ") + variable +
+                    CEString(L" together, and no construction step makes ") + what + CEString(L" equal to ") +
+                    first_what + CEString(L": ") + element->GetCommand() + CEString(L" is left out");
+    // Where pairs of the variable are built, the variable is the quantity they give.
+    const bool measured = std::any_of(m_shared_distances.begin(), m_shared_distances.end(),
+                                      [&](SharedVariableDistances const& p) { return p.variable == variable; });
+    text += measured ? CEString(L".") : CEString(L" and ") + variable + CEString(L" is free.");
     m_errors.push_back(std::make_unique<CFErrorWithContext>(
         std::make_unique<SharedVariableLimit>(element->EquivalentEquation(), element->GetCommand(), text),
         element->GetLine(), element->GetCommand()));

@@ -14,6 +14,7 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/SymScalar.h"
 #include "base/CFError.h"
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/coregeom.h"
@@ -79,6 +80,38 @@ double FigureAngle(GeometryEngine& engine, CFConstrainAngle const& angle) {
     return std::atan2(std::fabs(cross), dot);
 }
 
+// The way a side runs as the angle of two lines reads it: a segment from the first end its name
+// gives to the second, a line along its equation; false for anything else.
+bool SideRun(GeometryEngine& engine, CEString const& name, double& x, double& y) {
+    const SCGObject side = engine.LookupObject(name);
+    if (!IsLine(side) || !side->exists()) return false;
+    CEString first, second;
+    if (side->type() == kTypeSegment && CFIsValidSegmentNameFormat(name, first, second)) {
+        const SCGObject p = engine.LookupObject(first), q = engine.LookupObject(second);
+        if (!IsPoint(p) || !IsPoint(q)) return false;
+        const s_vector run = q->as_point() - p->as_point();
+        x = run.x.AsDouble();
+        y = run.y.AsDouble();
+    } else {
+        const s_vector normal = side->as_line().normal;
+        x = normal.y.AsDouble();
+        y = -normal.x.AsDouble();
+    }
+    return std::hypot(x, y) > 0.0 && std::isfinite(x + y);
+}
+
+// The angle of two lines as the figure has it, in the quadrant the line takes: the sides'
+// directions d apart read pi - d in quadrants 0 and 3 and d in 1 and 2; folded, the smaller of
+// the two, which no quadrant changes. NaN where a side is missing.
+double FigureLineAngle(GeometryEngine& engine, CFConstrainAngleBetweenLines const& angle, bool folded) {
+    double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0;
+    if (!SideRun(engine, angle.m_first, ux, uy) || !SideRun(engine, angle.m_second, vx, vy)) return std::nan("");
+    const double pi = std::acos(-1.0);
+    const double apart = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+    if (folded) return std::min(apart, pi - apart);
+    return angle.m_quadrant == 1 || angle.m_quadrant == 2 ? apart : pi - apart;
+}
+
 // The point and the line of a distance from a point to a line, in either order; false for any
 // other pair.
 bool PointAndLine(GeometryEngine& engine, CFConstrainDistance const& distance, CEString& point, CEString& line) {
@@ -124,7 +157,7 @@ bool CFModel::SharedEqualityHasStep(GeometryEngineNameBasedInterface& nbi, Share
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;
     SharedAnglesShape shape;
-    if (SharedAngle(pair.measuring) || SharedAngle(pair.equal)) return SharedAnglesStep(pair, shape);
+    if (SharedKind(pair.measuring) != 0 || SharedKind(pair.equal) != 0) return SharedAnglesStep(pair, shape);
     CFConstrainDistance const& a = *pair.measuring;
     CFConstrainDistance const& b = *pair.equal;
     if (IsPoint(engine->LookupObject(a.m_first)) && IsPoint(engine->LookupObject(a.m_second)) &&
@@ -148,7 +181,8 @@ bool CFModel::SaySharedEqualityLimit(GeometryEngineNameBasedInterface& nbi, CFCo
     CFConstruction* reading = SharedReading(element);
     const auto pair = std::find_if(m_shared_limits.begin(), m_shared_limits.end(),
                                    [reading](SharedVariableDistances const& p) { return p.equal == reading; });
-    if (pair == m_shared_limits.end()) return false;
+    // Angles are said as any two quantities are.
+    if (pair == m_shared_limits.end() || SharedKind(pair->equal) != 0) return false;
     GeometryEngine* engine = nbi.GetGeometryEngine();
     auto kind = [&](CEString const& name) {
         return CEString(engine ? KindWord(engine->LookupObject(name)) : L"an object");
@@ -252,18 +286,27 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
             // Angles pair with angles, lengths with lengths.
             CFConstrainDistance* distance = SharedReadingFor(e);
             if (distance && !distance->IsDisabled() && distance->GetLine() > first->GetLine() &&
-                free_variable(distance) == variable && !SharedAngle(distance) == !SharedAngle(first)) {
+                free_variable(distance) == variable && SharedKind(distance) == SharedKind(first)) {
                 others.push_back(distance);
                 reading.insert(e->GetLine());
             }
         }
         const bool other = naming != reading;
         if (others.empty() || other) continue;
-        for (CFConstrainDistance* second : others) {
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            CFConstrainDistance* second = others[k];
             SharedVariableDistances pair{first, second, variable, CEString()};
-            // Two angles of no shape a step makes are said as any two quantities are.
+            // Two angles of no shape a step makes are said as any two quantities are; an angle
+            // may take its step with a later line of the variable than the first, the nearest
+            // before it that makes one.
             SharedAnglesShape shape;
-            if (SharedAngle(first) && !SharedAnglesStep(pair, shape)) continue;
+            if (SharedKind(first) != 0 && !SharedAnglesStep(pair, shape)) {
+                for (std::size_t j = k; j-- > 0 && !pair.partner;) {
+                    pair.partner = others[j];
+                    if (!SharedAnglesStep(pair, shape)) pair.partner = nullptr;
+                }
+                if (!pair.partner) continue;
+            }
             pair.reading = SharedVariableReading(nbi, pair);
             found.push_back(pair);
         }
@@ -272,7 +315,7 @@ std::vector<CFModel::SharedVariableDistances> CFModel::FindSharedVariableDistanc
 }
 
 bool CFModel::InsertSharedVariableEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair) {
-    const bool made = SharedAngle(pair.measuring)     ? BuildSharedAnglesEquality(nbi, pair)
+    const bool made = SharedKind(pair.measuring) != 0 ? BuildSharedAnglesEquality(nbi, pair)
                       : SharedPairsReadRadius({pair}) ? BuildSharedLengthsEquality(nbi, pair)
                                                       : BuildSharedVariableEquality(nbi, pair);
     // The engine names what it makes with the first names free in it, which a later line of the
@@ -416,6 +459,63 @@ bool CFModel::InsertEqualDistancesFromLines(GeometryEngineNameBasedInterface& nb
     return on_bisector;
 }
 
+bool CFModel::BuildSharedLineAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair,
+                                            SharedAnglesShape const& shape) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    helpers.clear();
+    auto* middle = dynamic_cast<gline*>(engine->LookupObject(shape.point).get());
+    auto* first = dynamic_cast<gline*>(engine->LookupObject(shape.first).get());
+    auto* second = dynamic_cast<gline*>(engine->LookupObject(shape.second).get());
+    if (!middle || !first || !second) return false;
+    // Each angle takes the quadrant its lines show as sketched, as it would inserted.
+    for (CFConstrainDistance const* length : {pair.measuring, pair.equal})
+        if (CFConstrainAngleBetweenLines* angle = SharedLineAngle(length); angle && angle->m_requested_quadrant == -1)
+            angle->m_quadrant = GetBestQuadrantOfAngle(nbi, angle->m_first, angle->m_second);
+    bool added = false;
+    if (!LineTurnsFree(shape.point)) {
+        // The shared line is given: a line free to turn runs along the other's mirror image in it.
+        for (auto const& [free, given] : {std::pair{shape.first, shape.second}, std::pair{shape.second, shape.first}}) {
+            if (!LineTurnsFree(free)) continue;
+            const CEString mirror = nbi.AddReflection(shape.point);
+            if (mirror.empty()) return false;
+            helpers.push_back(mirror);
+            CEString image;
+            std::int32_t count = 0;
+            do image = pair.variable + CEString(L"_image") + CEString(std::to_wstring(++count).c_str());
+            while (engine->LookupObject(image) || ConstructionFor(image));
+            GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
+            nbi.CreateTransformedObject(image, mirror, given, error);
+            if (error != GeometryEngine::te_none) return false;
+            helpers.push_back(image);
+            nbi.AddParallelConstraint(free, image, added);
+            return added;
+        }
+    }
+    // Lines that run one way make equal angles with every line: nothing more to make.
+    const s_vector n1 = first->as_line().normal, n2 = second->as_line().normal;
+    if (std::fabs((n1.x * n2.y - n1.y * n2.x).AsDouble()) <= 1e-9 * (n1.length() * n2.length()).AsDouble()) return true;
+    // Otherwise the shared line runs along a bisector of the other two: the one nearer its
+    // sketched direction.
+    const s_vector along = middle->as_line().normal;
+    int choice = 1;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int candidate : {1, -1}) {
+        const s_vector normal = BisectorAt(*first, *second, candidate).normal;
+        const double off = std::fabs((normal.x * along.y - normal.y * along.x).AsDouble()) /
+                           (normal.length() * along.length()).AsDouble();
+        if (std::isfinite(off) && off < nearest) {
+            nearest = off;
+            choice = candidate;
+        }
+    }
+    const CEString bisector = nbi.AddAngleBisector(shape.first, shape.second, choice);
+    if (bisector.empty()) return false;
+    helpers.push_back(bisector);
+    nbi.AddParallelConstraint(shape.point, bisector, added);
+    return added;
+}
+
 bool CFModel::InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInterface& nbi,
                                                     SharedVariableDistances const& pair) {
     // A point outside a circle as far from it as from a line, on the circle's side of the line, is
@@ -507,13 +607,32 @@ void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
     SharedReading(nullptr); // each standing distance enabled as its line is
-    for (SharedVariableDistances const& pair : m_shared_distances) {
+    for (SharedVariableDistances& pair : m_shared_distances) {
         if (pair.measuring->IsDisabled() || pair.equal->IsDisabled()) continue;
         const CFConstrainAngle* angle = SharedAngle(pair.measuring);
-        double measured = angle ? FigureAngle(*engine, *angle)
-                                : FigureDistance(*engine, pair.measuring->m_first, pair.measuring->m_second);
+        const CFConstrainAngleBetweenLines* lines = SharedLineAngle(pair.measuring);
+        double measured = angle   ? FigureAngle(*engine, *angle)
+                          : lines ? FigureLineAngle(*engine, *lines, false)
+                                  : FigureDistance(*engine, pair.measuring->m_first, pair.measuring->m_second);
         if (!std::isfinite(measured)) continue;
-        if (angle && m_degrees) measured *= 180.0 / std::acos(-1.0);
+        // The second angle of lines reads the variable in a quadrant of the same reading, as the
+        // listing writes it: the angle, not its supplement.
+        CFConstrainAngleBetweenLines* other = lines ? SharedLineAngle(pair.equal) : nullptr;
+        if (other && other->m_requested_quadrant == -1 &&
+            std::fabs(FigureLineAngle(*engine, *other, false) - measured) > 1e-9)
+            other->m_quadrant = other->m_quadrant == 0 ? 1 : other->m_quadrant == 1 ? 0 : 5 - other->m_quadrant;
+        if ((angle || lines) && m_degrees) measured *= 180.0 / std::acos(-1.0);
+        // The measures read the variable as the angle of the lines, which the expressions take
+        // between the lines' own senses: its supplement where that is the reading measured.
+        SymScalar read;
+        const CEString plain =
+            CEString(L"angle(") + pair.measuring->m_first + CEString(L",") + pair.measuring->m_second + CEString(L")");
+        if (lines && nbi.ParseScalar(plain, read)) {
+            const double half = m_degrees ? 180.0 : std::acos(-1.0), value = read.RealValue().AsDouble();
+            const bool supplement =
+                std::fabs(value - measured) > 1e-7 * half && std::fabs(half - value - measured) <= 1e-7 * half;
+            pair.reading = supplement ? CEString(m_degrees ? L"(180-" : L"(pi-") + plain + CEString(L")") : plain;
+        }
         nbi.DeclareVariable(pair.variable);
         nbi.SetVariableValue(pair.variable, measured);
     }
@@ -521,13 +640,35 @@ void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
 
 AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view) {
     SharedVariableDistances const* pair = SharedDistanceOf(&element);
-    if (!pair || pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
+    if (!pair) {
+        // An angle of the variable of built pairs that no step made goes in as an angle of the
+        // variable: it holds only where it is the angle the pairs measure.
+        auto* reading = dynamic_cast<CFConstrainDistance*>(SharedReading(&element));
+        const int kind = reading && reading != &element ? SharedKind(reading) : 0;
+        for (SharedVariableDistances const& built : m_shared_distances) {
+            if (kind == 0 || built.measuring->IsDisabled() || built.equal->IsDisabled() ||
+                SharedKind(built.measuring) != kind || built.measuring->m_value != reading->m_value)
+                continue;
+            const double a = kind == 1 ? FigureAngle(view.engine, *SharedAngle(built.measuring))
+                                       : FigureLineAngle(view.engine, *SharedLineAngle(built.measuring), true);
+            const double b = kind == 1 ? FigureAngle(view.engine, *SharedAngle(reading))
+                                       : FigureLineAngle(view.engine, *SharedLineAngle(reading), true);
+            if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a - b) > 1e-9 * std::acos(-1.0))
+                return AuditVerdict::missed;
+            break;
+        }
+        return AuditElement(element, view);
+    }
+    if (pair->measuring->IsDisabled() || pair->equal->IsDisabled()) return AuditElement(element, view);
     // The measuring line holds by what it measures; the other asks the two distances be equal.
     if (pair->measuring == SharedReading(&element)) return AuditVerdict::met;
     const CFConstrainAngle* first = SharedAngle(pair->measuring);
     const CFConstrainAngle* second = SharedAngle(pair->equal);
-    if (first && second) {
-        const double a = FigureAngle(view.engine, *first), b = FigureAngle(view.engine, *second);
+    const CFConstrainAngleBetweenLines* first_lines = SharedLineAngle(pair->measuring);
+    const CFConstrainAngleBetweenLines* second_lines = SharedLineAngle(pair->equal);
+    if ((first && second) || (first_lines && second_lines)) {
+        const double a = first ? FigureAngle(view.engine, *first) : FigureLineAngle(view.engine, *first_lines, true);
+        const double b = first ? FigureAngle(view.engine, *second) : FigureLineAngle(view.engine, *second_lines, true);
         return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) <= 1e-9 * std::acos(-1.0)
                    ? AuditVerdict::met
                    : AuditVerdict::missed;

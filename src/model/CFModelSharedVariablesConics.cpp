@@ -170,6 +170,8 @@ CEString CFModel::SharedVariableReading(GeometryEngineNameBasedInterface& nbi,
         return CEString(L"distance(") + distance.m_first + CEString(L",") + distance.m_second + CEString(L")");
     };
     // Two angles read the first's angle.
+    if (CFConstrainAngleBetweenLines const* lines = SharedLineAngle(pair.measuring))
+        return CEString(L"angle(") + lines->m_first + CEString(L",") + lines->m_second + CEString(L")");
     if (CFConstrainAngle const* angle = SharedAngle(pair.measuring))
         return CEString(L"angle(") + angle->m_first + CEString(L",") + angle->m_vertex + CEString(L",") +
                angle->m_third + CEString(L")");

@@ -672,7 +672,9 @@ std::vector<Row> Rows() {
     // y = x, met by x = 1 at (1, 1), and by the circle of radius 2 about the vertex on either ray).
     const std::string isosceles =
         "coordinates A 0 0\ncoordinates B 4 0\npoint C\ndistance A C 5\nangle C A B s\nmeasure s\nangle A B C s\n";
-    const double apex = std::sqrt(21.0), ray = std::sqrt(2.0);
+    const std::string equilateral =
+        "coordinates A 0 0\ncoordinates B 4 0\npoint C\nangle C A B s\nangle A B C s\nangle B C A s\n";
+    const double apex = std::sqrt(21.0), ray = std::sqrt(2.0), height = 2 * std::sqrt(3.0);
     const std::string corners = "coordinates O 0 0\ncoordinates A 4 0\ncoordinates B 0 4\npoint X\n";
     const std::vector<Foci> angle_rows = {
         {"an isosceles triangle by its base and two angles of one free variable", isosceles, {{2, apex}, {2, -apex}}},
@@ -685,12 +687,79 @@ std::vector<Row> Rows() {
         {"a bisector by two angles of one free variable, on a circle about the vertex",
          corners + "distance O X 2\nangle A O X s\nangle X O B s\n",
          {{ray, ray}, {-ray, -ray}}},
+        // The three angles of a triangle of one free variable make it equilateral: the third
+        // corner stands on the circle about a placed corner through the other.
+        {"an equilateral triangle by its base and three angles of one free variable",
+         equilateral,
+         {{2, height}, {2, -height}}},
+        {"an equilateral triangle by its base and three angles of one free variable in degrees",
+         "anglemode degrees\n" + equilateral,
+         {{2, height}, {2, -height}}},
     };
     for (const Foci& row : angle_rows) {
         const std::string name = row.program.find("point C") != std::string::npos ? "C" : "X";
         rows.push_back({row.what, row.program,
                         [name, places = row.places](const Points& at) { return AtOneOf(at, name, places); }});
     }
+    // Two angles of lines of one free variable that share a line: it runs along a bisector of the
+    // other two, through the point it is given; where the shared line is given, a line free to
+    // turn runs along the other's mirror image in it (here y = 0 in y = x: the line x = 0).
+    struct Runs {
+        const char* what;
+        std::string program;
+        std::vector<double> directions; // in degrees, each the line's run either way
+        double x, y;                    // a point the line passes through
+        const char* line = "n";
+    };
+    const std::string two_lines =
+        "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 -1 0\nline n\n"
+        "coordinates O 0 0\nincident O n\n";
+    const std::vector<Runs> line_rows = {
+        {"a line through a point at one free angle from two fixed lines",
+         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nline n\ncoordinates Q 1 1\nincident Q n\n"
+         "angle l n s\nangle n m s\nmeasure s\n",
+         {45, 135},
+         1,
+         1},
+        {"a bisector of two lines by two angles of one free variable",
+         two_lines + "angle l n s\nangle n m s\n",
+         {22.5, 112.5},
+         0,
+         0},
+        {"a bisector of two lines by two angles of one free variable in degrees",
+         "anglemode degrees\n" + two_lines + "angle l n s\nangle n m s\n",
+         {22.5, 112.5},
+         0,
+         0},
+        {"a bisector of two segments by two angles of one free variable",
+         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\nsegment A B\nsegment A C\nline n\n"
+         "incident A n\nangle AB n s\nangle n AC s\n",
+         {45, 135},
+         0,
+         0},
+        {"a line the mirror image of another in a given line by two angles of one free variable",
+         "line l\ncoefficients l 0 1 0\nline n\ncoefficients n 1 -1 0\nline m\ncoordinates Q 0 3\nincident Q m\n"
+         "angle l n s\nangle n m s\n",
+         {90},
+         0,
+         3,
+         "m"},
+    };
+    for (const Runs& row : line_rows)
+        rows.push_back({row.what, row.program, [row](const Points& at) -> std::string {
+                            const auto found = at.lines.find(row.line);
+                            if (found == at.lines.end()) return std::string(row.line) + " missing";
+                            const double a = found->second[0], b = found->second[1], c = found->second[2];
+                            const double norm = std::hypot(a, b);
+                            if (!(norm > 0) || std::fabs(a * row.x + b * row.y + c) > 1e-6 * norm)
+                                return std::string(row.line) + " misses its point";
+                            for (double degrees : row.directions) {
+                                const double t = degrees * std::acos(-1.0) / 180;
+                                if (std::fabs(a * std::cos(t) + b * std::sin(t)) <= 1e-6 * norm) return std::string();
+                            }
+                            return std::string(row.line) + " runs along (" + std::to_string(b) + ", " +
+                                   std::to_string(-a) + ")";
+                        }});
     // The parameter of a point on a line is the distance along it from its point nearest the
     // origin, whether an equation or two points give the line.
     rows.push_back({"points on lines at a parameter",

@@ -651,6 +651,18 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "point P\nincident P m\ndistance P k t\ndistance P c t\nmeasure s\nmeasure t\n",
          {"angle A B C s", "angle C A B s", "distance P c t", "distance P k t"},
          {"value ", "midpoint ", "perpendicular", "circle t_", "point t_", "point s_", "line s_"}},
+        // Three angles of a triangle, and angles of lines that share a line (a bisector through a
+        // point, a mirror image in a given line): each written as given, an angle of lines in the
+        // quadrant its variable is read in, the variable free, and the circle, the bisector and
+        // the image no lines of the program.
+        {"angles of three points and of lines that fix their free variables together",
+         "coordinates A 0 0\ncoordinates B 4 0\npoint C\nangle C A B s\nangle A B C s\nangle B C A s\nline l\n"
+         "coefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nline n\ncoordinates Q 1 1\nincident Q n\n"
+         "angle l n t\nangle n m t\nline k\ncoefficients k 1 -1 10\nline j\ncoordinates R 0 3\nincident R j\n"
+         "angle l k u\nangle k j u\nmeasure s\nmeasure t\nmeasure u\n",
+         {"angle A B C s", "angle B C A s", "angle C A B s",
+          "angle k j u quadrant=", "angle l k u quadrant=", "angle l n t quadrant=", "angle n m t quadrant="},
+         {"value ", "circle s_", "line t_", "line u_", "reflection"}},
         // The point on a bisector of two lines, or midway between parallel ones, and the
         // incentre of three sides: the bisectors, feet and middles are no lines of the program.
         {"distances that fix their free variable together from two lines, parallel lines and three sides",

@@ -201,15 +201,30 @@ const std::vector<Row>& Rows() {
          {"nooptimize"},
          kErrors,
          "9 overconstraint_error " + kEqualAnglesLimit + "\n"},
-        // Lines at an angle of one free variable from each other, each fixed but the one between:
-        // the second angle is the line no step meets, not the equation of the line it turns to.
-        {"a line at one free angle from two fixed lines",
-         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 0 0\nline n\ncoordinates Q 1 1\nincident Q n\n"
-         "angle l n s\nangle n m s\nmeasure s\n",
-         {"equationformats=string"},
-         kErrors + ", .equations[].string",
-         "9 overconstraint_error angle n m s and angle l n s fix s together, and no construction step makes the angle "
-         "of n and m equal to the angle of l and n: angle n m s is left out and s is free.\ns\n"},
+        // Three angles of one free variable at one vertex that split a right angle in three: the
+        // first two are built (the middle ray bisects the other two), and the third, which would
+        // trisect the angle, says that no step makes it.
+        {"three angles of one free variable splitting a given angle",
+         "coordinates O 0 0\ncoordinates A 4 0\ncoordinates B 0 4\npoint X\npoint Y\ndistance O X 2\n"
+         "distance O Y 2\nangle A O X s\nangle X O Y s\nangle Y O B s\n",
+         {"xml"},
+         kErrors + ", (.xml | [match(\"name='([XY])' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | "
+                   "map(.string) | {(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | "
+                   "(($p.X[0] / 2 | acos) - (($p.X[0] * $p.Y[0] + $p.X[1] * $p.Y[1]) / 4 | acos) | fabs) < 1e-9",
+         "10 overconstraint_error angle Y O B s and angle A O X s fix s together, and no construction step makes "
+         "the angle Y O B equal to the angle A O X: angle Y O B s is left out.\ntrue\n"},
+        // Three angles of lines of one free variable: the line two of them share bisects the other
+        // two, and the third, which shares no line with the first, says that no step makes it.
+        {"three angles of lines of one free variable, one sharing no line with the first",
+         "line l\ncoefficients l 0 1 0\nline m\ncoefficients m 1 -1 0\nline n\nline k\ncoordinates Q 1 1\n"
+         "incident Q n\ncoordinates R 0 3\nincident R k\nangle l k s\nangle n m s\nangle k n s\n",
+         {"xml"},
+         kErrors + ", (.xml | [match(\"line_infinite id='([lkn])' a='([^']*)' b='([^']*)'\"; \"g\") | .captures | "
+                   "map(.string) | {(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $l | "
+                   "def apart(p; q): (p[0] * q[1] - p[1] * q[0] | fabs) as $c | (p[0] * q[0] + p[1] * q[1] | fabs) "
+                   "as $d | atan2($c; $d); (apart($l.l; $l.k) - apart($l.k; $l.n) | fabs) < 1e-9",
+         "12 overconstraint_error angle n m s and angle l k s fix s together, and no construction step makes the "
+         "angle of n and m equal to the angle of l and k: angle n m s is left out.\ntrue\n"},
         // No step makes a point's distance from a line equal to a circle's radius.
         {"a point on a circle of free radius that radius from a line",
          "coordinates O 0 0\ncircle c O\nradius c s\nline l\ncoefficients l 0 1 -5\nline m\ncoefficients m 1 0 0\n"
