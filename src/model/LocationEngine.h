@@ -5,6 +5,7 @@
 // known only by index; CEStringIntMap numbers the object names.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -233,6 +234,29 @@ public:
     // Drawn in the phases that re-solve after each move.
     void AddCircleSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     static constexpr int kCircleSweep = 24;
+    // The points the program puts on a conic or a traced curve (a graph, a parametric or polar
+    // curve, a locus, an image of one). The re-solve puts such a point at the curve's place
+    // nearest where the search left it, so a rule's own moves, made without the curve, leave it
+    // by the bend it stands at: a point on a parabola moved across a line near the vertex comes
+    // back to the vertex. The sweep takes it along the curve instead.
+    struct CurveRiders {
+        // The curve's points at kCurveSweep parameters spread evenly over its span, as the last
+        // solve placed it; reach bounds a span without ends. Empty where the curve is not drawn.
+        std::function<std::vector<s_point>(double reach)> samples;
+        std::vector<int> riders;
+        // The samples the first sweep drew, over the reach it had, and whether a later solve moved
+        // the curve from them: a curve drawn from points the search moves is left to their moves,
+        // since a rider taken to where the curve stood would be left off it.
+        mutable std::vector<s_point> first;
+        mutable double first_reach = 0.0;
+        mutable bool moves = false;
+    };
+    std::vector<CurveRiders> curve_riders;
+    // Each point of the rule that rides such a curve, moved alone to each of the curve's samples:
+    // the trial finds the stretch where the rule holds. Drawn in the phases that re-solve after
+    // each move.
+    void AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    static constexpr int kCurveSweep = 32;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
     // Whether the search itself places the object at the index: neither fixed nor followed.

@@ -14,6 +14,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
+#include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
@@ -542,6 +543,95 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
     return list;
 }
 
+// The curve's points at count parameters spread evenly over its spans, within reach of the
+// origin: an ellipse once round, each branch of a hyperbola and a parabola as far as they run in
+// that reach, a graph without ends or its image as far as reach, a traced curve over its range.
+std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
+    std::vector<s_point> out;
+    auto* curve = dynamic_cast<gcurve*>(object);
+    if (!curve || !object->exists() || !(reach > 0.0) || !std::isfinite(reach)) return out;
+    const s_region box{SCReal(-reach), SCReal(-reach), SCReal(reach), SCReal(reach)};
+    std::vector<std::pair<double, double>> spans;
+    SCReal low, high;
+    if (auto* conic = dynamic_cast<gellipse*>(object)) {
+        switch (conic->ellipse().type) {
+        case ellipse_type: spans.emplace_back(0.0, 2.0 * M_PI); break;
+        case hyperbola_type:
+            for (int side : {1, -1})
+                if (conic->get_hyperbola_limits(box, side, low, high))
+                    spans.emplace_back(low.AsDouble(), high.AsDouble());
+            break;
+        case parabola_type:
+            if (conic->get_parabola_limits(box, low, high)) spans.emplace_back(low.AsDouble(), high.AsDouble());
+            break;
+        default: break;
+        }
+    } else if (curve->held_range(low, high) || curve->parameter_range(low, high)) {
+        double from = std::min(low.AsDouble(), high.AsDouble()), to = std::max(low.AsDouble(), high.AsDouble());
+        const bool open_graph = curve->type() == kTypeFunction && !curve->held_range(low, high) && !(from < to);
+        if (open_graph || curve->endless()) {
+            from = std::min(from, -reach);
+            to = std::max(to, reach);
+        }
+        spans.emplace_back(from, to);
+    }
+    const int each = spans.empty() ? 0 : std::max(1, count / static_cast<int>(spans.size()));
+    for (const auto& [from, to] : spans) {
+        if (!std::isfinite(from) || !std::isfinite(to) || !(from < to)) continue;
+        for (int i = 0; i < each; ++i) {
+            // Midway in each of the equal parts: never at a span's end, where a branch runs off.
+            const s_point p = curve->evaluate(SCReal(from + (to - from) * (i + 0.5) / each));
+            const double x = p.x.AsDouble(), y = p.y.AsDouble();
+            if (std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= reach && std::fabs(y) <= reach)
+                out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// The free points the program puts on each conic or traced curve, other than a circle.
+std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& constructions,
+                                                        GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
+                                                        CEStringIntMap& map) {
+    std::vector<LocationEngine::CurveRiders> list;
+    std::set<std::wstring> free_points;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
+            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    if (free_points.empty()) return list;
+    std::set<std::wstring> seen;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        const CEString name = element->NameField();
+        if (name.empty() || !seen.insert(static_cast<const std::wstring&>(name)).second) continue;
+        SCGObject object = Registered(nbi, name);
+        if (!dynamic_cast<gcurve*>(object.get()) || object->actual_type() == kTypeCircle ||
+            object->actual_type() == kTypeArc)
+            continue;
+        LocationEngine::CurveRiders entry;
+        for (int d = 0; d < static_cast<int>(engine.objects.size()); ++d) {
+            if (engine.objects[d].kind() != 7) continue;
+            const CEString point = map.name(d);
+            if (point.empty() || map.lookup(point) != d || !free_points.count(static_cast<const std::wstring&>(point)))
+                continue;
+            // A point on a conic or a traced curve hangs on it by an on-curve relation.
+            SCGObject rider = Registered(nbi, point);
+            if (rider.get() && (rider->is_incident_to(object.get()) ||
+                                rider->is_constrained_to(object.get(), kTypeOnCurve) != nullptr))
+                entry.riders.push_back(d);
+        }
+        if (entry.riders.empty()) continue;
+        // Read again at each sweep: the solve may have moved the curve since.
+        GeometryEngineNameBasedInterface* interface = &nbi;
+        entry.samples = [interface, name](double reach) {
+            SCGObject curve = Registered(*interface, name);
+            return CurveSamples(curve.get(), reach, LocationEngine::kCurveSweep);
+        };
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 // A segment that a point on it asks to be at least some length: the point is at a given
 // distance from one of the segment's ends, and on a shorter segment no place is that far.
 struct GivenSegmentLength {
@@ -638,6 +728,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         engine->group = TiedGroups(*this, m_constructions, *engine, map);
         engine->SettleFollowedRules(before, angles);
         engine->circle_riders = CircleRiderList(m_constructions, nbi, *engine, map);
+        engine->curve_riders = CurveRiderList(m_constructions, nbi, *engine, map);
     }
     engine->polygon_corners.clear();
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {

@@ -102,6 +102,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         // their own moves.
         if (k < total && rules[r]->moves_groups && phase > plain_phases) AddCircleSweeps(*rules[r], candidates);
     }
+    if (k < total && rules[r]->moves_groups && phase > plain_phases && !curve_riders.empty())
+        AddCurveSweeps(*rules[r], candidates);
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;

@@ -1075,6 +1075,37 @@ std::vector<Row> Rows() {
                             return "";
                         }});
     }
+    // A point on a parabola or a graph that a line of location sends past a line across the curve
+    // near its vertex: moved across the line, the point is taken back by the solve to the curve's
+    // place nearest it, by the vertex again, so the search has to carry it along the curve. The
+    // curve is x^2 = 4 f y; the point must lie on it above the line y = f / 2.
+    const auto past_the_line = [](const std::string& name, double f) {
+        return [name, f](const Points& at) -> std::string {
+            if (!at.count(name)) return name + " missing";
+            const auto& [x, y] = at.at(name);
+            if (std::fabs(x * x - 4 * f * y) > 1e-6 * (1 + x * x)) return name + " is off the curve";
+            return y > f / 2 ? "" : name + " is below the line";
+        };
+    };
+    const std::string focus_vertex = "coordinates F 0 2\ncoordinates V 0 0\nparabola p F V\n";
+    rows.push_back({"a point on a parabola beyond the bisector of its focus and vertex",
+                    focus_vertex + "point S\nincident S p\nperpendicularbisector m F V\ncoordinates A 0 0\n"
+                                   "oppositeside S A m\n",
+                    past_the_line("S", 2)});
+    rows.push_back({"a point on a graph across a bisector from a point by its vertex",
+                    "function c x^2/8\npoint S\nincident S c\ncoordinates U 0 0\ncoordinates W 0 2\n"
+                    "perpendicularbisector m U W\ncoordinates B 0 0.1\noppositeside S B m\n",
+                    past_the_line("S", 2)});
+    rows.push_back({"a point on a parabola across its bisector from a free point inside it",
+                    "coordinates F 0 3.07\ncoordinates V 0 0\nparabola p F V\npoint S\nincident S p\n"
+                    "perpendicularbisector m F V\npoint R\ndistance V R 1.52\ninside R p\noppositeside S R m\n",
+                    [past = past_the_line("S", 3.07)](const Points& at) -> std::string {
+                        if (!at.count("R")) return "R missing";
+                        const auto& [x, y] = at.at("R");
+                        if (std::fabs(std::hypot(x, y) - 1.52) > 1e-6) return "R is not at 1.52 from V";
+                        if (!(x * x < 4 * 3.07 * y)) return "R is outside the parabola";
+                        return past(at);
+                    }});
     return rows;
 }
 

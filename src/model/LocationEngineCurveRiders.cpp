@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cmath>
+
+#include "model/LocationEngine.h"
+
+namespace {
+
+// Whether the curve stands where the first sweep found it.
+bool Stands(const LocationEngine::CurveRiders& curve, double reach) {
+    if (curve.first_reach == 0.0) {
+        curve.first_reach = reach;
+        curve.first = curve.samples(reach);
+        return !curve.first.empty();
+    }
+    const std::vector<s_point> now = curve.samples(curve.first_reach);
+    bool same = now.size() == curve.first.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+        same = (now[i] - curve.first[i]).length().AsDouble() <= 1e-9 * curve.first_reach;
+    curve.moves = !same;
+    return same;
+}
+
+} // namespace
+
+void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
+    // A span without ends is sampled as far as the placement reaches and as far again.
+    double far = 0.0, low_x = 0.0, high_x = 0.0, low_y = 0.0, high_y = 0.0;
+    bool first = true;
+    for (const basic_geomobj& object : objects) {
+        if (object.kind() != 7) continue;
+        const s_point p = object.as_point();
+        const double x = p.x.AsDouble(), y = p.y.AsDouble();
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        far = std::max({far, std::fabs(x), std::fabs(y)});
+        low_x = first ? x : std::min(low_x, x);
+        high_x = first ? x : std::max(high_x, x);
+        low_y = first ? y : std::min(low_y, y);
+        high_y = first ? y : std::max(high_y, y);
+        first = false;
+    }
+    const double reach = 2.0 * far + std::max(high_x - low_x, high_y - low_y);
+    for (const CurveRiders& curve : curve_riders) {
+        std::vector<s_point> samples;
+        bool sampled = false;
+        for (int index : rule.Indexes()) {
+            if (std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end()) continue;
+            if (!PlacesItself(index) || objects[index].kind() != 7) continue;
+            if (!sampled) {
+                sampled = true;
+                if (curve.moves || !Stands(curve, reach)) break;
+                samples = curve.samples(reach);
+            }
+            // Nearest first: of places the trial rates alike, the search takes the first, and the
+            // rule's own moves, off the curve, come after.
+            const s_point at = objects[index].as_point();
+            std::vector<std::pair<double, s_point>> order;
+            for (const s_point& p : samples) {
+                const double d = (p - at).length().AsDouble();
+                if (std::isfinite(d) && d > 0.0) order.emplace_back(d, p);
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<LocationTransform> swept;
+            for (const auto& entry : order) {
+                LocationTransform move;
+                move.AddPoint(index, entry.second);
+                swept.push_back(std::move(move));
+            }
+            candidates.insert(candidates.begin(), std::make_move_iterator(swept.begin()),
+                              std::make_move_iterator(swept.end()));
+        }
+    }
+}
