@@ -103,6 +103,15 @@ const PROGRAMS = [
      branch: (p) => Math.round(1e6 * Math.atan2(p.P[1] - p.O[1], p.P[0] - p.O[0])),
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,2)\ncircumcircle u O A B C\n" +
               "point P\nincident P u\n"},
+    // A cyclic quadrilateral whose circle follows a dragged vertex: the vertex the page places on
+    // the circle by its bearing from the centre is placed again from where it stood, as the
+    // solver places it, on the circle as moved, so every labelled point is the solver's.
+    {name: "a cyclic quadrilateral's circle following a dragged vertex", drag: "F", then: "D", places: true,
+     path: [[4, -9.2], [5.5, -8.4], [7, -6.8], [7.4, -6.1], [6.8, -7.6]],
+     holds: (p) => ["D", "F", "G", "H"].every((l) => near(apart(p.W, p[l]), apart(p.W, p.D))),
+     branch: () => "the one circle",
+     program: "point D sketch=(2.9,-4.4)\npoint F sketch=(2.9,-9.1)\npoint G sketch=(6.3,-5.6)\n" +
+              "point H sketch=(4.6,-4.3)\ncyclicpolygon w W D F G H\n"},
 ];
 
 function lumbraRun(args, program) {
@@ -381,7 +390,14 @@ async function run(CDP, port) {
                         const builds = !!figure && apart(figure.points[label], s.pointer) <= 1e-9 * size;
                         const took = apart(at[label], s.pointer) <= pixel;
                         const held = p.holds(at, qzCircles);
-                        if (builds && took && held) counts.built++;
+                        // Where the program leaves the solver no choice of branch, every labelled
+                        // point stands where the solver puts it.
+                        const astray = builds && took && p.places ? labels.find((l) => !figure.points[l] ||
+                            apart(figure.points[l], at[l]) > 1e-9 * Math.max(size, figure.size)) : undefined;
+                        if (astray !== undefined)
+                            failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} the ` +
+                                          `solver puts ${astray} at ${figure.points[astray]}, the page at ${at[astray]}`);
+                        else if (builds && took && held) counts.built++;
                         else if (!builds && !took) counts.refused++;
                         else {
                             const page = took ? (held ? "builds it" : "builds a figure off the program's relations") : "refuses";
