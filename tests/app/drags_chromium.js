@@ -112,6 +112,13 @@ const PROGRAMS = [
      branch: () => "the one circle",
      program: "point D sketch=(2.9,-4.4)\npoint F sketch=(2.9,-9.1)\npoint G sketch=(6.3,-5.6)\n" +
               "point H sketch=(4.6,-4.3)\ncyclicpolygon w W D F G H\n"},
+    // A point on a function graph of a given range dragged past the range's end: the solver folds
+    // the point's place back across the range, and so does the page.
+    {name: "a point on a graph dragged past the end of its range", drag: "Q", then: "P", places: true,
+     path: [[2.5, 0.6], [2.9, 1.1], [3.05, 1.2], [3.3, 1.3], [3.1, 1], [2.6, 0.7]],
+     holds: (p) => near(p.Q[1], p.Q[0] * p.Q[0] / 4 - 1) && Math.abs(p.Q[0]) <= 3,
+     branch: () => "the one graph",
+     program: "function f x^2/4-1 -3 3\npoint Q sketch=(2,0)\nincident Q f\npoint P sketch=(-2,1)\n"},
 ];
 
 function lumbraRun(args, program) {
@@ -391,13 +398,18 @@ async function run(CDP, port) {
                         const took = apart(at[label], s.pointer) <= pixel;
                         const held = p.holds(at, qzCircles);
                         // Where the program leaves the solver no choice of branch, every labelled
-                        // point stands where the solver puts it.
-                        const astray = builds && took && p.places ? labels.find((l) => !figure.points[l] ||
-                            apart(figure.points[l], at[l]) > 1e-9 * Math.max(size, figure.size)) : undefined;
-                        if (astray !== undefined)
-                            failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} the ` +
-                                          `solver puts ${astray} at ${figure.points[astray]}, the page at ${at[astray]}`);
-                        else if (builds && took && held) counts.built++;
+                        // point stands where the solver puts it, the dragged one too (a point on a
+                        // curve off which the pointer goes), or both refuse.
+                        if (p.places) {
+                            const astray = figure ? labels.find((l) => !figure.points[l] ||
+                                apart(figure.points[l], at[l]) > 1e-9 * Math.max(size, figure.size)) : undefined;
+                            if (figure && astray === undefined && held) counts.built++;
+                            else if (!figure && !took) counts.refused++;
+                            else
+                                failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} ` +
+                                              (figure ? `the solver puts ${astray} at ${figure.points[astray]}, the ` +
+                                                        `page at ${at[astray]}` : "the solver refuses, the page builds"));
+                        } else if (builds && took && held) counts.built++;
                         else if (!builds && !took) counts.refused++;
                         else {
                             const page = took ? (held ? "builds it" : "builds a figure off the program's relations") : "refuses";
