@@ -166,8 +166,8 @@ void DraggablePointProportionalScalarUIElement::AddFoldedRangeCheck(codefragment
     f.Add(T("if (") + v + T(" < ") + lo + T(" || ") + v + T(" > ") + hi + T(") {"));
     f.Add(T("    if (Math.abs(") + v + T(" - ") + hi + T(") < ") + slack + T(") ") + v + T(" = ") + hi + T(";"));
     f.Add(T("    else if (Math.abs(") + v + T(" - (") + lo + T(")) < ") + slack + T(") ") + v + T(" = ") + lo + T(";"));
-    f.Add(T("    else { const turn = Math.abs(") + v + T(" - (") + lo + T(")) % (2 * ") + width + T("); ") + v + T(" = (") +
-          lo + T(") + (turn <= ") + width + T(" ? turn : 2 * ") + width + T(" - turn); }"));
+    f.Add(T("    else { const turn = Math.abs(") + v + T(" - (") + lo + T(")) % (2 * ") + width + T("); ") + v +
+          T(" = (") + lo + T(") + (turn <= ") + width + T(" ? turn : 2 * ") + width + T(" - turn); }"));
     f.Add(T("}"));
 }
 
