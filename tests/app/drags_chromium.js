@@ -93,7 +93,8 @@ const PROGRAMS = [
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\ntriangle A B C\n" +
               "excircle e E S A B C\n"},
     // The circle through a triangle's corners as a corner is dragged across the opposite side: its
-    // radius stays a length, and a point on it keeps its bearing from the centre.
+    // radius stays a length, and a point on it stays nearest where it stood, on the ray from the
+    // new centre through its last place, as the solver places it (not turned to the far side).
     {name: "a circumcircle as its triangle is turned over", drag: "C", then: "B",
      path: [[1.2, 1.2], [1.4, 0.5], [1.5, -0.4], [1.7, -1.2], [1.3, -2]],
      holds: (p, circles) => {
@@ -101,6 +102,10 @@ const PROGRAMS = [
          return !!u && u[2] > 0 && [p.A, p.B, p.C, p.P].every((q) => near(apart(p.O, q), u[2]));
      },
      branch: (p) => Math.round(1e6 * Math.atan2(p.P[1] - p.O[1], p.P[0] - p.O[0])),
+     follows: (last, p) => {
+         const [u, v] = [last.P, p.P].map((q) => [q[0] - p.O[0], q[1] - p.O[1]]);
+         return u[0] * v[0] + u[1] * v[1] > 0 && Math.abs(u[0] * v[1] - u[1] * v[0]) <= 1e-9 * Math.hypot(...u) * Math.hypot(...v);
+     },
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,2)\ncircumcircle u O A B C\n" +
               "point P\nincident P u\n"},
     // A cyclic quadrilateral whose circle follows a dragged vertex: the vertex the page places on
@@ -421,17 +426,21 @@ async function run(CDP, port) {
                 // The figure stays on the branch the page shows while that branch has a figure for the
                 // drag's steps, through the release and the other handle's drag (every side of a
                 // tangent from a point and of a meeting of two circles has one where the other has).
+                // A row whose branch is where a point stands says how a step follows the last.
                 const kept = [...first.steps, ...second.steps];
-                let last = null;
+                let last = null, lastPoints = null;
                 for (const [k, s] of kept.entries()) {
                     const label = k < first.steps.length ? p.drag : p.then;
                     const {qzCircles, ...q} = s.points;
                     const took = apart(q[label], s.pointer) <= first.pixel;
                     const branch = took ? p.branch(q, qzCircles) : null;
-                    if (took && last !== null && branch !== last && (!p.can || p.can(last, q)))
+                    const left = p.follows ? lastPoints !== null && !p.follows(lastPoints, q) :
+                        last !== null && branch !== last && (!p.can || p.can(last, q));
+                    if (took && left)
                         failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} takes the ` +
                                       `figure from ${last} to ${branch}`);
                     last = branch;
+                    lastPoints = q;
                 }
                 if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
             }
