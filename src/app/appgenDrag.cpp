@@ -556,9 +556,11 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
         list += output;
         place_of.emplace(output, i);
     }
-    // A point the part places by where it stands against another part it moves (a vertex on a
-    // circle whose centre follows the handle, a point along a line that turns) is placed again
-    // from where it stood, on that part as moved: the solver keeps it nearest its place so.
+    // During a drag, a point the part places by where it stands against another part it moves (a
+    // vertex on a circle whose centre follows the handle, a point along a line that turns) is
+    // placed again from where it stood, on that part as moved: the solver keeps a point sketched
+    // there nearest its place so. A slider's value keeps the point's bearing and the like, so that
+    // setting the value back gives back the figure it left.
     CEString again;
     for (CEString const& point : placed)
         for (char const* axis : {"X", "Y"}) {
@@ -579,8 +581,10 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
         f.Add(T("const before = [") + list + T("];"));
         f.Add(solve + T("();"));
         if (!again.empty()) {
-            f.Add(again);
-            f.Add(solve + T("();"));
+            f.Add(T("if (commonGlobal.dragging) {"));
+            f.Add(T("    ") + again);
+            f.Add(T("    ") + solve + T("();"));
+            f.Add(T("}"));
         }
         f.Add(T("const after = [") + list + T("];"));
         f.Add(T("[") + list + T("] = before;"));
