@@ -225,7 +225,8 @@ void GeometryAppletModel::CopyGeometry(GeometryAppletModel* other) {
 void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragment,
                                                            std::unordered_set<CEString> const& only,
                                                            CEStringList* names, PageNameCache* page_names,
-                                                           AddedVariableIndex const* index) {
+                                                           AddedVariableIndex const* index,
+                                                           std::vector<CEString>* placed) {
     VariableInitializationNotifier notifier(fragment, this, false);
     notifier.KeepAngleTurns(true);
     notifier.OnlyFor(&only);
@@ -233,6 +234,7 @@ void GeometryAppletModel::GetLocalVariableInitializationOf(codefragment& fragmen
     if (index) index->Replay(only, notifier);
     else if (m_engine) m_engine->GetAddedVariableNotifications(notifier);
     if (names) *names = notifier.DeclaredNames();
+    if (placed) *placed = notifier.PlacedPoints();
 }
 
 void GeometryAppletModel::GetLocalVariableInitialization(codefragment& fragment, bool assignments_only,

@@ -49,7 +49,8 @@ public:
     // the index of the engine's record when one is given.
     void GetLocalVariableInitializationOf(codefragment& fragment, std::unordered_set<CEString> const& only,
                                           CEStringList* names, PageNameCache* page_names = nullptr,
-                                          AddedVariableIndex const* index = nullptr);
+                                          AddedVariableIndex const* index = nullptr,
+                                          std::vector<CEString>* placed = nullptr);
     GeometryEngine* engine() override { return m_engine; }
     // The engine's points that could still be fixed by coordinates, in the
     // engine's order; their applet objects turn red.

@@ -635,6 +635,7 @@ public:
     // Shared by the page and the class forms; member: the class form.
     void AddHandleInput(codefragment& fragment, int& counter, bool member);
     void AddRangeCheck(codefragment& fragment, bool member);
+    void AddFoldedRangeCheck(codefragment& fragment, bool member);
     void AddCircularRangeCheck(codefragment& fragment, bool member);
     void AddThreeWayCheck(codefragment& fragment, CEString const& v, SCReal a, SCReal b, SCReal c,
                           CEString const& first, CEString const& second, CEString const& third);

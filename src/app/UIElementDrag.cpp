@@ -96,7 +96,7 @@ void DraggablePointProportionalScalarUIElement::AddHandleInput(codefragment& f, 
         AddCircularRangeCheck(f, member);
     } else if (dynamic_cast<SymScalarAppletGeometryFunction*>(m_carrier)) {
         statement("Function", {});
-        AddRangeCheck(f, member);
+        AddFoldedRangeCheck(f, member);
     } else if (auto* line = dynamic_cast<AppletGeometryInfiniteLine*>(m_carrier)) {
         statement("Line", {line->AString(member), line->BString(member), line->CString(member)});
         AddRangeCheck(f, member);
@@ -116,7 +116,7 @@ void DraggablePointProportionalScalarUIElement::AddHandleInput(codefragment& f, 
         statement(curve->m_endless && !member ? "EndlessCurve" : "Curve",
                   {prefix + curve->m_name + T("X"), prefix + curve->m_name + T("Y"), PageScriptNumber(curve->m_t0, 15),
                    PageScriptNumber(curve->m_t1, 15)});
-        AddRangeCheck(f, member);
+        AddFoldedRangeCheck(f, member);
     } else if (point_carrier && second_point) {
         statement("Segment", {point_carrier->XString(member), point_carrier->YString(member),
                               second_point->XString(member), second_point->YString(member)});
@@ -149,6 +149,26 @@ void DraggablePointProportionalScalarUIElement::AddRangeCheck(codefragment& f, b
         CEString const hi = Fixed(m_upper);
         f.Add(T("if(") + v + T(">") + hi + T(") ") + v + T("=") + hi + T(";"));
     }
+}
+
+// A curve's parameter past an end of its range is folded back and forth across the range, as the
+// solver places a point on the curve from a sketch beyond its end: a pointer past the end moves the
+// point back along the curve. Within a millionth of the range of an end it is at that end.
+void DraggablePointProportionalScalarUIElement::AddFoldedRangeCheck(codefragment& f, bool member) {
+    if (!Finite(m_lower) || !Finite(m_upper) || !(m_upper.AsDouble() > m_lower.AsDouble())) {
+        AddRangeCheck(f, member);
+        return;
+    }
+    CEString const v = (member ? T("this.") : CEString()) + VariableName();
+    CEString const lo = PageScriptNumber(m_lower, 15), hi = PageScriptNumber(m_upper, 15);
+    CEString const width = PageScriptNumber(SCReal(m_upper.AsDouble() - m_lower.AsDouble()), 15);
+    CEString const slack = PageScriptNumber(SCReal(1e-6 * (m_upper.AsDouble() - m_lower.AsDouble())), 15);
+    f.Add(T("if (") + v + T(" < ") + lo + T(" || ") + v + T(" > ") + hi + T(") {"));
+    f.Add(T("    if (Math.abs(") + v + T(" - ") + hi + T(") < ") + slack + T(") ") + v + T(" = ") + hi + T(";"));
+    f.Add(T("    else if (Math.abs(") + v + T(" - (") + lo + T(")) < ") + slack + T(") ") + v + T(" = ") + lo + T(";"));
+    f.Add(T("    else { const turn = Math.abs(") + v + T(" - (") + lo + T(")) % (2 * ") + width + T("); ") + v +
+          T(" = (") + lo + T(") + (turn <= ") + width + T(" ? turn : 2 * ") + width + T(" - turn); }"));
+    f.Add(T("}"));
 }
 
 SCReal DraggablePointProportionalScalarUIElement::CanonicalCircleLocation(SCReal angle) {

@@ -63,6 +63,10 @@ void VariableInitializationNotifier::Declare(CEString const& name, CEString cons
     m_fragment.Add(name + CEString(" = ") + value + CEString(";"));
 }
 
+void VariableInitializationNotifier::Placed(AppletGeometryObject const* point) {
+    if (m_placed_set.insert(point->m_name).second) m_placed.push_back(point->m_name);
+}
+
 void VariableInitializationNotifier::DeclareAngle(CEString const& name, CEString const& y, CEString const& x,
                                                   SymScalar const& variable) {
     if (!m_keep_turns) {
@@ -116,6 +120,7 @@ void VariableInitializationNotifier::NotifyDistance(SCGObject const& p, SCGObjec
     if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
     CEString const dx = Difference(X(Q), X(P));
     CEString const dy = Difference(Y(Q), Y(P));
+    Placed(Q);
     Declare(PageScriptName(d),
             CEString("Math.sqrt(") + dx + CEString("*") + dx + CEString("+") + dy + CEString("*") + dy + CEString(")"));
 }
@@ -129,6 +134,7 @@ void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p,
     CEString const dx = Difference(X(Q), X(P));
     CEString const dy = Difference(Y(Q), Y(P));
     gobject* line = l.get();
+    Placed(Q);
     if (IsLine(line)) {
         AppletGeometryObject* L = AppletObjectOf(l);
         if (!L) return;
@@ -160,6 +166,7 @@ void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject c
     }
     AppletGeometryObject* B = AppletObjectOf(b);
     if (!A || !B) return;
+    Placed(B);
     DeclareAngle(PageScriptName(t), Y(B) + CEString("-") + Y(A), X(B) + CEString("-") + X(A), t);
 }
 
@@ -185,6 +192,7 @@ void VariableInitializationNotifier::NotifyPointProportionAlongCurve(SCGObject c
     AppletGeometryObject* C = AppletObjectOf(c);
     if (!IsPlainVariable(t) || !P || !C || !IsPoint(p.get()) || !IsLine(c.get())) return;
     AskLineCoefficients(C, c.get(), false);
+    Placed(P);
     Declare(PageScriptName(t),
             X(P) + CEString("* ") + Suffixed(C, "BB") + CEString("-") + Y(P) + CEString("*") + Suffixed(C, "AA"));
 }

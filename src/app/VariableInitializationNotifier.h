@@ -68,6 +68,10 @@ public:
                                               s_line line, bool with_constant);
 
     CEStringList const& DeclaredNames() const { return m_declared; }
+    // The page names of the points whose variables were read from where they stand against
+    // another part (a point's bearing from a centre, its distance from a point, its place along a
+    // line), in the record's order, each once.
+    std::vector<CEString> const& PlacedPoints() const { return m_placed; }
     // Only the variables of these page names are computed back; not owned,
     // null for every variable. A re-solved part of the figure reads only its own.
     void OnlyFor(std::unordered_set<CEString> const* names) { m_only = names; }
@@ -80,6 +84,7 @@ private:
     // Has the line object declare its unit coefficients, once per replay: a
     // second "let" of the same name would stop the whole page script.
     void AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line, bool with_constant);
+    void Placed(AppletGeometryObject const* point);
 
     // Not owned.
     codefragment& m_fragment;
@@ -89,6 +94,8 @@ private:
     CEStringList m_declared;
     // The same names, for the look-up of each declaration.
     std::unordered_set<CEString> m_declared_set;
+    std::vector<CEString> m_placed;
+    std::unordered_set<CEString> m_placed_set;
     // Line object to whether its constant was declared too.
     std::map<AppletGeometryObject const*, bool> m_lines_asked;
     std::unordered_set<CEString> const* m_only = nullptr;

@@ -540,7 +540,8 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
         added.Take(*engine);
         index = &added;
     }
-    copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names, index);
+    std::vector<CEString> placed;
+    copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names, index, &placed);
     AddDragSolveVariableDeclarations(locals, &writer, declared);
     CEString const solve = T("solveDragged") + name;
     generator.GenerateCode(solve, writer.m_internal_outputs, procedure, locals, false);
@@ -548,10 +549,25 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     // The part computes from the page as it stands; the standard
     // recalculation then sees that same page, and the part's values win.
     CEString list;
+    std::unordered_map<CEString, int> place_of;
     for (int i = 0; i < writer.m_internal_outputs.Count(); ++i) {
         if (i) list += T(", ");
-        list += PageScriptName(*writer.m_internal_outputs.Item(i));
+        CEString const output = PageScriptName(*writer.m_internal_outputs.Item(i));
+        list += output;
+        place_of.emplace(output, i);
     }
+    // During a drag, a point the part places by where it stands against another part it moves (a
+    // vertex on a circle whose centre follows the handle, a point along a line that turns) is
+    // placed again from where it stood, on that part as moved: the solver keeps a point sketched
+    // there nearest its place so. A slider's value keeps the point's bearing and the like, so that
+    // setting the value back gives back the figure it left.
+    CEString again;
+    for (CEString const& point : placed)
+        for (char const* axis : {"X", "Y"}) {
+            auto const at = place_of.find(point + T(axis));
+            if (at == place_of.end()) continue;
+            again += at->first + T(" = before[") + CEString(std::to_string(at->second)) + T("]; ");
+        }
     codefragment f;
     f.indent_unit = T("    ");
     f.text = procedure.text;
@@ -564,6 +580,12 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     } else {
         f.Add(T("const before = [") + list + T("];"));
         f.Add(solve + T("();"));
+        if (!again.empty()) {
+            f.Add(T("if (commonGlobal.dragging) {"));
+            f.Add(T("    ") + again);
+            f.Add(T("    ") + solve + T("();"));
+            f.Add(T("}"));
+        }
         f.Add(T("const after = [") + list + T("];"));
         f.Add(T("[") + list + T("] = before;"));
         f.Add(T("recalcGeometry();"));

@@ -93,7 +93,8 @@ const PROGRAMS = [
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\ntriangle A B C\n" +
               "excircle e E S A B C\n"},
     // The circle through a triangle's corners as a corner is dragged across the opposite side: its
-    // radius stays a length, and a point on it keeps its bearing from the centre.
+    // radius stays a length, and a point on it stays nearest where it stood, on the ray from the
+    // new centre through its last place, as the solver places it (not turned to the far side).
     {name: "a circumcircle as its triangle is turned over", drag: "C", then: "B",
      path: [[1.2, 1.2], [1.4, 0.5], [1.5, -0.4], [1.7, -1.2], [1.3, -2]],
      holds: (p, circles) => {
@@ -101,8 +102,28 @@ const PROGRAMS = [
          return !!u && u[2] > 0 && [p.A, p.B, p.C, p.P].every((q) => near(apart(p.O, q), u[2]));
      },
      branch: (p) => Math.round(1e6 * Math.atan2(p.P[1] - p.O[1], p.P[0] - p.O[0])),
+     follows: (last, p) => {
+         const [u, v] = [last.P, p.P].map((q) => [q[0] - p.O[0], q[1] - p.O[1]]);
+         return u[0] * v[0] + u[1] * v[1] > 0 && Math.abs(u[0] * v[1] - u[1] * v[0]) <= 1e-9 * Math.hypot(...u) * Math.hypot(...v);
+     },
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,2)\ncircumcircle u O A B C\n" +
               "point P\nincident P u\n"},
+    // A cyclic quadrilateral whose circle follows a dragged vertex: the vertex the page places on
+    // the circle by its bearing from the centre is placed again from where it stood, as the
+    // solver places it, on the circle as moved, so every labelled point is the solver's.
+    {name: "a cyclic quadrilateral's circle following a dragged vertex", drag: "F", then: "D", places: true,
+     path: [[4, -9.2], [5.5, -8.4], [7, -6.8], [7.4, -6.1], [6.8, -7.6]],
+     holds: (p) => ["D", "F", "G", "H"].every((l) => near(apart(p.W, p[l]), apart(p.W, p.D))),
+     branch: () => "the one circle",
+     program: "point D sketch=(2.9,-4.4)\npoint F sketch=(2.9,-9.1)\npoint G sketch=(6.3,-5.6)\n" +
+              "point H sketch=(4.6,-4.3)\ncyclicpolygon w W D F G H\n"},
+    // A point on a function graph of a given range dragged past the range's end: the solver folds
+    // the point's place back across the range, and so does the page.
+    {name: "a point on a graph dragged past the end of its range", drag: "Q", then: "P", places: true,
+     path: [[2.5, 0.6], [2.9, 1.1], [3.05, 1.2], [3.3, 1.3], [3.1, 1], [2.6, 0.7]],
+     holds: (p) => near(p.Q[1], p.Q[0] * p.Q[0] / 4 - 1) && Math.abs(p.Q[0]) <= 3,
+     branch: () => "the one graph",
+     program: "function f x^2/4-1 -3 3\npoint Q sketch=(2,0)\nincident Q f\npoint P sketch=(-2,1)\n"},
 ];
 
 function lumbraRun(args, program) {
@@ -381,7 +402,19 @@ async function run(CDP, port) {
                         const builds = !!figure && apart(figure.points[label], s.pointer) <= 1e-9 * size;
                         const took = apart(at[label], s.pointer) <= pixel;
                         const held = p.holds(at, qzCircles);
-                        if (builds && took && held) counts.built++;
+                        // Where the program leaves the solver no choice of branch, every labelled
+                        // point stands where the solver puts it, the dragged one too (a point on a
+                        // curve off which the pointer goes), or both refuse.
+                        if (p.places) {
+                            const astray = figure ? labels.find((l) => !figure.points[l] ||
+                                apart(figure.points[l], at[l]) > 1e-9 * Math.max(size, figure.size)) : undefined;
+                            if (figure && astray === undefined && held) counts.built++;
+                            else if (!figure && !took) counts.refused++;
+                            else
+                                failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} ` +
+                                              (figure ? `the solver puts ${astray} at ${figure.points[astray]}, the ` +
+                                                        `page at ${at[astray]}` : "the solver refuses, the page builds"));
+                        } else if (builds && took && held) counts.built++;
                         else if (!builds && !took) counts.refused++;
                         else {
                             const page = took ? (held ? "builds it" : "builds a figure off the program's relations") : "refuses";
@@ -393,17 +426,21 @@ async function run(CDP, port) {
                 // The figure stays on the branch the page shows while that branch has a figure for the
                 // drag's steps, through the release and the other handle's drag (every side of a
                 // tangent from a point and of a meeting of two circles has one where the other has).
+                // A row whose branch is where a point stands says how a step follows the last.
                 const kept = [...first.steps, ...second.steps];
-                let last = null;
+                let last = null, lastPoints = null;
                 for (const [k, s] of kept.entries()) {
                     const label = k < first.steps.length ? p.drag : p.then;
                     const {qzCircles, ...q} = s.points;
                     const took = apart(q[label], s.pointer) <= first.pixel;
                     const branch = took ? p.branch(q, qzCircles) : null;
-                    if (took && last !== null && branch !== last && (!p.can || p.can(last, q)))
+                    const left = p.follows ? lastPoints !== null && !p.follows(lastPoints, q) :
+                        last !== null && branch !== last && (!p.can || p.can(last, q));
+                    if (took && left)
                         failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} takes the ` +
                                       `figure from ${last} to ${branch}`);
                     last = branch;
+                    lastPoints = q;
                 }
                 if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
             }
