@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "model/CFModel.h"
 #include "model/CFPointOnMedian.h"
 #include "model/LayoutPointSource.h"
@@ -230,10 +231,14 @@ double CFModel::OutlierPenalty(std::vector<s_point> const& points) {
     s_point centre = Center(points);
     double r = TypicalRadius(points, centre);
     if (r <= 0.0) return 0.0;
+    // The excess in figure units: a figure a thousand times larger is scored as its copy at unit size.
+    const double u = figure_unit();
     double sum = 0.0;
     for (s_point const& p : points) {
         double d = PointDistance(p, centre);
-        if (d > 6.0 * r) sum += m_outlier_penalty_scale * (d - 6.0 * r) * (d - 6.0 * r);
+        if (!(d > 6.0 * r)) continue;
+        const double excess = (d - 6.0 * r) / u;
+        sum += m_outlier_penalty_scale * excess * excess;
     }
     return sum;
 }

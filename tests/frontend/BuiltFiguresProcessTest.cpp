@@ -990,6 +990,51 @@ std::vector<Row> Rows() {
                             return "";
                         }});
     }
+    // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
+    // weighs a point's distance from the figure in the figure's unit, so that a large copy is
+    // placed as the copy at unit size is, and met.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        auto number = [scale](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x * scale);
+            return std::string(text);
+        };
+        rows.push_back(
+            {"a polygon inscribed in a circle about a segment's end, the figure at any size",
+             "point P8\npoint V6\ndistance P8 V6 " + number(1) +
+                 "\nslope V6P8 0\nline l1\nincident V6 l1\ndirection l1 -7*pi/11\n"
+                 "cyclicpolygon k2 V6 S8 W7 S3 P7\nradius k2 " +
+                 number(2) + "\nvalue s4 " + number(4) +
+                 "\nline l3\ncoefficients l3 -4/3*sqrt(2) 0.5716705019973192 s4\n"
+                 "intersection R7 k2 V6P8\npointonsegment V8 S8S3\ncoordinates P8 " +
+                 number(1.25) + "*sqrt(3) " + number(2.34753) + "\n",
+             [=](const Points& at) -> std::string {
+                 for (const char* name : {"P8", "V6", "S8", "W7", "S3", "P7", "R7", "V8"})
+                     if (!at.count(name)) return std::string(name) + " missing";
+                 const double tolerance = 1e-8 * scale;
+                 const auto &p8 = at.at("P8"), &v6 = at.at("V6");
+                 if (std::hypot(p8.first - 1.25 * std::sqrt(3.0) * scale, p8.second - 2.34753 * scale) > tolerance)
+                     return "P8 is not where its coordinates put it";
+                 if (std::fabs(v6.second - p8.second) > tolerance ||
+                     std::fabs(std::fabs(v6.first - p8.first) - scale) > tolerance)
+                     return "V6 is not a unit from P8 on its level";
+                 auto on_circle = [&](const char* name) {
+                     const auto& x = at.at(name);
+                     return std::fabs(std::hypot(x.first - v6.first, x.second - v6.second) - 2 * scale) <= tolerance;
+                 };
+                 for (const char* corner : {"S8", "W7", "S3", "P7"})
+                     if (!on_circle(corner)) return std::string(corner) + " is off the circle";
+                 const auto& r7 = at.at("R7");
+                 if (!on_circle("R7") || std::fabs(r7.second - p8.second) > tolerance)
+                     return "R7 is not where the circle meets the segment's line";
+                 const auto &s8 = at.at("S8"), &s3 = at.at("S3"), &v8 = at.at("V8");
+                 if (std::fabs(std::hypot(v8.first - s8.first, v8.second - s8.second) +
+                               std::hypot(v8.first - s3.first, v8.second - s3.second) -
+                               std::hypot(s3.first - s8.first, s3.second - s8.second)) > tolerance)
+                     return "V8 is off S8S3";
+                 return "";
+             }});
+    }
     return rows;
 }
 
