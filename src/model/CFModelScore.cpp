@@ -77,7 +77,7 @@ double NamedIntervalPenalty(GeometryEngineNameBasedInterface& nbi, const CEStrin
 
 double CFModel::separationPenalty(double w, double x) {
     // Coincident sketched points or a zero-radius circle give a zero width.
-    const double width = std::max(w, 1e-12);
+    const double width = std::max(w, 1e-12 * figure_unit());
     return 1.0 - std::tanh(2.0 * std::fabs(x) / width);
 }
 
