@@ -990,6 +990,42 @@ std::vector<Row> Rows() {
                             return "";
                         }});
     }
+    // A point kept on the other side of a segment from another: where the pass whose fit met every
+    // line is taken back and its placement solves to another figure, the other solutions and the
+    // other starts are searched as they are where no pass met every line.
+    rows.push_back(
+        {"a point on the other side of a segment, the pass that met it taken back",
+         "point R9\npoint P7\ndistance R9 P7 1/4*sqrt(7)\nslope P7R9 0.63\nvalue s1 1\npoint U8\n"
+         "angle P7R9 P7U8 pi/2 quadrant=0\ndistance P7 U8 s1\npoint P3\nsegment U8 P3\ndistance P3U8 3/2\n"
+         "direction U8P3 15/8\nvalue s2 5/3*sqrt(7)\npoint R3\ndistance U8 R3 s2\npoint W3\n"
+         "angle R9W3 P7R9 2.737022023351498 quadrant=1\ndistance R9 W3 5/2\npointonsegment W7 P3R3\n"
+         "oppositeside R3 U8 P3P7\nmedian W P7 P3 W3\npoint U2\ndistance U8 U2 2\nslope U2U8 -0.689\n"
+         "median P2 R9 W3 R3\npoint D\nangle D P3 W7 3/4\ndistance P3 D 5/2\npoint W5\n"
+         "distance W3 W5 1.287439232499848\ndistance W5 U8 2*sqrt(2)\nline l3\n"
+         "coefficients l3 -2/3*sqrt(3) 1 0.09937323774128387\nmedian S2 W5 P3 R3\ncoordinates R9 0.345496 2\n",
+         [](const Points& at) -> std::string {
+             for (const char* name : {"R9", "P7", "U8", "P3", "R3", "W3", "W7"})
+                 if (!at.count(name)) return std::string(name) + " missing";
+             auto length = [&](const char* a, const char* b) {
+                 return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
+             };
+             const struct {
+                 const char *a, *b;
+                 double length;
+             } given[] = {{"R9", "P7", std::sqrt(7.0) / 4},
+                          {"P7", "U8", 1.0},
+                          {"P3", "U8", 1.5},
+                          {"U8", "R3", 5 * std::sqrt(7.0) / 3},
+                          {"R9", "W3", 2.5}};
+             for (const auto& g : given)
+                 if (std::fabs(length(g.a, g.b) - g.length) > 1e-6)
+                     return std::string(g.a) + g.b + " is not its length";
+             const auto &p3 = at.at("P3"), &p7 = at.at("P7");
+             if (!(Turn(p3, p7, at.at("R3")) * Turn(p3, p7, at.at("U8")) < 0)) return "R3 and U8 on one side of P3P7";
+             if (std::fabs(length("P3", "W7") + length("W7", "R3") - length("P3", "R3")) > 1e-6)
+                 return "W7 is off P3R3";
+             return "";
+         }});
     // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
