@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
@@ -169,7 +170,10 @@ bool CFLocationSameSideOfLine::isSatisfied(GeometryEngineNameBasedInterface& nbi
     if (!FindAll(nbi, {{&m_first, &p1}, {&m_second, &p2}, {&m_line, &line}})) return true;
     const double d1 = D(p1->as_point(), line->as_line());
     const double d2 = D(p2->as_point(), line->as_line());
-    if (std::fabs(d1) < 1.0 || std::fabs(d2) < 1.0) return false;
+    // Each point keeps a unit of the figure from the line, so that a figure a thousandth across
+    // is held to the clearance its copy at unit size is.
+    const double clearance = figure_unit();
+    if (std::fabs(d1) < clearance || std::fabs(d2) < clearance) return false;
     return sameSide ? d1 * d2 >= 0.0 : d1 * d2 < 0.0;
 }
 

@@ -429,8 +429,12 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         return false;
     };
     const bool right_now = LocationsHold(nbi) && LinesHold(nbi);
-    if (have_right && !right_now) TakePlacement(nbi, placement_right);
-    else if (!right_now && mend_from_starts()) {
+    if (have_right && !right_now) {
+        TakePlacement(nbi, placement_right);
+        // The placement alone may solve to another figure than the pass that met every line
+        // had: the search of other solutions and the other starts may mend it.
+        if (!(LocationsHold(nbi) && LinesHold(nbi))) mend_from_starts();
+    } else if (!right_now && mend_from_starts()) {
     } else if (!placement_unfitted.empty() && !right_now) TakePlacement(nbi, placement_unfitted);
     else if (!fitted_last && !placement_fitted.empty()) TakePlacement(nbi, placement_fitted);
     else if (have_held && !LocationsHold(nbi)) TakePlacement(nbi, placement_held);

@@ -77,7 +77,7 @@ double NamedIntervalPenalty(GeometryEngineNameBasedInterface& nbi, const CEStrin
 
 double CFModel::separationPenalty(double w, double x) {
     // Coincident sketched points or a zero-radius circle give a zero width.
-    const double width = std::max(w, 1e-12);
+    const double width = std::max(w, 1e-12 * figure_unit());
     return 1.0 - std::tanh(2.0 * std::fabs(x) / width);
 }
 
@@ -242,11 +242,13 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
     return 0.0;
 }
 
-// A point's distance from the model's centre; nothing for other kinds.
+// A point's distance from the model's centre, in figure units so that the term weighs against the
+// separation terms as at unit size; nothing for other kinds.
 double OwnTerm(const CFModel& model, const CFRatedValue& value) {
+    const double u = figure_unit();
     const double d =
-        std::hypot(value.x - model.m_model_centre.x.AsDouble(), value.y - model.m_model_centre.y.AsDouble());
-    return std::fabs(CFModel::externalSmoother(1.414 * model.m_model_size, d));
+        std::hypot(value.x - model.m_model_centre.x.AsDouble(), value.y - model.m_model_centre.y.AsDouble()) / u;
+    return std::fabs(CFModel::externalSmoother(1.414 * model.m_model_size / u, d));
 }
 
 // The own term of a rated value, which starts its row of pair terms; false when the row is empty.

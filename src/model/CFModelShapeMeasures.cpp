@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "model/CFModel.h"
 #include "model/CFPointOnMedian.h"
 #include "model/LayoutPointSource.h"
@@ -83,7 +84,7 @@ double CFModel::polygonPerimeter(std::vector<s_point> const& points) {
 double CFModel::FlatnessPenalty(std::vector<s_point> const& points) {
     double area = polygonArea(points);
     double perimeter = polygonPerimeter(points);
-    if (perimeter < 1e-8) return 0.0;
+    if (perimeter < 1e-8 * figure_unit()) return 0.0;
     double q = std::max(area / (perimeter * perimeter), 1e-9);
     return flatness_penalty_scale * (std::sqrt(1.0 / q) - 4.449014);
 }
@@ -98,16 +99,18 @@ std::vector<s_point> CFModel::convexHull(std::vector<s_point> points) {
     for (size_t i = 0; i < n; ++i) sorted[i] = {points[i].x.AsDouble(), points[i].y.AsDouble()};
     std::sort(sorted.begin(), sorted.end(),
               [](XY const& a, XY const& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // A turn of less than this twice-area, in the figure's unit, is no corner of the hull.
+    const double flat = 1e-8 * figure_unit() * figure_unit();
     std::vector<XY> hull;
     hull.reserve(2 * n);
     for (XY const& p : sorted) {
-        while (hull.size() >= 2 && Cross(hull[hull.size() - 2], hull.back(), p) < 1e-8) hull.pop_back();
+        while (hull.size() >= 2 && Cross(hull[hull.size() - 2], hull.back(), p) < flat) hull.pop_back();
         hull.push_back(p);
     }
     size_t lower = hull.size() + 1;
     for (size_t i = n - 1; i-- > 0;) {
         XY const& p = sorted[i];
-        while (hull.size() >= lower && Cross(hull[hull.size() - 2], hull.back(), p) < 1e-8) hull.pop_back();
+        while (hull.size() >= lower && Cross(hull[hull.size() - 2], hull.back(), p) < flat) hull.pop_back();
         hull.push_back(p);
     }
     hull.pop_back();
@@ -132,7 +135,8 @@ double CFModel::distanceFromNonConvexity(std::vector<s_point> const& points) {
     // Turns count relative to the orientation, so a convex polygon listed
     // clockwise is convex too; without an orientation there is no measure.
     double orientation = TwiceSignedArea(points);
-    if (std::fabs(orientation) <= 1e-12) return 0.0;
+    const double unit = figure_unit();
+    if (std::fabs(orientation) <= 1e-12 * unit * unit) return 0.0;
     double sense = orientation > 0.0 ? 1.0 : -1.0;
     bool found = false;
     double smallest = 0.0;
@@ -140,7 +144,7 @@ double CFModel::distanceFromNonConvexity(std::vector<s_point> const& points) {
         s_vector u = points[i] - points[(i + n - 1) % n];
         s_vector v = points[(i + 1) % n] - points[i];
         double lu = u.length().AsDouble(), lv = v.length().AsDouble();
-        if (lu < 1e-8 || lv < 1e-8) continue;
+        if (lu < 1e-8 * unit || lv < 1e-8 * unit) continue;
         double s = sense * (u ^ v).AsDouble() / (lu * lv);
         if (!found || s < smallest) smallest = s;
         found = true;
@@ -200,7 +204,8 @@ double CFModel::triangleSymmetryPenalty(std::vector<s_point> const& points) {
     double a = PointDistance(points[0], points[1]);
     double b = PointDistance(points[1], points[2]);
     double c = PointDistance(points[0], points[2]);
-    if (a < 1e-8 || b < 1e-8 || c < 1e-8) return 0.0;
+    const double shortest = 1e-8 * figure_unit();
+    if (a < shortest || b < shortest || c < shortest) return 0.0;
     double m = std::min({std::fabs(b - c) / (b + c), std::fabs(a - b) / (a + b), std::fabs(c - a) / (c + a)});
     return m_triangle_symmetry_penalty_scale * internalSmoother(0.15, m);
 }
@@ -230,10 +235,14 @@ double CFModel::OutlierPenalty(std::vector<s_point> const& points) {
     s_point centre = Center(points);
     double r = TypicalRadius(points, centre);
     if (r <= 0.0) return 0.0;
+    // The excess in figure units: a figure a thousand times larger is scored as its copy at unit size.
+    const double u = figure_unit();
     double sum = 0.0;
     for (s_point const& p : points) {
         double d = PointDistance(p, centre);
-        if (d > 6.0 * r) sum += m_outlier_penalty_scale * (d - 6.0 * r) * (d - 6.0 * r);
+        if (!(d > 6.0 * r)) continue;
+        const double excess = (d - 6.0 * r) / u;
+        sum += m_outlier_penalty_scale * excess * excess;
     }
     return sum;
 }

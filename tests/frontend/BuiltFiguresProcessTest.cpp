@@ -1106,6 +1106,87 @@ std::vector<Row> Rows() {
                         if (!(x * x < 4 * 3.07 * y)) return "R is outside the parabola";
                         return past(at);
                     }});
+    // A point kept on the other side of a segment from another: where the pass whose fit met every
+    // line is taken back and its placement solves to another figure, the other solutions and the
+    // other starts are searched as they are where no pass met every line.
+    rows.push_back(
+        {"a point on the other side of a segment, the pass that met it taken back",
+         "point R9\npoint P7\ndistance R9 P7 1/4*sqrt(7)\nslope P7R9 0.63\nvalue s1 1\npoint U8\n"
+         "angle P7R9 P7U8 pi/2 quadrant=0\ndistance P7 U8 s1\npoint P3\nsegment U8 P3\ndistance P3U8 3/2\n"
+         "direction U8P3 15/8\nvalue s2 5/3*sqrt(7)\npoint R3\ndistance U8 R3 s2\npoint W3\n"
+         "angle R9W3 P7R9 2.737022023351498 quadrant=1\ndistance R9 W3 5/2\npointonsegment W7 P3R3\n"
+         "oppositeside R3 U8 P3P7\nmedian W P7 P3 W3\npoint U2\ndistance U8 U2 2\nslope U2U8 -0.689\n"
+         "median P2 R9 W3 R3\npoint D\nangle D P3 W7 3/4\ndistance P3 D 5/2\npoint W5\n"
+         "distance W3 W5 1.287439232499848\ndistance W5 U8 2*sqrt(2)\nline l3\n"
+         "coefficients l3 -2/3*sqrt(3) 1 0.09937323774128387\nmedian S2 W5 P3 R3\ncoordinates R9 0.345496 2\n",
+         [](const Points& at) -> std::string {
+             for (const char* name : {"R9", "P7", "U8", "P3", "R3", "W3", "W7"})
+                 if (!at.count(name)) return std::string(name) + " missing";
+             auto length = [&](const char* a, const char* b) {
+                 return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
+             };
+             const struct {
+                 const char *a, *b;
+                 double length;
+             } given[] = {{"R9", "P7", std::sqrt(7.0) / 4},
+                          {"P7", "U8", 1.0},
+                          {"P3", "U8", 1.5},
+                          {"U8", "R3", 5 * std::sqrt(7.0) / 3},
+                          {"R9", "W3", 2.5}};
+             for (const auto& g : given)
+                 if (std::fabs(length(g.a, g.b) - g.length) > 1e-6)
+                     return std::string(g.a) + g.b + " is not its length";
+             const auto &p3 = at.at("P3"), &p7 = at.at("P7");
+             if (!(Turn(p3, p7, at.at("R3")) * Turn(p3, p7, at.at("U8")) < 0)) return "R3 and U8 on one side of P3P7";
+             if (std::fabs(length("P3", "W7") + length("W7", "R3") - length("P3", "R3")) > 1e-6)
+                 return "W7 is off P3R3";
+             return "";
+         }});
+    // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
+    // weighs a point's distance from the figure in the figure's unit, so that a large copy is
+    // placed as the copy at unit size is, and met.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        auto number = [scale](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x * scale);
+            return std::string(text);
+        };
+        rows.push_back(
+            {"a polygon inscribed in a circle about a segment's end, the figure at any size",
+             "point P8\npoint V6\ndistance P8 V6 " + number(1) +
+                 "\nslope V6P8 0\nline l1\nincident V6 l1\ndirection l1 -7*pi/11\n"
+                 "cyclicpolygon k2 V6 S8 W7 S3 P7\nradius k2 " +
+                 number(2) + "\nvalue s4 " + number(4) +
+                 "\nline l3\ncoefficients l3 -4/3*sqrt(2) 0.5716705019973192 s4\n"
+                 "intersection R7 k2 V6P8\npointonsegment V8 S8S3\ncoordinates P8 " +
+                 number(1.25) + "*sqrt(3) " + number(2.34753) + "\n",
+             [=](const Points& at) -> std::string {
+                 for (const char* name : {"P8", "V6", "S8", "W7", "S3", "P7", "R7", "V8"})
+                     if (!at.count(name)) return std::string(name) + " missing";
+                 const double tolerance = 1e-8 * scale;
+                 const auto &p8 = at.at("P8"), &v6 = at.at("V6");
+                 if (std::hypot(p8.first - 1.25 * std::sqrt(3.0) * scale, p8.second - 2.34753 * scale) > tolerance)
+                     return "P8 is not where its coordinates put it";
+                 if (std::fabs(v6.second - p8.second) > tolerance ||
+                     std::fabs(std::fabs(v6.first - p8.first) - scale) > tolerance)
+                     return "V6 is not a unit from P8 on its level";
+                 auto on_circle = [&](const char* name) {
+                     const auto& x = at.at(name);
+                     return std::fabs(std::hypot(x.first - v6.first, x.second - v6.second) - 2 * scale) <= tolerance;
+                 };
+                 for (const char* corner : {"S8", "W7", "S3", "P7"})
+                     if (!on_circle(corner)) return std::string(corner) + " is off the circle";
+                 const auto& r7 = at.at("R7");
+                 if (!on_circle("R7") || std::fabs(r7.second - p8.second) > tolerance)
+                     return "R7 is not where the circle meets the segment's line";
+                 const auto &s8 = at.at("S8"), &s3 = at.at("S3"), &v8 = at.at("V8");
+                 if (std::fabs(std::hypot(v8.first - s8.first, v8.second - s8.second) +
+                               std::hypot(v8.first - s3.first, v8.second - s3.second) -
+                               std::hypot(s3.first - s8.first, s3.second - s8.second)) > tolerance)
+                     return "V8 is off S8S3";
+                 return "";
+             }});
+    }
     return rows;
 }
 
@@ -1150,6 +1231,96 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     ExpectBuiltAtEverySeed(
         rows, [&](std::size_t r) { return rows[r].fitted; },
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
+}
+
+// Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
+// and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
+// every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
+// the copies agree to rounding; the fit stops on a relative change of its score, so that rounding
+// may end it a few steps apart, and its figures agree to a thousandth of the figure's extent.
+TEST(BuiltFigures, OneFigureAtEverySize) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    struct Sized {
+        const char* what;
+        std::string program; // "k" stands for the size
+    };
+    const std::vector<Sized> rows = {
+        {"a point on the other side of a segment from another, kept clear of it",
+         "point R9\npoint P7\ndistance R9 P7 k*1/4*sqrt(7)\nslope P7R9 0.63\nvalue s1 k*1\npoint U8\n"
+         "angle P7R9 P7U8 pi/2 quadrant=0\ndistance P7 U8 s1\npoint P3\nsegment U8 P3\ndistance P3U8 k*3/2\n"
+         "direction U8P3 15/8\nvalue s2 k*5/3*sqrt(7)\npoint R3\ndistance U8 R3 s2\npoint W3\n"
+         "angle R9W3 P7R9 2.737022023351498 quadrant=1\ndistance R9 W3 k*5/2\npointonsegment W7 P3R3\n"
+         "oppositeside R3 U8 P3P7\nmedian W P7 P3 W3\npoint U2\ndistance U8 U2 k*2\nslope U2U8 -0.689\n"
+         "median P2 R9 W3 R3\npoint D\nangle D P3 W7 3/4\ndistance P3 D k*5/2\npoint W5\n"
+         "distance W3 W5 k*1.287439232499848\ndistance W5 U8 k*2*sqrt(2)\nline l3\n"
+         "coefficients l3 -2/3*sqrt(3) 1 k*0.09937323774128387\nmedian S2 W5 P3 R3\n"
+         "coordinates R9 k*0.345496 k*2\n"},
+        {"a polygon inscribed in a circle about a segment's end",
+         "point P8\npoint V6\ndistance P8 V6 k*1\nslope V6P8 0\nline l1\nincident V6 l1\ndirection l1 -7*pi/11\n"
+         "cyclicpolygon k2 V6 S8 W7 S3 P7\nradius k2 k*2\nvalue s4 k*4\nline l3\n"
+         "coefficients l3 -4/3*sqrt(2) 0.5716705019973192 s4\nintersection R7 k2 V6P8\n"
+         "pointonsegment V8 S8S3\ncoordinates P8 k*5/4*sqrt(3) k*2.34753\n"},
+    };
+    const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
+    struct Run {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Run> plan;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
+    }
+    std::vector<std::string> answers(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        const Run& run = plan[k];
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(run.seed)};
+        if (run.nooptimize) args.push_back("nooptimize");
+        std::vector<Points> figures;
+        std::vector<std::string> said;
+        for (const auto& [text, size] : sizes) {
+            const std::string program =
+                std::regex_replace(rows[run.row].program, std::regex(R"(\bk\*)"), std::string(text) + "*");
+            const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
+            const std::vector<std::string> members =
+                JqFields(result.out, {R"jq(.errors | map("\(.line) \(.type)") | join("; "))jq", ".xml"});
+            if (result.exitStatus != 0 || members.size() != 2) {
+                answers[k] = std::string("at size ") + text + ": lumbra failed: " + result.err;
+                return;
+            }
+            said.push_back(members[0]);
+            Points scaled;
+            for (const auto& [name, at] : ReadPoints(members[1])) scaled[name] = {at.first / size, at.second / size};
+            figures.push_back(scaled);
+        }
+        const Points& unit = figures[1];
+        double extent = 1.0;
+        for (const auto& [name, at] : unit) extent = std::max({extent, std::fabs(at.first), std::fabs(at.second)});
+        const double tolerance = (run.nooptimize ? 1e-9 : 1e-3) * extent;
+        for (std::size_t f : {std::size_t{0}, std::size_t{2}}) {
+            if (said[f] != said[1]) {
+                answers[k] = std::string("said \"") + said[f] + "\" at size " + sizes[f].first + " and \"" + said[1] +
+                             "\" at size 1";
+                return;
+            }
+            if (!said[1].empty()) continue;
+            for (const auto& [name, at] : unit) {
+                const auto other = figures[f].find(name);
+                if (other == figures[f].end()) {
+                    answers[k] = name + " missing at size " + sizes[f].first;
+                    return;
+                }
+                if (std::hypot(other->second.first - at.first, other->second.second - at.second) > tolerance) {
+                    answers[k] = name + " at size " + sizes[f].first + " is not where the copy at unit size puts it";
+                    return;
+                }
+            }
+        }
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(answers[k], "") << rows[plan[k].row].what << " at seed=" << plan[k].seed
+                                  << (plan[k].nooptimize ? " nooptimize" : "");
 }
 
 // The lines of the model document, by name: the unit normal (a, b) and c of a x + b y + c = 0.
