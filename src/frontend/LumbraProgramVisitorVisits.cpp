@@ -34,6 +34,7 @@
 #include "parser/MathParser.h"
 #include "symgeometry/SymGLocus.h"
 #include "symgeometry/SymGParametricCurve.h"
+#include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -589,7 +590,16 @@ void lumbraProgramVisitor::VisitSymAnimation(gobject& object) {
         Record(L"animate", {PlainValueText(t), toUTF8(relation->t0_display(17)), toUTF8(relation->t1_display(17))}));
 }
 
-void lumbraProgramVisitor::VisitSymProportionalpoint(gobject&) {}
+void lumbraProgramVisitor::VisitSymProportionalpoint(gobject& object) {
+    auto* relation = dynamic_cast<SymGProportionalpoint*>(&object);
+    if (!relation) return;
+    gpoint* point = relation->midpoint();
+    gpoint* from = relation->first_point();
+    gpoint* to = relation->second_point();
+    if (!point || !from || !to) return;
+    // The ends in the order the parameter runs: 0 at the first, 1 at the second.
+    addConstraint(Record(L"parametric", {Name(*point), Name(*from), Name(*to), ValueText(relation->SymValue())}));
+}
 
 void lumbraProgramVisitor::VisitSymCoordinates(gobject& object) {
     auto* relation = As<SymCoordinates>(&object);

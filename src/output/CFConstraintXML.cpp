@@ -74,8 +74,12 @@ CEString CFConstrainRadius::ConstraintXML(GeometryEngineNameBasedInterface&, Eng
 
 CEString CFConstrainParametric::ConstraintXML(GeometryEngineNameBasedInterface&, EngineXMLGenerator& generator) {
     CEString first, second;
-    const CEString curve =
-        CFIsValidSegmentNameFormat(m_object, first, second) ? CFnormalizeSegmentName(m_object) : m_object;
+    // A segment as the line names it: the parameter runs from its first end point to the second.
+    const bool named_segment =
+        CFIsValidSegmentNameFormat(m_named, first, second) && CFModel::CanonicalSegmentName(m_named) == m_object;
+    const CEString curve = named_segment                                         ? m_named
+                           : CFIsValidSegmentNameFormat(m_object, first, second) ? CFnormalizeSegmentName(m_object)
+                                                                                 : m_object;
     return generator.Parametric(kFoo, curve, m_point, m_value, Style());
 }
 

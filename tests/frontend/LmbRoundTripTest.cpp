@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "ProcessRunner.h"
 #include "frontend/CommandParser.h"
@@ -230,6 +233,42 @@ TEST(LmbRoundTrip, TranslationNamesItsVector) {
         "translationtransform tr v\npoint A sketch=(1,0)\ntransformimage A3 tr A\n";
     EXPECT_NE(Export(program).lmb.find("translationtransform tr v\n"), std::string::npos);
     ExpectRoundTrip(program, "translation by a named vector");
+}
+
+// The model document names a point's segment with its ends in the order the program gave, the
+// parameter running from the first: a reader that places the point from that name and value
+// finds it where the drawing has it. Read with xmllint, plain and with nooptimize.
+TEST(LmbRoundTrip, ModelDocumentPlacesAPointOnASegmentFromItsFirstEnd) {
+    if (access("/usr/bin/xmllint", X_OK) != 0) GTEST_SKIP() << "xmllint is not installed";
+    auto read = [](const std::string& xml, const std::string& xpath) {
+        std::string out = RunProcess("/usr/bin/xmllint", {"--xpath", xpath, "-"}, xml, false, 60).out;
+        while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+        return out;
+    };
+    auto point = [&](const std::string& xml, const std::string& name) {
+        const std::string at = "//point[@id='" + name + "']/@";
+        auto coordinate = [&](const char* axis) {
+            const std::string text = read(xml, "string(" + at + axis + ")");
+            return text.empty() ? std::nan("") : std::stod(text);
+        };
+        return std::array<double, 2>{coordinate("x"), coordinate("y")};
+    };
+    for (const char* side : {"CA", "AC"}) {
+        for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"nooptimize"}}) {
+            const std::string program = std::string("triangle A B C\nparametric Q ") + side + " 0.25\n";
+            const Listing run = Export(program, 3, options);
+            const std::string curve = read(run.xml, "string(//point_proportional_constraint[@pt='Q']/@curve)");
+            const std::string t =
+                read(run.xml, "string(//point_proportional_constraint[@pt='Q']/symscalar/@as_string)");
+            ASSERT_EQ(curve, side) << run.xml;
+            ASSERT_EQ(t, "0.25") << run.xml;
+            const auto a = point(run.xml, curve.substr(0, 1)), b = point(run.xml, curve.substr(1, 1));
+            const auto q = point(run.xml, "Q");
+            for (int i = 0; i < 2; ++i)
+                EXPECT_NEAR(q[i], 0.75 * a[i] + 0.25 * b[i], 1e-9 * (1.0 + std::fabs(a[i]) + std::fabs(b[i])))
+                    << side << (options.empty() ? "" : " nooptimize");
+        }
+    }
 }
 
 // "tangent" refuses a graph or a parametric curve, so a tangency that "curvetangent" made
@@ -508,6 +547,9 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "anglemode degrees\nvalue t 30\ncoordinates Q 0 sin(t)\n",
          {"anglemode degrees", "coordinates Q 0 sin(t)", "value t 30 0 30"},
          {"coordinates Q 0 sin((t"}},
+        {"a point on a side named from its other end",
+         "triangle A B C\ndistance A C 4\nparametric Q CA 0.25\nmeasure distance(C,Q)\n",
+         {"polygon A B C", "parametric Q C A 0.25"}},
         {"parallel sides in degrees",
          "anglemode degrees\npolygon A B C D\nparallel AD DC\n",
          {"anglemode degrees", "polygon A B C D", "angle A D C 0 quadrant="}},
