@@ -1,8 +1,10 @@
 #include "symgeometry/SymConstructLTangentEllipse.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/Downcast.h"
+#include "geometry/conobjLine.h"
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
@@ -210,11 +212,27 @@ void SymConstructLTangentEllipseTP::do_construction() {
         line = m_constructor->line_tp_tp(p, touching, SymLine());
         int u1 = 0, u2 = 0;
         discriminant(kn, pn, NumericLine(line), u1, u2);
-        if (u1 * u2 != m_s1 * m_s2) {
+        // Another line through the point touching the conic, placed already, has the one tangent:
+        // this line is the other.
+        const std::vector<gobject*> others =
+            lines_of_same_constraints(m_line.get(), As<edge>(m_e1.get()), As<edge>(m_e2.get()));
+        const bool first_taken = lies_on_any(NumericLine(line), others);
+        bool second = u1 * u2 != m_s1 * m_s2;
+        if (!others.empty()) {
+            const SymLine other = m_constructor->line_tp_tp(p, NamedPoint(model, t2), SymLine());
+            const bool second_taken = lies_on_any(NumericLine(other), others);
+            if (first_taken != second_taken) second = first_taken;
+        }
+        if (second) {
             touching = NamedPoint(model, t2);
             line = m_constructor->line_tp_tp(p, touching, SymLine());
             discriminant(kn, pn, NumericLine(line), u1, u2);
             if (u2 != m_s2) line = Negated(line);
+        }
+        if (!others.empty()) {
+            discriminant(kn, pn, NumericLine(line), u1, u2);
+            m_s1 = u1;
+            m_s2 = u2;
         }
     }
     record_output_exists(true);

@@ -456,6 +456,68 @@ std::vector<Row> Rows() {
                         const double cross = (t.first - 4) * dy - (t.second - 1) * dx;
                         return std::fabs(cross) <= 1e-6 * std::hypot(dx, dy) ? "" : "the tangent at T misses A";
                     }});
+    // Two lines through one point, each touching one curve, are the two tangents from that point.
+    // Each curve's tangency is read from its equation, for the line a x + b y + c = 0: the circle
+    // of radius 3 about the origin, x^2/25 + y^2/9 = 1, x^2/16 - y^2/9 = 1 and x^2 = 4y (where
+    // the line meets the parabola twice over, b c = a^2), x^2 + y^2/4 = 1 for x = cos t,
+    // y = 2 sin t, and the circle r = 2.
+    {
+        struct FromPoint {
+            const char* what;
+            std::string curve;
+            double ax, ay;
+            // Naught when the line of unit normal (a, b) and offset c touches the curve.
+            std::function<double(double, double, double)> miss;
+            // Whether the lines touch by "curvetangent", at contacts T and S, or by "tangent".
+            bool contacts;
+        };
+        auto central = [](double p, double q) {
+            return [=](double a, double b, double c) { return p * a * a + q * b * b - c * c; };
+        };
+        auto circle = [](double r) { return [=](double, double, double c) { return std::fabs(c) - r; }; };
+        const std::vector<FromPoint> from_points = {
+            {"both tangents from a point to a circle, no contact named", "coordinates O 0 0\ncircle e O\nradius e 3\n",
+             5, 0, circle(3), false},
+            {"both tangents from a point to an ellipse, no contact named", ellipse, 10, 0, central(25, 9), false},
+            {"both tangents from a point to a hyperbola, no contact named",
+             "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 4 0\nhyperbola e F1 F2 Q\n", 0, 2, central(16, -9),
+             false},
+            {"both tangents from a point to a parabola, no contact named",
+             "coordinates F1 0 1\ncoordinates F2 0 0\nparabola e F1 F2\n", 0, -1,
+             [](double a, double b, double c) { return b * c - a * a; }, false},
+            {"both tangents from a point to a parametric curve", "parametriccurve e cos(t) 2*sin(t) 0 6.2831853\n", 3,
+             0, central(1, 4), true},
+            {"both tangents from a point to a polar curve", "polarfunction e 2 0 6.2831853\n", 4, 0, circle(2), true},
+        };
+        for (const FromPoint& f : from_points) {
+            auto number = [](double x) { return std::to_string(static_cast<int>(x)); };
+            const std::string touch =
+                f.contacts ? "curvetangent e t T\ncurvetangent e u S\n" : "tangent t e\ntangent u e\n";
+            rows.push_back({f.what,
+                            f.curve + "coordinates A " + number(f.ax) + " " + number(f.ay) + "\nline t\nline u\n" +
+                                touch + "incident A t\nincident A u\n",
+                            [f](const Points& at) -> std::string {
+                                std::vector<std::vector<double>> unit;
+                                for (const char* name : {"t", "u"}) {
+                                    const auto found = at.lines.find(name);
+                                    if (found == at.lines.end()) return std::string(name) + " missing";
+                                    const std::vector<double>& l = found->second;
+                                    const double n = std::hypot(l[0], l[1]);
+                                    const double a = l[0] / n, b = l[1] / n, c = l[2] / n;
+                                    if (std::fabs(a * f.ax + b * f.ay + c) > 1e-6)
+                                        return std::string(name) + " misses A";
+                                    if (std::fabs(f.miss(a, b, c)) > 1e-6)
+                                        return std::string(name) + " does not touch the curve";
+                                    unit.push_back({a, b, c});
+                                }
+                                // One line either way round is one tangent.
+                                const double along = unit[0][0] * unit[1][0] + unit[0][1] * unit[1][1];
+                                if (std::fabs(along) > 1 - 1e-9 && std::fabs(along * unit[0][2] - unit[1][2]) < 1e-6)
+                                    return "t and u are one tangent";
+                                return "";
+                            }});
+        }
+    }
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
                     "insidetriangle P A B C\ncoordinates U 0 0\n",
