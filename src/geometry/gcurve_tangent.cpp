@@ -341,8 +341,20 @@ std::vector<SCReal> construct_p_curve_slope::parameters_through(gcurve* curve, s
     double const ax = a.x.AsDouble(), ay = a.y.AsDouble();
     if (!std::isfinite(ax) || !std::isfinite(ay)) return {};
     double const scale = std::fabs(ax) + std::fabs(ay) + figure_unit();
-    return parameter_roots(curve, from, to,
-                           [&](double t, double h) { return through_mismatch(curve, ax, ay, scale, t, h); });
+    std::vector<SCReal> found = parameter_roots(
+        curve, from, to, [&](double t, double h) { return through_mismatch(curve, ax, ay, scale, t, h); });
+    // A point on the curve itself is a double root, where the mismatch touches naught without
+    // changing sign: the tangent there passes through it.
+    SCReal t;
+    numeric_result result;
+    s_point const foot = curve->project_point_on_curve(a, t, result);
+    double const off = std::hypot(foot.x.AsDouble() - ax, foot.y.AsDouble() - ay);
+    if (!(off <= 1e-9 * scale) || !(t >= from && t <= to)) return found;
+    double const near = 1e-9 * (std::fabs(t.AsDouble()) + 1);
+    if (std::any_of(found.begin(), found.end(), [&](SCReal const& r) { return fabs(r - t) <= SCReal(near); }))
+        return found;
+    found.insert(std::lower_bound(found.begin(), found.end(), t), t);
+    return found;
 }
 
 bool construct_p_curve_slope::has_place_through(gcurve* curve, s_point a, SCReal from, SCReal to) {

@@ -9,6 +9,7 @@
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeCurve.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEllipse.h"
@@ -162,7 +163,18 @@ bool SymConstructLTangentEllipseTP::PointLiesOnConic() const {
     gobject* conic = m_conic.get();
     if (point->is_constrained_to(conic, kTypeOnCurve) || point->is_constrained_to(conic, kTypeAnimation)) return true;
     SymEllipse value(nullptr);
-    if (!ConicValue(value) || value.type != parabola_type) return false;
+    if (!ConicValue(value)) return false;
+    // A point that stands on the conic, by whatever lines put it there: its polar is the tangent
+    // there, which the conic meets twice over at it.
+    SCReal a, b, c, d, e, f;
+    value.RealEllipse().get_coefficients(a, b, c, d, e, f);
+    s_point const p = point->as_point();
+    SCReal const gx = a * p.x + c * p.y + d, gy = c * p.x + b * p.y + e;
+    SCReal const level = (gx + d) * p.x + (gy + e) * p.y + f;
+    double const slope = 2 * std::hypot(gx.AsDouble(), gy.AsDouble());
+    double const scale = std::fabs(p.x.AsDouble()) + std::fabs(p.y.AsDouble()) + figure_unit();
+    if (slope > 0 && std::fabs(level.AsDouble()) <= 1e-9 * scale * slope) return true;
+    if (value.type != parabola_type) return false;
     // A parabola's vertex, its first point, lies on the curve.
     auto* focus = dynamic_cast<gconic_focus*>(point->get_connecting_edge(conic));
     return focus && focus->type() == kTypeConicFocus && focus->focus_index() == 0;

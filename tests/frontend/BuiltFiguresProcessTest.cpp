@@ -517,6 +517,49 @@ std::vector<Row> Rows() {
                                 return "";
                             }});
         }
+        // A line through a point on the curve itself, touching the curve, is the tangent there: the
+        // contact equation's double root at the point.
+        struct OnCurve {
+            const char* what;
+            std::string curve;
+            double ax, ay;
+            std::function<double(double, double, double)> miss;
+            std::string touch;
+        };
+        const std::string tangent = "line t\ntangent t e\nincident A t\n";
+        const std::string at_contact = "line t\ncurvetangent e t T\nincident A t\n";
+        const std::vector<OnCurve> on_curves = {
+            {"a tangent through a point on an ellipse", ellipse, 3, 2.4, central(25, 9), tangent},
+            {"a tangent through a point on an ellipse, the point on the line first", ellipse, 3, 2.4, central(25, 9),
+             "line t\nincident A t\ntangent t e\n"},
+            {"a tangent through a point on a hyperbola",
+             "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 4 0\nhyperbola e F1 F2 Q\n", 5, 2.25,
+             central(16, -9), tangent},
+            {"a tangent through a point on a parabola", "coordinates F1 0 1\ncoordinates F2 0 0\nparabola e F1 F2\n", 2,
+             1, [](double a, double b, double c) { return b * c - a * a; }, tangent},
+            {"a tangent through a point on a graph", "function e x^2/4\n", 2, 1,
+             [](double a, double b, double c) { return b * c - a * a; }, at_contact},
+            {"a tangent through a point on a parametric curve", "parametriccurve e cos(t) 2*sin(t) 0 6.2831853\n", 0.6,
+             1.6, central(1, 4), at_contact},
+            {"a tangent through a point on a polar curve", "polarfunction e 2 0 6.2831853\n", 1.2, 1.6, circle(2),
+             at_contact},
+        };
+        for (const OnCurve& o : on_curves) {
+            char place[64];
+            std::snprintf(place, sizeof place, "coordinates A %g %g\n", o.ax, o.ay);
+            rows.push_back({o.what, o.curve + place + o.touch, [o](const Points& at) -> std::string {
+                                const auto found = at.lines.find("t");
+                                if (found == at.lines.end()) return "t missing";
+                                const std::vector<double>& l = found->second;
+                                const double n = std::hypot(l[0], l[1]);
+                                const double a = l[0] / n, b = l[1] / n, c = l[2] / n;
+                                if (std::fabs(a * o.ax + b * o.ay + c) > 1e-6) return "t misses A";
+                                if (std::fabs(o.miss(a, b, c)) > 1e-6) return "t does not touch the curve";
+                                // The contact, where one is named, is the point itself.
+                                const bool named = o.touch.find("curvetangent") != std::string::npos;
+                                return named ? At(at, "T", o.ax, o.ay) : "";
+                            }});
+        }
     }
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
