@@ -517,6 +517,43 @@ std::vector<Row> Rows() {
                                 return "";
                             }});
         }
+        // The same with segments and vectors from the point: AB and AC are the two tangents.
+        struct FromEnd {
+            const char* what;
+            std::string curve;
+            double ax, ay;
+            std::function<double(double, double, double)> miss;
+            bool vectors;
+        };
+        const std::vector<FromEnd> segments = {
+            {"both tangents from a point to a circle, as segments", "coordinates O 0 0\ncircle e O\nradius e 3\n", 5, 0,
+             circle(3), false},
+            {"both tangents from a point to an ellipse, as segments", ellipse, 10, 0, central(25, 9), false},
+            {"both tangents from a point to an ellipse, as vectors", ellipse, 10, 0, central(25, 9), true},
+        };
+        for (const FromEnd& f : segments) {
+            const std::string touch =
+                f.vectors ? "vector v A B\nvector w A C\ntangent v e\ntangent w e\n" : "tangent AB e\ntangent AC e\n";
+            rows.push_back(
+                {f.what,
+                 f.curve + "coordinates A " + std::to_string(static_cast<int>(f.ax)) + " 0\npoint B\npoint C\n" + touch,
+                 [f](const Points& at) -> std::string {
+                     std::vector<std::vector<double>> unit;
+                     for (const char* end : {"B", "C"}) {
+                         if (!at.count(end)) return std::string(end) + " missing";
+                         const auto& q = at.at(end);
+                         const double dx = q.first - f.ax, dy = q.second - f.ay, n = std::hypot(dx, dy);
+                         if (!(n > 1e-9)) return std::string(end) + " stands on A";
+                         const double a = -dy / n, b = dx / n, c = -(a * f.ax + b * f.ay);
+                         if (std::fabs(f.miss(a, b, c)) > 1e-6)
+                             return std::string("A") + end + " does not touch the curve";
+                         unit.push_back({a, b});
+                     }
+                     return std::fabs(unit[0][0] * unit[1][1] - unit[0][1] * unit[1][0]) > 1e-6
+                                ? ""
+                                : "AB and AC are one tangent";
+                 }});
+        }
         // A line through a point on the curve itself, touching the curve, is the tangent there: the
         // contact equation's double root at the point.
         struct OnCurve {
