@@ -349,6 +349,45 @@ void construct_l_parallel_d::set_output_dof() { out()->set_dof_weight(0); }
 
 // ---- construct_l_d_d -------------------------------------------------------------------------------
 
+std::vector<gobject*> lines_of_same_constraints(gobject* line, edge* first, edge* second) {
+    std::vector<gobject*> found;
+    gobject* a = first ? first->other_vertex(line) : nullptr;
+    gobject* b = second ? second->other_vertex(line) : nullptr;
+    if (!a || !b || !a->adjacent_list()) return found;
+    auto alike = [](edge* e, edge* model) {
+        return e->type() == model->type() && (!model->is_scalar() || e->value() == model->value());
+    };
+    // The edge of the kind of model that joins object to other, if any.
+    auto joined_by = [&](gobject* object, gobject* other, edge* model) {
+        if (!object->adjacent_list()) return false;
+        gob_list_iterator it(*object->adjacent_list());
+        while (gobject* g = it.next()) {
+            auto* e = dynamic_cast<edge*>(g);
+            if (e && e != model && e->other_vertex(object) == other && alike(e, model)) return true;
+        }
+        return false;
+    };
+    gob_list_iterator it(*a->adjacent_list());
+    while (gobject* g = it.next()) {
+        auto* e = dynamic_cast<edge*>(g);
+        if (!e || e == first || !alike(e, first)) continue;
+        gobject* other = e->other_vertex(a);
+        if (!line_like(other) || other == line || !other->exists()) continue;
+        if (std::find(found.begin(), found.end(), other) != found.end()) continue;
+        if (joined_by(other, b, second)) found.push_back(other);
+    }
+    return found;
+}
+
+bool lies_on_any(s_line const& line, std::vector<gobject*> const& others) {
+    SCReal const tolerance = SCReal(1e-9) * (fabs(line.c) + SCReal(figure_unit()));
+    return std::any_of(others.begin(), others.end(), [&](gobject* other) {
+        s_line const o = other->as_line();
+        SCReal const along = o.normal * line.normal;
+        return fabs(along) > SCReal(1) - SCReal(1e-9) && fabs(along * o.c - line.c) < tolerance;
+    });
+}
+
 construct_l_d_d::construct_l_d_d(gbasic_geomobj* output, edge* first, edge* second)
     : line_construction(output), m_first_edge(first), m_second_edge(second) {
     prepare_signs();
@@ -453,6 +492,21 @@ void construct_l_d_d::do_construction() {
         return;
     }
     store_line(line);
+    // A line at the same distances from the same objects as another placed one takes a solution
+    // that one has not: the second tangent from a point is the other tangent.
+    const std::vector<gobject*> others =
+        lines_of_same_constraints(out(), As<edge>(m_first_edge.get()), As<edge>(m_second_edge.get()));
+    if (others.empty() || !lies_on_any(line, others)) return;
+    const basic_geomobj held = out()->value();
+    for (basic_geomobj const& value : other_solutions()) {
+        out()->value() = value;
+        const s_line other = out()->as_line();
+        out()->value() = held;
+        if (lies_on_any(other, others)) continue;
+        store_line(other);
+        prepare_signs();
+        return;
+    }
 }
 
 std::vector<basic_geomobj> construct_l_d_d::other_solutions() {

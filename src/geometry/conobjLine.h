@@ -5,6 +5,8 @@
 // branch signs it chose from the positions before a run, so a solve follows
 // the configuration the figure is in.
 
+#include <vector>
+
 #include "geometry/conobj.h"
 
 class gangle;
@@ -26,6 +28,13 @@ protected:
 
     SCGObject m_output;
 };
+
+// The other placed lines that edges of the same kinds and values join to the same two objects as
+// first and second join line: two tangents from one point to one curve, common tangents of two
+// circles. Each stands where line could; drawn as two lines, they are two.
+std::vector<gobject*> lines_of_same_constraints(gobject* line, edge* first, edge* second);
+// Whether the line lies on one of the others' lines, either way round.
+bool lies_on_any(s_line const& line, std::vector<gobject*> const& others);
 
 // Kept parallel to itself, moved to meet one distance-type edge.
 class construct_l_d : public line_construction {

@@ -206,7 +206,11 @@ SCGObject gcurve_slope_point::copy_edge(gobject* first, gobject* second) {
 }
 
 bool gcurve_slope_point::through_point(s_point& a) const {
-    if (!dynamic_cast<gincidence*>(m_source.get()) || !second() || second()->type() != kTypePoint) return false;
+    // An incidence, or a point at distance naught from the line as an incidence is tried.
+    auto* source = dynamic_cast<edge*>(m_source.get());
+    const bool on_line = dynamic_cast<gincidence*>(source) ||
+                         (source && source->type() == kTypeDistance && source->value() == SCReal(0));
+    if (!on_line || !second() || second()->type() != kTypePoint) return false;
     a = As<gbasic_geomobj>(second())->as_point();
     return a.x.IsFinite() && a.y.IsFinite();
 }
@@ -337,8 +341,20 @@ std::vector<SCReal> construct_p_curve_slope::parameters_through(gcurve* curve, s
     double const ax = a.x.AsDouble(), ay = a.y.AsDouble();
     if (!std::isfinite(ax) || !std::isfinite(ay)) return {};
     double const scale = std::fabs(ax) + std::fabs(ay) + figure_unit();
-    return parameter_roots(curve, from, to,
-                           [&](double t, double h) { return through_mismatch(curve, ax, ay, scale, t, h); });
+    std::vector<SCReal> found = parameter_roots(
+        curve, from, to, [&](double t, double h) { return through_mismatch(curve, ax, ay, scale, t, h); });
+    // A point on the curve itself is a double root, where the mismatch touches naught without
+    // changing sign: the tangent there passes through it.
+    SCReal t;
+    numeric_result result;
+    s_point const foot = curve->project_point_on_curve(a, t, result);
+    double const off = std::hypot(foot.x.AsDouble() - ax, foot.y.AsDouble() - ay);
+    if (!(off <= 1e-9 * scale) || !(t >= from && t <= to)) return found;
+    double const near = 1e-9 * (std::fabs(t.AsDouble()) + 1);
+    if (std::any_of(found.begin(), found.end(), [&](SCReal const& r) { return fabs(r - t) <= SCReal(near); }))
+        return found;
+    found.insert(std::lower_bound(found.begin(), found.end(), t), t);
+    return found;
 }
 
 bool construct_p_curve_slope::has_place_through(gcurve* curve, s_point a, SCReal from, SCReal to) {
@@ -474,23 +490,49 @@ std::vector<SCReal> construct_p_curve_slope::candidate_parameters() {
     return parameters_along(curve, d, slope->from(), slope->to());
 }
 
+std::vector<s_point> construct_p_curve_slope::places_taken() const {
+    std::vector<s_point> taken;
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    gobject* through = slope->second();
+    s_point scratch;
+    if (!through || !through->adjacent_list() || !slope->through_point(scratch)) return taken;
+    gob_list_iterator it(*through->adjacent_list());
+    while (gobject* g = it.next()) {
+        auto* other = dynamic_cast<gcurve_slope_point*>(g);
+        if (!other || other == slope || other->curve() != slope->curve() || other->second() != through) continue;
+        if (!other->through_point(scratch)) continue;
+        gobject* point = other->first();
+        if (point && point != m_output.get() && point->exists()) taken.push_back(point->as_point());
+    }
+    return taken;
+}
+
 bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
     auto* slope = As<gcurve_slope_point>(m_edge.get());
     auto* curve = dynamic_cast<gcurve*>(slope->curve());
     if (!curve) return false;
     std::vector<SCReal> const candidates = candidate_parameters();
     // As the other steps choose between their solutions: the one nearest where the point is.
+    // Another contact placed through the same point, or at the same angle to the same line,
+    // has its place: the other tangent is this one's.
     s_point const here = As<gbasic_geomobj>(m_output.get())->as_point();
-    bool have = false;
+    std::vector<s_point> const taken = places_taken();
+    SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
+    auto is_taken = [&](s_point const& p) {
+        return std::any_of(taken.begin(), taken.end(), [&](s_point const& q) { return distance(p, q) < tolerance; });
+    };
+    bool have = false, have_free = false;
     double best = 0;
     for (SCReal const& candidate : candidates) {
         s_point const p = curve->evaluate(candidate);
         double const distance = std::hypot(p.x.AsDouble() - here.x.AsDouble(), p.y.AsDouble() - here.y.AsDouble());
         if (!std::isfinite(distance)) continue;
-        if (!have || distance < best) {
+        const bool free = !is_taken(p);
+        if (!have || (free && !have_free) || (free == have_free && distance < best)) {
             t = candidate;
             best = distance;
             have = true;
+            have_free = free;
         }
     }
     return have;

@@ -124,6 +124,7 @@ public:
     bool through_point(s_point& a) const;
     SCReal const& from() const { return m_from; }
     SCReal const& to() const { return m_to; }
+    gobject* source() const { return m_source.get(); }
 
 private:
     SCGObject m_curve;
@@ -165,6 +166,8 @@ public:
 protected:
     // The chosen parameter; false when there is none.
     bool chosen_parameter(SCReal& t);
+    // Where the other placed contacts of tangents through the same point to the same curve stand.
+    std::vector<s_point> places_taken() const;
     // The parameters the edge asks for: along its direction or through its point.
     std::vector<SCReal> candidate_parameters();
     // The chosen contact of a conic, with its parameter; false when the curve is none or has

@@ -1,12 +1,15 @@
 #include "symgeometry/SymConstructLTangentEllipse.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/Downcast.h"
+#include "geometry/conobjLine.h"
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeCurve.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEllipse.h"
@@ -160,7 +163,18 @@ bool SymConstructLTangentEllipseTP::PointLiesOnConic() const {
     gobject* conic = m_conic.get();
     if (point->is_constrained_to(conic, kTypeOnCurve) || point->is_constrained_to(conic, kTypeAnimation)) return true;
     SymEllipse value(nullptr);
-    if (!ConicValue(value) || value.type != parabola_type) return false;
+    if (!ConicValue(value)) return false;
+    // A point that stands on the conic, by whatever lines put it there: its polar is the tangent
+    // there, which the conic meets twice over at it.
+    SCReal a, b, c, d, e, f;
+    value.RealEllipse().get_coefficients(a, b, c, d, e, f);
+    s_point const p = point->as_point();
+    SCReal const gx = a * p.x + c * p.y + d, gy = c * p.x + b * p.y + e;
+    SCReal const level = (gx + d) * p.x + (gy + e) * p.y + f;
+    double const slope = 2 * std::hypot(gx.AsDouble(), gy.AsDouble());
+    double const scale = std::fabs(p.x.AsDouble()) + std::fabs(p.y.AsDouble()) + figure_unit();
+    if (slope > 0 && std::fabs(level.AsDouble()) <= 1e-9 * scale * slope) return true;
+    if (value.type != parabola_type) return false;
     // A parabola's vertex, its first point, lies on the curve.
     auto* focus = dynamic_cast<gconic_focus*>(point->get_connecting_edge(conic));
     return focus && focus->type() == kTypeConicFocus && focus->focus_index() == 0;
@@ -210,11 +224,27 @@ void SymConstructLTangentEllipseTP::do_construction() {
         line = m_constructor->line_tp_tp(p, touching, SymLine());
         int u1 = 0, u2 = 0;
         discriminant(kn, pn, NumericLine(line), u1, u2);
-        if (u1 * u2 != m_s1 * m_s2) {
+        // Another line through the point touching the conic, placed already, has the one tangent:
+        // this line is the other.
+        const std::vector<gobject*> others =
+            lines_of_same_constraints(m_line.get(), As<edge>(m_e1.get()), As<edge>(m_e2.get()));
+        const bool first_taken = lies_on_any(NumericLine(line), others);
+        bool second = u1 * u2 != m_s1 * m_s2;
+        if (!others.empty()) {
+            const SymLine other = m_constructor->line_tp_tp(p, NamedPoint(model, t2), SymLine());
+            const bool second_taken = lies_on_any(NumericLine(other), others);
+            if (first_taken != second_taken) second = first_taken;
+        }
+        if (second) {
             touching = NamedPoint(model, t2);
             line = m_constructor->line_tp_tp(p, touching, SymLine());
             discriminant(kn, pn, NumericLine(line), u1, u2);
             if (u2 != m_s2) line = Negated(line);
+        }
+        if (!others.empty()) {
+            discriminant(kn, pn, NumericLine(line), u1, u2);
+            m_s1 = u1;
+            m_s2 = u2;
         }
     }
     record_output_exists(true);

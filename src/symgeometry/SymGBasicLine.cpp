@@ -20,6 +20,12 @@ bool FreeLine(SymGeometryConstructor* constructor, gline* object, construction*&
     return true;
 }
 
+// Whether the distance edge puts a point on the line: a point at distance naught from it.
+bool ThroughPoint(gline* line, edge* distance) {
+    gobject* point = distance->other_vertex(line);
+    return point && point->type() == kTypePoint && distance->value() == SCReal(0);
+}
+
 } // namespace
 
 bool SymGBasicLine::sym_match_construction(gline* object, construction*& step, bool make) {
@@ -107,6 +113,12 @@ bool SymGBasicLine::sym_match_line2(gline* object, construction*& step, bool mak
             if (make) step = new SymConstructLTangentEllipseDirection(m_constructor, object, e1, e2);
             return true;
         case kTypeIncidence:
+            if (make) step = new SymConstructLTangentEllipseTP(m_constructor, object, e1, e2);
+            return true;
+        case kTypeDistance:
+            // A point at no distance from the line is one it passes through: the form in which
+            // an incidence is tried before it goes in.
+            if (!ThroughPoint(object, e2)) return false;
             if (make) step = new SymConstructLTangentEllipseTP(m_constructor, object, e1, e2);
             return true;
         default: return false;

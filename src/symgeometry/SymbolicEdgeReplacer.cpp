@@ -136,7 +136,7 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     return false;
 }
 
-curve_tangent_through_point_rule::curve_tangent_through_point_rule(int curve_type) {
+curve_tangent_through_point_rule::curve_tangent_through_point_rule(int curve_type, bool by_distance) {
     auto* f = add_pattern(new traced_curve_pattern(curve_type));
     auto* p = add_pattern(new gpoint());
     auto* l = add_pattern(new gline());
@@ -146,7 +146,8 @@ curve_tangent_through_point_rule::curve_tangent_through_point_rule(int curve_typ
     m_through = SCGObject(a);
     m_relation = SCGObject(add_pattern(new gcurve_tangent(f, p, l)));
     add_pattern(new gon_curve(p, f));
-    m_incidence = SCGObject(add_pattern(new gincidence(a, l)));
+    m_incidence = SCGObject(add_pattern(by_distance ? static_cast<edge*>(new gdistance(a, l, SCReal(0)))
+                                                    : static_cast<edge*>(new gincidence(a, l))));
     edge_to_replace = m_incidence;
     replacement_end1 = m_point;
     replacement_end2 = m_through;
@@ -165,6 +166,8 @@ bool curve_tangent_through_point_rule::GraphOkToReplace() {
     gobject* f = real(m_curve);
     gobject* a = real(m_through);
     if (!edge_replacement_rule::GraphOkToReplace()) return false;
+    auto* held = dynamic_cast<edge*>(real(m_incidence));
+    if (!held || (held->type() == kTypeDistance && held->value() != SCReal(0))) return false;
     return p && f && a && p != a && !p->eliminated() && !f->eliminated() && !p->pinned() && p->type() == kTypePoint &&
            p->graph_degree() == 3 + (p->temporarily_fixed() ? 2 : 0);
 }
@@ -304,7 +307,11 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_through_point_rule(kTypeFunction),
             new curve_tangent_through_point_rule(kTypePolarFunction),
             new curve_tangent_through_point_rule(kTypeParametricCurve),
-            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve)} {
+            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve),
+            new curve_tangent_through_point_rule(kTypeFunction, true),
+            new curve_tangent_through_point_rule(kTypePolarFunction, true),
+            new curve_tangent_through_point_rule(kTypeParametricCurve, true),
+            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve, true)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 

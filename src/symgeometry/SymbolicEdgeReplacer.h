@@ -168,7 +168,9 @@ private:
 // curve is placed where the tangent meets that point, rather than the line by its incidence.
 class curve_tangent_through_point_rule : public edge_replacement_rule {
 public:
-    explicit curve_tangent_through_point_rule(int curve_type);
+    // by_distance: the point held at distance naught from the line, the form in which an
+    // incidence is tried before it goes in.
+    explicit curve_tangent_through_point_rule(int curve_type, bool by_distance = false);
     ~curve_tangent_through_point_rule() override;
     bool CreateReplacementEdge() override;
     bool GraphOkToReplace() override;
@@ -225,7 +227,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 26;
+    static constexpr int kRuleCount = 30;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

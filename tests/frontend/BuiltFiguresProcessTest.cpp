@@ -472,6 +472,148 @@ std::vector<Row> Rows() {
                         const double cross = (t.first - 4) * dy - (t.second - 1) * dx;
                         return std::fabs(cross) <= 1e-6 * std::hypot(dx, dy) ? "" : "the tangent at T misses A";
                     }});
+    // Two lines through one point, each touching one curve, are the two tangents from that point.
+    // Each curve's tangency is read from its equation, for the line a x + b y + c = 0: the circle
+    // of radius 3 about the origin, x^2/25 + y^2/9 = 1, x^2/16 - y^2/9 = 1 and x^2 = 4y (where
+    // the line meets the parabola twice over, b c = a^2), x^2 + y^2/4 = 1 for x = cos t,
+    // y = 2 sin t, and the circle r = 2.
+    {
+        struct FromPoint {
+            const char* what;
+            std::string curve;
+            double ax, ay;
+            // Naught when the line of unit normal (a, b) and offset c touches the curve.
+            std::function<double(double, double, double)> miss;
+            // Whether the lines touch by "curvetangent", at contacts T and S, or by "tangent".
+            bool contacts;
+        };
+        auto central = [](double p, double q) {
+            return [=](double a, double b, double c) { return p * a * a + q * b * b - c * c; };
+        };
+        auto circle = [](double r) { return [=](double, double, double c) { return std::fabs(c) - r; }; };
+        const std::vector<FromPoint> from_points = {
+            {"both tangents from a point to a circle, no contact named", "coordinates O 0 0\ncircle e O\nradius e 3\n",
+             5, 0, circle(3), false},
+            {"both tangents from a point to an ellipse, no contact named", ellipse, 10, 0, central(25, 9), false},
+            {"both tangents from a point to a hyperbola, no contact named",
+             "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 4 0\nhyperbola e F1 F2 Q\n", 0, 2, central(16, -9),
+             false},
+            {"both tangents from a point to a parabola, no contact named",
+             "coordinates F1 0 1\ncoordinates F2 0 0\nparabola e F1 F2\n", 0, -1,
+             [](double a, double b, double c) { return b * c - a * a; }, false},
+            {"both tangents from a point to a parametric curve", "parametriccurve e cos(t) 2*sin(t) 0 6.2831853\n", 3,
+             0, central(1, 4), true},
+            {"both tangents from a point to a polar curve", "polarfunction e 2 0 6.2831853\n", 4, 0, circle(2), true},
+        };
+        for (const FromPoint& f : from_points) {
+            auto number = [](double x) { return std::to_string(static_cast<int>(x)); };
+            const std::string touch =
+                f.contacts ? "curvetangent e t T\ncurvetangent e u S\n" : "tangent t e\ntangent u e\n";
+            rows.push_back({f.what,
+                            f.curve + "coordinates A " + number(f.ax) + " " + number(f.ay) + "\nline t\nline u\n" +
+                                touch + "incident A t\nincident A u\n",
+                            [f](const Points& at) -> std::string {
+                                std::vector<std::vector<double>> unit;
+                                for (const char* name : {"t", "u"}) {
+                                    const auto found = at.lines.find(name);
+                                    if (found == at.lines.end()) return std::string(name) + " missing";
+                                    const std::vector<double>& l = found->second;
+                                    const double n = std::hypot(l[0], l[1]);
+                                    const double a = l[0] / n, b = l[1] / n, c = l[2] / n;
+                                    if (std::fabs(a * f.ax + b * f.ay + c) > 1e-6)
+                                        return std::string(name) + " misses A";
+                                    if (std::fabs(f.miss(a, b, c)) > 1e-6)
+                                        return std::string(name) + " does not touch the curve";
+                                    unit.push_back({a, b, c});
+                                }
+                                // One line either way round is one tangent.
+                                const double along = unit[0][0] * unit[1][0] + unit[0][1] * unit[1][1];
+                                if (std::fabs(along) > 1 - 1e-9 && std::fabs(along * unit[0][2] - unit[1][2]) < 1e-6)
+                                    return "t and u are one tangent";
+                                return "";
+                            }});
+        }
+        // The same with segments and vectors from the point: AB and AC are the two tangents.
+        struct FromEnd {
+            const char* what;
+            std::string curve;
+            double ax, ay;
+            std::function<double(double, double, double)> miss;
+            bool vectors;
+        };
+        const std::vector<FromEnd> segments = {
+            {"both tangents from a point to a circle, as segments", "coordinates O 0 0\ncircle e O\nradius e 3\n", 5, 0,
+             circle(3), false},
+            {"both tangents from a point to an ellipse, as segments", ellipse, 10, 0, central(25, 9), false},
+            {"both tangents from a point to an ellipse, as vectors", ellipse, 10, 0, central(25, 9), true},
+        };
+        for (const FromEnd& f : segments) {
+            const std::string touch =
+                f.vectors ? "vector v A B\nvector w A C\ntangent v e\ntangent w e\n" : "tangent AB e\ntangent AC e\n";
+            rows.push_back(
+                {f.what,
+                 f.curve + "coordinates A " + std::to_string(static_cast<int>(f.ax)) + " 0\npoint B\npoint C\n" + touch,
+                 [f](const Points& at) -> std::string {
+                     std::vector<std::vector<double>> unit;
+                     for (const char* end : {"B", "C"}) {
+                         if (!at.count(end)) return std::string(end) + " missing";
+                         const auto& q = at.at(end);
+                         const double dx = q.first - f.ax, dy = q.second - f.ay, n = std::hypot(dx, dy);
+                         if (!(n > 1e-9)) return std::string(end) + " stands on A";
+                         const double a = -dy / n, b = dx / n, c = -(a * f.ax + b * f.ay);
+                         if (std::fabs(f.miss(a, b, c)) > 1e-6)
+                             return std::string("A") + end + " does not touch the curve";
+                         unit.push_back({a, b});
+                     }
+                     return std::fabs(unit[0][0] * unit[1][1] - unit[0][1] * unit[1][0]) > 1e-6
+                                ? ""
+                                : "AB and AC are one tangent";
+                 }});
+        }
+        // A line through a point on the curve itself, touching the curve, is the tangent there: the
+        // contact equation's double root at the point.
+        struct OnCurve {
+            const char* what;
+            std::string curve;
+            double ax, ay;
+            std::function<double(double, double, double)> miss;
+            std::string touch;
+        };
+        const std::string tangent = "line t\ntangent t e\nincident A t\n";
+        const std::string at_contact = "line t\ncurvetangent e t T\nincident A t\n";
+        const std::vector<OnCurve> on_curves = {
+            {"a tangent through a point on an ellipse", ellipse, 3, 2.4, central(25, 9), tangent},
+            {"a tangent through a point on an ellipse, the point on the line first", ellipse, 3, 2.4, central(25, 9),
+             "line t\nincident A t\ntangent t e\n"},
+            {"a tangent through a point on a hyperbola",
+             "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 4 0\nhyperbola e F1 F2 Q\n", 5, 2.25,
+             central(16, -9), tangent},
+            {"a tangent through a point on a parabola", "coordinates F1 0 1\ncoordinates F2 0 0\nparabola e F1 F2\n", 2,
+             1, [](double a, double b, double c) { return b * c - a * a; }, tangent},
+            {"a tangent through a point on a graph", "function e x^2/4\n", 2, 1,
+             [](double a, double b, double c) { return b * c - a * a; }, at_contact},
+            {"a tangent through a point on a parametric curve", "parametriccurve e cos(t) 2*sin(t) 0 6.2831853\n", 0.6,
+             1.6, central(1, 4), at_contact},
+            {"a tangent through a point on a polar curve", "polarfunction e 2 0 6.2831853\n", 1.2, 1.6, circle(2),
+             at_contact},
+        };
+        for (const OnCurve& o : on_curves) {
+            char place[64];
+            std::snprintf(place, sizeof place, "coordinates A %g %g\n", o.ax, o.ay);
+            rows.push_back({o.what, o.curve + place + o.touch, [o](const Points& at) -> std::string {
+                                const auto found = at.lines.find("t");
+                                if (found == at.lines.end()) return "t missing";
+                                const std::vector<double>& l = found->second;
+                                const double n = std::hypot(l[0], l[1]);
+                                const double a = l[0] / n, b = l[1] / n, c = l[2] / n;
+                                if (std::fabs(a * o.ax + b * o.ay + c) > 1e-6) return "t misses A";
+                                if (std::fabs(o.miss(a, b, c)) > 1e-6) return "t does not touch the curve";
+                                // The contact, where one is named, is the point itself.
+                                const bool named = o.touch.find("curvetangent") != std::string::npos;
+                                return named ? At(at, "T", o.ax, o.ay) : "";
+                            }});
+        }
+    }
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"
                     "insidetriangle P A B C\ncoordinates U 0 0\n",
