@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -880,6 +882,38 @@ std::vector<Row> Rows() {
                                 return "the segment is not at its angle to the altitude";
                             return "";
                         }});
+    }
+    // An angle against a side a construction holds at a right angle to another: the right angle
+    // is the same either way round, but the side's run, which the angle reads, is not. The side
+    // ends at the foot from T1 on R6V7, V7 the image of R6 turned about T1; the line through V7
+    // makes the angle with it, whichever way the line runs.
+    const std::string turned =
+        "value s1 21/8\ncoordinates T1 -1/2 s1\nvalue s2 1.39\npoint R6\ndistance T1 R6 s2\n"
+        "direction T1R6 1.108\nrotationtransform r3 T1 pi/8\ntransformimage V7 r3 R6\n";
+    for (auto [what, lines] : std::vector<std::pair<const char*, std::string>>{
+             {"an angle against an altitude onto the side from a turned point",
+              "altitude Y T1 V7 R6\nline l4\nincident l4 V7\nangle l4 T1Y 8*pi/9\nanglebisector b5 R6 V7 T1\n"},
+             {"an angle against a segment perpendicular to a side from a turned point",
+              "point Y\nincident Y R6V7\nperpendicular T1Y R6V7\nline l4\nincident l4 V7\nangle l4 T1Y 8*pi/9\n"}}) {
+        rows.push_back(
+            {what, turned + lines, [](const Points& at) -> std::string {
+                 // The segment T1R6 runs in the order of its name, from R6 to T1.
+                 const double tx = -0.5, ty = 21.0 / 8, rx = tx - 1.39 * std::cos(1.108),
+                              ry = ty - 1.39 * std::sin(1.108);
+                 const double c = std::cos(std::numbers::pi / 8), s = std::sin(std::numbers::pi / 8);
+                 const double vx = tx + c * (rx - tx) - s * (ry - ty), vy = ty + s * (rx - tx) + c * (ry - ty);
+                 const double dx = rx - vx, dy = ry - vy, t = ((tx - vx) * dx + (ty - vy) * dy) / (dx * dx + dy * dy);
+                 const double fx = vx + t * dx, fy = vy + t * dy;
+                 for (auto [name, x, y] : {std::tuple{"R6", rx, ry}, {"V7", vx, vy}, {"Y", fx, fy}})
+                     if (std::string off = At(at, name, x, y); !off.empty()) return off;
+                 const auto found = at.lines.find("l4");
+                 if (found == at.lines.end()) return "l4 missing";
+                 const std::vector<double>& l = found->second;
+                 if (std::fabs(l[0] * vx + l[1] * vy + l[2]) > 1e-9) return "l4 misses V7";
+                 const double cosine = std::fabs(-l[1] * (fx - tx) + l[0] * (fy - ty)) / std::hypot(fx - tx, fy - ty);
+                 if (std::fabs(cosine - std::cos(std::numbers::pi / 9)) > 1e-9) return "l4 is not at its angle to T1Y";
+                 return "";
+             }});
     }
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
