@@ -239,9 +239,12 @@ public:
     bool Small(double residual) const { return std::fabs(residual) <= Length(); }
     bool Flat(double ratio) const { return std::fabs(ratio) <= Ratio(); }
     // A turn read from directions between points span apart: the rounding of their places turns
-    // a short side by as much as its share of the side, however close the points are.
+    // a short side by as much as its share of the side, however close the points are. A side so
+    // short that the rounding turns it by more than a ten-thousandth tells no direction of its own.
     bool Flat(double ratio, double span) const {
-        return std::fabs(ratio) <= std::max(Ratio(), m_scale.resolution / span);
+        if (Flat(ratio)) return true;
+        const double turn = m_scale.resolution / span;
+        return turn <= 1e-4 && std::fabs(ratio) <= turn;
     }
     // Whether the figure's numbers can show a length asked of it: none, or one above what they
     // tell apart where the figure lies.
