@@ -15,6 +15,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
+#include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
@@ -474,6 +475,77 @@ void constraint_engine::meet_held_constraints() {
     std::vector<gpoint*> points;
     std::vector<double> start;
     const double size = free_points(member_array(), points, start);
+    // A conic with free foci held on the points that fix it (an ellipse or hyperbola on five, its
+    // own point and those of held incidences; a parabola with free focus and vertex on four), each
+    // placed by the run apart from the conic, has its foci fixed by all of them at once, which no
+    // step makes and a search from anywhere may miss: the search starts from the foci of the conic
+    // through those points where they stand, each focus taking the nearer where the points leave
+    // two, and of two parabolas the one through a fifth point, or else the nearer.
+    for_each_live_entry(member_array(), [&](gobject* g) {
+        auto* conic = dynamic_cast<gcentral_conic*>(g);
+        if (!conic) return;
+        const conic_type kind = conic->central_type();
+        if (kind != ellipse_type && kind != hyperbola_type && kind != parabola_type) return;
+        auto index_of = [&](gobject* p) {
+            const auto found = std::find(points.begin(), points.end(), p);
+            return found == points.end() ? points.size() : static_cast<std::size_t>(found - points.begin());
+        };
+        // A parabola's first focus is its vertex and its second its focus.
+        const std::size_t f1 = index_of(conic->first_focus()), f2 = index_of(conic->second_focus());
+        if (f1 == points.size() || f2 == points.size()) return;
+        std::vector<s_point> on;
+        auto add = [&](gobject* p) {
+            if (!p || p->type() != kTypePoint || !p->exists() || p == conic->first_focus() ||
+                p == conic->second_focus())
+                return;
+            const s_point q = p->as_point();
+            for (s_point const& seen : on)
+                if (distance(seen, q) < SCReal(1e-9 * size)) return;
+            on.push_back(q);
+        };
+        add(conic->point_on_curve());
+        for (held_constraint const& held : m_held) {
+            // An incidence is held as a distance of nothing from the curve.
+            auto* distance = dynamic_cast<gdistance*>(held.object.get());
+            if (!distance || distance->type() != kTypeDistance || distance->value() != SCReal(0)) continue;
+            if (held.second.get() == g) add(held.first.get());
+            else if (held.first.get() == g) add(held.second.get());
+        }
+        auto apart = [&](std::size_t i, s_point const& p) {
+            return std::hypot(start[2 * i] - p.x.AsDouble(), start[2 * i + 1] - p.y.AsDouble());
+        };
+        s_point a, b; // the places of the first and second focus
+        if (kind == parabola_type) {
+            if (on.size() < 4) return;
+            s_ellipse found[2];
+            const int count = parabolas_four_points(on[0], on[1], on[2], on[3], found);
+            if (count == 0) return;
+            double best = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < count; ++k) {
+                s_point focus, vertex;
+                found[k].get_focus_vertex(focus, vertex);
+                const double miss = on.size() > 4 ? std::fabs(found[k].evaluate_equation_at(on[4]).AsDouble())
+                                                  : apart(f1, vertex) + apart(f2, focus);
+                if (miss < best) {
+                    best = miss;
+                    a = vertex;
+                    b = focus;
+                }
+            }
+        } else {
+            if (on.size() < 5) return;
+            const s_ellipse through = conic_five_points(on[0], on[1], on[2], on[3], on[4]);
+            if (through.type != kind) return;
+            through.get_foci(a, b);
+            if (apart(f1, b) + apart(f2, a) < apart(f1, a) + apart(f2, b)) std::swap(a, b);
+        }
+        for (s_point const& p : {a, b})
+            if (!std::isfinite(p.x.AsDouble()) || !std::isfinite(p.y.AsDouble())) return;
+        start[2 * f1] = a.x.AsDouble();
+        start[2 * f1 + 1] = a.y.AsDouble();
+        start[2 * f2] = b.x.AsDouble();
+        start[2 * f2 + 1] = b.y.AsDouble();
+    });
     // A line or a circle whose step keeps a freedom of it (a line through a point in the direction
     // it had, a line turned about its crossing or its seed, a circle at given distances from two
     // objects with the radius it had, a circle of given radius about the centre it had, a free

@@ -124,6 +124,8 @@ s_ellipse parabola_focus_vertex(s_point const& focus, s_point const& vertex);
 s_ellipse conic_five_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4, s_point const& p);
 s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
                             s_point const& p5);
+// The parabolas through four points, at most two, into out; how many there are.
+int parabolas_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4, s_ellipse out[2]);
 // t with Q1 + t Q2 nearest Q3 up to scale; 1 when that is undetermined.
 SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2, quadratic_form const& Q3);
 s_ellipse conic_four_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4,

@@ -108,6 +108,40 @@ s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const&
     return conic_five_points(l[0], l[1], l[2], l[3], p5);
 }
 
+int parabolas_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                          s_ellipse out[2]) {
+    s_line l[4];
+    quadrilateral(p1, p2, p3, p4, l);
+    const Coefficients q1 = product(l[0], l[2]), q2 = product(l[1], l[3]);
+    // Q1 + t Q2 is a parabola where its quadratic part is singular: A B - C^2 = 0, with A and B the
+    // squares' coefficients and C half the product's.
+    const SCReal a = q2.v[0] * q2.v[1] - q2.v[2] * q2.v[2];
+    const SCReal b = q1.v[0] * q2.v[1] + q2.v[0] * q1.v[1] - SCReal(2) * q1.v[2] * q2.v[2];
+    const SCReal c = q1.v[0] * q1.v[1] - q1.v[2] * q1.v[2];
+    const SCReal scale = fabs(a) + fabs(b) + fabs(c);
+    if (!(scale > SCReal(0))) return 0;
+    SCReal roots[2];
+    int found = 0;
+    if (fabs(a) <= SCReal(kZero) * scale) {
+        if (fabs(b) > SCReal(kZero) * scale) roots[found++] = -c / b;
+    } else {
+        const SCReal disc = b * b - SCReal(4) * a * c;
+        if (disc < SCReal(0)) return 0;
+        const SCReal root = sqrt(disc);
+        roots[found++] = (-b + root) / (SCReal(2) * a);
+        roots[found++] = (-b - root) / (SCReal(2) * a);
+    }
+    int count = 0;
+    for (int k = 0; k < found; ++k) {
+        const SCReal t = roots[k];
+        Coefficients member;
+        for (int i = 0; i < 6; ++i) member.v[i] = q1.v[i] + t * q2.v[i];
+        const s_ellipse conic = member.unit_conic();
+        if (conic.type == parabola_type) out[count++] = conic;
+    }
+    return count;
+}
+
 SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2, quadratic_form const& Q3) {
     SCReal q1[6], q2[6], q3[6];
     entries(Q1, q1);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
@@ -332,6 +333,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             bool own;
         };
         std::vector<TriangleAngle> triangle_angles;
+        std::vector<gobject*> offered;
         CFConstructionList::Walk walk(m_constructions);
         while (CFConstruction* element = walk.next()) {
             if (element->IsDisabled() || !element->isConstraint()) continue;
@@ -339,6 +341,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 continue;
             SCGObject angle = engine->LookupObject(ConstraintObjectName(element));
             if (!dynamic_cast<gangle*>(angle.get())) continue;
+            offered.push_back(angle.get());
             const bool own = std::find(failing.begin(), failing.end(), element) != failing.end();
             Move mirror{[angle](s_point&) {
                             auto* turned = As<gangle>(angle.get());
@@ -355,6 +358,24 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 triangle_angles.push_back(TriangleAngle{angle, std::move(points), own});
             }
         }
+        // The right angles that constructions hold (an altitude's, a foot's, a perpendicular's)
+        // give the same lines either way round, but the way a side runs: a later angle read
+        // against that side takes its sense from it. Each is offered turned too.
+        for_each_live(graph.members(), [&](gobject* member) {
+            auto* held = dynamic_cast<gangle*>(member);
+            if (!held || member->type() != kTypeAngle || !held->first() || !held->second()) return;
+            if (std::find(offered.begin(), offered.end(), member) != offered.end()) return;
+            if (!(std::fabs(held->value().AsDouble() - std::numbers::pi / 2) < 1e-12)) return;
+            const SCGObject angle(member);
+            Move mirror{[angle](s_point&) {
+                            auto* turned = As<gangle>(angle.get());
+                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
+                            return true;
+                        },
+                        SCGObject()};
+            const bool own = named.contains(held->first()) || named.contains(held->second());
+            (own ? near : far).push_back(std::move(mirror));
+        });
         // Two angles of one triangle turned together: the point they place mirrored in the line
         // of their vertices, one move, not two.
         for (std::size_t i = 0; i < triangle_angles.size(); ++i) {

@@ -193,9 +193,12 @@ Vec Of(s_point const& p) { return {p.x.AsDouble(), p.y.AsDouble()}; }
 s_point Back(Vec v) { return s_point(SCReal(v.x), SCReal(v.y)); }
 
 // A line with a unit normal: n.x x + n.y y + c is the signed distance.
+// A line read through two points knows its direction only as well as their distance apart
+// (span) tells it; one the engine holds, to the numbers' own precision.
 struct Line {
     Vec n;
     double c = 0.0;
+    double span = std::numeric_limits<double>::infinity();
     double Signed(Vec p) const { return Dot(n, p) + c; }
     Vec Direction() const { return {-n.y, n.x}; }
 };
@@ -275,6 +278,14 @@ public:
     FigureScale const& Scale() const { return m_scale; }
     bool Small(double residual) const { return std::fabs(residual) <= Length(); }
     bool Flat(double ratio) const { return std::fabs(ratio) <= Ratio(); }
+    // A turn read from directions between points span apart: the rounding of their places turns
+    // a short side by as much as its share of the side, however close the points are. A side so
+    // short that the rounding turns it by more than a ten-thousandth tells no direction of its own.
+    bool Flat(double ratio, double span) const {
+        if (Flat(ratio)) return true;
+        const double turn = m_scale.resolution / span;
+        return turn <= 1e-4 && std::fabs(ratio) <= turn;
+    }
     // Whether the figure's numbers can show a length asked of it: none, or one above what they
     // tell apart where the figure lies.
     bool Resolves(double length) const { return length == 0 || std::fabs(length) > m_scale.resolution; }
@@ -294,7 +305,7 @@ public:
         const double length = Norm(b - a);
         if (!(length > Length()) || !std::isfinite(length)) return false;
         const Vec n = {(a.y - b.y) / length, (b.x - a.x) / length};
-        out = {n, -Dot(n, a)};
+        out = {n, -Dot(n, a), length};
         return true;
     }
     bool Circle(CEString const& name, ::Circle& out) const { return CircleOf(Find(name), out); }
@@ -624,8 +635,9 @@ AuditVerdict BisectsAngle(Figure const& figure, CEString const& line, Vec a, Vec
     const double la = Norm(a - vertex), lc = Norm(c - vertex);
     if (!(la > figure.Length()) || !(lc > figure.Length())) return AuditVerdict::missed;
     const Vec u = (1.0 / la) * (a - vertex), v = (1.0 / lc) * (c - vertex);
-    return Verdict(figure.Small(l.Signed(vertex)) &&
-                   figure.Flat(Sine(l.Direction(), BisectorDirection(u, v, external, figure))));
+    return Verdict(
+        figure.Small(l.Signed(vertex)) &&
+        figure.Flat(Sine(l.Direction(), BisectorDirection(u, v, external, figure)), std::min({la, lc, l.span})));
 }
 
 AuditVerdict AngleBisectorRelation(CFConstructAngleBisector& element, Figure const& figure) {
@@ -652,11 +664,12 @@ AuditVerdict AngleBisectorOfLinesRelation(CFConstructAngleBisectorBetweenLines& 
     if (figure.Flat(crossing)) {
         // Parallel lines: the bisector is the line midway between them.
         const double c2 = Dot(l1.n, l2.n) > 0 ? l2.c : -l2.c;
-        return Verdict(figure.Flat(Cross(b.n, l1.n)) &&
+        return Verdict(figure.Flat(Cross(b.n, l1.n), std::min(b.span, l1.span)) &&
                        figure.Small(std::fabs(Dot(b.n, l1.n) > 0 ? b.c : -b.c) - std::fabs(0.5 * (l1.c + c2))));
     }
     const Vec x = {(l1.n.y * l2.c - l2.n.y * l1.c) / crossing, (l2.n.x * l1.c - l1.n.x * l2.c) / crossing};
-    return Verdict(figure.Small(b.Signed(x)) && figure.Flat(std::fabs(Dot(b.n, l1.n)) - std::fabs(Dot(b.n, l2.n))));
+    return Verdict(figure.Small(b.Signed(x)) && figure.Flat(std::fabs(Dot(b.n, l1.n)) - std::fabs(Dot(b.n, l2.n)),
+                                                            std::min({b.span, l1.span, l2.span})));
 }
 
 // The line perpendicular to ab through its midpoint; a and b apart.
@@ -666,7 +679,8 @@ AuditVerdict PerpendicularBisectorRelation(Figure const& figure, CEString const&
     Vec pa, pb;
     if (!figure.Line(line, l) || !figure.Point(a, pa) || !figure.Point(b, pb)) return AuditVerdict::missed;
     if (!(Norm(pb - pa) > figure.Length())) return AuditVerdict::missed;
-    return Verdict(figure.Small(l.Signed(0.5 * (pa + pb))) && figure.Flat(Sine(l.n, pb - pa)));
+    return Verdict(figure.Small(l.Signed(0.5 * (pa + pb))) &&
+                   figure.Flat(Sine(l.n, pb - pa), std::min(Norm(pb - pa), l.span)));
 }
 
 AuditVerdict PointOnSegmentRelation(CFConstructPointOnSegment& element, Figure const& figure) {
@@ -1136,7 +1150,8 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
     if (Figure::PointOf(first, p)) return Verdict(figure.Small(figure.Gap(p, second)));
     if (Figure::PointOf(second, p)) return Verdict(figure.Small(figure.Gap(p, first)));
     if (figure.LineOf(first, l) && figure.LineOf(second, m))
-        return Verdict(figure.Flat(Sine(l.n, m.n)) && figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
+        return Verdict(figure.Flat(Sine(l.n, m.n), std::min(l.span, m.span)) &&
+                       figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
                        figure.Small(Dot(l.n, m.n) > 0 ? l.c - m.c : l.c + m.c));
     if (figure.CircleOf(first, c) && figure.CircleOf(second, d))
         return Verdict(figure.Small(Norm(c.o - d.o)) && figure.Small(c.r - d.r));
@@ -1277,7 +1292,7 @@ AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const
 AuditVerdict LinesRelation(Figure const& figure, CEString const& first, CEString const& second, bool perpendicular) {
     Line l, m;
     if (!figure.Line(first, l) || !figure.Line(second, m)) return AuditVerdict::missed;
-    return Verdict(figure.Flat(perpendicular ? Dot(l.n, m.n) : Cross(l.n, m.n)));
+    return Verdict(figure.Flat(perpendicular ? Dot(l.n, m.n) : Cross(l.n, m.n), std::min(l.span, m.span)));
 }
 
 AuditVerdict CongruentRelation(CFConstrainCongruent& element, Figure const& figure) {
@@ -1302,7 +1317,8 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
             return Verdict(figure.Small(std::fabs(l.Signed(p)) - std::fabs(asked)));
     if (figure.LineOf(first, l) && figure.LineOf(second, m)) {
         const double c = Dot(l.n, m.n) > 0 ? m.c : -m.c;
-        return Verdict(figure.Flat(Cross(l.n, m.n)) && figure.Small(std::fabs(l.c - c) - std::fabs(asked)));
+        return Verdict(figure.Flat(Cross(l.n, m.n), std::min(l.span, m.span)) &&
+                       figure.Small(std::fabs(l.c - c) - std::fabs(asked)));
     }
     // A distance from a circle is the gap to its circumference: outside it, or inside it for a point
     // or a circle within; a line's offset from the centre is the radius and the distance together.
@@ -1345,24 +1361,26 @@ AuditVerdict AngleRelation(CFConstrainAngle& element, Figure const& figure) {
     if (!std::isfinite(asked)) return AuditVerdict::missed;
     const double wanted = ArmAngleAsked(asked, element.m_quadrant);
     const double measured = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
-    return Verdict(figure.Flat(measured - wanted));
+    return Verdict(figure.Flat(measured - wanted, std::min(Norm(u), Norm(v))));
 }
 
 // A side's direction as the program names it: a segment's from the first end point of its name to
 // the second, a vector's from its start, a ray's away from its start; a line runs as the engine
 // holds it, having no ends of its own. False for a side without a direction.
-bool SideDirection(Figure const& figure, gobject* side, Vec& out) {
+bool SideDirection(Figure const& figure, gobject* side, Vec& out, double& span) {
     if (!side || !IsLineType(side->type())) return false;
     if (auto* segment = dynamic_cast<gsegment*>(side)) {
         Vec a, b;
         if (!Figure::PointOf(segment_named_first(segment), a) || !Figure::PointOf(segment_named_second(segment), b))
             return false;
         out = b - a;
-        return Norm(out) > figure.Length() && Finite(out);
+        span = Norm(out);
+        return span > figure.Length() && Finite(out);
     }
     Line l;
     if (!figure.LineOf(side, l)) return false;
     out = {l.n.y, -l.n.x};
+    span = l.span;
     return true;
 }
 
@@ -1371,14 +1389,15 @@ bool SideDirection(Figure const& figure, gobject* side, Vec& out) {
 // 2), whichever way the figure turns from the first to the second.
 AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure const& figure) {
     Vec u, v;
-    if (!SideDirection(figure, figure.Find(element.m_first), u) ||
-        !SideDirection(figure, figure.Find(element.m_second), v))
+    double first_span = 0.0, second_span = 0.0;
+    if (!SideDirection(figure, figure.Find(element.m_first), u, first_span) ||
+        !SideDirection(figure, figure.Find(element.m_second), v, second_span))
         return AuditVerdict::missed;
     const double asked = AskedAngle(figure.Find(element.NameField()), figure);
     if (!std::isfinite(asked)) return AuditVerdict::missed;
     const double apart = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
     const double measured = element.m_quadrant == 1 || element.m_quadrant == 2 ? apart : kPi - apart;
-    return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0)));
+    return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0), std::min(first_span, second_span)));
 }
 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {
@@ -1437,7 +1456,7 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
         slope ? As<CFConstrainSlope>(&element)->m_along_equation : As<CFConstrainDirection>(&element)->m_along_equation;
     if (!direction && std::isfinite(along) && figure.Line(name, l)) {
         const Vec wanted = slope ? Vec{1.0, along} : Vec{std::cos(along), std::sin(along)};
-        return Verdict(figure.Flat(Sine(l.Direction(), wanted)));
+        return Verdict(figure.Flat(Sine(l.Direction(), wanted), l.span));
     }
     if (!direction || !figure.Line(name, l)) return AuditVerdict::missed;
     Vec wanted;
@@ -1445,7 +1464,7 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
         const double m = figure.Asked(direction);
         if (std::isnan(m)) return AuditVerdict::missed;
         wanted = std::isfinite(m) ? Vec{1.0, m} : Vec{0.0, 1.0};
-        return Verdict(figure.Flat(Sine(l.Direction(), wanted)));
+        return Verdict(figure.Flat(Sine(l.Direction(), wanted), l.span));
     }
     wanted = Of(direction->direction());
     // A given variable moved off its value turns the wanted direction by as much.
@@ -1457,7 +1476,7 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
                   std::sin(shift) * wanted.x + std::cos(shift) * wanted.y};
     }
     gobject* line = figure.Find(name);
-    return Verdict(figure.Flat(Sine(l.Direction(), wanted)) && RunsAlong(line, wanted));
+    return Verdict(figure.Flat(Sine(l.Direction(), wanted), l.span) && RunsAlong(line, wanted));
 }
 
 AuditVerdict CoordinatesRelation(CFConstrainCoordinates& element, Figure const& figure) {

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1108,6 +1110,38 @@ std::vector<Row> Rows() {
                             return "";
                         }});
     }
+    // An angle against a side a construction holds at a right angle to another: the right angle
+    // is the same either way round, but the side's run, which the angle reads, is not. The side
+    // ends at the foot from T1 on R6V7, V7 the image of R6 turned about T1; the line through V7
+    // makes the angle with it, whichever way the line runs.
+    const std::string turned =
+        "value s1 21/8\ncoordinates T1 -1/2 s1\nvalue s2 1.39\npoint R6\ndistance T1 R6 s2\n"
+        "direction T1R6 1.108\nrotationtransform r3 T1 pi/8\ntransformimage V7 r3 R6\n";
+    for (auto [what, lines] : std::vector<std::pair<const char*, std::string>>{
+             {"an angle against an altitude onto the side from a turned point",
+              "altitude Y T1 V7 R6\nline l4\nincident l4 V7\nangle l4 T1Y 8*pi/9\nanglebisector b5 R6 V7 T1\n"},
+             {"an angle against a segment perpendicular to a side from a turned point",
+              "point Y\nincident Y R6V7\nperpendicular T1Y R6V7\nline l4\nincident l4 V7\nangle l4 T1Y 8*pi/9\n"}}) {
+        rows.push_back(
+            {what, turned + lines, [](const Points& at) -> std::string {
+                 // The segment T1R6 runs in the order of its name, from R6 to T1.
+                 const double tx = -0.5, ty = 21.0 / 8, rx = tx - 1.39 * std::cos(1.108),
+                              ry = ty - 1.39 * std::sin(1.108);
+                 const double c = std::cos(std::numbers::pi / 8), s = std::sin(std::numbers::pi / 8);
+                 const double vx = tx + c * (rx - tx) - s * (ry - ty), vy = ty + s * (rx - tx) + c * (ry - ty);
+                 const double dx = rx - vx, dy = ry - vy, t = ((tx - vx) * dx + (ty - vy) * dy) / (dx * dx + dy * dy);
+                 const double fx = vx + t * dx, fy = vy + t * dy;
+                 for (auto [name, x, y] : {std::tuple{"R6", rx, ry}, {"V7", vx, vy}, {"Y", fx, fy}})
+                     if (std::string off = At(at, name, x, y); !off.empty()) return off;
+                 const auto found = at.lines.find("l4");
+                 if (found == at.lines.end()) return "l4 missing";
+                 const std::vector<double>& l = found->second;
+                 if (std::fabs(l[0] * vx + l[1] * vy + l[2]) > 1e-9) return "l4 misses V7";
+                 const double cosine = std::fabs(-l[1] * (fx - tx) + l[0] * (fy - ty)) / std::hypot(fx - tx, fy - ty);
+                 if (std::fabs(cosine - std::cos(std::numbers::pi / 9)) > 1e-9) return "l4 is not at its angle to T1Y";
+                 return "";
+             }});
+    }
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
     for (double scale : {1e-3, 1.0, 1e3}) {
@@ -1580,6 +1614,35 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
         };
     };
     const std::string envelope = "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k t\n";
+    // Each named point on the conic of foci F and G through P (a parabola: focus F, vertex V), and
+    // the foci at (-c, 0) and (c, 0) where c is not 0.
+    auto on_conic = [](const std::string& kind, std::vector<std::string> names, double c) -> Check {
+        return [=](const Points& at, const std::map<std::string, Line>&) -> std::string {
+            const bool parabola = kind == "parabola";
+            for (const char* n :
+                 parabola ? std::vector<const char*>{"F", "V"} : std::vector<const char*>{"F", "G", "P"})
+                if (!at.count(n)) return std::string(n) + " missing";
+            const XY& f = at.at("F");
+            // How far a place is from the curve, in the lengths the figure reads.
+            auto off = [&](const XY& q) {
+                if (parabola) {
+                    const XY& v = at.at("V");
+                    const double d = Apart(f, v), ux = (v.first - f.first) / d, uy = (v.second - f.second) / d;
+                    const double to_directrix = 2 * d - ((q.first - f.first) * ux + (q.second - f.second) * uy);
+                    return Apart(q, f) - to_directrix;
+                }
+                const XY &g = at.at("G"), &p = at.at("P");
+                const double sign = kind == "hyperbola" ? -1 : 1;
+                return std::fabs(Apart(q, f) + sign * Apart(q, g)) - std::fabs(Apart(p, f) + sign * Apart(p, g));
+            };
+            for (const std::string& n : names) {
+                if (!at.count(n)) return n + " missing";
+                if (std::fabs(off(at.at(n))) > 1e-6) return n + " is off the " + kind;
+            }
+            if (c == 0) return "";
+            return AtOneOf(at, "F", {{-c, 0}, {c, 0}}) + AtOneOf(at, "G", {{-c, 0}, {c, 0}});
+        };
+    };
     const std::vector<FigureRow> rows = {
         {"a free point made before a free ellipse, on it at a free parameter",
          conic_points + "ellipse e F1 F2 P\nparametric Q e t\n",
@@ -1610,6 +1673,21 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
         {"a free line through a free point touching a free parabola",
          "point A\nline l\nincident A l\npoint F\npoint V\nparabola e F V\ntangent l e\n",
          touching("parabola", {"F", "V"}, "A")},
+        // Free foci that the given points fix together, which no single step places: the points
+        // lie on the conic the foci make, and a central conic's foci are where its points put them.
+        {"an ellipse with free foci through five given points",
+         "coordinates P 0 3\ncoordinates Q 5 0\ncoordinates R -5 0\ncoordinates S 3 2.4\ncoordinates U -3 -2.4\n"
+         "point F\npoint G\nellipse e F G P\nincident Q e\nincident R e\nincident S e\nincident U e\n",
+         on_conic("ellipse", {"Q", "R", "S", "U"}, 4)},
+        {"a hyperbola with free foci through five given points",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 16/3\n"
+         "coordinates U 5 -16/3\npoint F\npoint G\nhyperbola h F G P\nincident Q h\nincident R h\nincident S h\n"
+         "incident U h\n",
+         on_conic("hyperbola", {"Q", "R", "S", "U"}, 5)},
+        {"a parabola with free focus and vertex through four given points",
+         "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\ncoordinates D -6 9\npoint F\npoint V\n"
+         "parabola p F V\nincident A p\nincident B p\nincident C p\nincident D p\n",
+         on_conic("parabola", {"A", "B", "C", "D"}, 0)},
         {"a line touching the envelope of a circle's tangents at a point of it",
          envelope + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\nline s\ncurvetangent E s T\n",
          [](const Points& at, const std::map<std::string, Line>& lines) { return TouchesCircleAt(at, lines, 2); }},

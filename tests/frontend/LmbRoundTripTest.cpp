@@ -830,6 +830,40 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates F 3/1000*cos(-pi/12) 3/1000*sin(-pi/12)\n"
          "coordinates Q8 -1/1000 0.00167\n",
          {"incident V L7"}},
+        // The foot of an altitude from a midpoint lying all but on the side, a few tenths of a
+        // millionth from it: the listing holds the altitude as its right angle, whose short side
+        // turns by its ends' rounding.
+        {"an altitude a fraction of a millionth long, listed as its right angle",
+         "coordinates Q9 3*cos(2.069970563708329) 3*sin(2.069970563708329)\n"
+         "point H\n"
+         "distance Q9 H 0.6819290532370241\n"
+         "direction Q9H 11/8\n"
+         "line l1\n"
+         "incident l1 Q9\n"
+         "slope l1 2\n"
+         "parabola p2 H Q9\n"
+         "point P\n"
+         "incident P p2\n"
+         "line l3\n"
+         "coefficients l3 -1 -1 -1/4\n"
+         "point T1\n"
+         "distance P T1 7/3\n"
+         "slope T1P 1/3*sqrt(2)\n"
+         "median P1 Q9 P T1\n"
+         "inside T1 p2\n"
+         "counterclockwise Q9 P P1\n"
+         "perpendicularbisector m4 Q9 H\n"
+         "altitude S1 P1 T1 Q9\n"
+         "intersection V6 m4 p2\n"
+         "intersection P7 p2 m4 other=V6\n"
+         "circumcircle k5 T3 V6 H Q9\n"
+         "line l6\n"
+         "incident l6 Q9\n"
+         "incident P1 l6\n"
+         "point S6\n"
+         "congruent HT1 Q9S6\n"
+         "direction Q9S6 arccos(1/2)\n",
+         {"midpoint P1 P T1", "angle P1S1 Q9T1 (pi*1/2)"}},
     };
     const std::vector<std::string> modes[] = {{}, {"nooptimize"}};
     constexpr int kSeeds = 5;
