@@ -34,6 +34,23 @@ void WalkSides(SymScalar& handle, SymScalarFunctional* functional) {
 
 } // namespace
 
+bool NamesAVariable(SymScalar const& x) {
+    SymScalar walked(x);
+    SymScalarList variables;
+    walked.DeepVarList(&variables, true);
+    return variables.Count() > 0;
+}
+
+namespace {
+thread_local bool t_keep_sizes = false;
+} // namespace
+
+KeepSizesOfVariables::KeepSizesOfVariables() : m_before(t_keep_sizes) { t_keep_sizes = true; }
+
+KeepSizesOfVariables::~KeepSizesOfVariables() { t_keep_sizes = m_before; }
+
+bool KeepSizesOfVariables::Keeps(SymScalar const& quantity) { return t_keep_sizes && NamesAVariable(quantity); }
+
 // ---- morphers over trees ----
 
 void RecursiveApplyMorpherFunctional::ApplyRecursive(SymScalar& handle) {
@@ -269,6 +286,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
     switch (handle.type()) {
     case rv_fabs: {
         SymScalar u = handle->First();
+        if (KeepSizesOfVariables::Keeps(u)) break;
         bool negative = u->AsSCReal().AsDouble() < 0;
         Record(u, negative ? 1 : 0);
         handle = negative ? (-u)->Evaluate() : u->Evaluate();
@@ -276,6 +294,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
     }
     case rv_signum: {
         SymScalar u = handle->First();
+        if (KeepSizesOfVariables::Keeps(u)) break;
         bool negative = u->AsSCReal().AsDouble() < 0;
         Record(u, negative ? 1 : 0);
         handle = SymScalar(negative ? -1 : 1);
