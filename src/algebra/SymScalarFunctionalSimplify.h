@@ -234,6 +234,15 @@ private:
     bool m_before;
 };
 
+// A kept size of a product written as the product of its factors' sizes: the factors of known sign
+// and the roots of even index stand outside as themselves or negated, a whole power of the rest as
+// that power of its size.
+// |(-7)·q| is 7·|q|, |r·s/q| with roots r and s is r·s·|q|^(-1).
+class FactorKeptSizesFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
 class SimplifyWithAssumptionsFunctional : public ConservativeRecurseFirstSymScalarFunctional {
 public:
     bool KeepRecursing(SymScalar& handle) override;

@@ -117,6 +117,12 @@ SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase4(SymScalar const& x0, boo
         RationalSimplifyMorpher().TrySimplification(x);
         FinalPasses(x, true);
     }
+    if (ContainsKind(x, rv_fabs)) {
+        FactorKeptSizesFunctional sizes;
+        x = PrivateCopy(x);
+        sizes.ApplyRecursive(x);
+        x = Evaluated(x);
+    }
     return x;
 }
 

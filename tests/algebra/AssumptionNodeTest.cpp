@@ -254,10 +254,25 @@ TEST(SimplifyUnderAssumptions, KeptSizesOfVariablesHoldOnBothSidesOfTheirZero) {
                 EXPECT_TRUE(SameTree(h, kept)) << at << ": " << Text(h);
                 EXPECT_EQ(walk.m_assumptions.Count(), 0) << at;
             }
-            SymScalar full = FullSubstituteAndSimplifyMorpher().ApplyPhase4(sized, true);
-            EXPECT_EQ(full.type(), rv_fabs) << at << ": " << Text(full);
-            full.RefreshRealValue();
-            EXPECT_DOUBLE_EQ(full.RealValue().AsDouble(), 3 * std::fabs(at));
+            // The full simplification keeps each size, its factors of known sign taken out.
+            const SymScalar root = pow((x * x + Int(1))->Evaluate(), Frac(1, 2));
+            const SymScalar y = Var("y", 0.5);
+            const struct {
+                SymScalar input, expected;
+            } kept[] = {
+                {sized, (Int(3) * fabs(x))->Evaluate()},
+                {fabs((Int(-7) * root * x * pow(y, Int(-1)))->Evaluate()),
+                 (Int(7) * root * fabs(x) * pow(fabs(y), Int(-1)))->Evaluate()},
+            };
+            for (const auto& row : kept) {
+                SymScalar full = FullSubstituteAndSimplifyMorpher().ApplyPhase4(row.input, true);
+                full.RefreshRealValue();
+                SymScalar expected = row.expected;
+                expected.RefreshRealValue();
+                EXPECT_TRUE(SameTree(full, expected)) << at << ": " << Text(full) << " for " << Text(expected);
+                EXPECT_DOUBLE_EQ(full.RealValue().AsDouble(), expected.RealValue().AsDouble()) << Text(full);
+                EXPECT_GT(full.RealValue().AsDouble(), 0) << Text(full);
+            }
         }
         SymScalar h = constant;
         SimplifyWithAssumptionsFunctional walk;
