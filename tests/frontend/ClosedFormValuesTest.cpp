@@ -204,24 +204,26 @@ TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
     for (const Row& row : rows) ExpectReadersGiveTheValues(row, Runs(row.program, 5));
 }
 
-// A size is its number wherever the figure's values stand: the circumradius, the circumference and
-// the disc of the triangle (0,0), (14,0), (p,q), its area and C's distance from AB, read at the
-// program's values and at q = -12, the triangle turned over. Written from the triangle's signed
-// cross product, each had kept the sign it had at the figure, and read negative turned over.
+// A size is its number wherever the figure's values stand: the radii of the circumcircle, the
+// incircle and the excircle of the triangle (0,0), (14,0), (p,q), its area, C's distance from AB,
+// B's from the line AC and the incircle's centre's from its contact, read at the program's values
+// and at q = -12, the triangle turned over. Written from the triangle's signed cross product, each
+// had kept the sign it had at the figure, and read negative turned over.
 TEST_F(ClosedFormValues, ASizeIsItsNumberWhenTheFigureTurnsOver) {
-    const double pi = std::acos(-1.0);
     const std::string program =
         Lines({"value p 5", "value q 12", "coordinates A 0 0", "coordinates B 14 0", "coordinates C p q",
-               "circumcircle c O A B C", "segment AB", "measure radius(c)", "measure perimeter(c)", "measure area(c)",
-               "measure area(A,B,C)", "measure distance(C,AB)"});
+               "circumcircle c O A B C", "incircle i I T A B C", "excircle e E S A B C", "polygon A B C", "line l",
+               "incident l A", "incident l C", "measure radius(c)", "measure radius(i)", "measure radius(e)",
+               "measure area(ABC)", "measure distance(C,AB)", "measure distance(B,l)", "measure distance(I,T)"});
     std::vector<Row> rows;
     for (const double q : {12.0, -12.0}) {
         const double p = 5, ab = 14, bc = std::hypot(14 - p, q), ca = std::hypot(p, q);
-        const double area = ab * std::fabs(q) / 2, r = ab * bc * ca / (4 * area);
-        rows.push_back({q > 0 ? "at the figure" : "turned over",
-                        program,
-                        {{"p", p}, {"q", q}},
-                        {r, 2 * pi * r, pi * r * r, area, std::fabs(q)}});
+        const double area = ab * std::fabs(q) / 2, half = (ab + bc + ca) / 2, inradius = area / half;
+        rows.push_back(
+            {q > 0 ? "at the figure" : "turned over",
+             program,
+             {{"p", p}, {"q", q}},
+             {ab * bc * ca / (4 * area), inradius, area / (half - bc), area, std::fabs(q), 2 * area / ca, inradius}});
     }
     for (const bool nooptimize : {false, true}) {
         const std::vector<int> seeds = nooptimize ? RowSeeds(1, 10, 1) : RowSeeds(0, 20, 2);
