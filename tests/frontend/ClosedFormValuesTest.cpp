@@ -226,7 +226,7 @@ TEST_F(ClosedFormValues, ASizeIsItsNumberWhenTheFigureTurnsOver) {
              {ab * bc * ca / (4 * area), inradius, area / (half - bc), area, std::fabs(q), 2 * area / ca, inradius}});
     }
     for (const bool nooptimize : {false, true}) {
-        const std::vector<int> seeds = nooptimize ? RowSeeds(1, 10, 1) : RowSeeds(0, 20, 2);
+        const std::vector<int> seeds = nooptimize ? RowSeeds(1, 10, 1) : RowSeeds(0, 20, 1);
         SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
         const std::vector<ProcessResult> runs = Runs(program, seeds, nooptimize);
         for (const Row& row : rows) ExpectReadersGiveTheValues(row, runs, seeds);
