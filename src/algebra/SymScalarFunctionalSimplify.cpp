@@ -34,6 +34,55 @@ void WalkSides(SymScalar& handle, SymScalarFunctional* functional) {
 
 } // namespace
 
+bool NamesAVariable(SymScalar const& x) {
+    SymScalar walked(x);
+    SymScalarList variables;
+    walked.DeepVarList(&variables, true);
+    return variables.Count() > 0;
+}
+
+namespace {
+thread_local bool t_keep_sizes = false;
+} // namespace
+
+KeepSizesOfVariables::KeepSizesOfVariables() : m_before(t_keep_sizes) { t_keep_sizes = true; }
+
+KeepSizesOfVariables::~KeepSizesOfVariables() { t_keep_sizes = m_before; }
+
+bool KeepSizesOfVariables::Keeps(SymScalar const& quantity) { return t_keep_sizes && NamesAVariable(quantity); }
+
+void FactorKeptSizesFunctional::Apply(SymScalar& handle) {
+    if (handle.type() != rv_fabs || !KeepSizesOfVariables::Keeps(handle->First())) return;
+    SymScalar const u = handle->First();
+    std::vector<SymScalar> factors;
+    if (u.type() == rv_product) {
+        SymScalarListIterator it(As<NaryRValue>(u.GetRValue())->Operands());
+        for (SymScalar* f = it.Head(); f; f = it.Next()) factors.push_back(*f);
+    } else {
+        factors.push_back(u);
+    }
+    SymScalar outside(1), inside(1);
+    bool changed = false;
+    for (SymScalar const& f : factors) {
+        // A root of even index is its own size wherever it is real.
+        if (f->IsPositive() || (f.type() == rv_power && f->IsSqrt())) {
+            outside = outside * f;
+            changed = true;
+        } else if (f->IsNegative()) {
+            outside = outside * f->Negative();
+            changed = true;
+        } else if (f.type() == rv_power && f->Second().type() == rv_integer) {
+            outside = outside * pow(fabs(f->First()), f->Second());
+            changed = true;
+        } else {
+            inside = inside * f;
+        }
+    }
+    if (!changed) return;
+    inside = inside->Evaluate();
+    handle = (inside->IsOne() ? outside : outside * fabs(inside))->Evaluate();
+}
+
 // ---- morphers over trees ----
 
 void RecursiveApplyMorpherFunctional::ApplyRecursive(SymScalar& handle) {
@@ -269,6 +318,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
     switch (handle.type()) {
     case rv_fabs: {
         SymScalar u = handle->First();
+        if (KeepSizesOfVariables::Keeps(u)) break;
         bool negative = u->AsSCReal().AsDouble() < 0;
         Record(u, negative ? 1 : 0);
         handle = negative ? (-u)->Evaluate() : u->Evaluate();
@@ -276,6 +326,7 @@ void SimplifyWithAssumptionsFunctional::Apply(SymScalar& handle) {
     }
     case rv_signum: {
         SymScalar u = handle->First();
+        if (KeepSizesOfVariables::Keeps(u)) break;
         bool negative = u->AsSCReal().AsDouble() < 0;
         Record(u, negative ? 1 : 0);
         handle = SymScalar(negative ? -1 : 1);

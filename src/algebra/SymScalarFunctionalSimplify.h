@@ -214,6 +214,35 @@ public:
 // sign, power of zero, arctangent of a tangent and piecewise expression,
 // recording the assumption (or the piecewise condition) under which it holds. Integrals are neither entered nor
 // rewritten.
+// Whether the expression names a variable, inside the intermediate variables it names too.
+bool NamesAVariable(SymScalar const& x);
+
+// While one is alive on its thread, the simplification under assumptions keeps the absolute values
+// and signs of quantities that name a variable: the branch the current values choose holds only on
+// one side of the quantity's zero, the size wherever the variables stand. A closed form that is to
+// hold across the whole figure is simplified under one.
+class KeepSizesOfVariables {
+public:
+    KeepSizesOfVariables();
+    ~KeepSizesOfVariables();
+    KeepSizesOfVariables(KeepSizesOfVariables const&) = delete;
+    KeepSizesOfVariables& operator=(KeepSizesOfVariables const&) = delete;
+    // Whether the size of this quantity is kept, not resolved by its current value.
+    static bool Keeps(SymScalar const& quantity);
+
+private:
+    bool m_before;
+};
+
+// A kept size of a product written as the product of its factors' sizes: the factors of known sign
+// and the roots of even index stand outside as themselves or negated, a whole power of the rest as
+// that power of its size.
+// |(-7)·q| is 7·|q|, |r·s/q| with roots r and s is r·s·|q|^(-1).
+class FactorKeptSizesFunctional : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& handle) override;
+};
+
 class SimplifyWithAssumptionsFunctional : public ConservativeRecurseFirstSymScalarFunctional {
 public:
     bool KeepRecursing(SymScalar& handle) override;

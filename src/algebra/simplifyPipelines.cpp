@@ -85,8 +85,21 @@ void FinalPasses(SymScalar& x, bool rational_trial) {
     if (rational_trial) RationalSimplifyMorpher().TrySimplification(x);
 }
 
+// Finds an absolute value or a sign that the simplification under assumptions resolves.
+class ResolvableSize : public RecurseFirstSymScalarFunctional {
+public:
+    void Apply(SymScalar& s) override {
+        if (!found && (s.type() == rv_fabs || s.type() == rv_signum) && !KeepSizesOfVariables::Keeps(s->First()))
+            found = true;
+    }
+    bool found = false;
+};
+
 bool NeedsAssumptionIteration(SymScalar const& x, bool first) {
-    if (ContainsKind(x, rv_fabs) || ContainsKind(x, rv_signum)) return true;
+    ResolvableSize sizes;
+    SymScalar walked(x);
+    sizes.ApplyRecursive(walked);
+    if (sizes.found) return true;
     return first && (ContainsKind(x, rv_atan) || ContainsKind(x, rv_piecewise));
 }
 
@@ -103,6 +116,12 @@ SymScalar FullSubstituteAndSimplifyMorpher::ApplyPhase4(SymScalar const& x0, boo
         x = FullSimplifyMorpher().ApplyPhase1(x);
         RationalSimplifyMorpher().TrySimplification(x);
         FinalPasses(x, true);
+    }
+    if (ContainsKind(x, rv_fabs)) {
+        FactorKeptSizesFunctional sizes;
+        x = PrivateCopy(x);
+        sizes.ApplyRecursive(x);
+        x = Evaluated(x);
     }
     return x;
 }

@@ -186,7 +186,7 @@ SymScalar GeometryEngine::MeasureRadius(SCGObject const& object) {
     m_symbolic_model.UndoZeroArbitraryConstants();
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
     if (!value) return SymScalar(0);
-    return FinishMeasurement(value->Radius(), true, false);
+    return FinishMeasurement(value->Radius(), true, true);
 }
 
 SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject const& second) {
@@ -200,13 +200,9 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     const bool zero = !m_symbolic_model.OneIsAxis(p, q) && !boundP && !boundQ;
     SymScalar known;
     if (m_symbolic_model.FindDistance(p, q, known)) {
-        auto finish = [&](SymScalar value) {
-            if (p->type() == kTypePoint && IsLineKind(q->type())) {
-                value.RefreshRealValue();
-                if (value.RealValue().AsDouble() < 0) value = -value;
-            }
-            return FinishMeasurement(value, false, false);
-        };
+        // A distance from a line is the size of the signed one, on either side of the line.
+        const bool from_line = p->type() == kTypePoint && IsLineKind(q->type());
+        auto finish = [&](SymScalar value) { return FinishMeasurement(value, false, from_line); };
         if (!zero) return finish(known);
         m_symbolic_model.ZeroArbitraryConstants(known);
         SymScalar chosen = finish(known);
@@ -261,10 +257,10 @@ SCReal GeometryEngine::MeasureLengthNumeric(SCGObject const& object) {
 SymScalar GeometryEngine::MeasurePerimeter(SCGObject const& object) {
     m_symbolic_model.UndoZeroArbitraryConstants();
     SymScalar figure;
-    if (FigurePerimeter(object.get(), figure)) return FinishMeasurement(figure, true, false);
+    if (FigurePerimeter(object.get(), figure)) return FinishMeasurement(figure, true, true);
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(object.get());
     if (!object || object->type() != kTypeCircle || !value) return SymScalar(0);
-    return FinishMeasurement(value->Circumference(), true, false);
+    return FinishMeasurement(value->Circumference(), true, true);
 }
 
 SymScalar GeometryEngine::MeasurePerimeter(gob_list& vertices) {

@@ -18,6 +18,7 @@
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
 #include "algebra/simplify.h"
 #include "base/CFError.h"
 #include "base/TimedChild.h"
@@ -292,6 +293,8 @@ CEString SimplifiedAnswer(GeometryEngineNameBasedInterface& nbi, SymExpression& 
     {
         AlgebraWorkTotal total(b.share);
         AlgebraWorkBound whole(b.work, b.bytes);
+        // A closed form holds across the figure: a size in the placement's variables stays a size.
+        KeepSizesOfVariables sizes;
         try {
             nbi.Simplify(expression, simplified, kMeasureProfile);
             if (b.expand) simplified = MultipliedOut(simplified);

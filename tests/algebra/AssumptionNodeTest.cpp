@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,62 @@ TEST(SimplifyUnderAssumptions, RecordedAssumptionsAreSimplified) {
         EXPECT_TRUE(SameTree(assumption->First(), row.assumed)) << row.name << ": " << Text(assumption->First());
         EXPECT_EQ(As<RVAssumption>(assumption.GetRValue())->Code(), row.sense) << row.name;
     }
+}
+
+// Under KeepSizesOfVariables the size and the sign of a quantity in variables stand as they are,
+// at either side of its zero, and the full simplification under assumptions keeps them; those of
+// a constant are still resolved by its value, and outside the guard every one is resolved again.
+TEST(SimplifyUnderAssumptions, KeptSizesOfVariablesHoldOnBothSidesOfTheirZero) {
+    SymScalar x = Var("x", 2.0);
+    SymScalar sized = fabs((Int(-3) * x)->Evaluate());
+    SymScalar signed_ = signum((x + Int(-5))->Evaluate());
+    SymScalar constant = fabs((pow(Int(2), Frac(1, 2)) + Int(-2))->Evaluate());
+    {
+        KeepSizesOfVariables keep;
+        for (double at : {2.0, -2.0}) {
+            x.SetRealValue(SCReal(at));
+            for (SymScalar const& kept : {sized, signed_}) {
+                SymScalar h = kept;
+                h.RefreshRealValue();
+                SimplifyWithAssumptionsFunctional walk;
+                walk.ApplyRecursive(h);
+                EXPECT_TRUE(SameTree(h, kept)) << at << ": " << Text(h);
+                EXPECT_EQ(walk.m_assumptions.Count(), 0) << at;
+            }
+            // The full simplification keeps each size, its factors of known sign taken out.
+            const SymScalar root = pow((x * x + Int(1))->Evaluate(), Frac(1, 2));
+            const SymScalar y = Var("y", 0.5);
+            const struct {
+                SymScalar input, expected;
+            } kept[] = {
+                {sized, (Int(3) * fabs(x))->Evaluate()},
+                {fabs((Int(-7) * root * x * pow(y, Int(-1)))->Evaluate()),
+                 (Int(7) * root * fabs(x) * pow(fabs(y), Int(-1)))->Evaluate()},
+            };
+            for (const auto& row : kept) {
+                SymScalar full = FullSubstituteAndSimplifyMorpher().ApplyPhase4(row.input, true);
+                full.RefreshRealValue();
+                SymScalar expected = row.expected;
+                expected.RefreshRealValue();
+                EXPECT_TRUE(SameTree(full, expected)) << at << ": " << Text(full) << " for " << Text(expected);
+                EXPECT_DOUBLE_EQ(full.RealValue().AsDouble(), expected.RealValue().AsDouble()) << Text(full);
+                EXPECT_GT(full.RealValue().AsDouble(), 0) << Text(full);
+            }
+        }
+        SymScalar h = constant;
+        SimplifyWithAssumptionsFunctional walk;
+        walk.ApplyRecursive(h);
+        EXPECT_NE(h.type(), rv_fabs) << Text(h);
+        h.RefreshRealValue();
+        EXPECT_DOUBLE_EQ(h.RealValue().AsDouble(), 2 - std::sqrt(2.0));
+    }
+    x.SetRealValue(SCReal(-2.0));
+    SymScalar h = sized;
+    h.RefreshRealValue();
+    SimplifyWithAssumptionsFunctional walk;
+    walk.ApplyRecursive(h);
+    EXPECT_NE(h.type(), rv_fabs) << Text(h);
+    EXPECT_EQ(walk.m_assumptions.Count(), 1);
 }
 
 } // namespace

@@ -2700,6 +2700,22 @@ def _giac(mode):
     return build
 
 
+# A complex number as giac prints it, a+b*I.
+_GIAC_COMPLEX = re.compile(r"^([-+]?[0-9.]+(?:e[-+]?[0-9]+)?)([-+][0-9.]+(?:e[-+]?[0-9]+)?)\*I$")
+
+
+def _giac_real(text):
+    """The real number giac printed: evalf takes a power of a negative float times a float
+    ((cos(16/7))^(2)*(-0.5)) through complex logarithms, and gives a real value an imaginary part
+    of rounding, some 1e-17 of its size. Such a part is dropped; a larger one is kept, and reads as
+    no number."""
+    m = _GIAC_COMPLEX.match(text.strip())
+    if not m:
+        return text
+    real, imaginary = float(m.group(1)), float(m.group(2))
+    return m.group(1) if abs(imaginary) <= 1e-12 * max(abs(real), 1.0) else text
+
+
 def _giac_values(out):
     # Each value follows a "V" marker, past giac's timing comments.
     lines, values = out.splitlines(), []
@@ -2709,8 +2725,17 @@ def _giac_values(out):
         k = i + 1
         while k < len(lines) and lines[k].startswith("//"):
             k += 1
-        values.append(lines[k].rstrip(", ") if k < len(lines) else "")
+        values.append(_giac_real(lines[k].rstrip(", ")) if k < len(lines) else "")
     return values
+
+
+def _giac_in_floats(text, pi):
+    """A Maple or MuPAD text with pi and every whole number written as floats, the same numbers:
+    giac's evalf of exact sums of cosines of multiples of pi, or of exact roots beside decimals,
+    inside an arctangent fails ("Unable to convert to real"), where it evaluates the floats."""
+    text = re.sub(rf"\b{pi}\b", f"evalf({pi})", text)
+    return re.sub(r"(?<![\w.])[0-9]+(?:\.[0-9]*)?(?:e[-+]?[0-9]+)?(?![\w.])",
+                  lambda m: m.group(0) + ".0" if m.group(0).isdigit() else m.group(0), text)
 
 
 def _maxima_values(out):
@@ -2910,12 +2935,12 @@ def judge_notations(found, outputs, folder, lumbra=None, jobs=1):
         members = [c[2][notation] for c in chosen]
         values, why = _read_in_chunks(notation, members, os.path.join(folder, notation), jobs) if members else ([], "")
         if notation in ("maple", "mupad"):
-            # giac's evalf fails on some exact sums of cosines of multiples of pi inside an
-            # arctangent ("Unable to convert to real"): those are read again with pi as its number.
+            # Where giac's evalf fails on exact numbers ("Unable to convert to real"), the text is
+            # read again with its numbers as floats.
             again = [k for k, v in enumerate(values) if v is None]
             if again:
                 pi = "Pi" if notation == "maple" else "PI"
-                texts = [re.sub(rf"\b{pi}\b", f"evalf({pi})", members[k]) for k in again]
+                texts = [_giac_in_floats(members[k], pi) for k in again]
                 read, _ = _read_in_chunks(notation, texts, os.path.join(folder, notation + "_pi"), jobs)
                 for k, v in zip(again, read):
                     values[k] = v

@@ -117,10 +117,24 @@ std::vector<ProcessResult> Runs(const std::string& program, int seeds, bool noop
     return runs;
 }
 
-// Every notation a real reader evaluates, read back, gives the values in each run.
-void ExpectReadersGiveTheValues(const Row& row, const std::vector<ProcessResult>& runs) {
+// The runs of the program at the given seeds.
+std::vector<ProcessResult> Runs(const std::string& program, const std::vector<int>& seeds, bool nooptimize) {
+    std::vector<ProcessResult> runs(seeds.size());
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=string,python,javascript,c",
+                                         "seed=" + std::to_string(seeds[k])};
+        if (nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
+    });
+    return runs;
+}
+
+// Every notation a real reader evaluates, read back, gives the values in each run (made at the
+// given seeds, or else at seeds 1, 2, …).
+void ExpectReadersGiveTheValues(const Row& row, const std::vector<ProcessResult>& runs,
+                                const std::vector<int>& seeds = {}) {
     for (std::size_t k = 0; k < runs.size(); ++k) {
-        const std::string seed = std::to_string(k + 1);
+        const std::string seed = std::to_string(k < seeds.size() ? seeds[k] : static_cast<int>(k + 1));
         SCOPED_TRACE(std::string(row.name) + ", seed=" + seed);
         const ProcessResult& run = runs[k];
         if (run.exitStatus != 0 || Field(run.out, ".errors | length") != "0") {
@@ -188,6 +202,51 @@ TEST_F(ClosedFormValues, EveryReaderGivesTheRunsValue) {
          true},
     };
     for (const Row& row : rows) ExpectReadersGiveTheValues(row, Runs(row.program, 5));
+}
+
+// A size is its number wherever the figure's values stand: the radii of the circumcircle, the
+// incircle and the excircle of the triangle (0,0), (14,0), (p,q), its area, C's distance from AB,
+// B's from the line AC, the incircle's centre's from its contact and the second moment about the
+// horizontal axis through the centroid, read at the program's values and at q = -12, the
+// triangle turned over. Written from the triangle's signed cross product, each had kept the sign
+// it had at the figure, and read negative turned over.
+TEST_F(ClosedFormValues, ASizeIsItsNumberWhenTheFigureTurnsOver) {
+    const std::string program = Lines({"value p 5",
+                                       "value q 12",
+                                       "coordinates A 0 0",
+                                       "coordinates B 14 0",
+                                       "coordinates C p q",
+                                       "circumcircle c O A B C",
+                                       "incircle i I T A B C",
+                                       "excircle e E S A B C",
+                                       "polygon A B C",
+                                       "line l",
+                                       "incident l A",
+                                       "incident l C",
+                                       "measure radius(c)",
+                                       "measure radius(i)",
+                                       "measure radius(e)",
+                                       "measure area(ABC)",
+                                       "measure distance(C,AB)",
+                                       "measure distance(B,l)",
+                                       "measure distance(I,T)",
+                                       "measure Ix(A,B,C)"});
+    std::vector<Row> rows;
+    for (const double q : {12.0, -12.0}) {
+        const double p = 5, ab = 14, bc = std::hypot(14 - p, q), ca = std::hypot(p, q);
+        const double area = ab * std::fabs(q) / 2, half = (ab + bc + ca) / 2, inradius = area / half;
+        rows.push_back({q > 0 ? "at the figure" : "turned over",
+                        program,
+                        {{"p", p}, {"q", q}},
+                        {ab * bc * ca / (4 * area), inradius, area / (half - bc), area, std::fabs(q), 2 * area / ca,
+                         inradius, ab * std::pow(std::fabs(q), 3) / 36}});
+    }
+    for (const bool nooptimize : {false, true}) {
+        const std::vector<int> seeds = nooptimize ? RowSeeds(1, 10, 1) : RowSeeds(0, 20, 1);
+        SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
+        const std::vector<ProcessResult> runs = Runs(program, seeds, nooptimize);
+        for (const Row& row : rows) ExpectReadersGiveTheValues(row, runs, seeds);
+    }
 }
 
 // A regular hexagon and a regular heptagon fixed by equal chords of a unit circle: the numeric
