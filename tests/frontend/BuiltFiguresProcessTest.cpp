@@ -50,6 +50,15 @@ Points ReadPoints(const std::string& xml) {
     return found;
 }
 
+// Writes a length of the unit-size figure as the figure at this scale has it, to full precision.
+std::function<std::string(double)> ScaledNumber(double scale) {
+    return [scale](double x) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", x * scale);
+        return std::string(text);
+    };
+}
+
 // "" when the point is within 1e-6 of (x, y).
 std::string At(const Points& points, const std::string& name, double x, double y) {
     const auto found = points.find(name);
@@ -1145,11 +1154,7 @@ std::vector<Row> Rows() {
     // A line meeting a parabola, the figure at three sizes: both meetings are built, on the line and
     // on the parabola (as far from the focus as from the directrix), and apart.
     for (double scale : {1e-3, 1.0, 1e3}) {
-        auto number = [scale](double x) {
-            char text[40];
-            std::snprintf(text, sizeof text, "%.17g", x * scale);
-            return std::string(text);
-        };
+        const auto number = ScaledNumber(scale);
         const double fx = 2 * scale, fy = 0.5 * scale, vx = -1.25 * std::sqrt(5.0) * scale,
                      vy = -2.235709185131253 * scale, c = 3.5877301 * scale;
         rows.push_back({"a line meeting a parabola at both places, the figure at any size",
@@ -1192,11 +1197,7 @@ std::vector<Row> Rows() {
     // A point on a narrow parabola from its sketch, the figure at three sizes: it keeps the sketch's
     // offset from the axis.
     for (double scale : {1e-3, 1.0, 1e3}) {
-        auto number = [scale](double x) {
-            char text[40];
-            std::snprintf(text, sizeof text, "%.17g", x * scale);
-            return std::string(text);
-        };
+        const auto number = ScaledNumber(scale);
         const double fx = -1.60642 * scale, fy = 1.88438 * scale, vx = -1.63038 * scale, vy = 1.87401 * scale;
         const double sx = 4.52543 * scale, sy = -1.51016 * scale;
         rows.push_back({"a point on a narrow parabola from its sketch, the figure at any size",
@@ -1222,11 +1223,7 @@ std::vector<Row> Rows() {
     // cancels is 0 in the figure's unit, and the point asked to lie on the locus lies on it, the
     // circle about the midpoint of the contact point and the running circle's centre.
     for (double scale : {1e-3, 1.0, 1e3}) {
-        auto number = [scale](double x) {
-            char text[40];
-            std::snprintf(text, sizeof text, "%.17g", x * scale);
-            return std::string(text);
-        };
+        const auto number = ScaledNumber(scale);
         rows.push_back({"a locus through an inscribed circle's contact point, the figure at any size",
                         "coordinates R7 " + number(0.75 * std::sqrt(7.0)) + " " + number(-0.25) + "\ncoordinates V4 " +
                             number(-0.472) + " " + number(-4.0 / 3.0 * std::sqrt(5.0)) + "\npoint Q9\ndistance R7 Q9 " +
@@ -1322,11 +1319,7 @@ std::vector<Row> Rows() {
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
     for (double scale : {1e-3, 1.0, 1e3}) {
-        auto number = [scale](double x) {
-            char text[40];
-            std::snprintf(text, sizeof text, "%.17g", x * scale);
-            return std::string(text);
-        };
+        const auto number = ScaledNumber(scale);
         rows.push_back(
             {"a polygon inscribed in a circle about a segment's end, the figure at any size",
              "point P8\npoint V6\ndistance P8 V6 " + number(1) +
