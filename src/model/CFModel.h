@@ -794,8 +794,19 @@ public:
     // The shape of a pair of angles; false for angles of no such shape, or a pair of lengths.
     bool SharedAnglesStep(SharedVariableDistances const& pair, SharedAnglesShape& shape) const;
     // The equality of a pair of angles: the point on the perpendicular bisector of the two
-    // points, or on the bisector of the angle at the vertex.
+    // points, or on the bisector of the angle at the vertex (or, where the shared side is held on
+    // a line through the vertex, the mirror image of one side in it).
     bool BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair);
+    // The line the program holds the shared side's point on, where that line passes through the
+    // vertex and cannot turn about it; empty otherwise.
+    CEString SharedSideHeldLine(GeometryEngine& engine, SharedAnglesShape const& shape) const;
+    // The equality of two angles at one vertex whose shared side lies along the given line: the
+    // far point of one of the other sides stands on the line through the vertex and the mirror
+    // image in that line of the other's far point.
+    bool BuildSharedAnglesMirror(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair,
+                                 SharedAnglesShape const& shape, CEString const& held);
+    // Whether an enabled line of the program puts the point at its coordinates.
+    bool ProgramPlaces(CEString const& point) const;
     // The angle of two lines a length of a pair stands for, null for any other.
     CFConstrainAngleBetweenLines* SharedLineAngle(CFConstrainDistance const* length) const;
     // What a length of a pair stands for: 0 a distance or a radius, 1 an angle of three points,

@@ -15,6 +15,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionMeasurement.h"
@@ -208,6 +209,12 @@ bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, S
         const SCGObject object = name->empty() ? SCGObject() : engine->LookupObject(*name);
         if (!name->empty() && (!object || object->type() != kTypePoint)) return false;
     }
+    // Where the shared side is held on a line through the vertex it cannot bisect: a far point the
+    // program leaves free follows the other's mirror image instead.
+    if (!shape.vertex.empty() && !(ProgramPlaces(shape.first) && ProgramPlaces(shape.second))) {
+        const CEString held = SharedSideHeldLine(*engine, shape);
+        if (!held.empty()) return BuildSharedAnglesMirror(nbi, pair, shape, held);
+    }
     CEString across = shape.second;
     if (!shape.vertex.empty()) {
         // The side that bisects the angle at the vertex is the perpendicular bisector of the
@@ -237,17 +244,11 @@ bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, S
     }
     // A corner the program places cannot follow the other two: one of them, one the program
     // does not place, then stands on the circle about it through the other.
-    auto placed = [this](CEString const& point) {
-        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-            if (auto* at = dynamic_cast<CFConstrainCoordinates*>(e); at && !e->IsDisabled() && at->m_point == point)
-                return true;
-        return false;
-    };
     bool on = false;
-    if (shape.vertex.empty() && placed(shape.point)) {
+    if (shape.vertex.empty() && ProgramPlaces(shape.point)) {
         for (auto const& [through, free] :
              {std::pair{shape.first, shape.second}, std::pair{shape.second, shape.first}}) {
-            if (placed(free)) continue;
+            if (ProgramPlaces(free)) continue;
             bool added = false;
             const CEString circle = nbi.AddCircle(shape.point, through, &added);
             if (circle.empty() || !added) return false;
@@ -260,6 +261,79 @@ bool CFModel::BuildSharedAnglesEquality(GeometryEngineNameBasedInterface& nbi, S
     if (bisector.empty()) return false;
     helpers.push_back(bisector);
     nbi.AddIncidence(shape.point, bisector, on);
+    return on;
+}
+
+bool CFModel::ProgramPlaces(CEString const& point) const {
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        if (auto* at = dynamic_cast<CFConstrainCoordinates*>(e); at && !e->IsDisabled() && at->m_point == point)
+            return true;
+    return false;
+}
+
+CEString CFModel::SharedSideHeldLine(GeometryEngine& engine, SharedAnglesShape const& shape) const {
+    const SCGObject vertex = engine.LookupObject(shape.vertex);
+    if (!vertex || !vertex->exists()) return CEString();
+    const s_point o = vertex->as_point();
+    auto incident = [this](CEString const& a, CEString const& b) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* on = dynamic_cast<CFConstrainIncident*>(e);
+                on && !e->IsDisabled() &&
+                ((on->m_first == a && on->m_second == b) || (on->m_first == b && on->m_second == a)))
+                return true;
+        return false;
+    };
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+        auto* on = dynamic_cast<CFConstrainIncident*>(e);
+        if (!on || e->IsDisabled()) continue;
+        const CEString line = on->m_first == shape.point    ? on->m_second
+                              : on->m_second == shape.point ? on->m_first
+                                                            : CEString();
+        auto* held = line.empty() ? nullptr : dynamic_cast<gline*>(engine.LookupObject(line).get());
+        if (!held || !held->exists() || held->type() != kTypeLine) continue;
+        // Through the vertex as the program says, or as the figure stands where the line is given.
+        if (incident(shape.vertex, line)) return line;
+        const s_line along = held->as_line();
+        const double norm = along.normal.length().AsDouble();
+        const double off = std::fabs((along.normal.x * o.x + along.normal.y * o.y + along.c).AsDouble());
+        if (norm > 0.0 && std::isfinite(off) && off <= 1e-9 * norm * (1.0 + o.length().AsDouble()) &&
+            !LineTurnsFree(line))
+            return line;
+    }
+    return CEString();
+}
+
+bool CFModel::BuildSharedAnglesMirror(GeometryEngineNameBasedInterface& nbi, SharedVariableDistances const& pair,
+                                      SharedAnglesShape const& shape, CEString const& held) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    std::vector<CEString>& helpers = m_shared_helpers[pair.equal];
+    // The line moves the point the program leaves free; the other is mirrored.
+    CEString source = shape.first, target = shape.second;
+    if (ProgramPlaces(target) && !ProgramPlaces(source)) std::swap(source, target);
+    const CEString mirror = nbi.AddReflection(held);
+    if (mirror.empty()) return false;
+    helpers.push_back(mirror);
+    CEString image;
+    std::int32_t count = 0;
+    do image = pair.variable + CEString(L"_image") + CEString(std::to_wstring(++count).c_str());
+    while (engine->LookupObject(image) || ConstructionFor(image));
+    GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
+    nbi.CreateTransformedObject(image, mirror, source, error);
+    const SCGObject made = engine->LookupObject(image);
+    if (error != GeometryEngine::te_none || !made || made->type() != kTypePoint) return false;
+    helpers.push_back(image);
+    const s_point o = engine->LookupObject(shape.vertex)->as_point(), at = made->as_point();
+    const double dx = (at.x - o.x).AsDouble(), dy = (at.y - o.y).AsDouble();
+    if (!(std::hypot(dx, dy) > 0.0)) return false;
+    const double ox = o.x.AsDouble(), oy = o.y.AsDouble();
+    const CEString side = nbi.AddLine(-dy, dx, dy * ox - dx * oy);
+    if (side.empty()) return false;
+    helpers.push_back(side);
+    bool through_vertex = false, through_image = false, on = false;
+    nbi.AddIncidence(shape.vertex, side, through_vertex);
+    nbi.AddIncidence(image, side, through_image);
+    if (!through_vertex || !through_image) return false;
+    nbi.AddIncidence(target, side, on);
     return on;
 }
 

@@ -854,6 +854,32 @@ std::vector<Row> Rows() {
         rows.push_back({row.what, row.program,
                         [name, places = row.places](const Points& at) { return AtOneOf(at, name, places); }});
     }
+    // Two angles at one vertex of one free variable whose shared side is held on a given line
+    // through the vertex: the far point of another side stands on the ray from the vertex through
+    // the mirror image in that line of the third side's far point (here A in y = x), 2 from the
+    // vertex, whichever angle comes first and whichever ray of the line the shared side takes.
+    const std::string held_side =
+        "coordinates O 0 0\ncoordinates A 2 0\nline m\ncoefficients m 1 -1 0\npoint X\n"
+        "incident X m\npoint Y\ndistance O Y 2\n";
+    const std::vector<std::pair<const char*, std::string>> held_side_rows = {
+        {"two angles of one free variable at one vertex, the shared side on a given line",
+         held_side + "angle A O X s\nangle X O Y s\n"},
+        {"two angles of one free variable at one vertex, the shared side on a given line, the free side first",
+         held_side + "angle Y O X s\nangle X O A s\n"},
+        {"two angles of one free variable at one vertex, the shared side on a given line, in degrees",
+         "anglemode degrees\n" + held_side + "angle A O X s\nangle X O Y s\n"},
+    };
+    for (const auto& [what, program] : held_side_rows)
+        rows.push_back({what, program, [](const Points& at) -> std::string {
+                            if (!at.count("X")) return "X missing";
+                            const auto& x = at.at("X");
+                            if (std::hypot(x.first, x.second) <= 1e-6) return "X at the vertex";
+                            if (std::fabs(x.first - x.second) > 1e-6) return "X off m";
+                            // A = (2, 0) mirrored in the line along u = (1, 1) / sqrt(2): 2 (A.u) u - A.
+                            const double u = 1 / std::sqrt(2.0), ax = 2, ay = 0, dot = ax * u + ay * u;
+                            const double mx = 2 * dot * u - ax, my = 2 * dot * u - ay, reach = std::hypot(mx, my);
+                            return At(at, "Y", 2 * mx / reach, 2 * my / reach);
+                        }});
     // Two angles of lines of one free variable that share a line: it runs along a bisector of the
     // other two, through the point it is given; where the shared line is given, a line free to
     // turn runs along the other's mirror image in it (here y = 0 in y = x: the line x = 0).
