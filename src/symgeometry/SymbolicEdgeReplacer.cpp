@@ -281,6 +281,9 @@ bool remove_axes_incidence_with_compatible_coordinates_rule::CreateReplacementEd
 
 // ---- the replacer ----
 
+// A conic's contact on a line through a point is sought along the conic as a curve's is, which
+// finds it at the point itself, where the line meets the conic twice over and a held incidence
+// has no change of sign to follow.
 SymbolicEdgeReplacer::SymbolicEdgeReplacer()
     : rules{new sym_replace_dist_between_center_and_circumference_point(),
             new c_concentric_incidentl_rule(),
@@ -311,7 +314,11 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_through_point_rule(kTypeFunction, true),
             new curve_tangent_through_point_rule(kTypePolarFunction, true),
             new curve_tangent_through_point_rule(kTypeParametricCurve, true),
-            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve, true)} {
+            new curve_tangent_through_point_rule(kTypeDraggableParametricCurve, true),
+            new curve_tangent_through_point_rule(kTypeEllipse),
+            new curve_tangent_through_point_rule(kTypeCentralConic),
+            new curve_tangent_through_point_rule(kTypeEllipse, true),
+            new curve_tangent_through_point_rule(kTypeCentralConic, true)} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 

@@ -227,7 +227,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 30;
+    static constexpr int kRuleCount = 34;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

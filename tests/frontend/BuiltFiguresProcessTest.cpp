@@ -592,7 +592,7 @@ std::vector<Row> Rows() {
         };
         const std::string tangent = "line t\ntangent t e\nincident A t\n";
         const std::string at_contact = "line t\ncurvetangent e t T\nincident A t\n";
-        const std::vector<OnCurve> on_curves = {
+        std::vector<OnCurve> on_curves = {
             {"a tangent through a point on an ellipse", ellipse, 3, 2.4, central(25, 9), tangent},
             {"a tangent through a point on an ellipse, the point on the line first", ellipse, 3, 2.4, central(25, 9),
              "line t\nincident A t\ntangent t e\n"},
@@ -608,6 +608,35 @@ std::vector<Row> Rows() {
             {"a tangent through a point on a polar curve", "polarfunction e 2 0 6.2831853\n", 1.2, 1.6, circle(2),
              at_contact},
         };
+        // The same lines with the contact named as a point put on the conic and on the line, in
+        // any order: the contact's meeting with the line is the same double root.
+        const std::vector<OnCurve> conics = {
+            {"an ellipse", ellipse, 0, 3, central(25, 9), ""},
+            {"a hyperbola", "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates Q 4 0\nhyperbola e F1 F2 Q\n", 5,
+             2.25, central(16, -9), ""},
+            {"a parabola", "coordinates F1 0 1\ncoordinates F2 0 0\nparabola e F1 F2\n", 2, 1,
+             [](double a, double b, double c) { return b * c - a * a; }, ""},
+        };
+        const std::vector<std::pair<const char*, std::string>> named_orders = {
+            {"", "line t\ntangent t e\nincident A t\npoint T\nincident T e\nincident T t\n"},
+            {", the contact first", "line t\npoint T\nincident T t\nincident T e\ntangent t e\nincident A t\n"},
+            {", the tangent last", "point T\nincident T e\nline t\nincident T t\nincident A t\ntangent t e\n"},
+        };
+        // The rows keep their names for the whole run.
+        static const std::vector<std::string> named_whats = [&] {
+            std::vector<std::string> whats;
+            for (const OnCurve& conic : conics)
+                for (const auto& order : named_orders)
+                    whats.push_back("a tangent through a point on " + std::string(conic.what) + ", its contact named" +
+                                    order.first);
+            return whats;
+        }();
+        std::vector<OnCurve> named_on_curves;
+        for (const OnCurve& conic : conics)
+            for (const auto& order : named_orders)
+                named_on_curves.push_back({named_whats[named_on_curves.size()].c_str(), conic.curve, conic.ax, conic.ay,
+                                           conic.miss, order.second});
+        on_curves.insert(on_curves.end(), named_on_curves.begin(), named_on_curves.end());
         for (const OnCurve& o : on_curves) {
             char place[64];
             std::snprintf(place, sizeof place, "coordinates A %g %g\n", o.ax, o.ay);
@@ -620,7 +649,7 @@ std::vector<Row> Rows() {
                                 if (std::fabs(a * o.ax + b * o.ay + c) > 1e-6) return "t misses A";
                                 if (std::fabs(o.miss(a, b, c)) > 1e-6) return "t does not touch the curve";
                                 // The contact, where one is named, is the point itself.
-                                const bool named = o.touch.find("curvetangent") != std::string::npos;
+                                const bool named = o.touch.find(" T") != std::string::npos;
                                 return named ? At(at, "T", o.ax, o.ay) : "";
                             }});
         }
