@@ -1315,6 +1315,29 @@ std::vector<Row> Rows() {
                  return "W7 is off P3R3";
              return "";
          }});
+    // A perpendicular bisector at a distance from a fixed point: two free points at one place meet
+    // the bisector's equations too, and the fit, rebuilding the figure at each step, may solve to
+    // them; the figure keeps its two points apart.
+    rows.push_back(
+        {"a perpendicular bisector at a distance from a fixed point",
+         "coordinates K 0 0\nperpendicularbisector l2 A B\ndistance K l2 2\n", [](const Points& at) -> std::string {
+             for (const char* name : {"K", "A", "B"})
+                 if (!at.count(name)) return std::string(name) + " missing";
+             if (!at.lines.count("l2")) return "l2 missing";
+             const auto &a = at.at("A"), &b = at.at("B");
+             const std::vector<double>& l = at.lines.at("l2");
+             const double norm = std::hypot(l[0], l[1]), ab = std::hypot(b.first - a.first, b.second - a.second);
+             if (!(ab > 1e-6)) return "A and B at one place";
+             if (!(norm > 0)) return "l2 has no direction";
+             const double mid = l[0] * 0.5 * (a.first + b.first) + l[1] * 0.5 * (a.second + b.second) + l[2];
+             if (std::fabs(mid) > 1e-6 * norm) return "l2 misses the midpoint of AB";
+             if (std::fabs(l[0] * (b.second - a.second) - l[1] * (b.first - a.first)) > 1e-6 * norm * ab)
+                 return "l2 is not perpendicular to AB";
+             const auto& k = at.at("K");
+             if (std::fabs(std::fabs(l[0] * k.first + l[1] * k.second + l[2]) - 2 * norm) > 1e-6 * norm)
+                 return "K is not 2 from l2";
+             return "";
+         }});
     // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
