@@ -553,7 +553,9 @@ AuditVerdict CircleRelation(CFConstructCircle& element, Figure const& figure) {
         return AuditVerdict::missed;
     if (!figure.Small(Norm(c.o - centre))) return AuditVerdict::missed;
     if (element.m_point.empty()) return AuditVerdict::met;
-    return Verdict(figure.Point(element.m_point, on) && figure.Small(Norm(on - c.o) - c.r));
+    // A circle through its own centre has no size: the two points that define it are one.
+    return Verdict(figure.Point(element.m_point, on) && Norm(on - centre) > figure.Length() &&
+                   figure.Small(Norm(on - c.o) - c.r));
 }
 
 // Foci and points of a conic are compared as sets of two.
@@ -1657,8 +1659,9 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::point: return Verdict(figure.Point(subject->NameField(), p));
     case AuditKind::line: return Verdict(figure.Line(subject->NameField(), l));
     case AuditKind::segment: {
+        // Ends at one place make no segment, as a polygon's corners at one place make none.
         auto& segment = *As<CFConstructSegment>(subject);
-        return Verdict(AllPoints(figure, {&segment.m_first, &segment.m_second}));
+        return Verdict(figure.Point(segment.m_first, a) && figure.Point(segment.m_second, b) && Norm(b - a) > t);
     }
     case AuditKind::vector: {
         auto& vector = *As<CFConstructVector>(subject);
