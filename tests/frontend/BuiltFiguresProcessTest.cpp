@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -1423,6 +1424,33 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     ExpectBuiltAtEverySeed(
         rows, [&](std::size_t r) { return rows[r].fitted; },
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
+}
+
+// A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
+// rebuild that solves the triangle flat leaves it no figure that holds to improve on. It keeps the
+// one it started from, a triangle with no angle near zero.
+TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program = "point K1\nexcircle c2 Ic2 Tc2 Ac2 Bc2 Cc2\nincident K1 c2\ncoordinates Zend 1 2\n";
+    for (int seed : {1, 3}) {
+        const ProcessResult result =
+            RunProcess(LUMBRA_BIN, {"xml", "seed=" + std::to_string(seed)}, program, false, 300);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const std::vector<std::string> members =
+            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
+        EXPECT_EQ(members[0], "") << "seed=" << seed;
+        const Points at = ReadPoints(members[1]);
+        ASSERT_TRUE(at.count("Ac2") && at.count("Bc2") && at.count("Cc2")) << "seed=" << seed;
+        const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
+        double smallest = 180;
+        for (int i = 0; i < 3; ++i) {
+            const auto &p = corners[i], &q = corners[(i + 1) % 3], &r = corners[(i + 2) % 3];
+            const double dot =
+                (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
+            smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
+        }
+        EXPECT_GT(smallest, 5.0) << "seed=" << seed;
+    }
 }
 
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
