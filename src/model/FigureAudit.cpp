@@ -553,8 +553,9 @@ AuditVerdict CircleRelation(CFConstructCircle& element, Figure const& figure) {
         return AuditVerdict::missed;
     if (!figure.Small(Norm(c.o - centre))) return AuditVerdict::missed;
     if (element.m_point.empty()) return AuditVerdict::met;
-    // A circle through its own centre has no size: the two points that define it are one.
-    return Verdict(figure.Point(element.m_point, on) && Norm(on - centre) > figure.Length() &&
+    // A circle through a point at its own centre has no size: the two points that define it are
+    // one. The hidden point a radius places is the radius line's to judge.
+    return Verdict(figure.Point(element.m_point, on) && (element.m_own_point || Norm(on - centre) > figure.Length()) &&
                    figure.Small(Norm(on - c.o) - c.r));
 }
 
