@@ -395,6 +395,15 @@ bool CFModelFitter::RebuildKeepsStart(SCMatrix const& p0) {
     if (!m_engine || !m_nbi || OutOfTime()) return true;
     auto right = [this]() { return m_model->LocationsHold(*m_nbi) && m_model->LinesHold(*m_nbi); };
     if (!right()) return true;
+    // A figure of free points, midpoints and segments alone solves nothing: its rebuild is its
+    // start, whatever a midpoint's own entries hold.
+    const bool inert = m_inert_rebuilt;
+    m_inert_rebuilt = true;
+    const bool plain = TakeInPlacePoints();
+    m_inert_rebuilt = inert;
+    m_in_place_points.clear();
+    m_in_place_midpoints.clear();
+    if (plain) return true;
     // The start's points, in the model's order.
     std::vector<std::pair<CEString, s_point>> points;
     for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
