@@ -127,12 +127,9 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
             if (object && !object->exists()) found.push_back({element->GetLine(), element, nullptr});
         }
     }
-    // One command may make several elements: its line is reported once, by what the command is
-    // about before the segments it draws along (an angle's arms at one place miss as segments too).
-    auto drawn_segment = [](FigureFinding const& f) { return dynamic_cast<CFConstructSegment*>(f.element) != nullptr; };
-    std::stable_sort(found.begin(), found.end(), [&](FigureFinding const& a, FigureFinding const& b) {
-        return a.line != b.line ? a.line < b.line : !drawn_segment(a) && drawn_segment(b);
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+    // One command may make several elements: its line is reported once.
     found.erase(std::unique(found.begin(), found.end(),
                             [](FigureFinding const& a, FigureFinding const& b) { return a.line == b.line; }),
                 found.end());

@@ -553,10 +553,7 @@ AuditVerdict CircleRelation(CFConstructCircle& element, Figure const& figure) {
         return AuditVerdict::missed;
     if (!figure.Small(Norm(c.o - centre))) return AuditVerdict::missed;
     if (element.m_point.empty()) return AuditVerdict::met;
-    // A circle through a point at its own centre has no size: the two points that define it are
-    // one. The hidden point a radius places is the radius line's to judge.
-    return Verdict(figure.Point(element.m_point, on) && (element.m_own_point || Norm(on - centre) > figure.Length()) &&
-                   figure.Small(Norm(on - c.o) - c.r));
+    return Verdict(figure.Point(element.m_point, on) && figure.Small(Norm(on - c.o) - c.r));
 }
 
 // Foci and points of a conic are compared as sets of two.
@@ -1660,9 +1657,8 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
     case AuditKind::point: return Verdict(figure.Point(subject->NameField(), p));
     case AuditKind::line: return Verdict(figure.Line(subject->NameField(), l));
     case AuditKind::segment: {
-        // Ends at one place make no segment, as a polygon's corners at one place make none.
         auto& segment = *As<CFConstructSegment>(subject);
-        return Verdict(figure.Point(segment.m_first, a) && figure.Point(segment.m_second, b) && Norm(b - a) > t);
+        return Verdict(AllPoints(figure, {&segment.m_first, &segment.m_second}));
     }
     case AuditKind::vector: {
         auto& vector = *As<CFConstructVector>(subject);

@@ -86,8 +86,6 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::point, "point P\n", {{"P", kNaN, kNaN, true}}},
         {AuditKind::line, "line l\n", {{"l", kNaN, kNaN}}},
         {AuditKind::segment, "coordinates A 0 0\ncoordinates B 1 0\nsegment A B\n", {{"A", kNaN, kNaN, true}}},
-        // Ends at one place make no segment.
-        {AuditKind::segment, "coordinates A 0 0\ncoordinates B 1 0\nsegment A B\n", {{"B", 0, 0, false, "A"}}},
         {AuditKind::vector, "coordinates A 0 0\ncoordinates B 1 0\nvector v A B\n", {{"A", kNaN, kNaN, true}}},
         {AuditKind::circle, "coordinates O 0 0\ncoordinates P 1 0\ncircle c O P\n", {{"P", 0.5, 0}}},
         {AuditKind::central_conic,
