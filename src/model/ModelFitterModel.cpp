@@ -329,6 +329,10 @@ std::int32_t CFModelFitter::DoFit() {
     SCMatrix p0(start);
     std::vector<bool> flags;
     GetParameters(*start, &flags);
+    // Every evaluation rebuilds the figure from the model: where the rebuild at the start's own
+    // entries misses a line the start met, no evaluation sees a figure that holds, and the
+    // figure the fit started from stands.
+    if (!RebuildKeepsStart(p0)) return 0;
     // A step may not break a location constraint the start meets: the feasibility the
     // layout tests is looser for some (a circle inside another only by its centre). Nor an
     // angle the start meets.
@@ -385,6 +389,42 @@ std::int32_t CFModelFitter::DoFit() {
     const bool cut_short = m_engine && !m_in_place_written && m_engine->ConstraintEngine().held_search_cut_short();
     if ((m_in_place_written && !OutOfTime()) || cut_short) UpdateParameters(m_current_parameters);
     return optimizer.m_success ? 1 : 0;
+}
+
+bool CFModelFitter::RebuildKeepsStart(SCMatrix const& p0) {
+    if (!m_engine || !m_nbi || OutOfTime()) return true;
+    auto right = [this]() { return m_model->LocationsHold(*m_nbi) && m_model->LinesHold(*m_nbi); };
+    if (!right()) return true;
+    // A figure of free points, midpoints and segments alone solves nothing: its rebuild is its
+    // start, whatever a midpoint's own entries hold.
+    const bool inert = m_inert_rebuilt;
+    m_inert_rebuilt = true;
+    const bool plain = TakeInPlacePoints();
+    m_inert_rebuilt = inert;
+    m_in_place_points.clear();
+    m_in_place_midpoints.clear();
+    if (plain) return true;
+    // The start's points, in the model's order.
+    std::vector<std::pair<CEString, s_point>> points;
+    for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+        SCGObject object = m_engine->LookupObject(element->Name());
+        if (object.get() && object->type() == kTypePoint && object->exists())
+            points.emplace_back(element->Name(), object->as_point());
+    }
+    UpdateParameters(p0);
+    if (right()) return true;
+    // The solve of the rebuild took another answer (two defining points at one place meet a
+    // bisector's equations too). The start's points go back into the rebuilt figure and what is
+    // built on them is made anew; a solve follows only where that misses a line.
+    for (auto const& [name, p] : points) {
+        SCGObject object = m_engine->LookupObject(name);
+        auto* value = dynamic_cast<gbasic_geomobj*>(object.get());
+        if (value && object->type() == kTypePoint) value->value().set_point(p);
+    }
+    m_engine->ConstraintEngine().do_constructions(true);
+    if (!right()) m_nbi->NumericalResolveConstraints();
+    m_model->UpdateModel(*m_nbi);
+    return false;
 }
 
 void CFModelFitter::SetParameters(SCMatrix const& p) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -1370,6 +1371,29 @@ std::vector<Row> Rows() {
                  return "W7 is off P3R3";
              return "";
          }});
+    // A perpendicular bisector at a distance from a fixed point: two free points at one place meet
+    // the bisector's equations too, and the fit, rebuilding the figure at each step, may solve to
+    // them; the figure keeps its two points apart.
+    rows.push_back(
+        {"a perpendicular bisector at a distance from a fixed point",
+         "coordinates K 0 0\nperpendicularbisector l2 A B\ndistance K l2 2\n", [](const Points& at) -> std::string {
+             for (const char* name : {"K", "A", "B"})
+                 if (!at.count(name)) return std::string(name) + " missing";
+             if (!at.lines.count("l2")) return "l2 missing";
+             const auto &a = at.at("A"), &b = at.at("B");
+             const std::vector<double>& l = at.lines.at("l2");
+             const double norm = std::hypot(l[0], l[1]), ab = std::hypot(b.first - a.first, b.second - a.second);
+             if (!(ab > 1e-6)) return "A and B at one place";
+             if (!(norm > 0)) return "l2 has no direction";
+             const double mid = l[0] * 0.5 * (a.first + b.first) + l[1] * 0.5 * (a.second + b.second) + l[2];
+             if (std::fabs(mid) > 1e-6 * norm) return "l2 misses the midpoint of AB";
+             if (std::fabs(l[0] * (b.second - a.second) - l[1] * (b.first - a.first)) > 1e-6 * norm * ab)
+                 return "l2 is not perpendicular to AB";
+             const auto& k = at.at("K");
+             if (std::fabs(std::fabs(l[0] * k.first + l[1] * k.second + l[2]) - 2 * norm) > 1e-6 * norm)
+                 return "K is not 2 from l2";
+             return "";
+         }});
     // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
@@ -1455,6 +1479,33 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     ExpectBuiltAtEverySeed(
         rows, [&](std::size_t r) { return rows[r].fitted; },
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
+}
+
+// A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
+// rebuild that solves the triangle flat leaves it no figure that holds to improve on. It keeps the
+// one it started from, a triangle with no angle near zero.
+TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program = "point K1\nexcircle c2 Ic2 Tc2 Ac2 Bc2 Cc2\nincident K1 c2\ncoordinates Zend 1 2\n";
+    for (int seed : {1, 3}) {
+        const ProcessResult result =
+            RunProcess(LUMBRA_BIN, {"xml", "seed=" + std::to_string(seed)}, program, false, 300);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const std::vector<std::string> members =
+            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
+        EXPECT_EQ(members[0], "") << "seed=" << seed;
+        const Points at = ReadPoints(members[1]);
+        ASSERT_TRUE(at.count("Ac2") && at.count("Bc2") && at.count("Cc2")) << "seed=" << seed;
+        const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
+        double smallest = 180;
+        for (int i = 0; i < 3; ++i) {
+            const auto &p = corners[i], &q = corners[(i + 1) % 3], &r = corners[(i + 2) % 3];
+            const double dot =
+                (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
+            smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
+        }
+        EXPECT_GT(smallest, 5.0) << "seed=" << seed;
+    }
 }
 
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
