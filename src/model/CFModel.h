@@ -807,6 +807,11 @@ public:
                                  SharedAnglesShape const& shape, CEString const& held);
     // Whether an enabled line of the program puts the point at its coordinates.
     bool ProgramPlaces(CEString const& point) const;
+    // The image of source under a reflection made in the line, named after the shared variable with
+    // a name no object has yet; the reflection and the image join helpers. Empty where either cannot
+    // be made.
+    CEString SharedMirrorImage(GeometryEngineNameBasedInterface& nbi, CEString const& variable, CEString const& line,
+                               CEString const& source, std::vector<CEString>& helpers);
     // The angle of two lines a length of a pair stands for, null for any other.
     CFConstrainAngleBetweenLines* SharedLineAngle(CFConstrainDistance const* length) const;
     // What a length of a pair stands for: 0 a distance or a radius, 1 an angle of three points,

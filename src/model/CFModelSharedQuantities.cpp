@@ -310,18 +310,10 @@ bool CFModel::BuildSharedAnglesMirror(GeometryEngineNameBasedInterface& nbi, Sha
     // The line moves the point the program leaves free; the other is mirrored.
     CEString source = shape.first, target = shape.second;
     if (ProgramPlaces(target) && !ProgramPlaces(source)) std::swap(source, target);
-    const CEString mirror = nbi.AddReflection(held);
-    if (mirror.empty()) return false;
-    helpers.push_back(mirror);
-    CEString image;
-    std::int32_t count = 0;
-    do image = pair.variable + CEString(L"_image") + CEString(std::to_wstring(++count).c_str());
-    while (engine->LookupObject(image) || ConstructionFor(image));
-    GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
-    nbi.CreateTransformedObject(image, mirror, source, error);
+    const CEString image = SharedMirrorImage(nbi, pair.variable, held, source, helpers);
+    if (image.empty()) return false;
     const SCGObject made = engine->LookupObject(image);
-    if (error != GeometryEngine::te_none || !made || made->type() != kTypePoint) return false;
-    helpers.push_back(image);
+    if (!made || made->type() != kTypePoint) return false;
     const s_point o = engine->LookupObject(shape.vertex)->as_point(), at = made->as_point();
     const double dx = (at.x - o.x).AsDouble(), dy = (at.y - o.y).AsDouble();
     if (!(std::hypot(dx, dy) > 0.0)) return false;

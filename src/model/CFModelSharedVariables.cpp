@@ -477,17 +477,8 @@ bool CFModel::BuildSharedLineAnglesEquality(GeometryEngineNameBasedInterface& nb
         // The shared line is given: a line free to turn runs along the other's mirror image in it.
         for (auto const& [free, given] : {std::pair{shape.first, shape.second}, std::pair{shape.second, shape.first}}) {
             if (!LineTurnsFree(free)) continue;
-            const CEString mirror = nbi.AddReflection(shape.point);
-            if (mirror.empty()) return false;
-            helpers.push_back(mirror);
-            CEString image;
-            std::int32_t count = 0;
-            do image = pair.variable + CEString(L"_image") + CEString(std::to_wstring(++count).c_str());
-            while (engine->LookupObject(image) || ConstructionFor(image));
-            GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
-            nbi.CreateTransformedObject(image, mirror, given, error);
-            if (error != GeometryEngine::te_none) return false;
-            helpers.push_back(image);
+            const CEString image = SharedMirrorImage(nbi, pair.variable, shape.point, given, helpers);
+            if (image.empty()) return false;
             nbi.AddParallelConstraint(free, image, added);
             return added;
         }
@@ -677,4 +668,22 @@ AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view)
     const double b = FigureDistance(view.engine, pair->equal->m_first, pair->equal->m_second);
     if (!std::isfinite(a) || !std::isfinite(b)) return AuditVerdict::missed;
     return std::fabs(a - b) <= view.scale.length() ? AuditVerdict::met : AuditVerdict::missed;
+}
+
+CEString CFModel::SharedMirrorImage(GeometryEngineNameBasedInterface& nbi, CEString const& variable,
+                                    CEString const& line, CEString const& source, std::vector<CEString>& helpers) {
+    const CEString mirror = nbi.AddReflection(line);
+    if (mirror.empty()) return CEString();
+    helpers.push_back(mirror);
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return CEString();
+    CEString image;
+    std::int32_t count = 0;
+    do image = variable + CEString(L"_image") + CEString(std::to_wstring(++count).c_str());
+    while (engine->LookupObject(image) || ConstructionFor(image));
+    GeometryEngine::transformation_error error = GeometryEngine::te_no_image;
+    nbi.CreateTransformedObject(image, mirror, source, error);
+    if (error != GeometryEngine::te_none) return CEString();
+    helpers.push_back(image);
+    return image;
 }
