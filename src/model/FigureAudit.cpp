@@ -141,9 +141,20 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // parallel or perpendicular, each from its run. The engine holds none of them on a
             // vector: such a line is said against.
             {AuditKind::distance, join({&lines, &circles})},
-            {AuditKind::angle_of_lines, lines},
-            {AuditKind::parallel, lines},
-            {AuditKind::perpendicular, lines},
+            // An angle between two lines and two lines parallel or perpendicular take a vector as
+            // its line, running from its start.
+            {AuditKind::angle_of_lines, join({&lines, &vectors})},
+            {AuditKind::parallel, join({&lines, &vectors})},
+            {AuditKind::perpendicular, join({&lines, &vectors})},
+            // Two sides of equal length: a segment, a polygon's side, a median or an altitude.
+            {AuditKind::congruent, {segment, polygon_side, median, altitude}},
+            // The image of any of them under a transformation: a point, line, circle or conic is
+            // made as one, a traced curve as a curve of its source's kind (an envelope of circles
+            // has no image: its line is said against).
+            {AuditKind::transform_image, join({&lines, &vectors, &circles, &conics})},
+            {AuditKind::transformed_curve,
+             {graph, parametric_curve, polar_curve, graph_image, line_envelope, polar_image, parametric_image,
+              envelope_image, locus, locus_image}},
         };
     }();
     return table;
@@ -271,7 +282,8 @@ public:
           m_scale(view.scale),
           m_drawn(view.drawn_circles),
           m_conics(view.drawn_conics),
-          m_given(view.given_values) {}
+          m_given(view.given_values),
+          m_defining(view.defining_objects) {}
 
     double Length() const { return m_scale.length(); }
     double Ratio() const { return m_scale.ratio(); }
@@ -489,12 +501,19 @@ public:
         return kNaN;
     }
 
+    // The centre, mirror or vector that defines the transformation, empty when unknown.
+    CEString Defining(CEString const& transformation) const {
+        const auto found = m_defining.find(transformation);
+        return found == m_defining.end() ? CEString() : found->second;
+    }
+
 private:
     GeometryEngine& m_engine;
     FigureScale m_scale;
     std::map<CEString, std::pair<CEString, CEString>> const& m_drawn;
     std::map<CEString, FigureView::DrawnConic> const& m_conics;
     std::map<CEString, double> const& m_given;
+    std::map<CEString, CEString> const& m_defining;
 };
 
 AuditVerdict Verdict(bool met) { return met ? AuditVerdict::met : AuditVerdict::missed; }
@@ -1034,29 +1053,7 @@ AuditVerdict TransformRelation(CFConstruction& element, Figure const& figure) {
     return Verdict(figure.Small(Apart(figure, made->get_transform(), wanted)));
 }
 
-AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure const& figure) {
-    auto* map = dynamic_cast<gtransform*>(figure.Find(element.m_transformation));
-    gobject* source = figure.Find(element.m_source);
-    gobject* image = figure.Find(element.NameField());
-    if (!map || !source || !image) return AuditVerdict::missed;
-    transform const& t = map->get_transform();
-    Vec p, q;
-    Line l, m;
-    Circle c, d;
-    if (Figure::PointOf(source, p) && Figure::PointOf(image, q))
-        return Verdict(figure.Small(Norm(Of(t * Back(p)) - q)));
-    if (figure.LineOf(source, l) && figure.LineOf(image, m)) {
-        Line mapped;
-        if (!Unit(t * s_line(SCReal(l.n.x), SCReal(l.n.y), SCReal(l.c)), mapped)) return AuditVerdict::missed;
-        const double sign = Dot(mapped.n, m.n) < 0 ? -1.0 : 1.0;
-        return Verdict(figure.Flat(Sine(mapped.n, m.n)) && figure.Small(mapped.c - sign * m.c));
-    }
-    if (figure.CircleOf(source, c) && figure.CircleOf(image, d)) {
-        const s_circle mapped = t * source->as_circle();
-        return Verdict(figure.Small(Norm(Of(mapped.centre) - d.o)) && figure.Small(mapped.radius.AsDouble() - d.r));
-    }
-    return Unmeasured(figure, source, image);
-}
+bool SamplesOf(Figure const& figure, gobject* object, std::vector<Vec>& out);
 
 // The map a transformation's defining object gives now: its centre with its angle or factor, its
 // mirror or its vector. False where that object has no usable numbers.
@@ -1084,6 +1081,43 @@ bool DefinedMap(Figure const& figure, gtransform* made, CEString const& defining
     }
     default: return false;
     }
+}
+
+AuditVerdict TransformImageRelation(CFConstrainTransformImage& element, Figure const& figure) {
+    auto* map = dynamic_cast<gtransform*>(figure.Find(element.m_transformation));
+    gobject* source = figure.Find(element.m_source);
+    gobject* image = figure.Find(element.NameField());
+    if (!map || !source || !image) return AuditVerdict::missed;
+    // The map the transformation's centre, mirror or vector gives now: a transformation whose
+    // numbers were left behind by the solve would carry its images along with it.
+    transform t = map->get_transform();
+    const CEString defining = figure.Defining(element.m_transformation);
+    if (!defining.empty() && !DefinedMap(figure, map, defining, t)) return AuditVerdict::missed;
+    Vec p, q;
+    Line l, m;
+    Circle c, d;
+    if (Figure::PointOf(source, p) && Figure::PointOf(image, q))
+        return Verdict(figure.Small(Norm(Of(t * Back(p)) - q)));
+    if (figure.LineOf(source, l) && figure.LineOf(image, m)) {
+        Line mapped;
+        if (!Unit(t * s_line(SCReal(l.n.x), SCReal(l.n.y), SCReal(l.c)), mapped)) return AuditVerdict::missed;
+        const double sign = Dot(mapped.n, m.n) < 0 ? -1.0 : 1.0;
+        return Verdict(figure.Flat(Sine(mapped.n, m.n)) && figure.Small(mapped.c - sign * m.c));
+    }
+    if (figure.CircleOf(source, c) && figure.CircleOf(image, d)) {
+        const s_circle mapped = t * source->as_circle();
+        return Verdict(figure.Small(Norm(Of(mapped.centre) - d.o)) && figure.Small(mapped.radius.AsDouble() - d.r));
+    }
+    // A conic's image runs through the images of the source's points spread over all of it (both
+    // branches of a hyperbola): eight points, more than the five that fix a conic.
+    std::vector<Vec> samples;
+    if (dynamic_cast<gellipse*>(source) && dynamic_cast<gellipse*>(image)) {
+        if (!SamplesOf(figure, source, samples)) return AuditVerdict::missed;
+        for (Vec sample : samples)
+            if (!figure.Small(figure.Gap(Of(t * Back(sample)), image))) return AuditVerdict::missed;
+        return AuditVerdict::met;
+    }
+    return Unmeasured(figure, source, image);
 }
 
 // The image of a traced curve: the source's points over its range (the range a graph's points are
@@ -1860,6 +1894,14 @@ FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions) {
         if (auto* parabola = dynamic_cast<CFConstructParabola*>(element))
             view.drawn_conics[name] = {parabola->m_focus, parabola->m_vertex, CEString(), parabola_type};
         if (element->IsDisabled()) continue;
+        if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(element))
+            view.defining_objects[name] = reflection->m_mirror;
+        if (auto* translation = dynamic_cast<CFConstructTranslationTransform*>(element))
+            view.defining_objects[name] = translation->m_vector;
+        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(element))
+            view.defining_objects[name] = rotation->m_centre;
+        if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(element))
+            view.defining_objects[name] = dilation->m_centre;
         if (element->GeneratesCircle(name, centre, point))
             view.drawn_circles.emplace(name, std::make_pair(centre, point));
         // The engine spells a Greek name as its letter.

@@ -242,6 +242,9 @@ struct FigureView {
     std::map<CEString, DrawnConic> drawn_conics;
     // The variables the program gave a value, by name: the lines that read them ask that value.
     std::map<CEString, double> given_values;
+    // Each transformation's centre, mirror or vector by its name: its images are judged by the
+    // map that object gives now.
+    std::map<CEString, CEString> defining_objects;
 };
 // The view of the solved figure that the elements draw.
 FigureView ViewOf(GeometryEngine& engine, CFConstructionList& constructions);

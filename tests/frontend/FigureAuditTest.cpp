@@ -471,6 +471,18 @@ KindCase RowOn(AuditKind row, const ObjectFixture& object) {
                 object.program + "coordinates Z 0 3\nline m\nincident Z m\n" +
                     (row == AuditKind::parallel ? "parallel " : "perpendicular ") + o + " m\n",
                 {{"m", 0, 0.1}}};
+    case AuditKind::congruent:
+        return {row, object.program + "coordinates Pc 3 0\npoint Qc\ncongruent " + o + " PcQc\n", {{"Qc", 0.05, -0.1}}};
+    case AuditKind::transform_image:
+    case AuditKind::transformed_curve: {
+        // The image under a turn about Zt, named as its source is (a segment by its two ends): Zt
+        // moved, the image is no longer the turned source.
+        const bool ends = o.size() == 2 && std::isupper(o[0]) && std::isupper(o[1]);
+        return {row,
+                object.program + "coordinates Zt 0.3 0.1\nrotationtransform Rt Zt 0.4\ntransformimage " +
+                    (ends ? "UW" : "Xt") + " Rt " + o + "\n",
+                {{"Zt", 0.05, -0.1}}};
+    }
     default: return {AuditKind::unlisted, "", {}};
     }
 }
@@ -492,7 +504,10 @@ TEST(FigureAudit, EveryRowJudgesEveryKindOfObjectItTakes) {
             EXPECT_NE(run.result.find("\"errors\": []"), std::string::npos) << run.result.substr(0, 600);
             const std::vector<AuditVerdict> verdicts = run.Verdicts(row.kind);
             ASSERT_FALSE(verdicts.empty()) << "the last line makes no element of the row";
+            // A row measures every kind it takes: one that passes a kind unjudged would pass a
+            // wrong figure of it.
             const bool measured = verdicts.front() != AuditVerdict::unmeasured;
+            EXPECT_TRUE(measured) << "passed unjudged";
             for (AuditVerdict verdict : verdicts)
                 EXPECT_EQ(verdict, measured ? AuditVerdict::met : AuditVerdict::unmeasured);
             if (!measured) {
