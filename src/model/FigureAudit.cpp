@@ -152,6 +152,11 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // made as one, a traced curve as a curve of its source's kind (an envelope of circles
             // has no image: its line is said against).
             {AuditKind::transform_image, join({&lines, &vectors, &circles, &conics})},
+            // A point put on any of them at a parameter.
+            {AuditKind::parametric, every},
+            // Two points on one side of a line, and a point inside a circle or a conic.
+            {AuditKind::same_side, join({&lines, &vectors})},
+            {AuditKind::inside_curve, join({&circles, &conics})},
             {AuditKind::transformed_curve,
              {graph, parametric_curve, polar_curve, graph_image, line_envelope, polar_image, parametric_image,
               envelope_image, locus, locus_image}},

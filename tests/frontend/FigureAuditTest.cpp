@@ -471,6 +471,15 @@ KindCase RowOn(AuditKind row, const ObjectFixture& object) {
                 object.program + "coordinates Z 0 3\nline m\nincident Z m\n" +
                     (row == AuditKind::parallel ? "parallel " : "perpendicular ") + o + " m\n",
                 {{"m", 0, 0.1}}};
+    case AuditKind::parametric: return {row, object.program + "parametric X " + o + " 0.3\n", {{"X", 0.05, -0.1}}};
+    // Every line of the walk is y = x: the two points put on its two sides break the one side.
+    case AuditKind::same_side:
+        return {row,
+                object.program + "point X\npoint Y\nsameside X Y " + o + "\n",
+                {{"X", 1, -1, true}, {"Y", -1, 1, true}}};
+    // Far below and to the right lies outside every curve of the walk.
+    case AuditKind::inside_curve:
+        return {row, object.program + "point X\ninside X " + o + "\n", {{"X", 100, -100, true}}};
     case AuditKind::congruent:
         return {row, object.program + "coordinates Pc 3 0\npoint Qc\ncongruent " + o + " PcQc\n", {{"Qc", 0.05, -0.1}}};
     case AuditKind::transform_image:
