@@ -138,11 +138,9 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // the point on both, the rows above).
             {AuditKind::curve_tangent, join({&conics, &smooth})},
             // A point's distance from a line or a circle, an angle between two lines, and two lines
-            // parallel or perpendicular, each from its run. The engine holds none of them on a
-            // vector: such a line is said against.
-            {AuditKind::distance, join({&lines, &circles})},
-            // An angle between two lines and two lines parallel or perpendicular take a vector as
-            // its line, running from its start.
+            // parallel or perpendicular, each from its run. Each takes a vector as its line (an
+            // angle's side running from its start).
+            {AuditKind::distance, join({&lines, &vectors, &circles})},
             {AuditKind::angle_of_lines, join({&lines, &vectors})},
             {AuditKind::parallel, join({&lines, &vectors})},
             {AuditKind::perpendicular, join({&lines, &vectors})},
