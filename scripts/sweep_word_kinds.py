@@ -83,6 +83,10 @@ def make(kind, i):
         lines, name = make("envelope", i)
         return lines + [f"line mi{i}", f"reflectiontransform ri{i} mi{i}", f"transformcurve En{i}i ri{i} {name}"], \
             f"En{i}i"
+    if kind == "turnedreflectedhyperbola":
+        return [f"hyperbola hi{i} Hi{i} Ji{i} Ii{i}", f"line mi{i}", f"reflectiontransform ri{i} mi{i}",
+                f"transformimage hj{i} ri{i} hi{i}", f"rotationtransform si{i} Zi{i} 1",
+                f"transformimage h{i} si{i} hj{i}"], f"h{i}"
     if kind == "equationconic":
         return [f"ellipse e{i} Ef{i} Ff{i} Gf{i}", f'equation e{i} "x^2/9+y^2/4=1"'], f"e{i}"
     if kind == "circumcircle":
@@ -115,7 +119,7 @@ KINDS = ["point", "line", "segment", "vector", "circle", "ellipse", "hyperbola",
 # The kinds made by other words, each standing for a kind above: a row expects of it what it
 # expects of that kind.
 BASE = {"turnedellipse": "ellipse", "reflectedparabola": "parabola", "dilatedcircle": "circle",
-        "movedgraph": "function", "turnedgraph": "parametriccurve", "reflectedenvelope": "envelope",
+        "turnedreflectedhyperbola": "hyperbola", "movedgraph": "function", "turnedgraph": "parametriccurve", "reflectedenvelope": "envelope",
         "equationconic": "ellipse", "circumcircle": "circle", "incircle": "circle", "excircle": "circle",
         "anglebisector": "line", "perpendicularbisector": "line", "median": "segment", "altitude": "segment",
         "polygonside": "segment"}
