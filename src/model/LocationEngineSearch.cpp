@@ -637,6 +637,12 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
         }
         CreateNewGeometry(retry_scale);
     }
+    // A search that runs out keeps the attempt that came furthest too: the last random placement
+    // would leave unmet the rules that every attempt met, beside the one none could.
+    if (furthest_phase >= 0) {
+        objects = furthest;
+        OnChangedGeometry();
+    }
     return false;
 }
 
