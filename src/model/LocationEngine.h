@@ -142,13 +142,20 @@ public:
     // that stand apart there).
     int unmade = 0;
     // Re-solves of the whole model made for one model search. Each rebuilds the geometry, so
-    // the search stops proposing re-solved moves after kResolveStepLimit of them.
+    // each fresh placement proposes at most kAttemptResolveSteps re-solved moves, and the search
+    // as a whole at most kResolveStepLimit. Past that an attempt's placement is still re-solved
+    // once at each level and judged, so that one that meets every rule is taken.
     int resolve_steps = 0;
-    static constexpr int kResolveStepLimit = 300;
+    static constexpr int kResolveStepLimit = 1000;
+    static constexpr int kAttemptResolveSteps = 100;
     // The re-solves of a level that judges again what a lower level missed.
     static constexpr int kSecondChanceResolveSteps = 30;
+    // Where the present attempt's re-solves end, and those of its present phase.
+    int attempt_step_end = kResolveStepLimit;
     int resolve_step_end = kResolveStepLimit;
     bool ResolveBudgetSpent() const { return resolve_steps >= kResolveStepLimit || resolve_steps >= resolve_step_end; }
+    // Whether the search as a whole has spent its re-solves.
+    bool ResolvesSpent() const { return resolve_steps >= kResolveStepLimit; }
     CFModel* model = nullptr;
     GeometryEngineNameBasedInterface* interface = nullptr;
     CEStringIntMap* name_map = nullptr;
@@ -443,6 +450,7 @@ public:
     void reject_rearrangement() override {
         engine->objects = saved_objects;
         engine->unmade = saved_unmade;
+        settled = saved_settled;
         engine->ForgetLocalEnergies();
     }
     bool should_continue() override { return !engine->ResolveBudgetSpent(); }
@@ -460,4 +468,10 @@ public:
     int level;
     LocationObjects saved_objects;
     int saved_unmade = 0;
+    // Re-solves the model for the placement as it stands.
+    void Resolve();
+    // Whether the last re-solve left every object where it found it: solved again, the placement
+    // gives the same figure.
+    bool settled = false, saved_settled = false;
+    LocationObjects solved_from;
 };

@@ -20,6 +20,14 @@ const basic_geomobj* MovedTo(const LocationTransform& move, int index) {
     return nullptr;
 }
 
+// Whether every object of one placement stands where it does in the other.
+bool SameObjects(const LocationObjects& a, const LocationObjects& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!a[i].is_close(b[i])) return false;
+    return true;
+}
+
 } // namespace
 
 // ---- queries and moves ----
@@ -455,11 +463,13 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     const LocationTransform move = engine->GetRandomTransform(T);
     saved_objects = engine->objects;
     saved_unmade = engine->unmade;
-    // No move left to draw: the same placement solves to the same figure.
-    if (move.empty() && !engine->futile.empty()) return before;
+    // No move left to draw: the same placement solves to the same figure, or, where the last
+    // re-solve still moved it, may settle further.
+    saved_settled = settled;
+    if (move.empty() && (!engine->futile.empty() || settled)) return before;
     move.Apply(engine->objects);
     engine->OnChangedGeometry();
-    if (model && interface && name_map) model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    Resolve();
     if (!engine->group.empty()) engine->MarkHeld(move, saved_objects);
     engine->MarkPinned(move, saved_objects, level);
     const double after = Cost();
@@ -471,10 +481,18 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     return after;
 }
 
+void AnnealStepWithConstraintReolution::Resolve() {
+    if (!model || !interface || !name_map) return;
+    solved_from = engine->objects;
+    model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    settled = SameObjects(engine->objects, solved_from);
+}
+
 double AnnealStepWithConstraintReolution::initialize() {
     engine->futile.clear();
-    if (model && interface && name_map && !engine->ResolveBudgetSpent())
-        model->ResolveForLocationEngine(*interface, engine, *name_map, level);
+    // Even with the re-solves spent, a fresh placement is solved once and judged: one that meets
+    // every rule is taken.
+    Resolve();
     return Cost();
 }
 
@@ -599,9 +617,10 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
     // An attempt whose phases give up early leaves re-solves unspent: while some are left, the
     // search goes on from further random placements, up to kResolvedAttempts in all.
     auto another = [this](int attempt) {
-        return attempt < kAttempts || (attempt < kResolvedAttempts && resolve_with_model && !ResolveBudgetSpent());
+        return attempt < kAttempts || (attempt < kResolvedAttempts && resolve_with_model && !ResolvesSpent());
     };
     for (int attempt = 0; another(attempt); ++attempt) {
+        attempt_step_end = std::min(resolve_steps + kAttemptResolveSteps, kResolveStepLimit);
         if (FindValidGeometryAllPhases(nbi, map)) return true;
         if (OutOfTime()) {
             if (furthest_phase >= 0 && phase <= furthest_phase) {
@@ -618,6 +637,12 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
         }
         CreateNewGeometry(retry_scale);
     }
+    // A search that runs out keeps the attempt that came furthest too: the last random placement
+    // would leave unmet the rules that every attempt met, beside the one none could.
+    if (furthest_phase >= 0) {
+        objects = furthest;
+        OnChangedGeometry();
+    }
     return false;
 }
 
@@ -630,14 +655,15 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
         if (CountActiveRules() == 0) continue;
         // A level judged again after a lower one missed a rule searches briefly: a fresh
         // placement meets the rules sooner than a long search from one that missed them.
-        resolve_step_end = missed ? resolve_steps + kSecondChanceResolveSteps : kResolveStepLimit;
+        resolve_step_end =
+            missed ? std::min(resolve_steps + kSecondChanceResolveSteps, attempt_step_end) : attempt_step_end;
         // A level below the whole model takes at most half the re-solves left: what it misses the
         // whole model judges again, and a search spent there would leave the whole model none,
         // nor any further placement.
         if (p > plain_phases && p <= n)
-            resolve_step_end = std::min(resolve_step_end, resolve_steps + (kResolveStepLimit - resolve_steps) / 2);
+            resolve_step_end = std::min(resolve_step_end, resolve_steps + (attempt_step_end - resolve_steps) / 2);
         const bool met = FindValidGeometryOneShot(nbi, map);
-        resolve_step_end = kResolveStepLimit;
+        resolve_step_end = attempt_step_end;
         // A re-solve below the whole model leaves out the constraints of the later levels, which
         // may be what places a rule's points: a rule it cannot meet is judged again at the next.
         if (!met && (p <= plain_phases || p == n + 1)) return false;

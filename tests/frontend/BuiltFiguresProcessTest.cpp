@@ -1335,6 +1335,36 @@ std::vector<Row> Rows() {
                         if (!(x * x < 4 * 3.07 * y)) return "R is outside the parabola";
                         return past(at);
                     }});
+    // The same bisector and parabola in a larger figure, where a fresh placement builds the rest
+    // only on the right branches of the points it fixes by two distances: the search must try
+    // many placements, each solved, and take the first that meets every line.
+    rows.push_back({"a point on a parabola across its bisector, the rest of the figure built on some branches",
+                    "coordinates U9 2.59431 -1.05802\nvalue s1 7/3\ncoordinates Q5 s1 2\n"
+                    "perpendicularbisector m2 U9 Q5\nparabola p3 U9 Q5\npoint S4\nincident S4 p3\n"
+                    "value s4 arccos(-5/6)\npoint R5\nangle R5 Q5 S4 s4\ndistance Q5 R5 1.52\nacute Q5 U9 R5\n"
+                    "circle k5 Q5\nradius k5 2.17\nvalue s6 7/5\npoint V4\nincident k5 V4\ndistance U9 V4 s6\n"
+                    "value s7 1.13065\ncoordinates P4 s7 -5/2\ncircle k8 P4\ndistance m2 k8 5/2\n"
+                    "oppositeside S4 R5 m2\npoint T3\ndistance P4 T3 8/3\ndistance T3 V4 0.32403\ninside P4 p3\n"
+                    "line l9\ncoefficients l9 -0.299103 0.954221 0.83253344\nintersection V7 l9 p3\n"
+                    "intersection Q9 p3 l9 other=V7\ncircle k10 Q5 U9\nparametric N k5 t11\nmidpoint U3 N T3\n"
+                    "locus L12 U3 t11 0 6.2831853\npoint J\nincident L12 J\ncircle k13 V4\n"
+                    "distance k8 k13 2/3*sqrt(5)\ninside R5 p3\npoint U5\ncongruent R5 Q9 U9 U5\n"
+                    "direction U9U5 1/4\npoint W2\nangle T3 Q9 W2 arccos(-4/9)\ndistance Q9 W2 1.27546\n"
+                    "point R2\ndistance W2 R2 7.24993\ndistance R2 V7 9/2\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"U9", "Q5", "S4", "R5"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &u = at.at("U9"), &q = at.at("Q5"), &r = at.at("R5");
+                        if (std::fabs(std::hypot(r.first - q.first, r.second - q.second) - 1.52) > 1e-6)
+                            return "R5 is not at 1.52 from Q5";
+                        // The bisector of U9 and Q5 parts the points by the side of their midpoint.
+                        auto side = [&](const char* name) {
+                            const auto& p = at.at(name);
+                            return (p.first - 0.5 * (u.first + q.first)) * (q.first - u.first) +
+                                   (p.second - 0.5 * (u.second + q.second)) * (q.second - u.second);
+                        };
+                        return side("S4") * side("R5") < 0 ? "" : "S4 and R5 on one side of m2";
+                    }});
     // A point kept on the other side of a segment from another: where the pass whose fit met every
     // line is taken back and its placement solves to another figure, the other solutions and the
     // other starts are searched as they are where no pass met every line.

@@ -6,11 +6,14 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "../ProgramCopies.h"
 #include "ProcessRunner.h"
@@ -122,6 +125,51 @@ TEST(LocationPlacement, ALineTheSearchCannotMeetIsAFailedPlacement) {
         EXPECT_EQ(said, expected) << "seed=" << k % kSeeds + 1 << (cut ? " timeout=0" : "") << "\n"
                                   << out.substr(0, 2000);
     }
+}
+
+// A point the figure holds on the wrong side of a line: no placement meets that line, while the
+// figure's other lines of location are met by every attempt. The search that runs out keeps its
+// best attempt, so that the one line is said and the others stay met, whatever their word.
+TEST(LocationPlacement, ALineNoPlacementMeetsIsSaidAloneBesideTheLinesMet) {
+    if (access("/usr/bin/jq", X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    // S rides a circle about A at 0.6 from D, above AB and inside the circle about D.
+    const std::string held =
+        "coordinates A 0 0\ncoordinates B 3 0\ncoordinates D 0 1.5\ncircle k A\nradius k 1\n"
+        "point S\nincident S k\ndistance D S 0.6\n";
+    const struct {
+        std::string program, unmet;
+    } rows[] = {
+        {held + "coordinates C 1 2\noppositeside S C AB\npoint Q\nincident Q k\nsameside Q C AB\n",
+         "oppositeside S C AB"},
+        {held + "coordinates E 1.5 -2\ninsidetriangle S A B E\npoint Q\ninsidetriangle Q A B E\npoint R\n"
+                "incident R k\nclockwise A B R\n",
+         "insidetriangle S A B E"},
+        {held + "circle k2 D\nradius k2 1\noutside S k2\npoint Q\ninside Q k\nconvex P1 P2 P3 P4 P5\n"
+                "between Q A D\n",
+         "outside S k2"},
+    };
+    struct Run {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Run> plan;
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
+    }
+    std::vector<std::string> said(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"seed=" + std::to_string(plan[k].seed)};
+        if (plan[k].nooptimize) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[plan[k].row].program, false, 300);
+        said[k] = result.exitStatus != 0 ? "lumbra failed: " + result.err
+                                         : JqFields(result.out, {R"jq([.errors[].command] | join("; "))jq"})[0];
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(said[k], rows[plan[k].row].unmet)
+            << "seed=" << plan[k].seed << (plan[k].nooptimize ? " nooptimize" : "") << "\n"
+            << rows[plan[k].row].program;
 }
 
 } // namespace
