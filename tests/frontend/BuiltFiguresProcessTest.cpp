@@ -1483,19 +1483,38 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
 
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
 // rebuild that solves the triangle flat leaves it no figure that holds to improve on. It keeps the
-// one it started from, a triangle with no angle near zero.
+// one it started from, a triangle with no angle near zero. Where the start itself solves to another
+// circle touching the three sides, the fit starts from the solution that meets the line, and no
+// step takes a figure that misses a line its start met: the passes refuse such a fit, and the
+// figure mended after them is not fitted (a triangle flattened to under a degree).
 TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     const std::string program = "point K1\nexcircle c2 Ic2 Tc2 Ac2 Bc2 Cc2\nincident K1 c2\ncoordinates Zend 1 2\n";
-    for (int seed : {1, 3}) {
-        const ProcessResult result =
-            RunProcess(LUMBRA_BIN, {"xml", "seed=" + std::to_string(seed)}, program, false, 300);
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<std::pair<int, bool>> plan = {{1, false}, {3, false}, {6, false}};
+    for (int seed : RowSeeds(0, 20, 2)) {
+        if (seed != 1 && seed != 3 && seed != 6) plan.push_back({seed, false});
+    }
+    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
+    std::vector<std::string> answers(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].first)};
+        if (plan[k].second) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
+        if (result.exitStatus != 0) {
+            answers[k] = "lumbra failed: " + result.err;
+            return;
+        }
         const std::vector<std::string> members =
             JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
-        EXPECT_EQ(members[0], "") << "seed=" << seed;
+        if (!members[0].empty()) {
+            answers[k] = members[0];
+            return;
+        }
         const Points at = ReadPoints(members[1]);
-        ASSERT_TRUE(at.count("Ac2") && at.count("Bc2") && at.count("Cc2")) << "seed=" << seed;
+        if (!(at.count("Ac2") && at.count("Bc2") && at.count("Cc2"))) {
+            answers[k] = "no triangle";
+            return;
+        }
         const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
         double smallest = 180;
         for (int i = 0; i < 3; ++i) {
@@ -1504,8 +1523,10 @@ TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
                 (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
             smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
         }
-        EXPECT_GT(smallest, 5.0) << "seed=" << seed;
-    }
+        if (!(smallest > 5.0)) answers[k] = "smallest angle " + std::to_string(smallest) + " degrees";
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
 }
 
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
