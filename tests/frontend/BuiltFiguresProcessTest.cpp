@@ -1556,6 +1556,15 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "cyclicpolygon k2 V6 S8 W7 S3 P7\nradius k2 k*2\nvalue s4 k*4\nline l3\n"
          "coefficients l3 -4/3*sqrt(2) 0.5716705019973192 s4\nintersection R7 k2 V6P8\n"
          "pointonsegment V8 S8S3\ncoordinates P8 k*5/4*sqrt(3) k*2.34753\n"},
+        {"an incircle's centre whose foot on a side is an end of a segment, and free points on circles",
+         "point T6\ncoordinates T6 -k*3/4 -k*3\ncoordinates P4 k*1.94 -k*1/2\nperpendicularbisector m1 T6 P4\n"
+         "line l2\nincident P4 l2\nperpendicular m1 l2\nparabola p3 P4 T6\npoint Q7\nincident Q7 p3\n"
+         "distance P4 Q7 k*5\ncircle k4 T6\ntangent k4 m1\nperpendicularbisector m5 Q7 P4\n"
+         "incircle k6 S7 P5 T6 Q7 P4\nline l7\ncoefficients l7 -0.778528 -0.62761 -k*0.00020347989\n"
+         "intersection Q6 p3 l7\nintersection W4 l7 p3 other=Q6\npoint U6\ndistance Q7 U6 k*1.42134978943071\n"
+         "slope U6Q7 sqrt(2)\npoint S4\nangle P5S4 P4P5 2 quadrant=2\ndistance P5 S4 k*7/6\npoint P1\n"
+         "segment P4 P1\ndistance P1P4 k*2.02442\ndirection P4P1 -18/7\ncircle k8 Q6\ndistance k8 l2 k*4*sqrt(2)\n"
+         "circle k9 P5\ndistance l2 k9 k*1/4*sqrt(3)\ncoordinates V1 k*4/3*sqrt(2) -k*1.01338\ninside S4 p3\n"},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
