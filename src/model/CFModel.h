@@ -428,6 +428,10 @@ public:
     // runs, so a step may turn a side through its vertex and leave the supplement.
     std::vector<CFConstruction*> m_fit_kept_angles;
     static constexpr double kKeptAngleTolerance = 1e-6;
+    // And every other line its start meets, judged as LinesHold judges them: a rebuild may solve
+    // to another of a line's solutions (the incircle for an excircle, another meeting) whose
+    // figure the fit must not take, since the passes refuse a fit that ends there.
+    std::vector<CFConstruction*> m_fit_kept_lines;
     // True while the fit evaluates the score: a spent budget then abandons an evaluation midway,
     // whose cost no step of the fit may take.
     bool m_score_may_stop = false;
@@ -454,6 +458,10 @@ public:
     // constraint or location not met), each put into unmet when given; their count.
     std::size_t LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance,
                            std::vector<CFConstruction*>* unmet);
+    // The view of the figure those lines are judged on, at that tolerance.
+    FigureView LinesView(GeometryEngine& engine, SCReal const& tolerance);
+    // Whether the solved figure meets an element's line, as LinesUnmet judges it.
+    bool LineMet(CFConstruction& element, FigureView const& view);
     // A line whose relation the solved figure does not meet: the element or the location
     // line that asks it.
     struct FigureFinding {

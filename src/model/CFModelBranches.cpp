@@ -184,24 +184,30 @@ bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<
     return !met.empty();
 }
 
+FigureView CFModel::LinesView(GeometryEngine& engine, SCReal const& tolerance) {
+    FigureView view = ViewOf(engine, m_constructions);
+    view.scale.size = tolerance.AsDouble() / FigureScale::kPrecision;
+    return view;
+}
+
+bool CFModel::LineMet(CFConstruction& element, FigureView const& view) {
+    // An intersection the figure has no point for is said against its line.
+    if (auto* meeting = dynamic_cast<CFConstructIntersection*>(&element)) {
+        SCGObject point = view.engine.LookupObject(meeting->NameField());
+        if (point && !point->exists()) return false;
+    }
+    return AuditLine(element, view) != AuditVerdict::missed;
+}
+
 std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal const& tolerance,
                                 std::vector<CFConstruction*>* unmet) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     std::size_t count = 0;
     // The lines are judged as the check after the solve judges them, on one view of the figure.
-    FigureView view = ViewOf(*engine, m_constructions);
-    view.scale.size = tolerance.AsDouble() / FigureScale::kPrecision;
+    const FigureView view = LinesView(*engine, tolerance);
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
-        if (element->IsDisabled()) continue;
-        bool met = true;
-        // An intersection the figure has no point for is said against its line.
-        if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
-            SCGObject point = engine->LookupObject(meeting->NameField());
-            met = !point || point->exists();
-        }
-        if (met && AuditLine(*element, view) == AuditVerdict::missed) met = false;
-        if (met) continue;
+        if (element->IsDisabled() || LineMet(*element, view)) continue;
         ++count;
         if (unmet) unmet->push_back(element);
     }

@@ -351,6 +351,10 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             continue;
         }
         fitted_last = true;
+        // A start that misses a line is first searched for the solution that meets it: the fit
+        // keeps the lines its start meets, and from a start that misses one it ends on a figure
+        // the passes refuse, whose mend at the end is not fitted.
+        if (!LayoutOutOfTime() && LocationsHold(nbi) && !LinesHold(nbi)) MendSolved(nbi);
         CreateWeights(0.85, 1.15);
         CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
         SCReal radius(0.0);

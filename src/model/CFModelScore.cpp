@@ -393,7 +393,8 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
     const double c = ScoreConstructions(nbi);
     if (check_feasibility && feasible) feasible = isFeasible(nbi);
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (check_feasibility && feasible && engine && !(m_fit_kept_locations.empty() && m_fit_kept_angles.empty())) {
+    if (check_feasibility && feasible && engine &&
+        !(m_fit_kept_locations.empty() && m_fit_kept_angles.empty() && m_fit_kept_lines.empty())) {
         // Measured once for every kept constraint: the figure stands still while they are judged.
         const FigureScale scale = MeasureFigure(*engine);
         for (CFLocationConstraint* kept : m_fit_kept_locations) {
@@ -404,6 +405,15 @@ double CFModel::ScoreModel(GeometryEngineNameBasedInterface& nbi, bool check_fea
         }
         for (CFConstruction* kept : m_fit_kept_angles) {
             if (feasible && !kept->HoldsOnFigure(nbi, kKeptAngleTolerance, scale)) feasible = false;
+        }
+        if (feasible && !m_fit_kept_lines.empty()) {
+            const FigureView view = LinesView(*engine, FigureTolerance(m_constructions, *engine));
+            for (CFConstruction* kept : m_fit_kept_lines) {
+                if (!LineMet(*kept, view)) {
+                    feasible = false;
+                    break;
+                }
+            }
         }
     }
     return c + s;

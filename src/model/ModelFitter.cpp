@@ -1,6 +1,7 @@
 #include "model/ModelFitter.h"
 
 #include <cmath>
+#include <limits>
 
 // ---- ModelFitter ----
 
@@ -96,6 +97,14 @@ SCMatrix ModelFitter::DoMarquadt(SCMatrix const& start, int& failure) {
 
 // ---- ModelFitterSDOptimizer ----
 
+namespace {
+
+// A moved entry's cost within this many machine epsilons of the score from the unmoved one is
+// the score's rounding.
+constexpr double kSlopelessEpsilons = 2.0;
+
+} // namespace
+
 ModelFitterSDOptimizer::ModelFitterSDOptimizer(ModelFitter* fitter, double initialStep, double gradTolerance,
                                                double relTolerance, std::int32_t maxIterations)
     : ConjugateGradientOptimizer(fitter ? fitter->m_parameter_count : 0, initialStep, gradTolerance, relTolerance,
@@ -132,6 +141,13 @@ void ModelFitterSDOptimizer::ComputeGradient(const double* x, double fx, double*
         ConjugateGradientOptimizer::ComputeGradient(x, fx, out);
     } else {
         for (std::size_t i = 0; i < size; ++i) out[i] = -(costs[i] - fx) / gradientEpsilon;
+    }
+    // A move whose cost differs from the unmoved one by the rounding of the score has no slope:
+    // taken as one, it would count among the gradient's magnitudes that bound its largest, and a
+    // figure drawn at another size rounds its score otherwise.
+    const double rounding = kSlopelessEpsilons * std::numeric_limits<double>::epsilon() * std::fabs(fx);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (std::fabs(out[i]) * gradientEpsilon <= rounding) out[i] = 0.0;
     }
     // A kept entry stays where it stands: no direction of the search moves it.
     const std::vector<char>& kept = m_fitter->m_kept_entries;

@@ -349,10 +349,16 @@ std::int32_t CFModelFitter::DoFit() {
                 if (element->HoldsOnFigure(nbi, CFModel::kKeptAngleTolerance, scale))
                     model.m_fit_kept_angles.push_back(element);
             }
+            if (!engine) return;
+            const FigureView view = model.LinesView(*engine, FigureTolerance(model.m_constructions, *engine));
+            for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
+                if (!element->IsDisabled() && model.LineMet(*element, view)) model.m_fit_kept_lines.push_back(element);
+            }
         }
         ~KeptLocations() {
             m_model.m_fit_kept_locations.clear();
             m_model.m_fit_kept_angles.clear();
+            m_model.m_fit_kept_lines.clear();
         }
         CFModel& m_model;
     } kept(*m_model, *m_nbi);

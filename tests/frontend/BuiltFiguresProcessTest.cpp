@@ -1513,19 +1513,38 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
 
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
 // rebuild that solves the triangle flat leaves it no figure that holds to improve on. It keeps the
-// one it started from, a triangle with no angle near zero.
+// one it started from, a triangle with no angle near zero. Where the start itself solves to another
+// circle touching the three sides, the fit starts from the solution that meets the line, and no
+// step takes a figure that misses a line its start met: the passes refuse such a fit, and the
+// figure mended after them is not fitted (a triangle flattened to under a degree).
 TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     const std::string program = "point K1\nexcircle c2 Ic2 Tc2 Ac2 Bc2 Cc2\nincident K1 c2\ncoordinates Zend 1 2\n";
-    for (int seed : {1, 3}) {
-        const ProcessResult result =
-            RunProcess(LUMBRA_BIN, {"xml", "seed=" + std::to_string(seed)}, program, false, 300);
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<std::pair<int, bool>> plan = {{1, false}, {3, false}, {6, false}};
+    for (int seed : RowSeeds(0, 20, 2)) {
+        if (seed != 1 && seed != 3 && seed != 6) plan.push_back({seed, false});
+    }
+    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
+    std::vector<std::string> answers(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].first)};
+        if (plan[k].second) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
+        if (result.exitStatus != 0) {
+            answers[k] = "lumbra failed: " + result.err;
+            return;
+        }
         const std::vector<std::string> members =
             JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
-        EXPECT_EQ(members[0], "") << "seed=" << seed;
+        if (!members[0].empty()) {
+            answers[k] = members[0];
+            return;
+        }
         const Points at = ReadPoints(members[1]);
-        ASSERT_TRUE(at.count("Ac2") && at.count("Bc2") && at.count("Cc2")) << "seed=" << seed;
+        if (!(at.count("Ac2") && at.count("Bc2") && at.count("Cc2"))) {
+            answers[k] = "no triangle";
+            return;
+        }
         const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
         double smallest = 180;
         for (int i = 0; i < 3; ++i) {
@@ -1534,8 +1553,10 @@ TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
                 (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
             smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
         }
-        EXPECT_GT(smallest, 5.0) << "seed=" << seed;
-    }
+        if (!(smallest > 5.0)) answers[k] = "smallest angle " + std::to_string(smallest) + " degrees";
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
 }
 
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
@@ -1565,6 +1586,15 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "cyclicpolygon k2 V6 S8 W7 S3 P7\nradius k2 k*2\nvalue s4 k*4\nline l3\n"
          "coefficients l3 -4/3*sqrt(2) 0.5716705019973192 s4\nintersection R7 k2 V6P8\n"
          "pointonsegment V8 S8S3\ncoordinates P8 k*5/4*sqrt(3) k*2.34753\n"},
+        {"an incircle's centre whose foot on a side is an end of a segment, and free points on circles",
+         "point T6\ncoordinates T6 -k*3/4 -k*3\ncoordinates P4 k*1.94 -k*1/2\nperpendicularbisector m1 T6 P4\n"
+         "line l2\nincident P4 l2\nperpendicular m1 l2\nparabola p3 P4 T6\npoint Q7\nincident Q7 p3\n"
+         "distance P4 Q7 k*5\ncircle k4 T6\ntangent k4 m1\nperpendicularbisector m5 Q7 P4\n"
+         "incircle k6 S7 P5 T6 Q7 P4\nline l7\ncoefficients l7 -0.778528 -0.62761 -k*0.00020347989\n"
+         "intersection Q6 p3 l7\nintersection W4 l7 p3 other=Q6\npoint U6\ndistance Q7 U6 k*1.42134978943071\n"
+         "slope U6Q7 sqrt(2)\npoint S4\nangle P5S4 P4P5 2 quadrant=2\ndistance P5 S4 k*7/6\npoint P1\n"
+         "segment P4 P1\ndistance P1P4 k*2.02442\ndirection P4P1 -18/7\ncircle k8 Q6\ndistance k8 l2 k*4*sqrt(2)\n"
+         "circle k9 P5\ndistance l2 k9 k*1/4*sqrt(3)\ncoordinates V1 k*4/3*sqrt(2) -k*1.01338\ninside S4 p3\n"},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
