@@ -1767,6 +1767,16 @@ function qzAuditTangent(s, t, length, ratio) {
     return false;
 }
 
+// Where a point kept between the ends of the segment from a to b goes when its place p falls
+// beyond an end: its share of the way from a to b; null while it lies between them.
+function qzShareBeyondEnds(px, py, ax, ay, bx, by, share) {
+    var sx = bx - ax, sy = by - ay, n2 = sx * sx + sy * sy;
+    if (!(n2 > 0) || !isFinite(n2)) return null;
+    var along = ((px - ax) * sx + (py - ay) * sy) / n2;
+    if (!(along < -1e-9 || along > 1 + 1e-9)) return null;
+    return [ax + share * sx, ay + share * sy];
+}
+
 // The point lies on the segment from a to b, between its ends; on a segment of no length, at its ends.
 function qzAuditOnSegment(px, py, ax, ay, bx, by, length, ratio) {
     var n = Math.hypot(bx - ax, by - ay);

@@ -117,6 +117,17 @@ const PROGRAMS = [
      branch: () => "the one circle",
      program: "point D sketch=(2.9,-4.4)\npoint F sketch=(2.9,-9.1)\npoint G sketch=(6.3,-5.6)\n" +
               "point H sketch=(4.6,-4.3)\ncyclicpolygon w W D F G H\n"},
+    // A point the solver keeps between a segment's ends as the segment is shortened past it: the
+    // page puts it at its share of the way, as the solver does, where it refused the drag.
+    {name: "a point on a segment as the segment is shortened past it", drag: "B", then: "A",
+     path: [[3, 0.2], [2, 0.3], [1, 0.2], [0.4, 0.1], [0.2, -0.1], [1.5, 0.3], [3.5, 0]],
+     holds: (p) => {
+         const [s, q] = [[p.B[0] - p.A[0], p.B[1] - p.A[1]], [p.D[0] - p.A[0], p.D[1] - p.A[1]]];
+         const along = (s[0] * q[0] + s[1] * q[1]) / (s[0] * s[0] + s[1] * s[1]);
+         return Math.abs(s[0] * q[1] - s[1] * q[0]) <= 1e-9 * Math.max(1, Math.hypot(...s)) && along >= 0 && along <= 1;
+     },
+     branch: () => "the one segment",
+     program: "point A sketch=(0,0)\npoint B sketch=(4,0)\nsegment AB\npointonsegment D AB\n"},
     // A point on a function graph of a given range dragged past the range's end: the solver folds
     // the point's place back across the range, and so does the page.
     {name: "a point on a graph dragged past the end of its range", drag: "Q", then: "P", places: true,
