@@ -501,4 +501,4 @@ async function run(CDP, port) {
 }
 
 // Every seed and every handle of every example take far longer than the sampled run.
-exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" ? 4 * 3600000 : 600000));
+exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" || process.env.LUMBRA_DRAGS_SEEDS ? 4 * 3600000 : 600000));
