@@ -128,6 +128,15 @@ const PROGRAMS = [
      },
      branch: () => "the one segment",
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\nsegment AB\npointonsegment D AB\n"},
+    // Where a fixed line meets an ellipse, a meeting the page gives a parameter along the ellipse
+    // for its handle: the page holds it on the line, as the solver does, and refuses a drag
+    // along the ellipse, where it moved the point off the line.
+    {name: "a meeting of a line and an ellipse dragged along the ellipse", drag: "T", then: "T",
+     path: [[3.0584, 1.9843], [2.2066, 2.1237], [1.0557, 2.0147], [-0.1539, 1.4381]],
+     holds: (p) => Math.abs(p.T[0] - p.T[1] - 1) <= 1e-9 * Math.max(1, Math.hypot(...p.T)),
+     branch: () => "the one meeting",
+     program: "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 2\nellipse e A B C\ncoordinates P 0 -1\n" +
+              "line l\nincident P l\nslope l 1\npoint T\nincident T e\nincident T l\n"},
     // A point on a function graph of a given range dragged past the range's end: the solver folds
     // the point's place back across the range, and so does the page.
     {name: "a point on a graph dragged past the end of its range", drag: "Q", then: "P", places: true,
