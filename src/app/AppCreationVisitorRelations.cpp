@@ -10,7 +10,9 @@
 #include "app/PageScript.h"
 #include "engine/GeometryEngine.h"
 #include "geometry/SegmentEnds.h"
+#include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
+#include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymQuantitativeEdges.h"
@@ -157,6 +159,33 @@ void AppCreationVisitor::AddRelationChecks() {
             if (!applet || !applet->m_first || !applet->m_second || relation.points.size() != 1 ||
                 !PagePoint(relation.points[0], at))
                 continue;
+            // A point the solver keeps between the ends goes to its share of the way where its
+            // place would fall beyond an end.
+            auto* point = relation.points.size() == 1
+                              ? dynamic_cast<gpoint*>(m_engine->LookupObject(relation.points[0]).get())
+                              : nullptr;
+            auto* carrier = dynamic_cast<gsegment*>(segment.get());
+            gincidence* on = nullptr;
+            if (point && carrier && carrier->adjacent_list()) {
+                gob_list_iterator it(*carrier->adjacent_list());
+                while (gobject* x = it.next()) {
+                    auto* e = x->type() == kTypeIncidence ? dynamic_cast<gincidence*>(x) : nullptr;
+                    if (e && e->between_ends() && e->second() == carrier && e->first() == point) on = e;
+                }
+            }
+            gpoint* first = carrier ? segment_named_first(carrier) : nullptr;
+            gpoint* second = carrier ? segment_named_second(carrier) : nullptr;
+            auto* from = first ? dynamic_cast<AppletGeometryPoint*>(m_model->ObjectOf(first)) : nullptr;
+            auto* to = second ? dynamic_cast<AppletGeometryPoint*>(m_model->ObjectOf(second)) : nullptr;
+            auto* own = point ? dynamic_cast<AppletGeometryPoint*>(m_model->ObjectOf(point)) : nullptr;
+            if (on && from && to && own) {
+                CEString const x = own->m_name + T("X"), y = own->m_name + T("Y");
+                m_model->m_segment_shares.push_back(T("{const q = qzShareBeyondEnds(") + x + T(", ") + y + T(", ") +
+                                                    from->XString(false) + T(", ") + from->YString(false) + T(", ") +
+                                                    to->XString(false) + T(", ") + to->YString(false) + T(", ") +
+                                                    PageScriptFormatted(on->share(), 17, false) + T("); if (q) { ") +
+                                                    x + T(" = q[0]; ") + y + T(" = q[1]; moved = true; }}"));
+            }
             m_model->m_relation_checks.push_back(
                 {T("qzAuditOnSegment(") + at + T(", ") + applet->m_first->XString(false) + T(", ") +
                      applet->m_first->YString(false) + T(", ") + applet->m_second->XString(false) + T(", ") +

@@ -144,6 +144,10 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_simulation_time = m_simulation_time;
     other.m_drawing_extent = m_drawing_extent;
     other.m_solve_allowance = m_solve_allowance;
+    // The copy names its objects as this model does: the relations the page holds and the points
+    // it keeps between a segment's ends read the same.
+    other.m_relation_checks = m_relation_checks;
+    other.m_segment_shares = m_segment_shares;
 }
 
 void AppletModel::CopyUIElements(AppletModel& other) {

@@ -104,6 +104,10 @@ public:
         CEString relation;
     };
     std::vector<RelationCheck> m_relation_checks;
+    // The points the figure keeps between the ends of a segment, each a script statement that
+    // puts the point at its share of the segment where its place falls beyond an end, as the
+    // solver puts it, and then sets moved.
+    std::vector<CEString> m_segment_shares;
     // A free coordinate's state entries, among the outputs; a coordinate
     // without any variable is rejected.
     void AddMechanicsFreeAcceleration(SymScalar const& coordinate, SymScalar const& acceleration,

@@ -155,8 +155,17 @@ void JavaScriptGenerator::AddAdvanceSimulation(codefragment& f) {
     Close(f, "  ");
 }
 
-// The relations the page judges its figure by: one entry a line, true while it holds.
+// The relations the page judges its figure by: one entry a line, true while it holds; and the
+// points it keeps between the ends of their segments, put at their shares where a recalculation
+// places them beyond an end, which says whether it moved one.
 void JavaScriptGenerator::AddFigureRelations(codefragment& f) {
+    if (!m_model->m_segment_shares.empty()) {
+        Open(f, "function qzKeepOnSegments()");
+        f.Add(CEString("let moved = false;"));
+        for (CEString const& share : m_model->m_segment_shares) f.Add(share);
+        f.Add(CEString("return moved;"));
+        Close(f, "  ");
+    }
     if (m_model->m_relation_checks.empty()) return;
     Open(f, "function qzFigureRelations(qzAuditLength, qzAuditRatio)");
     f.Add(CEString("return ["));
@@ -393,6 +402,7 @@ void JavaScriptGenerator::AddRecalcGeometry(codefragment& script, CEString const
 void JavaScriptGenerator::AddComputeGeometry(codefragment& script) {
     Open(script, "function computeGeometry( )");
     script.Add(CEString("recalcGeometry();"));
+    if (!m_model->m_segment_shares.empty()) script.Add(CEString("if (qzKeepOnSegments()) recalcGeometry();"));
     m_model->AddJavaScriptComputeCode(script);
     if (m_model->m_objects.HavePointTrace()) script.Add(CEString("AddToTraceArrays();"));
     Close(script, " ");

@@ -396,6 +396,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.level = 1;
     f.Add(T("if (commonGlobal.dragging && !qzKeepsPlan()) lastDraggedHandle = commonGlobal.currentDraggable;"));
     f.Add(T("recalcDraggedGeometry();"));
+    // A point kept between a segment's ends that the recalculation put beyond one goes to its
+    // share of the way, and the figure is recalculated from there.
+    if (!m_model->m_segment_shares.empty()) f.Add(T("if (qzKeepOnSegments()) recalcDraggedGeometry();"));
     // As the standard function: the objects' compute code and the traces follow.
     m_model->AddJavaScriptComputeCode(f);
     if (m_model->m_objects.HavePointTrace()) f.Add(T("AddToTraceArrays();"));

@@ -1559,6 +1559,19 @@ function qzStateScale(state) {
     return m;
 }
 
+// How far apart two states' figures are: the root of the summed squares of their values' moves
+// at the places given (every place when undefined).
+function qzStateDistance(a, b, places) {
+    if (a.length !== b.length) return Infinity;
+    var n = places ? places.length : a.length, sum = 0;
+    for (var k = 0; k < n; k++) {
+        var i = places ? places[k] : k;
+        if (!isFinite(a[i]) || !isFinite(b[i])) continue;
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    }
+    return Math.sqrt(sum);
+}
+
 // The places of the figure's values in a state, or undefined for all of them.
 function qzFigurePlaces() {
     return typeof qzStateFigure === "function" ? qzStateFigure() : undefined;
@@ -1752,6 +1765,16 @@ function qzAuditTangent(s, t, length, ratio) {
     }
     if (line[0] === 1 && circle[0] === 3) return Math.abs(qzAuditConicGap(line, circle)) <= length;
     return false;
+}
+
+// Where a point kept between the ends of the segment from a to b goes when its place p falls
+// beyond an end: its share of the way from a to b; null while it lies between them.
+function qzShareBeyondEnds(px, py, ax, ay, bx, by, share) {
+    var sx = bx - ax, sy = by - ay, n2 = sx * sx + sy * sy;
+    if (!(n2 > 0) || !isFinite(n2)) return null;
+    var along = ((px - ax) * sx + (py - ay) * sy) / n2;
+    if (!(along < -1e-9 || along > 1 + 1e-9)) return null;
+    return [ax + share * sx, ay + share * sy];
 }
 
 // The point lies on the segment from a to b, between its ends; on a segment of no length, at its ends.
@@ -1998,9 +2021,14 @@ function qzInputsByOtherPlans(before, moved) {
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
     for (var qzBranch = 1; qzBranch <= branches; qzBranch++) plans.push(-1 - qzBranch);
     var sound = qzSaveState();
+    var soundChecked = qzSoundState;
     qzHoldPlan = true;
-    for (var p = 0; p < plans.length; p++) {
-        if (plans[p] === inEffect) continue;
+    // A simulated frame goes on by the recalculation whose figure lies nearest the frame before,
+    // as the motion is continuous, a circle's radius read by its size among them: a circle about
+    // a mass that swings through the circle it touched from outside shrinks to its centre and
+    // grows inside it, as the drawing's frames follow it, rather than jump round it.
+    var nearest = -1, nearestOff = Infinity, nearestBySize = false;
+    var tryPlan = function (p, bySize) {
         var state = dragged ? before.slice() : sound.slice();
         if (!dragged)
             for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
@@ -2008,12 +2036,35 @@ function qzInputsByOtherPlans(before, moved) {
         lastDraggedHandle = plans[p];
         computeGeometry();
         qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
+        qzRadiusSizeOnly = bySize;
         var kept = qzKeepSoundState(moved === "inputs" ? "inputs" : moved);
+        qzRadiusSizeOnly = false;
         qzBranchTaken = false;
-        if (kept) {
-            qzHoldPlan = false;
-            return;
+        return kept;
+    };
+    var sizes = moved === "frame" ? [false, true] : [false];
+    for (var z = 0; z < sizes.length; z++)
+        for (var p = 0; p < plans.length; p++) {
+            if (plans[p] === inEffect && !sizes[z]) continue;
+            var kept = tryPlan(p, sizes[z]);
+            if (kept && moved === "frame") {
+                var off = qzStateDistance(sound, qzSoundState, qzFigurePlaces());
+                if (off < nearestOff) {
+                    nearest = p;
+                    nearestOff = off;
+                    nearestBySize = sizes[z];
+                }
+                qzSoundState = soundChecked;
+                continue;
+            }
+            if (kept) {
+                qzHoldPlan = false;
+                return;
+            }
         }
+    if (nearest >= 0 && tryPlan(nearest, nearestBySize)) {
+        qzHoldPlan = false;
+        return;
     }
     // Refused by every recalculation, a slider's value or a drag is taken by the first that
     // refuses it only for a radius turned below 0, read by its size, where the figure has no

@@ -28,6 +28,7 @@ class CFConstrainAngleBetweenLines;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
+class figure_state;
 struct CFRatedValue;
 class gpoint;
 class EngineXMLGenerator;
@@ -666,10 +667,13 @@ public:
     double m_vertical_angle = 0.0;
     // The integrator of the current simulation drawing; null until its first frame.
     std::shared_ptr<MechanicsIntegrator> m_integrator;
-    // One recorded frame of the simulation: the free coordinates and the time they were reached at.
+    // One recorded frame of the simulation: the free coordinates, the time they were reached at
+    // and the figure the motion had solved there, which a frame's re-solve starts from so that
+    // it stays on the branch the motion followed.
     struct SimulationState {
         std::vector<double> positions;
         double time = 0.0;
+        std::shared_ptr<figure_state> figure;
     };
     std::vector<CEString> m_simulation_names;
     std::vector<SimulationState> m_simulation_frames;

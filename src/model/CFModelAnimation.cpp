@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ std::int32_t TruncateToInt(double value) {
     if (value <= -2147483648.0) return -2147483647 - 1;
     return static_cast<std::int32_t>(value);
 }
+
+// The frames a second the page shows a motion at.
+constexpr double kPageFramesPerSecond = 60.0;
 
 std::int32_t FrameCount(double duration) {
     if (!(duration > 1.0)) return 20;
@@ -128,10 +132,44 @@ void CFModel::RecordSimulation(GeometryEngineNameBasedInterface& nbi) {
     std::optional<figure_state> solved;
     if (engine) solved.emplace(engine->ConstraintEngine());
     const std::int32_t n = m_animation.frameCount;
+    // The page shows the motion at its frame rate, each frame solved from the one before; the
+    // drawing's frames stand further apart, so the figure is walked from each frame to the next
+    // through as many steps as the page takes between them, the free coordinates and the motors'
+    // time taken along the way, and each frame keeps the figure so reached: solved from the frame
+    // before at once, the figure could land on another branch (a circle's other contact) that
+    // lies nearer there than the one the motion follows.
+    const double frameSeconds = n > 0 && std::isfinite(m_animation.duration) ? m_animation.duration / n : 0.0;
+    const int walk =
+        frameSeconds > 0.0 ? std::min(64, std::max(1, int(std::ceil(frameSeconds * kPageFramesPerSecond - 1e-9)))) : 1;
     for (std::int32_t i = 0; i < n; ++i) {
+        SimulationState const* before = m_simulation_frames.empty() ? nullptr : &m_simulation_frames.back();
         SimulationFrame(nbi, i);
         if (!m_integrator) break;
-        m_simulation_frames.push_back({m_integrator->Positions(), m_integrator->Steps().time});
+        std::vector<CEString> names = nbi.FreeConstraintNames();
+        SimulationState state{m_integrator->Positions(), m_integrator->Steps().time, nullptr};
+        if (engine) {
+            if (before && before->figure && before->positions.size() == state.positions.size()) {
+                before->figure->restore();
+                // Each step solves the figure once; once the time budget is spent the frame is
+                // solved from the frame before at once.
+                for (int k = 1; k < walk && !LayoutOutOfTime(); ++k) {
+                    CountLayoutWork(kLayoutStepsPerRebuiltElement);
+                    const double f = double(k) / walk;
+                    std::vector<double> along(state.positions.size());
+                    for (std::size_t c = 0; c < along.size(); ++c)
+                        along[c] = before->positions[c] + f * (state.positions[c] - before->positions[c]);
+                    nbi.DriveMotorsAt(before->time + f * (state.time - before->time));
+                    nbi.SetFreeConstraintUnderlyingValues(names, along);
+                    nbi.NumericalResolveConstraints();
+                }
+            }
+            nbi.DriveMotorsAt(state.time);
+            std::vector<double> positions = state.positions;
+            nbi.SetFreeConstraintUnderlyingValues(names, positions);
+            nbi.NumericalResolveConstraints();
+            state.figure = std::make_shared<figure_state>(engine->ConstraintEngine());
+        }
+        m_simulation_frames.push_back(std::move(state));
     }
     if (!m_simulation_frames.empty()) {
         m_simulation_names = nbi.FreeConstraintNames();
@@ -150,6 +188,8 @@ void CFModel::ShowSimulationFrame(GeometryEngineNameBasedInterface& nbi, std::in
     nbi.DriveMotorsAt(state.time);
     std::vector<double> positions = state.positions;
     nbi.SetFreeConstraintUnderlyingValues(m_simulation_names, positions);
+    // The next solve starts from the figure the motion reached at this frame.
+    if (state.figure) state.figure->restore();
 }
 
 void CFModel::ApplySimulationIncline(GeometryEngineNameBasedInterface& nbi) {

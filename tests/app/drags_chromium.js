@@ -117,6 +117,26 @@ const PROGRAMS = [
      branch: () => "the one circle",
      program: "point D sketch=(2.9,-4.4)\npoint F sketch=(2.9,-9.1)\npoint G sketch=(6.3,-5.6)\n" +
               "point H sketch=(4.6,-4.3)\ncyclicpolygon w W D F G H\n"},
+    // A point the solver keeps between a segment's ends as the segment is shortened past it: the
+    // page puts it at its share of the way, as the solver does, where it refused the drag.
+    {name: "a point on a segment as the segment is shortened past it", drag: "B", then: "A",
+     path: [[3, 0.2], [2, 0.3], [1, 0.2], [0.4, 0.1], [0.2, -0.1], [1.5, 0.3], [3.5, 0]],
+     holds: (p) => {
+         const [s, q] = [[p.B[0] - p.A[0], p.B[1] - p.A[1]], [p.D[0] - p.A[0], p.D[1] - p.A[1]]];
+         const along = (s[0] * q[0] + s[1] * q[1]) / (s[0] * s[0] + s[1] * s[1]);
+         return Math.abs(s[0] * q[1] - s[1] * q[0]) <= 1e-9 * Math.max(1, Math.hypot(...s)) && along >= 0 && along <= 1;
+     },
+     branch: () => "the one segment",
+     program: "point A sketch=(0,0)\npoint B sketch=(4,0)\nsegment AB\npointonsegment D AB\n"},
+    // Where a fixed line meets an ellipse, a meeting the page gives a parameter along the ellipse
+    // for its handle: the page holds it on the line, as the solver does, and refuses a drag
+    // along the ellipse, where it moved the point off the line.
+    {name: "a meeting of a line and an ellipse dragged along the ellipse", drag: "T", then: "T",
+     path: [[3.0584, 1.9843], [2.2066, 2.1237], [1.0557, 2.0147], [-0.1539, 1.4381]],
+     holds: (p) => Math.abs(p.T[0] - p.T[1] - 1) <= 1e-9 * Math.max(1, Math.hypot(...p.T)),
+     branch: () => "the one meeting",
+     program: "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 2\nellipse e A B C\ncoordinates P 0 -1\n" +
+              "line l\nincident P l\nslope l 1\npoint T\nincident T e\nincident T l\n"},
     // A point on a function graph of a given range dragged past the range's end: the solver folds
     // the point's place back across the range, and so does the page.
     {name: "a point on a graph dragged past the end of its range", drag: "Q", then: "P", places: true,
@@ -126,10 +146,15 @@ const PROGRAMS = [
      program: "function f x^2/4-1 -3 3\npoint Q sketch=(2,0)\nincident Q f\npoint P sketch=(-2,1)\n"},
 ];
 
+// A run that ends with an error of the program (a sketch that names what the program reads as
+// another kind) answers with that error and no figure.
 function lumbraRun(args, program) {
     return new Promise((resolve, reject) => {
-        const child = execFile(lumbra, args, {encoding: "utf8", maxBuffer: 1 << 28},
-                               (error, stdout) => (error ? reject(error) : resolve(JSON.parse(stdout))));
+        const child = execFile(lumbra, args, {encoding: "utf8", maxBuffer: 1 << 28}, (error, stdout, stderr) => {
+            if (!error) return resolve(JSON.parse(stdout));
+            if (error.code === 1 && stderr) return resolve({errors: [{type: "error", command: "", message: stderr.trim()}]});
+            reject(error);
+        });
         child.stdin.end(program);
     });
 }
@@ -183,14 +208,16 @@ async function dragPath(client, what, read, index, from, targets) {
 // seed.
 async function sweepExamples(client, files, failures, counts) {
     const js = (expression) => evaluate(client.Runtime, expression);
-    const every = process.env.LUMBRA_TEST_SEEDS === "all";
+    // LUMBRA_DRAGS_SEEDS (as "1,2,3") drags every handle of every page at the seeds it lists.
+    const listed = process.env.LUMBRA_DRAGS_SEEDS ? process.env.LUMBRA_DRAGS_SEEDS.split(",").map(Number) : null;
+    const every = process.env.LUMBRA_TEST_SEEDS === "all" || !!listed;
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lumbra-drags-examples-"));
     try {
         for (const [index, file] of files.entries()) {
             if (only && !file.includes(only)) continue;
             if (!every && index % 4 !== 0) continue;
             const program = fs.readFileSync(file, "utf8");
-            for (const seed of sampledSeeds(index, 1)) {
+            for (const seed of listed || sampledSeeds(index, 1)) {
                 const what = `${path.basename(file)} at seed ${seed}`;
                 const answer = await lumbraRun(["app", "xml", `seed=${seed}`, ...MODE], program);
                 if (!answer.app) continue;
@@ -235,7 +262,24 @@ async function sweepExamples(client, files, failures, counts) {
                         const hidden = objects.find(([, hx, hy]) => apart([hx, hy], loadFigure.points[through]) <= tol);
                         return [{id, c, centre: labels.includes(centre) ? centre : null, hidden: hidden ? hidden[0] : null}];
                     });
+                // A free line with no sketch (a tangent through a point) the run would draw anew in
+                // a direction of its own: it is given the page's line as its sketch.
+                const pageLines = [...answer.app.matchAll(/drawInfiniteLine\(wrld, TranMat, ctx, (\w+)A, \1B, \1C,/g)]
+                    .map((m) => m[1]);
+                const freeLines = [...program.matchAll(/^line (\w+)[ \t]*$/gm)].map((m) => m[1]).flatMap((name) => {
+                    const l = loadFigure.lines[name];
+                    const v = l && pageLines.find((w) => {
+                        const [a, b, c] = ["A", "B", "C"].map((k) => Number(new RegExp(`^let ${w}${k} = (\\S+);`, "m")
+                            .exec(answer.app)?.[1]));
+                        const [n, m] = [Math.hypot(a, b), Math.hypot(l[0], l[1])];
+                        const sign = a * l[0] + b * l[1] < 0 ? -1 : 1;
+                        return [a / n - sign * l[0] / m, b / n - sign * l[1] / m, c / n - sign * l[2] / m]
+                            .every((d) => Math.abs(d) <= 1e-9 * loadFigure.size);
+                    });
+                    return v ? [{name, v}] : [];
+                });
                 const read = `({${labels.map((l) => `${JSON.stringify(l)}: [${points[l]}X, ${points[l]}Y]`)
+                    .concat(freeLines.map(({name, v}) => `${JSON.stringify("l " + name)}: [${v}A, ${v}B, ${v}C]`))
                     .concat(values.map((v) => `${JSON.stringify("=" + v)}: ${v}`))
                     .concat(freeCircles.map(({id, c}) => `${JSON.stringify("r " + id)}: ${c}R`))
                     .concat(freeCircles.filter((k) => k.hidden).map(({id, hidden}) =>
@@ -248,7 +292,8 @@ async function sweepExamples(client, files, failures, counts) {
                     const line = `value ${v} ${at["=" + v]}`;
                     const own = new RegExp(`^value ${v} .*$`, "m");
                     return own.test(text) ? text.replace(own, line) : `${line}\n${text}`;
-                }, program) + freeCircles.map((k) => `radius ${k.id} ${radiusOf(k, at, label, pointer)}\n`).join("");
+                }, freeLines.reduce((text, {name}) => text.replace(new RegExp(`^line ${name}[ \t]*$`, "m"),
+                    `line ${name} sketch=(${at["l " + name].join(",")})`), program)) + freeCircles.map((k) => `radius ${k.id} ${radiusOf(k, at, label, pointer)}\n`).join("");
                 const at = await js(read);
                 const dragged = handles.map((h, i) => [i, labels.find((l) => at[l][0] === h[0] && at[l][1] === h[1])])
                     .filter(([, label]) => label !== undefined);
@@ -279,7 +324,13 @@ async function sweepExamples(client, files, failures, counts) {
                 // A point the run does not put where the page has it even before any drag stands on
                 // a free part no sketch carries (a line through one point, whose direction the run
                 // draws anew): it is not judged.
-                const still = unmoved.xml ? readXml(unmoved.xml) : null;
+                // A program the run cannot take with its points sketched (one that reads a name the
+                // page labels as an axis) is not judged.
+                if (!unmoved.xml) {
+                    counts.unstated = (counts.unstated || 0) + 1;
+                    continue;
+                }
+                const still = readXml(unmoved.xml);
                 const judged = labels.filter((l) => still && still.points[l] && apart(still.points[l], at[l]) <=
                     1e-9 * Math.max(1, still.size));
                 counts.unjudged = (counts.unjudged || 0) + labels.length - judged.length;
@@ -449,7 +500,7 @@ async function run(CDP, port) {
         await sweepExamples(client, exampleFiles, failures, counts);
         console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both, ` +
                     `${counts.refused - rows.refused} refused by both; ${counts.unjudged || 0} of ${counts.points || 0} labelled ` +
-                    `points on free parts no sketch carries; ${counts.covered || 0} handles under another or at the edge`);
+                    `points on free parts no sketch carries; ${counts.covered || 0} handles under another or at the edge; ${counts.unstated || 0} pages whose sketches the run cannot take`);
     } finally {
         await client.close();
         fs.rmSync(dir, {recursive: true, force: true});
@@ -459,4 +510,4 @@ async function run(CDP, port) {
 }
 
 // Every seed and every handle of every example take far longer than the sampled run.
-exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" ? 4 * 3600000 : 600000));
+exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" || process.env.LUMBRA_DRAGS_SEEDS ? 4 * 3600000 : 600000));

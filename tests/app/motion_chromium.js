@@ -54,10 +54,10 @@ const PROGRAMS = [
                  "simulate swing duration=3 vertical=true\n"})),
     // A circle about a swinging mass that touches a circle on its path: the outer contact it opens
     // on at some seeds (2, which always runs) ends as the mass swings through the other circle.
-    // The drawing reads each frame's contact off its frame before, a tenth of a second earlier,
-    // and takes the inner one while the outer still holds, where the page's frames, a sixtieth
-    // apart, keep it: its circles are compared until the mass nears the other circle.
-    {name: "a circle about a swinging mass touching a circle on its path", seeds: [2], shapesUntil: 5,
+    // The drawing walks each frame's figure from the frame before through the page's frames
+    // between them, so it keeps the outer contact while it holds, as the page does, and both
+    // follow the circle as it shrinks to its centre and grows inside the other.
+    {name: "a circle about a swinging mass touching a circle on its path", seeds: [2],
      program: "coordinates O 0 0\npoint B\ndistance O B 1\nsegment OB\nvalue a -0.6\ndirection OB a name=swing\n" +
               "mass B 1\ncoordinates Q 0 -1\ncircle c Q\nradius c 0.3\ncircle e B\ntangent c e\n" +
               "simulate swing duration=2 vertical=true\n"},
@@ -250,13 +250,17 @@ async function checkOne(client, dir, job, answer, failures, figures) {
             const d = Math.hypot(page[n][0] - frames[i][n][0], page[n][1] - frames[i][n][1]);
             if (!(d <= worst)) [worst, at] = [d, `${n} at frame ${i}: page (${page[n]}), drawing (${frames[i][n]})`];
         }
-        if (job.shapesUntil !== undefined && i >= job.shapesUntil) continue;
         const [d, shape] = shapesOff(page.qzShapes, frames[i].qzShapes);
         if (!(d <= worst)) [worst, at] = [d, `${shape} at frame ${i}`];
     }
-    // No frame draws a circle of negative radius: a circle whose contact the motion turns is
-    // drawn on the other contact.
-    const negative = recorded.findIndex((page) => page.qzRadii.some((r) => r < 0));
+    // No frame draws a circle of negative radius but one the drawing has at its size at the
+    // drawing's frame before or after (a circle that shrinks to its centre and grows inside the
+    // circle it touched): a circle whose contact the motion turns is drawn on the other contact.
+    const bySize = (k) => k < shown * per && recorded[k].qzRadii.some((r) => r < 0) &&
+        recorded[k].qzShapes.circles.every((c) => !(c[2] < 0) || frames[k / per].qzShapes.circles.some((d) =>
+            Math.hypot(c[0] - d[0], c[1] - d[1], -c[2] - d[2]) <= tol));
+    const negative = recorded.findIndex((page, j) => page.qzRadii.some((r) => r < 0) &&
+        !bySize(Math.floor(j / per) * per) && !bySize(Math.ceil(j / per) * per));
     if (negative >= 0)
         failures.push(`${what}: the page draws a radius ${Math.min(...recorded[negative].qzRadii)} at frame ${negative}`);
     // A coordinate given by a number stands still on the page, as its panel says, on the figure
