@@ -42,8 +42,8 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
     // The free variable a value reads whole, empty for any other value.
     auto free_variable = [&](CEString const& value) {
         SymScalar read;
-        if (value.empty() || !std::iswalpha(static_cast<wint_t>(value.c_str()[0])) ||
-            !nbi.ParseScalar(value, read) || !read.GetRValue() || read.type() != rv_variable)
+        if (value.empty() || !std::iswalpha(static_cast<wint_t>(value.c_str()[0])) || !nbi.ParseScalar(value, read) ||
+            !read.GetRValue() || read.type() != rv_variable)
             return CEString();
         const CEString name = read.AsString(kVariableNameFormat);
         double given = 0.0;
@@ -57,8 +57,8 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
         lone.line = element;
         if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
             lone.variable = free_variable(distance->m_value);
-            lone.reading = CEString(L"distance(") + distance->m_first + CEString(L",") + distance->m_second +
-                           CEString(L")");
+            lone.reading =
+                CEString(L"distance(") + distance->m_first + CEString(L",") + distance->m_second + CEString(L")");
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
             lone.variable = free_variable(radius->m_value);
             lone.reading = CEString(L"radius(") + radius->m_circle + CEString(L")");
@@ -205,5 +205,5 @@ AuditVerdict CFModel::AuditLoneLine(LoneVariableLine const& lone, FigureView con
     const s_point p = point->as_point();
     const double given = lone.coordinate == 0 ? p.y.AsDouble() : p.x.AsDouble();
     return std::isfinite(given) && std::fabs(given - number) <= view.scale.length() ? AuditVerdict::met
-                                                                                     : AuditVerdict::missed;
+                                                                                    : AuditVerdict::missed;
 }

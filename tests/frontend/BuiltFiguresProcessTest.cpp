@@ -1457,7 +1457,8 @@ std::vector<Row> Rows() {
                         [](const Points& points) -> std::string {
                             if (!points.count("P")) return "P missing";
                             const auto& p = points.at("P");
-                            return std::fabs(p.second - 1) <= 1e-9 && std::fabs(std::hypot(p.first, p.second) - 2) <= 1e-9
+                            return std::fabs(p.second - 1) <= 1e-9 &&
+                                           std::fabs(std::hypot(p.first, p.second) - 2) <= 1e-9
                                        ? ""
                                        : "P is not on the circle at y = 1";
                         }});
