@@ -1,7 +1,7 @@
 // A free variable that one line reads whole and nothing else names: `distance A B d` with A and B
-// fixed, `radius c r` of a circle through three given points, `coordinates P 1 y` with P on a
-// circle. The line then says only what the variable is, so where the rest of the figure fixes the
-// quantity already the variable is the figure's value, not a second demand on it.
+// fixed, `radius c r` of a circle through three given points, an angle of three given points, `coordinates P 1 y` with
+// P on a circle. The line then says only what the variable is, so where the rest of the figure fixes the quantity
+// already the variable is the figure's value, not a second demand on it.
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
@@ -62,6 +62,8 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
             lone.variable = free_variable(radius->m_value);
             lone.reading = CEString(L"radius(") + radius->m_circle + CEString(L")");
+        } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
+            lone.variable = free_variable(angle->m_value);
         } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
             const CEString x = free_variable(at->m_x), y = free_variable(at->m_y);
             double number = 0.0;
@@ -176,6 +178,21 @@ void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
             const SCGObject circle = engine->LookupObject(radius->m_circle);
             if (circle && circle->exists() && circle->type() == kTypeCircle)
                 measured[0] = circle->as_circle().radius.AsDouble();
+        } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(lone.line)) {
+            // The angle between the arms, or its supplement where the line's quadrant turns an
+            // arm round, as the line asks it.
+            const SCGObject p = engine->LookupObject(angle->m_first), o = engine->LookupObject(angle->m_vertex),
+                            q = engine->LookupObject(angle->m_third);
+            auto placed = [](SCGObject const& x) { return x && x->exists() && x->type() == kTypePoint; };
+            if (placed(p) && placed(o) && placed(q)) {
+                const s_vector u = p->as_point() - o->as_point(), v = q->as_point() - o->as_point();
+                const double cross = (u.x * v.y - u.y * v.x).AsDouble(), dot = (u.x * v.x + u.y * v.y).AsDouble();
+                if (std::hypot(cross, dot) > 0.0) {
+                    const double pi = std::acos(-1.0), arms = std::atan2(std::fabs(cross), dot);
+                    const double asked = angle->m_quadrant == 1 || angle->m_quadrant == 2 ? pi - arms : arms;
+                    measured[0] = m_degrees ? asked * 180.0 / pi : asked;
+                }
+            }
         } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line)) {
             const SCGObject point = engine->LookupObject(at->m_point);
             if (point && point->exists() && point->type() == kTypePoint) {

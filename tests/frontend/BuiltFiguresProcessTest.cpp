@@ -1441,6 +1441,18 @@ std::vector<Row> Rows() {
                         "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\ncircumcircle k O A B C\n"
                         "radius k r\nmeasure r\n",
                         [at](const Points& points) { return at(points, "O", 2, 1.5); }});
+        for (const char* mode : {"", "anglemode degrees\n"})
+            rows.push_back(
+                {"an angle at a point the other lines place, read as a free variable",
+                 std::string(mode) + "coordinates A 0 0\ncoordinates B 2 0\nline m\ncoefficients m 1 0 -1\npoint C\n"
+                                     "incident C m\ndistance A C 2\nangle B A C a\nmeasure a\n",
+                 [](const Points& points) -> std::string {
+                     if (!points.count("C")) return "C missing";
+                     const auto& c = points.at("C");
+                     return std::fabs(c.first - 1) <= 1e-9 && std::fabs(std::hypot(c.first, c.second) - 2) <= 1e-9
+                                ? ""
+                                : "C is not on m at 2 from A";
+                 }});
         rows.push_back({"a point given by two free coordinates where a line meets a circle",
                         "coordinates O 0 0\ncircle c O\nradius c 2\nline m\ncoefficients m 1 -1 0\npoint P\n"
                         "incident P c\nincident P m\ncoordinates P x y\nmeasure x+y\n",
