@@ -902,8 +902,9 @@ public:
         CEString reading;
     };
     std::vector<LoneVariableLine> m_lone_lines;
-    // The lines of the program that read a lone free variable so.
-    std::vector<LoneVariableLine> FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi);
+    // The lines of the program that read a lone free variable so, enabled or refused.
+    std::vector<LoneVariableLine> FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
+                                                        std::vector<CFConstruction*> const& refused);
     // The lone-variable line the element is, null for none.
     LoneVariableLine const* LoneLineOf(CFConstruction const* element) const;
     // Inserts a lone-variable line: nothing, or the line of its given coordinate with the point on

@@ -37,7 +37,8 @@ bool NamesWord(std::wstring const& text, std::wstring const& word) {
 
 } // namespace
 
-std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi) {
+std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
+                                                                      std::vector<CFConstruction*> const& refused) {
     std::vector<LoneVariableLine> found;
     // The free variable a value reads whole, empty for any other value.
     auto free_variable = [&](CEString const& value) {
@@ -52,7 +53,10 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
     std::vector<LoneVariableLine> candidates;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
         // A named line is one a motor or a simulation may drive: it stays as written.
-        if (element->IsDisabled() || !element->ProgramName().empty() || SharedDistanceOf(element)) continue;
+        // A refused line was disabled where it was refused.
+        const bool was_refused = std::find(refused.begin(), refused.end(), element) != refused.end();
+        if ((element->IsDisabled() && !was_refused) || !element->ProgramName().empty() || SharedDistanceOf(element))
+            continue;
         LoneVariableLine lone;
         lone.line = element;
         if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
@@ -123,9 +127,16 @@ bool CFModel::InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariable
     nbi.AddObjectEquation(line, CEString(vertical ? L"X-(" : L"Y-(") + given + CEString(L")=0"), fixed);
     if (!fixed) return false;
     bool on = false;
-    nbi.AddIncidence(at->m_point, line, on);
-    if (on) lone.line->SetConstraintName(line);
-    return on;
+    const CEString incidence = nbi.AddIncidence(at->m_point, line, on);
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (on && !(engine && engine->IsOverConstrained())) {
+        lone.line->SetConstraintName(line);
+        return true;
+    }
+    // A point the other lines place whole: the coordinate is only judged on the figure.
+    if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
+    nbi.RemoveObject(line, NullObjectNotificationCallBack, true);
+    return true;
 }
 
 void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
@@ -138,7 +149,7 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     // cannot move.
     const bool over = engine->IsOverConstrained();
     const std::size_t held = m_held_constraints.size();
-    std::vector<LoneVariableLine> lone = FindLoneVariableLines(nbi);
+    std::vector<LoneVariableLine> lone = FindLoneVariableLines(nbi, refused);
     if (lone.empty()) return;
     // Or lines the figure as planned does not meet: the plan leaves the variable's quantity to a
     // solve that cannot move a program's variable.
