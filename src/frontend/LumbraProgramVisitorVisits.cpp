@@ -897,7 +897,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     };
     for (const std::string& argument : animation.args) mention(argument);
     std::vector<ParsedCommand> given;
-    std::set<std::string> shared;
+    std::set<std::string> shared, loneHelpers;
     CFConstructionList::Walk walk(model.GetConstructions());
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
@@ -905,6 +905,26 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             preamble.push_back(
                 Record(L"definefunction",
                        {toUTF8(definition->NameField()), toUTF8(definition->m_parameter), toUTF8(definition->m_body)}));
+        } else if (const CFModel::LoneVariableLine* lone = model.LoneLineOf(element)) {
+            // A line that reads its free variable alone, where the rest of the figure fixes what it
+            // gives, has no object of the engines as the program gave it: it is written as given,
+            // the variable free, and the line of its given coordinate is no line of the program.
+            const auto name = [this](const CEString& text) { return ListingName(toUTF8(text)); };
+            const auto value = [this](const CEString& text) { return ListingExpression(toUTF8(text)); };
+            if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+                constraints.push_back(
+                    Record(L"distance", {name(distance->m_first), name(distance->m_second), value(distance->m_value)}));
+            } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+                constraints.push_back(Record(L"radius", {name(radius->m_circle), value(radius->m_value)}));
+            } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
+                constraints.push_back(Record(L"angle", {name(angle->m_first), name(angle->m_vertex),
+                                                        name(angle->m_third), value(angle->m_value)}));
+            } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
+                constraints.push_back(Record(L"coordinates", {name(at->m_point), value(at->m_x), value(at->m_y)}));
+                if (lone->coordinate <= 1 && !at->NameField().empty()) loneHelpers.insert(name(at->NameField()));
+            }
+            shared.insert(toUTF8(lone->variable));
+            if (!lone->other_variable.empty()) shared.insert(toUTF8(lone->other_variable));
         } else if (auto* congruence = dynamic_cast<CFConstrainCongruent*>(element)) {
             // The engine's congruence objects have no line of their own: the program's pair of
             // equal segments is written as it was given.
@@ -1055,7 +1075,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
         if (mentioned.count(toUTF8(relation->get_name().AsString())))
             constraints[index].options["name"] = Name(*relation);
     // The objects those distances' equality built for itself are no lines of the program.
-    std::set<std::string> helpers;
+    std::set<std::string> helpers = loneHelpers;
     for (const CFModel::SharedVariableDistances& pair : model.m_shared_distances) {
         const auto built = model.m_shared_helpers.find(pair.equal);
         if (built == model.m_shared_helpers.end() || !SharedPair(model, pair.equal)) continue;

@@ -353,6 +353,12 @@ std::vector<CFConstruction*> CFModel::InsertElements(
     std::vector<std::pair<CFConstruction*, SharedVariableDistances const*>> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        if (LoneVariableLine const* lone = LoneLineOf(element)) {
+            if (InsertLoneLine(nbi, *lone)) continue;
+            DisableConstruction(element);
+            refused.push_back(element);
+            continue;
+        }
         CFConstruction* reading = SharedReading(element);
         if (std::any_of(m_shared_limits.begin(), m_shared_limits.end(),
                         [reading](auto const& pair) { return pair.equal == reading; })) {
@@ -582,6 +588,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // it solves with them after the rest. That order is kept for every later insertion when it
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
+        if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
@@ -610,6 +617,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         m_relations_last = whole;
         refused = InsertElements(nbi, held_before);
     }
+    TryLoneVariableLines(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
@@ -627,8 +635,14 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->ConstraintEngine().set_budget(&m_layout_budget);
     GiveProgramValues(nbi);
     if (!hold) {
-        for (CFConstruction* element : InsertionOrder())
-            if (!element->IsDisabled()) element->AddToModelPhase(nbi, phase);
+        for (CFConstruction* element : InsertionOrder()) {
+            if (element->IsDisabled()) continue;
+            if (LoneVariableLine const* lone = LoneLineOf(element)) {
+                if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
+                continue;
+            }
+            element->AddToModelPhase(nbi, phase);
+        }
         HoldGivenValues(nbi);
         return;
     }
@@ -639,6 +653,10 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     std::vector<SharedVariableDistances const*> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        if (LoneVariableLine const* lone = LoneLineOf(element)) {
+            if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
+            continue;
+        }
         if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
             element->SetConstraintName(CEString());
             if (pair->equal != SharedReading(element)) continue;

@@ -899,6 +899,39 @@ public:
     CEString WithSharedVariablesAsDistances(CEString const& expression) const;
     // Gives each measured variable the figure's distance.
     void MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi);
+    // A free variable that one line reads whole and no other line names: the line says only what
+    // the variable is. Where the rest of the figure fixes that quantity already, the line goes in
+    // as nothing (a coordinates line as the coordinate it gives as a number) and the variable
+    // takes the figure's value, as a measure does.
+    struct LoneVariableLine {
+        CFConstruction* line = nullptr;
+        CEString variable;
+        // For a coordinates line: the variable's coordinate (0 x, 1 y), 2 where both are free
+        // variables (the second then in other_variable); -1 for any other line.
+        int coordinate = -1;
+        CEString other_variable;
+        // What a measure reads the variable as, empty where it reads the value alone.
+        CEString reading;
+    };
+    std::vector<LoneVariableLine> m_lone_lines;
+    // The lines of the program that read a lone free variable so, enabled or refused.
+    std::vector<LoneVariableLine> FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
+                                                        std::vector<CFConstruction*> const& refused);
+    // The lone-variable line the element is, null for none.
+    LoneVariableLine const* LoneLineOf(CFConstruction const* element) const;
+    // Inserts a lone-variable line: nothing, or the line of its given coordinate with the point on
+    // it; false where the engine takes no such step.
+    bool InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariableLine const& lone);
+    // Where lines were refused, inserts the figure again with every lone-variable line as such;
+    // kept where that refuses fewer lines and none the first insertion took.
+    void TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
+                              std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                              std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // Gives each lone variable the figure's value.
+    void MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi);
+    // A lone-variable line holds by what it measures; a coordinates line also asks its given
+    // coordinate.
+    AuditVerdict AuditLoneLine(LoneVariableLine const& lone, FigureView const& view);
     // The element's relation on the figure, the pairs judged as the two distances being equal.
     AuditVerdict AuditLine(CFConstruction& element, FigureView const& view);
 

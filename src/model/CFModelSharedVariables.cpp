@@ -564,7 +564,7 @@ bool CFModel::InsertEqualDistancesFromCircleAndLine(GeometryEngineNameBasedInter
 }
 
 CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) const {
-    if (m_shared_distances.empty()) return expression;
+    if (m_shared_distances.empty() && m_lone_lines.empty()) return expression;
     SharedReading(nullptr); // each standing distance enabled as its line is
     const std::wstring text(expression.c_str());
     std::wstring out;
@@ -589,6 +589,10 @@ CEString CFModel::WithSharedVariablesAsDistances(CEString const& expression) con
                     (read == word ||
                      (!read.starts_with(L"abs(") && std::wstring(pair.reading.c_str()).starts_with(L"abs("))))
                     read = std::wstring(pair.reading.c_str());
+        if (read == word && !std::iswdigit(static_cast<wint_t>(word[0])) && (end == text.size() || text[end] != L'('))
+            for (LoneVariableLine const& lone : m_lone_lines)
+                if (!lone.line->IsDisabled() && !lone.reading.empty() && word == std::wstring(lone.variable.c_str()))
+                    read = L"(" + std::wstring(lone.reading.c_str()) + L")";
         out += read;
     }
     return CEString(out.c_str());
@@ -630,6 +634,7 @@ void CFModel::MeasureSharedVariables(GeometryEngineNameBasedInterface& nbi) {
 }
 
 AuditVerdict CFModel::AuditLine(CFConstruction& element, FigureView const& view) {
+    if (LoneVariableLine const* lone = LoneLineOf(&element)) return AuditLoneLine(*lone, view);
     SharedVariableDistances const* pair = SharedDistanceOf(&element);
     if (!pair) {
         // An angle of the variable of built pairs that no step made goes in as an angle of the

@@ -84,6 +84,7 @@ void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi, bool solve
     if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
     if (placed_held && !LocationsHold(nbi)) PlaceWithValuesHeld(nbi);
     MeasureSharedVariables(nbi);
+    MeasureLoneVariables(nbi);
     // The figure is final now: what it fails to meet is said, not drawn in silence.
     CheckSolvedConstraints(nbi);
     // The writers' frames and family members set the variables themselves from here on.

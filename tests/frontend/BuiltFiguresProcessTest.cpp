@@ -1427,6 +1427,84 @@ std::vector<Row> Rows() {
     // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
+    // A free variable that one line reads alone, where the other lines fix its quantity: the
+    // line says only what the variable is, and the point stands where the rest puts it.
+    {
+        struct Curve {
+            const char* what;
+            std::string lines;
+            std::function<double(double, double)> gap; // zero on the curve
+        };
+        const std::vector<Curve> curves = {
+            {"a circle", "coordinates O 0 0\ncircle c O\nradius c 2\n",
+             [](double x, double y) { return std::hypot(x, y) - 2; }},
+            {"an ellipse", "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates Q 0 3\nellipse c F1 F2 Q\n",
+             [](double x, double y) { return x * x / 25 + y * y / 9 - 1; }},
+            {"a graph", "function c x^2/4\n", [](double x, double y) { return y - x * x / 4; }},
+            {"a polar curve", "polarfunction c 3\n", [](double x, double y) { return std::hypot(x, y) - 3; }},
+            {"a locus",
+             "coordinates O 0 0\ncircle k O\nradius k 3\nparametric A k t\ncoordinates Z 4 0\nmidpoint M A Z\n"
+             "locus c M t\n",
+             [](double x, double y) { return std::hypot(x - 2, y) - 1.5; }},
+        };
+        for (const Curve& curve : curves)
+            for (bool coordinates_first : {false, true}) {
+                const std::string on = "incident P c\n", at = "coordinates P 1 y\n";
+                rows.push_back({curve.what, curve.lines + "point P\n" + (coordinates_first ? at + on : on + at),
+                                [gap = curve.gap](const Points& points) -> std::string {
+                                    if (!points.count("P")) return "P missing";
+                                    const auto& p = points.at("P");
+                                    if (std::fabs(p.first - 1) > 1e-9) return "P is not at x = 1";
+                                    if (std::fabs(gap(p.first, p.second)) > 1e-8) return "P is off the curve";
+                                    return "";
+                                }});
+            }
+        auto at = [](const Points& points, const char* name, double x, double y) -> std::string {
+            if (!points.count(name)) return std::string(name) + " missing";
+            const auto& p = points.at(name);
+            return std::hypot(p.first - x, p.second - y) <= 1e-9 ? "" : std::string(name) + " is misplaced";
+        };
+        rows.push_back({"a distance of two given points read as a free variable",
+                        "coordinates A 0 0\ncoordinates B 3 4\ndistance A B d\nmeasure d\n",
+                        [at](const Points& points) { return at(points, "B", 3, 4); }});
+        rows.push_back({"the radius of a circumcircle of given points read as a free variable",
+                        "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 0 3\ncircumcircle k O A B C\n"
+                        "radius k r\nmeasure r\n",
+                        [at](const Points& points) { return at(points, "O", 2, 1.5); }});
+        for (const char* mode : {"", "anglemode degrees\n"})
+            rows.push_back(
+                {"an angle at a point the other lines place, read as a free variable",
+                 std::string(mode) + "coordinates A 0 0\ncoordinates B 2 0\nline m\ncoefficients m 1 0 -1\npoint C\n"
+                                     "incident C m\ndistance A C 2\nangle B A C a\nmeasure a\n",
+                 [](const Points& points) -> std::string {
+                     if (!points.count("C")) return "C missing";
+                     const auto& c = points.at("C");
+                     return std::fabs(c.first - 1) <= 1e-9 && std::fabs(std::hypot(c.first, c.second) - 2) <= 1e-9
+                                ? ""
+                                : "C is not on m at 2 from A";
+                 }});
+        rows.push_back({"a point given by two free coordinates where a line meets a circle",
+                        "coordinates O 0 0\ncircle c O\nradius c 2\nline m\ncoefficients m 1 -1 0\npoint P\n"
+                        "incident P c\nincident P m\ncoordinates P x y\nmeasure x+y\n",
+                        [](const Points& points) -> std::string {
+                            if (!points.count("P")) return "P missing";
+                            const auto& p = points.at("P");
+                            return std::fabs(p.first - p.second) <= 1e-9 &&
+                                           std::fabs(std::hypot(p.first, p.second) - 2) <= 1e-9
+                                       ? ""
+                                       : "P is not where the line meets the circle";
+                        }});
+        rows.push_back({"a point at a given height on a circle, its x a free variable",
+                        "coordinates O 0 0\ncircle c O\nradius c 2\npoint P\nincident P c\ncoordinates P x 1\n",
+                        [](const Points& points) -> std::string {
+                            if (!points.count("P")) return "P missing";
+                            const auto& p = points.at("P");
+                            return std::fabs(p.second - 1) <= 1e-9 &&
+                                           std::fabs(std::hypot(p.first, p.second) - 2) <= 1e-9
+                                       ? ""
+                                       : "P is not on the circle at y = 1";
+                        }});
+    }
     for (double scale : {1e-3, 1.0, 1e3}) {
         const auto number = ScaledNumber(scale);
         rows.push_back(

@@ -543,6 +543,14 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
         std::vector<std::string> said = {};   // the run's own diagnostics, which its listing leaves out
     };
     const Row rows[] = {
+        {"a coordinate read as a free variable where the other lines place the point",
+         "coordinates O 0 0\ncircle c O\nradius c 2\npoint P\nincident P c\ncoordinates P 1 y\n",
+         {"coordinates P 1 y", "incident P c"},
+         {"value y", "line L0", "incident P L0"}},
+        {"a distance of given points read as a free variable",
+         "coordinates A 0 0\ncoordinates B 3 4\ndistance A B d\nmeasure d\n",
+         {"distance A B d"},
+         {"value d"}},
         {"a trigonometric function of a value in degrees",
          "anglemode degrees\nvalue t 30\ncoordinates Q 0 sin(t)\n",
          {"anglemode degrees", "coordinates Q 0 sin(t)", "value t 30 0 30"},

@@ -255,6 +255,13 @@ const std::vector<Row>& Rows() {
          "[.errors[] | \"\\(.line) \\(.type)\"] | join(\" \")",
          "9 overconstraint_error 12 overconstraint_error 15 overconstraint_error 18 overconstraint_error\n",
          3},
+        // A coordinate read as a free variable of a point another line places whole: the other
+        // coordinate holds or is said against its own line, and the variable takes the figure's.
+        {"a coordinate of a point another line places",
+         "coordinates A 2 3\ncoordinates A x 3\ncoordinates B 1 1\ncoordinates B y 2\nmeasure x\n",
+         {"equationformats=tex"},
+         kErrors + ", (.equations[0].valueRealAsTex)",
+         "4 overconstraint_error coordinates B y 2 causes an overconstraint.\n2\n"},
         // A point on a segment whose ends coincide has no share of the way along it.
         {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n", 3},
         // The point is judged on the parabola drawn, not on numbers the engine kept for it.

@@ -1,0 +1,237 @@
+// A free variable that one line reads whole and nothing else names: `distance A B d` with A and B
+// fixed, `radius c r` of a circle through three given points, an angle of three given points, `coordinates P 1 y` with
+// P on a circle. The line then says only what the variable is, so where the rest of the figure fixes the quantity
+// already the variable is the figure's value, not a second demand on it.
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalar.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/coregeom.h"
+#include "geometry/geometry_type.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionMeasurement.h"
+#include "model/CFModel.h"
+#include "model/FigureAudit.h"
+
+namespace {
+
+constexpr int kVariableNameFormat = 15;
+
+bool NamesWord(std::wstring const& text, std::wstring const& word) {
+    auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
+    for (std::size_t at = text.find(word); at != std::wstring::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !is_name(text[at - 1])) && (end == text.size() || !is_name(text[end]))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
+                                                                      std::vector<CFConstruction*> const& refused) {
+    std::vector<LoneVariableLine> found;
+    // The free variable a value reads whole, empty for any other value.
+    auto free_variable = [&](CEString const& value) {
+        SymScalar read;
+        if (value.empty() || !std::iswalpha(static_cast<wint_t>(value.c_str()[0])) || !nbi.ParseScalar(value, read) ||
+            !read.GetRValue() || read.type() != rv_variable)
+            return CEString();
+        const CEString name = read.AsString(kVariableNameFormat);
+        double given = 0.0;
+        return GivenValueNamed(name, given) ? CEString() : name;
+    };
+    std::vector<LoneVariableLine> candidates;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
+        // A named line is one a motor or a simulation may drive: it stays as written.
+        // A refused line was disabled where it was refused.
+        const bool was_refused = std::find(refused.begin(), refused.end(), element) != refused.end();
+        if ((element->IsDisabled() && !was_refused) || !element->ProgramName().empty() || SharedDistanceOf(element))
+            continue;
+        LoneVariableLine lone;
+        lone.line = element;
+        if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+            lone.variable = free_variable(distance->m_value);
+            lone.reading =
+                CEString(L"distance(") + distance->m_first + CEString(L",") + distance->m_second + CEString(L")");
+        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+            lone.variable = free_variable(radius->m_value);
+            lone.reading = CEString(L"radius(") + radius->m_circle + CEString(L")");
+        } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
+            lone.variable = free_variable(angle->m_value);
+        } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
+            const CEString x = free_variable(at->m_x), y = free_variable(at->m_y);
+            double number = 0.0;
+            if (!x.empty() && !y.empty() && x != y) {
+                lone.variable = x;
+                lone.other_variable = y;
+                lone.coordinate = 2;
+            } else if (!x.empty() && isGivenNumber(at->m_y, number)) {
+                lone.variable = x;
+                lone.coordinate = 0;
+            } else if (!y.empty() && isGivenNumber(at->m_x, number)) {
+                lone.variable = y;
+                lone.coordinate = 1;
+            }
+        }
+        if (!lone.variable.empty()) candidates.push_back(lone);
+    }
+    if (candidates.empty()) return found;
+    // Lone: no other line of the program names the variable (a measure reads it from the figure).
+    auto named_elsewhere = [&](CEString const& variable, CFConstruction const* line) {
+        const std::wstring word(variable.c_str());
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            if (e->GetLine() == line->GetLine() || dynamic_cast<CFConstructMeasurement*>(e)) continue;
+            if (NamesWord(std::wstring(e->GetCommand().c_str()), word)) return true;
+        }
+        return false;
+    };
+    std::set<std::wstring> seen;
+    for (LoneVariableLine const& lone : candidates) {
+        if (named_elsewhere(lone.variable, lone.line) ||
+            (!lone.other_variable.empty() && named_elsewhere(lone.other_variable, lone.line)))
+            continue;
+        if (!seen.insert(std::wstring(lone.variable.c_str())).second) continue;
+        found.push_back(lone);
+    }
+    return found;
+}
+
+CFModel::LoneVariableLine const* CFModel::LoneLineOf(CFConstruction const* element) const {
+    for (LoneVariableLine const& lone : m_lone_lines)
+        if (lone.line == element) return &lone;
+    return nullptr;
+}
+
+bool CFModel::InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariableLine const& lone) {
+    lone.line->SetConstraintName(CEString());
+    auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line);
+    if (!at || lone.coordinate > 1) return true;
+    // The coordinate given as a number: the point on the line x = a (or y = b).
+    double number = 0.0;
+    if (!isGivenNumber(lone.coordinate == 0 ? at->m_y : at->m_x, number)) return false;
+    const bool vertical = lone.coordinate == 1;
+    const CEString line = nbi.AddLine(vertical ? 1.0 : 0.0, vertical ? 0.0 : 1.0, -number);
+    if (line.empty()) return false;
+    bool fixed = false;
+    const CEString& given = vertical ? at->m_x : at->m_y;
+    nbi.AddObjectEquation(line, CEString(vertical ? L"X-(" : L"Y-(") + given + CEString(L")=0"), fixed);
+    if (!fixed) return false;
+    bool on = false;
+    const CEString incidence = nbi.AddIncidence(at->m_point, line, on);
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (on && !(engine && engine->IsOverConstrained())) {
+        lone.line->SetConstraintName(line);
+        return true;
+    }
+    // A point the other lines place whole: the coordinate is only judged on the figure.
+    if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
+    nbi.RemoveObject(line, NullObjectNotificationCallBack, true);
+    return true;
+}
+
+void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
+                                   std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                   std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || !m_lone_lines.empty() || m_structure_checked) return;
+    // Refused lines, lines the engine took that leave it over-constrained (one is then taken out
+    // as redundant), or relations it holds to meet numerically, which a variable of the program
+    // cannot move.
+    const bool over = engine->IsOverConstrained();
+    const std::size_t held = m_held_constraints.size();
+    std::vector<LoneVariableLine> lone = FindLoneVariableLines(nbi, refused);
+    if (lone.empty()) return;
+    // Or lines the figure as planned does not meet: the plan leaves the variable's quantity to a
+    // solve that cannot move a program's variable.
+    const bool met = EveryLineMet(nbi);
+    if (refused.empty() && !over && held == 0 && met) return;
+    const std::vector<CFConstruction*> before = refused;
+    start_again();
+    m_lone_lines = lone;
+    std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
+    const bool within = std::all_of(again.begin(), again.end(), [&](CFConstruction* e) {
+        return std::find(before.begin(), before.end(), e) != before.end();
+    });
+    const bool over_again = engine->IsOverConstrained();
+    const std::size_t held_again = m_held_constraints.size();
+    const bool no_worse = within && (over || !over_again) && held_again <= held;
+    const bool better = again.size() < before.size() || (over && !over_again) || held_again < held ||
+                        (!met && again.size() == before.size() && EveryLineMet(nbi));
+    if (no_worse && better) {
+        refused = again;
+        return;
+    }
+    start_again();
+    m_lone_lines.clear();
+    refused = InsertElements(nbi, held_before);
+}
+
+void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    for (LoneVariableLine const& lone : m_lone_lines) {
+        if (lone.line->IsDisabled()) continue;
+        double measured[2] = {std::nan(""), std::nan("")};
+        if (dynamic_cast<CFConstrainDistance*>(lone.line)) {
+            SymScalar read;
+            if (nbi.ParseScalar(lone.reading, read)) measured[0] = read.RealValue().AsDouble();
+        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(lone.line)) {
+            const SCGObject circle = engine->LookupObject(radius->m_circle);
+            if (circle && circle->exists() && circle->type() == kTypeCircle)
+                measured[0] = circle->as_circle().radius.AsDouble();
+        } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(lone.line)) {
+            // The angle between the arms, or its supplement where the line's quadrant turns an
+            // arm round, as the line asks it.
+            const SCGObject p = engine->LookupObject(angle->m_first), o = engine->LookupObject(angle->m_vertex),
+                            q = engine->LookupObject(angle->m_third);
+            auto placed = [](SCGObject const& x) { return x && x->exists() && x->type() == kTypePoint; };
+            if (placed(p) && placed(o) && placed(q)) {
+                const s_vector u = p->as_point() - o->as_point(), v = q->as_point() - o->as_point();
+                const double cross = (u.x * v.y - u.y * v.x).AsDouble(), dot = (u.x * v.x + u.y * v.y).AsDouble();
+                if (std::hypot(cross, dot) > 0.0) {
+                    const double pi = std::acos(-1.0), arms = std::atan2(std::fabs(cross), dot);
+                    const double asked = angle->m_quadrant == 1 || angle->m_quadrant == 2 ? pi - arms : arms;
+                    measured[0] = m_degrees ? asked * 180.0 / pi : asked;
+                }
+            }
+        } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line)) {
+            const SCGObject point = engine->LookupObject(at->m_point);
+            if (point && point->exists() && point->type() == kTypePoint) {
+                const s_point p = point->as_point();
+                measured[0] = lone.coordinate == 1 ? p.y.AsDouble() : p.x.AsDouble();
+                measured[1] = p.y.AsDouble();
+            }
+        }
+        if (!std::isfinite(measured[0])) continue;
+        nbi.DeclareVariable(lone.variable);
+        nbi.SetVariableValue(lone.variable, measured[0]);
+        if (lone.coordinate == 2 && std::isfinite(measured[1])) {
+            nbi.DeclareVariable(lone.other_variable);
+            nbi.SetVariableValue(lone.other_variable, measured[1]);
+        }
+    }
+}
+
+AuditVerdict CFModel::AuditLoneLine(LoneVariableLine const& lone, FigureView const& view) {
+    auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line);
+    if (!at || lone.coordinate > 1) return AuditVerdict::met;
+    double number = 0.0;
+    const SCGObject point = view.engine.LookupObject(at->m_point);
+    if (!point || !point->exists() || point->type() != kTypePoint ||
+        !isGivenNumber(lone.coordinate == 0 ? at->m_y : at->m_x, number))
+        return AuditVerdict::missed;
+    const s_point p = point->as_point();
+    const double given = lone.coordinate == 0 ? p.y.AsDouble() : p.x.AsDouble();
+    return std::isfinite(given) && std::fabs(given - number) <= view.scale.length() ? AuditVerdict::met
+                                                                                    : AuditVerdict::missed;
+}
