@@ -1435,6 +1435,58 @@ std::vector<Row> Rows() {
                  return "";
              }});
     }
+    // A point placed where a location line asks, as the mirror of a free point in a fixed one: the
+    // mirror moves the other way from the point it is made from, through a midpoint, a half turn
+    // or a translation by a vector that ends at it. Each way with another location line; the last
+    // two with the free point on a parabola (x^2 = 4y), whose mirror lies outside it only once
+    // the point is beyond the focus's level.
+    {
+        struct Mirror {
+            const char* what;
+            const char* made;
+            std::string where;
+            std::function<bool(double, double)> holds;
+            bool on_parabola;
+        };
+        const std::string side = "coordinates A 3 0\ncoordinates B 3 1\nline l\nincident A l\nincident B l\n";
+        const Mirror mirrors[] = {
+            {"a point's mirror in a fixed point inside a circle", "reflection X W F\n",
+             "coordinates O 3 0\ncircle c O\nradius c 1\ninside X c\n",
+             [](double x, double y) { return std::hypot(x - 3, y) < 1; }, false},
+            {"a fixed point moved by the vector to it from a free point, across a line",
+             "vector u W F\ntranslationtransform t u\ntransformimage X t F\n", side + "oppositeside X F l\n",
+             [](double x, double) { return x > 3; }, false},
+            {"the far end of a segment about a fixed midpoint, inside a triangle", "midpoint F W X\n",
+             "coordinates A 1 1\ncoordinates B 2 1\ncoordinates C 1 2\ninsidetriangle X A B C\n",
+             [](double x, double y) { return x > 1 && y > 1 && x + y < 3; }, false},
+            {"a free point turned half round a fixed one, in the strip between two points",
+             "rotationtransform r F pi\ntransformimage X r W\n",
+             "coordinates A 4 0\ncoordinates B 5 0\nbetween X A B\n", [](double x, double) { return x > 4 && x < 5; },
+             false},
+            {"a fixed point moved by the vector to it from a point on a parabola, outside the parabola",
+             "vector u W F\ntranslationtransform t u\ntransformimage X t F\n", "outside X p\n",
+             [](double x, double y) { return y < x * x / 4; }, true},
+            {"a point on a parabola mirrored in the focus, outside the parabola", "reflection X W F\n", "outside X p\n",
+             [](double x, double y) { return y < x * x / 4; }, true},
+        };
+        for (const Mirror& m : mirrors) {
+            const double fy = m.on_parabola ? 1 : 0;
+            const std::string start =
+                m.on_parabola ? "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\npoint W\nincident W p\n"
+                              : "coordinates F 0 0\npoint W\n";
+            rows.push_back({m.what, start + m.made + m.where, [m, fy](const Points& at) -> std::string {
+                                for (const char* name : {"F", "W", "X"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &w = at.at("W"), &x = at.at("X");
+                                if (std::hypot(w.first + x.first, w.second + x.second - 2 * fy) > 1e-6)
+                                    return "X is not W's mirror in F";
+                                if (m.on_parabola && std::fabs(w.second - w.first * w.first / 4) > 1e-6)
+                                    return "W is off the parabola";
+                                if (!m.holds(x.first, x.second)) return "X is not where its location line asks";
+                                return "";
+                            }});
+        }
+    }
     return rows;
 }
 
