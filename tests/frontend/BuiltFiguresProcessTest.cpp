@@ -1487,6 +1487,39 @@ std::vector<Row> Rows() {
                             }});
         }
     }
+    // The other meeting of a circle with a circle or a line through a point on it, where one of
+    // the ways the angles that place a centre or the line's point turn would make the two touch
+    // there: the figure takes a way in which they cross and the other meeting stands apart.
+    {
+        const std::string start =
+            "coordinates R 0 0\ncoordinates A 1 0\npoint Q\ndistance R Q 1\n"
+            "angle A R Q 3*pi/8\npoint P\nangle A R P 5*pi/8\ncircle k1 R Q\n";
+        struct Other {
+            const char* what;
+            const char* rest;
+            bool circles;
+        };
+        const Other meetings[] = {
+            {"the other meeting of two circles through a point, whose centres may line up with it",
+             "distance R P 2\ncircle k2 P Q\nintersection X k1 k2 other=Q\n", true},
+            {"the other meeting of a circle and a line through a point on it, which may touch the circle there",
+             "distance R P sqrt(2)\nintersection X k1 PQ other=Q\n", false},
+        };
+        for (const Other& o : meetings)
+            rows.push_back({o.what, start + o.rest, [o](const Points& at) -> std::string {
+                                for (const char* name : {"R", "Q", "P", "X"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &q = at.at("Q"), &p = at.at("P"), &x = at.at("X");
+                                if (std::fabs(std::hypot(x.first, x.second) - 1) > 1e-6) return "X is off k1";
+                                if (o.circles && std::fabs(std::hypot(x.first - p.first, x.second - p.second) -
+                                                           std::hypot(q.first - p.first, q.second - p.second)) > 1e-6)
+                                    return "X is off k2";
+                                if (!o.circles && std::fabs(Turn(p, q, x)) > 1e-6) return "X is off PQ";
+                                if (!(std::hypot(x.first - q.first, x.second - q.second) > 1e-6))
+                                    return "X stands on Q";
+                                return "";
+                            }});
+    }
     return rows;
 }
 
