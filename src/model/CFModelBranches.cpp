@@ -221,11 +221,35 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     if (!engine) return false;
     constraint_engine& graph = engine->ConstraintEngine();
     const SCReal tolerance = FigureTolerance(m_constructions, *engine);
+    // A meeting named as the other one that stands on the point it is to be told from meets its
+    // line where the two curves touch there. Yet where another solution parts them (an angle
+    // turned the other way, so that two centres no longer line up with the point), the figure
+    // shows the second meeting the line asks for: such a meeting counts as a part of a line
+    // unmet, less than any whole line, and is listed with the lines unmet.
+    std::vector<CFConstructOtherIntersection*> others;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element); other && !element->IsDisabled())
+            others.push_back(other);
+    const std::size_t whole = others.size() + 1;
+    auto unmet_of = [&](std::vector<CFConstruction*>* lines) {
+        std::size_t count = LinesUnmet(nbi, tolerance, lines) * whole;
+        for (CFConstructOtherIntersection* other : others) {
+            const SCGObject point = engine->LookupObject(other->NameField());
+            const SCGObject known = engine->LookupObject(other->m_excluded);
+            if (!point || !known || !point->exists() || !known->exists() || point->actual_type() != kTypePoint ||
+                known->actual_type() != kTypePoint)
+                continue;
+            if (!(PlaceDistance(point->as_point(), known->as_point()) < tolerance.AsDouble())) continue;
+            ++count;
+            if (lines && std::find(lines->begin(), lines->end(), other) == lines->end()) lines->push_back(other);
+        }
+        return count;
+    };
     std::vector<CFConstruction*> failing;
-    std::size_t unmet = LinesUnmet(nbi, tolerance, &failing);
+    std::size_t unmet = unmet_of(&failing);
     if (unmet == 0) return true;
     // A solve may plan again: the plan is read afresh each time.
-    if (!graph.current_plan() || LayoutOutOfTime()) return false;
+    if (!graph.current_plan() || LayoutOutOfTime()) return unmet < whole;
     const figure_state start(graph);
     const std::vector<CFConstruction*> failing_at_start = failing;
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
@@ -233,14 +257,14 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // unless it parts as many that stood on one another: a meeting taken off the one it was to be
     // told from may land where the figure has a point already.
     auto judge = [&](std::vector<CFConstruction*>* lines) {
-        const std::size_t count = LinesUnmet(nbi, tolerance, lines);
+        const std::size_t count = unmet_of(lines);
         const std::set<std::pair<gobject*, gobject*>> doubled = DoubledPlaces(graph, tolerance);
         const auto added = std::count_if(doubled.begin(), doubled.end(),
                                          [&](auto const& pair) { return !doubled_at_start.contains(pair); });
         const auto parted = std::count_if(doubled_at_start.begin(), doubled_at_start.end(),
                                           [&](auto const& pair) { return !doubled.contains(pair); });
         const bool more = added > parted;
-        return more ? count + 1 : count;
+        return more ? count + whole : count;
     };
     int solves = 0;
     std::size_t steps_run = 0;
@@ -605,5 +629,5 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         current.restore();
         engine->ResolveConstraints(false);
     }
-    return unmet == 0;
+    return unmet < whole;
 }

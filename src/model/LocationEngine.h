@@ -179,6 +179,13 @@ public:
     // Marks the points of the move held where the re-solve after it took them more than half the
     // way back, and not held where it left them nearer where the move put them.
     void MarkHeld(const LocationTransform& move, const LocationObjects& before);
+    // Points that the re-solve moves against a shift of their group: a point's mirror in a fixed
+    // one, or its translation by a vector ending at it, goes the other way. Their group moves
+    // shift the others the opposite way.
+    std::vector<bool> reversed;
+    // Marks a point of a group's move reversed, or no longer so, where the re-solve after it took
+    // the point away from where the move asked.
+    void MarkReversed(const LocationTransform& move, const LocationObjects& before);
     // Points that the re-solve put back where they stood, to the last bit, after each of their
     // last kPinnedAfter moves: the figure holds them there (a point at a given distance and
     // direction from fixed ones), whatever the search does. A rule reads their turns and angles

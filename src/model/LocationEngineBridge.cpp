@@ -105,6 +105,15 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
             index < static_cast<int>(engine.fixed.size()) && engine.fixed[static_cast<std::size_t>(index)];
         return !is_fixed || engine.IsFollowed(index);
     };
+    // A transformation moves its images by what defines it: a translation by its vector's ends, a
+    // rotation or dilation by its centre. A vector ties nothing by its own line.
+    std::map<std::wstring, CFConstruction*> transforms;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (!element->IsDisabled() && element->isTransform() && !element->NameField().empty())
+            transforms.emplace(static_cast<const std::wstring&>(element->NameField()), element);
+    auto push = [&](const CEString& point, std::vector<int>& out) {
+        if (const int at = map.lookup(point); ties(at)) out.push_back(at);
+    };
     auto points_of = [&](const CEString& name, std::vector<int>& out) {
         if (name.empty()) return;
         const int index = map.lookup(name);
@@ -113,9 +122,21 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
             return;
         }
         CEString a, b;
-        if (!model.GeneratesSegment(name, a, b) && !model.GeneratesCircle(name, a, b)) return;
-        for (const CEString* end : {&a, &b})
-            if (const int at = map.lookup(*end); ties(at)) out.push_back(at);
+        if (model.GeneratesSegment(name, a, b) || model.GeneratesCircle(name, a, b)) {
+            push(a, out);
+            push(b, out);
+            return;
+        }
+        const auto transform = transforms.find(static_cast<const std::wstring&>(name));
+        if (transform == transforms.end()) return;
+        for (const CEString& defining : transform->second->ReferencedObjects()) {
+            if (model.GeneratesVector(defining, a, b)) {
+                push(a, out);
+                push(b, out);
+            } else if (map.lookup(defining) >= 0) {
+                push(defining, out);
+            }
+        }
     };
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         if (element->IsDisabled() || dynamic_cast<CFConstructPoint*>(element) ||
@@ -125,6 +146,10 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
         std::vector<int> tied;
         points_of(element->NameField(), tied);
         for (const CEString& name : element->ReferencedObjects()) points_of(name, tied);
+        // A midpoint, and a point's mirror in another, holds its three points together.
+        if (auto* midpoint = dynamic_cast<CFConstrainMidpoint*>(element))
+            for (const CEString* end : {&midpoint->m_first, &midpoint->m_second, &midpoint->m_midpoint})
+                points_of(*end, tied);
         // A circle touching three sides hangs on its triangle, which it names as corners.
         if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element))
             for (const CEString* corner : {&tritangent->m_a, &tritangent->m_b, &tritangent->m_c})

@@ -194,7 +194,9 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
             group[moved] < 0 || value.kind() != 7 || objects[moved].kind() != 7 ||
             !((moved < static_cast<int>(held.size()) && held[moved]) || IsFollowed(moved)))
             continue;
-        const s_vector shift = value.as_point() - objects[moved].as_point();
+        const bool against = moved < static_cast<int>(reversed.size()) && reversed[moved];
+        const s_vector asked = value.as_point() - objects[moved].as_point();
+        const s_vector shift = against ? SCReal(-1.0) * asked : asked;
         LocationTransform together;
         bool others = false;
         for (std::size_t j = 0; j < objects.size() && j < group.size(); ++j) {
@@ -319,6 +321,25 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
         const double back = (objects[index].as_point() - value.as_point()).length().AsDouble();
         if (held.size() < objects.size()) held.resize(objects.size(), false);
         held[index] = back > 0.5 * asked;
+    }
+}
+
+void LocationEngine::MarkReversed(const LocationTransform& move, const LocationObjects& before) {
+    if (move.moves.size() < 2) return;
+    for (const auto& [index, value] : move.moves) {
+        if (index < 0 || index >= static_cast<int>(group.size()) || group[index] < 0 ||
+            index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
+            value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
+            continue;
+        const s_vector asked = value.as_point() - before[index].as_point();
+        const s_vector went = objects[index].as_point() - before[index].as_point();
+        // Only a clear answer counts: the point taken at least half as far as it was asked to
+        // go, and within some 45 degrees of straight back.
+        const double a = asked.length().AsDouble(), w = went.length().AsDouble();
+        const double along = (asked.x * went.x + asked.y * went.y).AsDouble();
+        if (!(w > 0.5 * a && along < -0.7 * a * w)) continue;
+        if (reversed.size() < objects.size()) reversed.resize(objects.size(), false);
+        reversed[index] = !reversed[index];
     }
 }
 
@@ -470,7 +491,10 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     move.Apply(engine->objects);
     engine->OnChangedGeometry();
     Resolve();
-    if (!engine->group.empty()) engine->MarkHeld(move, saved_objects);
+    if (!engine->group.empty()) {
+        engine->MarkHeld(move, saved_objects);
+        engine->MarkReversed(move, saved_objects);
+    }
     engine->MarkPinned(move, saved_objects, level);
     const double after = Cost();
     if (after < before) {

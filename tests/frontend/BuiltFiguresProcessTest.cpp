@@ -1543,6 +1543,91 @@ std::vector<Row> Rows() {
                  return "";
              }});
     }
+    // A point placed where a location line asks, as the mirror of a free point in a fixed one: the
+    // mirror moves the other way from the point it is made from, through a midpoint, a half turn
+    // or a translation by a vector that ends at it. Each way with another location line; the last
+    // two with the free point on a parabola (x^2 = 4y), whose mirror lies outside it only once
+    // the point is beyond the focus's level.
+    {
+        struct Mirror {
+            const char* what;
+            const char* made;
+            std::string where;
+            std::function<bool(double, double)> holds;
+            bool on_parabola;
+        };
+        const std::string side = "coordinates A 3 0\ncoordinates B 3 1\nline l\nincident A l\nincident B l\n";
+        const Mirror mirrors[] = {
+            {"a point's mirror in a fixed point inside a circle", "reflection X W F\n",
+             "coordinates O 3 0\ncircle c O\nradius c 1\ninside X c\n",
+             [](double x, double y) { return std::hypot(x - 3, y) < 1; }, false},
+            {"a fixed point moved by the vector to it from a free point, across a line",
+             "vector u W F\ntranslationtransform t u\ntransformimage X t F\n", side + "oppositeside X F l\n",
+             [](double x, double) { return x > 3; }, false},
+            {"the far end of a segment about a fixed midpoint, inside a triangle", "midpoint F W X\n",
+             "coordinates A 1 1\ncoordinates B 2 1\ncoordinates C 1 2\ninsidetriangle X A B C\n",
+             [](double x, double y) { return x > 1 && y > 1 && x + y < 3; }, false},
+            {"a free point turned half round a fixed one, in the strip between two points",
+             "rotationtransform r F pi\ntransformimage X r W\n",
+             "coordinates A 4 0\ncoordinates B 5 0\nbetween X A B\n", [](double x, double) { return x > 4 && x < 5; },
+             false},
+            {"a fixed point moved by the vector to it from a point on a parabola, outside the parabola",
+             "vector u W F\ntranslationtransform t u\ntransformimage X t F\n", "outside X p\n",
+             [](double x, double y) { return y < x * x / 4; }, true},
+            {"a point on a parabola mirrored in the focus, outside the parabola", "reflection X W F\n", "outside X p\n",
+             [](double x, double y) { return y < x * x / 4; }, true},
+        };
+        for (const Mirror& m : mirrors) {
+            const double fy = m.on_parabola ? 1 : 0;
+            const std::string start =
+                m.on_parabola ? "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\npoint W\nincident W p\n"
+                              : "coordinates F 0 0\npoint W\n";
+            rows.push_back({m.what, start + m.made + m.where, [m, fy](const Points& at) -> std::string {
+                                for (const char* name : {"F", "W", "X"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &w = at.at("W"), &x = at.at("X");
+                                if (std::hypot(w.first + x.first, w.second + x.second - 2 * fy) > 1e-6)
+                                    return "X is not W's mirror in F";
+                                if (m.on_parabola && std::fabs(w.second - w.first * w.first / 4) > 1e-6)
+                                    return "W is off the parabola";
+                                if (!m.holds(x.first, x.second)) return "X is not where its location line asks";
+                                return "";
+                            }});
+        }
+    }
+    // The other meeting of a circle with a circle or a line through a point on it, where one of
+    // the ways the angles that place a centre or the line's point turn would make the two touch
+    // there: the figure takes a way in which they cross and the other meeting stands apart.
+    {
+        const std::string start =
+            "coordinates R 0 0\ncoordinates A 1 0\npoint Q\ndistance R Q 1\n"
+            "angle A R Q 3*pi/8\npoint P\nangle A R P 5*pi/8\ncircle k1 R Q\n";
+        struct Other {
+            const char* what;
+            const char* rest;
+            bool circles;
+        };
+        const Other meetings[] = {
+            {"the other meeting of two circles through a point, whose centres may line up with it",
+             "distance R P 2\ncircle k2 P Q\nintersection X k1 k2 other=Q\n", true},
+            {"the other meeting of a circle and a line through a point on it, which may touch the circle there",
+             "distance R P sqrt(2)\nintersection X k1 PQ other=Q\n", false},
+        };
+        for (const Other& o : meetings)
+            rows.push_back({o.what, start + o.rest, [o](const Points& at) -> std::string {
+                                for (const char* name : {"R", "Q", "P", "X"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &q = at.at("Q"), &p = at.at("P"), &x = at.at("X");
+                                if (std::fabs(std::hypot(x.first, x.second) - 1) > 1e-6) return "X is off k1";
+                                if (o.circles && std::fabs(std::hypot(x.first - p.first, x.second - p.second) -
+                                                           std::hypot(q.first - p.first, q.second - p.second)) > 1e-6)
+                                    return "X is off k2";
+                                if (!o.circles && std::fabs(Turn(p, q, x)) > 1e-6) return "X is off PQ";
+                                if (!(std::hypot(x.first - q.first, x.second - q.second) > 1e-6))
+                                    return "X stands on Q";
+                                return "";
+                            }});
+    }
     return rows;
 }
 
