@@ -20,6 +20,7 @@
 #include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gcurve.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 #include "numeric/SCFunction.h"
@@ -385,7 +386,8 @@ bool constraint_engine::held_kinds_measured(held_constraint const& held) {
         return dynamic_cast<gsegment*>(congruence->l0()) && dynamic_cast<gsegment*>(congruence->l1());
     gobject* a = held.first.get();
     gobject* b = held.second.get();
-    if (g->type() == kTypeEllipseTangency && a && b) {
+    if ((g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) && a && b &&
+        (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b))) {
         if (dynamic_cast<gellipse*>(a)) std::swap(a, b);
         const int type = a->actual_type();
         return (type == kTypeLine || type == kTypeSegment || type == kTypeVector) && dynamic_cast<gellipse*>(b);
@@ -459,7 +461,11 @@ double constraint_engine::held_residual(held_constraint const& held) {
         if (!(a + b > 0) || !std::isfinite(a + b)) return nan;
         return (a - b) / (a + b);
     }
-    if (g->type() == kTypeEllipseTangency) return line_conic_tangency_residual(held.first.get(), held.second.get());
+    if (g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) {
+        gobject* a = held.first.get();
+        gobject* b = held.second.get();
+        if (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b)) return line_conic_tangency_residual(a, b);
+    }
     if (g->type() != kTypeDistance) return nan;
     gobject* a = held.first.get();
     gobject* b = held.second.get();
@@ -604,7 +610,7 @@ void constraint_engine::meet_held_constraints() {
         std::vector<gobject*> touching_lines;
         auto add_touching = [&](gobject* e) {
             auto* tangency = dynamic_cast<edge*>(e);
-            if (!tangency || tangency->type() != kTypeEllipseTangency) return;
+            if (!tangency || (tangency->type() != kTypeEllipseTangency && tangency->type() != kTypeTangency)) return;
             gobject* line = tangency->first() == g ? tangency->second() : tangency->first();
             if (!line || tangency->first() == tangency->second() ||
                 std::find(touching_lines.begin(), touching_lines.end(), line) != touching_lines.end())
@@ -613,6 +619,16 @@ void constraint_engine::meet_held_constraints() {
             if (type == kTypeLine || type == kTypeSegment || type == kTypeVector) touching_lines.push_back(line);
         };
         if (gob_list* adjacent = g->adjacent_list()) for_each_live(*adjacent, add_touching);
+        // A line made to touch the conic at a point of it.
+        for_each_live_entry(member_array(), [&](gobject* x) {
+            auto* relation = dynamic_cast<gcurve_tangent*>(x);
+            if (!relation || relation->curve() != g || !relation->tangent()) return;
+            gobject* line = relation->tangent();
+            const int type = line->actual_type();
+            if ((type == kTypeLine || type == kTypeSegment || type == kTypeVector) &&
+                std::find(touching_lines.begin(), touching_lines.end(), line) == touching_lines.end())
+                touching_lines.push_back(line);
+        });
         for (held_constraint const& held : m_held)
             if (held.first.get() == g || held.second.get() == g) add_touching(held.object.get());
         const bool enough_points = on.size() >= (kind == parabola_type ? 4u : 5u);

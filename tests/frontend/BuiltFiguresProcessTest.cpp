@@ -1772,6 +1772,10 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
                           "incident B t\ntangent t e\n",
          on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}})},
+        {"an ellipse with free foci through four given points touching a given line at a point of it",
+         ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
+                          "incident B t\ncurvetangent e t T\n",
+         on_and_touching("ellipse", {"Q", "R", "S", "T"}, {{"A", "B"}})},
         {"an ellipse with free foci through three given points touching two given lines",
          ellipse_points + "coordinates C 0 -3\ncoordinates D 1 -3\nellipse e F G P\nincident R e\nincident S e\n"
                           "line t\nincident A t\nincident B t\ntangent t e\nline u\nincident C u\nincident D u\n"
