@@ -1772,6 +1772,9 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
                           "incident B t\ntangent t e\n",
          on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}})},
+        {"an ellipse with free foci through four given points touching a given segment",
+         ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\ntangent AB e\n",
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}})},
         {"an ellipse with free foci through four given points touching a given line at a point of it",
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
                           "incident B t\ncurvetangent e t T\n",
