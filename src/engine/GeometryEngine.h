@@ -282,6 +282,8 @@ public:
     // also whether the graph could still be planned with a probe constraint
     // of the kind. The graph is left as it was.
     bool OkToAddIncidenceOrTangency(SCGObject const& first, SCGObject const& second, bool trial);
+    // Whether the graph plans with the line touching the conic; true for objects of other kinds.
+    bool OkToAddConicTangency(SCGObject const& first, SCGObject const& second, bool trial);
     // Whether a point is put on an object of this kind by an on-curve edge: a conic or a curve.
     static bool LiesOnByCurveEdge(int type);
     bool OkToAddDistance(SCGObject const& first, SCGObject const& second, bool trial);

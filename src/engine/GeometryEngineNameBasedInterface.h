@@ -348,6 +348,7 @@ public:
     bool OkToAddPointProportionAlongSegment(CEString const& end1, CEString const& point, CEString const& end2);
     bool OkToAddPointProportionAlongCurve(CEString const& point, CEString const& curve);
     bool OkToAddIncidenceOrTangency(CEString const& first, CEString const& second);
+    bool OkToAddConicTangency(CEString const& first, CEString const& second);
     bool OkToAddVectorDifference(CEString const& first, CEString const& second);
     bool OkToAddCongruence(CEString const& first, CEString const& second);
     bool OkToAddSlopeOrDirection(CEString const& line);

@@ -148,6 +148,11 @@ bool GeometryEngineNameBasedInterface::OkToAddIncidenceOrTangency(CEString const
     return LookupAll(m_engine, {{&first, &a}, {&second, &b}}) && m_engine->OkToAddIncidenceOrTangency(a, b, true);
 }
 
+bool GeometryEngineNameBasedInterface::OkToAddConicTangency(CEString const& first, CEString const& second) {
+    SCGObject a, b;
+    return LookupAll(m_engine, {{&first, &a}, {&second, &b}}) && m_engine->OkToAddConicTangency(a, b, true);
+}
+
 bool GeometryEngineNameBasedInterface::OkToAddVectorDifference(CEString const& first, CEString const& second) {
     SCGObject a, b;
     return LookupAll(m_engine, {{&first, &a}, {&second, &b}}) && m_engine->OkToAddVectorDifference(a, b, true);

@@ -18,6 +18,7 @@
 #include "symgeometry/SymGRelation.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
+#include "symgeometry/gellipse_tangency.h"
 
 namespace {
 
@@ -65,6 +66,17 @@ bool GeometryEngine::OkToAddIncidenceOrTangency(SCGObject const& first, SCGObjec
         return true;
     return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeDistance, trial,
                      [&] { return SCGObject(new SymDistance(first.get(), second.get(), SymScalar(0), false)); });
+}
+
+bool GeometryEngine::OkToAddConicTangency(SCGObject const& first, SCGObject const& second, bool trial) {
+    if (!first || !second) return false;
+    const int type = second->type(), line = first->type();
+    // The probe is the tangency the engine adds; what it refuses it may hold.
+    if ((type != kTypeEllipse && type != kTypeCentralConic) ||
+        (line != kTypeLine && line != kTypeSegment && line != kTypeVector))
+        return true;
+    SCGObject const probe(new gellipse_tangency(first.get(), second.get()));
+    return m_constraint_engine.ok_to_add(probe.get(), trial);
 }
 
 bool GeometryEngine::OkToAddDistance(SCGObject const& first, SCGObject const& second, bool trial) {

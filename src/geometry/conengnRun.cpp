@@ -20,6 +20,7 @@
 #include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gcurve.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 #include "numeric/SCFunction.h"
@@ -385,6 +386,12 @@ bool constraint_engine::held_kinds_measured(held_constraint const& held) {
         return dynamic_cast<gsegment*>(congruence->l0()) && dynamic_cast<gsegment*>(congruence->l1());
     gobject* a = held.first.get();
     gobject* b = held.second.get();
+    if ((g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) && a && b &&
+        (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b))) {
+        if (dynamic_cast<gellipse*>(a)) std::swap(a, b);
+        const int type = a->actual_type();
+        return (type == kTypeLine || type == kTypeSegment || type == kTypeVector) && dynamic_cast<gellipse*>(b);
+    }
     if (g->type() != kTypeDistance || !a || !b) return false;
     if (b->actual_type() == kTypePoint) std::swap(a, b);
     if (a->actual_type() != kTypePoint) return false;
@@ -397,6 +404,46 @@ bool constraint_engine::held_kinds_measured(held_constraint const& held) {
     default: return dynamic_cast<gellipse*>(b) || dynamic_cast<gcurve*>(b);
     }
 }
+
+namespace {
+
+// How far a line is from touching a conic, as a length that vanishes only where it touches: the
+// lines of the line's direction that touch the conic are the roots of f(c) = L^T D L, D the
+// conic's dual and L = (n, c) the line of unit normal n, and f(c) over f's slope at a root is, to
+// first order, how far the line is from the nearer of them. A parabola's f is linear in c, its
+// one root the tangent of that direction; where the conic has no tangent in the line's direction
+// (between a hyperbola's asymptotes) the measure keeps one sign and never vanishes. Not a number
+// when it cannot be measured.
+double line_conic_tangency_residual(s_line const& line, s_ellipse const& conic) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double length = std::hypot(line.normal.x.AsDouble(), line.normal.y.AsDouble());
+    if (!(length > 0)) return nan;
+    const double nx = line.normal.x.AsDouble() / length, ny = line.normal.y.AsDouble() / length;
+    const double c = line.c.AsDouble() / length;
+    quadratic_form form, dual;
+    conic.get_quadratic_form(form);
+    form.dual(dual);
+    auto entry = [&dual](int i, int j) { return dual.matrix[i][j].AsDouble(); };
+    const double square = entry(2, 2), half = entry(0, 2) * nx + entry(1, 2) * ny;
+    const double constant = entry(0, 0) * nx * nx + 2 * entry(0, 1) * nx * ny + entry(1, 1) * ny * ny;
+    const double disc = half * half - square * constant;
+    if (!(disc != 0) || !std::isfinite(disc)) return nan;
+    const double value = square * c * c + 2 * half * c + constant;
+    const double d = value / (2 * std::sqrt(std::fabs(disc)));
+    return std::isfinite(d) ? d : nan;
+}
+
+double line_conic_tangency_residual(gobject* a, gobject* b) {
+    if (!a || !b) return std::numeric_limits<double>::quiet_NaN();
+    if (dynamic_cast<gellipse*>(a)) std::swap(a, b);
+    auto* conic = dynamic_cast<gellipse*>(b);
+    const int type = a->actual_type();
+    if (!conic || (type != kTypeLine && type != kTypeSegment && type != kTypeVector) || !a->exists() || !b->exists())
+        return std::numeric_limits<double>::quiet_NaN();
+    return line_conic_tangency_residual(a->as_line(), conic->ellipse());
+}
+
+} // namespace
 
 // How far the figure is from the held constraint, as a number that vanishes
 // only where it is met: for equal lengths their difference over their sum, so
@@ -413,6 +460,11 @@ double constraint_engine::held_residual(held_constraint const& held) {
         const double a = first->as_vector().length().AsDouble(), b = second->as_vector().length().AsDouble();
         if (!(a + b > 0) || !std::isfinite(a + b)) return nan;
         return (a - b) / (a + b);
+    }
+    if (g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) {
+        gobject* a = held.first.get();
+        gobject* b = held.second.get();
+        if (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b)) return line_conic_tangency_residual(a, b);
     }
     if (g->type() != kTypeDistance) return nan;
     gobject* a = held.first.get();
@@ -480,7 +532,46 @@ void constraint_engine::meet_held_constraints() {
     // placed by the run apart from the conic, has its foci fixed by all of them at once, which no
     // step makes and a search from anywhere may miss: the search starts from the foci of the conic
     // through those points where they stand, each focus taking the nearer where the points leave
-    // two, and of two parabolas the one through a fifth point, or else the nearer.
+    // two, and of two parabolas the one through a fifth point, or else the nearer. Lines that
+    // touch the conic count with its points (four points and a line, three and two lines; a
+    // parabola touches the line at infinity too): each line as the run places it apart from the
+    // conic, or through two of its points that the run places so; of the conics they leave, the
+    // one that best meets the further points and lines, or else the nearer.
+    // What the run places from free foci: what moves when the foci move.
+    std::unordered_set<gobject*> follows_foci;
+    bool followers_found = false;
+    auto find_followers = [&](std::size_t f1, std::size_t f2) {
+        if (followers_found) return;
+        followers_found = true;
+        auto value_of = [](gobject* g) {
+            std::vector<double> v;
+            if (!g->exists()) return v;
+            if (g->type() == kTypePoint) {
+                const s_point p = g->as_point();
+                v = {p.x.AsDouble(), p.y.AsDouble()};
+            } else if (g->type() == kTypeLine || g->type() == kTypeSegment || g->type() == kTypeVector) {
+                s_line l = g->as_line();
+                l.normalise();
+                v = {l.normal.x.AsDouble(), l.normal.y.AsDouble(), l.c.AsDouble()};
+            }
+            return v;
+        };
+        std::vector<std::pair<gobject*, std::vector<double>>> before;
+        for_each_live_entry(member_array(), [&](gobject* g) { before.emplace_back(g, value_of(g)); });
+        const s_point a = points[f1]->as_point(), b = points[f2]->as_point();
+        points[f1]->value().set_center(a + s_vector(SCReal(0.013 * size), SCReal(0.007 * size)));
+        points[f2]->value().set_center(b + s_vector(SCReal(-0.011 * size), SCReal(0.017 * size)));
+        do_constructions(true);
+        for (auto const& [g, was] : before) {
+            const std::vector<double> now = value_of(g);
+            bool same = now.size() == was.size();
+            for (std::size_t k = 0; same && k < now.size(); ++k) same = std::fabs(now[k] - was[k]) <= 1e-9 * size;
+            if (!same) follows_foci.insert(g);
+        }
+        points[f1]->value().set_center(a);
+        points[f2]->value().set_center(b);
+        do_constructions(true);
+    };
     for_each_live_entry(member_array(), [&](gobject* g) {
         auto* conic = dynamic_cast<gcentral_conic*>(g);
         if (!conic) return;
@@ -515,7 +606,125 @@ void constraint_engine::meet_held_constraints() {
             return std::hypot(start[2 * i] - p.x.AsDouble(), start[2 * i + 1] - p.y.AsDouble());
         };
         s_point a, b; // the places of the first and second focus
-        if (kind == parabola_type) {
+        // The lines that touch the conic, by the plan or held.
+        std::vector<gobject*> touching_lines;
+        auto add_touching = [&](gobject* e) {
+            auto* tangency = dynamic_cast<edge*>(e);
+            if (!tangency || (tangency->type() != kTypeEllipseTangency && tangency->type() != kTypeTangency)) return;
+            gobject* line = tangency->first() == g ? tangency->second() : tangency->first();
+            if (!line || tangency->first() == tangency->second() ||
+                std::find(touching_lines.begin(), touching_lines.end(), line) != touching_lines.end())
+                return;
+            const int type = line->actual_type();
+            if (type == kTypeLine || type == kTypeSegment || type == kTypeVector) touching_lines.push_back(line);
+        };
+        if (gob_list* adjacent = g->adjacent_list()) for_each_live(*adjacent, add_touching);
+        // A line made to touch the conic at a point of it.
+        for_each_live_entry(member_array(), [&](gobject* x) {
+            auto* relation = dynamic_cast<gcurve_tangent*>(x);
+            if (!relation || relation->curve() != g || !relation->tangent()) return;
+            gobject* line = relation->tangent();
+            const int type = line->actual_type();
+            if ((type == kTypeLine || type == kTypeSegment || type == kTypeVector) &&
+                std::find(touching_lines.begin(), touching_lines.end(), line) == touching_lines.end())
+                touching_lines.push_back(line);
+        });
+        for (held_constraint const& held : m_held)
+            if (held.first.get() == g || held.second.get() == g) add_touching(held.object.get());
+        const bool enough_points = on.size() >= (kind == parabola_type ? 4u : 5u);
+        if (!enough_points && (touching_lines.empty() || on.size() < 3 ||
+                               on.size() + touching_lines.size() < (kind == parabola_type ? 4u : 5u)))
+            return;
+        std::vector<s_line> lines;
+        // Lines a step makes touching the conic, and where their points put them.
+        std::vector<std::pair<gobject*, s_line>> placed_lines;
+        if (!enough_points) {
+            find_followers(f1, f2);
+            for (gobject* line : touching_lines) {
+                std::vector<s_point> through;
+                auto add_through = [&](gobject* p) {
+                    if (!p || p == line || p->type() != kTypePoint || !p->exists() || follows_foci.count(p)) return;
+                    const s_point q = p->as_point();
+                    for (s_point const& seen : through)
+                        if (distance(seen, q) < SCReal(1e-9 * size)) return;
+                    through.push_back(q);
+                };
+                if (gob_list* adjacent = line->adjacent_list())
+                    for_each_live(*adjacent, [&](gobject* e) {
+                        if (e->type() != kTypeIncidence) return;
+                        auto* incidence = As<edge>(e);
+                        add_through(incidence->first() == line ? incidence->second() : incidence->first());
+                    });
+                for (held_constraint const& held : m_held) {
+                    auto* distance = dynamic_cast<gdistance*>(held.object.get());
+                    if (!distance || distance->type() != kTypeDistance || distance->value() != SCReal(0)) continue;
+                    if (held.second.get() == line) add_through(held.first.get());
+                    else if (held.first.get() == line) add_through(held.second.get());
+                }
+                if (through.size() >= 2) {
+                    lines.push_back(line_tp_tp(through[0], through[1], s_line()));
+                    if (follows_foci.count(line) && line->type() == kTypeLine)
+                        placed_lines.emplace_back(line, lines.back());
+                } else if (line->exists() && !follows_foci.count(line)) lines.push_back(line->as_line());
+            }
+        }
+        if (!enough_points) {
+            if (on.size() + lines.size() < (kind == parabola_type ? 4u : 5u)) return;
+            std::vector<s_vector3D> touching;
+            // A parabola touches the line at infinity.
+            if (kind == parabola_type) touching.emplace_back(SCReal(0), SCReal(0), SCReal(1));
+            for (s_line const& l : lines) touching.emplace_back(l.normal.x, l.normal.y, l.c);
+            s_ellipse found[4];
+            const int count = conics_points_touching(on, touching, found);
+            const std::size_t points_used = on.size() >= 4 ? 4 : 3;
+            const std::size_t lines_used = (points_used == 4 ? 1 : 2) - (kind == parabola_type ? 1 : 0);
+            double best = std::numeric_limits<double>::infinity();
+            bool any = false;
+            for (int k = 0; k < count; ++k) {
+                if (found[k].type != kind) continue;
+                s_point first, second;
+                if (kind == parabola_type) found[k].get_focus_vertex(second, first);
+                else found[k].get_foci(first, second);
+                double miss = 0;
+                const bool further = on.size() > points_used || lines.size() > lines_used;
+                for (std::size_t i = points_used; i < on.size(); ++i) {
+                    quadratic_form form;
+                    found[k].get_quadratic_form(form);
+                    const double x = on[i].x.AsDouble(), y = on[i].y.AsDouble();
+                    auto entry = [&form](int r, int c) { return form.matrix[r][c].AsDouble(); };
+                    const double gx = 2 * (entry(0, 0) * x + entry(0, 1) * y + entry(0, 2));
+                    const double gy = 2 * (entry(1, 0) * x + entry(1, 1) * y + entry(1, 2));
+                    miss += std::fabs(form.evaluate(on[i]).AsDouble()) / std::max(std::hypot(gx, gy), 1e-300);
+                }
+                for (std::size_t i = lines_used; i < lines.size(); ++i)
+                    miss += std::fabs(line_conic_tangency_residual(lines[i], found[k]));
+                if (!further)
+                    miss = kind == parabola_type
+                               ? apart(f1, first) + apart(f2, second)
+                               : std::min(apart(f1, first) + apart(f2, second), apart(f1, second) + apart(f2, first));
+                if (!(miss < best)) continue;
+                best = miss;
+                a = first;
+                b = second;
+                any = true;
+            }
+            if (!any) return;
+            if (kind != parabola_type && apart(f1, b) + apart(f2, a) < apart(f1, a) + apart(f2, b)) std::swap(a, b);
+            // A step that makes a touching line reads which of its tangents it takes from the
+            // line and the conic as they stood: both stand as the search starts, the conic on its
+            // start's foci and the line where its points put it.
+            if (!placed_lines.empty()) {
+                points[f1]->value().set_center(a);
+                points[f2]->value().set_center(b);
+                do_constructions(true);
+            }
+            for (auto const& [line, place] : placed_lines) {
+                s_line now = place;
+                if (line->as_line().normal * now.normal < SCReal(0)) now = -now;
+                for (construction* step : m_plan->steps_in_order())
+                    if (step->output().get() == line) step->read_branch_from_line(now);
+            }
+        } else if (kind == parabola_type) {
             if (on.size() < 4) return;
             s_ellipse found[2];
             const int count = parabolas_four_points(on[0], on[1], on[2], on[3], found);

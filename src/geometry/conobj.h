@@ -43,6 +43,10 @@ public:
     // them: the sketch chose. Moved to one, the output makes the next run read that solution.
     // They are read from the figure as it stands, whichever figure the last run left.
     virtual std::vector<basic_geomobj> other_solutions();
+    // For a step whose output is a line and which reads which of its solutions it takes from the
+    // line as its own last run left it: the next run takes the solution of that line instead, as
+    // if the output stood there. False when the step reads no such choice or cannot read it now.
+    virtual bool read_branch_from_line(s_line const&) { return false; }
     virtual ~construction() = default;
 
     void perhaps_do_construction();

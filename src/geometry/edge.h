@@ -7,6 +7,8 @@
 // Branch selectors: side +1 and -1 pick the two solutions of point_dp_dp,
 // point_dp_tl and point_dp_dl (0 the point midway).
 
+#include <vector>
+
 #include "geometry/coregeom.h"
 
 // The line through p1 and p2 with unit normal rot(p2 - p1), positive to the
@@ -126,6 +128,10 @@ s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const&
                             s_point const& p5);
 // The parabolas through four points, at most two, into out; how many there are.
 int parabolas_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4, s_ellipse out[2]);
+// The conics through the points and touching the lines (a, b, c) of a x + b y + c = 0, (0, 0, 1)
+// the line at infinity, on five conditions: four points and a line, at most two conics, or three
+// points and two lines, at most four; into out, how many. Further points and lines are left out.
+int conics_points_touching(std::vector<s_point> const& on, std::vector<s_vector3D> const& touching, s_ellipse out[4]);
 // t with Q1 + t Q2 nearest Q3 up to scale; 1 when that is undetermined.
 SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2, quadratic_form const& Q3);
 s_ellipse conic_four_points(s_line const& L1, s_line const& L2, s_line const& L3, s_line const& L4,

@@ -142,6 +142,89 @@ int parabolas_four_points(s_point const& p1, s_point const& p2, s_point const& p
     return count;
 }
 
+namespace {
+
+// The product of two lines given as (a, b, c), either of them the line at infinity.
+Coefficients product(s_vector3D const& l1, s_vector3D const& l2) {
+    return {{l1.x * l2.x, l1.y * l2.y, kHalf * (l1.x * l2.y + l2.x * l1.y), kHalf * (l1.x * l2.z + l2.x * l1.z),
+             kHalf * (l1.y * l2.z + l2.y * l1.z), l1.z * l2.z}};
+}
+
+// The line's value on the dual of the conic: naught where the line touches it.
+SCReal dual_value(Coefficients const& conic, s_vector3D const& line) {
+    quadratic_form dual;
+    conic.form().dual(dual);
+    return dual.evaluate(line);
+}
+
+} // namespace
+
+int conics_points_touching(std::vector<s_point> const& on, std::vector<s_vector3D> const& touching, s_ellipse out[4]) {
+    int count = 0;
+    if (on.size() >= 4 && !touching.empty()) {
+        // The pencil Q1 + t Q2 through the four points; the line's dual value is quadratic in t.
+        s_line l[4];
+        quadrilateral(on[0], on[1], on[2], on[3], l);
+        const Coefficients q1 = product(l[0], l[2]), q2 = product(l[1], l[3]);
+        auto member = [&](SCReal const& t) {
+            Coefficients m;
+            for (int i = 0; i < 6; ++i) m.v[i] = q1.v[i] + t * q2.v[i];
+            return m;
+        };
+        const SCReal at0 = dual_value(q1, touching[0]), at1 = dual_value(member(SCReal(1)), touching[0]),
+                     at_minus = dual_value(member(SCReal(-1)), touching[0]);
+        const SCReal a = kHalf * (at1 + at_minus) - at0, b = kHalf * (at1 - at_minus), c = at0;
+        const SCReal scale = fabs(a) + fabs(b) + fabs(c);
+        if (!(scale > SCReal(0))) return 0;
+        SCReal roots[2];
+        int found = 0;
+        if (fabs(a) <= SCReal(kZero) * scale) {
+            if (fabs(b) > SCReal(kZero) * scale) roots[found++] = -c / b;
+        } else {
+            const SCReal disc = b * b - SCReal(4) * a * c;
+            if (disc < SCReal(0)) return 0;
+            const SCReal root = sqrt(disc);
+            roots[found++] = (-b + root) / (SCReal(2) * a);
+            roots[found++] = (-b - root) / (SCReal(2) * a);
+        }
+        for (int k = 0; k < found; ++k) out[count++] = member(roots[k]).unit_conic();
+        return count;
+    }
+    if (on.size() < 3 || touching.size() < 2) return 0;
+    // A conic touching l1 and l2 is l1 l2 - s m^2, m the line through the two contacts: through
+    // the points where m = +-w, w^2 = s l1 l2 at each, the signs of l1 l2 there all s. Each
+    // choice of the signs of w but for the first gives one m.
+    const s_vector3D &l1 = touching[0], &l2 = touching[1];
+    SCReal w[3];
+    SCReal sign(0);
+    for (int i = 0; i < 3; ++i) {
+        const s_vector3D p(on[i].x, on[i].y, SCReal(1));
+        const SCReal value = (l1.x * p.x + l1.y * p.y + l1.z) * (l2.x * p.x + l2.y * p.y + l2.z);
+        if (!(value != SCReal(0))) return 0;
+        const SCReal s = value > SCReal(0) ? SCReal(1) : SCReal(-1);
+        if (i > 0 && s != sign) return 0;
+        sign = s;
+        w[i] = sqrt(fabs(value));
+    }
+    const SCReal &x1 = on[0].x, &y1 = on[0].y, &x2 = on[1].x, &y2 = on[1].y, &x3 = on[2].x, &y3 = on[2].y;
+    const SCReal det = x1 * (y2 - y3) - y1 * (x2 - x3) + (x2 * y3 - x3 * y2);
+    if (!(det != SCReal(0))) return 0;
+    const Coefficients pair = product(l1, l2);
+    for (int signs = 0; signs < 4; ++signs) {
+        const SCReal r1 = w[0], r2 = (signs & 1) ? -w[1] : w[1], r3 = (signs & 2) ? -w[2] : w[2];
+        // Cramer's rule for a x_i + b y_i + c = r_i.
+        const SCReal a = (r1 * (y2 - y3) - y1 * (r2 - r3) + (r2 * y3 - r3 * y2)) / det;
+        const SCReal b = (x1 * (r2 - r3) - r1 * (x2 - x3) + (x2 * r3 - x3 * r2)) / det;
+        const SCReal c = (x1 * (y2 * r3 - y3 * r2) - y1 * (x2 * r3 - x3 * r2) + r1 * (x2 * y3 - x3 * y2)) / det;
+        const s_vector3D m(a, b, c);
+        const Coefficients square = product(m, m);
+        Coefficients conic;
+        for (int i = 0; i < 6; ++i) conic.v[i] = pair.v[i] - sign * square.v[i];
+        out[count++] = conic.unit_conic();
+    }
+    return count;
+}
+
 SCReal best_fit_pencil_member(quadratic_form const& Q1, quadratic_form const& Q2, quadratic_form const& Q3) {
     SCReal q1[6], q2[6], q3[6];
     entries(Q1, q1);

@@ -73,6 +73,12 @@ CFConstrainTangent::CFConstrainTangent(const CEString& first, const CEString& se
     : m_first(first), m_second(second) {}
 CFConstrainTangent::~CFConstrainTangent() = default;
 
+// A line touching a conic that the plan cannot take is refused before it goes in, so that the
+// engine may hold it.
+bool CFConstrainTangent::preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) {
+    return !m_contact.empty() || nbi.OkToAddConicTangency(m_first, m_second);
+}
+
 bool CFConstrainTangent::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     // Met as a line and a conic that share a point, the contact is a double root that the
     // plan cannot order and the numeric hold misses: at the contact, the line is the tangent.

@@ -41,6 +41,7 @@ public:
     AuditKind FigureRelation() const override { return AuditKind::tangent; }
     CFConstrainTangent(const CEString& first, const CEString& second);
     ~CFConstrainTangent() override;
+    bool preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString EquivalentEquation() override;

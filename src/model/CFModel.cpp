@@ -297,6 +297,14 @@ bool IsRelation(CFConstruction* element) {
     return dynamic_cast<CFConstrainCongruent*>(element) || dynamic_cast<CFConstrainIncident*>(element);
 }
 
+// A relation the engine may hold and meet numerically where the plan cannot take it: besides the
+// relations, a line touching a conic with no contact named, whose contact the line and conic give.
+bool IsHoldable(CFConstruction* element) {
+    if (IsRelation(element)) return true;
+    auto* tangent = dynamic_cast<CFConstrainTangent*>(element);
+    return tangent && tangent->m_contact.empty();
+}
+
 } // namespace
 
 std::vector<CFConstruction*> CFModel::InsertionOrder() const {
@@ -338,7 +346,7 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // Equal lengths and incidences the plan cannot construct may still leave
     // a freedom the figure can give up: the engine holds them and meets them
     // numerically; one it cannot meet is reported after the final solve.
-    SCGObject held = IsRelation(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
+    SCGObject held = IsHoldable(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
     if (!held) return false;
     m_held_constraints.emplace_back(element, held);
     return true;

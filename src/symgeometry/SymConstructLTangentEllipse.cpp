@@ -1,6 +1,7 @@
 #include "symgeometry/SymConstructLTangentEllipse.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "base/Downcast.h"
@@ -150,12 +151,24 @@ void SymConstructLTangentEllipseTP::discriminant(s_ellipse const& conic, s_point
 }
 
 void SymConstructLTangentEllipseTP::prepare_construction() {
+    if (std::exchange(m_signs_given, false)) return;
     m_conic = SCGObject(As<edge>(m_e1.get())->other_vertex(m_line.get()));
     m_point = SCGObject(As<edge>(m_e2.get())->other_vertex(m_line.get()));
     SymBasicGeomObj* point = SymGeomModel::AsSymBasicGeomObj(m_point.get());
     SymEllipse conic(nullptr);
     if (!point || !ConicValue(conic)) return;
     discriminant(conic.RealEllipse(), point->AsPoint().RealPoint(), CurrentLine(m_line.get()), m_s1, m_s2);
+}
+
+bool SymConstructLTangentEllipseTP::read_branch_from_line(s_line const& line) {
+    m_conic = SCGObject(As<edge>(m_e1.get())->other_vertex(m_line.get()));
+    m_point = SCGObject(As<edge>(m_e2.get())->other_vertex(m_line.get()));
+    SymBasicGeomObj* point = SymGeomModel::AsSymBasicGeomObj(m_point.get());
+    SymEllipse conic(nullptr);
+    if (!point || !ConicValue(conic)) return false;
+    discriminant(conic.RealEllipse(), point->AsPoint().RealPoint(), line, m_s1, m_s2);
+    m_signs_given = true;
+    return true;
 }
 
 bool SymConstructLTangentEllipseTP::PointLiesOnConic() const {

@@ -54,6 +54,7 @@ public:
     bool inputs_exist() override;
     void prepare_construction() override;
     void do_construction() override;
+    bool read_branch_from_line(s_line const& line) override;
 
     // s1 * s2 tells which of the two tangents from p the line is, s2 its
     // orientation; negating the line negates both.
@@ -68,6 +69,8 @@ private:
     SCGObject m_point;
     int m_s1 = 1;
     int m_s2 = 1;
+    // The signs were read from a line given for the next run, not from the line as it stands.
+    bool m_signs_given = false;
 };
 
 class SymConstructLTangentEllipseAngle : public SymTangentEllipseStep {

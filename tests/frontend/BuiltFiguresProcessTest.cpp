@@ -1965,7 +1965,58 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
             return AtOneOf(at, "F", {{-c, 0}, {c, 0}}) + AtOneOf(at, "G", {{-c, 0}, {c, 0}});
         };
     };
+    // The named points on the conic as on_conic has it, and each line through two named points
+    // touching it.
+    auto on_and_touching = [&](const std::string& kind, std::vector<std::string> names,
+                               std::vector<std::pair<std::string, std::string>> lines) -> Check {
+        const Check on = on_conic(kind, names, 0);
+        return [=](const Points& at, const std::map<std::string, Line>& drawn) -> std::string {
+            if (std::string off = on(at, drawn); !off.empty()) return off;
+            const std::vector<std::string> conic =
+                kind == "parabola" ? std::vector<std::string>{"F", "V"} : std::vector<std::string>{"F", "G", "P"};
+            for (const auto& [from, to] : lines) {
+                if (!at.count(from) || !at.count(to)) return from + to + " missing";
+                const XY &p = at.at(from), &q = at.at(to);
+                const double length = Apart(p, q);
+                const Line l{(p.second - q.second) / length, (q.first - p.first) / length,
+                             (p.first * q.second - q.first * p.second) / length};
+                if (std::string off = Touches(at, l, kind, conic); !off.empty()) return from + to + ": " + off;
+            }
+            return "";
+        };
+    };
+    // x^2/25 + y^2/9 = 1, touching y = 3 and y = -3; x^2/9 - y^2/16 = 1, touching 5x/9 - y/3 = 1
+    // at (5, 16/3); x^2 = 4y, touching y = -2x - 4 at (-4, 4).
+    const std::string ellipse_points =
+        "coordinates P 5 0\ncoordinates Q -5 0\ncoordinates R 3 2.4\ncoordinates S -3 -2.4\n"
+        "coordinates A 0 3\ncoordinates B 1 3\n";
     const std::vector<FigureRow> rows = {
+        {"an ellipse with free foci through four given points touching a given line",
+         ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
+                          "incident B t\ntangent t e\n",
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}})},
+        {"an ellipse with free foci through four given points touching a given segment",
+         ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\ntangent AB e\n",
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}})},
+        {"an ellipse with free foci through four given points touching a given line at a point of it",
+         ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
+                          "incident B t\ncurvetangent e t T\n",
+         on_and_touching("ellipse", {"Q", "R", "S", "T"}, {{"A", "B"}})},
+        {"an ellipse with free foci through three given points touching two given lines",
+         ellipse_points + "coordinates C 0 -3\ncoordinates D 1 -3\nellipse e F G P\nincident R e\nincident S e\n"
+                          "line t\nincident A t\nincident B t\ntangent t e\nline u\nincident C u\nincident D u\n"
+                          "tangent u e\n",
+         on_and_touching("ellipse", {"R", "S"}, {{"A", "B"}, {"C", "D"}})},
+        {"a hyperbola with free foci through four given points touching a given line",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\ncoordinates B 9/5 0\nhyperbola e F G P\nincident Q e\nincident R e\nincident S e\n"
+         "line t\nincident A t\nincident B t\ntangent t e\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "B"}})},
+        {"a parabola with free focus and vertex through three given points touching a given line",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\ncoordinates B -2 0\n"
+         "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
+         "tangent t e\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}})},
         {"a free point made before a free ellipse, on it at a free parameter",
          conic_points + "ellipse e F1 F2 P\nparametric Q e t\n",
          [](const Points& at, const std::map<std::string, Line>&) -> std::string {
