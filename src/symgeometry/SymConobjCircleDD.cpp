@@ -108,6 +108,13 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
             if (distance(at, q.RealPoint()) < distance(at, point.RealPoint())) point = q;
             return status;
         }
+        // On a line the circle touches, the point is the contact, the foot of the centre: the
+        // chord's half-length there is the root of a difference that rounding alone keeps from
+        // naught, which would set the contact off the line's foot by about its square root.
+        if (oc->actual_type() == kTypeCircle && IsIncidence(ec) && incident_to_two_tangential_circles_or_lines()) {
+            point = m_constructor->projectpointonline(centre, line);
+            return status;
+        }
         point = m_constructor->point_dp_tl(centre, dc, line, D, side, status);
         return status;
     }

@@ -2,13 +2,14 @@
 """Listings that re-run to their figure, and outputs that do not depend on each other.
 
 Usage: check_listings.py LUMBRA [-n PROGRAMS] [--seeds N] [-j JOBS] [--first SEED] [--more]
-                         [--examples DIR ...] [--timeout SECONDS] [--round-trips]
+                         [--scale S] [--examples DIR ...] [--timeout SECONDS] [--round-trips]
        check_listings.py --programs N [--first SEED]   (writes generated programs, plain and in
                                                         degrees, each name and text followed by a
                                                         NUL byte, and checks nothing)
 
 For every program (the generator's programs FIRST to FIRST+PROGRAMS-1, plain and written in
-degrees, with --more drawn with the generator's further words too, and every example of each DIR) and every seed 1 to N, plain and with `nooptimize`:
+degrees, with --more drawn with the generator's further words too, with --scale drawn at that size
+instead of its seed's own, and every example of each DIR) and every seed 1 to N, plain and with `nooptimize`:
 - the run asked for every output ("dxf", "xml", "svg", "app", the listing) gives each output as
   the run asked for that output alone gives it, byte for byte;
 - when that run has no diagnostic, the run of its listing (same seed, same options) has none
@@ -99,11 +100,11 @@ def check(lumbra, label, program, seed, options, budget=(), compare=True):
     return 1, fault, compared, faults, longest
 
 
-def generated(count, first, more=False):
-    kind = "generated --more" if more else "generated"
+def generated(count, first, more=False, scale=None):
+    kind = ("generated --more" if more else "generated") + (f" at {scale}" if scale else "")
     for s in range(first, first + count):
-        yield f"{kind} {s}", random_figures.generate(s, more=more)[0]
-        yield f"{kind} {s} in degrees", random_figures.generate_in_degrees(s, more=more)[0]
+        yield f"{kind} {s}", random_figures.generate(s, scale=scale, more=more)[0]
+        yield f"{kind} {s} in degrees", random_figures.generate_in_degrees(s, scale=scale, more=more)[0]
 
 
 def main():
@@ -114,6 +115,7 @@ def main():
     parser.add_argument("-j", "--jobs", type=int, default=3)
     parser.add_argument("--first", type=int, default=1)
     parser.add_argument("--more", action="store_true", help="the generator draws its further words too")
+    parser.add_argument("--scale", help="draw every figure at this size (a fraction: 1/1000, 1, 1000)")
     parser.add_argument("--examples", action="append", default=[], help="a folder of example programs, checked too")
     parser.add_argument("--programs", type=int, help="write this many generated programs and check nothing")
     parser.add_argument("--timeout", type=float, help="the budget of every run, in seconds")
@@ -121,10 +123,10 @@ def main():
                         help="check the listings' re-runs only, not the outputs alone against beside the others")
     args = parser.parse_args()
     if args.programs is not None:
-        for label, program in generated(args.programs, args.first, args.more):
+        for label, program in generated(args.programs, args.first, args.more, args.scale):
             sys.stdout.write(f"{label}\0{program}\0")
         return 0
-    programs = list(generated(args.count, args.first, args.more))
+    programs = list(generated(args.count, args.first, args.more, args.scale))
     for folder in args.examples:
         for name in sorted(os.listdir(folder)):
             if name.endswith(".lmb"):

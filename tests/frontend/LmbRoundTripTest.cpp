@@ -993,3 +993,46 @@ TEST(LmbRoundTrip, GeneratedProgramsReRunInRadiansAndDegrees) {
                                        << (cases[k].nooptimize ? " nooptimize" : "") << "\n"
                                        << faults[k];
 }
+
+// A figure a thousandth across whose traced or moved curve reads a tritangent circle's contact
+// with a side: the listing's exact coordinates make the re-run read that contact from its own
+// expressions, where it must be the side's foot of the centre for the curve to pass through the
+// figure's points. At a sample of seeds 1 to 20, and 1 to 10 with nooptimize (LUMBRA_TEST_SEEDS=all
+// runs every seed), the run says nothing and its listing re-runs to the same points.
+TEST(LmbRoundTrip, AContactOnATouchedSideReRunsInAThousandthFigure) {
+    const char* const traced =
+        "point F\ndistance Q6 F 1/1000\nslope FQ6 1/2\npoint S3\ndistance F S3 0.00123537\n"
+        "excircle k2 R7 V5 Q6 F S3\nparametric P3 k2 t4\nmidpoint E P3 V5\n";
+    const char* const placed = "coordinates Q6 1/3000*sqrt(7)*cos(-arccos(-6/7)) 1/3000*sqrt(7)*sin(-arccos(-6/7))\n";
+    const std::string rows[] = {
+        std::string(placed) + traced + "angle S3 F Q6 pi/3\nlocus L5 E t4 0 6.2831853\n",
+        std::string("anglemode degrees\n") + placed + traced + "angle S3 F Q6 60\nlocus L5 E t4 0 360\n",
+        "coordinates Q4 7/2000*cos(2.6383678) 7/2000*sin(2.6383678)\n"
+        "function f3 2*cos(1*(x*1000))/1000+7/8/1000 -0.003537 0.0001284\npoint J\nincident J f3\nline l4\n"
+        "coefficients l4 0.789616 -0.613602 0.0018330798\nintersection L f3 l4\nintersection Q7 l4 f3 other=L\n"
+        "excircle k5 V8 S Q4 Q7 J\nreflectiontransform r7 l4\ntransformimage g8 r7 f3\n"
+        "coordinates E -0.0032 0.0027\nvector u12 E S\ntranslationtransform t11 u12\ntransformcurve g13 t11 g8\n",
+    };
+    struct Case {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Case> cases;
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        for (int seed : RowSeeds(2 * row, 20, 4)) cases.push_back({row, seed, false});
+        for (int seed : RowSeeds(2 * row + 1, 10, 2)) cases.push_back({row, seed, true});
+    }
+    std::vector<std::string> faults(cases.size());
+    ForEachInParallel(cases.size(), [&](std::size_t k) {
+        const std::vector<std::string> options =
+            cases[k].nooptimize ? std::vector<std::string>{"nooptimize"} : std::vector<std::string>{};
+        const Listing first = Export(rows[cases[k].row], cases[k].seed, options);
+        for (const std::string& message : first.errors) faults[k] += "the run says: " + message + "\n";
+        if (faults[k].empty()) faults[k] = RoundTripFaults(rows[cases[k].row], cases[k].seed, options);
+    });
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        EXPECT_TRUE(faults[k].empty()) << rows[cases[k].row] << "at seed " << cases[k].seed
+                                       << (cases[k].nooptimize ? " nooptimize" : "") << "\n"
+                                       << faults[k];
+}
