@@ -1394,6 +1394,22 @@ std::vector<Row> Rows() {
                  return "K is not 2 from l2";
              return "";
          }});
+    // A point on a line at a distance from a circle and at a distance from its centre that agree:
+    // the distance from the circle is the one from the centre less the radius, whichever comes
+    // first and whatever the line's direction.
+    {
+        const double h = 3 / std::sqrt(2.0);
+        const std::vector<std::tuple<const char*, const char*, std::vector<std::pair<double, double>>>> lines = {
+            {"0 1 0", "distance X c 1\ndistance X O 3\n", {{3, 0}, {-3, 0}}},
+            {"0 1 0", "distance X O 3\ndistance X c 1\n", {{3, 0}, {-3, 0}}},
+            {"1 -1 0", "distance X O 3\ndistance X c 1\n", {{h, h}, {-h, -h}}},
+        };
+        for (auto const& [coefficients, distances, places] : lines)
+            rows.push_back({"a point on a line at agreeing distances from a circle and its centre",
+                            std::string("coordinates O 0 0\ncircle c O\nradius c 2\nline m\ncoefficients m ") +
+                                coefficients + "\npoint X\nincident X m\n" + distances,
+                            [places](const Points& at) { return AtOneOf(at, "X", places); }});
+    }
     // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
