@@ -287,6 +287,8 @@ public:
     // Whether a point is put on an object of this kind by an on-curve edge: a conic or a curve.
     static bool LiesOnByCurveEdge(int type);
     bool OkToAddDistance(SCGObject const& first, SCGObject const& second, bool trial);
+    // The same trial for the distance of a length: refused, it is the one the engine may hold.
+    bool OkToAddDistanceOf(SCGObject const& first, SCGObject const& second, SymScalar const& value);
     bool OkToAddAngle(SCGObject const& first, SCGObject const& second, bool trial);
     bool OkToAddParallel(SCGObject const& first, SCGObject const& second, bool trial);
     bool OkToAddDirectionOrSlope(SCGObject const& line, bool trial);

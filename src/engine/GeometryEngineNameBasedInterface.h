@@ -342,6 +342,8 @@ public:
 
     // ---- questions before adding: false for an unregistered name ----
     bool OkToAddDistance(CEString const& first, CEString const& second);
+    // Whether the graph plans with the distance of the given length; refused, the engine may hold it.
+    bool OkToAddDistanceOf(CEString const& first, CEString const& second, CEString const& value);
     bool OkToAddAngle(CEString const& first, CEString const& second);
     bool OkToAddParallel(CEString const& first, CEString const& second);
     // end1, point, end2: false when the point is one of the end points.

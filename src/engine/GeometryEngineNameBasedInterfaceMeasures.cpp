@@ -133,6 +133,16 @@ CEString GeometryEngineNameBasedInterface::AddDistance(CEString const& first, CE
     return NameAndHandBack(*this, constraint, own);
 }
 
+bool GeometryEngineNameBasedInterface::OkToAddDistanceOf(CEString const& first, CEString const& second,
+                                                         CEString const& value) {
+    SCGObject a, b;
+    SymScalar v;
+    if (!ParseScalar(value, v) || !FiniteValue(v)) return true;
+    if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return true;
+    if (m_degree_mode) v = ScalarTrigsToRadians(v);
+    return m_engine->OkToAddDistanceOf(a, b, v);
+}
+
 CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEString const& second,
                                                     CEString const& value, bool& added, int sense1, int sense2,
                                                     bool flag) {

@@ -85,6 +85,12 @@ bool GeometryEngine::OkToAddDistance(SCGObject const& first, SCGObject const& se
     return m_constraint_engine.ok_to_add(probe.get(), trial);
 }
 
+bool GeometryEngine::OkToAddDistanceOf(SCGObject const& first, SCGObject const& second, SymScalar const& value) {
+    if (!first || !second) return false;
+    SCGObject const probe(new SymDistance(first.get(), second.get(), value, false));
+    return m_constraint_engine.ok_to_add(probe.get(), true);
+}
+
 bool GeometryEngine::OkToAddAngle(SCGObject const& first, SCGObject const& second, bool trial) {
     if (!second) return false;
     return CheckOnce(m_constraint_engine, first.get(), second.get(), kCeAngle, trial, [&] {

@@ -513,6 +513,9 @@ double constraint_engine::held_residual(held_constraint const& held) {
         const double gap = std::hypot(dx, dy);
         d = dx * normal.x.AsDouble() + dy * normal.y.AsDouble() < 0 ? -gap : gap;
     }
+    // A held distance of a length: the distance's excess over it, which vanishes where it is met.
+    if (auto* given = dynamic_cast<gdistance*>(g); given && given->value() != SCReal(0) && std::isfinite(d))
+        d = std::fabs(d) - std::fabs(given->value().AsDouble());
     return std::isfinite(d) ? d : nan;
 }
 

@@ -158,6 +158,12 @@ void construct_curve_tangent::do_construction() {
     auto* point = As<gbasic_geomobj>(m_point.get());
     s_line line = As<gcurve>(m_curve.get())->tangent(point->as_point(), point->value().slot(4));
     auto* out = As<gbasic_geomobj>(m_output.get());
+    // The tangent keeps the way along it that the line ran: an angle to it reads its sense.
+    if (out->value_exists()) {
+        s_line const was = out->as_line();
+        if (line.normal.x * was.normal.x + line.normal.y * was.normal.y < SCReal(0))
+            line = s_line(-line.normal.x, -line.normal.y, -line.c);
+    }
     out->previous_value() = out->value();
     out->value().set_line(line);
     out->set_exists_bits(true);
@@ -221,10 +227,33 @@ bool gcurve_slope_point::wanted_direction(s_vector& d) const {
     if (direction) {
         d = direction->direction();
     } else if (angle && second() && second()->is_line()) {
-        // Parallel to the other line runs along it, perpendicular along its normal.
+        // The other line's direction turned through the angle one way round or the other, as an
+        // angle between lines reads either: the way the curve takes, of two the one nearer the
+        // line as it stands. Parallel runs along it, perpendicular along its normal.
         s_line const other = As<gbasic_geomobj>(second())->as_line();
-        d = std::fabs(std::cos(angle->value().AsDouble())) > 0.5 ? s_vector(-other.normal.y, other.normal.x)
-                                                                 : other.normal;
+        gobject* const own = angle->first() == second() ? angle->second() : angle->first();
+        double const turn = angle->value().AsDouble();
+        double const c = std::cos(turn), s = std::sin(turn);
+        double const ax = -other.normal.y.AsDouble(), ay = other.normal.x.AsDouble();
+        double ox = 0, oy = 0;
+        if (own && own->is_line() && own->exists()) {
+            s_line const now = As<gbasic_geomobj>(own)->as_line();
+            ox = -now.normal.y.AsDouble();
+            oy = now.normal.x.AsDouble();
+        }
+        auto* traced = dynamic_cast<gcurve*>(m_curve.get());
+        bool have = false;
+        double best = 0;
+        for (double sense : {1.0, -1.0}) {
+            s_vector const turned(SCReal(c * ax + sense * s * ay), SCReal(-sense * s * ax + c * ay));
+            const bool takes = !traced || construct_p_curve_slope::has_place_along(traced, turned, m_from, m_to);
+            const double near = (takes ? 2.0 : 0.0) + std::fabs(turned.x.AsDouble() * ox + turned.y.AsDouble() * oy) /
+                                                          std::max(1e-300, std::hypot(ox, oy));
+            if (have && !(near > best + 1e-12)) continue;
+            d = turned;
+            best = near;
+            have = true;
+        }
     } else {
         return false;
     }

@@ -338,15 +338,53 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     return order;
 }
 
+CEString CFModel::CentreOfDistanceEnd(CEString const& name) {
+    if (auto* circle = dynamic_cast<CFConstructCircle*>(ConstructionFor(name)); circle && !circle->IsDisabled())
+        return circle->m_centre.empty() ? CEString() : circle->m_centre;
+    return name;
+}
+
+bool CFModel::SharesCentreWithAnotherDistance(CFConstruction* element) {
+    auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+    if (!distance) return false;
+    auto is_circle = [this](CEString const& name) {
+        return dynamic_cast<CFConstructCircle*>(ConstructionFor(name)) != nullptr;
+    };
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* other_element = walk.next()) {
+        auto* other = dynamic_cast<CFConstrainDistance*>(other_element);
+        if (!other || other == distance || other->IsDisabled()) continue;
+        // One point measured from both, the far ends about one centre, at least one a circle.
+        for (auto const& [point, far] :
+             {std::pair{distance->m_first, distance->m_second}, std::pair{distance->m_second, distance->m_first}}) {
+            const CEString* other_far = other->m_first == point    ? &other->m_second
+                                        : other->m_second == point ? &other->m_first
+                                                                   : nullptr;
+            if (!other_far || is_circle(point) || (!is_circle(far) && !is_circle(*other_far))) continue;
+            const CEString centre = CentreOfDistanceEnd(far);
+            if (!centre.empty() && centre != point && centre == CentreOfDistanceEnd(*other_far)) return true;
+        }
+    }
+    return false;
+}
+
 bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check,
                            std::int32_t phase) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (engine) engine->ConstraintEngine().forget_last_refused();
-    if ((!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase)) return true;
+    // A distance that another from about the same centre may already give is tried first: the
+    // plan refuses the second of the two, which the figure meets where the first is on its branch.
+    auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+    const bool shared_centre = SharesCentreWithAnotherDistance(element);
+    const bool tried =
+        !check || !shared_centre || nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
+    if (tried && (!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase))
+        return true;
     // Equal lengths and incidences the plan cannot construct may still leave
     // a freedom the figure can give up: the engine holds them and meets them
     // numerically; one it cannot meet is reported after the final solve.
-    SCGObject held = IsHoldable(element) && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
+    const bool holdable = IsHoldable(element) || shared_centre;
+    SCGObject held = holdable && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
     if (!held) return false;
     m_held_constraints.emplace_back(element, held);
     return true;

@@ -748,6 +748,13 @@ public:
     // Inserts one element at the phase, after its overconstraint check when check is set; a relation
     // the plan refuses is held. False when the element is neither in the engine nor held.
     bool InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check, std::int32_t phase);
+    // The centre a distance measures from: a circle's centre, or the point itself; empty for a
+    // circle without a named centre.
+    CEString CentreOfDistanceEnd(CEString const& name);
+    // Whether another distance measures the same point from about the same centre, one of the two
+    // from a circle: a distance from a circle is one from its centre of the radius more or less,
+    // so the two may be one condition, which the plan cannot take twice.
+    bool SharesCentreWithAnotherDistance(CFConstruction* element);
     // The phase at which every element goes in.
     static constexpr std::int32_t kWholeModelPhase = 3;
 

@@ -308,6 +308,7 @@ public:
     // The object of that name; null when the engine has none. An object the plan could not
     // construct keeps the numbers it is drawn with in the model document, and is judged by
     // them: the relations they miss say why it is missing.
+    GeometryEngine& Engine() const { return m_engine; }
     gobject* Find(CEString const& name) const {
         if (name.empty()) return nullptr;
         return m_engine.LookupObject(name).get();
@@ -1343,8 +1344,13 @@ AuditVerdict DistanceRelation(CFConstrainDistance& element, Figure const& figure
     double asked = 0.0;
     gobject* first = figure.Find(element.m_first);
     gobject* second = figure.Find(element.m_second);
-    if (!first || !second || !AskedValue(figure, element.NameField(), asked) || !figure.Resolves(asked))
-        return AuditVerdict::missed;
+    if (!first || !second) return AuditVerdict::missed;
+    // A distance the engine holds outside its graph carries its length with it.
+    if (!AskedValue(figure, element.NameField(), asked))
+        for (auto const& held : figure.Engine().ConstraintEngine().held_constraints())
+            if ((held.first == first && held.second == second) || (held.first == second && held.second == first))
+                if (dynamic_cast<QuantitativeSymEdge*>(held.object)) asked = figure.Asked(held.object);
+    if (!std::isfinite(asked) || !figure.Resolves(asked)) return AuditVerdict::missed;
     Vec p, q;
     Line l, m;
     if (Figure::PointOf(first, p) && Figure::PointOf(second, q)) return Verdict(figure.Small(Norm(p - q) - asked));

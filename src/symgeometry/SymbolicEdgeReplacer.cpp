@@ -109,9 +109,8 @@ bool curve_tangent_direction_rule::CreateReplacementEdge() {
     bool const endless = !SearchRange(f, dynamic_cast<gcurve_tangent*>(real(m_relation)), from, to);
     gangle* angle = dynamic_cast<gangle*>(d);
     gobject* other = m_other_line ? real(m_other_line) : nullptr;
-    // Only no turn or a right angle gives the tangent a direction whichever way the lines run.
-    if (m_other_line && (!angle || !other || !(std::fabs(std::sin(2 * angle->value().AsDouble())) < 1e-12)))
-        return false;
+    // An angle of a finite size to the other line gives the tangent its direction.
+    if (m_other_line && (!angle || !other || !std::isfinite(angle->value().AsDouble()))) return false;
     auto* made = other ? new gcurve_slope_point(p, other, f, d, from, to) : new gcurve_slope_point(p, f, d, from, to);
     replacement_edge = SCGObject(made);
     s_vector wanted;

@@ -387,6 +387,14 @@ std::vector<Row> Rows() {
                         const double x = 25 / std::sqrt(34.0);
                         return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
                     }});
+    // A tangent at a given angle to a fixed line runs one of the two ways the angle turns from it:
+    // y = x^2/4 has slope 1 at x = 2 and -1 at x = -2, and is level at its vertex.
+    const std::string parabola = "parabola p F V\ncoordinates F 0 1\ncoordinates V 0 0\nline s\ncurvetangent p s T\n";
+    for (auto const& [line, places] : std::vector<std::pair<const char*, std::vector<std::pair<double, double>>>>{
+             {"0 1 0", {{2, 1}, {-2, 1}}}, {"1 -1 0", {{0, 0}}}, {"1 1 0", {{0, 0}}}})
+        rows.push_back({"a tangent to a parabola at a given angle to a line",
+                        parabola + "line m\ncoefficients m " + line + "\nangle s m pi/4\n",
+                        [places](const Points& at) { return AtOneOf(at, "T", places); }});
     // A tangent parallel or perpendicular to a segment takes the segment's direction or its normal;
     // a free segment is placed before the contact.
     const std::string diagonal = "coordinates A 0 0\ncoordinates B 1 1\nline t\ncurvetangent e t T\n";
@@ -1424,6 +1432,22 @@ std::vector<Row> Rows() {
                  return "K is not 2 from l2";
              return "";
          }});
+    // A point on a line at a distance from a circle and at a distance from its centre that agree:
+    // the distance from the circle is the one from the centre less the radius, whichever comes
+    // first and whatever the line's direction.
+    {
+        const double h = 3 / std::sqrt(2.0);
+        const std::vector<std::tuple<const char*, const char*, std::vector<std::pair<double, double>>>> lines = {
+            {"0 1 0", "distance X c 1\ndistance X O 3\n", {{3, 0}, {-3, 0}}},
+            {"0 1 0", "distance X O 3\ndistance X c 1\n", {{3, 0}, {-3, 0}}},
+            {"1 -1 0", "distance X O 3\ndistance X c 1\n", {{h, h}, {-h, -h}}},
+        };
+        for (auto const& [coefficients, distances, places] : lines)
+            rows.push_back({"a point on a line at agreeing distances from a circle and its centre",
+                            std::string("coordinates O 0 0\ncircle c O\nradius c 2\nline m\ncoefficients m ") +
+                                coefficients + "\npoint X\nincident X m\n" + distances,
+                            [places](const Points& at) { return AtOneOf(at, "X", places); }});
+    }
     // A polygon inscribed in a circle about the end of a level segment, at three sizes: the fit
     // weighs a point's distance from the figure in the figure's unit, so that a large copy is
     // placed as the copy at unit size is, and met.
