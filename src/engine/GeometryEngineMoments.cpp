@@ -86,7 +86,9 @@ SymScalar GeometryEngine::MeasureMoment(gob_list& vertices, MomentCalculator* ca
     m = m * calculator->Scale();
     m = calculator->ApplyParallelAxisTheorem(m, sa, sx, sy);
     m_symbolic_model.ZeroArbitraryDisplacement();
-    SymScalar result = fabs(m);
+    // The sums are signed by the polygon's turning. A second moment is a size; the product
+    // moment has a sign of its own, so only the turning's sign is taken off it.
+    SymScalar result = calculator->Signed() ? signum(sa) * m : fabs(m);
     result.DeepOwnContents();
     result.RefreshRealValue();
     return CleanScalarOutput(result);

@@ -21,6 +21,8 @@ public:
                                                SymScalar const& sy) = 0;
     virtual SymScalar Contribution(SymPoint const& p, SymPoint const& q) = 0;
     virtual SymScalar Scale() = 0;
+    // Whether the moment has a sign of its own, apart from the polygon's turning.
+    virtual bool Signed() const { return false; }
 
 protected:
     ~MomentCalculator() = default;
@@ -51,4 +53,5 @@ public:
                                        SymScalar const& sy) override;
     SymScalar Contribution(SymPoint const& p, SymPoint const& q) override;
     SymScalar Scale() override;
+    bool Signed() const override { return true; }
 };

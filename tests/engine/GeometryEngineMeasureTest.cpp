@@ -167,6 +167,17 @@ TEST(GeometryEngineMeasure, MomentsOfTheUnitSquareAndARectangle) {
     EXPECT_EQ(r.ix, "8/3");
     EXPECT_EQ(r.iy, "32/3");
     EXPECT_EQ(r.ixy, "0");
+    // A right triangle with legs b and h along the axes leans from upper left to lower right:
+    // its product moment is -b^2 h^2 / 72, in either vertex order.
+    double const b = 4, h = 3;
+    std::vector<SCGObject> triangle = {ExactPoint(engine, 0, 0), ExactPoint(engine, b, 0), ExactPoint(engine, 0, h)};
+    for (int order = 0; order < 2; ++order) {
+        gob_list list;
+        for (SCGObject const& v : triangle) list.add(v.get());
+        IxyCalculator ixy;
+        EXPECT_DOUBLE_EQ(engine.MeasureMoment(list, &ixy).RealValue().AsDouble(), -b * b * h * h / 72) << order;
+        std::reverse(triangle.begin(), triangle.end());
+    }
 }
 
 // Free vertices make the moment a sum over their coordinates: the number it
@@ -210,7 +221,8 @@ TEST(GeometryEngineMeasure, MomentOfFreePointsCarriesItsNumber) {
 constexpr char const* kPython = "/usr/bin/python3";
 
 // Each row: the vertices, then the three moments the engine gave. sympy's
-// polygon computes its own second moments about the centroid.
+// polygon computes its own second moments about the centroid, signed by the
+// vertex order.
 constexpr char const* kMomentChecker = R"PY(
 import sys
 try:
@@ -229,7 +241,9 @@ for row in sys.stdin:
     poly = Polygon(*pts)
     ixx, iyy, ixy = poly.second_moment_of_area(poly.centroid)
     ours = [S(v.replace('^', '**'), rational=True) for v in f[1:4]]
-    if ours != [Abs(ixx), Abs(iyy), Abs(ixy)]:
+    # sympy's moments take the sign of the vertex order; the product moment keeps a sign of its own.
+    turning = 1 if poly.area > 0 else -1
+    if ours != [Abs(ixx), Abs(iyy), turning * ixy]:
         failures += 1
         print('mismatch: ' + row.strip() + ' sympy: %s %s %s' % (ixx, iyy, ixy))
 print('checked %d' % rows if failures == 0 else 'failed')

@@ -105,8 +105,10 @@ for row in sys.stdin:
         ixy += t * (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0)
     area = a / 2
     cx, cy = sx / (3 * a), sy / (3 * a)
+    # The sums take the sign of the turning; the product moment keeps a sign of its own.
+    turning = 1 if area > 0 else -1
     exact = [abs(area), cx, cy, abs(ix / 12 - area * cy * cy), abs(iy / 12 - area * cx * cx),
-             abs(ixy / 24 - area * cx * cy)]
+             turning * (ixy / 24 - area * cx * cy)]
     ours = [F(v.strip('()')) for v in f[1:7]]
     bad = []
     if ours != exact:
