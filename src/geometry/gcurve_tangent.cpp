@@ -158,12 +158,6 @@ void construct_curve_tangent::do_construction() {
     auto* point = As<gbasic_geomobj>(m_point.get());
     s_line line = As<gcurve>(m_curve.get())->tangent(point->as_point(), point->value().slot(4));
     auto* out = As<gbasic_geomobj>(m_output.get());
-    // The tangent keeps the way along it that the line ran: an angle to it reads its sense.
-    if (out->value_exists()) {
-        s_line const was = out->as_line();
-        if (line.normal.x * was.normal.x + line.normal.y * was.normal.y < SCReal(0))
-            line = s_line(-line.normal.x, -line.normal.y, -line.c);
-    }
     out->previous_value() = out->value();
     out->value().set_line(line);
     out->set_exists_bits(true);
