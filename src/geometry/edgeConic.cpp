@@ -108,6 +108,26 @@ s_ellipse conic_five_points(s_point const& p1, s_point const& p2, s_point const&
     return conic_five_points(l[0], l[1], l[2], l[3], p5);
 }
 
+namespace {
+
+// The roots of a t^2 + b t + c in the pencil's parameter, the coefficients of the given size: one
+// where the square's coefficient vanishes, two otherwise; -1 where they are complex.
+int PencilRoots(SCReal const& a, SCReal const& b, SCReal const& c, SCReal const& scale, SCReal roots[2]) {
+    int found = 0;
+    if (fabs(a) <= SCReal(kZero) * scale) {
+        if (fabs(b) > SCReal(kZero) * scale) roots[found++] = -c / b;
+        return found;
+    }
+    const SCReal disc = b * b - SCReal(4) * a * c;
+    if (disc < SCReal(0)) return -1;
+    const SCReal root = sqrt(disc);
+    roots[found++] = (-b + root) / (SCReal(2) * a);
+    roots[found++] = (-b - root) / (SCReal(2) * a);
+    return found;
+}
+
+} // namespace
+
 int parabolas_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
                           s_ellipse out[2]) {
     s_line l[4];
@@ -121,16 +141,8 @@ int parabolas_four_points(s_point const& p1, s_point const& p2, s_point const& p
     const SCReal scale = fabs(a) + fabs(b) + fabs(c);
     if (!(scale > SCReal(0))) return 0;
     SCReal roots[2];
-    int found = 0;
-    if (fabs(a) <= SCReal(kZero) * scale) {
-        if (fabs(b) > SCReal(kZero) * scale) roots[found++] = -c / b;
-    } else {
-        const SCReal disc = b * b - SCReal(4) * a * c;
-        if (disc < SCReal(0)) return 0;
-        const SCReal root = sqrt(disc);
-        roots[found++] = (-b + root) / (SCReal(2) * a);
-        roots[found++] = (-b - root) / (SCReal(2) * a);
-    }
+    const int found = PencilRoots(a, b, c, scale, roots);
+    if (found < 0) return 0;
     int count = 0;
     for (int k = 0; k < found; ++k) {
         const SCReal t = roots[k];
@@ -177,16 +189,8 @@ int conics_points_touching(std::vector<s_point> const& on, std::vector<s_vector3
         const SCReal scale = fabs(a) + fabs(b) + fabs(c);
         if (!(scale > SCReal(0))) return 0;
         SCReal roots[2];
-        int found = 0;
-        if (fabs(a) <= SCReal(kZero) * scale) {
-            if (fabs(b) > SCReal(kZero) * scale) roots[found++] = -c / b;
-        } else {
-            const SCReal disc = b * b - SCReal(4) * a * c;
-            if (disc < SCReal(0)) return 0;
-            const SCReal root = sqrt(disc);
-            roots[found++] = (-b + root) / (SCReal(2) * a);
-            roots[found++] = (-b - root) / (SCReal(2) * a);
-        }
+        const int found = PencilRoots(a, b, c, scale, roots);
+        if (found < 0) return 0;
         for (int k = 0; k < found; ++k) out[count++] = member(roots[k]).unit_conic();
         return count;
     }

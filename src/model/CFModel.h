@@ -921,6 +921,8 @@ public:
         CEString reading;
     };
     std::vector<LoneVariableLine> m_lone_lines;
+    // Whether the text names the word: a run of letters, digits and underscores.
+    static bool NamesWord(CEString const& text, std::wstring const& word);
     // The lines of the program that read a lone free variable so, enabled or refused.
     std::vector<LoneVariableLine> FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
                                                         std::vector<CFConstruction*> const& refused);

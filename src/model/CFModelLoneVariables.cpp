@@ -26,15 +26,6 @@ namespace {
 
 constexpr int kVariableNameFormat = 15;
 
-bool NamesWord(std::wstring const& text, std::wstring const& word) {
-    auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
-    for (std::size_t at = text.find(word); at != std::wstring::npos; at = text.find(word, at + 1)) {
-        const std::size_t end = at + word.size();
-        if ((at == 0 || !is_name(text[at - 1])) && (end == text.size() || !is_name(text[end]))) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
@@ -91,7 +82,7 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
         const std::wstring word(variable.c_str());
         for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
             if (e->GetLine() == line->GetLine() || dynamic_cast<CFConstructMeasurement*>(e)) continue;
-            if (NamesWord(std::wstring(e->GetCommand().c_str()), word)) return true;
+            if (NamesWord(e->GetCommand(), word)) return true;
         }
         return false;
     };

@@ -56,8 +56,9 @@ bool ReadQuantity(CFConstruction* element, CEString& value, CEString& what, bool
     return true;
 }
 
-// Whether the text names the word: a run of letters, digits and underscores.
-bool NamesWord(CEString const& text, std::wstring const& word) {
+} // namespace
+
+bool CFModel::NamesWord(CEString const& text, std::wstring const& word) {
     const std::wstring all(text.c_str());
     auto is_name = [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; };
     for (std::size_t at = all.find(word); at != std::wstring::npos; at = all.find(word, at + 1)) {
@@ -66,8 +67,6 @@ bool NamesWord(CEString const& text, std::wstring const& word) {
     }
     return false;
 }
-
-} // namespace
 
 CFConstrainDistance* CFModel::SharedReadingFor(CFConstruction* element) {
     if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) return distance;
