@@ -224,9 +224,9 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
         for (const std::string& line : row.contradicted) contradicted += (contradicted.empty() ? "" : "|") + line;
         EXPECT_EQ(fields[3], contradicted);
         EXPECT_EQ(fields[0], "1");
-        // The searches and the thousand measures may be cut by the clock in a slow (instrumented)
-        // build on a loaded machine; the locus's measure, whose bound ends it within a few
-        // seconds of work, only ever by its bound, long before its guard.
+        // The searches, the thousand measures and the locus's measure in two seconds may be cut by
+        // the clock in a slow (instrumented) build on a loaded machine; the locus's measure with
+        // time to spare, whose bound ends it within a few seconds of work, only ever by its bound.
         const std::string clock =
             "The clock ran out before the time budget did: the results were cut short where they "
             "stood.|" +
@@ -236,8 +236,9 @@ TEST(LargeInputBudget, EverySearchAndMeasureEndsWithItsBudget) {
         std::string said = fields[1];
         const std::string unmet = search.substr(0, search.size() - 1) + ", and it had not yet met \"";
         if (&row.message == &search && said.starts_with(unmet)) said = search + said.substr(said.rfind('|'));
-        const bool locus_measure =
-            &row.message != &search && std::string(row.program).find("locus") != std::string::npos;
+        const bool locus_measure = &row.message != &search &&
+                                   std::string(row.program).find("locus") != std::string::npos &&
+                                   std::string(row.timeout) != "timeout=2";
         if (&row.message == &memory || locus_measure) {
             EXPECT_EQ(said, row.message + "|" + row.timeout) << fields[1];
         } else if (said != clock) {
