@@ -511,6 +511,15 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 start_again();
                 return whole;
             };
+            // The pairs stand as equal lengths, or else with the points of two distances on their
+            // perpendicular bisector.
+            auto stands_either_way = [&]() {
+                m_shared_bisectors = false;
+                if (stands()) return true;
+                m_shared_bisectors = true;
+                m_shared_bisectors = stands();
+                return m_shared_bisectors;
+            };
             // Equal lengths plan where the point they share lies on lines and circles; on a
             // conic or another curve the point is where the curve meets the perpendicular
             // bisector of the two far ends.
@@ -533,13 +542,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                     shared = all_pairs;
                     has_step = all_steps;
                 }
-                m_shared_bisectors = false;
-                whole = stands();
-                if (!whole) {
-                    m_shared_bisectors = true;
-                    whole = stands();
-                    m_shared_bisectors = whole;
-                }
+                whole = stands_either_way();
             }
             // Two circles that cut each other hold points of the equality on two conics: where
             // the point's other lines miss the one its place tells, they may meet the other.
@@ -569,13 +572,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                 const std::vector<SharedVariableDistances> all_pairs = shared;
                 m_shared_limits.assign(all_pairs.begin() + std::ptrdiff_t(n), all_pairs.end());
                 shared.resize(n);
-                m_shared_bisectors = false;
-                whole = stands();
-                if (!whole) {
-                    m_shared_bisectors = true;
-                    whole = stands();
-                    m_shared_bisectors = whole;
-                }
+                whole = stands_either_way();
                 if (whole) break;
                 m_shared_limits.clear();
                 shared = all_pairs;
@@ -593,13 +590,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
                     if (has_step[k]) kept.push_back(shared[k]);
                 if (!m_shared_limits.empty() && !kept.empty()) {
                     shared = kept;
-                    m_shared_bisectors = false;
-                    whole = stands();
-                    if (!whole) {
-                        m_shared_bisectors = true;
-                        whole = stands();
-                        m_shared_bisectors = whole;
-                    }
+                    whole = stands_either_way();
                     if (!whole) m_shared_distances.clear();
                 }
             }
