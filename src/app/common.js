@@ -363,8 +363,51 @@ function distanceToPoint(x, y, x0, y0) {
     return Math.sqrt(d2);
 }
 
+// The coarse search finds the nearest point to within a few thousandths of the range; Newton
+// steps on the parameter then take it to the foot of the perpendicular, as the solver places a
+// point on a curve from where it stands.
 function parameterOnCurve(x, y, f, g, start, end) {
-    return parameterOnCurveRecursive(x, y, f, g, start, end, 100, 2);
+    var t = parameterOnCurveRecursive(x, y, f, g, start, end, 100, 2);
+    return t === undefined ? t : qzFootOnCurve(x, y, f, g, Math.min(start, end), Math.max(start, end), t,
+                                               Math.abs(end - start) / 100);
+}
+
+// Gauss-Newton steps from the parameter t towards the foot of the perpendicular from (x, y) on
+// the curve (f(t), g(t)), within [lo, hi], each no longer than reach: a step that does not bring
+// the point nearer is halved, and the search stops where the parameter no longer moves.
+function qzFootOnCurve(x, y, f, g, lo, hi, t, reach) {
+    var at = function (v) {
+        return [f(v), g(v)];
+    };
+    var gap = function (q) {
+        return (q[0] - x) * (q[0] - x) + (q[1] - y) * (q[1] - y);
+    };
+    var q = at(t), best = gap(q);
+    if (!isFinite(best)) return t;
+    for (var k = 0; k < 40 && best > 0; k++) {
+        var h = 1e-6 * Math.max(1, Math.abs(t));
+        var ahead = at(t + h), behind = at(t - h);
+        var dx = (ahead[0] - behind[0]) / (2 * h), dy = (ahead[1] - behind[1]) / (2 * h);
+        var speed = dx * dx + dy * dy;
+        if (!(speed > 0) || !isFinite(speed)) break;
+        var step = -((q[0] - x) * dx + (q[1] - y) * dy) / speed;
+        if (!isFinite(step)) break;
+        if (Math.abs(step) > reach) step = step < 0 ? -reach : reach;
+        var taken = false;
+        for (var halve = 0; halve < 30 && !taken; halve++, step /= 2) {
+            var next = Math.min(hi, Math.max(lo, t + step));
+            if (next === t) break;
+            var c = at(next), c_gap = gap(c);
+            if (c_gap < best) {
+                t = next;
+                q = c;
+                best = c_gap;
+                taken = true;
+            }
+        }
+        if (!taken || Math.abs(step) <= 1e-15 * Math.max(1, Math.abs(t))) break;
+    }
+    return t;
 }
 
 // Samples the curve, keeps the first nearest finite sample, then searches again
@@ -413,11 +456,51 @@ function parameterOnHyperbola(x, y, ff, gg) {
     return d0 < d1 ? t0 : t1;
 }
 
+// Where the solver puts a point that stands at (x, y) on the central conic
+// A x^2 + B y^2 + 2 C x y + 2 D x + 2 E y + F = 0: on an ellipse, where the ray from the centre
+// through the point meets it; on a hyperbola, the point of the branch on the point's side at the
+// same offset from the transverse axis. Null where there is none.
+function qzCentralConicFoot(x, y, A, B, C, D, E, F, hyperbola) {
+    var det = A * B - C * C;
+    if (!(Math.abs(det) > 0)) return null;
+    var cx = (C * E - B * D) / det, cy = (C * D - A * E) / det;
+    var k = F + D * cx + E * cy;
+    var dx = x - cx, dy = y - cy;
+    if (!hyperbola) {
+        var n = Math.hypot(dx, dy);
+        var ux = n * n > 1e-12 ? dx / n : 1, uy = n * n > 1e-12 ? dy / n : 0;
+        var s = -k / (A * ux * ux + B * uy * uy + 2 * C * ux * uy);
+        if (!(s > 0) || !isFinite(s)) return null;
+        return [cx + Math.sqrt(s) * ux, cy + Math.sqrt(s) * uy];
+    }
+    // The axes are the eigenvectors of [[A, C], [C, B]]; the transverse one is where the
+    // conic's value falls to 0 from the centre's.
+    var r = Math.hypot(A - B, 2 * C);
+    var l1 = (A + B + r) / 2, l2 = (A + B - r) / 2;
+    var theta = 0.5 * Math.atan2(2 * C, A - B);
+    var e1 = [Math.cos(theta), Math.sin(theta)], e2 = [-Math.sin(theta), Math.cos(theta)];
+    var transverse = -k / l1 > 0 ? [e1, l1, e2, l2] : [e2, l2, e1, l1];
+    var t = transverse[0], lt = transverse[1], c = transverse[2], lc = transverse[3];
+    var along = dx * t[0] + dy * t[1], across = dx * c[0] + dy * c[1];
+    var square = (-k - lc * across * across) / lt;
+    if (!(square >= 0) || !isFinite(square)) return null;
+    var reach = (along < 0 ? -1 : 1) * Math.sqrt(square);
+    return [cx + reach * t[0] + across * c[0], cy + reach * t[1] + across * c[1]];
+}
+
 function parameterOnConic(x, y, A, B, C, D, E, F, ff, gg) {
     var conic = findConic(A, B, C, D, E, F);
     if (!conic) return;
     if (conic.type == "parabola") return parameterOnParabola(x, y, conic.vx, conic.vy, conic.fx, conic.fy);
-    if (conic.type == "hyperbola") return parameterOnHyperbola(x, y, ff, gg);
+    var hyperbola = conic.type == "hyperbola";
+    if (hyperbola || conic.type == "ellipse") {
+        var foot = qzCentralConicFoot(x, y, A, B, C, D, E, F, hyperbola);
+        if (foot) {
+            x = foot[0];
+            y = foot[1];
+        }
+    }
+    if (hyperbola) return parameterOnHyperbola(x, y, ff, gg);
     return parameterOnCurve(x, y, ff, gg, 0, 2 * Math.PI);
 }
 
@@ -1597,7 +1680,10 @@ function qzRecomputed(state, inEffect) {
 function qzSoundMove(sound, now, moved) {
     var tol = qzStateTolerance * qzStateScale(sound);
     var places = qzFigurePlaces();
-    var ok = qzSameState(now, qzRecomputed(now, qzBranchInEffect()), tol, places);
+    // The figure recomputed from itself is measured by its own size, which may have grown far
+    // beyond the sound one's (an excentre of a triangle dragged nearly flat).
+    var own = qzStateTolerance * Math.max(qzStateScale(sound), qzStateScale(now));
+    var ok = qzSameState(now, qzRecomputed(now, qzBranchInEffect()), own, places);
     if (ok && moved === "inputs" && !qzBranchTaken && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];

@@ -144,6 +144,31 @@ const PROGRAMS = [
      holds: (p) => near(p.Q[1], p.Q[0] * p.Q[0] / 4 - 1) && Math.abs(p.Q[0]) <= 3,
      branch: () => "the one graph",
      program: "function f x^2/4-1 -3 3\npoint Q sketch=(2,0)\nincident Q f\npoint P sketch=(-2,1)\n"},
+    // A point dragged along an ellipse, a hyperbola (across to its other branch) and a curve of a
+    // parameter: the solver puts a point that stands off an ellipse where the ray from the centre
+    // through it meets the ellipse, off a hyperbola at the same offset from the transverse axis on
+    // the branch of its side, and off a curve at the foot of the perpendicular, and so does the
+    // page, to the precision of the doubles; a focus dragged after it carries the point along.
+    // The curve's pointer keeps within a few pixels of the curve, where the solver's own steps
+    // towards the foot take it there.
+    {name: "a point dragged along an ellipse", drag: "P", then: "F1", places: true,
+     path: [[1.5, 1.2], [0.3, 1.6], [-1.2, 0.9], [-2.5, -0.3], [0.5, -1.5]],
+     holds: (p) => near(apart(p.P, p.F1) + apart(p.P, p.F2), apart(p.Q, p.F1) + apart(p.Q, p.F2)),
+     branch: () => "the one ellipse",
+     program: "point F1 sketch=(-2,0)\npoint F2 sketch=(2,0)\npoint Q sketch=(0,1)\nellipse e F1 F2 Q\n" +
+              "point P sketch=(1,0.8)\nincident P e\n"},
+    {name: "a point dragged along a hyperbola", drag: "P", then: "G1", places: true,
+     path: [[2.2, 0.8], [2.3, 1.1], [1.7, -0.5], [1.9, -0.8], [-1.8, 0.5]],
+     holds: (p) => near(Math.abs(apart(p.P, p.G1) - apart(p.P, p.G2)), Math.abs(apart(p.Q, p.G1) - apart(p.Q, p.G2))),
+     branch: () => "the one hyperbola",
+     program: "point G1 sketch=(-2,0)\npoint G2 sketch=(2,0)\npoint Q sketch=(1.5,0.2)\nhyperbola h G1 G2 Q\n" +
+              "point P sketch=(2,1)\nincident P h\n"},
+    {name: "a point dragged along a curve of a parameter", drag: "P", then: "A", places: true,
+     path: [[0.8776, 0.8415], [0.3624, 0.6755], [-0.4161, -0.7568], [-0.9422, -0.6313], [-0.6536, 0.9894]],
+     holds: (p) => Math.abs(p.P[1] * p.P[1] - 4 * p.P[0] * p.P[0] * (1 - p.P[0] * p.P[0])) <= 1e-9,
+     branch: () => "the one curve",
+     program: "parametriccurve s cos(t) sin(2*t) 0 6.2831853\npoint P sketch=(0.9,0.5)\nincident P s\n" +
+              "point A sketch=(2,2)\n"},
 ];
 
 // A run that ends with an error of the program (a sketch that names what the program reads as
@@ -371,19 +396,37 @@ async function sweepExamples(client, files, failures, counts) {
                         continue;
                     }
                     const {steps, pixel} = result;
-                    const solved = await Promise.all(steps.map((s) =>
-                        lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(sketched, s.points, label, s.pointer))));
+                    const sketches = steps.map((s) => sketchOf(sketched, s.points, label, s.pointer));
+                    const solved = await Promise.all(sketches.map((text) => lumbraRun(["xml", `seed=${seed}`, ...MODE], text)));
+                    // The figure a run builds at a step, whether every judged point stands where the
+                    // page has it, and whether the dragged point is off the pointer.
+                    const verdict = (run, s) => {
+                        const size = Math.max(1, ...Object.values(s.points).flatMap((q) => q).map(Math.abs));
+                        const figure = said(run).every((e) => atLoad.has(e)) ? readXml(run.xml) : null;
+                        const same = !!figure && judged.every((l) => figure.points[l] &&
+                            apart(figure.points[l], s.points[l]) <= 1e-9 * Math.max(size, figure.size));
+                        return {figure, same, offPointer: !figure || apart(figure.points[label], s.pointer) > pixel};
+                    };
+                    // The fit moves free points to make the figure clear (a point on a circle to the far
+                    // side, away from other parts), which a drag does not: where the fitted run builds
+                    // the figure with the dragged point off the pointer, the page is judged against the
+                    // run without the fit, which keeps a point where its sketch can stand.
+                    const unfitted = await Promise.all(steps.map((s, k) => {
+                        const v = verdict(solved[k], s);
+                        return MODE.length === 0 && v.figure && !v.same && v.offPointer ?
+                            lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k]) : null;
+                    }));
                     let before = start;
                     steps.forEach((s, k) => {
                         counts.drags++;
-                        const size = Math.max(1, ...Object.values(s.points).flatMap((q) => q).map(Math.abs));
-                        const figure = said(solved[k]).every((e) => atLoad.has(e)) ? readXml(solved[k].xml) : null;
+                        const {figure, same, offPointer} = verdict(solved[k], s);
                         const moved = labels.some((l) => s.points[l][0] !== before[l][0] || s.points[l][1] !== before[l][1]);
-                        const same = !!figure && judged.every((l) => figure.points[l] &&
-                            apart(figure.points[l], s.points[l]) <= 1e-9 * Math.max(size, figure.size));
-                        const offPointer = !figure || apart(figure.points[label], s.pointer) > pixel;
+                        const unfittedSame = !!unfitted[k] && verdict(unfitted[k], s).same;
                         if (same && moved) counts.built++;
-                        else if (!moved && offPointer) counts.refused++;
+                        else if (unfittedSame && moved) {
+                            counts.built++;
+                            counts.fitted = (counts.fitted || 0) + 1;
+                        } else if (!moved && offPointer) counts.refused++;
                         else {
                             const worst = figure ? judged.map((l) => [l, figure.points[l] ? apart(figure.points[l], s.points[l]) : NaN])
                                 .sort((a, b) => b[1] - a[1])[0] : null;
@@ -498,7 +541,8 @@ async function run(CDP, port) {
         }
         const rows = {...counts};
         await sweepExamples(client, exampleFiles, failures, counts);
-        console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both, ` +
+        console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both ` +
+                    `(${counts.fitted || 0} as the run without the fit builds them, the fit moving the dragged point), ` +
                     `${counts.refused - rows.refused} refused by both; ${counts.unjudged || 0} of ${counts.points || 0} labelled ` +
                     `points on free parts no sketch carries; ${counts.covered || 0} handles under another or at the edge; ${counts.unstated || 0} pages whose sketches the run cannot take`);
     } finally {
