@@ -646,6 +646,24 @@ test("a move is refused when its figure disagrees with its recalculation or cann
     assert.ok(!lib.qzSameState([1, 1], [1.5, 1], 1e-12));
 });
 
+test("a figure that outgrew the sound one is measured by its own size when recomputed from itself", () => {
+    // A far point e that the standard recalculation finds a rounding off where the drag put it,
+    // as an excentre of a triangle dragged nearly flat.
+    const page = {a: 1, e: 1};
+    const lib = loadLibrary({
+        recalcGeometry: () => { page.e = (1 / page.a) * (1 + 1e-12); },
+        qzStateInputs: () => 1,
+        qzSaveState: () => [page.a, page.e],
+        qzRestoreState: (s) => { [page.a, page.e] = s; },
+    });
+    assert.ok(lib.qzKeepSoundState(), "the figure at load");
+    assert.ok(lib.qzStateChecks);
+    const drag = (a, off) => { page.a = a; page.e = (1 / a) * (1 + off); return lib.qzKeepSoundState("drag"); };
+    assert.ok(drag(1e-4, 0), "e ten thousand times as far, a rounding of that off");
+    assert.ok(!drag(1e-5, 1e-6), "e a millionth of its own size off");
+    near(page.e, 1e4 * (1 + 1e-12), 1e-6, "e where it was");
+});
+
 test("radii, incidences and tangencies are measured as the final audit measures them", () => {
     const lib = loadLibrary();
     const L = 1e-9, R = 1e-9;
