@@ -304,6 +304,26 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
     Open(script, "function qzCircleRadii()");
     script.Add(CEString("return [") + radii + CEString("];"));
     Close(script, " ");
+    // The figure's points and circles that the state holds, as x, y, r with r 0 for a point: the
+    // library measures the program's relations by the figure's extent, as the final audit does,
+    // not by the largest of its values (a conic's coefficients among them).
+    CEString parts;
+    auto part = [&parts](CEString const& x, CEString const& y, CEString const& r) {
+        parts += (parts.empty() ? CEString() : CEString(", ")) + x + CEString(", ") + y + CEString(", ") + r;
+    };
+    AppletGeometryObjectListIterator extent(m_model->m_objects);
+    for (AppletGeometryObject* o = extent.Head(); o; o = extent.Next()) {
+        if (auto* point = dynamic_cast<AppletGeometryPoint*>(o)) {
+            if (held.count(point->XString(false)) && held.count(point->YString(false)))
+                part(point->XString(false), point->YString(false), CEString("0"));
+        } else if (auto* circle = dynamic_cast<AppletGeometryCircle*>(o)) {
+            CEString const x = circle->XString(false), y = circle->YString(false), r = circle->RString(false);
+            if (held.count(x) && held.count(y) && held.count(r)) part(x, y, r);
+        }
+    }
+    Open(script, "function qzFigureParts()");
+    script.Add(CEString("return [") + parts + CEString("];"));
+    Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;
     for (size_t i = 0; i < names.size(); ++i) values += (i ? CEString(", ") : CEString()) + names[i];

@@ -1993,10 +1993,30 @@ function qzAuditCirclesCross(k, m, length, ratio) {
 // The relations that held on the figure as loaded, by their places in qzFigureRelations.
 var qzRelationsAtLoad = null;
 
-// The relations as the figure now stands, measured with the tolerances of the given state's size.
+// The figure's size as the final audit takes it: the extent of its points and circles, at least
+// a millionth of its farthest coordinate; the state's size where the page lists no parts, 1 for
+// a figure without extent.
+function qzFigureSize(state) {
+    if (typeof qzFigureParts !== "function") return qzStateScale(state);
+    var c = qzFigureParts();
+    var lowX = Infinity, lowY = Infinity, highX = -Infinity, highY = -Infinity, far = 0;
+    for (var i = 0; i + 2 < c.length; i += 3) {
+        var r = Math.abs(c[i + 2]);
+        if (!isFinite(c[i]) || !isFinite(c[i + 1]) || !isFinite(r)) continue;
+        lowX = Math.min(lowX, c[i] - r);
+        highX = Math.max(highX, c[i] + r);
+        lowY = Math.min(lowY, c[i + 1] - r);
+        highY = Math.max(highY, c[i + 1] + r);
+        far = Math.max(far, Math.abs(c[i]) + r, Math.abs(c[i + 1]) + r);
+    }
+    var size = Math.max(highX - lowX, highY - lowY, 1e-6 * far);
+    return size > 0 && isFinite(size) ? size : 1;
+}
+
+// The relations as the figure now stands, measured with the tolerances of the figure's size.
 function qzRelationsNow(state) {
     if (typeof qzFigureRelations !== "function") return [];
-    var length = qzAuditPrecision * qzStateScale(state);
+    var length = qzAuditPrecision * qzFigureSize(state);
     try {
         return qzFigureRelations(length, qzAuditPrecision);
     } catch (e) {

@@ -137,6 +137,15 @@ const PROGRAMS = [
      branch: () => "the one meeting",
      program: "coordinates A 0 0\ncoordinates B 4 0\ncoordinates C 1 2\nellipse e A B C\ncoordinates P 0 -1\n" +
               "line l\nincident P l\nslope l 1\npoint T\nincident T e\nincident T l\n"},
+    // The same in a figure a thousandth across: the page measures the meeting's place on the line
+    // by the figure's extent, as the solver does, where a conic's coefficients, far larger than
+    // its lengths, let the page carry the point off the line.
+    {name: "a meeting of a line and an ellipse a thousandth across dragged along the ellipse", drag: "T", then: "T", reach: 1e-3,
+     path: [[0.0030584, 0.0019843], [0.0022066, 0.0021237], [0.0010557, 0.0020147], [-0.0001539, 0.0014381]],
+     holds: (p) => Math.abs(p.T[0] - p.T[1] - 0.001) <= 1e-12,
+     branch: () => "the one meeting",
+     program: "coordinates A 0 0\ncoordinates B 0.004 0\ncoordinates C 0.001 0.002\nellipse e A B C\n" +
+              "coordinates P 0 -0.001\nline l\nincident P l\nslope l 1\npoint T\nincident T e\nincident T l\n"},
     // A point on a function graph of a given range dragged past the range's end: the solver folds
     // the point's place back across the range, and so does the page.
     {name: "a point on a graph dragged past the end of its range", drag: "Q", then: "P", places: true,
@@ -481,7 +490,9 @@ async function run(CDP, port) {
                 };
                 const first = await drag(p.drag, p.path);
                 const at = (await js(read))[p.then];
-                const second = await drag(p.then, [[at[0] + 0.05, at[1] + 0.04], [at[0] + 0.1, at[1] - 0.03]]);
+                // A row's reach scales the second drag to its figure.
+                const r = p.reach || 1;
+                const second = await drag(p.then, [[at[0] + 0.05 * r, at[1] + 0.04 * r], [at[0] + 0.1 * r, at[1] - 0.03 * r]]);
                 for (const [label, {steps, pixel}] of [[p.drag, first], [p.then, second]]) {
                     const solved = await Promise.all(steps.map((s) => {
                         const sketch = Object.fromEntries(free.map((l) => [l, l === label ? s.pointer : s.points[l]]));
