@@ -1006,6 +1006,73 @@ double CFModel::NeighbourhoodReach(GeometryEngineNameBasedInterface& nbi) {
     return reach;
 }
 
+namespace {
+
+// The free points the program puts on a circle touching a triangle's sides. The placement puts
+// them anywhere, and the solve then draws the circle through each from the triangle's sides, on
+// whichever of the four circles touching them passes there: each is put at the place nearest it
+// on the circle the placed triangle has, where no location line the placement met is then broken.
+// The circle, its centre and its contact are sketched there too, so that the solve starts from
+// the circle the word names, of the size the triangle gives it.
+void SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
+                          LocationEngine& engine, CEStringIntMap& map) {
+    std::set<std::wstring> free_points;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
+            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructTritangentCircle*>(element);
+        if (!circle || element->IsDisabled() || circle->m_circle.empty()) continue;
+        const int a = EnginePoint(&engine, map, circle->m_a), b = EnginePoint(&engine, map, circle->m_b),
+                  c = EnginePoint(&engine, map, circle->m_c);
+        if (a < 0 || b < 0 || c < 0) continue;
+        s_point centre, touch;
+        if (!circle->DrawnFrom(engine.objects[a].as_point(), engine.objects[b].as_point(), engine.objects[c].as_point(),
+                               centre, touch))
+            continue;
+        const double radius = (touch - centre).length().AsDouble();
+        if (!(radius > LocationEngine::CloseLength()) || !std::isfinite(radius)) continue;
+        for (int d = 0; d < static_cast<int>(engine.objects.size()); ++d) {
+            if (d == a || d == b || d == c || engine.objects[d].kind() != 7 || !engine.PlacesItself(d)) continue;
+            const CEString name = map.name(d);
+            if (name.empty() || map.lookup(name) != d || !free_points.count(static_cast<const std::wstring&>(name)) ||
+                !nbi.IsIncident(name, circle->m_circle))
+                continue;
+            const s_point was = engine.objects[d].as_point();
+            const s_vector away = was - centre;
+            const double length = away.length().AsDouble();
+            const s_point on = length > LocationEngine::CloseLength() ? centre + SCReal(radius / length) * away
+                                                                      : centre + s_vector(SCReal(radius), SCReal(0.0));
+            const bool broken = engine.HasViolatedRule();
+            engine.objects[d].set_point(on);
+            engine.OnChangedGeometry();
+            if (!broken && engine.HasViolatedRule()) {
+                engine.objects[d].set_point(was);
+                engine.OnChangedGeometry();
+            }
+        }
+    }
+}
+
+// The circle touching a triangle's sides sketched where the triangle as placed draws it.
+void SketchTritangentCircles(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi) {
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructTritangentCircle*>(element);
+        if (!circle || element->IsDisabled()) continue;
+        SCGObject a = Registered(nbi, circle->m_a), b = Registered(nbi, circle->m_b), c = Registered(nbi, circle->m_c);
+        SCGObject centre = Registered(nbi, circle->m_centre), touching = Registered(nbi, circle->m_touching);
+        auto* drawn = dynamic_cast<gbasic_geomobj*>(Registered(nbi, circle->m_circle).get());
+        if (!a || !b || !c || !centre || !touching || !drawn || drawn->actual_type() != kTypeCircle) continue;
+        s_point at, foot;
+        if (!circle->DrawnFrom(a->as_point(), b->as_point(), c->as_point(), at, foot)) continue;
+        SetEnginePoint(centre, at);
+        SetEnginePoint(touching, foot);
+        drawn->value().set_circle(s_circle(at, (foot - at).length()));
+    }
+}
+
+} // namespace
+
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
                                                   bool new_geometry, bool* movable) {
     auto search = [&](bool segment_lengths) {
@@ -1027,7 +1094,9 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         AddRulesToLocationEngine(nbi, &engine, map);
         SetLocationParts(*this, m_constructions, InsertionOrder(), nbi, engine, map);
         engine.FindValidGeometry(this, nbi, map, 2, 3);
+        SeatTritangentRiders(m_constructions, nbi, engine, map);
         UpdateGeometryFromLocationEngine(nbi, &engine, map);
+        SketchTritangentCircles(m_constructions, nbi);
         // A search that re-solved the figure left the geometry engine as its phases built it: one
         // that ended below the whole model lacks the later constraints, and none holds the
         // relations the plan cannot construct, which would then be neither met nor judged. The

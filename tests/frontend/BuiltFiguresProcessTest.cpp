@@ -1652,6 +1652,69 @@ std::vector<Row> Rows() {
                                 return "";
                             }});
     }
+    // A circle touching the sides of a triangle of free corners, with a point the program puts on
+    // it: the placement puts the point anywhere, and the circle drawn through it from the sides is
+    // another of the four that touch them unless the point starts on the circle the word names.
+    {
+        struct Tritangent {
+            const char* what;
+            std::string program;
+            bool incircle;
+            std::vector<std::string> riders;
+            // Whether the program puts K at (1, 2).
+            bool given;
+        };
+        const std::string incircle = "incircle c I T A B C\n", excircle = "excircle c I T A B C\n";
+        const std::vector<Tritangent> tritangents = {
+            {"an incircle through a free point",
+             "point K\n" + incircle + "incident K c\ncoordinates Z 1 2\n",
+             true,
+             {"K"},
+             false},
+            {"an incircle through two free points",
+             "point K\npoint L\n" + incircle + "incident K c\nincident L c\ncoordinates Z 1 2\n",
+             true,
+             {"K", "L"},
+             false},
+            {"an incircle through a given point",
+             "point K\n" + incircle + "incident K c\ncoordinates K 1 2\n",
+             true,
+             {"K"},
+             true},
+            {"an excircle through a given point",
+             "point K\n" + excircle + "incident K c\ncoordinates K 1 2\n",
+             false,
+             {"K"},
+             true},
+        };
+        for (const Tritangent& t : tritangents)
+            rows.push_back(
+                {t.what, t.program, [t](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "C", "I", "T"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"), &touch = at.at("T");
+                     const double r = std::hypot(touch.first - i.first, touch.second - i.second);
+                     if (!(r > 1e-6)) return "no radius";
+                     // Each side's line at the radius from the centre, the centre on the
+                     // side of it the word names: inside every side, or beyond BC alone.
+                     const std::pair<double, double>* sides[3][3] = {{&b, &c, &a}, {&c, &a, &b}, {&a, &b, &c}};
+                     for (int k = 0; k < 3; ++k) {
+                         const auto &p = *sides[k][0], &q = *sides[k][1], &o = *sides[k][2];
+                         const double length = std::hypot(q.first - p.first, q.second - p.second);
+                         if (std::fabs(std::fabs(Turn(p, q, i)) - r * length) > 1e-6 * (1 + length))
+                             return "I is not at the radius from a side";
+                         const bool same = Turn(p, q, i) * Turn(p, q, o) > 0;
+                         if (same != (t.incircle || k != 0)) return "c is another circle touching the sides";
+                     }
+                     for (const std::string& rider : t.riders) {
+                         if (!at.count(rider)) return rider + " missing";
+                         const auto& k = at.at(rider);
+                         if (std::fabs(std::hypot(k.first - i.first, k.second - i.second) - r) > 1e-6)
+                             return rider + " is off c";
+                     }
+                     return t.given ? At(at, "K", 1, 2) : "";
+                 }});
+    }
     return rows;
 }
 
