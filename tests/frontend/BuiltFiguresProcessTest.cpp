@@ -1652,6 +1652,59 @@ std::vector<Row> Rows() {
                                 return "";
                             }});
     }
+    // A point on a parabola whose mirror in the focus is to lie outside it, the mirror tied to other
+    // points by lengths and angles: the search moves the mirror's group, and the point on the
+    // curve goes along it, far enough out on a branch, where a shift across the curve would be
+    // put back by the re-solve.
+    rows.push_back(
+        {"a point on a parabola whose mirror in the focus lies outside it",
+         "coordinates S8 3000*cos(-4*pi/11) 3000*sin(-4*pi/11)\n"
+         "point S2\n"
+         "distance S8 S2 2000\n"
+         "slope S2S8 -2/3\n"
+         "parabola p1 S8 S2\n"
+         "point W2\n"
+         "incident W2 p1\n"
+         "inside S8 p1\n"
+         "vector u3 W2 S8\n"
+         "translationtransform t2 u3\n"
+         "transformimage V9 t2 S8\n"
+         "outside V9 p1\n"
+         "value s4 2500\n"
+         "point B\n"
+         "distance S8 B 2475.15\n"
+         "distance B S2 s4\n"
+         "inside B p1\n"
+         "point X\n"
+         "angle S8X S8W2 arccos(8/9) quadrant=0\n"
+         "distance S8 X 2237.250214636432\n"
+         "point U5\n"
+         "congruent V9 S8 X U5\n"
+         "direction XU5 pi/12\n"
+         "altitude P7 S2 B S8\n"
+         "pointonsegment J S2X\n"
+         "circle k5 U5\n"
+         "radius k5 500*sqrt(2)\n"
+         "inside X p1\n"
+         "outside X k5\n"
+         "point R8\n"
+         "distance S8 R8 2000\n"
+         "distance R8 P7 5500/3\n"
+         "inside B p1\n",
+         [](const Points& at) -> std::string {
+             for (const char* name : {"S8", "S2", "W2", "V9"})
+                 if (!at.count(name)) return std::string(name) + " missing";
+             if (std::string off = OnParabola(at, "W2", "S8", "S2", 1e-6 * 3000); !off.empty()) return off;
+             const auto &f = at.at("S8"), &v = at.at("S2"), &w = at.at("W2"), &m = at.at("V9");
+             if (std::hypot(m.first - (2 * f.first - w.first), m.second - (2 * f.second - w.second)) > 1e-6 * 3000)
+                 return "V9 is no mirror of W2 in S8";
+             const double p = std::hypot(f.first - v.first, f.second - v.second);
+             const double to_directrix =
+                 ((m.first - v.first) * (f.first - v.first) + (m.second - v.second) * (f.second - v.second)) / p + p;
+             if (!(std::hypot(m.first - f.first, m.second - f.second) > to_directrix))
+                 return "V9 is inside the parabola";
+             return "";
+         }});
     // A circle touching the sides of a triangle of free corners, with a point the program puts on
     // it: the placement puts the point anywhere, and the circle drawn through it from the sides is
     // another of the four that touch them unless the point starts on the circle the word names.
