@@ -1054,12 +1054,22 @@ double CFModel::NeighbourhoodReach(GeometryEngineNameBasedInterface& nbi) {
 
 namespace {
 
+// The least sine of a placed triangle's angles whose circle touching its sides takes the points
+// on it: some 10 degrees.
+constexpr double kLeastSeatedSine = 0.17;
+
+// Whether the program draws a circle touching a triangle's sides.
+bool HasTritangentCircle(CFConstructionList& constructions) {
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructTritangentCircle*>(element) && !element->IsDisabled()) return true;
+    return false;
+}
+
 // The free points the program puts on a circle touching a triangle's sides. The placement puts
 // them anywhere, and the solve then draws the circle through each from the triangle's sides, on
 // whichever of the four circles touching them passes there: each is put at the place nearest it
 // on the circle the placed triangle has, where no location line the placement met is then broken.
 // Whether the placement has such a circle on a triangle it places.
-constexpr double kLeastSeatedSine = 0.17; // about 10 degrees
 bool SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
                           LocationEngine& engine, CEStringIntMap& map) {
     bool seated = false;
@@ -1085,9 +1095,7 @@ bool SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameB
             flat = flat || !(std::fabs((u ^ v).AsDouble()) > kLeastSeatedSine * lengths);
         }
         s_point centre, touch;
-        if (!circle->DrawnFrom(engine.objects[a].as_point(), engine.objects[b].as_point(), engine.objects[c].as_point(),
-                               centre, touch))
-            continue;
+        if (!circle->DrawnFrom(corners[0], corners[1], corners[2], centre, touch)) continue;
         const double radius = (touch - centre).length().AsDouble();
         if (!(radius > LocationEngine::CloseLength()) || !std::isfinite(radius)) continue;
         seated = true;
@@ -1176,7 +1184,8 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         std::int32_t status = solve();
         // A circle touching the sides of a placed triangle that the solve drew as another of the
         // four through a point on it starts again from the circle the triangle has, the point on it.
-        if (!(status == 0 && LinesHold(nbi)) && SeatTritangentRiders(m_constructions, nbi, engine, map)) {
+        if (HasTritangentCircle(m_constructions) && !(status == 0 && LinesHold(nbi)) &&
+            SeatTritangentRiders(m_constructions, nbi, engine, map)) {
             UpdateGeometryFromLocationEngine(nbi, &engine, map);
             SketchTritangentCircles(m_constructions, nbi);
             status = solve();
