@@ -244,6 +244,9 @@ public:
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     bool DefinesObject(const CEString& name) override;
+    // The centre and the contact with BC of the circle this draws on a triangle with corners at
+    // a, b and c; false for a triangle that gives none (its corners on one point).
+    bool DrawnFrom(s_point const& a, s_point const& b, s_point const& c, s_point& centre, s_point& touch) const;
 
     CEString m_b, m_a, m_c;
     CEString m_centre;

@@ -69,6 +69,26 @@ void CFConstructTritangentCircle::ApplyDefaults(const CFStyleMap& defaults, CFMo
     UnderCategory(defaults, CFStyleCategory::point, m_touching_style);
 }
 
+bool CFConstructTritangentCircle::DrawnFrom(s_point const& pa, s_point const& pb, s_point const& pc, s_point& centre,
+                                            s_point& touch) const {
+    // The centre is the incentre the three side lengths give, or the excentre opposite A (from a
+    // rougher start the solve lands on another excircle in about one triangle in eight), and the
+    // contact its foot on BC: the solve then starts where it ends, and a later line that reads a
+    // turn from the centre or the contact (an angle at either) reads it from the circle's place.
+    const double la = distance(pb, pc).AsDouble(), lb = distance(pc, pa).AsDouble(), lc = distance(pa, pb).AsDouble();
+    const double w = (m_incircle ? la : -la) + lb + lc;
+    if (!(std::fabs(w) > 1e-12) || !std::isfinite(w)) return false;
+    const s_point at = SCReal(1.0 / w) * (SCReal(m_incircle ? la : -la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
+    const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
+    const s_point foot = SCReal(0.5) * (at + reflect_point_in_line(at, bc));
+    if (!(std::isfinite(at.x.AsDouble()) && std::isfinite(at.y.AsDouble()) && std::isfinite(foot.x.AsDouble()) &&
+          std::isfinite(foot.y.AsDouble())))
+        return false;
+    centre = at;
+    touch = foot;
+    return true;
+}
+
 bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     SCGObject a = Find(nbi, m_a), b = Find(nbi, m_b), c = Find(nbi, m_c);
     if (!a.get() || !b.get() || !c.get()) return true;
@@ -78,38 +98,14 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
     m_side_ca = CFModel::FindOrAddSegment(nbi, m_c, m_a, orientation);
     const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
     s_point start = derived::Point(0.0, 0.0);
-    if (m_incircle) {
-        start = SCReal(0.3333) * (pa + pb + pc);
-    } else if (SCGObject side = Find(nbi, m_side_bc); side.get()) {
-        // The escribed circle lies beyond BC: start near the mirrored triangle's centroid.
-        const s_point mirrored = reflect_point_in_line(pa, side->as_line());
-        start = SCReal(0.3333) * (mirrored + pb + pc);
-    }
     s_point touch = SCReal(0.5) * (pb + pc);
-    if (m_incircle) {
-        // The centre starts at the incentre the three side lengths give, and the contact at its
-        // foot on BC: the solve then starts where it ends, and a later line that reads a turn
-        // from the centre or the contact (an angle at either) reads it from the circle's place.
-        const double la = distance(pb, pc).AsDouble(), lb = distance(pc, pa).AsDouble(),
-                     lc = distance(pa, pb).AsDouble();
-        const double w = la + lb + lc;
-        if (w > 1e-12) {
-            start = SCReal(1.0 / w) * (SCReal(la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
-            const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
-            touch = SCReal(0.5) * (start + reflect_point_in_line(start, bc));
-        }
-    } else {
-        // The centre starts at the excentre opposite A, which the three side lengths
-        // give; from a rougher start the solve lands on another excircle in about one
-        // triangle in eight. The contact starts at the centre's foot on BC.
-        const double la = distance(pb, pc).AsDouble(), lb = distance(pc, pa).AsDouble(),
-                     lc = distance(pa, pb).AsDouble();
-        const double w = -la + lb + lc;
-        if (std::fabs(w) > 1e-12) {
-            start = SCReal(1.0 / w) * (SCReal(-la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
-            const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
-            const s_point mirrored = reflect_point_in_line(start, bc);
-            touch = SCReal(0.5) * (start + mirrored);
+    if (!DrawnFrom(pa, pb, pc, start, touch)) {
+        if (m_incircle) {
+            start = SCReal(0.3333) * (pa + pb + pc);
+        } else if (SCGObject side = Find(nbi, m_side_bc); side.get()) {
+            // The escribed circle lies beyond BC: start near the mirrored triangle's centroid.
+            const s_point mirrored = reflect_point_in_line(pa, side->as_line());
+            start = SCReal(0.3333) * (mirrored + pb + pc);
         }
     }
     const bool centre_named = !m_centre.empty();

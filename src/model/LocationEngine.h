@@ -264,6 +264,11 @@ public:
         mutable std::vector<s_point> first;
         mutable double first_reach = 0.0;
         mutable bool moves = false;
+        // Where a rider at the place goes when a move asks it to go by the shift: along the curve
+        // as the last solve placed it, from the curve's place nearest where it stands, as far as
+        // the shift is long, the way the shift leans along the curve there or else the other way.
+        // False where the curve gives no such place.
+        std::function<bool(s_point const& at, s_vector const& shift, bool leaning, s_point& to)> along;
     };
     std::vector<CurveRiders> curve_riders;
     // Each point of the rule that rides such a curve, moved alone to each of the curve's samples:
@@ -276,7 +281,12 @@ public:
     // Whether the search itself places the object at the index: neither fixed nor followed.
     bool PlacesItself(int index) const;
     // The candidate moves of one point, each also as a move of the point's whole group, those first.
+    // A point of the group that rides a curve also goes along it as far as the shift is long:
+    // shifted across it, the re-solve would put it back where it stood.
     void AddGroupMoves(std::vector<LocationTransform>& candidates) const;
+    // Where the point at the index goes when a move shifts it: along its curve or its circle, the
+    // way the shift leans there or the other way, or by the shift where it rides none.
+    s_point Shifted(int index, s_vector const& shift, bool leaning) const;
     std::vector<std::unique_ptr<LocationRule>> rules;
 
     // The independent parts of the figure, per object (-1 for none): objects that a rule, a

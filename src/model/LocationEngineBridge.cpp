@@ -614,6 +614,48 @@ std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
     return out;
 }
 
+// The place a point reaches going along the curve from its place nearest at as far as the shift
+// is long, the way the shift leans along the curve there (or the other way), in steps that each
+// follow the curve's direction where the last one ended, by the curve's parameter, within the
+// range a point on it is held to. False where the curve gives no parameter for the place, or none
+// that evaluates back to it, or no direction there.
+bool AlongCurve(gobject* object, s_point const& at, s_vector const& shift, bool leaning, s_point& to) {
+    auto* curve = dynamic_cast<gcurve*>(object);
+    const double length = shift.length().AsDouble();
+    if (!curve || !object->exists() || !(length > 0.0) || !std::isfinite(length)) return false;
+    SCReal t(0.0);
+    numeric_result result;
+    const s_point near = curve->project_point_on_curve(at, t, result);
+    const double size = 1.0 + std::hypot(near.x.AsDouble(), near.y.AsDouble()) + length;
+    auto finite = [](s_point const& p) { return std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble()); };
+    if (!finite(near) || !std::isfinite(t.AsDouble()) ||
+        !((curve->evaluate(t) - near).length().AsDouble() <= 1e-6 * size))
+        return false;
+    // The curve's direction at the parameter, per unit of it; false where it has none.
+    auto direction = [&](double u, double& dx, double& dy) {
+        const double h = 1e-6 * (1.0 + std::fabs(u));
+        const s_point ahead = curve->evaluate(SCReal(u + h)), behind = curve->evaluate(SCReal(u - h));
+        if (!finite(ahead) || !finite(behind)) return false;
+        dx = (ahead.x - behind.x).AsDouble() / (2 * h);
+        dy = (ahead.y - behind.y).AsDouble() / (2 * h);
+        const double speed = std::hypot(dx, dy);
+        return speed > 0.0 && std::isfinite(speed);
+    };
+    double u = t.AsDouble(), dx = 0.0, dy = 0.0;
+    if (!direction(u, dx, dy)) return false;
+    const double lean = shift.x.AsDouble() * dx + shift.y.AsDouble() * dy;
+    const double sense = (lean < 0.0) == leaning ? -1.0 : 1.0;
+    constexpr int kSteps = 16;
+    for (int k = 0; k < kSteps; ++k) {
+        if (k > 0 && !direction(u, dx, dy)) return false;
+        u += sense * (length / kSteps) / std::hypot(dx, dy);
+    }
+    SCReal end(u);
+    curve->clamp_to_held_range(end);
+    to = curve->evaluate(end);
+    return finite(to);
+}
+
 // The free points the program puts on each conic or traced curve, other than a circle.
 std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& constructions,
                                                         GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
@@ -651,6 +693,10 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
         entry.samples = [interface, name](double reach) {
             SCGObject curve = Registered(*interface, name);
             return CurveSamples(curve.get(), reach, LocationEngine::kCurveSweep);
+        };
+        entry.along = [interface, name](s_point const& at, s_vector const& shift, bool leaning, s_point& to) {
+            SCGObject curve = Registered(*interface, name);
+            return AlongCurve(curve.get(), at, shift, leaning, to);
         };
         list.push_back(std::move(entry));
     }
@@ -1006,6 +1052,97 @@ double CFModel::NeighbourhoodReach(GeometryEngineNameBasedInterface& nbi) {
     return reach;
 }
 
+namespace {
+
+// The least sine of a placed triangle's angles whose circle touching its sides takes the points
+// on it: some 10 degrees.
+constexpr double kLeastSeatedSine = 0.17;
+
+// Whether the program draws a circle touching a triangle's sides.
+bool HasTritangentCircle(CFConstructionList& constructions) {
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructTritangentCircle*>(element) && !element->IsDisabled()) return true;
+    return false;
+}
+
+// The free points the program puts on a circle touching a triangle's sides. The placement puts
+// them anywhere, and the solve then draws the circle through each from the triangle's sides, on
+// whichever of the four circles touching them passes there: each is put at the place nearest it
+// on the circle the placed triangle has, where no location line the placement met is then broken.
+// Whether the placement has such a circle on a triangle it places.
+bool SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
+                          LocationEngine& engine, CEStringIntMap& map) {
+    bool seated = false;
+    std::set<std::wstring> free_points;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
+            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructTritangentCircle*>(element);
+        if (!circle || element->IsDisabled() || circle->m_circle.empty()) continue;
+        const int a = EnginePoint(&engine, map, circle->m_a), b = EnginePoint(&engine, map, circle->m_b),
+                  c = EnginePoint(&engine, map, circle->m_c);
+        if (a < 0 || b < 0 || c < 0) continue;
+        // The points of a triangle placed nearly flat stay where they are: on its circle they would
+        // hold the figure to that shape, where the solve from a point elsewhere redraws the
+        // triangle. Its circle is sketched all the same.
+        const s_point corners[3] = {engine.objects[a].as_point(), engine.objects[b].as_point(),
+                                    engine.objects[c].as_point()};
+        bool flat = false;
+        for (int k = 0; k < 3; ++k) {
+            const s_vector u = corners[(k + 1) % 3] - corners[k], v = corners[(k + 2) % 3] - corners[k];
+            const double lengths = (u.length() * v.length()).AsDouble();
+            flat = flat || !(std::fabs((u ^ v).AsDouble()) > kLeastSeatedSine * lengths);
+        }
+        s_point centre, touch;
+        if (!circle->DrawnFrom(corners[0], corners[1], corners[2], centre, touch)) continue;
+        const double radius = (touch - centre).length().AsDouble();
+        if (!(radius > LocationEngine::CloseLength()) || !std::isfinite(radius)) continue;
+        seated = true;
+        for (int d = 0; d < static_cast<int>(engine.objects.size()) && !flat; ++d) {
+            if (d == a || d == b || d == c || engine.objects[d].kind() != 7 || !engine.PlacesItself(d)) continue;
+            const CEString name = map.name(d);
+            if (name.empty() || map.lookup(name) != d || !free_points.count(static_cast<const std::wstring&>(name)) ||
+                !nbi.IsIncident(name, circle->m_circle))
+                continue;
+            const s_point was = engine.objects[d].as_point();
+            const s_vector away = was - centre;
+            const double length = away.length().AsDouble();
+            const s_point on = length > LocationEngine::CloseLength() ? centre + SCReal(radius / length) * away
+                                                                      : centre + s_vector(SCReal(radius), SCReal(0.0));
+            const bool broken = engine.HasViolatedRule();
+            engine.objects[d].set_point(on);
+            engine.OnChangedGeometry();
+            if (!broken && engine.HasViolatedRule()) {
+                engine.objects[d].set_point(was);
+                engine.OnChangedGeometry();
+            }
+        }
+    }
+    return seated;
+}
+
+// The circle touching a triangle's sides, its centre and its contact sketched where the triangle
+// as placed draws them, so that the solve starts from the circle the word names, of the size the
+// triangle gives it.
+void SketchTritangentCircles(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi) {
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructTritangentCircle*>(element);
+        if (!circle || element->IsDisabled()) continue;
+        SCGObject a = Registered(nbi, circle->m_a), b = Registered(nbi, circle->m_b), c = Registered(nbi, circle->m_c);
+        SCGObject centre = Registered(nbi, circle->m_centre), touching = Registered(nbi, circle->m_touching);
+        auto* drawn = dynamic_cast<gbasic_geomobj*>(Registered(nbi, circle->m_circle).get());
+        if (!a || !b || !c || !centre || !touching || !drawn || drawn->actual_type() != kTypeCircle) continue;
+        s_point at, foot;
+        if (!circle->DrawnFrom(a->as_point(), b->as_point(), c->as_point(), at, foot)) continue;
+        SetEnginePoint(centre, at);
+        SetEnginePoint(touching, foot);
+        drawn->value().set_circle(s_circle(at, (foot - at).length()));
+    }
+}
+
+} // namespace
+
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
                                                   bool new_geometry, bool* movable) {
     auto search = [&](bool segment_lengths) {
@@ -1037,11 +1174,21 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             if (GeometryEngine* geometry = nbi.GetGeometryEngine()) CFModelFitter::ClearEngine(*geometry);
             CreateNameBasedModelPhase(nbi, kWholeModelPhase, true);
         }
-        std::int32_t status = 0;
-        if (resolve) {
-            status = nbi.NumericalResolveConstraints();
+        if (!resolve) return std::int32_t(0);
+        auto solve = [&]() {
+            std::int32_t status = nbi.NumericalResolveConstraints();
             if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
             if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
+            return status;
+        };
+        std::int32_t status = solve();
+        // A circle touching the sides of a placed triangle that the solve drew as another of the
+        // four through a point on it starts again from the circle the triangle has, the point on it.
+        if (HasTritangentCircle(m_constructions) && !(status == 0 && LinesHold(nbi)) &&
+            SeatTritangentRiders(m_constructions, nbi, engine, map)) {
+            UpdateGeometryFromLocationEngine(nbi, &engine, map);
+            SketchTritangentCircles(m_constructions, nbi);
+            status = solve();
         }
         return status;
     };

@@ -197,24 +197,63 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
         const bool against = moved < static_cast<int>(reversed.size()) && reversed[moved];
         const s_vector asked = value.as_point() - objects[moved].as_point();
         const s_vector shift = against ? SCReal(-1.0) * asked : asked;
-        LocationTransform together;
-        bool others = false;
+        LocationTransform together, sliding[2];
+        bool others = false, slides = false;
         for (std::size_t j = 0; j < objects.size() && j < group.size(); ++j) {
             if (group[j] != group[moved] || objects[j].kind() != 7) continue;
             if (static_cast<int>(j) == moved) {
                 together.AddPoint(moved, value.as_point());
+                for (LocationTransform& slide : sliding) slide.AddPoint(moved, value.as_point());
                 continue;
             }
             if (j < fixed.size() && fixed[j]) continue;
-            together.AddPoint(static_cast<int>(j), objects[j].as_point() + shift);
+            const s_point shifted = objects[j].as_point() + shift;
+            together.AddPoint(static_cast<int>(j), shifted);
+            for (int sense = 0; sense < 2; ++sense) {
+                const s_point along = Shifted(static_cast<int>(j), shift, sense == 0);
+                sliding[sense].AddPoint(static_cast<int>(j), along);
+                slides = slides || !SamePlace(along, shifted);
+            }
             others = true;
         }
+        // The group shifted with its riders taken along their curves first, the way the shift
+        // leans along each and then the other way: where the curves stay, the re-solve keeps the
+        // riders where the move took them. Where the move carries a curve with the group, the
+        // plain shift keeps its riders on it.
+        if (others && slides)
+            for (LocationTransform& slide : sliding) grouped.push_back(std::move(slide));
         if (others) grouped.push_back(std::move(together));
     }
     if (grouped.empty()) return;
     grouped.insert(grouped.end(), std::make_move_iterator(candidates.begin()),
                    std::make_move_iterator(candidates.end()));
     candidates = std::move(grouped);
+}
+
+s_point LocationEngine::Shifted(int index, s_vector const& shift, bool leaning) const {
+    const s_point at = objects[index].as_point();
+    for (const CurveRiders& curve : curve_riders) {
+        if (!curve.along || std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end()) continue;
+        s_point to;
+        if (curve.along(at, shift, leaning, to)) return to;
+    }
+    for (const CircleRiders& circle : circle_riders) {
+        if (std::find(circle.riders.begin(), circle.riders.end(), index) == circle.riders.end()) continue;
+        s_point c;
+        double r = 0.0;
+        if (!CircleStands(circle, c, r)) continue;
+        // Turned round the centre by the shift's length, the way the shift leans along the circle
+        // where the point stands or the other way.
+        const s_vector away = at - c;
+        const double d = away.length().AsDouble(), length = shift.length().AsDouble();
+        if (!(d > 0.0) || !std::isfinite(d) || !std::isfinite(length)) continue;
+        const double ux = away.x.AsDouble() / d, uy = away.y.AsDouble() / d;
+        const double lean = -uy * shift.x.AsDouble() + ux * shift.y.AsDouble();
+        const double sense = (lean < 0.0) == leaning ? -1.0 : 1.0;
+        const double turn = std::atan2(uy, ux) + sense * length / r;
+        return s_point(c.x + SCReal(r * std::cos(turn)), c.y + SCReal(r * std::sin(turn)));
+    }
+    return at + shift;
 }
 
 void LocationEngine::CarryCircleRiders(LocationTransform& move) const {

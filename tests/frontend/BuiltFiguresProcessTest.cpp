@@ -1652,6 +1652,122 @@ std::vector<Row> Rows() {
                                 return "";
                             }});
     }
+    // A point on a parabola whose mirror in the focus is to lie outside it, the mirror tied to other
+    // points by lengths and angles: the search moves the mirror's group, and the point on the
+    // curve goes along it, far enough out on a branch, where a shift across the curve would be
+    // put back by the re-solve.
+    rows.push_back(
+        {"a point on a parabola whose mirror in the focus lies outside it",
+         "coordinates S8 3000*cos(-4*pi/11) 3000*sin(-4*pi/11)\n"
+         "point S2\n"
+         "distance S8 S2 2000\n"
+         "slope S2S8 -2/3\n"
+         "parabola p1 S8 S2\n"
+         "point W2\n"
+         "incident W2 p1\n"
+         "inside S8 p1\n"
+         "vector u3 W2 S8\n"
+         "translationtransform t2 u3\n"
+         "transformimage V9 t2 S8\n"
+         "outside V9 p1\n"
+         "value s4 2500\n"
+         "point B\n"
+         "distance S8 B 2475.15\n"
+         "distance B S2 s4\n"
+         "inside B p1\n"
+         "point X\n"
+         "angle S8X S8W2 arccos(8/9) quadrant=0\n"
+         "distance S8 X 2237.250214636432\n"
+         "point U5\n"
+         "congruent V9 S8 X U5\n"
+         "direction XU5 pi/12\n"
+         "altitude P7 S2 B S8\n"
+         "pointonsegment J S2X\n"
+         "circle k5 U5\n"
+         "radius k5 500*sqrt(2)\n"
+         "inside X p1\n"
+         "outside X k5\n"
+         "point R8\n"
+         "distance S8 R8 2000\n"
+         "distance R8 P7 5500/3\n"
+         "inside B p1\n",
+         [](const Points& at) -> std::string {
+             for (const char* name : {"S8", "S2", "W2", "V9"})
+                 if (!at.count(name)) return std::string(name) + " missing";
+             if (std::string off = OnParabola(at, "W2", "S8", "S2", 1e-6 * 3000); !off.empty()) return off;
+             const auto &f = at.at("S8"), &v = at.at("S2"), &w = at.at("W2"), &m = at.at("V9");
+             if (std::hypot(m.first - (2 * f.first - w.first), m.second - (2 * f.second - w.second)) > 1e-6 * 3000)
+                 return "V9 is no mirror of W2 in S8";
+             const double p = std::hypot(f.first - v.first, f.second - v.second);
+             const double to_directrix =
+                 ((m.first - v.first) * (f.first - v.first) + (m.second - v.second) * (f.second - v.second)) / p + p;
+             if (!(std::hypot(m.first - f.first, m.second - f.second) > to_directrix))
+                 return "V9 is inside the parabola";
+             return "";
+         }});
+    // A circle touching the sides of a triangle of free corners, with a point the program puts on
+    // it: the placement puts the point anywhere, and the circle drawn through it from the sides is
+    // another of the four that touch them unless the point starts on the circle the word names.
+    {
+        struct Tritangent {
+            const char* what;
+            std::string program;
+            bool incircle;
+            std::vector<std::string> riders;
+            // Whether the program puts K at (1, 2).
+            bool given;
+        };
+        const std::string incircle = "incircle c I T A B C\n", excircle = "excircle c I T A B C\n";
+        const std::vector<Tritangent> tritangents = {
+            {"an incircle through a free point",
+             "point K\n" + incircle + "incident K c\ncoordinates Z 1 2\n",
+             true,
+             {"K"},
+             false},
+            {"an incircle through two free points",
+             "point K\npoint L\n" + incircle + "incident K c\nincident L c\ncoordinates Z 1 2\n",
+             true,
+             {"K", "L"},
+             false},
+            {"an incircle through a given point",
+             "point K\n" + incircle + "incident K c\ncoordinates K 1 2\n",
+             true,
+             {"K"},
+             true},
+            {"an excircle through a given point",
+             "point K\n" + excircle + "incident K c\ncoordinates K 1 2\n",
+             false,
+             {"K"},
+             true},
+        };
+        for (const Tritangent& t : tritangents)
+            rows.push_back(
+                {t.what, t.program, [t](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "C", "I", "T"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"), &touch = at.at("T");
+                     const double r = std::hypot(touch.first - i.first, touch.second - i.second);
+                     if (!(r > 1e-6)) return "no radius";
+                     // Each side's line at the radius from the centre, the centre on the
+                     // side of it the word names: inside every side, or beyond BC alone.
+                     const std::pair<double, double>* sides[3][3] = {{&b, &c, &a}, {&c, &a, &b}, {&a, &b, &c}};
+                     for (int k = 0; k < 3; ++k) {
+                         const auto &p = *sides[k][0], &q = *sides[k][1], &o = *sides[k][2];
+                         const double length = std::hypot(q.first - p.first, q.second - p.second);
+                         if (std::fabs(std::fabs(Turn(p, q, i)) - r * length) > 1e-6 * (1 + length))
+                             return "I is not at the radius from a side";
+                         const bool same = Turn(p, q, i) * Turn(p, q, o) > 0;
+                         if (same != (t.incircle || k != 0)) return "c is another circle touching the sides";
+                     }
+                     for (const std::string& rider : t.riders) {
+                         if (!at.count(rider)) return rider + " missing";
+                         const auto& k = at.at(rider);
+                         if (std::fabs(std::hypot(k.first - i.first, k.second - i.second) - r) > 1e-6)
+                             return rider + " is off c";
+                     }
+                     return t.given ? At(at, "K", 1, 2) : "";
+                 }});
+    }
     return rows;
 }
 
