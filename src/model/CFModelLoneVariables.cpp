@@ -59,6 +59,22 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
             lone.reading = CEString(L"radius(") + radius->m_circle + CEString(L")");
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
             lone.variable = free_variable(angle->m_value);
+        } else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) {
+            // The angle the measure reads, or its supplement where the quadrant turns one line
+            // round.
+            lone.variable = free_variable(lines->m_value);
+            const CEString plain =
+                CEString(L"angle(") + lines->m_first + CEString(L",") + lines->m_second + CEString(L")");
+            const bool supplement = lines->m_requested_quadrant == 1 || lines->m_requested_quadrant == 2;
+            lone.reading = supplement ? CEString(m_degrees ? L"180-" : L"pi-") + plain : plain;
+        } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {
+            lone.variable = free_variable(slope->m_value);
+            lone.reading = CEString(L"slope(") + slope->m_line + CEString(L")");
+        } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
+            // The sense the measure reads the line's direction in, so that a measure of the
+            // variable and of the direction agree.
+            lone.variable = free_variable(direction->m_value);
+            lone.reading = CEString(L"direction(") + direction->m_line + CEString(L")");
         } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
             const CEString x = free_variable(at->m_x), y = free_variable(at->m_y);
             double number = 0.0;
@@ -173,13 +189,13 @@ void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
     for (LoneVariableLine const& lone : m_lone_lines) {
         if (lone.line->IsDisabled()) continue;
         double measured[2] = {std::nan(""), std::nan("")};
-        if (dynamic_cast<CFConstrainDistance*>(lone.line)) {
-            SymScalar read;
-            if (nbi.ParseScalar(lone.reading, read)) measured[0] = read.RealValue().AsDouble();
-        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(lone.line)) {
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(lone.line)) {
             const SCGObject circle = engine->LookupObject(radius->m_circle);
             if (circle && circle->exists() && circle->type() == kTypeCircle)
                 measured[0] = circle->as_circle().radius.AsDouble();
+        } else if (!lone.reading.empty()) {
+            SymScalar read;
+            if (nbi.ParseScalar(lone.reading, read)) measured[0] = read.RealValue().AsDouble();
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(lone.line)) {
             // The angle between the arms, or its supplement where the line's quadrant turns an
             // arm round, as the line asks it.

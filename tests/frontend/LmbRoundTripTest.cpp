@@ -551,6 +551,11 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates A 0 0\ncoordinates B 3 4\ndistance A B d\nmeasure d\n",
          {"distance A B d"},
          {"value d"}},
+        {"a slope, a direction and an angle of lines read as free variables, in degrees",
+         "anglemode degrees\ncoordinates A 0 0\ncoordinates B 3 4\ncoordinates C 1 0\nline l\nincident A l\n"
+         "incident B l\nslope l k\nsegment AC\ndirection AC th\nangle l AC a quadrant=2\nmeasure k+th+a\n",
+         {"anglemode degrees", "angle l AC a quadrant=2", "direction AC th", "slope l k"},
+         {"value k", "value th", "value a"}},
         {"a trigonometric function of a value in degrees",
          "anglemode degrees\nvalue t 30\ncoordinates Q 0 sin(t)\n",
          {"anglemode degrees", "coordinates Q 0 sin(t)", "value t 30 0 30"},
