@@ -886,7 +886,7 @@ void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
                                   double simulation_speed, double simulation_frame_step,
-                                  std::vector<PageRelation> const& relations);
+                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured);
 
 // The page shows what the drawing shows: hidden constructions are hidden there
 // too, a function graph keeps its own range, and the view frames at least the
@@ -940,9 +940,10 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     const bool simulated = m_animation.simulation && m_animation.frameCount > 0;
     const double speed = simulated && m_simulation_speed > 1e-8 ? m_simulation_speed : 1.0;
     const double frame_step = simulated ? (m_animation.end - m_animation.start) / m_animation.frameCount : 0.0;
-    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
-                                             std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
-                                             PageRelationsOf(m_constructions, m_location_constraints));
+    CEString page =
+        AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
+                                 std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
+                                 PageRelationsOf(m_constructions, m_location_constraints), LoneVariableNames());
     if (allowance.cut || allowance.motion_cut) {
         m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
         m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;

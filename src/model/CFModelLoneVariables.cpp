@@ -183,6 +183,16 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     refused = InsertElements(nbi, held_before);
 }
 
+std::vector<CEString> CFModel::LoneVariableNames() const {
+    std::vector<CEString> names;
+    for (LoneVariableLine const& lone : m_lone_lines) {
+        if (lone.line->IsDisabled()) continue;
+        for (CEString const& name : {lone.variable, lone.other_variable})
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
 void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
