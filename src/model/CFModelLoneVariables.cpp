@@ -15,6 +15,7 @@
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "geometry/coregeom.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
@@ -140,8 +141,20 @@ bool CFModel::InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariable
         lone.line->SetConstraintName(line);
         return true;
     }
-    // A point the other lines place whole: the coordinate is only judged on the figure.
     if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
+    // A point the other lines build from parts that are free still: the plan cannot take it on
+    // the line, but the figure may give up a freedom of those parts to meet it, as it meets an
+    // incidence it holds.
+    if (engine) {
+        engine->ConstraintEngine().forget_last_refused();
+        if (!nbi.OkToAddIncidenceOrTangency(at->m_point, line))
+            if (SCGObject held = engine->ConstraintEngine().hold_last_refused()) {
+                m_held_constraints.emplace_back(lone.line, held);
+                lone.line->SetConstraintName(line);
+                return true;
+            }
+    }
+    // A point the other lines place whole: the coordinate is only judged on the figure.
     nbi.RemoveObject(line, NullObjectNotificationCallBack, true);
     return true;
 }
@@ -170,7 +183,10 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
         return std::find(before.begin(), before.end(), e) != before.end();
     });
     const bool over_again = engine->IsOverConstrained();
-    const std::size_t held_again = m_held_constraints.size();
+    // A coordinate held on its line is the line's own demand, not one the first insertion took.
+    const auto held_again =
+        static_cast<std::size_t>(std::count_if(m_held_constraints.begin(), m_held_constraints.end(),
+                                               [&](auto const& entry) { return LoneLineOf(entry.first) == nullptr; }));
     const bool no_worse = within && (over || !over_again) && held_again <= held;
     const bool better = again.size() < before.size() || (over && !over_again) || held_again < held ||
                         (!met && again.size() == before.size() && EveryLineMet(nbi));

@@ -1518,6 +1518,29 @@ std::vector<Row> Rows() {
                                        ? ""
                                        : "P is not where the line meets the circle";
                         }});
+        // A coordinate given of a point the other lines build from a free point, its other
+        // coordinate a free variable: the free point moves to meet it.
+        const double root3 = std::sqrt(3.0);
+        const std::vector<std::tuple<const char*, std::string, const char*, std::vector<std::pair<double, double>>>>
+            built = {
+                {"the midpoint of a point on a circle",
+                 "coordinates A 0 0\npoint B\ndistance A B 2\nmidpoint M A B\n"
+                 "coordinates M 0.5 yy\n",
+                 "M",
+                 {{0.5, root3 / 2}, {0.5, -root3 / 2}}},
+                {"the mirror of a point on a ray",
+                 "coordinates A 0 0\ncoordinates C 4 0\npoint B\nangle C A B pi/3\ndistance A B d\n"
+                 "reflectiontransform r AC\ntransformimage K r B\ncoordinates K xx -1\n",
+                 "K",
+                 {{1 / root3, -1}}},
+                {"a point on a circle turned a quarter",
+                 "coordinates A 0 0\npoint T\ndistance A T 1\nrotationtransform r A pi/2\ntransformimage K r T\n"
+                 "coordinates K 0.6 yy\n",
+                 "K",
+                 {{0.6, 0.8}, {0.6, -0.8}}},
+            };
+        for (auto const& [what, program, point, places] : built)
+            rows.push_back({what, program, [point, places](const Points& at) { return AtOneOf(at, point, places); }});
         // A slope, a direction or an angle of lines the other lines fix, read as a free variable:
         // the lines stand where the rest puts them, in radians and in degrees.
         auto along = [](const Points& points, const char* name, double a, double b, double c) -> std::string {
