@@ -313,6 +313,13 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     while (CFConstruction* element = walk.next()) order.push_back(element);
     if (m_relations_last)
         std::stable_partition(order.begin(), order.end(), [](CFConstruction* e) { return !IsRelation(e); });
+    // A coordinate read as a free variable beside a given one puts its point on the given
+    // coordinate's line after the rest has built the point, so that whatever of the rest is
+    // still free is what meets it.
+    std::stable_partition(order.begin(), order.end(), [this](CFConstruction* e) {
+        LoneVariableLine const* lone = LoneLineOf(e);
+        return !lone || lone->coordinate < 0 || lone->coordinate > 1;
+    });
     // A direction or a slope of a line that an equation fixes follows that equation, whatever
     // line comes first: along the line it only says which way the line runs.
     for (std::size_t i = 0; i < order.size();) {

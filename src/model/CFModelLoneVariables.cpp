@@ -134,25 +134,25 @@ bool CFModel::InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariable
     const CEString& given = vertical ? at->m_x : at->m_y;
     nbi.AddObjectEquation(line, CEString(vertical ? L"X-(" : L"Y-(") + given + CEString(L")=0"), fixed);
     if (!fixed) return false;
-    bool on = false;
-    const CEString incidence = nbi.AddIncidence(at->m_point, line, on);
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (on && !(engine && engine->IsOverConstrained())) {
-        lone.line->SetConstraintName(line);
-        return true;
-    }
-    if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
-    // A point the other lines build from parts that are free still: the plan cannot take it on
-    // the line, but the figure may give up a freedom of those parts to meet it, as it meets an
+    // A point the other lines build from parts that are free still, which the plan cannot put on
+    // the line: the figure may give up a freedom of those parts to meet it, as it meets an
     // incidence it holds.
-    if (engine) {
-        engine->ConstraintEngine().forget_last_refused();
-        if (!nbi.OkToAddIncidenceOrTangency(at->m_point, line))
-            if (SCGObject held = engine->ConstraintEngine().hold_last_refused()) {
-                m_held_constraints.emplace_back(lone.line, held);
-                lone.line->SetConstraintName(line);
-                return true;
-            }
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (engine) engine->ConstraintEngine().forget_last_refused();
+    if (engine && !nbi.OkToAddIncidenceOrTangency(at->m_point, line)) {
+        if (SCGObject held = engine->ConstraintEngine().hold_last_refused()) {
+            m_held_constraints.emplace_back(lone.line, held);
+            lone.line->SetConstraintName(line);
+            return true;
+        }
+    } else {
+        bool on = false;
+        const CEString incidence = nbi.AddIncidence(at->m_point, line, on);
+        if (on && !(engine && engine->IsOverConstrained())) {
+            lone.line->SetConstraintName(line);
+            return true;
+        }
+        if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
     }
     // A point the other lines place whole: the coordinate is only judged on the figure.
     nbi.RemoveObject(line, NullObjectNotificationCallBack, true);

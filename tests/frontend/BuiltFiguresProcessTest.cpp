@@ -1528,6 +1528,10 @@ std::vector<Row> Rows() {
                  "coordinates M 0.5 yy\n",
                  "M",
                  {{0.5, root3 / 2}, {0.5, -root3 / 2}}},
+                {"the midpoint of a point on a circle, the coordinate given first",
+                 "coordinates A 0 0\npoint B\nmidpoint M A B\ncoordinates M 0.5 yy\ndistance A B 2\n",
+                 "M",
+                 {{0.5, root3 / 2}, {0.5, -root3 / 2}}},
                 {"the mirror of a point on a ray",
                  "coordinates A 0 0\ncoordinates C 4 0\npoint B\nangle C A B pi/3\ndistance A B d\n"
                  "reflectiontransform r AC\ntransformimage K r B\ncoordinates K xx -1\n",
