@@ -1,6 +1,8 @@
 #include "app/AppCreationVisitor.h"
 #include "app/CreateDraggablePointsVisitor.h"
 
+#include <algorithm>
+
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymExpression.h"
@@ -404,6 +406,14 @@ void AppCreationVisitor::AddInputs() {
         SCReal low, high, minimum, maximum;
         bool const has_range = info.GetRange(i, low, high);
         SCReal const value = info.Value(i);
+        // A variable the figure measures is the figure's value: shown beside it, not moved.
+        if (std::find(m_measured.begin(), m_measured.end(), variable.AsString(15)) != m_measured.end()) {
+            SymScalar shown(new RVIntermediateVariable(variable, SymScalar(value), 0));
+            auto* display = new TextOutputScalarUIElement(shown, 4, nullptr);
+            display->m_label = JavaLabel(info.Name(i));
+            m_outputs->Append(display);
+            continue;
+        }
         SliderRange(value, has_range, low, high, minimum, maximum);
         m_model->AddSliderInput(variable, minimum, maximum, value, JavaLabel(info.Name(i)), AnimateCycle, 4, 5);
     }

@@ -36,6 +36,9 @@ public:
     void SetFreeCoordinatesStill(bool still) { m_free_still = still; }
     // The relations of the program's lines the page judges its figure by.
     void SetRelations(std::vector<PageRelation> relations) { m_relations = std::move(relations); }
+    // The variables the figure measures (a line reads each whole from the rest of the figure):
+    // shown as values, not moved by sliders.
+    void SetMeasuredVariables(std::vector<CEString> names) { m_measured = std::move(names); }
     bool LeftStill() const { return !m_not_derived.empty(); }
     // Head, script, the common library, the mechanics library when the run
     // holds mechanical objects, tail.
@@ -121,6 +124,7 @@ private:
     std::vector<CEString> m_not_integrated;
     bool m_free_still = false;
     std::vector<PageRelation> m_relations;
+    std::vector<CEString> m_measured;
     // The page's script coordinates of the named point ("JGOB3X, JGOB3Y"); false when the page
     // holds no such point.
     bool PagePoint(CEString const& name, CEString& coordinates);
@@ -149,9 +153,10 @@ struct PageSolveAllowance;
 // (x0, y0, x1, y1) when one is given. The page's re-solves of its draggable points draw on the
 // allowance when one is given. A simulated page plays at the drawing's speed and steps its
 // motion on the drawing's frame times (the frame step in simulated seconds; 0 for none), so that
-// both show one motion. The page judges its figure by the relations given. The model, below this
-// folder, declares it again.
+// both show one motion. The page judges its figure by the relations given, and shows the
+// measured variables as values. The model, below this folder, declares it again.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr,
                                   double simulation_speed = 1.0, double simulation_frame_step = 0.0,
-                                  std::vector<PageRelation> const& relations = {});
+                                  std::vector<PageRelation> const& relations = {},
+                                  std::vector<CEString> const& measured = {});

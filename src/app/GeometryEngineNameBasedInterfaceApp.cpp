@@ -12,7 +12,7 @@
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
                                   double simulation_speed, double simulation_frame_step,
-                                  std::vector<PageRelation> const& relations) {
+                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
@@ -43,6 +43,7 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     }
     visitor.SetFreeCoordinatesStill(motion_cut);
     visitor.SetRelations(relations);
+    visitor.SetMeasuredVariables(measured);
     visitor.CreateModel();
     // Only a coordinate the page would have integrated was cut: one given by a number stands
     // still in any case.

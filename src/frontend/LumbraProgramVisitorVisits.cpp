@@ -919,6 +919,16 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
                 constraints.push_back(Record(L"angle", {name(angle->m_first), name(angle->m_vertex),
                                                         name(angle->m_third), value(angle->m_value)}));
+            } else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) {
+                ParsedCommand command =
+                    Record(L"angle", {name(lines->m_first), name(lines->m_second), value(lines->m_value)});
+                if (lines->m_requested_quadrant >= 0)
+                    command.options["quadrant"] = std::to_string(lines->m_requested_quadrant);
+                constraints.push_back(std::move(command));
+            } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {
+                constraints.push_back(Record(L"slope", {name(slope->m_line), value(slope->m_value)}));
+            } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
+                constraints.push_back(Record(L"direction", {name(direction->m_line), value(direction->m_value)}));
             } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
                 constraints.push_back(Record(L"coordinates", {name(at->m_point), value(at->m_x), value(at->m_y)}));
                 if (lone->coordinate <= 1 && !at->NameField().empty()) loneHelpers.insert(name(at->NameField()));

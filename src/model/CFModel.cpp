@@ -313,6 +313,13 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     while (CFConstruction* element = walk.next()) order.push_back(element);
     if (m_relations_last)
         std::stable_partition(order.begin(), order.end(), [](CFConstruction* e) { return !IsRelation(e); });
+    // A coordinate read as a free variable beside a given one puts its point on the given
+    // coordinate's line after the rest has built the point, so that whatever of the rest is
+    // still free is what meets it.
+    std::stable_partition(order.begin(), order.end(), [this](CFConstruction* e) {
+        LoneVariableLine const* lone = LoneLineOf(e);
+        return !lone || lone->coordinate < 0 || lone->coordinate > 1;
+    });
     // A direction or a slope of a line that an equation fixes follows that equation, whatever
     // line comes first: along the line it only says which way the line runs.
     for (std::size_t i = 0; i < order.size();) {
@@ -886,7 +893,7 @@ void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
                                   double simulation_speed, double simulation_frame_step,
-                                  std::vector<PageRelation> const& relations);
+                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured);
 
 // The page shows what the drawing shows: hidden constructions are hidden there
 // too, a function graph keeps its own range, and the view frames at least the
@@ -940,9 +947,10 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     const bool simulated = m_animation.simulation && m_animation.frameCount > 0;
     const double speed = simulated && m_simulation_speed > 1e-8 ? m_simulation_speed : 1.0;
     const double frame_step = simulated ? (m_animation.end - m_animation.start) / m_animation.frameCount : 0.0;
-    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
-                                             std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
-                                             PageRelationsOf(m_constructions, m_location_constraints));
+    CEString page =
+        AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
+                                 std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
+                                 PageRelationsOf(m_constructions, m_location_constraints), LoneVariableNames());
     if (allowance.cut || allowance.motion_cut) {
         m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
         m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;

@@ -936,6 +936,8 @@ public:
     void TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
                               std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                               std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // The names of the lone variables, each once, in the program's order.
+    std::vector<CEString> LoneVariableNames() const;
     // Gives each lone variable the figure's value.
     void MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi);
     // A lone-variable line holds by what it measures; a coordinates line also asks its given

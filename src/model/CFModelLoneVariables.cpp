@@ -15,6 +15,7 @@
 #include "algebra/SymScalar.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "geometry/coregeom.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
@@ -59,6 +60,22 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
             lone.reading = CEString(L"radius(") + radius->m_circle + CEString(L")");
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
             lone.variable = free_variable(angle->m_value);
+        } else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) {
+            // The angle the measure reads, or its supplement where the quadrant turns one line
+            // round.
+            lone.variable = free_variable(lines->m_value);
+            const CEString plain =
+                CEString(L"angle(") + lines->m_first + CEString(L",") + lines->m_second + CEString(L")");
+            const bool supplement = lines->m_requested_quadrant == 1 || lines->m_requested_quadrant == 2;
+            lone.reading = supplement ? CEString(m_degrees ? L"180-" : L"pi-") + plain : plain;
+        } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {
+            lone.variable = free_variable(slope->m_value);
+            lone.reading = CEString(L"slope(") + slope->m_line + CEString(L")");
+        } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
+            // The sense the measure reads the line's direction in, so that a measure of the
+            // variable and of the direction agree.
+            lone.variable = free_variable(direction->m_value);
+            lone.reading = CEString(L"direction(") + direction->m_line + CEString(L")");
         } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
             const CEString x = free_variable(at->m_x), y = free_variable(at->m_y);
             double number = 0.0;
@@ -117,15 +134,27 @@ bool CFModel::InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariable
     const CEString& given = vertical ? at->m_x : at->m_y;
     nbi.AddObjectEquation(line, CEString(vertical ? L"X-(" : L"Y-(") + given + CEString(L")=0"), fixed);
     if (!fixed) return false;
-    bool on = false;
-    const CEString incidence = nbi.AddIncidence(at->m_point, line, on);
+    // A point the other lines build from parts that are free still, which the plan cannot put on
+    // the line: the figure may give up a freedom of those parts to meet it, as it meets an
+    // incidence it holds.
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (on && !(engine && engine->IsOverConstrained())) {
-        lone.line->SetConstraintName(line);
-        return true;
+    if (engine) engine->ConstraintEngine().forget_last_refused();
+    if (engine && !nbi.OkToAddIncidenceOrTangency(at->m_point, line)) {
+        if (SCGObject held = engine->ConstraintEngine().hold_last_refused()) {
+            m_held_constraints.emplace_back(lone.line, held);
+            lone.line->SetConstraintName(line);
+            return true;
+        }
+    } else {
+        bool on = false;
+        const CEString incidence = nbi.AddIncidence(at->m_point, line, on);
+        if (on && !(engine && engine->IsOverConstrained())) {
+            lone.line->SetConstraintName(line);
+            return true;
+        }
+        if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
     }
     // A point the other lines place whole: the coordinate is only judged on the figure.
-    if (on && !incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
     nbi.RemoveObject(line, NullObjectNotificationCallBack, true);
     return true;
 }
@@ -154,7 +183,10 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
         return std::find(before.begin(), before.end(), e) != before.end();
     });
     const bool over_again = engine->IsOverConstrained();
-    const std::size_t held_again = m_held_constraints.size();
+    // A coordinate held on its line is the line's own demand, not one the first insertion took.
+    const auto held_again =
+        static_cast<std::size_t>(std::count_if(m_held_constraints.begin(), m_held_constraints.end(),
+                                               [&](auto const& entry) { return LoneLineOf(entry.first) == nullptr; }));
     const bool no_worse = within && (over || !over_again) && held_again <= held;
     const bool better = again.size() < before.size() || (over && !over_again) || held_again < held ||
                         (!met && again.size() == before.size() && EveryLineMet(nbi));
@@ -167,19 +199,29 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     refused = InsertElements(nbi, held_before);
 }
 
+std::vector<CEString> CFModel::LoneVariableNames() const {
+    std::vector<CEString> names;
+    for (LoneVariableLine const& lone : m_lone_lines) {
+        if (lone.line->IsDisabled()) continue;
+        for (CEString const& name : {lone.variable, lone.other_variable})
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
 void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
     for (LoneVariableLine const& lone : m_lone_lines) {
         if (lone.line->IsDisabled()) continue;
         double measured[2] = {std::nan(""), std::nan("")};
-        if (dynamic_cast<CFConstrainDistance*>(lone.line)) {
-            SymScalar read;
-            if (nbi.ParseScalar(lone.reading, read)) measured[0] = read.RealValue().AsDouble();
-        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(lone.line)) {
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(lone.line)) {
             const SCGObject circle = engine->LookupObject(radius->m_circle);
             if (circle && circle->exists() && circle->type() == kTypeCircle)
                 measured[0] = circle->as_circle().radius.AsDouble();
+        } else if (!lone.reading.empty()) {
+            SymScalar read;
+            if (nbi.ParseScalar(lone.reading, read)) measured[0] = read.RealValue().AsDouble();
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(lone.line)) {
             // The angle between the arms, or its supplement where the line's quadrant turns an
             // arm round, as the line asks it.

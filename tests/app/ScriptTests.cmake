@@ -6,7 +6,7 @@ set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonS
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
     app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium app.DragSweepsChromium
-    app.EndlessCurvesChromium)
+    app.EndlessCurvesChromium app.MeasuredVariablesChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -79,6 +79,11 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.RepeatedDragsViewChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/view_chromium.js $<TARGET_FILE:lumbra>)
   set_tests_properties(app.RepeatedDragsViewChromium PROPERTIES TIMEOUT 600)
+  # A variable that one line reads whole from the rest of the figure is shown as a value, not
+  # given a slider.
+  add_test(NAME app.MeasuredVariablesChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/measured_chromium.js $<TARGET_FILE:lumbra>)
+  set_tests_properties(app.MeasuredVariablesChromium PROPERTIES TIMEOUT 300)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

@@ -1518,6 +1518,78 @@ std::vector<Row> Rows() {
                                        ? ""
                                        : "P is not where the line meets the circle";
                         }});
+        // A coordinate given of a point the other lines build from a free point, its other
+        // coordinate a free variable: the free point moves to meet it.
+        const double root3 = std::sqrt(3.0);
+        const std::vector<std::tuple<const char*, std::string, const char*, std::vector<std::pair<double, double>>>>
+            built = {
+                {"the midpoint of a point on a circle",
+                 "coordinates A 0 0\npoint B\ndistance A B 2\nmidpoint M A B\n"
+                 "coordinates M 0.5 yy\n",
+                 "M",
+                 {{0.5, root3 / 2}, {0.5, -root3 / 2}}},
+                {"the midpoint of a point on a circle, the coordinate given first",
+                 "coordinates A 0 0\npoint B\nmidpoint M A B\ncoordinates M 0.5 yy\ndistance A B 2\n",
+                 "M",
+                 {{0.5, root3 / 2}, {0.5, -root3 / 2}}},
+                {"the mirror of a point on a ray",
+                 "coordinates A 0 0\ncoordinates C 4 0\npoint B\nangle C A B pi/3\ndistance A B d\n"
+                 "reflectiontransform r AC\ntransformimage K r B\ncoordinates K xx -1\n",
+                 "K",
+                 {{1 / root3, -1}}},
+                {"a point on a circle turned a quarter",
+                 "coordinates A 0 0\npoint T\ndistance A T 1\nrotationtransform r A pi/2\ntransformimage K r T\n"
+                 "coordinates K 0.6 yy\n",
+                 "K",
+                 {{0.6, 0.8}, {0.6, -0.8}}},
+            };
+        for (auto const& [what, program, point, places] : built)
+            rows.push_back({what, program, [point, places](const Points& at) { return AtOneOf(at, point, places); }});
+        // A slope, a direction or an angle of lines the other lines fix, read as a free variable:
+        // the lines stand where the rest puts them, in radians and in degrees.
+        auto along = [](const Points& points, const char* name, double a, double b, double c) -> std::string {
+            if (!points.lines.count(name)) return std::string(name) + " missing";
+            const std::vector<double>& l = points.lines.at(name);
+            const double n = std::hypot(l[0], l[1]), m = std::hypot(a, b);
+            if (!(n > 0)) return std::string(name) + " has no direction";
+            const double cross = (l[0] * b - l[1] * a) / (n * m), sense = l[0] * a + l[1] * b < 0 ? -1.0 : 1.0;
+            return std::fabs(cross) <= 1e-9 && std::fabs(l[2] / n - sense * c / m) <= 1e-9
+                       ? ""
+                       : std::string(name) + " is misplaced";
+        };
+        const std::string given = "coordinates A 0 0\ncoordinates B 3 4\n";
+        const std::vector<std::tuple<const char*, std::string, std::function<std::string(const Points&)>>> readings = {
+            {"the slope of a line through two given points", given + "line l\nincident A l\nincident B l\nslope l k\n",
+             [along](const Points& points) { return along(points, "l", 4, -3, 0); }},
+            {"the direction of a given segment", given + "segment AB\ndirection AB th\nmeasure th\n",
+             [at](const Points& points) { return at(points, "B", 3, 4); }},
+            {"the direction of a tangent at a given point of a circle",
+             "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 0 2\nline t\nincident P t\ntangent t c\n"
+             "direction t th\nmeasure th\n",
+             [along](const Points& points) { return along(points, "t", 0, 1, -2); }},
+            {"the slope of a line through two given points of an ellipse",
+             "coordinates F 4 0\ncoordinates G -4 0\ncoordinates V 5 0\nellipse e F G V\nparametric P e pi/2\n"
+             "parametric Q e 0\nline l\nincident P l\nincident Q l\nslope l k\nmeasure k\n",
+             [along](const Points& points) -> std::string {
+                 // The curve's parameter may run either way round: the line joins P and Q wherever
+                 // they stand.
+                 if (!points.count("P") || !points.count("Q")) return "P or Q missing";
+                 const auto &p = points.at("P"), &q = points.at("Q");
+                 const double a = q.second - p.second, b = p.first - q.first;
+                 return along(points, "l", a, b, -(a * p.first + b * p.second));
+             }},
+            {"the direction of a perpendicular through a given point",
+             given + "coordinates C 1 0\nline n\nincident C n\nperpendicular n AB\ndirection n th\nmeasure th\n",
+             [along](const Points& points) { return along(points, "n", 3, 4, -3); }},
+            {"the slope and direction of a parallel through a given point",
+             given + "coordinates C 1 0\nline n\nincident C n\nparallel n AB\nslope n k\ndirection n th\n",
+             [along](const Points& points) { return along(points, "n", 4, -3, -4); }},
+            {"the angle of two given segments",
+             given + "coordinates C 1 0\nsegment AB\nsegment AC\nangle AB AC a quadrant=1\nmeasure a\n",
+             [at](const Points& points) { return at(points, "C", 1, 0); }},
+        };
+        for (const char* mode : {"", "anglemode degrees\n"})
+            for (auto const& [what, program, check] : readings) rows.push_back({what, mode + program, check});
         rows.push_back({"a point at a given height on a circle, its x a free variable",
                         "coordinates O 0 0\ncircle c O\nradius c 2\npoint P\nincident P c\ncoordinates P x 1\n",
                         [](const Points& points) -> std::string {

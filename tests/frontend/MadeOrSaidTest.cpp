@@ -262,6 +262,16 @@ const std::vector<Row>& Rows() {
          {"equationformats=tex"},
          kErrors + ", (.equations[0].valueRealAsTex)",
          "4 overconstraint_error coordinates B y 2 causes an overconstraint.\n2\n"},
+        // A slope, a direction and an angle of lines that the other lines fix, each read as a free
+        // variable: the variable is what the measure of its quantity reads, in its sense.
+        {"a slope, a direction and an angle of lines read as free variables",
+         "coordinates A 0 0\ncoordinates B 3 4\ncoordinates C 1 0\nline l\nincident A l\nincident B l\nslope l k\n"
+         "line n\nincident C n\nperpendicular n l\ndirection n th\nsegment AC\nangle l AC a quadrant=1\n"
+         "measure k-slope(l)\nmeasure th-direction(n)\nmeasure a-pi+angle(l,AC)\nmeasure k*th*a\n",
+         {"equationformats=tex"},
+         kErrors + ", ([.equations[].valueRealAsTex | tonumber] | (.[0:3] | map(fabs < 1e-12) | all), "
+                   "(.[3] | fabs > 0))",
+         "true\ntrue\n"},
         // A point on a segment whose ends coincide has no share of the way along it.
         {"a point on a segment of no length", kSegmentOfNoLength, {"xml"}, kPointOnNoSegmentSaid, "true\n", 3},
         // The point is judged on the parabola drawn, not on numbers the engine kept for it.
