@@ -1791,6 +1791,14 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "slope P6W3 -2/3*sqrt(3)\nline l5\ncoordinates Q4 k*3 k*0.893\n"
          "coordinates W3 k*2.58*cos(0.7176) k*2.58*sin(0.7176)\n",
          {2, 3}},
+        {"an excircle of a triangle so flat that the circle is a thousand times the figure",
+         "coordinates P9 -k*2/3*sqrt(7) -k*0.07830369543755067\ncoordinates W8 k*1/3*sqrt(5) -k*1/3*sqrt(5)\n"
+         "point W7\ndistance P9 W7 k*1\npoint S6\ndistance W7 S6 k*1.966058958999443\n"
+         "coordinates T3 k*1.77529 k*0.97802\npoint W3\ndistance T3 W3 k*4.06\ndistance W3 W7 k*1/3\n"
+         "pointonsegment M S6P9\nangle P2 W7 W8 arccos(-1/4)\ndistance W7 P2 k*3/4\n"
+         "rotationtransform r2 T3 17/7\ntransformimage T6 r2 W7\npoint D\ndistance W3 D k*21/4\n"
+         "excircle k3 V7 P3 M D T3\n",
+         {1}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
