@@ -16,9 +16,9 @@ bool circle_like(gobject const* g) { return g && (g->actual_type() == kTypeCircl
 // The inputs' own scale. The solvers of three distances read their tolerances in plain numbers
 // (a square root of less than 1e-12 is 0, nearly collinear centres span less than 1e-6): in a
 // unit of the inputs' extent those are relative to the figure's size, so that a figure a
-// thousandth the size is solved alike. A figure within a factor of 16 of the unit is solved in
-// its own numbers, as the tolerances were made for; the unit of any other is the power of two
-// nearest its extent, so that the scaling is exact.
+// thousandth the size is solved alike. A figure within a factor of 16 of the figure's unit is
+// solved in that unit, as the tolerances were made for; the unit of any other is that unit times
+// the power of two nearest its extent in it.
 struct Frame {
     SCReal unit = SCReal(1);
 
@@ -56,8 +56,13 @@ Frame frame_of(gobject* const (&x)[3], SCReal const (&d)[3], s_point const& star
             widen(distance(from, l));
         }
     }
+    // Measured in the figure's unit, so that a figure and its copy at another size take frames
+    // in the same proportion.
+    const double unit = figure_unit();
+    frame.unit = SCReal(unit);
+    extent /= unit;
     if (extent > 0 && std::isfinite(extent) && std::fabs(std::log2(extent)) > 4)
-        frame.unit = SCReal(std::exp2(std::round(std::log2(extent))));
+        frame.unit = SCReal(unit * std::exp2(std::round(std::log2(extent))));
     return frame;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/CEString.h"
+#include "geometry/figure_unit.h"
 
 namespace {
 
@@ -319,7 +320,8 @@ SCReal distance(s_line line, s_circle circle) { return fabs(distance(circle.cent
 SCReal distance(s_circle c1, s_circle c2) {
     SCReal d = distance(c1.centre, c2.centre);
     SCReal r1 = c1.radius, r2 = c2.radius;
-    SCReal const tolerance(kZero * std::max({1.0, fabs(d).AsDouble(), fabs(r1).AsDouble(), fabs(r2).AsDouble()}));
+    SCReal const tolerance(kZero *
+                           std::max({figure_unit(), fabs(d).AsDouble(), fabs(r1).AsDouble(), fabs(r2).AsDouble()}));
     if (d > r1 + r2 + tolerance) return d - (r1 + r2);
     if (r1 > d + r2 - tolerance) return r1 - (d + r2);
     if (r2 > d + r1 - tolerance) return r2 - (d + r1);

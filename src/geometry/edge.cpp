@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "geometry/figure_unit.h"
+
 namespace {
 
 constexpr double kZero = 1e-12;
@@ -15,9 +17,10 @@ bool is_small(SCReal const& value, double tolerance) { return fabs(value) < SCRe
 // How far apart two lengths may be and still be read as equal where a circle touches a line or
 // another circle. Each length carries the rounding of the figure's coordinates, a few units in
 // their last place: in a figure a thousand units across that is more than kZero, and a touch
-// point read a hair across the line would not exist. Never tighter than kZero.
+// point read a hair across the line would not exist. Never tighter than kZero of the figure's
+// unit, so that a figure a thousandth across reads its contacts as its copy at unit size does.
 SCReal contact_tolerance(std::initializer_list<SCReal> lengths) {
-    double largest = 1.0;
+    double largest = figure_unit();
     for (SCReal const& length : lengths) largest = std::max(largest, fabs(length).AsDouble());
     return SCReal(kZero * largest);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/edge.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
@@ -243,7 +244,7 @@ bool CFConstructOtherIntersection::RestoreSketch(GeometryEngineNameBasedInterfac
     s_point mirror;
     if (!MirrorOfKnownPoint(Find(nbi, m_first), Find(nbi, m_second), known, mirror)) return false;
     const s_point at = point->as_point(), was = known->as_point();
-    const double size = std::max({1.0, std::fabs(was.x.AsDouble()), std::fabs(was.y.AsDouble())});
+    const double size = std::max({figure_unit(), std::fabs(was.x.AsDouble()), std::fabs(was.y.AsDouble())});
     const double apart = Distance(mirror, was);
     if (!std::isfinite(apart) || Distance(at, was) > 1e-9 * size || apart < 1e-6 * size) return false;
     auto* value = dynamic_cast<gbasic_geomobj*>(point.get());

@@ -99,16 +99,17 @@ void CFModel::TakeFigureUnit() {
     m_preferred_separation *= unit;
     m_quarter_separation *= unit;
     m_half_separation *= unit;
-    // The free points, lines and crossings' starts were drawn at unit size.
+    // The free points, lines and crossings' starts were drawn at unit size; so were those of a
+    // point held by coordinates and a line held by an equation, until the solve places them.
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
-            if (point->m_coordinates_fixed || point->m_sketched) continue;
+            if (point->m_sketched) continue;
             point->m_x *= unit;
             point->m_y *= unit;
             point->m_sketch_x *= unit;
             point->m_sketch_y *= unit;
         } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
-            if (!line->m_coordinates_fixed && !line->m_sketched) line->m_c *= unit;
+            if (!line->m_sketched) line->m_c *= unit;
         } else if (auto* crossing = dynamic_cast<CFConstructIntersection*>(element)) {
             crossing->m_sketch = s_point(crossing->m_sketch.x * SCReal(unit), crossing->m_sketch.y * SCReal(unit));
         }

@@ -337,7 +337,8 @@ bool CFConstructPoint::RestoreSketch(GeometryEngineNameBasedInterface& nbi) {
     SCGObject object = Registered(nbi, NameField());
     if (!object.get() || !object->exists()) return false;
     const s_point p = object->as_point();
-    if (std::fabs(p.x.AsDouble() - m_sketch_x) <= 1e-9 && std::fabs(p.y.AsDouble() - m_sketch_y) <= 1e-9) return false;
+    const double hair = 1e-9 * figure_unit();
+    if (std::fabs(p.x.AsDouble() - m_sketch_x) <= hair && std::fabs(p.y.AsDouble() - m_sketch_y) <= hair) return false;
     SetEnginePoint(object, derived::Point(m_sketch_x, m_sketch_y));
     return true;
 }

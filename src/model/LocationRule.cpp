@@ -12,7 +12,7 @@ void dbl_dir(s_point a, s_point b, double& dx, double& dy) {
     double x = b.x.AsDouble() - a.x.AsDouble();
     double y = b.y.AsDouble() - a.y.AsDouble();
     double length = std::sqrt(x * x + y * y);
-    if (!(length >= 1e-8)) {
+    if (!(length >= 1e-8 * figure_unit())) {
         dx = 1.0;
         dy = 0.0;
         return;
@@ -662,7 +662,8 @@ std::vector<LocationTransform> DistinctPoints::Flips(LocationObjects const& obje
     if (k < 0 || k >= static_cast<int>(m_too_close.size())) return {};
     auto [i, j] = m_too_close[k];
     s_point p = Point(objects, i);
-    double s = 10.0 * min_distance + T;
+    // The temperature is a share of the figure's unit, as the distance is.
+    double s = 10.0 * min_distance + T * figure_unit();
     LocationTransform horizontal, vertical;
     horizontal.AddPoint(Index(i), p - s_vector(s, 0.0));
     horizontal.AddPoint(Index(j), p + s_vector(s, 0.0));
@@ -690,12 +691,13 @@ double DistinctPoints::diameter(LocationObjects const& objects) const {
 
 namespace {
 
-// The sine of the turn at b, or a negative value when a side is shorter than 1e-8.
+// The sine of the turn at b, or a negative value when a side is shorter than 1e-8 of the figure's
+// unit.
 double TurnSine(s_point a, s_point b, s_point c, s_vector& u, s_vector& v) {
     u = b - a;
     v = c - b;
     double lu = u.length().AsDouble(), lv = v.length().AsDouble();
-    if (lu < 1e-8 || lv < 1e-8) return -1.0;
+    if (lu < 1e-8 * figure_unit() || lv < 1e-8 * figure_unit()) return -1.0;
     return std::fabs((u ^ v).AsDouble()) / (lu * lv);
 }
 

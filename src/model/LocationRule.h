@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/coregeom.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 
@@ -22,7 +23,7 @@ using LocationObjects = std::vector<basic_geomobj>;
 // counts as no turn.
 extern double radian_clearance;
 
-// The unit direction from a to b; (1, 0) when the two are less than 1e-8 apart.
+// The unit direction from a to b; (1, 0) when the two are less than 1e-8 of the figure's unit apart.
 void dbl_dir(s_point a, s_point b, double& dx, double& dy);
 
 // One move of several objects: the pairs are stored in list order.
@@ -248,7 +249,9 @@ public:
     // The larger side of the points' bounding box; 10 for fewer than two points.
     double diameter(LocationObjects const& objects) const;
 
-    double min_distance = 1e-5;
+    // Closer than this in either coordinate is too close: a share of the figure's unit, so that a
+    // figure a thousandth across keeps its points as far apart as its copy at unit size.
+    double min_distance = 1e-5 * figure_unit();
 
 private:
     struct CellHash {

@@ -132,7 +132,7 @@ s_point BetweenPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double
     double db = std::fabs(distance(p, nb).AsDouble());
     double h = std::fabs(distance(a, nm).AsDouble());
     double s = da < db ? da + h : db + h;
-    if (!(s > 1e-8)) return p;
+    if (!(s > Hair())) return p;
     s_point f = projectpointonline(p, nm);
     double k = h * h / s;
     return distance(p, nm).AsDouble() > 0.0 ? f + SCReal(k) * u : f - SCReal(k) * u;
@@ -198,7 +198,7 @@ s_point InsideTriangle::ReflectPoint(s_point p, s_point a, s_point b, s_point c,
     s_point x = PerimeterPoint(p, a, b, c);
     double r = Length(x - g);
     double d = Length(p - g);
-    if (d <= 1e-8) return x;
+    if (d <= Hair()) return x;
     s_vector w = p - g;
     w.normalise();
     return g + SCReal(r * r / d) * w;
@@ -558,11 +558,11 @@ std::vector<LocationTransform> ClockwiseLocationRule::Flips(LocationObjects cons
 
 namespace {
 
-// The cosine of the angle at v; 0 when an arm is shorter than 1e-8.
+// The cosine of the angle at v; 0 when an arm is shorter than a hair.
 double AngleCosine(s_point a, s_point v, s_point b) {
     const s_vector u = a - v, w = b - v;
     const double lu = Length(u), lw = Length(w);
-    if (lu < 1e-8 || lw < 1e-8) return 0.0;
+    if (lu < Hair() || lw < Hair()) return 0.0;
     return (u * w).AsDouble() / (lu * lw);
 }
 
@@ -588,8 +588,8 @@ s_point ObtuseAngleLocationRule::TurnArm(s_point a, s_point v, s_point b) const 
     const double angle = roomy ? std::acos(std::max(-1.0, std::min(1.0, mirrored))) : obtuse ? 2 * M_PI / 3 : M_PI / 3;
     const s_vector u = a - v, w = b - v;
     double r = Length(u);
-    if (r < 1e-8) r = std::max(Length(w), figure_unit());
-    const double base = Length(w) < 1e-8 ? 0.0 : std::atan2(w.y.AsDouble(), w.x.AsDouble());
+    if (r < Hair()) r = std::max(Length(w), figure_unit());
+    const double base = Length(w) < Hair() ? 0.0 : std::atan2(w.y.AsDouble(), w.x.AsDouble());
     const double side = (w.x * u.y - w.y * u.x).AsDouble() < 0.0 ? -1.0 : 1.0;
     const double t = base + side * angle;
     return s_point(v.x.AsDouble() + r * std::cos(t), v.y.AsDouble() + r * std::sin(t));
@@ -601,10 +601,10 @@ s_point ObtuseAngleLocationRule::MoveVertex(s_point a, s_point v, s_point b) con
     const double radius = 0.5 * Length(b - a);
     s_vector d = v - m;
     double r = Length(d);
-    if (r < 1e-8) {
+    if (r < Hair()) {
         d = s_vector(SCReal(-(b - a).y.AsDouble()), SCReal((b - a).x.AsDouble()));
         r = Length(d);
-        if (r < 1e-8) return v;
+        if (r < Hair()) return v;
     }
     const double target = obtuse ? 0.5 * radius : 2.0 * radius;
     return m + SCReal(target / r) * d;

@@ -100,8 +100,9 @@ SCMatrix ModelFitter::DoMarquadt(SCMatrix const& start, int& failure) {
 namespace {
 
 // A moved entry's cost within this many machine epsilons of the score from the unmoved one is
-// the score's rounding.
-constexpr double kSlopelessEpsilons = 2.0;
+// the score's rounding: the score sums many terms, each rounded, and a figure drawn at another
+// size rounds them otherwise by some tens of units in the sum's last place.
+constexpr double kSlopelessEpsilons = 64.0;
 
 } // namespace
 

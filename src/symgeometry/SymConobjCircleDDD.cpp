@@ -4,6 +4,7 @@
 #include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymConobjCircle.h"
@@ -115,11 +116,13 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
     if (!gout) return 1;
     int const s = m_branch_sign;
     // The solvers' tests are in plain numbers: a figure far from unit size is solved in the unit
-    // the numeric step solved it in, a power of two, and the circle found is scaled back.
+    // the numeric step solved it in, the figure's unit (a power of a thousand) times a power of
+    // two, and the circle found is scaled back.
     SCReal const unit = solving_unit();
     bool const framed = unit != SCReal(1);
-    int const power = static_cast<int>(std::lround(std::log2(unit.AsDouble())));
-    SymScalar const inverse = pow(SymScalar(2), SymScalar(-power));
+    int const thousands = static_cast<int>(std::lround(std::log10(figure_unit()) / 3.0));
+    int const power = static_cast<int>(std::lround(std::log2(unit.AsDouble() / figure_unit())));
+    SymScalar const inverse = pow(SymScalar(2), SymScalar(-power)) * pow(SymScalar(1000), SymScalar(-thousands));
     for (int i = 0; i < 3 && framed; ++i) d[i] = d[i] * inverse;
     auto point = [&](int i) {
         SymPoint p = g[i]->AsPoint();
@@ -132,7 +135,7 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
     };
     auto back = [&](int status) {
         if (framed && status == 0) {
-            SymScalar const scale = pow(SymScalar(2), SymScalar(power));
+            SymScalar const scale = pow(SymScalar(2), SymScalar(power)) * pow(SymScalar(1000), SymScalar(thousands));
             circle.center = SymPoint(circle.center.x() * scale, circle.center.y() * scale);
             circle.radius = circle.radius * scale;
             circle.ComputeCoefficients();

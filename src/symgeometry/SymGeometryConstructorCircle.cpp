@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "algebra/SymScalar.h"
+#include "geometry/figure_unit.h"
 #include "numeric/SymMatrix.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGeometryConstructor.h"
@@ -42,8 +43,20 @@ SymVector3D SymGeometryConstructor::solvelinears(SymVector3D A1, SymScalar h1, S
     SymVector3D const* rows[3] = {&A1, &A2, &A3};
     SymScalar const* sides[3] = {&h1, &h2, &h3};
     for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < 3; ++i) M(k, i) = rows[k]->component(i);
-        B(k, 0) = *sides[k];
+        // A row is a line's normal, which a line through two points has as long as their
+        // distance: in a figure away from unit size each row is taken in the power of a thousand
+        // nearest its length, so that the determinant is the one its copy at unit size has, and
+        // not below the number type's least divisor.
+        SymScalar factor(1);
+        if (figure_unit() != 1.0) {
+            double squared = 0.0;
+            for (int i = 0; i < 3; ++i) squared += Numeric(rows[k]->component(i)) * Numeric(rows[k]->component(i));
+            const double thousands = std::round(std::log10(std::sqrt(squared)) / 3.0);
+            if (std::isfinite(thousands) && thousands != 0.0)
+                factor = pow(SymScalar(1000), SymScalar(static_cast<int>(-thousands)));
+        }
+        for (int i = 0; i < 3; ++i) M(k, i) = factor * rows[k]->component(i);
+        B(k, 0) = factor * *sides[k];
     }
     SymScalar D = M.Determinant();
     // Parallel lines, or no condition on the radius: no single solution.

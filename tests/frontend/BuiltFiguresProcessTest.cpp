@@ -1944,6 +1944,8 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
     struct Sized {
         const char* what;
         std::string program; // "k" stands for the size
+        // Seeds run always, besides the sampled ones.
+        std::vector<int> plain_seeds, nooptimize_seeds;
     };
     const std::vector<Sized> rows = {
         {"a point on the other side of a segment from another, kept clear of it",
@@ -1955,12 +1957,16 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "median P2 R9 W3 R3\npoint D\nangle D P3 W7 3/4\ndistance P3 D k*5/2\npoint W5\n"
          "distance W3 W5 k*1.287439232499848\ndistance W5 U8 k*2*sqrt(2)\nline l3\n"
          "coefficients l3 -2/3*sqrt(3) 1 k*0.09937323774128387\nmedian S2 W5 P3 R3\n"
-         "coordinates R9 k*0.345496 k*2\n"},
+         "coordinates R9 k*0.345496 k*2\n",
+         {},
+         {}},
         {"a polygon inscribed in a circle about a segment's end",
          "point P8\npoint V6\ndistance P8 V6 k*1\nslope V6P8 0\nline l1\nincident V6 l1\ndirection l1 -7*pi/11\n"
          "cyclicpolygon k2 V6 S8 W7 S3 P7\nradius k2 k*2\nvalue s4 k*4\nline l3\n"
          "coefficients l3 -4/3*sqrt(2) 0.5716705019973192 s4\nintersection R7 k2 V6P8\n"
-         "pointonsegment V8 S8S3\ncoordinates P8 k*5/4*sqrt(3) k*2.34753\n"},
+         "pointonsegment V8 S8S3\ncoordinates P8 k*5/4*sqrt(3) k*2.34753\n",
+         {},
+         {}},
         {"an incircle's centre whose foot on a side is an end of a segment, and free points on circles",
          "point T6\ncoordinates T6 -k*3/4 -k*3\ncoordinates P4 k*1.94 -k*1/2\nperpendicularbisector m1 T6 P4\n"
          "line l2\nincident P4 l2\nperpendicular m1 l2\nparabola p3 P4 T6\npoint Q7\nincident Q7 p3\n"
@@ -1969,7 +1975,31 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "intersection Q6 p3 l7\nintersection W4 l7 p3 other=Q6\npoint U6\ndistance Q7 U6 k*1.42134978943071\n"
          "slope U6Q7 sqrt(2)\npoint S4\nangle P5S4 P4P5 2 quadrant=2\ndistance P5 S4 k*7/6\npoint P1\n"
          "segment P4 P1\ndistance P1P4 k*2.02442\ndirection P4P1 -18/7\ncircle k8 Q6\ndistance k8 l2 k*4*sqrt(2)\n"
-         "circle k9 P5\ndistance l2 k9 k*1/4*sqrt(3)\ncoordinates V1 k*4/3*sqrt(2) -k*1.01338\ninside S4 p3\n"},
+         "circle k9 P5\ndistance l2 k9 k*1/4*sqrt(3)\ncoordinates V1 k*4/3*sqrt(2) -k*1.01338\ninside S4 p3\n",
+         {},
+         {}},
+        {"a point at a distance and a slope from a point placed by coordinates, beside a line by coefficients",
+         "point W3\nline l4\ncoefficients l4 -1/2*sqrt(2) 0 -k*0.114177\npoint P6\ndistance W3 P6 k*12/7\n"
+         "slope P6W3 -2/3*sqrt(3)\nline l5\ncoordinates Q4 k*3 k*0.893\n"
+         "coordinates W3 k*2.58*cos(0.7176) k*2.58*sin(0.7176)\n",
+         {},
+         {2, 3}},
+        {"an excircle of a triangle so flat that the circle is a thousand times the figure",
+         "coordinates P9 -k*2/3*sqrt(7) -k*0.07830369543755067\ncoordinates W8 k*1/3*sqrt(5) -k*1/3*sqrt(5)\n"
+         "point W7\ndistance P9 W7 k*1\npoint S6\ndistance W7 S6 k*1.966058958999443\n"
+         "coordinates T3 k*1.77529 k*0.97802\npoint W3\ndistance T3 W3 k*4.06\ndistance W3 W7 k*1/3\n"
+         "pointonsegment M S6P9\nangle P2 W7 W8 arccos(-1/4)\ndistance W7 P2 k*3/4\n"
+         "rotationtransform r2 T3 17/7\ntransformimage T6 r2 W7\npoint D\ndistance W3 D k*21/4\n"
+         "excircle k3 V7 P3 M D T3\n",
+         {},
+         {1}},
+        {"the radius points of three circles about a point, one touching a line",
+         "coordinates I k*3*cos(-arccos(-2/3)) k*3*sin(-arccos(-2/3))\npoint Z\ndistance I Z k*sqrt(7)\n"
+         "direction IZ -2.949\nline l1\nincident l1 Z\ndirection l1 pi/6\ncircle k3 I\ntangent k3 l1\n"
+         "circle k4 I\nradius k4 k*5/2\nperpendicularbisector m5 I Z\ncircle k6 I\ndistance k4 k6 k*sqrt(3)\n"
+         "point R1\ndistance I R1 k*1.467089265367812\ndistance R1 Z k*1.97147\n",
+         {1},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
@@ -1979,8 +2009,12 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
     };
     std::vector<Run> plan;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
-        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
+        for (bool nooptimize : {false, true}) {
+            std::vector<int> seeds = nooptimize ? RowSeeds(r, 10, 1) : RowSeeds(r, 20, 2);
+            for (int seed : nooptimize ? rows[r].nooptimize_seeds : rows[r].plain_seeds)
+                if (std::find(seeds.begin(), seeds.end(), seed) == seeds.end()) seeds.push_back(seed);
+            for (int seed : seeds) plan.push_back({r, seed, nooptimize});
+        }
     }
     std::vector<std::string> answers(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
