@@ -163,6 +163,10 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // Two points on one side of a line, and a point inside a circle or a conic.
             {AuditKind::same_side, join({&lines, &vectors})},
             {AuditKind::inside_curve, join({&circles, &conics})},
+            // One circle inside another, the two apart or crossing, of any kind of circle.
+            {AuditKind::circle_inside, circles},
+            {AuditKind::circle_outside, circles},
+            {AuditKind::circle_overlaps, circles},
             {AuditKind::transformed_curve,
              {graph, parametric_curve, polar_curve, graph_image, line_envelope, polar_image, parametric_image,
               envelope_image, locus, locus_image}},

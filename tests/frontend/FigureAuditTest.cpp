@@ -508,6 +508,22 @@ KindCase RowOn(AuditKind row, const ObjectFixture& object) {
         return {row, object.program + "point X\ninside X " + o + "\n", {{"X", 100, -100, true}}};
     case AuditKind::congruent:
         return {row, object.program + "coordinates Pc 3 0\npoint Qc\ncongruent " + o + " PcQc\n", {{"Qc", 0.05, -0.1}}};
+    // Every circle of the walk lies about the origin within a unit or two: inside the circle of
+    // radius 50 about it, apart from the circle about (100, 100), and crossed by a small circle
+    // about a point of it. The other circle grown or shrunk breaks each.
+    case AuditKind::circle_inside:
+        return {row,
+                object.program + "coordinates Qi 0 0\ncircle di Qi\nradius di 50\ncircleinside " + o + " di\n",
+                {{"Qi_r", 0.01, 0, true}}};
+    case AuditKind::circle_outside:
+        return {row,
+                object.program + "coordinates Qi 100 100\ncircle di Qi\nradius di 1\ncircleoutside " + o + " di\n",
+                {{"Qi_r", 0, 0, true}}};
+    case AuditKind::circle_overlaps:
+        return {row,
+                object.program + "point Qi\nincident Qi " + o + "\ncircle di Qi\nradius di 0.3\ncircleoverlaps " + o +
+                    " di\n",
+                {{"Qi_r", 1000, 1000, true}}};
     case AuditKind::transform_image:
     case AuditKind::transformed_curve: {
         // The image under a turn about Zt, named as its source is (a segment by its two ends): Zt
