@@ -119,8 +119,8 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
         // where a point lies on it or a line meets it.
         const Kinds lines{line,   segment,  polygon_side, angle_bisector,   perpendicular_bisector,
                           median, altitude, turned_line,  reflected_segment};
-        const Kinds circles{circle,        dilated_circle, circumcircle,     incircle,
-                            excircle,      turned_circle,  reflected_circle, twice_moved_circle};
+        const Kinds circles{circle,   dilated_circle, circumcircle,     incircle,
+                            excircle, turned_circle,  reflected_circle, twice_moved_circle};
         const Kinds conics{ellipse,           hyperbola,      parabola,       translated_conic,
                            transformed_image, equation_conic, reflected_conic};
         // Traced curves with a direction at each point, and the loci, which take no tangent line.

@@ -444,27 +444,32 @@ ObjectFixture FixtureOf(ObjectKind kind) {
         return {"line k\ncoefficients k 1 1 0\ncoordinates Zr 0 0\nrotationtransform R Zr pi/2\ntransformimage o R k\n",
                 "o"};
     case ObjectKind::reflected_segment:
-        return {"coordinates A -2 2\ncoordinates B 2 -2\nsegment AB\nline k\ncoefficients k 0 1 0\n"
-                "reflectiontransform R k\ntransformimage JK R AB\n",
-                "JK"};
+        return {
+            "coordinates A -2 2\ncoordinates B 2 -2\nsegment AB\nline k\ncoefficients k 0 1 0\n"
+            "reflectiontransform R k\ntransformimage JK R AB\n",
+            "JK"};
     case ObjectKind::translated_vector:
-        return {"coordinates A -3 -3\ncoordinates B 1 1\nvector w A B\ncoordinates C 0 0\ncoordinates D 1 1\n"
-                "vector s C D\ntranslationtransform R s\ntransformimage o R w\n",
-                "o"};
+        return {
+            "coordinates A -3 -3\ncoordinates B 1 1\nvector w A B\ncoordinates C 0 0\ncoordinates D 1 1\n"
+            "vector s C D\ntranslationtransform R s\ntransformimage o R w\n",
+            "o"};
     // The unit circle about the origin, reached from another place.
     case ObjectKind::turned_circle:
-        return {"coordinates C0 0.4 0\ncircle k C0\nradius k 1\ncoordinates Zr 0.2 0\nrotationtransform R Zr pi\n"
-                "transformimage o R k\n",
-                "o"};
+        return {
+            "coordinates C0 0.4 0\ncircle k C0\nradius k 1\ncoordinates Zr 0.2 0\nrotationtransform R Zr pi\n"
+            "transformimage o R k\n",
+            "o"};
     case ObjectKind::reflected_circle:
-        return {"coordinates C0 0 0.4\ncircle k C0\nradius k 1\nline q\ncoefficients q 0 1 -0.2\n"
-                "reflectiontransform R q\ntransformimage o R k\n",
-                "o"};
+        return {
+            "coordinates C0 0 0.4\ncircle k C0\nradius k 1\nline q\ncoefficients q 0 1 -0.2\n"
+            "reflectiontransform R q\ntransformimage o R k\n",
+            "o"};
     case ObjectKind::twice_moved_circle:
-        return {"coordinates C0 1 0\ncircle k C0\nradius k 1\ncoordinates Zr 0 0\nrotationtransform R Zr pi\n"
-                "transformimage k2 R k\ncoordinates Cv 0 0\ncoordinates Dv 1 0\nvector s Cv Dv\n"
-                "translationtransform S s\ntransformimage o S k2\n",
-                "o"};
+        return {
+            "coordinates C0 1 0\ncircle k C0\nradius k 1\ncoordinates Zr 0 0\nrotationtransform R Zr pi\n"
+            "transformimage k2 R k\ncoordinates Cv 0 0\ncoordinates Dv 1 0\nvector s Cv Dv\n"
+            "translationtransform S s\ntransformimage o S k2\n",
+            "o"};
     }
     return {};
 }
