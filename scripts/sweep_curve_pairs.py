@@ -2,11 +2,13 @@
 """A sweep of a point on a curve with one further line, each figure built from its answer.
 
 Usage: sweep_curve_pairs.py [LUMBRA] [--seeds N] [--nooptimize-seeds N] [--size S] [-j JOBS]
-                            [--out FOLDER]
+                            [--out FOLDER] [--only NAME,…]
 
 Every pair of a curve the point lies on (a line, a circle, an ellipse, a hyperbola, a parabola, a
-function graph, a polar and a parametric curve, a locus, and a parabola, an ellipse and a circle
-as images under a rotation or a dilation) and a further line that fixes it (a distance from a
+function graph, a polar and a parametric curve, a locus, the envelopes of a moving line and of a
+moving circle, a parabola, an ellipse and a circle as images under a rotation or a dilation, and
+images under a reflection or a translation of a hyperbola, a parabola, a graph, a polar and a
+parametric curve, a locus, an envelope and a circle moved twice) and a further line that fixes it (a distance from a
 point, from a line or from a circle, a slope, a direction, an angle at the point or at a given
 point, an equal length, a midpoint on a line, a line through it, a mirror image) is written in
 both orders, the incidence first and last, at three places on the curve. Each further line is
@@ -73,6 +75,52 @@ def curves(size):
     yield ("dilated circle", "coordinates O 0 0\ncoordinates D7 %s %s\ncircle Y D7\nradius Y %s\n"
            "dilationtransform d O 1.5\ntransformcurve X d Y\n" % (n(0.2 / 1.5), n(-0.1 / 1.5), n(2)),
            lambda t: (3 * math.cos(t) + 0.2, 3 * math.sin(t) - 0.1), lambda x, y: abs(math.hypot(x - 0.2, y + 0.1) - 3))
+    # The curves a moving line and a moving circle touch: the tangents of the circle of radius 2
+    # touch that circle, and circles of radius 1/2 about its points touch the circles of radii 3/2
+    # and 5/2.
+    moving = "coordinates O 0 0\ncircle K8 O\nradius K8 %s\nparametric Q8 K8 w\n" % n(2)
+    yield ("line envelope", moving + "line g8\nincident Q8 g8\nperpendicular g8 OQ8\nenvelope X g8 w\n",
+           lambda t: (2 * math.cos(t), 2 * math.sin(t)), lambda x, y: abs(math.hypot(x, y) - 2))
+    yield ("circle envelope", moving + "circle g8 Q8\nradius g8 %s\nenvelope X g8 w\n" % n(0.5),
+           lambda t: (2.5 * math.cos(t), 2.5 * math.sin(t)),
+           lambda x, y: min(abs(math.hypot(x, y) - 1.5), abs(math.hypot(x, y) - 2.5)))
+    # Images under a reflection and a translation, of conics and traced curves, and an image of an
+    # image.
+    mirror = lambda p: (p[1] - 0.5, p[0] + 0.5)
+    mirror_line = "line q8\ncoefficients q8 1 -1 %s\nreflectiontransform r q8\n" % n(0.5)
+    shift = lambda p: (p[0] + 0.5, p[1] - 0.25)
+    shift_vector = "coordinates U8 0 0\ncoordinates W8 %s %s\nvector v8 U8 W8\ntranslationtransform s v8\n" % (
+        n(0.5), n(-0.25))
+    hyperbola = lambda t: mirror((math.copysign(math.cosh(t), t), math.sqrt(3) * math.sinh(t)))
+    yield ("reflected hyperbola", "coordinates F1 %s 0\ncoordinates F2 %s 0\ncoordinates E %s 0\nhyperbola Y F1 F2 E\n"
+           % (n(-2), n(2), n(1)) + mirror_line + "transformcurve X r Y\n", hyperbola,
+           lambda x, y: (lambda u, v: abs(abs(math.hypot(u + 2, v) - math.hypot(u - 2, v)) - 2))(*mirror((x, y))))
+    moved_parabola = lambda t: shift((2 * t, t * t))
+    yield ("translated parabola", "coordinates F 0 %s\ncoordinates V 0 0\nparabola Y F V\n" % n(1) + shift_vector +
+           "transformcurve X s Y\n", moved_parabola,
+           lambda x, y: (lambda u, v: abs(u * u - 4 * v) / math.hypot(2 * u, 4))(x - 0.5, y + 0.25))
+    graph = lambda t: turned((t, t * t / 3 - 1))
+    yield ("turned graph", "coordinates O 0 0\nfunction Y %s*((x/%s)^2/3-1) %s %s\nrotationtransform r O 0.5\n"
+           "transformcurve X r Y\n" % (n(1), n(1), n(-3), n(3)), graph, sampled_gap(graph, -3, 3))
+    reflected_polar = lambda t: mirror(polar(t))
+    yield ("reflected polar curve", "polarfunction Y %s*(2+cos(theta)/2)\n" % n(1) + mirror_line +
+           "transformcurve X r Y\n", reflected_polar, sampled_gap(reflected_polar, 0, 2 * math.pi))
+    moved_traced = lambda t: shift(traced(t))
+    yield ("translated parametric curve", "parametriccurve Y %s*(2*cos(t)+0.5*cos(2*t)) %s*(1.5*sin(t)) 0 6.2831853\n"
+           % (n(1), n(1)) + shift_vector + "transformcurve X s Y\n", moved_traced,
+           sampled_gap(moved_traced, 0, 2 * math.pi))
+    locus = lambda t: turned((1 + math.cos(t), math.sin(t)))
+    yield ("turned locus", "coordinates O 0 0\ncircle K7 O\nradius K7 %s\nparametric T7 K7 t\ncoordinates S7 %s 0\n"
+           "midpoint M7 T7 S7\nlocus Y M7 t 0 6.2831853\nrotationtransform r O 0.5\ntransformcurve X r Y\n"
+           % (n(2), n(2)), locus, sampled_gap(locus, 0, 2 * math.pi))
+    yield ("translated line envelope", moving + "line g8\nincident Q8 g8\nperpendicular g8 OQ8\nenvelope Y g8 w\n" +
+           shift_vector + "transformcurve X s Y\n", lambda t: shift((2 * math.cos(t), 2 * math.sin(t))),
+           lambda x, y: abs(math.hypot(x - 0.5, y + 0.25) - 2))
+    twice = lambda p: shift(mirror(p))
+    yield ("reflected and translated circle", "coordinates C8 %s %s\ncircle Y C8\nradius Y %s\n" % (n(0.3), n(0.2), n(2))
+           + mirror_line + "transformcurve Z r Y\n" + shift_vector + "transformcurve X s Z\n",
+           lambda t: twice((0.3 + 2 * math.cos(t), 0.2 + 2 * math.sin(t))),
+           lambda x, y: abs(math.dist((x, y), twice((0.3, 0.2))) - 2))
 
 
 def sampled_gap(place, low, high, count=4000):
@@ -167,8 +215,12 @@ def run_sweep(description, table, judge, prefix):
     parser.add_argument("--size", type=float, default=1.0)
     parser.add_argument("-j", "--jobs", type=int, default=4)
     parser.add_argument("--out", default=None)
+    parser.add_argument("--only", default="", help="only the programs whose names start so (comma separated)")
     options = parser.parse_args()
     table = table(options.size)
+    if options.only:
+        starts = tuple(options.only.split(","))
+        table = [row for row in table if row[0].startswith(starts)]
     runs = [(k, seed, True) for k in range(len(table)) for seed in range(1, options.seeds + 1)]
     runs += [(k, seed, False) for k in range(len(table)) for seed in range(1, options.nooptimize_seeds + 1)]
 

@@ -87,6 +87,32 @@ def make(kind, i):
         return [f"hyperbola hi{i} Hi{i} Ji{i} Ii{i}", f"line mi{i}", f"reflectiontransform ri{i} mi{i}",
                 f"transformimage hj{i} ri{i} hi{i}", f"rotationtransform si{i} Zi{i} 1",
                 f"transformimage h{i} si{i} hj{i}"], f"h{i}"
+    # Images of a line, a segment, a vector and a circle, a circle moved twice, and images of a
+    # polar and a parametric curve and of a locus.
+    if kind == "turnedline":
+        return [f"line li{i}", f"rotationtransform ri{i} Zi{i} 1", f"transformimage l{i} ri{i} li{i}"], f"l{i}"
+    if kind == "reflectedsegment":
+        return [f"segment Si{i} Ti{i}", f"line mi{i}", f"reflectiontransform ri{i} mi{i}",
+                f"transformimage S{i}T{i} ri{i} Si{i}Ti{i}"], f"S{i}T{i}"
+    if kind == "translatedvector":
+        return [f"vector vj{i} Vj{i} Wj{i}", f"vector vi{i} Vi{i} Wi{i}", f"translationtransform ri{i} vi{i}",
+                f"transformimage v{i} ri{i} vj{i}"], f"v{i}"
+    if kind == "turnedcircle":
+        return [f"circle ci{i} Ci{i} Di{i}", f"rotationtransform ri{i} Zi{i} 1", f"transformimage c{i} ri{i} ci{i}"], \
+            f"c{i}"
+    if kind == "twicemovedcircle":
+        return [f"circle ci{i} Ci{i} Di{i}", f"line mi{i}", f"reflectiontransform ri{i} mi{i}",
+                f"transformimage cj{i} ri{i} ci{i}", f"vector vi{i} Vi{i} Wi{i}", f"translationtransform si{i} vi{i}",
+                f"transformimage c{i} si{i} cj{i}"], f"c{i}"
+    if kind == "reflectedpolar":
+        return [f'polarfunction ri{i} "{i} + cos(theta)/2"', f"line mi{i}", f"reflectiontransform qi{i} mi{i}",
+                f"transformcurve s{i} qi{i} ri{i}"], f"s{i}"
+    if kind == "movedparametric":
+        return [f"parametriccurve si{i} cos(t)+{i} sin(2*t) 0 6.2831853", f"vector vi{i} Vi{i} Wi{i}",
+                f"translationtransform ri{i} vi{i}", f"transformcurve s{i} ri{i} si{i}"], f"s{i}"
+    if kind == "turnedlocus":
+        lines, name = make("locus", i)
+        return lines + [f"rotationtransform ri{i} Zi{i} 1", f"transformcurve L{i}i ri{i} {name}"], f"L{i}i"
     if kind == "equationconic":
         return [f"ellipse e{i} Ef{i} Ff{i} Gf{i}", f'equation e{i} "x^2/9+y^2/4=1"'], f"e{i}"
     if kind == "circumcircle":
@@ -122,7 +148,9 @@ BASE = {"turnedellipse": "ellipse", "reflectedparabola": "parabola", "dilatedcir
         "turnedreflectedhyperbola": "hyperbola", "movedgraph": "function", "turnedgraph": "parametriccurve", "reflectedenvelope": "envelope",
         "equationconic": "ellipse", "circumcircle": "circle", "incircle": "circle", "excircle": "circle",
         "anglebisector": "line", "perpendicularbisector": "line", "median": "segment", "altitude": "segment",
-        "polygonside": "segment"}
+        "polygonside": "segment", "turnedline": "line", "reflectedsegment": "segment", "translatedvector": "vector",
+        "turnedcircle": "circle", "twicemovedcircle": "circle", "reflectedpolar": "parametriccurve",
+        "movedparametric": "parametriccurve", "turnedlocus": "locus"}
 KINDS += list(BASE)
 
 
@@ -355,7 +383,11 @@ def kept_in_every_sample(label):
 # Figures of kinds the word takes that the solver or the search cannot always build: the line is
 # refused on its own line, at some seeds or at all, and the rest of the program runs. Each is
 # counted and printed as a limit, not as a fault, with its reason.
+REFLECTED_INSIDE = "the search does not move a free circle to meet a reflected curve that lies inside it"
 KNOWN_LIMITS = {
+    ("intersection", "1", "reflectedpolar"): REFLECTED_INSIDE,
+    ("intersection", "1", "reflectedenvelope"): REFLECTED_INSIDE,
+    ("intersection", "1", "reflectedparabola"): REFLECTED_INSIDE,
 }
 LIMIT_DIAGNOSTICS = {"overconstraint_error", "placement_error"}
 

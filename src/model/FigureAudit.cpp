@@ -87,9 +87,15 @@ constexpr const char* kObjectKindNames[] = {"line",
                                             "angle_bisector",
                                             "perpendicular_bisector",
                                             "median",
-                                            "altitude"};
+                                            "altitude",
+                                            "turned_line",
+                                            "reflected_segment",
+                                            "translated_vector",
+                                            "turned_circle",
+                                            "reflected_circle",
+                                            "twice_moved_circle"};
 
-static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::altitude) + 1,
+static_assert(std::size(kObjectKindNames) == static_cast<std::size_t>(ObjectKind::twice_moved_circle) + 1,
               "every object kind has its name");
 
 } // namespace
@@ -111,8 +117,10 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
     static const std::vector<AuditRowObjects> table = [] {
         // Lines and segments, the derived ones among them; a vector stands for its carrier line
         // where a point lies on it or a line meets it.
-        const Kinds lines{line, segment, polygon_side, angle_bisector, perpendicular_bisector, median, altitude};
-        const Kinds circles{circle, dilated_circle, circumcircle, incircle, excircle};
+        const Kinds lines{line,   segment,  polygon_side, angle_bisector,   perpendicular_bisector,
+                          median, altitude, turned_line,  reflected_segment};
+        const Kinds circles{circle,   dilated_circle, circumcircle,     incircle,
+                            excircle, turned_circle,  reflected_circle, twice_moved_circle};
         const Kinds conics{ellipse,           hyperbola,      parabola,       translated_conic,
                            transformed_image, equation_conic, reflected_conic};
         // Traced curves with a direction at each point, and the loci, which take no tangent line.
@@ -124,7 +132,7 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             for (Kinds const* part : parts) all.insert(all.end(), part->begin(), part->end());
             return all;
         };
-        const Kinds vectors{vector};
+        const Kinds vectors{vector, translated_vector};
         const Kinds every = join({&lines, &vectors, &circles, &conics, &smooth, &loci});
         return std::vector<AuditRowObjects>{
             // A point on any of them.
@@ -145,7 +153,7 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             {AuditKind::parallel, join({&lines, &vectors})},
             {AuditKind::perpendicular, join({&lines, &vectors})},
             // Two sides of equal length: a segment, a polygon's side, a median or an altitude.
-            {AuditKind::congruent, {segment, polygon_side, median, altitude}},
+            {AuditKind::congruent, {segment, polygon_side, median, altitude, reflected_segment}},
             // The image of any of them under a transformation: a point, line, circle or conic is
             // made as one, a traced curve as a curve of its source's kind (an envelope of circles
             // has no image: its line is said against).
@@ -155,6 +163,10 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // Two points on one side of a line, and a point inside a circle or a conic.
             {AuditKind::same_side, join({&lines, &vectors})},
             {AuditKind::inside_curve, join({&circles, &conics})},
+            // One circle inside another, the two apart or crossing, of any kind of circle.
+            {AuditKind::circle_inside, circles},
+            {AuditKind::circle_outside, circles},
+            {AuditKind::circle_overlaps, circles},
             {AuditKind::transformed_curve,
              {graph, parametric_curve, polar_curve, graph_image, line_envelope, polar_image, parametric_image,
               envelope_image, locus, locus_image}},

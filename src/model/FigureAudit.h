@@ -174,6 +174,14 @@ enum class ObjectKind : std::int32_t {
     perpendicular_bisector,
     median,
     altitude,
+    // Images of lines and circles: a turned line, a reflected segment, a translated vector, a
+    // turned and a reflected circle, and a circle moved twice (the image of an image).
+    turned_line,
+    reflected_segment,
+    translated_vector,
+    turned_circle,
+    reflected_circle,
+    twice_moved_circle,
 };
 const char* ObjectKindName(ObjectKind kind);
 // Every object kind, in order.

@@ -439,6 +439,37 @@ ObjectFixture FixtureOf(ObjectKind kind) {
         return {"coordinates A -1 1\ncoordinates B 1 -1\nperpendicularbisector o A B\n", "o"};
     case ObjectKind::median: return {ends + "coordinates C 2 3\ncoordinates D 2 1\nmedian M A C D\n", "AM"};
     case ObjectKind::altitude: return {ends + "coordinates C 0 4\ncoordinates D 4 0\naltitude H A C D\n", "AH"};
+    // x + y = 0 and its ends reflected in y = 0, and a vector moved along it by (1, 1).
+    case ObjectKind::turned_line:
+        return {"line k\ncoefficients k 1 1 0\ncoordinates Zr 0 0\nrotationtransform R Zr pi/2\ntransformimage o R k\n",
+                "o"};
+    case ObjectKind::reflected_segment:
+        return {
+            "coordinates A -2 2\ncoordinates B 2 -2\nsegment AB\nline k\ncoefficients k 0 1 0\n"
+            "reflectiontransform R k\ntransformimage JK R AB\n",
+            "JK"};
+    case ObjectKind::translated_vector:
+        return {
+            "coordinates A -3 -3\ncoordinates B 1 1\nvector w A B\ncoordinates C 0 0\ncoordinates D 1 1\n"
+            "vector s C D\ntranslationtransform R s\ntransformimage o R w\n",
+            "o"};
+    // The unit circle about the origin, reached from another place.
+    case ObjectKind::turned_circle:
+        return {
+            "coordinates C0 0.4 0\ncircle k C0\nradius k 1\ncoordinates Zr 0.2 0\nrotationtransform R Zr pi\n"
+            "transformimage o R k\n",
+            "o"};
+    case ObjectKind::reflected_circle:
+        return {
+            "coordinates C0 0 0.4\ncircle k C0\nradius k 1\nline q\ncoefficients q 0 1 -0.2\n"
+            "reflectiontransform R q\ntransformimage o R k\n",
+            "o"};
+    case ObjectKind::twice_moved_circle:
+        return {
+            "coordinates C0 1 0\ncircle k C0\nradius k 1\ncoordinates Zr 0 0\nrotationtransform R Zr pi\n"
+            "transformimage k2 R k\ncoordinates Cv 0 0\ncoordinates Dv 1 0\nvector s Cv Dv\n"
+            "translationtransform S s\ntransformimage o S k2\n",
+            "o"};
     }
     return {};
 }
@@ -482,6 +513,22 @@ KindCase RowOn(AuditKind row, const ObjectFixture& object) {
         return {row, object.program + "point X\ninside X " + o + "\n", {{"X", 100, -100, true}}};
     case AuditKind::congruent:
         return {row, object.program + "coordinates Pc 3 0\npoint Qc\ncongruent " + o + " PcQc\n", {{"Qc", 0.05, -0.1}}};
+    // Every circle of the walk lies about the origin within a unit or two: inside the circle of
+    // radius 50 about it, apart from the circle about (100, 100), and crossed by a small circle
+    // about a point of it. The other circle grown or shrunk breaks each.
+    case AuditKind::circle_inside:
+        return {row,
+                object.program + "coordinates Qi 0 0\ncircle di Qi\nradius di 50\ncircleinside " + o + " di\n",
+                {{"Qi_r", 0.01, 0, true}}};
+    case AuditKind::circle_outside:
+        return {row,
+                object.program + "coordinates Qi 100 100\ncircle di Qi\nradius di 1\ncircleoutside " + o + " di\n",
+                {{"Qi_r", 0, 0, true}}};
+    case AuditKind::circle_overlaps:
+        return {row,
+                object.program + "point Qi\nincident Qi " + o + "\ncircle di Qi\nradius di 0.3\ncircleoverlaps " + o +
+                    " di\n",
+                {{"Qi_r", 1000, 1000, true}}};
     case AuditKind::transform_image:
     case AuditKind::transformed_curve: {
         // The image under a turn about Zt, named as its source is (a segment by its two ends): Zt
