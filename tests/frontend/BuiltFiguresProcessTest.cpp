@@ -387,14 +387,36 @@ std::vector<Row> Rows() {
                         const double x = 25 / std::sqrt(34.0);
                         return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
                     }});
-    // A tangent at a given angle to a fixed line runs one of the two ways the angle turns from it:
-    // y = x^2/4 is level at its vertex, a quarter turn from the line y = x.
+    // A tangent at a given angle to a fixed line runs one of the two ways the angle turns from it,
+    // whichever way the curve runs there: y = x^2/4, a parabola or a graph, has slope k at (2k, k^2)
+    // and no upright tangent. The line is a x + b y + c = 0.
     const std::string parabola = "parabola p F V\ncoordinates F 0 1\ncoordinates V 0 0\nline s\ncurvetangent p s T\n";
-    for (auto const& [line, places] :
-         std::vector<std::pair<const char*, std::vector<std::pair<double, double>>>>{{"1 -1 0", {{0, 0}}}})
-        rows.push_back({"a tangent to a parabola at a given angle to a line",
-                        parabola + "line m\ncoefficients m " + line + "\nangle s m pi/4\n",
+    const std::string graph = "function p x^2/4\nline s\ncurvetangent p s T\n";
+    struct AngledTangent {
+        const std::string* curve;
+        double a, b, c;
+        const char* angle;
+        double turn;
+    };
+    for (auto const& row : std::vector<AngledTangent>{{&parabola, 1, -1, 0, "pi/4", std::numbers::pi / 4},
+                                                      {&parabola, 0, 1, 0, "pi/4", std::numbers::pi / 4},
+                                                      {&parabola, 1, 1, 0, "pi/4", std::numbers::pi / 4},
+                                                      {&parabola, 1, 2, 3, "pi/6", std::numbers::pi / 6},
+                                                      {&graph, 1, -1, 0, "2*pi/3", 2 * std::numbers::pi / 3},
+                                                      {&graph, 0, 1, 0, "2*pi/3", 2 * std::numbers::pi / 3}}) {
+        std::vector<std::pair<double, double>> places;
+        const double along = std::atan2(row.a, -row.b);
+        for (double way : {along + row.turn, along - row.turn}) {
+            if (std::fabs(std::cos(way)) < 1e-9) continue;
+            const double k = std::tan(way);
+            places.push_back({2 * k, k * k});
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "%g %g %g", row.a, row.b, row.c);
+        rows.push_back({"a tangent to a curve at a given angle to a line",
+                        *row.curve + "line m\ncoefficients m " + line + "\nangle s m " + row.angle + "\n",
                         [places](const Points& at) { return AtOneOf(at, "T", places); }});
+    }
     // A tangent parallel or perpendicular to a segment takes the segment's direction or its normal;
     // a free segment is placed before the contact.
     const std::string diagonal = "coordinates A 0 0\ncoordinates B 1 1\nline t\ncurvetangent e t T\n";
