@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
@@ -220,33 +221,27 @@ bool gcurve_slope_point::wanted_direction(s_vector& d) const {
     auto* angle = dynamic_cast<gangle*>(m_source.get());
     if (direction) {
         d = direction->direction();
-    } else if (angle && second() && second()->is_line()) {
-        // The other line's direction turned through the angle one way round or the other, as an
-        // angle between lines reads either: the way the curve takes, of two the one nearer the
-        // line as it stands. Parallel runs along it, perpendicular along its normal.
+    } else if (by_angle()) {
+        // The way the angle's reading asks the tangent to run, where the curve runs that way;
+        // else the other way the angle turns from the other line, where the curve runs so.
         s_line const other = As<gbasic_geomobj>(second())->as_line();
-        gobject* const own = angle->first() == second() ? angle->second() : angle->first();
-        double const turn = angle->value().AsDouble();
-        double const c = std::cos(turn), s = std::sin(turn);
-        double const ax = -other.normal.y.AsDouble(), ay = other.normal.x.AsDouble();
-        double ox = 0, oy = 0;
-        if (own && own->is_line() && own->exists()) {
-            s_line const now = As<gbasic_geomobj>(own)->as_line();
-            ox = -now.normal.y.AsDouble();
-            oy = now.normal.x.AsDouble();
-        }
+        const bool own_first = angle->first() != second();
+        unsigned const flags = angle->flags();
+        double const phi = ((flags & gangle::kTurningSense) ? 1.0 : -1.0) *
+                           (angle->value().AsDouble() + ((flags & gangle::kSameDirection) ? std::numbers::pi : 0.0));
+        double const turn = own_first ? -phi : phi;
+        double const ox = other.normal.x.AsDouble(), oy = other.normal.y.AsDouble();
+        double const nx = std::cos(turn) * ox - std::sin(turn) * oy, ny = std::sin(turn) * ox + std::cos(turn) * oy;
+        d = s_vector(SCReal(-ny), SCReal(nx));
         auto* traced = dynamic_cast<gcurve*>(m_curve.get());
-        bool have = false;
-        double best = 0;
-        for (double sense : {1.0, -1.0}) {
-            s_vector const turned(SCReal(c * ax + sense * s * ay), SCReal(-sense * s * ax + c * ay));
-            const bool takes = !traced || construct_p_curve_slope::has_place_along(traced, turned, m_from, m_to);
-            const double near = (takes ? 2.0 : 0.0) + std::fabs(turned.x.AsDouble() * ox + turned.y.AsDouble() * oy) /
-                                                          std::max(1e-300, std::hypot(ox, oy));
-            if (have && !(near > best + 1e-12)) continue;
-            d = turned;
-            best = near;
-            have = true;
+        if (traced && !construct_p_curve_slope::has_place_along(traced, d, m_from, m_to)) {
+            for (s_vector const& way : angle_directions()) {
+                double const cross = way.x.AsDouble() * d.y.AsDouble() - way.y.AsDouble() * d.x.AsDouble();
+                if (std::fabs(cross) <= 1e-9 * std::hypot(nx, ny)) continue;
+                if (!construct_p_curve_slope::has_place_along(traced, way, m_from, m_to)) continue;
+                d = way;
+                break;
+            }
         }
     } else {
         return false;
@@ -255,6 +250,58 @@ bool gcurve_slope_point::wanted_direction(s_vector& d) const {
     if (!(length > 0) || !std::isfinite(length)) return false;
     d = s_vector(SCReal(d.x.AsDouble() / length), SCReal(d.y.AsDouble() / length));
     return true;
+}
+
+bool gcurve_slope_point::by_angle() const {
+    auto* angle = dynamic_cast<gangle*>(m_source.get());
+    return angle && second() && second()->is_line() && (angle->first() == second() || angle->second() == second()) &&
+           std::isfinite(angle->value().AsDouble());
+}
+
+std::vector<s_vector> gcurve_slope_point::angle_directions() const {
+    std::vector<s_vector> ways;
+    if (!by_angle()) return ways;
+    s_line const other = As<gbasic_geomobj>(second())->as_line();
+    double const turn = As<gangle>(m_source.get())->value().AsDouble();
+    double const c = std::cos(turn), s = std::sin(turn);
+    double const ax = -other.normal.y.AsDouble(), ay = other.normal.x.AsDouble();
+    double const length = std::hypot(ax, ay);
+    if (!(length > 0) || !std::isfinite(length)) return ways;
+    for (double sense : {1.0, -1.0}) {
+        double const x = (c * ax - sense * s * ay) / length, y = (sense * s * ax + c * ay) / length;
+        // A half turn or none gives the other line's own direction both ways round.
+        if (!ways.empty() && std::fabs(x * ways[0].y.AsDouble() - y * ways[0].x.AsDouble()) <= 1e-12) continue;
+        ways.push_back(s_vector(SCReal(x), SCReal(y)));
+    }
+    return ways;
+}
+
+unsigned gcurve_slope_point::reading_of(s_line const& tangent) const {
+    auto* angle = As<gangle>(m_source.get());
+    s_line const other = As<gbasic_geomobj>(second())->as_line();
+    const bool own_first = angle->first() != second();
+    s_line const& first_line = own_first ? tangent : other;
+    s_line const& second_line = own_first ? other : tangent;
+    // The anticlockwise turn from the first line's normal to the second's, as the edge reads it.
+    double const px = first_line.normal.x.AsDouble(), py = first_line.normal.y.AsDouble();
+    double const qx = second_line.normal.x.AsDouble(), qy = second_line.normal.y.AsDouble();
+    double const a = std::atan2(px * qy - py * qx, px * qx + py * qy);
+    double const wanted = angle->value().AsDouble();
+    auto miss = [&](unsigned flags) {
+        double const measured =
+            ((flags & gangle::kTurningSense) ? a : -a) - ((flags & gangle::kSameDirection) ? std::numbers::pi : 0.0);
+        return std::fabs(std::remainder(wanted - measured, 2 * std::numbers::pi));
+    };
+    unsigned best = angle->flags();
+    double least = miss(best);
+    for (unsigned flags = 0; flags < 4; ++flags) {
+        double const off = miss(flags);
+        if (off + 1e-9 < least) {
+            best = flags;
+            least = off;
+        }
+    }
+    return best;
 }
 
 // ---- construct_p_curve_slope --------------------------------------------------------------------------
@@ -476,6 +523,72 @@ bool construct_p_curve_slope::chosen_contact(s_point& place, SCReal& t) {
     return true;
 }
 
+std::vector<construct_p_curve_slope::angle_contact> construct_p_curve_slope::angle_contacts() {
+    std::vector<angle_contact> found;
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    auto* curve = dynamic_cast<gcurve*>(slope->curve());
+    if (!curve || !slope->by_angle()) return found;
+    const bool conic = dynamic_cast<gellipse*>(curve) != nullptr;
+    for (s_vector const& way : slope->angle_directions()) {
+        std::vector<std::pair<s_point, SCReal>> places;
+        if (conic) {
+            for (s_point const& p : conic_contacts(curve, way)) {
+                numeric_result scratch;
+                SCReal parameter;
+                curve->project_point_on_curve(p, parameter, scratch);
+                places.emplace_back(p, parameter);
+            }
+        } else {
+            for (SCReal const& t : parameters_along(curve, way, slope->from(), slope->to()))
+                places.emplace_back(curve->evaluate(t), t);
+        }
+        for (auto const& [p, t] : places) {
+            if (!p.x.IsFinite() || !p.y.IsFinite()) continue;
+            // The tangent runs the way the curve gives it: that fixes which reading it meets.
+            found.push_back(angle_contact{p, t, slope->reading_of(curve->tangent(p, t))});
+        }
+    }
+    return found;
+}
+
+bool construct_p_curve_slope::chosen_angle_contact(s_point& place, SCReal& t) {
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    auto* angle = dynamic_cast<gangle*>(slope->source());
+    if (!angle) return false;
+    s_point const here = As<gbasic_geomobj>(m_output.get())->as_point();
+    double const scale = std::fabs(here.x.AsDouble()) + std::fabs(here.y.AsDouble()) + figure_unit();
+    bool have = false;
+    double best = 0;
+    unsigned flags = angle->flags();
+    bool keeps = false;
+    for (angle_contact const& c : angle_contacts()) {
+        double const distance =
+            std::hypot(c.place.x.AsDouble() - here.x.AsDouble(), c.place.y.AsDouble() - here.y.AsDouble());
+        if (!std::isfinite(distance)) continue;
+        // A contact that keeps whether the angle reads the lines' runs alike (the quadrant it was
+        // given) before one that turns a run round; then the nearest; of two as near, the one
+        // the angle reads as it stands.
+        const bool same = ((c.flags ^ angle->flags()) & gangle::kSameDirection) == 0;
+        const bool nearer = distance < best - 1e-9 * scale;
+        const bool as_near = !nearer && distance <= best + 1e-9 * scale;
+        const bool better =
+            !have || (same && !keeps) ||
+            (same == keeps && (nearer || (as_near && c.flags == angle->flags() && flags != angle->flags())));
+        if (!better) continue;
+        place = c.place;
+        t = c.t;
+        flags = c.flags;
+        best = distance;
+        keeps = same;
+        have = true;
+    }
+    if (!have) return false;
+    // The line is the curve's tangent, run the way the curve runs: the angle is read the way
+    // round, and along, that the line meets it.
+    if (flags != angle->flags()) angle->set_flag_bits(flags);
+    return true;
+}
+
 std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
     std::vector<basic_geomobj> found;
     auto* slope = As<gcurve_slope_point>(m_edge.get());
@@ -488,7 +601,9 @@ std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
     s_point const here = out->as_point();
     SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
     std::vector<s_point> places;
-    if (!through && dynamic_cast<gellipse*>(curve)) {
+    if (!through && slope->by_angle()) {
+        for (angle_contact const& c : angle_contacts()) places.push_back(c.place);
+    } else if (!through && dynamic_cast<gellipse*>(curve)) {
         places = conic_contacts(curve, d);
     } else {
         for (SCReal const& t : candidate_parameters()) places.push_back(curve->evaluate(t));
@@ -569,11 +684,13 @@ void construct_p_curve_slope::do_construction() {
     s_point through;
     const bool conic =
         dynamic_cast<gellipse*>(curve) != nullptr && !As<gcurve_slope_point>(m_edge.get())->through_point(through);
-    if (!curve || !(conic ? chosen_contact(p, t) : chosen_parameter(t))) {
+    const bool by_angle = curve && As<gcurve_slope_point>(m_edge.get())->by_angle();
+    const bool found = by_angle ? chosen_angle_contact(p, t) : conic ? chosen_contact(p, t) : chosen_parameter(t);
+    if (!curve || !found) {
         make_outputs_non_existant();
         return;
     }
-    if (!conic) p = curve->evaluate(t);
+    if (!conic && !by_angle) p = curve->evaluate(t);
     if (!p.x.IsFinite() || !p.y.IsFinite()) {
         make_outputs_non_existant();
         return;

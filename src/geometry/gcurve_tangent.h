@@ -120,6 +120,15 @@ public:
     gobject* curve() const { return m_curve.get(); }
     // The unit direction asked for; false when the source holds none.
     bool wanted_direction(s_vector& d) const;
+    // Whether the source is an angle to the other line, which either way round it turns, and
+    // either way along each line, reads as the angle the lines make.
+    bool by_angle() const;
+    // For an angle source: the two directions the other line turned through the angle one way
+    // round and the other gives the tangent (one where they are the same line's).
+    std::vector<s_vector> angle_directions() const;
+    // For an angle source: the orientation flags under which the angle edge, with the tangent
+    // line in its own place, measures its value; the edge's own flags where they do.
+    unsigned reading_of(s_line const& tangent) const;
     // The place the tangent passes through; false when the source asks a direction instead.
     bool through_point(s_point& a) const;
     SCReal const& from() const { return m_from; }
@@ -173,6 +182,19 @@ protected:
     // The chosen contact of a conic, with its parameter; false when the curve is none or has
     // no such point.
     bool chosen_contact(s_point& place, SCReal& t);
+    // A place where the curve's tangent, run the way the curve gives it, meets an angle source
+    // under one of its readings.
+    struct angle_contact {
+        s_point place;
+        SCReal t;
+        unsigned flags;
+    };
+    // Every such place along either direction of the angle.
+    std::vector<angle_contact> angle_contacts();
+    // Of those, the nearest where the point is of the ones that keep whether the angle reads the
+    // lines' runs alike (any where none does), under the angle's own reading where two are as
+    // near; its reading becomes the angle's. False when there is none.
+    bool chosen_angle_contact(s_point& place, SCReal& t);
 
     SCGObject m_edge;
     SCGObject m_output;

@@ -74,7 +74,11 @@ void CFModel::OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& orde
         // line; every other point put on the line earlier goes in after it. The plan builds the
         // line from the contact, and a point through which the line then passes picks the
         // contact: taken first, it leaves the line turning about it, which the conic's steps
-        // do not take.
+        // do not take. Where two points or more put the line where it is, the tangent goes in
+        // once its contact, its line and its conic are made, before the contact's incidences
+        // too (the tangent puts the contact on both): a conic still to be placed is then sought
+        // as the one that touches the line, not the one whose tangent through the line's first
+        // point the sketch gives.
         auto places_contact = [&](CFConstruction* element) {
             auto* incident = dynamic_cast<CFConstrainIncident*>(element);
             if (!incident) return false;
@@ -89,9 +93,19 @@ void CFModel::OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& orde
             return incident && !places_contact(element) &&
                    (incident->m_first == tangent->m_first || incident->m_second == tangent->m_first);
         };
-        std::size_t last = 0;
-        for (std::size_t j = 0; j < order.size(); ++j)
+        std::size_t last = 0, made = 0;
+        bool contact_made = false;
+        for (std::size_t j = 0; j < order.size(); ++j) {
             if (places_contact(order[j])) last = j + 1;
+            const CEString& name = order[j]->NameField();
+            if (name.empty()) continue;
+            if (name == tangent->m_contact) contact_made = true;
+            if (name == tangent->m_contact || name == tangent->m_first || name == tangent->m_second) made = j + 1;
+        }
+        // Two points or more that the program puts on the line fix it: the tangent then goes in
+        // as soon as it can.
+        const auto points_on_line = std::count_if(order.begin(), order.end(), on_line);
+        if (contact_made && points_on_line >= 2) last = made;
         if (last == 0) {
             order.insert(order.begin() + was, tangent);
             continue;

@@ -1451,7 +1451,12 @@ AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure 
     const double asked = AskedAngle(figure.Find(element.NameField()), figure);
     if (!std::isfinite(asked)) return AuditVerdict::missed;
     const double apart = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
-    const double measured = element.m_quadrant == 1 || element.m_quadrant == 2 ? apart : kPi - apart;
+    // The reading the engine's angle keeps, which a curve's tangent may turn to the one its
+    // contact meets.
+    bool alike = element.m_quadrant == 0 || element.m_quadrant == 3;
+    if (auto* held = dynamic_cast<gangle*>(figure.Find(element.NameField())))
+        alike = (held->flags() & gangle::kSameDirection) != 0;
+    const double measured = alike ? kPi - apart : apart;
     return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0), std::min(first_span, second_span)));
 }
 

@@ -387,14 +387,36 @@ std::vector<Row> Rows() {
                         const double x = 25 / std::sqrt(34.0);
                         return AtOneOf(at, "T", {{x, -0.36 * x}, {-x, 0.36 * x}});
                     }});
-    // A tangent at a given angle to a fixed line runs one of the two ways the angle turns from it:
-    // y = x^2/4 is level at its vertex, a quarter turn from the line y = x.
+    // A tangent at a given angle to a fixed line runs one of the two ways the angle turns from it,
+    // whichever way the curve runs there: y = x^2/4, a parabola or a graph, has slope k at (2k, k^2)
+    // and no upright tangent. The line is a x + b y + c = 0.
     const std::string parabola = "parabola p F V\ncoordinates F 0 1\ncoordinates V 0 0\nline s\ncurvetangent p s T\n";
-    for (auto const& [line, places] :
-         std::vector<std::pair<const char*, std::vector<std::pair<double, double>>>>{{"1 -1 0", {{0, 0}}}})
-        rows.push_back({"a tangent to a parabola at a given angle to a line",
-                        parabola + "line m\ncoefficients m " + line + "\nangle s m pi/4\n",
+    const std::string graph = "function p x^2/4\nline s\ncurvetangent p s T\n";
+    struct AngledTangent {
+        const std::string* curve;
+        double a, b, c;
+        const char* angle;
+        double turn;
+    };
+    for (auto const& row : std::vector<AngledTangent>{{&parabola, 1, -1, 0, "pi/4", std::numbers::pi / 4},
+                                                      {&parabola, 0, 1, 0, "pi/4", std::numbers::pi / 4},
+                                                      {&parabola, 1, 1, 0, "pi/4", std::numbers::pi / 4},
+                                                      {&parabola, 1, 2, 3, "pi/6", std::numbers::pi / 6},
+                                                      {&graph, 1, -1, 0, "2*pi/3", 2 * std::numbers::pi / 3},
+                                                      {&graph, 0, 1, 0, "2*pi/3", 2 * std::numbers::pi / 3}}) {
+        std::vector<std::pair<double, double>> places;
+        const double along = std::atan2(row.a, -row.b);
+        for (double way : {along + row.turn, along - row.turn}) {
+            if (std::fabs(std::cos(way)) < 1e-9) continue;
+            const double k = std::tan(way);
+            places.push_back({2 * k, k * k});
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "%g %g %g", row.a, row.b, row.c);
+        rows.push_back({"a tangent to a curve at a given angle to a line",
+                        *row.curve + "line m\ncoefficients m " + line + "\nangle s m " + row.angle + "\n",
                         [places](const Points& at) { return AtOneOf(at, "T", places); }});
+    }
     // A tangent parallel or perpendicular to a segment takes the segment's direction or its normal;
     // a free segment is placed before the contact.
     const std::string diagonal = "coordinates A 0 0\ncoordinates B 1 1\nline t\ncurvetangent e t T\n";
@@ -2212,9 +2234,11 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
         };
     };
     // The named points on the conic as on_conic has it, and each line through two named points
-    // touching it.
+    // touching it, at its contact where one is named for it.
     auto on_and_touching = [&](const std::string& kind, std::vector<std::string> names,
-                               std::vector<std::pair<std::string, std::string>> lines) -> Check {
+                               std::vector<std::pair<std::string, std::string>> lines,
+                               std::vector<std::string> contacts = {}) -> Check {
+        names.insert(names.end(), contacts.begin(), contacts.end());
         const Check on = on_conic(kind, names, 0);
         return [=](const Points& at, const std::map<std::string, Line>& drawn) -> std::string {
             if (std::string off = on(at, drawn); !off.empty()) return off;
@@ -2227,6 +2251,11 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
                 const Line l{(p.second - q.second) / length, (q.first - p.first) / length,
                              (p.first * q.second - q.first * p.second) / length};
                 if (std::string off = Touches(at, l, kind, conic); !off.empty()) return from + to + ": " + off;
+            }
+            for (std::size_t k = 0; k < contacts.size() && k < lines.size(); ++k) {
+                const XY &p = at.at(lines[k].first), &q = at.at(lines[k].second);
+                const XY& c = at.at(contacts[k]);
+                if (std::fabs(Turn(p, q, c)) > 1e-6 * Apart(p, q)) return contacts[k] + " is off its line";
             }
             return "";
         };
@@ -2263,6 +2292,21 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
          "tangent t e\n",
          on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}})},
+        // The same with each contact written out as a point of the line and of the conic.
+        {"an ellipse with free foci through four given points touching a given line at a point of both",
+         ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
+                          "incident B t\ntangent t e\npoint T\nincident T t\nincident T e\n",
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}}, {"T"})},
+        {"an ellipse with free foci through three given points touching two given lines at points of both",
+         ellipse_points + "coordinates C 0 -3\ncoordinates D 1 -3\nellipse e F G P\nincident R e\nincident S e\n"
+                          "line t\nincident A t\nincident B t\ntangent t e\nline u\nincident C u\nincident D u\n"
+                          "tangent u e\npoint T\nincident T t\nincident T e\npoint U\nincident U u\nincident U e\n",
+         on_and_touching("ellipse", {"R", "S"}, {{"A", "B"}, {"C", "D"}}, {"T", "U"})},
+        {"a parabola with free focus and vertex through three given points touching a given line at a point of both",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\ncoordinates B -2 0\n"
+         "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
+         "tangent t e\npoint T\nincident T t\nincident T e\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}}, {"T"})},
         {"a free point made before a free ellipse, on it at a free parameter",
          conic_points + "ellipse e F1 F2 P\nparametric Q e t\n",
          [](const Points& at, const std::map<std::string, Line>&) -> std::string {
