@@ -198,11 +198,17 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     const bool boundP = p->has_equation() && !p->state_bit(gobject::kBitPinned);
     const bool boundQ = q->has_equation() && !q->state_bit(gobject::kBitPinned);
     const bool zero = !m_symbolic_model.OneIsAxis(p, q) && !boundP && !boundQ;
+    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
+    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);
+    // A distance from a circle is the gap to its circumference, from outside it or within it.
+    const bool from_circle = IsCircleKind(p->type()) && q->type() == kTypePoint;
     SymScalar known;
     if (m_symbolic_model.FindDistance(p, q, known)) {
-        // A distance from a line is the size of the signed one, on either side of the line.
+        // A distance from a line is the size of the signed one, on either side of the line. A
+        // known distance from a circle is its centre's.
         const bool from_line = p->type() == kTypePoint && IsLineKind(q->type());
-        auto finish = [&](SymScalar value) { return FinishMeasurement(value, false, from_line); };
+        if (from_circle && a) known = known - a->AsCircle().radius;
+        auto finish = [&](SymScalar value) { return FinishMeasurement(value, false, from_line || from_circle); };
         if (!zero) return finish(known);
         m_symbolic_model.ZeroArbitraryConstants(known);
         SymScalar chosen = finish(known);
@@ -211,12 +217,10 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
         known.RefreshRealValue();
         return finish(known);
     }
-    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
-    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);
     if (!a || !b) return SymScalar(0);
-    if (IsCircleKind(p->type()) && q->type() == kTypePoint) {
+    if (from_circle) {
         const SymCircle c = a->AsCircle();
-        return FinishMeasurement(distance(c.center, b->AsPoint()) - c.radius, zero, false);
+        return FinishMeasurement(distance(c.center, b->AsPoint()) - c.radius, zero, true);
     }
     if (p->type() == kTypePoint && q->type() == kTypePoint)
         return FinishMeasurement(distance(a->AsPoint(), b->AsPoint()), zero, false);

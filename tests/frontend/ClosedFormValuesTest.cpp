@@ -465,6 +465,36 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
     }
 }
 
+// A distance from a circle is the gap to its circumference, from outside it or within it, also
+// where a line of the program gives a point's distance from a point of the circle; a tangent's
+// direction and angle, which the figure fixes, are the tangent's in radians and in degrees. The
+// gap from within once read negative, beside a known distance the centre's; in degrees the
+// tangent's slope gave its arctangent in radians beside a half turn in degrees.
+TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues) {
+    const double pi = std::acos(-1.0);
+    const std::string tangent =
+        Lines({"coordinates F 0 1", "coordinates V 0 0", "parabola p F V", "line n", "coefficients n 1 0 -2", "point W",
+               "incident W p", "incident W n", "line t", "curvetangent p t W", "measure direction(t)",
+               "measure angle(t,n)", "measure slope(t)", "measure direction(W,F)"});
+    const Row rows[] = {
+        {"distances from a circle",
+         Lines({"coordinates O 0 0", "circle c O", "radius c 1", "coordinates R 3 4", "coordinates S 0.3 0.4",
+                "point K", "incident K c", "distance K R 4", "measure distance(R,c)", "measure distance(S,c)",
+                "measure distance(c,S)", "measure distance(K,R)"}),
+         {},
+         {4, 0.5, 0.5, 4}},
+        {"a tangent in radians", tangent, {}, {5 * pi / 4, 3 * pi / 4, 1, pi}},
+        {"a tangent in degrees", "anglemode degrees\n" + tangent, {}, {225, 135, 1, 180}},
+    };
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        for (const bool nooptimize : {false, true}) {
+            const std::vector<int> seeds = nooptimize ? RowSeeds(k, 10, 1) : RowSeeds(k, 20, 2);
+            SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
+            ExpectReadersGiveTheValues(rows[k], Runs(rows[k].program, seeds, nooptimize), seeds);
+        }
+    }
+}
+
 // The heptagon fixed by chords, with nooptimize and a budget of two seconds, once wrote a
 // formula of some three million characters in two free angles, 71 MB in all: its area is
 // the constant, and the whole run is in proportion to it.
