@@ -585,6 +585,70 @@ TEST_F(ClosedFormValues, GeneratedFiguresOfEverySizeGiveTheirNumbers) {
         EXPECT_EQ(verdicts[k], "agree\n") << "size 1e" << exponents[k / kPerSize] << ":\n" << programs[k];
 }
 
+// A right triangle of variable legs, turned either way, with a measure of every kind: each
+// closed form, at the values the page gives the variables, is the run's own number. The product
+// moment's sign reads as python's conditional, which a check by names once took for variables.
+TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/closed_form_number_check.py";
+    const std::string figure = Lines({"value a 4",
+                                      "value r 1",
+                                      "coordinates A 0 0",
+                                      "coordinates B a 0",
+                                      "coordinates C 0 b",
+                                      "segment AB",
+                                      "segment BC",
+                                      "segment CA",
+                                      "line l",
+                                      "incident l B",
+                                      "incident l C",
+                                      "circumcircle k O A B C",
+                                      "incircle i I T A B C",
+                                      "coordinates P a b",
+                                      "circle q P",
+                                      "radius q r",
+                                      "measure distance(B,C)",
+                                      "measure distance(A,BC)",
+                                      "measure distance(A,l)",
+                                      "measure angle(A,B,C)",
+                                      "measure angle(AB,BC)",
+                                      "measure area(A,B,C)",
+                                      "measure perimeter(A,B,C)",
+                                      "measure centroid(A,B,C)",
+                                      "measure Ix(A,B,C)",
+                                      "measure Iy(A,B,C)",
+                                      "measure Ixy(A,B,C)",
+                                      "measure slope(BC)",
+                                      "measure direction(BC)",
+                                      "measure direction(C,B)",
+                                      "measure coefficients(BC)",
+                                      "measure radius(k)",
+                                      "measure area(k)",
+                                      "measure perimeter(i)",
+                                      "measure coordinates(I)",
+                                      "measure distance(O,q)",
+                                      "measure distance(I,q)"});
+    std::vector<std::string> programs;
+    for (const char* b : {"value b 3\n", "value b -3\n"})
+        for (const char* unit : {"", "anglemode degrees\n"}) programs.push_back(unit + std::string(b) + figure);
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        SCOPED_TRACE(programs[k].substr(0, 30));
+        for (const bool nooptimize : {false, true}) {
+            const std::vector<int> seeds = nooptimize ? RowSeeds(k, 10, 1) : RowSeeds(k, 20, 2);
+            std::vector<std::string> verdicts(seeds.size());
+            ForEachInParallel(seeds.size(), [&](std::size_t j) {
+                std::vector<std::string> args = {"app", "equationformats=python,tex",
+                                                 "seed=" + std::to_string(seeds[j])};
+                if (nooptimize) args.push_back("nooptimize");
+                const ProcessResult run = RunProcess(LUMBRA_BIN, args, programs[k], false, 300);
+                const ProcessResult verdict = RunProcess(kPython, {check}, run.out, false, 300);
+                verdicts[j] = verdict.out + verdict.err;
+            });
+            for (std::size_t j = 0; j < seeds.size(); ++j)
+                EXPECT_EQ(verdicts[j], "agree\n") << (nooptimize ? "nooptimize " : "") << "seed=" << seeds[j];
+        }
+    }
+}
+
 } // namespace
 
 #endif
