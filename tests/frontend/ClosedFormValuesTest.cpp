@@ -73,6 +73,15 @@ std::vector<double> ReadBack(const std::string& notation, const std::string& for
                       : "console.log(String(" + form + "));\n";
         std::ofstream(file + ".js") << text;
         r = RunProcess(kNode, {file + ".js"}, "");
+    } else if (notation == "java") {
+        text = "public class Forms {\n    public static void main(String[] args) {\n";
+        for (const auto& [variable, value] : bindings)
+            text += "        double " + variable + " = " + Number(value) + ";\n";
+        text += "        System.out.println(Double.toString(" + form + "));\n    }\n}\n";
+        std::filesystem::create_directories(file);
+        std::ofstream(file + "/Forms.java") << text;
+        const ProcessResult built = RunProcess("/usr/bin/javac", {"-nowarn", file + "/Forms.java"}, "");
+        r = built.exitStatus == 0 ? RunProcess("/usr/bin/java", {"-cp", file, "Forms"}, "") : built;
     } else {
         text = "#include <math.h>\n#include <stdio.h>\nint main(void)\n{\n";
         for (const auto& [variable, value] : bindings) text += "    double " + variable + " = " + Number(value) + ";\n";
@@ -491,6 +500,31 @@ TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues
             const std::vector<int> seeds = nooptimize ? RowSeeds(k, 10, 1) : RowSeeds(k, 20, 2);
             SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
             ExpectReadersGiveTheValues(rows[k], Runs(rows[k].program, seeds, nooptimize), seeds);
+        }
+    }
+}
+
+// A fraction whose decimal rounds to a whole number's digits, as the sums of a conic's points
+// some thousandths across hold: Java takes no integer literal beyond 2^31, and read the whole
+// class as no program.
+TEST_F(ClosedFormValues, AFractionOfAWholeNumbersDigitsReadsInJava) {
+    if (access("/usr/bin/javac", X_OK) != 0) GTEST_SKIP() << "javac is not installed";
+    const double a = 2, big = 6750000000000000.0 / 7;
+    const std::string program =
+        Lines({"value a 2", "measure -6750000000000000/7*sqrt(2)+a", "measure 6750000000000000/7+a"});
+    const ProcessResult run =
+        RunProcess(LUMBRA_BIN, {"equationformats=string,java,c,python", "seed=1"}, program, false, 300);
+    ASSERT_EQ(Field(run.out, ".errors | length"), "0") << run.out;
+    const double values[] = {-big * std::sqrt(2.0) + a, big + a};
+    for (const char* notation : {"java", "c", "python"}) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(std::string(notation) + " " + std::to_string(i));
+            std::string log;
+            const std::string form = Field(run.out, ".equations[" + std::to_string(i) + "]." + notation);
+            const std::vector<double> got =
+                ReadBack(notation, form, {{"a", a}}, "whole_" + std::string(notation) + std::to_string(i), log);
+            ASSERT_EQ(got.size(), 1u) << log;
+            EXPECT_NEAR(got[0], values[i], 1e-12 * std::fabs(values[i])) << form;
         }
     }
 }
