@@ -125,8 +125,7 @@ SCReal GeometryEngine::NumericMeasureDistance(SCGObject const& first, SCGObject 
     }
     if ((ta == kTypeBasicCircle || ta == kTypeCircle) && tb == kTypePoint) {
         s_circle const circle = a->as_circle();
-        // The gap to the circumference, from outside the circle or within it.
-        return fabs(distance(b->as_point(), circle.centre) - circle.radius);
+        return distance(b->as_point(), circle.centre) - circle.radius;
     }
     return SCReal(0);
 }

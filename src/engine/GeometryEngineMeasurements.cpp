@@ -200,7 +200,7 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     const bool zero = !m_symbolic_model.OneIsAxis(p, q) && !boundP && !boundQ;
     SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
     SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);
-    // A distance from a circle is the gap to its circumference, from outside it or within it.
+    // A distance from a circle is its centre's less the radius: negative within the circle.
     const bool from_circle = IsCircleKind(p->type()) && q->type() == kTypePoint;
     SymScalar known;
     if (m_symbolic_model.FindDistance(p, q, known)) {
@@ -208,7 +208,7 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
         // known distance from a circle is its centre's.
         const bool from_line = p->type() == kTypePoint && IsLineKind(q->type());
         if (from_circle && a) known = known - a->AsCircle().radius;
-        auto finish = [&](SymScalar value) { return FinishMeasurement(value, false, from_line || from_circle); };
+        auto finish = [&](SymScalar value) { return FinishMeasurement(value, false, from_line); };
         if (!zero) return finish(known);
         m_symbolic_model.ZeroArbitraryConstants(known);
         SymScalar chosen = finish(known);
@@ -220,7 +220,7 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     if (!a || !b) return SymScalar(0);
     if (from_circle) {
         const SymCircle c = a->AsCircle();
-        return FinishMeasurement(distance(c.center, b->AsPoint()) - c.radius, zero, true);
+        return FinishMeasurement(distance(c.center, b->AsPoint()) - c.radius, zero, false);
     }
     if (p->type() == kTypePoint && q->type() == kTypePoint)
         return FinishMeasurement(distance(a->AsPoint(), b->AsPoint()), zero, false);

@@ -2535,7 +2535,7 @@ def _closed_form_truth(expression, document, points, circles, lines, degrees):
         return None
     if len(args) == 2 and args[0] in points and args[1] in circles:
         centre, r = circles[args[1]]
-        return abs(math.dist(points[args[0]], centre) - r) if word == "distance" else None
+        return math.dist(points[args[0]], centre) - r if word == "distance" else None
     if len(args) == 2 and args[0] in points and args[1] in lines:
         a, b, c = lines[args[1]]
         p = points[args[0]]

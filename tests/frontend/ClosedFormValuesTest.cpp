@@ -474,11 +474,11 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
     }
 }
 
-// A distance from a circle is the gap to its circumference, from outside it or within it, also
-// where a line of the program gives a point's distance from a point of the circle; a tangent's
-// direction and angle, which the figure fixes, are the tangent's in radians and in degrees. The
-// gap from within once read negative, beside a known distance the centre's; in degrees the
-// tangent's slope gave its arctangent in radians beside a half turn in degrees.
+// A distance from a circle is its centre's less the radius, negative within it, also where a
+// line of the program gives a point's distance from a point of the circle; a tangent's direction
+// and angle, which the figure fixes, are the tangent's in radians and in degrees. Beside a known
+// distance the form was the centre's; in degrees the tangent's slope gave its arctangent in
+// radians beside a half turn in degrees.
 TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues) {
     const double pi = std::acos(-1.0);
     const std::string tangent =
@@ -491,7 +491,7 @@ TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues
                 "point K", "incident K c", "distance K R 4", "measure distance(R,c)", "measure distance(S,c)",
                 "measure distance(c,S)", "measure distance(K,R)"}),
          {},
-         {4, 0.5, 0.5, 4}},
+         {4, -0.5, -0.5, 4}},
         {"a tangent in radians", tangent, {}, {5 * pi / 4, 3 * pi / 4, 1, pi}},
         {"a tangent in degrees", "anglemode degrees\n" + tangent, {}, {225, 135, 1, 180}},
     };
