@@ -36,7 +36,12 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
     }
     wchar_t buffer[64];
     int n = std::swprintf(buffer, 64, L"%1.*g", digits, real.AsDouble());
-    if (n > 0) out += CEString(buffer, static_cast<size_t>(n));
+    if (n <= 0) return;
+    CEString text(buffer, static_cast<size_t>(n));
+    // A fraction as large as 6750000000000000/7 rounds to a whole number's text: it keeps a
+    // decimal point, as Java takes no integer literal of that size.
+    if (text.find_first_of(L".eE") == CEString::npos) text += CEString(".0");
+    out += text;
 }
 
 } // namespace

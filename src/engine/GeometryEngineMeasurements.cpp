@@ -198,10 +198,16 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
     const bool boundP = p->has_equation() && !p->state_bit(gobject::kBitPinned);
     const bool boundQ = q->has_equation() && !q->state_bit(gobject::kBitPinned);
     const bool zero = !m_symbolic_model.OneIsAxis(p, q) && !boundP && !boundQ;
+    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
+    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);
+    // A distance from a circle is its centre's less the radius: negative within the circle.
+    const bool from_circle = IsCircleKind(p->type()) && q->type() == kTypePoint;
     SymScalar known;
     if (m_symbolic_model.FindDistance(p, q, known)) {
-        // A distance from a line is the size of the signed one, on either side of the line.
+        // A distance from a line is the size of the signed one, on either side of the line. A
+        // known distance from a circle is its centre's.
         const bool from_line = p->type() == kTypePoint && IsLineKind(q->type());
+        if (from_circle && a) known = known - a->AsCircle().radius;
         auto finish = [&](SymScalar value) { return FinishMeasurement(value, false, from_line); };
         if (!zero) return finish(known);
         m_symbolic_model.ZeroArbitraryConstants(known);
@@ -211,10 +217,8 @@ SymScalar GeometryEngine::MeasureDistance(SCGObject const& first, SCGObject cons
         known.RefreshRealValue();
         return finish(known);
     }
-    SymBasicGeomObj* a = SymGeomModel::AsSymBasicGeomObj(p);
-    SymBasicGeomObj* b = SymGeomModel::AsSymBasicGeomObj(q);
     if (!a || !b) return SymScalar(0);
-    if (IsCircleKind(p->type()) && q->type() == kTypePoint) {
+    if (from_circle) {
         const SymCircle c = a->AsCircle();
         return FinishMeasurement(distance(c.center, b->AsPoint()) - c.radius, zero, false);
     }

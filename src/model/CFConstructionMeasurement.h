@@ -45,9 +45,10 @@ public:
     static bool VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
                                         double size, std::vector<CEString>& fixed, std::vector<SymScalar>& values);
     // The form on nodes of its own, each variable named given as its number: a variable the
-    // figure fixes is no free variable of the form.
+    // figure fixes is no free variable of the form. A form of a program in degrees reads its
+    // trigonometric functions in degrees, and is simplified so.
     static SymExpression WithVariablesAsNumbers(const SymExpression& form, const std::vector<CEString>& names,
-                                                const std::vector<SymScalar>& values);
+                                                const std::vector<SymScalar>& values, bool degrees);
     // One JSON object: "expression", then the requested notations in their fixed order.
     CEString toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model, const std::vector<std::string>& formats,
                         bool allFormats);

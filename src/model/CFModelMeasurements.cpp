@@ -550,7 +550,7 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
         // A variable the figure fixes is its number in the form: the measure is of this figure
         // whatever the variables it leaves free.
         if (told && !fixed.empty()) {
-            m_simplified = WithVariablesAsNumbers(m_simplified, fixed, fixed_values);
+            m_simplified = WithVariablesAsNumbers(m_simplified, fixed, fixed_values, nbi.DegreeMode());
             fixed.clear();
         }
         if (!told || !fixed.empty()) {

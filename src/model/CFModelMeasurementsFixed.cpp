@@ -424,20 +424,28 @@ private:
     const std::vector<SymScalar>& m_values;
 };
 
-SymScalar AsNumbers(SymScalar s, VariablesAsNumbers& walk) {
+// The simplification knows its functions in radians: in degrees, arctan(1) would become the
+// quarter turn's radians where the form reads 45.
+SymScalar AsNumbers(SymScalar s, VariablesAsNumbers& walk, bool degrees) {
     s.DeepOwnContents();
     walk.ApplyRecursive(s);
-    return s->Evaluate();
+    if (!degrees) return s->Evaluate();
+    SymExpression radians = SymExpression(s).GetObject()->ConvertTrigsToRadians();
+    if (radians.IsEmpty() || radians.ExpressionType() != 1) return s->Evaluate();
+    SymScalar r = radians.GetObject()->AsScalar();
+    r = r->Evaluate();
+    const SymExpression back = SymExpression(r).GetObject()->ConvertTrigsToDegrees();
+    return back.IsEmpty() || back.ExpressionType() != 1 ? s->Evaluate() : back.GetObject()->AsScalar();
 }
 
 } // namespace
 
 SymExpression CFConstructMeasurement::WithVariablesAsNumbers(const SymExpression& form,
                                                              const std::vector<CEString>& names,
-                                                             const std::vector<SymScalar>& values) {
+                                                             const std::vector<SymScalar>& values, bool degrees) {
     if (form.IsEmpty() || names.empty()) return form;
     VariablesAsNumbers walk(names, values);
-    if (form.ExpressionType() == 1) return SymExpression(AsNumbers(form.GetObject()->AsScalar(), walk));
+    if (form.ExpressionType() == 1) return SymExpression(AsNumbers(form.GetObject()->AsScalar(), walk, degrees));
     const SymVector v = form.GetObject()->AsVector();
-    return SymExpression(SymVector(AsNumbers(v.x(), walk), AsNumbers(v.y(), walk), false));
+    return SymExpression(SymVector(AsNumbers(v.x(), walk, degrees), AsNumbers(v.y(), walk, degrees), false));
 }

@@ -2450,8 +2450,33 @@ def closed_form_program(seed, scale=None, more=False, degrees=False):
             lines.append(f"measure distance({more_rng.choice(names)},{name})")
     for name in sorted(truth.conics)[:2]:
         lines.append(f"measure equation({name})")
+    # The moments and the centroid of a triangle and a point's distance from a circle come after
+    # the kinds above, from a stream of their own.
+    kinds_rng = random.Random(f"further closed forms {seed}")
+    if len(names) >= 3:
+        corners = ",".join(kinds_rng.sample(names, 3))
+        lines += [f"measure {word}({corners})" for word in ("centroid", "Ix", "Iy", "Ixy")]
+    for name in sorted(truth.circles)[:2]:
+        if names:
+            lines.append(f"measure distance({kinds_rng.choice(names)},{name})")
     text += "".join(line + "\n" for line in lines)
     return text, Program(text).degrees, Program(text).values
+
+
+def _triangle_moments(ps):
+    """The centroid and the second moments Ix, Iy and the product moment Ixy about it of the
+    triangle of the points, whichever way it turns; None where it has no area."""
+    (x0, y0), (x1, y1), (x2, y2) = ps
+    area = ((x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)) / 2
+    if abs(area) <= 1e-12 * max(1e-300, max(abs(v) for p in ps for v in p) ** 2):
+        return None
+    cx, cy = (x0 + x1 + x2) / 3, (y0 + y1 + y2) / 3
+    # About the centroid, a triangle's moments are those of three point masses of a third of its
+    # area at its sides' midpoints.
+    mids = [((ps[i][0] + ps[(i + 1) % 3][0]) / 2 - cx, (ps[i][1] + ps[(i + 1) % 3][1]) / 2 - cy) for i in range(3)]
+    third = abs(area) / 3
+    return ((cx, cy), third * sum(m[1] ** 2 for m in mids), third * sum(m[0] ** 2 for m in mids),
+            third * sum(m[0] * m[1] for m in mids))
 
 
 def _conic_point(document, points, name):
@@ -2504,7 +2529,13 @@ def _closed_form_truth(expression, document, points, circles, lines, degrees):
             return unit(math.atan2(d[1], d[0]) % (2 * math.pi))
         if word == "coordinates" and len(ps) == 1:
             return ps[0]
+        if word in ("centroid", "Ix", "Iy", "Ixy") and len(ps) == 3:
+            moments = _triangle_moments(ps)
+            return moments and moments[("centroid", "Ix", "Iy", "Ixy").index(word)]
         return None
+    if len(args) == 2 and args[0] in points and args[1] in circles:
+        centre, r = circles[args[1]]
+        return math.dist(points[args[0]], centre) - r if word == "distance" else None
     if len(args) == 2 and args[0] in points and args[1] in lines:
         a, b, c = lines[args[1]]
         p = points[args[0]]
@@ -2624,7 +2655,8 @@ def judge_closed_forms(output, degrees, values):
         # The points of the "xml" hold 15 digits of the figure's size: a length is judged to a
         # billionth of that size, an area to a billionth of its square.
         floor = {"area": figure.size() ** 2, "distance": figure.size(), "perimeter": figure.size(),
-                 "radius": figure.size(), "coordinates": figure.size()}.get(kind, 1.0)
+                 "radius": figure.size(), "coordinates": figure.size(), "centroid": figure.size(),
+                 "Ix": figure.size() ** 4, "Iy": figure.size() ** 4, "Ixy": figure.size() ** 4}.get(kind, 1.0)
         if all(abs(v - t) <= 1e-9 * max(abs(v), abs(t), 1.0, floor) for v, t in zip(value, wanted)):
             verdicts.append((kind, "right", expression, ""))
         else:

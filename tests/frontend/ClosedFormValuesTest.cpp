@@ -73,6 +73,15 @@ std::vector<double> ReadBack(const std::string& notation, const std::string& for
                       : "console.log(String(" + form + "));\n";
         std::ofstream(file + ".js") << text;
         r = RunProcess(kNode, {file + ".js"}, "");
+    } else if (notation == "java") {
+        text = "public class Forms {\n    public static void main(String[] args) {\n";
+        for (const auto& [variable, value] : bindings)
+            text += "        double " + variable + " = " + Number(value) + ";\n";
+        text += "        System.out.println(Double.toString(" + form + "));\n    }\n}\n";
+        std::filesystem::create_directories(file);
+        std::ofstream(file + "/Forms.java") << text;
+        const ProcessResult built = RunProcess("/usr/bin/javac", {"-nowarn", file + "/Forms.java"}, "");
+        r = built.exitStatus == 0 ? RunProcess("/usr/bin/java", {"-cp", file, "Forms"}, "") : built;
     } else {
         text = "#include <math.h>\n#include <stdio.h>\nint main(void)\n{\n";
         for (const auto& [variable, value] : bindings) text += "    double " + variable + " = " + Number(value) + ";\n";
@@ -465,6 +474,61 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
     }
 }
 
+// A distance from a circle is its centre's less the radius, negative within it, also where a
+// line of the program gives a point's distance from a point of the circle; a tangent's direction
+// and angle, which the figure fixes, are the tangent's in radians and in degrees. Beside a known
+// distance the form was the centre's; in degrees the tangent's slope gave its arctangent in
+// radians beside a half turn in degrees.
+TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues) {
+    const double pi = std::acos(-1.0);
+    const std::string tangent =
+        Lines({"coordinates F 0 1", "coordinates V 0 0", "parabola p F V", "line n", "coefficients n 1 0 -2", "point W",
+               "incident W p", "incident W n", "line t", "curvetangent p t W", "measure direction(t)",
+               "measure angle(t,n)", "measure slope(t)", "measure direction(W,F)"});
+    const Row rows[] = {
+        {"distances from a circle",
+         Lines({"coordinates O 0 0", "circle c O", "radius c 1", "coordinates R 3 4", "coordinates S 0.3 0.4",
+                "point K", "incident K c", "distance K R 4", "measure distance(R,c)", "measure distance(S,c)",
+                "measure distance(c,S)", "measure distance(K,R)"}),
+         {},
+         {4, -0.5, -0.5, 4}},
+        {"a tangent in radians", tangent, {}, {5 * pi / 4, 3 * pi / 4, 1, pi}},
+        {"a tangent in degrees", "anglemode degrees\n" + tangent, {}, {225, 135, 1, 180}},
+    };
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        for (const bool nooptimize : {false, true}) {
+            const std::vector<int> seeds = nooptimize ? RowSeeds(k, 10, 1) : RowSeeds(k, 20, 2);
+            SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
+            ExpectReadersGiveTheValues(rows[k], Runs(rows[k].program, seeds, nooptimize), seeds);
+        }
+    }
+}
+
+// A fraction whose decimal rounds to a whole number's digits, as the sums of a conic's points
+// some thousandths across hold: Java takes no integer literal beyond 2^31, and read the whole
+// class as no program.
+TEST_F(ClosedFormValues, AFractionOfAWholeNumbersDigitsReadsInJava) {
+    if (access("/usr/bin/javac", X_OK) != 0) GTEST_SKIP() << "javac is not installed";
+    const double a = 2, big = 6750000000000000.0 / 7;
+    const std::string program =
+        Lines({"value a 2", "measure -6750000000000000/7*sqrt(2)+a", "measure 6750000000000000/7+a"});
+    const ProcessResult run =
+        RunProcess(LUMBRA_BIN, {"equationformats=string,java,c,python", "seed=1"}, program, false, 300);
+    ASSERT_EQ(Field(run.out, ".errors | length"), "0") << run.out;
+    const double values[] = {-big * std::sqrt(2.0) + a, big + a};
+    for (const char* notation : {"java", "c", "python"}) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(std::string(notation) + " " + std::to_string(i));
+            std::string log;
+            const std::string form = Field(run.out, ".equations[" + std::to_string(i) + "]." + notation);
+            const std::vector<double> got =
+                ReadBack(notation, form, {{"a", a}}, "whole_" + std::string(notation) + std::to_string(i), log);
+            ASSERT_EQ(got.size(), 1u) << log;
+            EXPECT_NEAR(got[0], values[i], 1e-12 * std::fabs(values[i])) << form;
+        }
+    }
+}
+
 // The heptagon fixed by chords, with nooptimize and a budget of two seconds, once wrote a
 // formula of some three million characters in two free angles, 71 MB in all: its area is
 // the constant, and the whole run is in proportion to it.
@@ -553,6 +617,70 @@ TEST_F(ClosedFormValues, GeneratedFiguresOfEverySizeGiveTheirNumbers) {
     });
     for (std::size_t k = 0; k < programs.size(); ++k)
         EXPECT_EQ(verdicts[k], "agree\n") << "size 1e" << exponents[k / kPerSize] << ":\n" << programs[k];
+}
+
+// A right triangle of variable legs, turned either way, with a measure of every kind: each
+// closed form, at the values the page gives the variables, is the run's own number. The product
+// moment's sign reads as python's conditional, which a check by names once took for variables.
+TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/closed_form_number_check.py";
+    const std::string figure = Lines({"value a 4",
+                                      "value r 1",
+                                      "coordinates A 0 0",
+                                      "coordinates B a 0",
+                                      "coordinates C 0 b",
+                                      "segment AB",
+                                      "segment BC",
+                                      "segment CA",
+                                      "line l",
+                                      "incident l B",
+                                      "incident l C",
+                                      "circumcircle k O A B C",
+                                      "incircle i I T A B C",
+                                      "coordinates P a b",
+                                      "circle q P",
+                                      "radius q r",
+                                      "measure distance(B,C)",
+                                      "measure distance(A,BC)",
+                                      "measure distance(A,l)",
+                                      "measure angle(A,B,C)",
+                                      "measure angle(AB,BC)",
+                                      "measure area(A,B,C)",
+                                      "measure perimeter(A,B,C)",
+                                      "measure centroid(A,B,C)",
+                                      "measure Ix(A,B,C)",
+                                      "measure Iy(A,B,C)",
+                                      "measure Ixy(A,B,C)",
+                                      "measure slope(BC)",
+                                      "measure direction(BC)",
+                                      "measure direction(C,B)",
+                                      "measure coefficients(BC)",
+                                      "measure radius(k)",
+                                      "measure area(k)",
+                                      "measure perimeter(i)",
+                                      "measure coordinates(I)",
+                                      "measure distance(O,q)",
+                                      "measure distance(I,q)"});
+    std::vector<std::string> programs;
+    for (const char* b : {"value b 3\n", "value b -3\n"})
+        for (const char* unit : {"", "anglemode degrees\n"}) programs.push_back(unit + std::string(b) + figure);
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        SCOPED_TRACE(programs[k].substr(0, 30));
+        for (const bool nooptimize : {false, true}) {
+            const std::vector<int> seeds = nooptimize ? RowSeeds(k, 10, 1) : RowSeeds(k, 20, 2);
+            std::vector<std::string> verdicts(seeds.size());
+            ForEachInParallel(seeds.size(), [&](std::size_t j) {
+                std::vector<std::string> args = {"app", "equationformats=python,tex",
+                                                 "seed=" + std::to_string(seeds[j])};
+                if (nooptimize) args.push_back("nooptimize");
+                const ProcessResult run = RunProcess(LUMBRA_BIN, args, programs[k], false, 300);
+                const ProcessResult verdict = RunProcess(kPython, {check}, run.out, false, 300);
+                verdicts[j] = verdict.out + verdict.err;
+            });
+            for (std::size_t j = 0; j < seeds.size(); ++j)
+                EXPECT_EQ(verdicts[j], "agree\n") << (nooptimize ? "nooptimize " : "") << "seed=" << seeds[j];
+        }
+    }
 }
 
 } // namespace

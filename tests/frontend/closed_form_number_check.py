@@ -3,7 +3,7 @@
 # closed form at the values the page gives its variables: each must be the run's own number,
 # its "valueRealAsTex" (seven digits; a point's coordinates one per row). Prints "agree" when
 # every form is, otherwise the first that is not.
-import json, math, re, sys
+import json, keyword, math, re, sys
 
 run = json.load(sys.stdin)
 values = {}
@@ -15,7 +15,7 @@ if not run["equations"]:
     sys.exit("no closed forms")
 for eq in run["equations"]:
     env = {"math": math}
-    for name in set(re.findall(r"[A-Za-z_][A-Za-z_0-9]*", eq["python"])) - {"math", "_x", "_y"} - set(dir(math)):
+    for name in set(re.findall(r"[A-Za-z_][A-Za-z_0-9]*", eq["python"])) - {"math", "_x", "_y"} - set(dir(math)) - set(keyword.kwlist):
         if name not in values:
             sys.exit("the page gives no single value for " + name)
         env[name] = values[name]
