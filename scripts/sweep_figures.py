@@ -2,8 +2,8 @@
 """A long sweep of random figures with known answers.
 
 Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
-                        [--first SEED] [--out FOLDER] [--reduce] [--scale S] [--more]
-       sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more]
+                        [--first SEED] [--out FOLDER] [--reduce] [--scale S] [--more] [--steps N]
+       sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more] [--steps N]
        sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
        sweep_figures.py [LUMBRA] --closed-forms [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
                         [--more] [--degrees] [--scale S]
@@ -20,7 +20,8 @@ beside it reduced to the lines that keep its first fault. Exits 1 when any run i
 otherwise the same: a figure and its copies at other sizes. --more draws the further words too
 (lines of location, conics, function graphs, projections, reflections, cyclic polygons) from a
 stream of their own, so that a seed's program without them is the same (and the sides of its
-conics from another, so that a program without a conic is the same as before them). --show prints the program
+conics from another, so that a program without a conic is the same as before them). --steps draws
+every figure in that many steps (a larger figure: more objects that later lines take from earlier ones). --show prints the program
 of one generator seed; --program judges the runs of a program of one's own (a finding, a reduced
 program) at the seeds, one line a run.
 """
@@ -52,6 +53,8 @@ def main():
     parser.add_argument("--program", help="judge the runs of the program in this file")
     parser.add_argument("--scale", help="draw every figure at this size (a fraction: 1/1000, 1, 1000)")
     parser.add_argument("--more", action="store_true", help="draw the further words too")
+    parser.add_argument("--steps", type=int,
+                        help="draw every figure in this many steps instead of its seed's own 4 to 10")
     parser.add_argument("--closed-forms", action="store_true",
                         help="judge the closed forms of measures appended to each program")
     parser.add_argument("--degrees", action="store_true", help="with --closed-forms: write each program in degrees")
@@ -61,7 +64,7 @@ def main():
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
     if args.show is not None:
-        print(random_figures.generate(args.show, scale=args.scale, more=args.more)[0], end="")
+        print(random_figures.generate(args.show, args.steps, scale=args.scale, more=args.more)[0], end="")
         return 0
     if args.program:
         with open(args.program, encoding="utf-8") as f:
@@ -107,7 +110,7 @@ def main():
         print(f"time: {time.time() - start:.0f} s wall")
         return 1 if misread or any(f[4] == "silent" for f in found) else 0
     sweep = random_figures.Sweep(args.lumbra, range(args.first, args.first + args.programs), modes, args.jobs,
-                                 args.scale, args.more)
+                                 args.scale, args.more, args.steps)
     sweep.run()
     print(sweep.report())
     print(f"time: {time.time() - start:.0f} s wall, {sweep.cpu:.0f} s CPU of the runs, {args.jobs} jobs")

@@ -2216,9 +2216,9 @@ def kind_label(program, c):
 class Sweep:
     """Generated programs run at several seeds in several modes, each run judged."""
 
-    def __init__(self, lumbra, generator_seeds, modes, jobs=4, scale=None, more=False):
+    def __init__(self, lumbra, generator_seeds, modes, jobs=4, scale=None, more=False, steps=None):
         self.lumbra, self.modes, self.jobs = lumbra, modes, jobs
-        self.programs = {g: generate(g, scale=scale, more=more)[0] for g in generator_seeds}
+        self.programs = {g: generate(g, steps, scale=scale, more=more)[0] for g in generator_seeds}
         self.parsed = {g: Program(text) for g, text in self.programs.items()}
         # The size each figure is drawn at: the scale given, or its seed's own.
         self.sizes = {g: Drawing(g, scale, more).scale for g in generator_seeds}
