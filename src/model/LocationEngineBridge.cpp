@@ -538,6 +538,15 @@ void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngine
 
 namespace {
 
+// The names of the free points the placement search moves itself.
+std::set<std::wstring> SearchedFreePoints(CFConstructionList& constructions) {
+    std::set<std::wstring> free_points;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
+            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    return free_points;
+}
+
 // The points the program puts on each circle drawn from a centre and a point of it, where the
 // engine moves the centre or the point.
 std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& constructions,
@@ -545,10 +554,7 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
                                                           CEStringIntMap& map) {
     std::vector<LocationEngine::CircleRiders> list;
     // Only the points the search places ride: the solve places the others from what they hang on.
-    std::set<std::wstring> free_points;
-    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
-        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
-            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    const std::set<std::wstring> free_points = SearchedFreePoints(constructions);
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* circle = dynamic_cast<CFConstructCircle*>(element);
         if (!circle || element->IsDisabled()) continue;
@@ -662,10 +668,7 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
                                                         GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
                                                         CEStringIntMap& map) {
     std::vector<LocationEngine::CurveRiders> list;
-    std::set<std::wstring> free_points;
-    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
-        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
-            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    const std::set<std::wstring> free_points = SearchedFreePoints(constructions);
     if (free_points.empty()) return list;
     std::set<std::wstring> seen;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
@@ -1074,10 +1077,7 @@ bool HasTritangentCircle(CFConstructionList& constructions) {
 bool SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
                           LocationEngine& engine, CEStringIntMap& map) {
     bool seated = false;
-    std::set<std::wstring> free_points;
-    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
-        if (dynamic_cast<CFConstructPoint*>(element) && !element->IsDisabled())
-            free_points.insert(static_cast<const std::wstring&>(element->NameField()));
+    const std::set<std::wstring> free_points = SearchedFreePoints(constructions);
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* circle = dynamic_cast<CFConstructTritangentCircle*>(element);
         if (!circle || element->IsDisabled() || circle->m_circle.empty()) continue;
