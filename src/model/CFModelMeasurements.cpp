@@ -378,7 +378,18 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
                (!number_vector || Agrees(form[1], number[1], approximated, floor));
     };
     const bool evaluated = nbi.RealNumbersOf(form_read, form[0], form[1], form_vector);
-    const bool meets = evaluated && agrees();
+    bool meets = evaluated && agrees();
+    // A direction is read from 0 up to a whole turn: one that lies at the turn to within the
+    // figure's rounding reads 0 on one side and the whole turn on the other, the same direction.
+    if (evaluated && !meets && !form_vector && !number_vector && head.rfind(L"direction(", 0) == 0) {
+        const double turn = nbi.DegreeMode() ? 360.0 : 2 * M_PI;
+        const double read_form = form[0];
+        for (double shift : {-turn, turn}) {
+            form[0] = read_form + shift;
+            if ((meets = agrees())) break;
+        }
+        form[0] = read_form;
+    }
     if (meets) return true;
     if (!evaluated) form[0] = form[1] = std::nan("");
     form_text = number_vector
