@@ -507,11 +507,10 @@ TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues
 // A direction the figure gives at the whole turn, to within its rounding, reads 0 in the figure and
 // a whole turn in its form: the same direction, which the run writes rather than saying it.
 TEST_F(ClosedFormValues, ADirectionAtTheWholeTurnIsItsForm) {
-    const std::string program =
-        Lines({"anglemode degrees", "coordinates V5 -1000 726.96", "point W", "distance V5 W 1000",
-               "slope WV5 2/3*sqrt(3)", "perpendicularbisector m1 W V5", "circle k2 W", "radius k2 2000/3",
-               "parametric S9 k2 t3", "midpoint Q S9 V5", "locus L4 Q t3 0 360", "point U2", "incident U2 L4",
-               "incident U2 m1", "measure direction(S9,W)"});
+    const std::string program = Lines(
+        {"anglemode degrees", "coordinates V5 -1000 726.96", "point W", "distance V5 W 1000", "slope WV5 2/3*sqrt(3)",
+         "perpendicularbisector m1 W V5", "circle k2 W", "radius k2 2000/3", "parametric S9 k2 t3", "midpoint Q S9 V5",
+         "locus L4 Q t3 0 360", "point U2", "incident U2 L4", "incident U2 m1", "measure direction(S9,W)"});
     for (const bool nooptimize : {false, true}) {
         for (const int seed : RowSeeds(0, nooptimize ? 10 : 20, 2)) {
             SCOPED_TRACE((nooptimize ? "nooptimize seed " : "seed ") + std::to_string(seed));
