@@ -1,0 +1,193 @@
+// A direction or a slope given to the image of a segment, a line or a vector under a rotation, a
+// translation, a dilation or a reflection in a line of fixed direction: every direction of the
+// image is the source's turned by one angle (or mirrored in one), so the same demand stands on the
+// source, where the engine constructs it before the image is built.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "model/CFConstraint.h"
+#include "model/CFConstructionBasic.h"
+#include "model/CFConstructionTransform.h"
+#include "model/CFModel.h"
+
+namespace {
+
+CEString NumberText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return CEString(text);
+}
+
+bool IsStraightKind(geometry_type type) {
+    return type == kLineGeometryType || type == kSegmentGeometryType || type == kVectorGeometryType;
+}
+
+} // namespace
+
+std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::vector<CFConstruction*> const& refused) {
+    std::vector<ImageDirectionLine> found;
+    const double pi = std::numbers::pi;
+    // An angle the program gives as constant numbers, in radians.
+    auto angle_of = [&](CEString const& text, double& angle) {
+        if (!isGivenNumber(text, angle, true)) return false;
+        if (m_degrees) angle *= pi / 180.0;
+        return std::isfinite(angle);
+    };
+    // The image-of relation that maps a point (or a whole line) onto the name.
+    auto image_relation = [&](CEString const& name) -> CFConstrainTransformImage* {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* image = dynamic_cast<CFConstrainTransformImage*>(e); image && image->NameField() == name)
+                return image;
+        return nullptr;
+    };
+    // The source line of a straight image and the map, with whether the source runs the other way
+    // from the image's points' sources.
+    auto source_of = [&](CEString const& line, CEString& source, CEString& map, bool& reversed) {
+        reversed = false;
+        if (CFConstrainTransformImage* whole = image_relation(line)) {
+            if (!IsStraightKind(GeneratesType(whole->m_source))) return false;
+            source = whole->m_source;
+            map = whole->m_transformation;
+            return true;
+        }
+        CEString a, b;
+        if (!GeneratesSegment(line, a, b) && !GeneratesVector(line, a, b)) return false;
+        CFConstrainTransformImage* first = image_relation(a);
+        CFConstrainTransformImage* second = image_relation(b);
+        if (!first || !second || first->m_transformation != second->m_transformation) return false;
+        map = first->m_transformation;
+        const CEString& A = first->m_source;
+        const CEString& B = second->m_source;
+        // The straight object the program makes through the two sources.
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            if (e->IsDisabled()) continue;
+            const CEString name = e->NameField();
+            CEString p, q;
+            if (name.empty() || !IsStraightKind(GeneratesType(name)) ||
+                (!GeneratesSegment(name, p, q) && !GeneratesVector(name, p, q)))
+                continue;
+            if ((p == A && q == B) || (p == B && q == A)) {
+                source = name;
+                reversed = p == B;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
+        const bool was_refused = std::find(refused.begin(), refused.end(), element) != refused.end();
+        if ((element->IsDisabled() && !was_refused) || !element->ProgramName().empty() || LoneLineOf(element)) continue;
+        auto* slope = dynamic_cast<CFConstrainSlope*>(element);
+        auto* direction = dynamic_cast<CFConstrainDirection*>(element);
+        if (!slope && !direction) continue;
+        const CEString& line = slope ? slope->m_line : direction->m_line;
+        CEString source, map;
+        bool reversed = false;
+        if (!source_of(line, source, map, reversed)) continue;
+        // The image's direction, in radians (a slope's up to a half turn).
+        double given = 0.0;
+        if (slope) {
+            if (!isGivenNumber(slope->m_value, given, true) || !std::isfinite(given)) continue;
+            given = std::atan(given);
+        } else if (!angle_of(direction->m_value, given)) {
+            continue;
+        }
+        // The source's direction: the map turns every direction by `turn`, or mirrors it in
+        // `mirror`.
+        double turn = 0.0, mirror = std::numeric_limits<double>::quiet_NaN();
+        CFConstruction* transform = ConstructionFor(map);
+        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(transform)) {
+            if (!angle_of(rotation->m_angle, turn)) continue;
+        } else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(transform)) {
+            double factor = 0.0;
+            if (!isGivenNumber(dilation->m_factor, factor, true) || !std::isfinite(factor) || factor == 0.0) continue;
+            turn = factor < 0.0 ? pi : 0.0;
+        } else if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(transform)) {
+            // A mirror through two points the program puts at numbers.
+            CEString p, q;
+            if (!GeneratesSegment(reflection->m_mirror, p, q) && !GeneratesVector(reflection->m_mirror, p, q)) continue;
+            double at[4] = {0.0, 0.0, 0.0, 0.0};
+            bool placed = true;
+            for (int k = 0; k < 2 && placed; ++k) {
+                placed = false;
+                for (CFConstructionList::Walk all2(m_constructions); CFConstruction* e = all2.next();) {
+                    auto* given_at = dynamic_cast<CFConstrainCoordinates*>(e);
+                    if (!given_at || e->IsDisabled() || given_at->m_point != (k == 0 ? p : q)) continue;
+                    placed = isGivenNumber(given_at->m_x, at[2 * k], true) &&
+                             isGivenNumber(given_at->m_y, at[2 * k + 1], true);
+                    break;
+                }
+            }
+            if (!placed || (at[0] == at[2] && at[1] == at[3])) continue;
+            mirror = std::atan2(at[3] - at[1], at[2] - at[0]);
+        } else if (!dynamic_cast<CFConstructTranslationTransform*>(transform)) {
+            continue;
+        }
+        double wanted = std::isnan(mirror) ? given - turn : 2.0 * mirror - given;
+        if (reversed) wanted += pi;
+        ImageDirectionLine stand;
+        stand.line = element;
+        stand.given = slope ? std::tan(given) : given;
+        // A slope stays a slope where the source's is finite; a direction keeps its sense.
+        if (slope && std::fabs(std::cos(wanted)) > 1e-9) {
+            stand.stand_in = std::make_shared<CFConstrainSlope>(source, NumberText(std::tan(wanted)));
+        } else {
+            wanted = std::remainder(wanted, 2.0 * pi);
+            stand.stand_in =
+                std::make_shared<CFConstrainDirection>(source, NumberText(m_degrees ? wanted * 180.0 / pi : wanted));
+        }
+        stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
+        found.push_back(std::move(stand));
+    }
+    return found;
+}
+
+CFModel::ImageDirectionLine const* CFModel::ImageLineOf(CFConstruction const* element) const {
+    for (ImageDirectionLine const& image : m_image_lines)
+        if (image.line == element) return &image;
+    return nullptr;
+}
+
+bool CFModel::InsertImageLine(GeometryEngineNameBasedInterface& nbi, ImageDirectionLine const& image, bool check,
+                              std::int32_t phase) {
+    // The image's line names no constraint of its own: the figure holds it to the value it gives.
+    image.line->SetConstraintName(CEString());
+    if (auto* slope = dynamic_cast<CFConstrainSlope*>(image.line)) slope->m_along_equation = image.given;
+    else if (auto* direction = dynamic_cast<CFConstrainDirection*>(image.line))
+        direction->m_along_equation = image.given;
+    if (!check) return image.stand_in->AddToModelPhase(nbi, phase);
+    return InsertOrHold(nbi, image.stand_in.get(), true, phase);
+}
+
+void CFModel::TryImageDirectionLines(GeometryEngineNameBasedInterface& nbi,
+                                     std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                     std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || !m_image_lines.empty() || m_structure_checked) return;
+    const bool over = engine->IsOverConstrained();
+    if (refused.empty() && !over) return;
+    std::vector<ImageDirectionLine> images = FindImageDirectionLines(refused);
+    if (images.empty()) return;
+    const std::vector<CFConstruction*> before = refused;
+    start_again();
+    m_image_lines = images;
+    std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
+    const bool within = std::all_of(again.begin(), again.end(), [&](CFConstruction* e) {
+        return std::find(before.begin(), before.end(), e) != before.end();
+    });
+    const bool over_again = engine->IsOverConstrained();
+    if (within && (over || !over_again) && (again.size() < before.size() || (over && !over_again))) {
+        refused = again;
+        return;
+    }
+    start_again();
+    m_image_lines.clear();
+    refused = InsertElements(nbi, held_before);
+}
