@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edgeEquation.h"
+#include "geometry/goblist.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionTransform.h"
@@ -81,19 +86,94 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         }
         return false;
     };
+    // The direction of a straight object the program fixes in direction at numbers: through two
+    // points it puts at numbers, or a line whose equation has numbers for coefficients.
+    auto fixed_direction = [&](CEString const& name, double& angle) {
+        CEString p, q;
+        if (GeneratesSegment(name, p, q) || GeneratesVector(name, p, q)) {
+            double at[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int k = 0; k < 2; ++k) {
+                bool placed = false;
+                for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+                    auto* given_at = dynamic_cast<CFConstrainCoordinates*>(e);
+                    if (!given_at || e->IsDisabled() || given_at->m_point != (k == 0 ? p : q)) continue;
+                    placed = isGivenNumber(given_at->m_x, at[2 * k], true) &&
+                             isGivenNumber(given_at->m_y, at[2 * k + 1], true);
+                    break;
+                }
+                if (!placed) return false;
+            }
+            if (at[0] == at[2] && at[1] == at[3]) return false;
+            angle = std::atan2(at[3] - at[1], at[2] - at[0]);
+            return true;
+        }
+        GeometryEngine* engine = m_nbi ? m_nbi->GetGeometryEngine() : nullptr;
+        if (!engine || GeneratesType(name) != kLineGeometryType) return false;
+        bool constant = false;
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            auto* equation = dynamic_cast<CFConstrainEquation*>(e);
+            if (!equation || e->IsDisabled() || equation->m_object != name) continue;
+            // No name in it but the coordinates' and pi.
+            const std::wstring text(equation->m_equation.c_str());
+            constant = true;
+            for (std::size_t i = 0; i < text.size() && constant;) {
+                if (!std::iswalpha(static_cast<wint_t>(text[i]))) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                while (j < text.size() && (std::iswalnum(static_cast<wint_t>(text[j])) || text[j] == L'_')) ++j;
+                const std::wstring word = text.substr(i, j - i);
+                constant = word == L"X" || word == L"Y" || word == L"pi";
+                i = j;
+            }
+            if (constant) break;
+        }
+        if (!constant) return false;
+        SCGObject object = engine->LookupObject(name);
+        if (!object || object->type() != kTypeLine || !object->adjacent_list()) return false;
+        gob_list_iterator it(*object->adjacent_list());
+        while (gobject* g = it.next()) {
+            if (g->type() != kTypeLineEquation) continue;
+            auto* equation = As<gline_equation>(g);
+            if (equation->IsAxis() || equation->first() != object.get()) continue;
+            const s_line e = equation->as_line();
+            const double a = e.normal.x.AsDouble(), b = e.normal.y.AsDouble();
+            if (!(std::hypot(a, b) > 0.0)) return false;
+            angle = std::atan2(-a, b);
+            return true;
+        }
+        return false;
+    };
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
         const bool was_refused = std::find(refused.begin(), refused.end(), element) != refused.end();
         if ((element->IsDisabled() && !was_refused) || !element->ProgramName().empty() || LoneLineOf(element)) continue;
         auto* slope = dynamic_cast<CFConstrainSlope*>(element);
         auto* direction = dynamic_cast<CFConstrainDirection*>(element);
-        if (!slope && !direction) continue;
-        const CEString& line = slope ? slope->m_line : direction->m_line;
+        auto* parallel = dynamic_cast<CFConstrainParallel*>(element);
+        auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element);
+        if (!slope && !direction && !parallel && !perpendicular) continue;
+        // A line parallel or perpendicular to one of fixed direction has that direction up to a
+        // half turn, as a slope gives it.
+        const bool sense_free = !direction;
+        CEString line, other;
+        if (slope) line = slope->m_line;
+        else if (direction) line = direction->m_line;
+        else if (parallel) line = parallel->m_first, other = parallel->m_second;
+        else line = perpendicular->m_first, other = perpendicular->m_second;
         CEString source, map;
         bool reversed = false;
-        if (!source_of(line, source, map, reversed)) continue;
-        // The image's direction, in radians (a slope's up to a half turn).
         double given = 0.0;
-        if (slope) {
+        if (!other.empty()) {
+            if (!source_of(line, source, map, reversed)) std::swap(line, other);
+            if (!source_of(line, source, map, reversed) || !fixed_direction(other, given)) continue;
+            if (perpendicular) given += pi / 2.0;
+        } else if (!source_of(line, source, map, reversed)) {
+            continue;
+        }
+        // The image's direction, in radians (a slope's up to a half turn).
+        if (!other.empty()) {
+        } else if (slope) {
             if (!isGivenNumber(slope->m_value, given, true) || !std::isfinite(given)) continue;
             given = std::atan(given);
         } else if (!angle_of(direction->m_value, given)) {
@@ -110,23 +190,7 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
             if (!isGivenNumber(dilation->m_factor, factor, true) || !std::isfinite(factor) || factor == 0.0) continue;
             turn = factor < 0.0 ? pi : 0.0;
         } else if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(transform)) {
-            // A mirror through two points the program puts at numbers.
-            CEString p, q;
-            if (!GeneratesSegment(reflection->m_mirror, p, q) && !GeneratesVector(reflection->m_mirror, p, q)) continue;
-            double at[4] = {0.0, 0.0, 0.0, 0.0};
-            bool placed = true;
-            for (int k = 0; k < 2 && placed; ++k) {
-                placed = false;
-                for (CFConstructionList::Walk all2(m_constructions); CFConstruction* e = all2.next();) {
-                    auto* given_at = dynamic_cast<CFConstrainCoordinates*>(e);
-                    if (!given_at || e->IsDisabled() || given_at->m_point != (k == 0 ? p : q)) continue;
-                    placed = isGivenNumber(given_at->m_x, at[2 * k], true) &&
-                             isGivenNumber(given_at->m_y, at[2 * k + 1], true);
-                    break;
-                }
-            }
-            if (!placed || (at[0] == at[2] && at[1] == at[3])) continue;
-            mirror = std::atan2(at[3] - at[1], at[2] - at[0]);
+            if (!fixed_direction(reflection->m_mirror, mirror)) continue;
         } else if (!dynamic_cast<CFConstructTranslationTransform*>(transform)) {
             continue;
         }
@@ -136,7 +200,7 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         stand.line = element;
         stand.given = slope ? std::tan(given) : given;
         // A slope stays a slope where the source's is finite; a direction keeps its sense.
-        if (slope && std::fabs(std::cos(wanted)) > 1e-9) {
+        if (sense_free && std::fabs(std::cos(wanted)) > 1e-9) {
             stand.stand_in = std::make_shared<CFConstrainSlope>(source, NumberText(std::tan(wanted)));
         } else {
             wanted = std::remainder(wanted, 2.0 * pi);
