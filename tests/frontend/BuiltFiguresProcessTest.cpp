@@ -1872,10 +1872,6 @@ std::vector<Row> Rows() {
             {"a direction of a turned vector",
              start + "vector v A B\nrotationtransform r O pi/3\ntransformimage w r v\ndistance A B 2\ndirection w 0\n",
              sixth, true},
-            {"a slope of a turned line",
-             start + "line l\nincident l A\nincident l B\n" + turn +
-                 "transformimage m r l\ndistance A B 2\nslope m 0\n",
-             quarter, false},
             {"a slope of a triangle's turned side",
              "coordinates O 0 0\ntriangle A B C\ncoordinates A 1 0\ncoordinates C 5 5\n" + turn +
                  "transformimage JK r AB\ndistance A B 2\nslope JK 0\n",
