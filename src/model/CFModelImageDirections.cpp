@@ -171,13 +171,21 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         } else if (!source_of(line, source, map, reversed)) {
             continue;
         }
-        // The image's direction, in radians (a slope's up to a half turn).
+        // The image's direction, in radians (a slope's up to a half turn), and as the program's
+        // own text in its angle unit, so that the closed forms keep the values it wrote.
+        const CEString half(m_degrees ? L"180" : L"pi");
+        auto in_unit = [&](double angle) { return NumberText(m_degrees ? angle * 180.0 / pi : angle); };
+        CEString text;
         if (!other.empty()) {
+            text = in_unit(given);
         } else if (slope) {
             if (!isGivenNumber(slope->m_value, given, true) || !std::isfinite(given)) continue;
             given = std::atan(given);
+            text = CEString(L"arctan(") + slope->m_value + CEString(L")");
         } else if (!angle_of(direction->m_value, given)) {
             continue;
+        } else {
+            text = CEString(L"(") + direction->m_value + CEString(L")");
         }
         // The source's direction: the map turns every direction by `turn`, or mirrors it in
         // `mirror`.
@@ -185,28 +193,30 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         CFConstruction* transform = ConstructionFor(map);
         if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(transform)) {
             if (!angle_of(rotation->m_angle, turn)) continue;
+            text += CEString(L"-(") + rotation->m_angle + CEString(L")");
         } else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(transform)) {
             double factor = 0.0;
             if (!isGivenNumber(dilation->m_factor, factor, true) || !std::isfinite(factor) || factor == 0.0) continue;
             turn = factor < 0.0 ? pi : 0.0;
+            if (factor < 0.0) text += CEString(L"+") + half;
         } else if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(transform)) {
             if (!fixed_direction(reflection->m_mirror, mirror)) continue;
+            text = CEString(L"2*(") + in_unit(mirror) + CEString(L")-") + text;
         } else if (!dynamic_cast<CFConstructTranslationTransform*>(transform)) {
             continue;
         }
         double wanted = std::isnan(mirror) ? given - turn : 2.0 * mirror - given;
-        if (reversed) wanted += pi;
+        if (reversed) {
+            wanted += pi;
+            text += CEString(L"+") + half;
+        }
         ImageDirectionLine stand;
         stand.line = element;
         stand.given = slope ? std::tan(given) : given;
         // A slope stays a slope where the source's is finite; a direction keeps its sense.
-        if (sense_free && std::fabs(std::cos(wanted)) > 1e-9) {
-            stand.stand_in = std::make_shared<CFConstrainSlope>(source, NumberText(std::tan(wanted)));
-        } else {
-            wanted = std::remainder(wanted, 2.0 * pi);
-            stand.stand_in =
-                std::make_shared<CFConstrainDirection>(source, NumberText(m_degrees ? wanted * 180.0 / pi : wanted));
-        }
+        if (sense_free && std::fabs(std::cos(wanted)) > 1e-9)
+            stand.stand_in = std::make_shared<CFConstrainSlope>(source, CEString(L"tan(") + text + CEString(L")"));
+        else stand.stand_in = std::make_shared<CFConstrainDirection>(source, text);
         stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
         found.push_back(std::move(stand));
     }
