@@ -12,6 +12,7 @@
 #include "algebra/SymScalar.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
+#include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "frontend/LumbraProgramVisitor.h"
 #include "geometry/edge.h"
@@ -898,6 +899,7 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     for (const std::string& argument : animation.args) mention(argument);
     std::vector<ParsedCommand> given;
     std::set<std::string> shared, loneHelpers;
+    std::set<std::size_t> standIns;
     CFConstructionList::Walk walk(model.GetConstructions());
     while (CFConstruction* element = walk.next()) {
         if (element->IsDisabled()) continue;
@@ -935,6 +937,25 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             }
             shared.insert(toUTF8(lone->variable));
             if (!lone->other_variable.empty()) shared.insert(toUTF8(lone->other_variable));
+        } else if (const CFModel::ImageDirectionLine* image = model.ImageLineOf(element)) {
+            // A direction of an image that went in as its source's is written as the program gave
+            // it, and the source's line that stood in for it is no line of the program.
+            const auto name = [this](const CEString& text) { return ListingName(toUTF8(text)); };
+            const auto value = [this](const CEString& text) { return ListingExpression(toUTF8(text)); };
+            if (auto* slope = dynamic_cast<CFConstrainSlope*>(element))
+                constraints.push_back(Record(L"slope", {name(slope->m_line), value(slope->m_value)}));
+            else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element))
+                constraints.push_back(Record(L"direction", {name(direction->m_line), value(direction->m_value)}));
+            else if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
+                constraints.push_back(Record(L"parallel", {name(parallel->m_first), name(parallel->m_second)}));
+            else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+                constraints.push_back(
+                    Record(L"perpendicular", {name(perpendicular->m_first), name(perpendicular->m_second)}));
+            if (GeometryEngine* engine = nbi.GetGeometryEngine())
+                if (SCGObject stand_in = engine->LookupObject(image->stand_in->Name())) {
+                    const auto record = constraintRecords.find(stand_in.get());
+                    if (record != constraintRecords.end()) standIns.insert(record->second);
+                }
         } else if (auto* congruence = dynamic_cast<CFConstrainCongruent*>(element)) {
             // The engine's congruence objects have no line of their own: the program's pair of
             // equal segments is written as it was given.
@@ -1084,6 +1105,12 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
     for (const auto& [relation, index] : constraintRecords)
         if (mentioned.count(toUTF8(relation->get_name().AsString())))
             constraints[index].options["name"] = Name(*relation);
+    if (!standIns.empty()) {
+        std::vector<ParsedCommand> kept;
+        for (std::size_t i = 0; i < constraints.size(); ++i)
+            if (!standIns.count(i)) kept.push_back(std::move(constraints[i]));
+        constraints = std::move(kept);
+    }
     // The objects those distances' equality built for itself are no lines of the program.
     std::set<std::string> helpers = loneHelpers;
     for (const CFModel::SharedVariableDistances& pair : model.m_shared_distances) {

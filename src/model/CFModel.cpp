@@ -406,6 +406,13 @@ std::vector<CFConstruction*> CFModel::InsertElements(
     std::vector<std::pair<CFConstruction*, SharedVariableDistances const*>> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        if (ImageDirectionLine const* image = ImageLineOf(element)) {
+            // The image's line goes in as its source's.
+            if (InsertImageLine(nbi, *image, !m_structure_checked, kWholeModelPhase)) continue;
+            DisableConstruction(element);
+            refused.push_back(element);
+            continue;
+        }
         if (LoneVariableLine const* lone = LoneLineOf(element)) {
             if (InsertLoneLine(nbi, *lone)) continue;
             DisableConstruction(element);
@@ -633,6 +640,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
         if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
+        if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
@@ -662,6 +670,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         refused = InsertElements(nbi, held_before);
     }
     TryLoneVariableLines(nbi, held_before, refused, start_again);
+    TryImageDirectionLines(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
@@ -685,6 +694,10 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
                 if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
                 continue;
             }
+            if (ImageDirectionLine const* image = ImageLineOf(element)) {
+                InsertImageLine(nbi, *image, false, phase);
+                continue;
+            }
             element->AddToModelPhase(nbi, phase);
         }
         HoldGivenValues(nbi);
@@ -699,6 +712,10 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
         if (element->IsDisabled()) continue;
         if (LoneVariableLine const* lone = LoneLineOf(element)) {
             if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
+            continue;
+        }
+        if (ImageDirectionLine const* image = ImageLineOf(element)) {
+            InsertImageLine(nbi, *image, false, phase);
             continue;
         }
         if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {

@@ -936,6 +936,30 @@ public:
     void TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
                               std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                               std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // A direction or a slope of the image of a segment, a line or a vector under a map that turns
+    // every direction by one fixed angle (or mirrors it in a fixed one) is that of the source,
+    // turned back: the line the source would carry stands in for the image's where the engine
+    // cannot take it beside the source's other lines. The program's line is kept as written.
+    struct ImageDirectionLine {
+        CFConstruction* line = nullptr;
+        std::shared_ptr<CFConstruction> stand_in;
+        // The image's slope, or its direction in radians, which the figure is judged by.
+        double given = 0.0;
+    };
+    std::vector<ImageDirectionLine> m_image_lines;
+    // The lines of the program that give an image such a direction, each with its stand-in.
+    std::vector<ImageDirectionLine> FindImageDirectionLines(std::vector<CFConstruction*> const& refused);
+    // The image's line the element is, null for none.
+    ImageDirectionLine const* ImageLineOf(CFConstruction const* element) const;
+    // Inserts the stand-in of an image's line (checked first where asked); false where the
+    // engine refuses it.
+    bool InsertImageLine(GeometryEngineNameBasedInterface& nbi, ImageDirectionLine const& image, bool check,
+                         std::int32_t phase);
+    // Where lines were refused, inserts the figure again with each image's direction on its
+    // source; kept where that refuses fewer lines and none the first insertion took.
+    void TryImageDirectionLines(GeometryEngineNameBasedInterface& nbi,
+                                std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
     // The names of the lone variables, each once, in the program's order.
     std::vector<CEString> LoneVariableNames() const;
     // Gives each lone variable the figure's value.

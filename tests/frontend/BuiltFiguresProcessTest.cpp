@@ -1862,6 +1862,74 @@ std::vector<Row> Rows() {
                      return t.given ? At(at, "K", 1, 2) : "";
                  }});
     }
+    // A direction given to the image of AB (A at (1, 0), B at 2 from it) under a map of fixed angle,
+    // beside the source's own length: the map carries AB onto a line of that direction. The map
+    // is applied here to the figure's A and B, and the image of AB must run along the x-axis (to
+    // the right where a direction is given).
+    {
+        using Map = std::function<std::pair<double, double>(std::pair<double, double>)>;
+        const Map quarter = [](auto p) { return std::pair{-p.second, p.first}; };
+        const Map sixth = [](auto p) {
+            const double c = std::cos(std::numbers::pi / 3), s = std::sin(std::numbers::pi / 3);
+            return std::pair{c * p.first - s * p.second, s * p.first + c * p.second};
+        };
+        const Map shift = [](auto p) { return std::pair{p.first + 3, p.second + 1}; };
+        const Map shrink = [](auto p) { return std::pair{-2 * p.first, -2 * p.second}; };
+        const Map mirror = [](auto p) { return std::pair{p.second, p.first}; };
+        const std::string start = "coordinates O 0 0\ncoordinates A 1 0\npoint B\n";
+        const std::string turn = "rotationtransform r O pi/2\n";
+        const std::string segment = "segment A B\n" + turn + "transformimage JK r AB\n";
+        struct Image {
+            const char* what;
+            std::string program;
+            Map map;
+            bool sensed;
+        };
+        const Image images[] = {
+            {"a slope of a turned segment after its source's length", start + segment + "distance A B 2\nslope JK 0\n",
+             quarter, false},
+            {"a slope of a turned segment before its source's length", start + segment + "slope JK 0\ndistance A B 2\n",
+             quarter, false},
+            {"a direction of a turned segment", start + segment + "distance A B 2\ndirection JK 0\n", quarter, true},
+            {"a direction of a turned vector",
+             start + "vector v A B\nrotationtransform r O pi/3\ntransformimage w r v\ndistance A B 2\ndirection w 0\n",
+             sixth, true},
+            {"a slope of a triangle's turned side",
+             "coordinates O 0 0\ntriangle A B C\ncoordinates A 1 0\ncoordinates C 5 5\n" + turn +
+                 "transformimage JK r AB\ndistance A B 2\nslope JK 0\n",
+             quarter, false},
+            {"a slope of a moved segment",
+             start + "segment A B\ncoordinates C 3 1\nvector t O C\ntranslationtransform r t\n"
+                     "transformimage JK r AB\ndistance A B 2\nslope JK 0\n",
+             shift, false},
+            {"a direction of a segment stretched by a negative factor",
+             start + "segment A B\ndilationtransform r O -2\ntransformimage JK r AB\ndistance A B 2\ndirection JK 0\n",
+             shrink, true},
+            {"a slope of a segment reflected in a segment between given points",
+             start + "coordinates M 1 1\nsegment A B\nsegment O M\nreflectiontransform r OM\n"
+                     "transformimage JK r AB\ndistance A B 2\nslope JK 0\n",
+             mirror, false},
+            {"a slope of a segment reflected in a line of given coefficients",
+             start + "segment A B\nline n\ncoefficients n 1 -1 0\nreflectiontransform r n\n"
+                     "transformimage JK r AB\ndistance A B 2\nslope JK 0\n",
+             mirror, false},
+            {"a turned segment parallel to a line of given coefficients",
+             start + segment + "line l\ncoefficients l 0 1 -3\ndistance A B 2\nparallel JK l\n", quarter, false},
+            {"a line of given coefficients perpendicular to a turned segment",
+             start + segment + "line l\ncoefficients l 1 0 -3\ndistance A B 2\nperpendicular l JK\n", quarter, false},
+        };
+        for (const Image& image : images)
+            rows.push_back({image.what, image.program, [image](const Points& at) -> std::string {
+                                if (!at.count("A") || !at.count("B")) return "A or B missing";
+                                const auto &a = at.at("A"), &b = at.at("B");
+                                if (std::fabs(std::hypot(b.first - a.first, b.second - a.second) - 2) > 1e-6)
+                                    return "AB is not 2 long";
+                                const auto j = image.map(a), k = image.map(b);
+                                if (std::fabs(k.second - j.second) > 1e-6) return "the image of AB is not level";
+                                if (image.sensed && !(k.first > j.first)) return "the image of AB runs leftwards";
+                                return "";
+                            }});
+    }
     return rows;
 }
 
