@@ -931,6 +931,9 @@ public:
     // Inserts a lone-variable line: nothing, or the line of its given coordinate with the point on
     // it; false where the engine takes no such step.
     bool InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariableLine const& lone);
+    // Whether a second insertion refused only lines the first refused too.
+    static bool RefusesOnlyLinesOf(std::vector<CFConstruction*> const& again,
+                                   std::vector<CFConstruction*> const& before);
     // Where lines were refused, inserts the figure again with every lone-variable line as such;
     // kept where that refuses fewer lines and none the first insertion took.
     void TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,

@@ -253,9 +253,7 @@ void CFModel::TryImageDirectionLines(GeometryEngineNameBasedInterface& nbi,
     start_again();
     m_image_lines = images;
     std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
-    const bool within = std::all_of(again.begin(), again.end(), [&](CFConstruction* e) {
-        return std::find(before.begin(), before.end(), e) != before.end();
-    });
+    const bool within = RefusesOnlyLinesOf(again, before);
     const bool over_again = engine->IsOverConstrained();
     if (within && (over || !over_again) && (again.size() < before.size() || (over && !over_again))) {
         refused = again;

@@ -179,9 +179,7 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     start_again();
     m_lone_lines = lone;
     std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
-    const bool within = std::all_of(again.begin(), again.end(), [&](CFConstruction* e) {
-        return std::find(before.begin(), before.end(), e) != before.end();
-    });
+    const bool within = RefusesOnlyLinesOf(again, before);
     const bool over_again = engine->IsOverConstrained();
     // A coordinate held on its line is the line's own demand, not one the first insertion took.
     const auto held_again =
@@ -197,6 +195,12 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     start_again();
     m_lone_lines.clear();
     refused = InsertElements(nbi, held_before);
+}
+
+bool CFModel::RefusesOnlyLinesOf(std::vector<CFConstruction*> const& again,
+                                 std::vector<CFConstruction*> const& before) {
+    return std::all_of(again.begin(), again.end(),
+                       [&](CFConstruction* e) { return std::find(before.begin(), before.end(), e) != before.end(); });
 }
 
 std::vector<CEString> CFModel::LoneVariableNames() const {
