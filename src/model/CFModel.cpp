@@ -682,6 +682,18 @@ SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
     return SCGObject();
 }
 
+bool CFModel::InsertedAsStandIn(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, std::int32_t phase) {
+    if (LoneVariableLine const* lone = LoneLineOf(element)) {
+        if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
+        return true;
+    }
+    if (ImageDirectionLine const* image = ImageLineOf(element)) {
+        InsertImageLine(nbi, *image, false, phase);
+        return true;
+    }
+    return false;
+}
+
 void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold) {
     nbi.SetDegreeMode(m_degrees);
     MarkTangentContacts();
@@ -690,14 +702,7 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     if (!hold) {
         for (CFConstruction* element : InsertionOrder()) {
             if (element->IsDisabled()) continue;
-            if (LoneVariableLine const* lone = LoneLineOf(element)) {
-                if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
-                continue;
-            }
-            if (ImageDirectionLine const* image = ImageLineOf(element)) {
-                InsertImageLine(nbi, *image, false, phase);
-                continue;
-            }
+            if (InsertedAsStandIn(nbi, element, phase)) continue;
             element->AddToModelPhase(nbi, phase);
         }
         HoldGivenValues(nbi);
@@ -710,14 +715,7 @@ void CFModel::CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, s
     std::vector<SharedVariableDistances const*> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
-        if (LoneVariableLine const* lone = LoneLineOf(element)) {
-            if (element->Phase() <= phase) InsertLoneLine(nbi, *lone);
-            continue;
-        }
-        if (ImageDirectionLine const* image = ImageLineOf(element)) {
-            InsertImageLine(nbi, *image, false, phase);
-            continue;
-        }
+        if (InsertedAsStandIn(nbi, element, phase)) continue;
         if (SharedVariableDistances const* pair = SharedDistanceOf(element)) {
             element->SetConstraintName(CEString());
             if (pair->equal != SharedReading(element)) continue;

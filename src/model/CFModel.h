@@ -931,6 +931,9 @@ public:
     // Inserts a lone-variable line: nothing, or the line of its given coordinate with the point on
     // it; false where the engine takes no such step.
     bool InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariableLine const& lone);
+    // Inserts a lone-variable or an image-direction line of a phase as the line that stands in for
+    // it; false for any other line.
+    bool InsertedAsStandIn(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, std::int32_t phase);
     // Whether a second insertion refused only lines the first refused too.
     static bool RefusesOnlyLinesOf(std::vector<CFConstruction*> const& again,
                                    std::vector<CFConstruction*> const& before);
