@@ -140,8 +140,8 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // Where a line meets any of them, and its other meeting with a curve.
             {AuditKind::intersection, every},
             {AuditKind::other_intersection, join({&circles, &conics, &smooth, &loci})},
-            // A line touching a circle or a conic.
-            {AuditKind::tangent, join({&circles, &conics})},
+            // A line touching a circle or a conic, or lying on a line.
+            {AuditKind::tangent, join({&lines, &vectors, &circles, &conics})},
             // A line touching a curve at a named point of it (on a circle the line is a tangent and
             // the point on both, the rows above).
             {AuditKind::curve_tangent, join({&conics, &smooth})},
@@ -1189,6 +1189,12 @@ AuditVerdict LocusRelation(CFConstructLocus& element, Figure const& figure) {
 
 // ---- the rows of constraints ----
 
+// Two lines on one another: one direction and one offset, either way along them.
+bool SameLine(Figure const& figure, Line const& l, Line const& m) {
+    return figure.Flat(Sine(l.n, m.n), std::min(l.span, m.span)) && figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
+           figure.Small(Dot(l.n, m.n) > 0 ? l.c - m.c : l.c + m.c);
+}
+
 // One object on the other: a point on anything, a line on a line, a circle on a circle.
 AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure) {
     gobject* first = figure.Find(element.m_first);
@@ -1199,10 +1205,7 @@ AuditVerdict IncidentRelation(CFConstrainIncident& element, Figure const& figure
     Circle c, d;
     if (Figure::PointOf(first, p)) return Verdict(figure.Small(figure.Gap(p, second)));
     if (Figure::PointOf(second, p)) return Verdict(figure.Small(figure.Gap(p, first)));
-    if (figure.LineOf(first, l) && figure.LineOf(second, m))
-        return Verdict(figure.Flat(Sine(l.n, m.n), std::min(l.span, m.span)) &&
-                       figure.Small(std::fabs(l.c) - std::fabs(m.c)) &&
-                       figure.Small(Dot(l.n, m.n) > 0 ? l.c - m.c : l.c + m.c));
+    if (figure.LineOf(first, l) && figure.LineOf(second, m)) return Verdict(SameLine(figure, l, m));
     if (figure.CircleOf(first, c) && figure.CircleOf(second, d))
         return Verdict(figure.Small(Norm(c.o - d.o)) && figure.Small(c.r - d.r));
     return Unmeasured(figure, first, second);
@@ -1250,6 +1253,10 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
         return Verdict((figure.Small(apart - (c.r + d.r)) || figure.Small(apart - std::fabs(c.r - d.r))) &&
                        figure.OnlyAtContact(first, second, CircleContact(c, d)));
     }
+    // A line touches another only by lying on it: lines that cross share no contact the engine
+    // holds them to, and it places a line touching a line on it.
+    Line m;
+    if (figure.LineOf(first, l) && figure.LineOf(second, m)) return Verdict(SameLine(figure, l, m));
     for (auto [line, curve] : {std::pair{first, second}, std::pair{second, first}}) {
         if (!figure.LineOf(line, l)) continue;
         if (figure.CircleOf(curve, c))

@@ -80,7 +80,8 @@ enum class AuditReach { measured, asks_nothing, unmeasured };
       "a part of the simulated mechanism: it acts on the moving figure, not on the still one")                         \
     X(incident, measured, "incident cyclicpolygon circumcircle curvetangent project",                                  \
       "the point lies on the object (a line on a line, a circle on a circle)")                                         \
-    X(tangent, measured, "tangent curvetangent", "the objects touch: they meet in one point only")                     \
+    X(tangent, measured, "tangent curvetangent",                                                                       \
+      "the objects touch: they meet in one point only (a line touching a line lies on it)")                            \
     X(curve_tangent, measured, "curvetangent",                                                                         \
       "the point lies on the curve and on the line, which runs in the curve's direction there (a traced curve's "      \
       "from the differences of its points along its parameter)")                                                       \

@@ -102,6 +102,13 @@ const std::vector<Row>& Rows() {
          kErrors + ", " + Shows("C") + ", " + Shows("D") + ", " + Shows("P"),
          "8 overconstraint_error C causes an overconstraint.\n9 overconstraint_error D causes an overconstraint.\n"
          "false\nfalse\nfalse\nfalse\nfalse\nfalse\ntrue\ntrue\ntrue\n"},
+        // A line touches a line by lying on it: one of slope 2 cannot lie on a level segment, and
+        // the touching is said against on its own line.
+        {"a line of one slope asked to touch a line of another",
+         "coordinates A 0 0\ncoordinates B 3 0\nsegment AB\nline l\nslope l 2\ntangent l AB\n",
+         {},
+         "any(.errors[]; .line == 6)",
+         "true\n"},
         // Points put on a graph, the one free and the one a tangent touches there, lie on its range.
         {"points of a graph and its range",
          "function f x^2/4-1 -3 3\npoint Q\nincident Q f\nline t\ncurvetangent f t P\n",
