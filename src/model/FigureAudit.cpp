@@ -1316,18 +1316,24 @@ AuditVerdict EnvelopeRelation(CFConstruction& element, Figure const& figure) {
     Line l;
     Circle c;
     // The expressions themselves, read where the drawing's evaluation gives the origin for a
-    // value they do not have.
+    // value they do not have; a value they do not have reads as a number too, and is no point.
     SymScalar x = curve->X(), y = curve->Y(), u = curve->T();
-    const Vec at = {x.EvaluateAtReal(u, SCReal(t)).AsDouble(), y.EvaluateAtReal(u, SCReal(t)).AsDouble()};
-    // An envelope that stands still (expressions that do not follow the parameter: the moving
-    // object has no closed form in it) is traced as no curve, and measures nothing either.
-    Vec along;
-    if (!Finite(at) || !TracedDirectionAt(curve, t, along)) return AuditVerdict::unmeasured;
+    const SCReal ax = x.EvaluateAtReal(u, SCReal(t)), ay = y.EvaluateAtReal(u, SCReal(t));
+    const Vec at = {ax.AsDouble(), ay.AsDouble()};
+    if (!ax.IsFinite() || !ay.IsFinite() || !Finite(at)) return AuditVerdict::unmeasured;
     // A point of the envelope far beyond the figure carries the rounding of its own size.
     const double length = FigureScale::kPrecision * std::max(figure.Scale().size, Norm(at));
-    if (figure.LineOf(moving, l)) return Verdict(std::fabs(l.Signed(at)) <= length);
-    if (figure.CircleOf(moving, c)) return Verdict(std::fabs(Norm(at - c.o) - c.r) <= length);
-    return AuditVerdict::unmeasured;
+    bool touches = false;
+    if (figure.LineOf(moving, l)) touches = std::fabs(l.Signed(at)) <= length;
+    else if (figure.CircleOf(moving, c)) touches = std::fabs(Norm(at - c.o) - c.r) <= length;
+    else return AuditVerdict::unmeasured;
+    // An envelope that stands still (expressions that do not follow the parameter: a line turning
+    // about a point, or a moving object without a closed form in it) is one point, which measures
+    // nothing where the object passes through it; one off the object (the centre of circles
+    // about one centre) is no point the object touches, drawn where no envelope is.
+    Vec along;
+    if (!TracedDirectionAt(curve, t, along)) return touches ? AuditVerdict::unmeasured : AuditVerdict::missed;
+    return Verdict(touches);
 }
 
 AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const& figure) {

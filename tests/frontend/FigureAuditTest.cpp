@@ -600,6 +600,10 @@ TEST(FigureAudit, NoRowPassesOnACurveWithoutPoints) {
         {AuditKind::incident, parallel + "point X sketch=(2,3)\nincident X E\n", {}},
         {AuditKind::intersection, "polarfunction r sqrt(-1-theta^2)\nline m\nintersection W r m\n", {}},
         {AuditKind::curve_tangent, "function f sqrt(-1-x^2) -2 2\nline m\ncurvetangent f m T\n", {}},
+        // Circles about one centre, growing or standing still, touch no curve: the envelope's one
+        // point, their centre, lies on none of them.
+        {AuditKind::circle_envelope, "coordinates O 1 1\ncircle g O\nradius g w\nenvelope E g w 1 2\n", {}},
+        {AuditKind::circle_envelope, "coordinates O 1 1\ncircle g O\nradius g 1\nenvelope E g w\n", {}},
     };
     for (const KindCase& row : rows) {
         SCOPED_TRACE(row.program);

@@ -109,6 +109,13 @@ const std::vector<Row>& Rows() {
          {},
          "any(.errors[]; .line == 6)",
          "true\n"},
+        // Circles about one centre touch no curve: their envelope and a point put on it are said
+        // against, not drawn at the centre.
+        {"the envelope of circles about one centre",
+         "coordinates O 1 1\ncircle g O\nradius g w\nenvelope E g w 1 2\npoint X\nincident X E\n",
+         {},
+         "[.errors[] | .line | tostring] | join(\" \")",
+         "4 6\n"},
         // Points put on a graph, the one free and the one a tangent touches there, lie on its range.
         {"points of a graph and its range",
          "function f x^2/4-1 -3 3\npoint Q\nincident Q f\nline t\ncurvetangent f t P\n",
