@@ -433,10 +433,10 @@ private:
     member_index m_member_index;
 };
 
-// What a solve reads of the figure it starts from: each object's value and the one before,
-// whether it exists, the order of each segment's ends and each angle's turning sense. Put
-// back, it makes the next solve give the figure it was taken from, and the writers the figure
-// as it stood.
+// What a solve reads of the figure it starts from: each object's value and the one before
+// (a conic's, a transformation's and a curve's too), whether it exists, the order of each segment's ends and each
+// angle's turning sense. Put back, it makes the next solve give the figure it was taken from, and the writers the
+// figure as it stood.
 class figure_state {
 public:
     explicit figure_state(constraint_engine& graph);
@@ -450,7 +450,10 @@ public:
 
 private:
     struct object_state;
+    struct kept_state;
     std::vector<object_state> m_objects;
+    // The objects whose value is more than a basic one: conics, transformations, curves.
+    std::vector<kept_state> m_kept;
     std::vector<std::pair<SCGObject, SCGObject>> m_segments;
     std::vector<std::pair<SCGObject, unsigned>> m_angles;
     // The signs of each bisector of two lines, which choose one of its two bisectors.

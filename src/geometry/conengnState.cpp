@@ -14,10 +14,20 @@ struct figure_state::object_state {
     std::uint64_t state;
 };
 
+struct figure_state::kept_state {
+    SCGObject object;
+    std::shared_ptr<kept_object_value const> value;
+    std::uint64_t state;
+};
+
 figure_state::figure_state(constraint_engine& graph) {
     for_each_live(graph.members(), [&](gobject* g) {
         if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
             m_objects.push_back({SCGObject(g), object->value(), object->previous_value(), g->state()});
+        // A conic, a transformation or a curve is a step's output as a point is: a move read
+        // before the next solve (another meeting of a line with it) reads it as the figure kept
+        // has it, not as the last figure tried left it.
+        else if (auto value = g->keep_value()) m_kept.push_back({SCGObject(g), std::move(value), g->state()});
         if (g->type() == kTypeSegment) m_segments.push_back({SCGObject(g), SCGObject(As<gsegment>(g)->point1())});
         if (auto* angle = dynamic_cast<gangle*>(g)) m_angles.push_back({SCGObject(g), angle->flags()});
         if (auto* bisector = dynamic_cast<gangle_bisector*>(g))
@@ -37,6 +47,10 @@ void figure_state::restore() const {
         object->value() = kept.value;
         object->previous_value() = kept.previous;
         object->set_state((object->state() & ~kExistence) | (kept.state & kExistence));
+    }
+    for (kept_state const& kept : m_kept) {
+        kept.value->put_back();
+        kept.object->set_state((kept.object->state() & ~kExistence) | (kept.state & kExistence));
     }
     for (auto const& [segment, first] : m_segments) {
         auto* s = As<gsegment>(segment.get());

@@ -72,6 +72,7 @@ public:
     bool same_data(gobject* other) override;
     void copy_data(gobject* other) override;
     bool accepts_data(gobject* other) override;
+    std::shared_ptr<kept_object_value const> keep_value() override;
     s_point evaluate(SCReal t) override;
     s_point project_point_on_curve(s_point p, SCReal& t, numeric_result& result) override;
     s_point project_point_on_curve(s_point p) override;

@@ -300,6 +300,16 @@ void gellipse::copy_data(gobject* other) {
     if (conic_of(other, conic)) m_value = conic;
 }
 
+std::shared_ptr<kept_object_value const> gellipse::keep_value() {
+    struct kept final : kept_object_value {
+        kept(gellipse* c) : conic(c), value(c->m_value) {}
+        void put_back() const override { As<gellipse>(conic.get())->m_value = value; }
+        SCGObject conic;
+        s_ellipse value;
+    };
+    return std::make_shared<kept>(this);
+}
+
 bool gellipse::accepts_data(gobject* other) {
     if (!other) return false;
     int const t = other->type();

@@ -32,6 +32,14 @@ class SymScalarFunctional;
 class SymScalar;
 enum numeric_result : int;
 
+// What a step wrote into an object beside the value a point, line or circle holds (a conic's
+// equation, a transformation, a curve's equations), kept with a figure and written back with it.
+class kept_object_value {
+public:
+    virtual ~kept_object_value() = default;
+    virtual void put_back() const = 0;
+};
+
 class gobject : public RefCountObject {
 public:
     // State word bits and fields.
@@ -140,6 +148,9 @@ public:
     virtual CEString SnapToString();
     virtual bool same_data(gobject* other);
     virtual void copy_data(gobject* other);
+    // A copy of what a step writes into the object beyond a basic value, which a figure kept
+    // puts back; null where there is none.
+    virtual std::shared_ptr<kept_object_value const> keep_value();
     virtual bool accepts_data(gobject* other);
     virtual bool requires_incidence_with(gpoint* p);
     virtual gobject* get_linkable_object();

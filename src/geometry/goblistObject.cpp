@@ -107,6 +107,7 @@ CEString gobject::StringInfo() { return get_name().AsString(); }
 CEString gobject::SnapToString() { return CEString(); }
 bool gobject::same_data(gobject*) { return false; }
 void gobject::copy_data(gobject*) {}
+std::shared_ptr<kept_object_value const> gobject::keep_value() { return nullptr; }
 bool gobject::accepts_data(gobject* other) { return other && other->ce_type() == ce_type() && !pinned(); }
 bool gobject::requires_incidence_with(gpoint*) { return false; }
 gobject* gobject::get_linkable_object() { return nullptr; }

@@ -102,6 +102,26 @@ int gtransform::undo() {
 
 void gtransform::swap_old_and_new_values() { std::swap(m_transform, m_previous); }
 
+std::shared_ptr<kept_object_value const> gtransform::keep_value() {
+    struct kept final : kept_object_value {
+        explicit kept(gtransform* t) : transformation(t) { t->keep_values(values); }
+        void put_back() const override { As<gtransform>(transformation.get())->put_back_values(values); }
+        SCGObject transformation;
+        kept_values values;
+    };
+    return std::make_shared<kept>(this);
+}
+
+void gtransform::keep_values(kept_values& kept) const {
+    kept.now = m_transform;
+    kept.previous = m_previous;
+}
+
+void gtransform::put_back_values(kept_values const& kept) {
+    m_transform = kept.now;
+    m_previous = kept.previous;
+}
+
 bool gtransform::match_construction(construction*& step, bool make) {
     return graph_degree() == 0 && match_free(this, step, make);
 }
@@ -118,6 +138,22 @@ void gcentral_transform::swap_old_and_new_values() {
     gtransform::swap_old_and_new_values();
     std::swap(m_centre, m_previous_centre);
     std::swap(m_scalar, m_previous_scalar);
+}
+
+void gcentral_transform::keep_values(kept_values& kept) const {
+    gtransform::keep_values(kept);
+    kept.centre = m_centre;
+    kept.previous_centre = m_previous_centre;
+    kept.scalar = m_scalar;
+    kept.previous_scalar = m_previous_scalar;
+}
+
+void gcentral_transform::put_back_values(kept_values const& kept) {
+    gtransform::put_back_values(kept);
+    m_centre = kept.centre;
+    m_previous_centre = kept.previous_centre;
+    m_scalar = kept.scalar;
+    m_previous_scalar = kept.previous_scalar;
 }
 
 bool gcentral_transform::match_construction(construction*& step, bool make) {
@@ -221,12 +257,36 @@ bool greflection::match_construction(construction*& step, bool make) {
 
 void greflection::recompute_transform() { set_transform(reflect(m_mirror)); }
 
+void greflection::keep_values(kept_values& kept) const {
+    gtransform::keep_values(kept);
+    kept.mirror = m_mirror;
+    kept.previous_mirror = m_previous_mirror;
+}
+
+void greflection::put_back_values(kept_values const& kept) {
+    gtransform::put_back_values(kept);
+    m_mirror = kept.mirror;
+    m_previous_mirror = kept.previous_mirror;
+}
+
 void greflection::swap_old_and_new_values() {
     gtransform::swap_old_and_new_values();
     std::swap(m_mirror, m_previous_mirror);
 }
 
 gtranslation::gtranslation(s_vector v) : m_vector(v), m_previous_vector(SCReal(0), SCReal(0)) { recompute_transform(); }
+
+void gtranslation::keep_values(kept_values& kept) const {
+    gtransform::keep_values(kept);
+    kept.vector = m_vector;
+    kept.previous_vector = m_previous_vector;
+}
+
+void gtranslation::put_back_values(kept_values const& kept) {
+    gtransform::put_back_values(kept);
+    m_vector = kept.vector;
+    m_previous_vector = kept.previous_vector;
+}
 
 void gtranslation::save_state_for_undo() {
     m_previous_vector = m_vector;

@@ -21,6 +21,9 @@ public:
     virtual gobject* fixed_gpoint() { return nullptr; }
     virtual gobject* fixed_gobject() { return definition_object(); }
 
+    // The transformation as it stands and stood, which a figure kept puts back.
+    std::shared_ptr<kept_object_value const> keep_value() override;
+
     // Sets exists; value exists only for a finite determinant.
     void set_transform(transform const& t);
     transform const& get_transform() const { return m_transform; }
@@ -28,6 +31,17 @@ public:
 
 protected:
     virtual void swap_old_and_new_values();
+    // The numbers that say where the transformation stands and stood: the transform, and the
+    // kind's own (a centre and scalar, a mirror, a vector).
+    struct kept_values {
+        transform now, previous;
+        s_point centre, previous_centre;
+        SCReal scalar, previous_scalar;
+        s_line mirror, previous_mirror;
+        s_vector vector, previous_vector;
+    };
+    virtual void keep_values(kept_values& kept) const;
+    virtual void put_back_values(kept_values const& kept);
 
     transform m_transform;
     transform m_previous;
@@ -58,6 +72,8 @@ public:
 
 protected:
     void swap_old_and_new_values() override;
+    void keep_values(kept_values& kept) const override;
+    void put_back_values(kept_values const& kept) override;
 
     s_point m_centre;
     s_point m_previous_centre;
@@ -100,6 +116,8 @@ public:
 
 protected:
     void swap_old_and_new_values() override;
+    void keep_values(kept_values& kept) const override;
+    void put_back_values(kept_values const& kept) override;
 
 private:
     s_line m_mirror;
@@ -119,6 +137,8 @@ public:
 
 protected:
     void swap_old_and_new_values() override;
+    void keep_values(kept_values& kept) const override;
+    void put_back_values(kept_values const& kept) override;
 
 private:
     s_vector m_vector;

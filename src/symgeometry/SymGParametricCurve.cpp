@@ -253,6 +253,22 @@ s_line SymGParametricCurve::ApproximateTangent(SCReal t) {
     return line_tp_tp(p0, p1, s_line(SCReal(1), SCReal(0), SCReal(0)));
 }
 
+std::shared_ptr<kept_object_value const> SymGParametricCurve::keep_value() {
+    struct kept final : kept_object_value {
+        explicit kept(SymGParametricCurve* c) : curve(c), value(c->value), from(c->domain_start), to(c->domain_end) {}
+        void put_back() const override {
+            auto* c = As<SymGParametricCurve>(curve.get());
+            c->value = value;
+            c->domain_start = from;
+            c->domain_end = to;
+        }
+        SCGObject curve;
+        SymParametricCurve value;
+        SCReal from, to;
+    };
+    return std::make_shared<kept>(this);
+}
+
 void SymGParametricCurve::UpdateTransformedObject(SymGParametricCurve* image, SymTransform const& s, int inverse) {
     if (!image) return;
     image->value = inverse ? value.ApplyTransform(s.inverse()) : value.ApplyTransform(s);

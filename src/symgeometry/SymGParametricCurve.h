@@ -100,6 +100,9 @@ public:
     // inverse when inverse is nonzero); its domain becomes this one's.
     void UpdateTransformedObject(SymGParametricCurve* image, SymTransform const& s, int inverse);
 
+    // The equations and domain a step wrote, which a figure kept puts back.
+    std::shared_ptr<kept_object_value const> keep_value() override;
+
     SymParametricCurve const& Value() const { return value; }
     void SetValue(SymParametricCurve const& curve) { value = curve; }
     // The parameter of the value is replaced; x and y stay.

@@ -309,6 +309,23 @@ std::vector<Row> Rows() {
          "slope l 1/3\nintersection X l e other=P\n",
          {{"x(X)", [](const Figure& f) { return f.P("X").x; }, -12.0 / 11},
           {"y(X)", [](const Figure& f) { return f.P("X").y; }, 7.0 / 11}}},
+        // The search for a branch that meets a location line tries other solutions from the figure
+        // kept: the other meeting is read on the conic or the curve image that figure has, not
+        // on the one the last figure tried left (a focus or a centre on its other side).
+        {"the other meeting of a line and an ellipse whose focus a location line places",
+         "coordinates F1 -4 0\npoint F2\ndistance F1 F2 8\nslope F1F2 0\ncoordinates P 0 3\nellipse e F1 F2 P\n"
+         "line l\ncoefficients l 1 -0.5 -1.8\nintersection X e l\nintersection Y l e other=X\n"
+         "coordinates Q -10 0\noutside Q e\n",
+         {{"y(X) + y(Y)", [](const Figure& f) { return f.P("X").y + f.P("Y").y; }, -16.2 / 27.25},
+          {"y(X) y(Y)", [](const Figure& f) { return f.P("X").y * f.P("Y").y; }, -195.84 / 27.25}}},
+        {"the other meeting of a line and a turned graph whose centre a location line places",
+         "coordinates O 0 0\nline v\ncoefficients v 1 0 0\npoint C\nincident C v\ndistance O C 1\nline h\n"
+         "coefficients h 0 1 0\ncoordinates K 5 5\nsameside C K h\nfunction f x^2-1 -3 3\n"
+         "rotationtransform r C pi/2\ntransformcurve g r f\nline l\ncoefficients l 1 0 -1\n"
+         "intersection X g l\nintersection Y g l other=X\n",
+         {{"x(Y)", [](const Figure& f) { return f.P("Y").x; }, 1},
+          {"y(X) + y(Y)", [](const Figure& f) { return f.P("X").y + f.P("Y").y; }, 2},
+          {"distance(X,Y)", [](const Figure& f) { return f.Distance("X", "Y"); }, 2}}},
         {"the other meeting of a parabola and a line through its vertex",
          "coordinates F 0 1\ncoordinates V 0 0\nparabola c F V\nline l\nincident V l\nslope l 1\n"
          "intersection X l c other=V\n",
