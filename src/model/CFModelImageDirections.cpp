@@ -1,7 +1,10 @@
 // A direction or a slope given to the image of a segment, a line or a vector under a rotation, a
-// translation, a dilation or a reflection in a line of fixed direction: every direction of the
-// image is the source's turned by one angle (or mirrored in one), so the same demand stands on the
-// source, where the engine constructs it before the image is built.
+// translation, a dilation or a reflection in a line of known direction (or a chain of such maps):
+// every direction of the image is the source's turned by one angle (or mirrored in one), so the
+// same demand stands on the source, where the engine constructs it before the image is built. A
+// parallel or a perpendicular to a line of known direction is such a direction, and one between
+// two images of free sources, where their maps turn alike, is a parallel or a perpendicular of
+// the sources.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "geometry/goblist.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 
@@ -207,8 +211,16 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(transform)) {
             double factor = 0.0;
             if (!number_of(dilation->m_factor, factor, turn.moves) || factor == 0.0) return false;
-            // A slider may carry the factor through zero, where the image's direction turns over.
-            if (turn.moves) return false;
+            // A slider may carry the factor through zero, where the image's direction turns over,
+            // but for a variable whose range keeps to one side of it.
+            if (turn.moves) {
+                bool one_side = false;
+                for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+                    if (auto* given = dynamic_cast<CFConstructVariableValue*>(e);
+                        given && !e->IsDisabled() && e->NameField() == dilation->m_factor)
+                        one_side = given->m_low >= 0.0 || given->m_high <= 0.0;
+                if (!one_side) return false;
+            }
             if (factor < 0.0) turn.offset = pi, turn.text = half;
             return true;
         }

@@ -1977,6 +1977,12 @@ std::vector<Row> Rows() {
                  "value t 60\nrotationtransform r O t\ntransformimage JK r AB\n"
                  "direction JK 30\n",
              turn(pi / 3, {0, 0}), pi / 6, true},
+            {"a segment stretched by a given variable of negative range",
+             start + "value k -2\ndilationtransform d O k\ntransformimage JK d AB\ndirection JK 0\n",
+             [](P p) {
+                 return P{-2 * p.first, -2 * p.second};
+             },
+             0, true},
             {"a segment reflected in a line through two given points on it",
              start + "line m\npoint U\npoint W\ncoordinates U 0 0\ncoordinates W 1 1\nincident U m\n"
                      "incident W m\nreflectiontransform r m\ntransformimage JK r AB\nslope JK 0\n",
