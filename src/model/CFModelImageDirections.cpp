@@ -376,7 +376,7 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         for (Turn const& turn : turns) {
             if (turn.sign < 0.0) {
                 wanted = turn.offset - wanted;
-                text = turn.text + CEString(L"-") + text;
+                text = turn.text + CEString(L"-(") + text + CEString(L")");
             } else {
                 wanted -= turn.offset;
                 if (turn.text == half) text += CEString(L"+") + half;

@@ -1947,6 +1947,13 @@ std::vector<Row> Rows() {
         };
         const auto then = [](Map first, Map second) { return Map([first, second](P p) { return second(first(p)); }); };
         const Map level_mirror = [](P p) { return P{p.first, -p.second}; };
+        // The reflection in a line through the origin at that angle.
+        const auto mirror = [](double angle) {
+            return Map([angle](P p) {
+                const double c = std::cos(2 * angle), s = std::sin(2 * angle);
+                return P{c * p.first + s * p.second, s * p.first - c * p.second};
+            });
+        };
         const double pi = std::numbers::pi;
         const Map quarter = turn(pi / 2, {0, 0});
         const std::string start = "coordinates O 0 0\ncoordinates A 1 0\npoint B\nsegment A B\ndistance A B 2\n";
@@ -2012,6 +2019,16 @@ std::vector<Row> Rows() {
             {"a turned segment reflected to a direction a given variable holds",
              turned + "value a 1\n" + level + "transformimage LM s JK\ndirection LM a\n", then(quarter, level_mirror),
              1, true},
+            {"a segment reflected in a segment of given direction and then turned, in degrees",
+             "anglemode degrees\n" + start +
+                 "point G\nsegment O G\ndirection OG 100\nreflectiontransform r OG\ntransformimage JK r AB\n"
+                 "rotationtransform q O 90\ntransformimage LM q JK\ndirection LM 30\n",
+             then(mirror(5 * pi / 9), quarter), pi / 6, true},
+            {"a segment reflected three times",
+             start + "line n\ncoefficients n 1 1 0\nreflectiontransform r n\ntransformimage JK r AB\n" + level +
+                 "transformimage LM s JK\npoint G\nsegment O G\ndirection OG pi/5\nreflectiontransform q OG\n"
+                 "transformimage NP q LM\ndirection NP 0\n",
+             then(then(mirror(3 * pi / 4), level_mirror), mirror(pi / 5)), 0, true},
             {"a segment stretched and then turned",
              start + "dilationtransform d O -3\ntransformimage JK d AB\nrotationtransform q O 1\n"
                      "transformimage LM q JK\nslope LM 2\n",
