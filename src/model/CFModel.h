@@ -942,10 +942,13 @@ public:
     void TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
                               std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                               std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
-    // A direction or a slope of the image of a segment, a line or a vector under a map that turns
-    // every direction by one fixed angle (or mirrors it in a fixed one) is that of the source,
-    // turned back: the line the source would carry stands in for the image's where the engine
-    // cannot take it beside the source's other lines. The program's line is kept as written.
+    // A direction or a slope of the image of a segment, a line or a vector under a map (or a chain
+    // of maps) that turns every direction by one given angle (or mirrors it in a line of known
+    // direction) is that of the source, turned back: the line the source would carry stands in
+    // for the image's where the engine cannot take it beside the source's other lines. A parallel
+    // or a perpendicular to a line of known direction is such a direction; one between two images
+    // whose maps turn alike is a parallel or a perpendicular of their sources. The program's line
+    // is kept as written.
     struct ImageDirectionLine {
         CFConstruction* line = nullptr;
         std::shared_ptr<CFConstruction> stand_in;

@@ -1,11 +1,15 @@
 // A direction or a slope given to the image of a segment, a line or a vector under a rotation, a
-// translation, a dilation or a reflection in a line of fixed direction: every direction of the
-// image is the source's turned by one angle (or mirrored in one), so the same demand stands on the
-// source, where the engine constructs it before the image is built.
+// translation, a dilation or a reflection in a line of known direction (or a chain of such maps):
+// every direction of the image is the source's turned by one angle (or mirrored in one), so the
+// same demand stands on the source, where the engine constructs it before the image is built. A
+// parallel or a perpendicular to a line of known direction is such a direction, and one between
+// two images of free sources, where their maps turn alike, is a parallel or a perpendicular of
+// the sources.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -19,6 +23,7 @@
 #include "geometry/goblist.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 
@@ -39,9 +44,21 @@ bool IsStraightKind(geometry_type type) {
 std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::vector<CFConstruction*> const& refused) {
     std::vector<ImageDirectionLine> found;
     const double pi = std::numbers::pi;
-    // An angle the program gives as constant numbers, in radians.
-    auto angle_of = [&](CEString const& text, double& angle) {
-        if (!isGivenNumber(text, angle, true)) return false;
+    const CEString half(m_degrees ? L"180" : L"pi");
+    auto in_unit = [&](double angle) { return NumberText(m_degrees ? angle * 180.0 / pi : angle); };
+    // A line the first insertion kept: what it says of the figure stands.
+    auto live = [](CFConstruction* e) { return !e->IsDisabled(); };
+    // A number the program gives: constants, or variables it gives a value; `moves` where a
+    // variable is in it, which a slider may move.
+    auto number_of = [&](CEString const& text, double& value, bool& moves) {
+        if (isGivenNumber(text, value, true)) return std::isfinite(value);
+        if (!isGivenNumber(text, value, false) || !std::isfinite(value)) return false;
+        moves = true;
+        return true;
+    };
+    // An angle the program gives, in radians.
+    auto angle_of = [&](CEString const& text, double& angle, bool& moves) {
+        if (!number_of(text, angle, moves)) return false;
         if (m_degrees) angle *= pi / 180.0;
         return std::isfinite(angle);
     };
@@ -86,27 +103,51 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         }
         return false;
     };
+    // Where the program puts a point at numbers.
+    auto placed_at = [&](CEString const& point, double& x, double& y) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            auto* given_at = dynamic_cast<CFConstrainCoordinates*>(e);
+            if (!given_at || !live(e) || given_at->m_point != point) continue;
+            return isGivenNumber(given_at->m_x, x, true) && isGivenNumber(given_at->m_y, y, true);
+        }
+        return false;
+    };
     // The direction of a straight object the program fixes in direction at numbers: through two
-    // points it puts at numbers, or a line whose equation has numbers for coefficients.
+    // points it puts at numbers (its own or two it puts on a line), or a line whose equation has
+    // numbers for coefficients.
     auto fixed_direction = [&](CEString const& name, double& angle) {
         CEString p, q;
+        std::vector<CEString> through;
         if (GeneratesSegment(name, p, q) || GeneratesVector(name, p, q)) {
-            double at[4] = {0.0, 0.0, 0.0, 0.0};
-            for (int k = 0; k < 2; ++k) {
-                bool placed = false;
-                for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
-                    auto* given_at = dynamic_cast<CFConstrainCoordinates*>(e);
-                    if (!given_at || e->IsDisabled() || given_at->m_point != (k == 0 ? p : q)) continue;
-                    placed = isGivenNumber(given_at->m_x, at[2 * k], true) &&
-                             isGivenNumber(given_at->m_y, at[2 * k + 1], true);
-                    break;
-                }
-                if (!placed) return false;
+            through = {p, q};
+        } else if (GeneratesType(name) == kLineGeometryType) {
+            for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+                auto* on = dynamic_cast<CFConstrainIncident*>(e);
+                if (!on || !live(e) || !on->m_contact.empty()) continue;
+                const CEString point = on->m_first == name    ? on->m_second
+                                       : on->m_second == name ? on->m_first
+                                                              : CEString();
+                if (!point.empty() && GeneratesType(point) == kPointGeometryType &&
+                    std::find(through.begin(), through.end(), point) == through.end())
+                    through.push_back(point);
             }
-            if (at[0] == at[2] && at[1] == at[3]) return false;
-            angle = std::atan2(at[3] - at[1], at[2] - at[0]);
-            return true;
         }
+        double first[2] = {0.0, 0.0};
+        bool have_first = false;
+        for (CEString const& point : through) {
+            double x = 0.0, y = 0.0;
+            if (!placed_at(point, x, y)) {
+                if (p.empty()) continue;
+                return false;
+            }
+            if (!have_first) {
+                first[0] = x, first[1] = y, have_first = true;
+            } else if (x != first[0] || y != first[1]) {
+                angle = std::atan2(y - first[1], x - first[0]);
+                return true;
+            }
+        }
+        if (!p.empty()) return false;
         GeometryEngine* engine = m_nbi ? m_nbi->GetGeometryEngine() : nullptr;
         if (!engine || GeneratesType(name) != kLineGeometryType) return false;
         bool constant = false;
@@ -145,6 +186,107 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         }
         return false;
     };
+    // How a map carries directions: onto sign * d + offset, the offset also as the program's text
+    // in its angle unit (empty for none).
+    struct Turn {
+        double sign = 1.0;
+        double offset = 0.0;
+        CEString text;
+        bool moves = false;
+        // A step whose source runs the other way from the image's points' sources.
+        bool reversed = false;
+    };
+    // The direction of a straight object, up to a half turn: fixed at numbers, given by a
+    // direction or a slope of its own, or the image of one so fixed; with its text in the
+    // program's angle unit.
+    std::function<bool(CEString const&, double&, CEString&, bool&, int)> direction_of;
+    auto turn_of = [&](CEString const& map, Turn& turn, int depth) {
+        CFConstruction* transform = ConstructionFor(map);
+        turn = Turn();
+        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(transform)) {
+            if (!angle_of(rotation->m_angle, turn.offset, turn.moves)) return false;
+            turn.text = CEString(L"(") + rotation->m_angle + CEString(L")");
+            return true;
+        }
+        if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(transform)) {
+            double factor = 0.0;
+            if (!number_of(dilation->m_factor, factor, turn.moves) || factor == 0.0) return false;
+            // A slider may carry the factor through zero, where the image's direction turns over,
+            // but for a variable whose range keeps to one side of it.
+            if (turn.moves) {
+                bool one_side = false;
+                for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+                    if (auto* given = dynamic_cast<CFConstructVariableValue*>(e);
+                        given && !e->IsDisabled() && e->NameField() == dilation->m_factor)
+                        one_side = given->m_low >= 0.0 || given->m_high <= 0.0;
+                if (!one_side) return false;
+            }
+            if (factor < 0.0) turn.offset = pi, turn.text = half;
+            return true;
+        }
+        if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(transform)) {
+            double mirror = 0.0;
+            CEString text;
+            if (!direction_of(reflection->m_mirror, mirror, text, turn.moves, depth + 1)) return false;
+            turn.sign = -1.0;
+            turn.offset = 2.0 * mirror;
+            turn.text = CEString(L"2*(") + text + CEString(L")");
+            return true;
+        }
+        return dynamic_cast<CFConstructTranslationTransform*>(transform) != nullptr;
+    };
+    direction_of = [&](CEString const& name, double& angle, CEString& text, bool& moves, int depth) {
+        if (depth > 8 || !IsStraightKind(GeneratesType(name))) return false;
+        if (fixed_direction(name, angle)) {
+            text = in_unit(angle);
+            return true;
+        }
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            if (!live(e) || LoneLineOf(e)) continue;
+            if (auto* slope = dynamic_cast<CFConstrainSlope*>(e); slope && slope->m_line == name) {
+                double value = 0.0;
+                if (!number_of(slope->m_value, value, moves)) continue;
+                angle = std::atan(value);
+                text = CEString(L"arctan(") + slope->m_value + CEString(L")");
+                return true;
+            }
+            if (auto* direction = dynamic_cast<CFConstrainDirection*>(e); direction && direction->m_line == name) {
+                if (!angle_of(direction->m_value, angle, moves)) continue;
+                text = CEString(L"(") + direction->m_value + CEString(L")");
+                return true;
+            }
+        }
+        CEString source, map;
+        bool reversed = false;
+        Turn turn;
+        if (!source_of(name, source, map, reversed) || !turn_of(map, turn, depth) ||
+            !direction_of(source, angle, text, moves, depth + 1))
+            return false;
+        moves = moves || turn.moves;
+        angle = turn.sign * angle + turn.offset;
+        if (turn.sign < 0.0) text = turn.text + CEString(L"-(") + text + CEString(L")");
+        else if (!turn.text.empty()) text = CEString(L"(") + text + CEString(L")+") + turn.text;
+        return true;
+    };
+    // The source a straight image comes from through one map or a chain of them, to the first
+    // that is no image, with how each step carries directions (a reversed step as a half turn
+    // more).
+    auto chain_of = [&](CEString const& line, CEString& source, std::vector<Turn>& turns) {
+        turns.clear();
+        CEString at = line;
+        for (int depth = 0; depth < 8; ++depth) {
+            CEString next, map;
+            bool reversed = false;
+            Turn turn;
+            if (!source_of(at, next, map, reversed)) break;
+            if (!turn_of(map, turn, 0)) return false;
+            turn.reversed = reversed;
+            turns.push_back(turn);
+            at = next;
+        }
+        source = at;
+        return !turns.empty() && source != line;
+    };
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
         const bool was_refused = std::find(refused.begin(), refused.end(), element) != refused.end();
         if ((element->IsDisabled() && !was_refused) || !element->ProgramName().empty() || LoneLineOf(element)) continue;
@@ -161,54 +303,89 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         else if (direction) line = direction->m_line;
         else if (parallel) line = parallel->m_first, other = parallel->m_second;
         else line = perpendicular->m_first, other = perpendicular->m_second;
-        CEString source, map;
-        bool reversed = false;
+        CEString source;
+        std::vector<Turn> turns;
+        bool moves = false;
         double given = 0.0;
-        if (!other.empty()) {
-            if (!source_of(line, source, map, reversed)) std::swap(line, other);
-            if (!source_of(line, source, map, reversed) || !fixed_direction(other, given)) continue;
-            if (perpendicular) given += pi / 2.0;
-        } else if (!source_of(line, source, map, reversed)) {
-            continue;
-        }
         // The image's direction, in radians (a slope's up to a half turn), and as the program's
         // own text in its angle unit, so that the closed forms keep the values it wrote.
-        const CEString half(m_degrees ? L"180" : L"pi");
-        auto in_unit = [&](double angle) { return NumberText(m_degrees ? angle * 180.0 / pi : angle); };
         CEString text;
         if (!other.empty()) {
-            text = in_unit(given);
+            bool paired = chain_of(line, source, turns) && direction_of(other, given, text, moves, 0);
+            if (!paired) {
+                std::swap(line, other);
+                moves = false;
+                paired = chain_of(line, source, turns) && direction_of(other, given, text, moves, 0);
+            }
+            if (!paired) {
+                // Two images of lines the figure leaves free in direction: where the maps carry
+                // directions alike, the sources stand at the angle the maps' turns leave between
+                // the images, which for a parallel or a perpendicular pair is one of these again.
+                std::swap(line, other);
+                CEString second;
+                std::vector<Turn> second_turns;
+                if (!chain_of(line, source, turns) || !chain_of(other, second, second_turns) || source == second)
+                    continue;
+                // Each chain as one map, from its source outwards.
+                auto composed = [](std::vector<Turn> const& chain) {
+                    Turn whole;
+                    for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
+                        whole.sign *= t->sign;
+                        whole.offset = t->sign * whole.offset + t->offset;
+                        whole.moves = whole.moves || t->moves;
+                        whole.text += t->text + CEString(L";");
+                    }
+                    return whole;
+                };
+                const Turn a = composed(turns), b = composed(second_turns);
+                // A slider that moves the maps moves the angle between the sources but where the
+                // two chains turn by one text.
+                if (a.sign != b.sign || ((a.moves || b.moves) && a.text != b.text)) continue;
+                const double between =
+                    std::remainder(a.sign * (b.offset - a.offset) + (perpendicular ? pi / 2.0 : 0.0), pi);
+                ImageDirectionLine stand;
+                stand.line = element;
+                if (std::fabs(between) < 1e-9) stand.stand_in = std::make_shared<CFConstrainParallel>(source, second);
+                else if (std::fabs(std::fabs(between) - pi / 2.0) < 1e-9)
+                    stand.stand_in = std::make_shared<CFConstrainPerpendicular>(source, second);
+                else continue;
+                stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
+                found.push_back(std::move(stand));
+                continue;
+            }
+            if (perpendicular) {
+                given += pi / 2.0;
+                text = CEString(L"(") + text + CEString(L")+") + half + CEString(L"/2");
+            }
+            // Where the other line's direction is numbers alone, its number.
+            if (!moves) text = in_unit(given);
+        } else if (!chain_of(line, source, turns)) {
+            continue;
         } else if (slope) {
-            if (!isGivenNumber(slope->m_value, given, true) || !std::isfinite(given)) continue;
+            if (!number_of(slope->m_value, given, moves)) continue;
             given = std::atan(given);
             text = CEString(L"arctan(") + slope->m_value + CEString(L")");
-        } else if (!angle_of(direction->m_value, given)) {
+        } else if (!angle_of(direction->m_value, given, moves)) {
             continue;
         } else {
             text = CEString(L"(") + direction->m_value + CEString(L")");
         }
-        // The source's direction: the map turns every direction by `turn`, or mirrors it in
-        // `mirror`.
-        double turn = 0.0, mirror = std::numeric_limits<double>::quiet_NaN();
-        CFConstruction* transform = ConstructionFor(map);
-        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(transform)) {
-            if (!angle_of(rotation->m_angle, turn)) continue;
-            text += CEString(L"-(") + rotation->m_angle + CEString(L")");
-        } else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(transform)) {
-            double factor = 0.0;
-            if (!isGivenNumber(dilation->m_factor, factor, true) || !std::isfinite(factor) || factor == 0.0) continue;
-            turn = factor < 0.0 ? pi : 0.0;
-            if (factor < 0.0) text += CEString(L"+") + half;
-        } else if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(transform)) {
-            if (!fixed_direction(reflection->m_mirror, mirror)) continue;
-            text = CEString(L"2*(") + in_unit(mirror) + CEString(L")-") + text;
-        } else if (!dynamic_cast<CFConstructTranslationTransform*>(transform)) {
-            continue;
-        }
-        double wanted = std::isnan(mirror) ? given - turn : 2.0 * mirror - given;
-        if (reversed) {
-            wanted += pi;
-            text += CEString(L"+") + half;
+        // The source's direction: each map taken back in turn, from the image's own to the
+        // source's.
+        double wanted = given;
+        for (Turn const& turn : turns) {
+            if (turn.sign < 0.0) {
+                wanted = turn.offset - wanted;
+                text = turn.text + CEString(L"-(") + text + CEString(L")");
+            } else {
+                wanted -= turn.offset;
+                if (turn.text == half) text += CEString(L"+") + half;
+                else if (!turn.text.empty()) text += CEString(L"-") + turn.text;
+            }
+            if (turn.reversed) {
+                wanted += pi;
+                text += CEString(L"+") + half;
+            }
         }
         ImageDirectionLine stand;
         stand.line = element;

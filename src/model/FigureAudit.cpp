@@ -1529,7 +1529,8 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
         slope ? As<CFConstrainSlope>(&element)->m_along_equation : As<CFConstrainDirection>(&element)->m_along_equation;
     if (!direction && std::isfinite(along) && figure.Line(name, l)) {
         const Vec wanted = slope ? Vec{1.0, along} : Vec{std::cos(along), std::sin(along)};
-        return Verdict(figure.Flat(Sine(l.Direction(), wanted), l.span));
+        return Verdict(figure.Flat(Sine(l.Direction(), wanted), l.span) &&
+                       (slope || RunsAlong(figure.Find(name), wanted)));
     }
     if (!direction || !figure.Line(name, l)) return AuditVerdict::missed;
     Vec wanted;

@@ -1930,6 +1930,175 @@ std::vector<Row> Rows() {
                                 return "";
                             }});
     }
+    // The same through a chain of maps, by a given variable, a mirror the figure fixes only through
+    // other lines, or beside another line of given direction: the maps taken in turn carry AB
+    // (A at (1, 0), B at 2 from it) onto a line of that direction. Where a pair of images is
+    // related, the second image (EF, of CD with C at (0, 2) and D at 1 from it) must stand as its
+    // map puts it and meet the first at the angle the line gives.
+    {
+        using P = std::pair<double, double>;
+        using Map = std::function<P(P)>;
+        const auto turn = [](double angle, P about) {
+            return Map([angle, about](P p) {
+                const double c = std::cos(angle), s = std::sin(angle), x = p.first - about.first,
+                             y = p.second - about.second;
+                return P{about.first + c * x - s * y, about.second + s * x + c * y};
+            });
+        };
+        const auto then = [](Map first, Map second) { return Map([first, second](P p) { return second(first(p)); }); };
+        const Map level_mirror = [](P p) { return P{p.first, -p.second}; };
+        // The reflection in a line through the origin at that angle.
+        const auto mirror = [](double angle) {
+            return Map([angle](P p) {
+                const double c = std::cos(2 * angle), s = std::sin(2 * angle);
+                return P{c * p.first + s * p.second, s * p.first - c * p.second};
+            });
+        };
+        const double pi = std::numbers::pi;
+        const Map quarter = turn(pi / 2, {0, 0});
+        const std::string start = "coordinates O 0 0\ncoordinates A 1 0\npoint B\nsegment A B\ndistance A B 2\n";
+        const std::string turned = start + "rotationtransform r O pi/2\ntransformimage JK r AB\n";
+        const std::string level = "line x\ncoefficients x 0 1 0\nreflectiontransform s x\n";
+        const std::string second = "coordinates C 0 2\npoint D\nsegment C D\ndistance C D 1\n";
+        struct Chain {
+            const char* what;
+            std::string program;
+            Map map;
+            // The direction of AB's image, up to a half turn where not sensed.
+            double wanted;
+            bool sensed;
+            // For a pair of images: EF's map, and the angle EF makes with the first image; NaN for
+            // none.
+            Map second_map = nullptr;
+            double between = std::nan("");
+        };
+        const Chain chains[] = {
+            {"a turned segment of a direction a given variable holds", turned + "value a pi/4\ndirection JK a\n",
+             quarter, pi / 4, true},
+            {"a segment turned by a given variable",
+             start + "value t pi/3\nrotationtransform r O t\n"
+                     "transformimage JK r AB\ndirection JK 0\n",
+             turn(pi / 3, {0, 0}), 0, true},
+            {"a segment turned by a given variable in degrees",
+             "anglemode degrees\n" + start +
+                 "value t 60\nrotationtransform r O t\ntransformimage JK r AB\n"
+                 "direction JK 30\n",
+             turn(pi / 3, {0, 0}), pi / 6, true},
+            {"a segment stretched by a given variable of negative range",
+             start + "value k -2\ndilationtransform d O k\ntransformimage JK d AB\ndirection JK 0\n",
+             [](P p) {
+                 return P{-2 * p.first, -2 * p.second};
+             },
+             0, true},
+            {"a segment reflected in a line through two given points on it",
+             start + "line m\npoint U\npoint W\ncoordinates U 0 0\ncoordinates W 1 1\nincident U m\n"
+                     "incident W m\nreflectiontransform r m\ntransformimage JK r AB\nslope JK 0\n",
+             [](P p) {
+                 return P{p.second, p.first};
+             },
+             0, false},
+            {"a segment reflected in a segment of given direction",
+             start + "point M\nsegment O M\ndirection OM pi/4\nreflectiontransform r OM\ntransformimage JK r AB\n"
+                     "direction JK 0\n",
+             [](P p) {
+                 return P{p.second, p.first};
+             },
+             0, true},
+            {"a segment reflected in the mirror image of a line of given coefficients",
+             start + "line n\ncoefficients n 1 -1 0\n" + level +
+                 "transformimage m s n\nreflectiontransform r m\ntransformimage JK r AB\ndirection JK 0\n",
+             [](P p) {
+                 return P{-p.second, -p.first};
+             },
+             0, true},
+            {"a turned segment reflected", turned + level + "transformimage LM s JK\ndirection LM 0\n",
+             then(quarter, level_mirror), 0, true},
+            {"a turned segment turned again",
+             turned + "rotationtransform q O pi/3\ntransformimage LM q JK\nslope LM 0\n",
+             then(quarter, turn(pi / 3, {0, 0})), 0, false},
+            {"a turned segment reflected to a direction a given variable holds",
+             turned + "value a 1\n" + level + "transformimage LM s JK\ndirection LM a\n", then(quarter, level_mirror),
+             1, true},
+            {"a segment reflected in a segment of given direction and then turned, in degrees",
+             "anglemode degrees\n" + start +
+                 "point G\nsegment O G\ndirection OG 100\nreflectiontransform r OG\ntransformimage JK r AB\n"
+                 "rotationtransform q O 90\ntransformimage LM q JK\ndirection LM 30\n",
+             then(mirror(5 * pi / 9), quarter), pi / 6, true},
+            {"a segment reflected three times",
+             start + "line n\ncoefficients n 1 1 0\nreflectiontransform r n\ntransformimage JK r AB\n" + level +
+                 "transformimage LM s JK\npoint G\nsegment O G\ndirection OG pi/5\nreflectiontransform q OG\n"
+                 "transformimage NP q LM\ndirection NP 0\n",
+             then(then(mirror(3 * pi / 4), level_mirror), mirror(pi / 5)), 0, true},
+            {"a segment stretched and then turned",
+             start + "dilationtransform d O -3\ntransformimage JK d AB\nrotationtransform q O 1\n"
+                     "transformimage LM q JK\nslope LM 2\n",
+             then(
+                 [](P p) {
+                     return P{-3 * p.first, -3 * p.second};
+                 },
+                 turn(1, {0, 0})),
+             std::atan(2.0), false},
+            {"a vector moved and then turned",
+             "coordinates O 0 0\ncoordinates A 1 0\npoint B\nvector u A B\ndistance A B 2\ncoordinates Q 2 1\n"
+             "vector v O Q\ntranslationtransform t v\ntransformimage w t u\nrotationtransform q O pi/3\n"
+             "transformimage z q w\ndirection z 0\n",
+             then(
+                 [](P p) {
+                     return P{p.first + 2, p.second + 1};
+                 },
+                 turn(pi / 3, {0, 0})),
+             0, true},
+            {"a turned segment parallel to a free line of given slope", turned + "line l\nslope l 1\nparallel JK l\n",
+             quarter, pi / 4, false},
+            {"a turned segment perpendicular to a segment of given direction",
+             turned + "point P\npoint Q\nsegment P Q\ndirection PQ pi/6\nperpendicular JK PQ\n", quarter,
+             pi / 6 + pi / 2, false},
+            {"a segment of a direction a given variable holds perpendicular to a turned segment",
+             turned + "value a 0.4\npoint P\npoint Q\nsegment P Q\ndirection PQ a\nperpendicular PQ JK\n", quarter,
+             0.4 + pi / 2, false},
+            {"a turned segment parallel to a turned given segment",
+             turned + "coordinates C 0 2\ncoordinates D 1 4\nsegment C D\nrotationtransform q O pi/3\n"
+                      "transformimage EF q CD\nparallel JK EF\n",
+             quarter, std::atan2(2.0, 1.0) + pi / 3, false},
+            {"a reflected segment perpendicular to a turned segment of given slope",
+             turned + "slope AB 1\n" + second + level + "transformimage EF s CD\nperpendicular JK EF\n", quarter,
+             3 * pi / 4, false, level_mirror, pi / 2},
+            {"a turned segment parallel to another's image under the same turn",
+             turned + second + "transformimage EF r CD\nparallel JK EF\n", quarter, std::nan(""), false, quarter, 0},
+            {"a turned segment perpendicular to another's half turn",
+             turned + second + "rotationtransform q C pi\ntransformimage EF q CD\nperpendicular JK EF\n", quarter,
+             std::nan(""), false, turn(pi, {0, 2}), pi / 2},
+        };
+        for (const Chain& chain : chains)
+            rows.push_back({chain.what, chain.program, [chain](const Points& at) -> std::string {
+                                if (!at.count("A") || !at.count("B")) return "A or B missing";
+                                if (chain.second_map && (!at.count("C") || !at.count("D"))) return "C or D missing";
+                                const auto &a = at.at("A"), &b = at.at("B");
+                                if (std::fabs(std::hypot(b.first - a.first, b.second - a.second) - 2) > 1e-6)
+                                    return "AB is not 2 long";
+                                const auto j = chain.map(a), k = chain.map(b);
+                                const double run = std::atan2(k.second - j.second, k.first - j.first);
+                                const double period = chain.sensed ? 2 * std::numbers::pi : std::numbers::pi;
+                                const auto off = [period](double angle) {
+                                    return std::fabs(std::remainder(angle, period)) > 1e-6;
+                                };
+                                if (!std::isnan(chain.wanted) && off(run - chain.wanted))
+                                    return "the image of AB runs at " + std::to_string(run);
+                                if (!chain.second_map) return "";
+                                const auto &c = at.at("C"), &d = at.at("D");
+                                if (std::fabs(std::hypot(d.first - c.first, d.second - c.second) - 1) > 1e-6)
+                                    return "CD is not 1 long";
+                                const auto e = chain.second_map(c), f = chain.second_map(d);
+                                if (const std::string away =
+                                        At(at, "E", e.first, e.second) + At(at, "F", f.first, f.second);
+                                    !away.empty())
+                                    return away;
+                                const double other = std::atan2(f.second - e.second, f.first - e.first);
+                                if (std::fabs(std::remainder(other - run - chain.between, std::numbers::pi)) > 1e-6)
+                                    return "the images meet at " + std::to_string(other - run);
+                                return "";
+                            }});
+    }
     return rows;
 }
 
