@@ -539,6 +539,10 @@ def _anglebisector(p, f, c):
     ua, ud = unit(sub(a, b)), unit(sub(d, b))
     external = c.options.get("external") == "true"
     halving, other = (sub(ua, ud), add(ua, ud)) if external else (add(ua, ud), sub(ua, ud))
+    # Arms that run (nearly) straight apart or together leave the halving sum as rounding noise:
+    # the bisector is then across the other sum.
+    if math.hypot(*halving) < 1e-6 * math.hypot(*other):
+        halving = (-other[1], other[0])
     u = f.linear(line)[1]
     if math.hypot(*other) > 0 and abs(dot(u, unit(other))) > 1 - ANGLE_TOLERANCE:
         return f"it is the {'internal' if external else 'external'} bisector", "wrong"
