@@ -15,6 +15,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjCurveMeeting.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
@@ -1539,9 +1540,15 @@ bool constraint_engine::meet_missing_loci() {
     std::vector<double> start;
     const double size = free_points(member_array(), points, start);
     const std::size_t n = points.size() * 2;
-    std::vector<construct_c_d_d*> meetings;
+    // The meetings of two loci, and of a circle or a line with a curve.
+    std::vector<construction*> meetings;
     for (construction* step : m_plan->steps_in_order())
-        if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) meetings.push_back(two_loci);
+        if (dynamic_cast<construct_c_d_d*>(step) || dynamic_cast<construct_p_on_curve_meeting*>(step))
+            meetings.push_back(step);
+    auto gap_of = [](construction* step, double& scale) {
+        if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) return two_loci->loci_gap(scale);
+        return static_cast<construct_p_on_curve_meeting*>(step)->loci_gap(scale);
+    };
     auto place = [&](std::vector<double> const& at) {
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
@@ -1550,7 +1557,7 @@ bool constraint_engine::meet_missing_loci() {
     // finds apart with its inputs made, with the gap between them.
     struct Reading {
         int missing = 0;
-        construct_c_d_d* step = nullptr;
+        construction* step = nullptr;
         double gap = 0;
         double scale = 0;
     };
@@ -1560,7 +1567,7 @@ bool constraint_engine::meet_missing_loci() {
     // reads, and so its figure, follow from where it places the points alone.
     const placement first = save_placement();
     placement base = first;
-    auto read = [&](std::vector<double> const& at, construct_c_d_d* watched) {
+    auto read = [&](std::vector<double> const& at, construction* watched) {
         ++runs;
         if (m_budget && m_budget->Spent()) runs = std::max(runs, kRunAllowance);
         restore_placement(base);
@@ -1568,10 +1575,10 @@ bool constraint_engine::meet_missing_loci() {
         do_constructions(true);
         Reading r;
         r.missing = m_missing_outputs;
-        for (construct_c_d_d* step : meetings) {
+        for (construction* step : meetings) {
             if (watched ? step != watched : step->output()->exists()) continue;
             double scale = 0;
-            const double gap = step->loci_gap(scale);
+            const double gap = gap_of(step, scale);
             if (!std::isfinite(gap)) continue;
             r.step = step;
             r.gap = gap;

@@ -1505,6 +1505,42 @@ std::vector<Row> Rows() {
                                     return "";
                                 }});
             }
+    }
+    // A free circle, of a given radius or none, meeting a curve that its sketch may miss (a small
+    // curve, one reflected away from where the circle is sketched): the free points move until
+    // the circle crosses the curve, and the meeting is found on both.
+    {
+        struct Met {
+            const char* what;
+            std::string lines;
+            std::function<double(double, double)> gap; // zero on the curve
+        };
+        // Each curve is reflected in x = 3: a point of the image mirrors back onto the source.
+        const std::string mirror = "line m\ncoefficients m 1 0 -3\nreflectiontransform q m\n";
+        const std::vector<Met> curves = {
+            {"a reflected polar curve", "polarfunction r \"1 + cos(theta)/2\"\n" + mirror + "transformcurve c q r\n",
+             [](double x, double y) { return std::hypot(6 - x, y) - (1 + std::cos(std::atan2(y, 6 - x)) / 2); }},
+            {"a reflected parabola",
+             "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\n" + mirror + "transformimage c q p\n",
+             [](double x, double y) { return ((6 - x) * (6 - x) - 4 * y) / 4; }},
+            {"a small parametric curve", "parametriccurve c cos(t)+1 sin(2*t) 0 6.2831853\n",
+             [](double x, double y) { return y * y - 4 * (1 - (x - 1) * (x - 1)) * (x - 1) * (x - 1); }},
+        };
+        for (const Met& curve : curves)
+            for (const char* radius : {"radius k 1/2\n", ""})
+                rows.push_back({curve.what, curve.lines + "circle k C D\n" + radius + "intersection X c k\n",
+                                [gap = curve.gap](const Points& points) -> std::string {
+                                    for (const char* name : {"X", "C", "D"})
+                                        if (!points.count(name)) return std::string(name) + " missing";
+                                    const auto &x = points.at("X"), &c = points.at("C"), &d = points.at("D");
+                                    const double r = std::hypot(d.first - c.first, d.second - c.second);
+                                    if (std::fabs(std::hypot(x.first - c.first, x.second - c.second) - r) > 1e-8)
+                                        return "X is off the circle";
+                                    if (std::fabs(gap(x.first, x.second)) > 1e-8) return "X is off the curve";
+                                    return "";
+                                }});
+    }
+    {
         auto at = [](const Points& points, const char* name, double x, double y) -> std::string {
             if (!points.count(name)) return std::string(name) + " missing";
             const auto& p = points.at(name);
