@@ -18,7 +18,7 @@ bool SamePlace(const s_point& a, const s_point& b) {
 // on a rule's mirror line, a point a re-solve puts back and a move proposed again from a
 // re-solved placement are then judged alike at every size of the figure.
 bool StaysPut(const s_point& from, const s_point& to) {
-    const double hair = 1e-12 * figure_unit();
+    const double hair = 1e-13 * figure_unit();
     return std::fabs(from.x.AsDouble() - to.x.AsDouble()) <= hair &&
            std::fabs(from.y.AsDouble() - to.y.AsDouble()) <= hair;
 }
