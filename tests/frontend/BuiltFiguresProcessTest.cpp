@@ -2295,6 +2295,19 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "point R1\ndistance I R1 k*1.467089265367812\ndistance R1 Z k*1.97147\n",
          {1},
          {}},
+        {"a free point at a distance from where two circles meet again, the first meeting between two points",
+         "coordinates S5 k*1.79 k*3\ncoordinates Q7 k*4/3*sqrt(2) k*1\npoint P1\ndistance P1Q7 k*2\nslope P1Q7 1\n"
+         "circle k2 S5 P1\ncircle k3 Q7 P1\nintersection N k2 k3 other=P1\nbetween P1 S5 N\npoint Q\n"
+         "distance N Q k*1\n",
+         {3, 12, 13},
+         {3, 4}},
+        {"a point sliding on a segment, a corner of a concave polygon of points at distances",
+         "coordinates P8 -k*2.48 k*1\ncoordinates E k*3 k*0.3926887705949333\nline l2\nincident l2 E\npoint V1\n"
+         "distance E V1 k*9/2\ndistance V1 P8 k*1.38573\npointonsegment U7 EV1\npoint Y\ndistance E Y k*4\n"
+         "distance Y P8 k*2\npoint W5\ndistance Y W5 k*2.21754\ndistance W5 E k*sqrt(5)\ncircle k5 E\n"
+         "concave Y U7 W5 V1 P8\nline l6\n",
+         {1, 8},
+         {1, 3}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
