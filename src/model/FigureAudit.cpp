@@ -1012,6 +1012,35 @@ bool MeetApart(Figure const& figure, gobject* first, gobject* second, Vec known,
     return apart();
 }
 
+bool TracedDirection(gobject* object, Vec p, Vec& out);
+
+// Two objects through one point touch there where their directions there are one to within this
+// sine: a contact the solve placed turns the directions apart by about the square root of its
+// own gap, far above the figure's precision, while two objects that cross meet at an angle.
+constexpr double kTouchingSine = 1e-4;
+
+// The direction of an object at a point of it: a line's own, a circle's across the radius there,
+// a conic's across its gradient, a traced curve's from its parameter at the point's foot.
+bool DirectionAt(Figure const& figure, gobject* object, Vec p, Vec& out) {
+    Line l;
+    Circle c;
+    if (figure.LineOf(object, l)) {
+        out = l.Direction();
+        return true;
+    }
+    if (figure.CircleOf(object, c)) {
+        const Vec r = p - c.o;
+        out = {-r.y, r.x};
+        return Norm(r) > 0;
+    }
+    if (auto* conic = dynamic_cast<gellipse*>(object)) {
+        const Vec g = Conic(conic->ellipse()).Gradient(p);
+        out = {-g.y, g.x};
+        return Finite(out) && Norm(g) > 0;
+    }
+    return TracedDirection(object, p, out);
+}
+
 AuditVerdict IntersectionRelation(CFConstructIntersection& element, Figure const& figure) {
     Vec p;
     gobject* first = figure.Find(element.m_first);
@@ -1024,7 +1053,15 @@ AuditVerdict IntersectionRelation(CFConstructIntersection& element, Figure const
     if (!other || !figure.Point(other->m_excluded, known) || !figure.Small(Norm(p - known))) return AuditVerdict::met;
     bool measured = true;
     const bool apart = MeetApart(figure, first, second, known, measured);
-    return measured ? Verdict(!apart) : AuditVerdict::unmeasured;
+    if (!measured) return AuditVerdict::unmeasured;
+    if (apart) return AuditVerdict::missed;
+    // Met nowhere else, the objects have the known point as their other meeting only where they
+    // touch there. Where they cross there once (a line along a parabola's axis, a line across a
+    // turned graph that it meets once), there is no other meeting to name.
+    Vec u, v;
+    if (!DirectionAt(figure, first, known, u) || !DirectionAt(figure, second, known, v))
+        return AuditVerdict::unmeasured;
+    return Verdict(std::fabs(Sine(u, v)) <= kTouchingSine);
 }
 
 // ---- transformations ----

@@ -102,6 +102,35 @@ const std::vector<Row>& Rows() {
          kErrors + ", " + Shows("C") + ", " + Shows("D") + ", " + Shows("P"),
          "8 overconstraint_error C causes an overconstraint.\n9 overconstraint_error D causes an overconstraint.\n"
          "false\nfalse\nfalse\nfalse\nfalse\nfalse\ntrue\ntrue\ntrue\n"},
+        // Objects that cross once at the known point have no other meeting: a line along a
+        // parabola's axis, a line along a hyperbola's asymptote through its vertex, a line across a
+        // graph turned a quarter turn, each said on the meeting's line, not drawn on the known point.
+        {"the other meeting of a parabola and a line along its axis",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola c F V\nline l\ncoefficients l 1 0 0\n"
+         "intersection X l c other=V\n",
+         {},
+         "[.errors[] | .line | tostring] | join(\" \")",
+         "6\n"},
+        {"the other meeting of a hyperbola and a line along an asymptote through its vertex",
+         "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 3 0\nhyperbola h F1 F2 P\nline l\nincident P l\n"
+         "slope l 4/3\nintersection X l h other=P\n",
+         {},
+         "[.errors[] | .line | tostring] | join(\" \")",
+         "8\n"},
+        {"the other meeting of a turned graph and a line it meets once",
+         "coordinates C 0 1\nfunction f x^2-1 -3 3\nrotationtransform r C pi/2\ntransformcurve g r f\nline l\n"
+         "coefficients l 0 1 -1.5\nintersection X g l\nintersection Y g l other=X\n",
+         {},
+         "[.errors[] | .line | tostring] | join(\" \")",
+         "8\n"},
+        // Where the objects touch at the known point, the other meeting is the point of contact.
+        {"the other meeting of a parabola and its tangent at the vertex",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola c F V\nline l\ncoefficients l 0 1 0\n"
+         "intersection X l c other=V\n",
+         {"xml"},
+         "(.errors | length), (.xml | [match(\"name='X' x='([^']*)' y='([^']*)'\") | .captures[].string | tonumber | "
+         "fabs < 1e-9] | all)",
+         "0\ntrue\n"},
         // A line touches a line by lying on it: one of slope 2 cannot lie on a level segment, and
         // the touching is said against on its own line.
         {"a line of one slope asked to touch a line of another",
