@@ -25,6 +25,7 @@
 class CFConstrainDistance;
 class CFConstrainAngle;
 class CFConstrainAngleBetweenLines;
+class CFConstrainParametric;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
@@ -973,6 +974,9 @@ public:
     // A lone-variable line holds by what it measures; a coordinates line also asks its given
     // coordinate.
     AuditVerdict AuditLoneLine(LoneVariableLine const& lone, FigureView const& view);
+    // The parameter at which the point of the line stands on its object, in the program's unit;
+    // NaN where the point is off the object.
+    double FigureParameter(GeometryEngine& engine, CFConstrainParametric const& parametric) const;
     // The element's relation on the figure, the pairs judged as the two distances being equal.
     AuditVerdict AuditLine(CFConstruction& element, FigureView const& view);
 

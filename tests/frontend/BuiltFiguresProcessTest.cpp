@@ -1622,6 +1622,53 @@ std::vector<Row> Rows() {
                                        ? ""
                                        : "P is not on the circle at y = 1";
                         }});
+        // A point's parameter along its object read as a free variable, where a second line puts
+        // the point on the object: the point stands where the object meets that line (on a
+        // segment, between its ends), at a place of the object's own parametrisation.
+        const std::string level = "line m\ncoefficients m 0 1 -4\n", upright = "line m\ncoefficients m 1 0 -1\n";
+        const double r3 = std::sqrt(3.0);
+        const std::vector<std::tuple<const char*, std::string, std::vector<std::pair<double, double>>>> parameters = {
+            {"the parameter of a point on a circle",
+             "coordinates O 0 0\ncircle k O\nradius k 2\n" + upright + "parametric S k t\nincident S m\n",
+             {{1, r3}, {1, -r3}}},
+            {"the parameter of a point on a circle in degrees",
+             "anglemode degrees\ncoordinates O 0 0\ncircle k O\nradius k 2\n" + upright +
+                 "parametric S k t\nincident S m\nmeasure t\n",
+             {{1, r3}, {1, -r3}}},
+            {"the parameter of a point on a line through two given points",
+             "coordinates A 0 0\ncoordinates B 2 2\nline l\nincident A l\nincident B l\n" + upright +
+                 "parametric S l t\nincident S m\nmeasure t\n",
+             {{1, 1}}},
+            {"the parameter of a point on a segment",
+             "coordinates A 0 0\ncoordinates B 4 4\nsegment AB\n" + upright + "parametric S AB t\nincident S m\n",
+             {{1, 1}}},
+            {"the parameter of a point on a segment named from its second end, held by a distance",
+             "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\nparametric S B A t\ndistance A S 1\nmeasure t\n",
+             {{1, 0}}},
+            {"the parameter of a point on an ellipse",
+             "coordinates F 4 0\ncoordinates G -4 0\ncoordinates V 5 0\nellipse e F G V\nline m\ncoefficients m 1 0 "
+             "-3\n"
+             "parametric S e t\nincident S m\nmeasure t\n",
+             {{3, 2.4}, {3, -2.4}}},
+            {"the parameter of a point on a hyperbola",
+             "coordinates H 5 0\ncoordinates K -5 0\ncoordinates W 3 0\nhyperbola h H K W\nline m\n"
+             "coefficients m 1 0 -5\nparametric S h t\nincident S m\n",
+             {{5, 16.0 / 3}, {5, -16.0 / 3}}},
+            {"the parameter of a point on a graph",
+             "function f x^2\n" + level + "parametric S f t\nincident S m\nmeasure t\n",
+             {{2, 4}, {-2, 4}}},
+            {"the parameter of a point on a parametric curve",
+             "parametriccurve s t t^2 -3 3\n" + level + "parametric S s u\nincident S m\n",
+             {{2, 4}, {-2, 4}}},
+            {"the parameter of a point on a polar curve",
+             "polarfunction p 3\n" + upright + "parametric S p t\nincident S m\n",
+             {{1, std::sqrt(8.0)}, {1, -std::sqrt(8.0)}}},
+            {"the parameter of a point on a circle, held by a distance from a given point",
+             "coordinates O 0 0\ncircle k O\nradius k 2\ncoordinates Q 2 0\nparametric S k t\ndistance S Q 2\n",
+             {{1, r3}, {1, -r3}}},
+        };
+        for (auto const& [what, program, places] : parameters)
+            rows.push_back({what, program, [places](const Points& at) { return AtOneOf(at, "S", places); }});
     }
     for (double scale : {1e-3, 1.0, 1e3}) {
         const auto number = ScaledNumber(scale);
