@@ -967,6 +967,11 @@ public:
     void TryImageDirectionLines(GeometryEngineNameBasedInterface& nbi,
                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // The points on segments that the figure as it stands puts beyond an end of theirs.
+    std::size_t PointsOffTheirSegments(GeometryEngineNameBasedInterface& nbi);
+    // Whether the line gives a direction or a slope to a line that another relation turns with a
+    // segment ending at a point free to slide on a segment.
+    bool TurnsSegmentPoint(LoneVariableLine const& lone);
     // The names of the lone variables, each once, in the program's order.
     std::vector<CEString> LoneVariableNames() const;
     // Gives each lone variable the figure's value.

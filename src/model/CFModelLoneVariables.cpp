@@ -194,7 +194,13 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     // Or lines the figure as planned does not meet: the plan leaves the variable's quantity to a
     // solve that cannot move a program's variable.
     const bool met = EveryLineMet(nbi);
-    if (refused.empty() && !over && held == 0 && met) return;
+    // Or points on segments that the figure as planned puts beyond an end: the variable's drawn
+    // value chose where they stand, and nothing later moves it.
+    const std::size_t off = PointsOffTheirSegments(nbi);
+    // Or a direction that turns a side ending at such a point: its drawn value, which the fit
+    // may move too, decides where the point meets its segment.
+    const bool turns = std::any_of(lone.begin(), lone.end(), [&](auto const& l) { return TurnsSegmentPoint(l); });
+    if (refused.empty() && !over && held == 0 && met && off == 0 && !turns) return;
     const std::vector<CFConstruction*> before = refused;
     start_again();
     m_lone_lines = lone;
@@ -206,8 +212,12 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
         static_cast<std::size_t>(std::count_if(m_held_constraints.begin(), m_held_constraints.end(),
                                                [&](auto const& entry) { return LoneLineOf(entry.first) == nullptr; }));
     const bool no_worse = within && (over || !over_again) && held_again <= held;
-    const bool better = again.size() < before.size() || (over && !over_again) || held_again < held ||
-                        (!met && again.size() == before.size() && EveryLineMet(nbi));
+    bool better = again.size() < before.size() || (over && !over_again) || held_again < held;
+    if (!better && again.size() == before.size() && (!met || off > 0 || turns)) {
+        const bool met_again = EveryLineMet(nbi);
+        const std::size_t off_again = PointsOffTheirSegments(nbi);
+        better = (!met && met_again) || ((met_again || !met) && (off_again < off || (turns && off_again == 0)));
+    }
     if (no_worse && better) {
         refused = again;
         return;
@@ -221,6 +231,42 @@ bool CFModel::RefusesOnlyLinesOf(std::vector<CFConstruction*> const& again,
                                  std::vector<CFConstruction*> const& before) {
     return std::all_of(again.begin(), again.end(),
                        [&](CFConstruction* e) { return std::find(before.begin(), before.end(), e) != before.end(); });
+}
+
+std::size_t CFModel::PointsOffTheirSegments(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return 0;
+    const FigureView view = ViewOf(*engine, m_constructions);
+    std::size_t off = 0;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
+        if (!element->IsDisabled() && element->FigureRelation() == AuditKind::point_on_segment &&
+            AuditLine(*element, view) == AuditVerdict::missed)
+            ++off;
+    return off;
+}
+
+bool CFModel::TurnsSegmentPoint(LoneVariableLine const& lone) {
+    const CEString* line = nullptr;
+    if (auto* slope = dynamic_cast<CFConstrainSlope*>(lone.line)) line = &slope->m_line;
+    else if (auto* direction = dynamic_cast<CFConstrainDirection*>(lone.line)) line = &direction->m_line;
+    if (!line) return false;
+    std::set<std::wstring> sliding;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
+        if (!element->IsDisabled() && element->FigureRelation() == AuditKind::point_on_segment)
+            sliding.insert(std::wstring(element->NameField().c_str()));
+    if (sliding.empty()) return false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
+        if (element == lone.line || element->IsDisabled() || !element->isConstraint()) continue;
+        const std::vector<CEString> named = element->ReferencedObjects();
+        if (std::find(named.begin(), named.end(), *line) == named.end()) continue;
+        for (CEString const& other : named) {
+            CEString first, second;
+            if (other != *line && CFIsValidSegmentNameFormat(other, first, second) &&
+                (sliding.count(std::wstring(first.c_str())) || sliding.count(std::wstring(second.c_str()))))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::vector<CEString> CFModel::LoneVariableNames() const {

@@ -1669,6 +1669,32 @@ std::vector<Row> Rows() {
         };
         for (auto const& [what, program, places] : parameters)
             rows.push_back({what, program, [places](const Points& at) { return AtOneOf(at, "S", places); }});
+        // A direction or a slope read as a free variable, of a line through a given point that
+        // turns with a side ending at a point free on a segment: the point stays on its segment
+        // and the line keeps its relation to the side.
+        const std::string sliding =
+            "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\npointonsegment R AB\n"
+            "coordinates P 1 3\ncoordinates T 5 5\nline l\nincident T l\n";
+        const std::vector<std::tuple<const char*, std::string, bool>> turned = {
+            {"a direction of a line parallel to a side ending on a segment",
+             sliding + "parallel l RP\ndirection l th\n", true},
+            {"a direction in degrees of a line parallel to a side ending on a segment",
+             "anglemode degrees\n" + sliding + "parallel l RP\ndirection l th\nmeasure th\n", true},
+            {"a slope of a line perpendicular to a side ending on a segment",
+             sliding + "perpendicular l RP\nslope l k\nmeasure k\n", false},
+        };
+        for (auto const& [what, program, parallel] : turned)
+            rows.push_back({what, program, [parallel](const Points& points) -> std::string {
+                                if (!points.count("R") || !points.lines.count("l")) return "R or l missing";
+                                const auto& r = points.at("R");
+                                if (std::fabs(r.second) > 1e-9 || r.first < -1e-9 || r.first > 4 + 1e-9)
+                                    return "R is off its segment";
+                                const std::vector<double>& l = points.lines.at("l");
+                                const double n = std::hypot(l[0], l[1]), dx = r.first - 1, dy = r.second - 3;
+                                if (!(n > 0) || std::fabs(l[0] * 5 + l[1] * 5 + l[2]) > 1e-8 * n) return "l misses T";
+                                const double off = parallel ? l[0] * dx + l[1] * dy : l[0] * dy - l[1] * dx;
+                                return std::fabs(off) <= 1e-8 * n * std::hypot(dx, dy) ? "" : "l does not turn with RP";
+                            }});
     }
     for (double scale : {1e-3, 1.0, 1e3}) {
         const auto number = ScaledNumber(scale);
