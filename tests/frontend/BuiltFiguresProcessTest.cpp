@@ -1658,6 +1658,79 @@ std::vector<Row> Rows() {
                                        ? ""
                                        : "P is not on the circle at y = 1";
                         }});
+        // A point's parameter along its object read as a free variable, where a second line puts
+        // the point on the object: the point stands where the object meets that line (on a
+        // segment, between its ends), at a place of the object's own parametrisation.
+        const std::string level = "line m\ncoefficients m 0 1 -4\n", upright = "line m\ncoefficients m 1 0 -1\n";
+        const double r3 = std::sqrt(3.0);
+        const std::vector<std::tuple<const char*, std::string, std::vector<std::pair<double, double>>>> parameters = {
+            {"the parameter of a point on a circle",
+             "coordinates O 0 0\ncircle k O\nradius k 2\n" + upright + "parametric S k t\nincident S m\n",
+             {{1, r3}, {1, -r3}}},
+            {"the parameter of a point on a circle in degrees",
+             "anglemode degrees\ncoordinates O 0 0\ncircle k O\nradius k 2\n" + upright +
+                 "parametric S k t\nincident S m\nmeasure t\n",
+             {{1, r3}, {1, -r3}}},
+            {"the parameter of a point on a line through two given points",
+             "coordinates A 0 0\ncoordinates B 2 2\nline l\nincident A l\nincident B l\n" + upright +
+                 "parametric S l t\nincident S m\nmeasure t\n",
+             {{1, 1}}},
+            {"the parameter of a point on a segment",
+             "coordinates A 0 0\ncoordinates B 4 4\nsegment AB\n" + upright + "parametric S AB t\nincident S m\n",
+             {{1, 1}}},
+            {"the parameter of a point on a segment named from its second end, held by a distance",
+             "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\nparametric S B A t\ndistance A S 1\nmeasure t\n",
+             {{1, 0}}},
+            {"the parameter of a point on an ellipse",
+             "coordinates F 4 0\ncoordinates G -4 0\ncoordinates V 5 0\nellipse e F G V\nline m\ncoefficients m 1 0 "
+             "-3\n"
+             "parametric S e t\nincident S m\nmeasure t\n",
+             {{3, 2.4}, {3, -2.4}}},
+            {"the parameter of a point on a hyperbola",
+             "coordinates H 5 0\ncoordinates K -5 0\ncoordinates W 3 0\nhyperbola h H K W\nline m\n"
+             "coefficients m 1 0 -5\nparametric S h t\nincident S m\n",
+             {{5, 16.0 / 3}, {5, -16.0 / 3}}},
+            {"the parameter of a point on a graph",
+             "function f x^2\n" + level + "parametric S f t\nincident S m\nmeasure t\n",
+             {{2, 4}, {-2, 4}}},
+            {"the parameter of a point on a parametric curve",
+             "parametriccurve s t t^2 -3 3\n" + level + "parametric S s u\nincident S m\n",
+             {{2, 4}, {-2, 4}}},
+            {"the parameter of a point on a polar curve",
+             "polarfunction p 3\n" + upright + "parametric S p t\nincident S m\n",
+             {{1, std::sqrt(8.0)}, {1, -std::sqrt(8.0)}}},
+            {"the parameter of a point on a circle, held by a distance from a given point",
+             "coordinates O 0 0\ncircle k O\nradius k 2\ncoordinates Q 2 0\nparametric S k t\ndistance S Q 2\n",
+             {{1, r3}, {1, -r3}}},
+        };
+        for (auto const& [what, program, places] : parameters)
+            rows.push_back({what, program, [places](const Points& at) { return AtOneOf(at, "S", places); }});
+        // A direction or a slope read as a free variable, of a line through a given point that
+        // turns with a side ending at a point free on a segment: the point stays on its segment
+        // and the line keeps its relation to the side.
+        const std::string sliding =
+            "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\npointonsegment R AB\n"
+            "coordinates P 1 3\ncoordinates T 5 5\nline l\nincident T l\n";
+        const std::vector<std::tuple<const char*, std::string, bool>> turned = {
+            {"a direction of a line parallel to a side ending on a segment",
+             sliding + "parallel l RP\ndirection l th\n", true},
+            {"a direction in degrees of a line parallel to a side ending on a segment",
+             "anglemode degrees\n" + sliding + "parallel l RP\ndirection l th\nmeasure th\n", true},
+            {"a slope of a line perpendicular to a side ending on a segment",
+             sliding + "perpendicular l RP\nslope l k\nmeasure k\n", false},
+        };
+        for (auto const& [what, program, parallel] : turned)
+            rows.push_back({what, program, [parallel](const Points& points) -> std::string {
+                                if (!points.count("R") || !points.lines.count("l")) return "R or l missing";
+                                const auto& r = points.at("R");
+                                if (std::fabs(r.second) > 1e-9 || r.first < -1e-9 || r.first > 4 + 1e-9)
+                                    return "R is off its segment";
+                                const std::vector<double>& l = points.lines.at("l");
+                                const double n = std::hypot(l[0], l[1]), dx = r.first - 1, dy = r.second - 3;
+                                if (!(n > 0) || std::fabs(l[0] * 5 + l[1] * 5 + l[2]) > 1e-8 * n) return "l misses T";
+                                const double off = parallel ? l[0] * dx + l[1] * dy : l[0] * dy - l[1] * dx;
+                                return std::fabs(off) <= 1e-8 * n * std::hypot(dx, dy) ? "" : "l does not turn with RP";
+                            }});
     }
     for (double scale : {1e-3, 1.0, 1e3}) {
         const auto number = ScaledNumber(scale);
