@@ -33,6 +33,15 @@ std::vector<s_point> LiveVertices(gob_list& vertices) {
     return points;
 }
 
+// The vertices less the first, as the exact measures take them: the products of the shoelace sums
+// of a small polygon far from the origin would cancel in their leading digits.
+std::vector<s_point> FromFirst(std::vector<s_point> points) {
+    if (points.empty()) return points;
+    const s_point first = points[0];
+    for (s_point& p : points) p = s_point(p.x - first.x, p.y - first.y);
+    return points;
+}
+
 // The sign of the crossing of the two lines' normals decides, with the
 // direction signs, which of the angle's two readings is meant.
 bool KeepSign(gobject* first, gobject* second, int s1, int s2, bool& same) {
@@ -138,7 +147,7 @@ SCReal GeometryEngine::NumericMeasureRadius(SCGObject const& object) {
 
 SCReal GeometryEngine::MeasureAreaNumeric(gob_list& vertices) {
     m_symbolic_model.UndoZeroArbitraryConstants();
-    std::vector<s_point> const p = LiveVertices(vertices);
+    std::vector<s_point> const p = FromFirst(LiveVertices(vertices));
     if (p.empty()) return SCReal(nt_indeterminate);
     SCReal sum(0);
     for (size_t i = 0; i < p.size(); ++i) sum = sum + (p[i] ^ p[(i + 1) % p.size()]);
@@ -156,7 +165,8 @@ SCReal GeometryEngine::MeasurePerimeterNumeric(gob_list& vertices) {
 
 s_vector GeometryEngine::MeasureCentroidNumeric(gob_list& vertices) {
     m_symbolic_model.UndoZeroArbitraryConstants();
-    std::vector<s_point> const p = LiveVertices(vertices);
+    std::vector<s_point> const vertex = LiveVertices(vertices);
+    std::vector<s_point> const p = FromFirst(vertex);
     if (p.empty()) return s_vector(SCReal(nt_indeterminate), SCReal(nt_indeterminate));
     SCReal s(0), x(0), y(0);
     for (size_t i = 0; i < p.size(); ++i) {
@@ -169,7 +179,7 @@ s_vector GeometryEngine::MeasureCentroidNumeric(gob_list& vertices) {
     }
     // The orientation's sign cancels; zero area divides by zero as numbers do.
     SCReal const k = (SCReal(3) * s).inverse();
-    return s_vector(x * k, y * k);
+    return s_vector(vertex[0].x + x * k, vertex[0].y + y * k);
 }
 
 void GeometryEngine::MeasureCoordinates(SCGObject const& object, SymScalar& x, SymScalar& y) {

@@ -683,6 +683,13 @@ TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
     std::vector<std::string> programs;
     for (const char* b : {"value b 3\n", "value b -3\n"})
         for (const char* unit : {"", "anglemode degrees\n"}) programs.push_back(unit + std::string(b) + figure);
+    // The same kinds of a triangle the run places itself: the centroid moves with the placement,
+    // whose variables its form once set to zero.
+    const std::string placed =
+        Lines({"point A", "point B", "point C", "distance A B 4", "distance A C 3", "measure centroid(A,B,C)",
+               "measure Ix(A,B,C)", "measure Iy(A,B,C)", "measure Ixy(A,B,C)", "measure area(A,B,C)"});
+    programs.push_back("angle B A C pi/2\n" + placed);
+    programs.push_back("anglemode degrees\nangle B A C 90\n" + placed);
     for (std::size_t k = 0; k < programs.size(); ++k) {
         SCOPED_TRACE(programs[k].substr(0, 30));
         for (const bool nooptimize : {false, true}) {
@@ -700,6 +707,83 @@ TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
                 EXPECT_EQ(verdicts[j], "agree\n") << (nooptimize ? "nooptimize " : "") << "seed=" << seeds[j];
         }
     }
+}
+
+// A decimal of the whole number n times ten to the power e.
+std::string Decimal(long long n, int e) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    if (e >= 0) {
+        digits += std::string(static_cast<std::size_t>(e), '0');
+    } else {
+        const std::size_t point = static_cast<std::size_t>(-e);
+        if (digits.size() <= point) digits = std::string(point + 1 - digits.size(), '0') + digits;
+        digits.insert(digits.size() - point, ".");
+    }
+    return (n < 0 ? "-" : "") + digits;
+}
+
+// Polygons of decimal corners, small or thin, upright, turned by the angle whose cosine is 3/5 or
+// turned and mirrored, a thousandth, one and a thousand in size, at the origin or far from it:
+// each closed form of the area, the centroid and the moments is the measure of the corners,
+// worked in fractions. A thin polygon far from the origin once lost its sums' leading digits
+// to the products of its corners' coordinates.
+TEST_F(ClosedFormValues, PolygonMeasuresOfThinFarPolygonsAreTheCornersMeasures) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/polygon_measure_check.py";
+    struct Shape {
+        const char* name;
+        std::vector<std::pair<long long, long long>> corners; // in units of 10^unit
+        int unit;
+    };
+    const Shape shapes[] = {
+        {"thin triangle", {{0, 0}, {1000000, 0}, {2000000, 1}}, -6},
+        {"thinner triangle", {{0, 0}, {10000000, 0}, {20000000, 1}}, -7},
+        {"sliver", {{0, 0}, {2000000, 0}, {2000000, 1}, {0, 1}}, -6},
+    };
+    struct Placing {
+        const char* name;
+        int turn;      // 0 upright, 1 turned, -1 turned and mirrored
+        int size;      // a power of ten
+        long long far; // the offset of the corners, in the shape's own size
+    };
+    const Placing placings[] = {{"far", 0, 0, 100},        {"turned far", 1, 0, 100}, {"mirrored far", -1, 3, 100},
+                                {"small far", 1, -3, 100}, {"large far", -1, 3, 40},  {"small turned", -1, -3, 7}};
+    std::vector<std::string> programs;
+    for (const Shape& shape : shapes)
+        for (const Placing& placing : placings) {
+            std::string program, names;
+            for (std::size_t k = 0; k < shape.corners.size(); ++k) {
+                // Five times the corner, turned by (3, 4) / 5, in units of a tenth of the shape's.
+                auto [x, y] = shape.corners[k];
+                long long X = 10 * x, Y = 10 * y;
+                if (placing.turn != 0) {
+                    const long long m = placing.turn;
+                    X = 2 * (3 * x - 4 * m * y);
+                    Y = 2 * (4 * x + 3 * m * y);
+                }
+                long long offset = placing.far * 10;
+                for (int j = shape.unit; j < 0; ++j) offset *= 10;
+                const std::string name(1, static_cast<char>('A' + k));
+                program += "coordinates " + name + " " + Decimal(X + offset, shape.unit - 1 + placing.size) + " " +
+                           Decimal(Y - offset / 2, shape.unit - 1 + placing.size) + "\n";
+                names += (k ? "," : "") + name;
+            }
+            for (const char* kind : {"area", "centroid", "Ix", "Iy", "Ixy"})
+                program += std::string("measure ") + kind + "(" + names + ")\n";
+            programs.push_back(program);
+        }
+    std::vector<std::string> verdicts(programs.size());
+    ForEachInParallel(programs.size(), [&](std::size_t k) {
+        const std::string file = TmpPath("polygon" + std::to_string(k) + ".lmb");
+        std::ofstream(file) << programs[k];
+        const ProcessResult run = RunProcess(
+            LUMBRA_BIN, {"equationformats=python", "seed=" + std::to_string(k % 5 + 1)}, programs[k], false, 300);
+        const ProcessResult verdict = RunProcess(kPython, {check, file}, run.out, false, 300);
+        verdicts[k] = verdict.out + verdict.err;
+    });
+    for (std::size_t k = 0; k < programs.size(); ++k)
+        EXPECT_EQ(verdicts[k], "agree\n")
+            << shapes[k / std::size(placings)].name << ", " << placings[k % std::size(placings)].name << ":\n"
+            << programs[k];
 }
 
 } // namespace
