@@ -683,13 +683,15 @@ TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
     std::vector<std::string> programs;
     for (const char* b : {"value b 3\n", "value b -3\n"})
         for (const char* unit : {"", "anglemode degrees\n"}) programs.push_back(unit + std::string(b) + figure);
-    // The same kinds of a triangle the run places itself: the centroid moves with the placement,
-    // whose variables its form once set to zero.
-    const std::string placed =
-        Lines({"point A", "point B", "point C", "distance A B 4", "distance A C 3", "measure centroid(A,B,C)",
-               "measure Ix(A,B,C)", "measure Iy(A,B,C)", "measure Ixy(A,B,C)", "measure area(A,B,C)"});
-    programs.push_back("angle B A C pi/2\n" + placed);
-    programs.push_back("anglemode degrees\nangle B A C 90\n" + placed);
+    // The polygon kinds of a triangle the run places itself: the centroid moves with the
+    // placement, whose variables its form once set to zero; a thousandth in size and nearly flat,
+    // its area is below the smallest divisor a number takes, and its centroid once read as no number.
+    const std::string measures = Lines({"measure centroid(A,B,C)", "measure Ix(A,B,C)", "measure Iy(A,B,C)",
+                                        "measure Ixy(A,B,C)", "measure area(A,B,C)"});
+    const char* placings[] = {"distance A B 4\ndistance A C 3\nangle B A C pi/2\n",
+                              "anglemode degrees\ndistance A B 4\ndistance A C 3\nangle B A C 90\n",
+                              "distance A B 1/1000\ndistance A C 1/1000\nangle B A C pi-1/10000000\n"};
+    for (const char* placing : placings) programs.push_back("point A\npoint B\npoint C\n" + (placing + measures));
     for (std::size_t k = 0; k < programs.size(); ++k) {
         SCOPED_TRACE(programs[k].substr(0, 30));
         for (const bool nooptimize : {false, true}) {
