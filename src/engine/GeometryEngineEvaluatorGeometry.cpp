@@ -262,7 +262,12 @@ SCReal GeometryEngineEvaluator::AngleReal(SymScalar a, SymScalar b, SymScalar c)
         return Indeterminate();
     const s_vector u = p->as_point() - q->as_point();
     const s_vector w = r->as_point() - q->as_point();
-    return acos((u.x * w.x + u.y * w.y) * (SCReal(1) / (u.length() * w.length())));
+    const SCReal dot = u.x * w.x + u.y * w.y;
+    const SCReal by_cosine = acos(dot * (SCReal(1) / (u.length() * w.length())));
+    // A side of no length has no angle. Otherwise the angle is read from its sine and cosine
+    // together: the cosine alone of an angle of a millionth is 1 to the digits a number holds.
+    if (!by_cosine.IsFinite()) return by_cosine;
+    return atan2(fabs(u.x * w.y - u.y * w.x), dot);
 }
 
 SymScalar GeometryEngineEvaluator::Length(SymScalar a) {

@@ -788,6 +788,36 @@ TEST_F(ClosedFormValues, PolygonMeasuresOfThinFarPolygonsAreTheCornersMeasures) 
             << programs[k];
 }
 
+// Nearly flat triangles of decimal corners, a thousandth, one and a thousand in size, at the
+// origin or far from it: the angle at each corner, a millionth or a ten millionth of a radian or
+// nearly a half turn, is the closed form of the figure's number. The angle at three points was once read
+// from its cosine alone, which is 1 for an angle of a millionth, and its form was said to be no
+// number of the figure.
+TEST_F(ClosedFormValues, AnAngleOfAMillionthAtThreePointsIsItsForm) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/closed_form_number_check.py";
+    // The corners P, Q and A as (x, y) decimals: A lies off the middle of PQ by the last digit.
+    const char* const rows[][3] = {
+        {"0 0", "600 800", "300 400.001"},
+        {"0 0", "600 800", "300 400.0001"},
+        {"100000 50000", "100600 50800", "100300 50400.001"},
+        {"0.1 0.05", "0.1006 0.0508", "0.1003 0.050400001"},
+        {"-70000 20000", "530000 820000", "230000 420001"},
+    };
+    std::vector<std::string> programs;
+    for (const auto& row : rows)
+        programs.push_back(std::string("coordinates P ") + row[0] + "\ncoordinates Q " + row[1] + "\ncoordinates A " +
+                           row[2] + "\nmeasure angle(A,P,Q)\nmeasure angle(P,Q,A)\nmeasure angle(Q,A,P)\n");
+    std::vector<std::string> verdicts(programs.size());
+    ForEachInParallel(programs.size(), [&](std::size_t k) {
+        const ProcessResult run =
+            RunProcess(LUMBRA_BIN, {"app", "equationformats=python,tex", "seed=" + std::to_string(k % 5 + 1)},
+                       programs[k], false, 300);
+        const ProcessResult verdict = RunProcess(kPython, {check}, run.out, false, 300);
+        verdicts[k] = verdict.out + verdict.err + Field(run.out, ".errors[].message");
+    });
+    for (std::size_t k = 0; k < programs.size(); ++k) EXPECT_EQ(verdicts[k], "agree\n") << programs[k];
+}
+
 } // namespace
 
 #endif
