@@ -2372,6 +2372,11 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates A 0 -3\nhyperbola e F G P\nincident Q e\nincident S e\nline t\nincident A t\n"
          "curvetangent e t R\n",
          on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"a hyperbola with free foci, the tangent at a given point before its other points and the line's",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nline t\ncurvetangent e t R\nincident A t\nincident Q e\n"
+         "incident S e\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
         {"an ellipse with free foci through three given points, the tangent at a fourth through a given point",
          ellipse_points + "coordinates U 0 3.75\nellipse e F G P\nincident Q e\nincident S e\nline t\n"
                           "incident U t\ncurvetangent e t R\n",
