@@ -539,8 +539,9 @@ void constraint_engine::meet_held_constraints() {
     // two, and of two parabolas the one through a fifth point, or else the nearer. Lines that
     // touch the conic count with its points (four points and a line, three and two lines; a
     // parabola touches the line at infinity too): each line as the run places it apart from the
-    // conic, or through two of its points that the run places so; of the conics they leave, the
-    // one that best meets the further points and lines, or else the nearer.
+    // conic, or through two of its points that the run places so; a line's point of contact that
+    // the run places apart from the conic is one of those points and one of the conic's; of the
+    // conics they leave, the one that best meets the further points and lines, or else the nearer.
     // What the run places from free foci: what moves when the foci move.
     std::unordered_set<gobject*> follows_foci;
     bool followers_found = false;
@@ -623,27 +624,33 @@ void constraint_engine::meet_held_constraints() {
             if (type == kTypeLine || type == kTypeSegment || type == kTypeVector) touching_lines.push_back(line);
         };
         if (gob_list* adjacent = g->adjacent_list()) for_each_live(*adjacent, add_touching);
-        // A line made to touch the conic at a point of it.
+        // A line made to touch the conic at a point of it, and that point, which is a point of the
+        // conic where the run places it apart from the conic.
+        std::vector<std::pair<gobject*, gobject*>> contacts;
         for_each_live_entry(member_array(), [&](gobject* x) {
             auto* relation = dynamic_cast<gcurve_tangent*>(x);
             if (!relation || relation->curve() != g || !relation->tangent()) return;
             gobject* line = relation->tangent();
             const int type = line->actual_type();
-            if ((type == kTypeLine || type == kTypeSegment || type == kTypeVector) &&
-                std::find(touching_lines.begin(), touching_lines.end(), line) == touching_lines.end())
+            if (type != kTypeLine && type != kTypeSegment && type != kTypeVector) return;
+            if (std::find(touching_lines.begin(), touching_lines.end(), line) == touching_lines.end())
                 touching_lines.push_back(line);
+            if (relation->point()) contacts.emplace_back(line, relation->point());
         });
         for (held_constraint const& held : m_held)
             if (held.first.get() == g || held.second.get() == g) add_touching(held.object.get());
         const bool enough_points = on.size() >= (kind == parabola_type ? 4u : 5u);
-        if (!enough_points && (touching_lines.empty() || on.size() < 3 ||
-                               on.size() + touching_lines.size() < (kind == parabola_type ? 4u : 5u)))
+        if (!enough_points && (touching_lines.empty() || on.size() + contacts.size() < 3 ||
+                               on.size() + contacts.size() + touching_lines.size() < (kind == parabola_type ? 4u : 5u)))
             return;
         std::vector<s_line> lines;
         // Lines a step makes touching the conic, and where their points put them.
         std::vector<std::pair<gobject*, s_line>> placed_lines;
         if (!enough_points) {
             find_followers(f1, f2);
+            for (auto const& [line, contact] : contacts)
+                if (!follows_foci.count(contact)) add(contact);
+            if (on.size() < 3) return;
             for (gobject* line : touching_lines) {
                 std::vector<s_point> through;
                 auto add_through = [&](gobject* p) {
@@ -653,6 +660,8 @@ void constraint_engine::meet_held_constraints() {
                         if (distance(seen, q) < SCReal(1e-9 * size)) return;
                     through.push_back(q);
                 };
+                for (auto const& [touching, contact] : contacts)
+                    if (touching == line) add_through(contact);
                 if (gob_list* adjacent = line->adjacent_list())
                     for_each_live(*adjacent, [&](gobject* e) {
                         if (e->type() != kTypeIncidence) return;

@@ -2651,6 +2651,36 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
          "tangent t e\n",
          on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}})},
+        // The contact one of the given points: the line through it and one more, the point the
+        // conic's own, held on it, or put there by the tangent at it.
+        {"a hyperbola with free foci through four given points touching a given line at one of them",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nincident Q e\nincident R e\nincident S e\n"
+         "line t\nincident A t\nincident R t\ntangent t e\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"a hyperbola with free foci through three given points, the tangent at a fourth through a given point",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nincident Q e\nincident S e\nline t\nincident A t\n"
+         "curvetangent e t R\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"a hyperbola with free foci, the tangent at a given point before its other points and the line's",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nline t\ncurvetangent e t R\nincident A t\nincident Q e\n"
+         "incident S e\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"an ellipse with free foci through three given points, the tangent at a fourth through a given point",
+         ellipse_points + "coordinates U 0 3.75\nellipse e F G P\nincident Q e\nincident S e\nline t\n"
+                          "incident U t\ncurvetangent e t R\n",
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"U", "R"}})},
+        {"a parabola with free focus and vertex through three given points touching a given line at one of them",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\n"
+         "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident P3 t\n"
+         "tangent t e\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "P3"}})},
+        {"a parabola with free focus and vertex through two given points, the tangent at a third through a given point",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\n"
+         "parabola e F V\nincident P1 e\nincident P2 e\nline t\nincident A t\ncurvetangent e t P3\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "P3"}})},
         // The same with each contact written out as a point of the line and of the conic.
         {"an ellipse with free foci through four given points touching a given line at a point of both",
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
