@@ -359,8 +359,8 @@ async function sweepExamples(client, files, failures, counts) {
                 // rounding, or moves a free point to meet it. A free radius takes a value a millionth
                 // off as the run without it goes, and the run without it at another seed draws its
                 // hidden point anew; a fixed one is refused, or drawn at the page's radius again.
-                const probe = (probed, at_seed) => lumbraRun(["xml", `seed=${at_seed}`, ...MODE],
-                                                             sketchOf(labels, at, undefined, undefined, probed));
+                const probe = (probed, atSeed) => lumbraRun(["xml", `seed=${atSeed}`, ...MODE],
+                                                            sketchOf(labels, at, undefined, undefined, probed));
                 for (const k of freeCircles) {
                     if (fixedRadius.has(k.id)) continue;
                     const unsaid = await probe({id: k.id}, seed);
