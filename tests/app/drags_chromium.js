@@ -354,23 +354,15 @@ async function sweepExamples(client, files, failures, counts) {
                 const fixedRadius = new Set(everyPoint.errors.map((e) => /^radius (\S+) /.exec(e.command || ""))
                     .filter((m) => m).map((m) => m[1]));
                 // Nor is one whose radius the program's other lines fix (a distance from a circle
-                // about the same centre, a tangency): the run takes the page's radius there as a line
-                // met again, and says it against one of those lines once a drag moves it by the
-                // rounding, or moves a free point to meet it. A free radius takes a value a millionth
-                // off as the run without it goes, and the run without it at another seed draws its
-                // hidden point anew; a fixed one is refused, or drawn at the page's radius again.
-                const probe = (probed, atSeed) => lumbraRun(["xml", `seed=${atSeed}`, ...MODE],
-                                                            sketchOf(labels, at, undefined, undefined, probed));
-                for (const k of freeCircles) {
-                    if (fixedRadius.has(k.id)) continue;
-                    const unsaid = await probe({id: k.id}, seed);
-                    const drawn = unsaid.xml ? readXml((await probe({id: k.id}, seed + 1)).xml || unsaid.xml) : null;
-                    const [centre, through] = drawn && drawn.circles[k.id] ? drawn.circles[k.id].map((n) => drawn.points[n]) : [];
-                    const radius = radiusOf(k, at);
-                    if ((await probe({id: k.id, by: 1 + 1e-6}, seed)).errors.length > unsaid.errors.length ||
-                        (centre && through && Math.abs(apart(centre, through) - radius) <= 1e-9 * Math.max(1, drawn.size)))
+                // about the same centre): the run takes the page's radius there as a line met
+                // again, and says it against one of those lines once a drag moves it by the
+                // rounding. A free radius takes a value a millionth off as the run without it goes;
+                // a fixed one is refused.
+                const refusals = async (probed) => (await lumbraRun(["xml", `seed=${seed}`, ...MODE],
+                    sketchOf(labels, at, undefined, undefined, probed))).errors.length;
+                for (const k of freeCircles)
+                    if (!fixedRadius.has(k.id) && await refusals({id: k.id, by: 1 + 1e-6}) > await refusals({id: k.id}))
                         fixedRadius.add(k.id);
-                }
                 if (freeCircles.some((k) => fixedRadius.has(k.id))) {
                     freeCircles = freeCircles.filter((k) => !fixedRadius.has(k.id));
                     everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
