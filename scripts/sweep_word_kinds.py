@@ -383,12 +383,7 @@ def kept_in_every_sample(label):
 # Figures of kinds the word takes that the solver or the search cannot always build: the line is
 # refused on its own line, at some seeds or at all, and the rest of the program runs. Each is
 # counted and printed as a limit, not as a fault, with its reason.
-REFLECTED_INSIDE = "the search does not move a free circle to meet a reflected curve that lies inside it"
-KNOWN_LIMITS = {
-    ("intersection", "1", "reflectedpolar"): REFLECTED_INSIDE,
-    ("intersection", "1", "reflectedenvelope"): REFLECTED_INSIDE,
-    ("intersection", "1", "reflectedparabola"): REFLECTED_INSIDE,
-}
+KNOWN_LIMITS = {}
 LIMIT_DIAGNOSTICS = {"overconstraint_error", "placement_error"}
 
 

@@ -372,7 +372,7 @@ function parameterOnCurve(x, y, f, g, start, end) {
                                                Math.abs(end - start) / 100);
 }
 
-// Gauss-Newton steps from the parameter t towards the foot of the perpendicular from (x, y) on
+// Newton steps from the parameter t towards the foot of the perpendicular from (x, y) on
 // the curve (f(t), g(t)), within [lo, hi], each no longer than reach: a step that does not bring
 // the point nearer is halved, and the search stops where the parameter no longer moves.
 function qzFootOnCurve(x, y, f, g, lo, hi, t, reach) {
@@ -390,7 +390,13 @@ function qzFootOnCurve(x, y, f, g, lo, hi, t, reach) {
         var dx = (ahead[0] - behind[0]) / (2 * h), dy = (ahead[1] - behind[1]) / (2 * h);
         var speed = dx * dx + dy * dy;
         if (!(speed > 0) || !isFinite(speed)) break;
-        var step = -((q[0] - x) * dx + (q[1] - y) * dy) / speed;
+        // The curve's bend under the point, without which a step closes in on the foot by only
+        // a share of the way.
+        var wide = 1e-4 * Math.max(1, Math.abs(t));
+        var farAhead = at(t + wide), farBehind = at(t - wide);
+        var bend = speed + (q[0] - x) * (farAhead[0] - 2 * q[0] + farBehind[0]) / (wide * wide) +
+                   (q[1] - y) * (farAhead[1] - 2 * q[1] + farBehind[1]) / (wide * wide);
+        var step = -((q[0] - x) * dx + (q[1] - y) * dy) / (bend > 0 && isFinite(bend) ? bend : speed);
         if (!isFinite(step)) break;
         if (Math.abs(step) > reach) step = step < 0 ? -reach : reach;
         var taken = false;

@@ -2,6 +2,8 @@
 // engine, kinds are checked, and the engine measures. A failed look-up or a
 // kind an operation does not take gives the operation's error value.
 
+#include <cfloat>
+
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
@@ -262,7 +264,15 @@ SCReal GeometryEngineEvaluator::AngleReal(SymScalar a, SymScalar b, SymScalar c)
         return Indeterminate();
     const s_vector u = p->as_point() - q->as_point();
     const s_vector w = r->as_point() - q->as_point();
-    return acos((u.x * w.x + u.y * w.y) * (SCReal(1) / (u.length() * w.length())));
+    const SCReal dot = u.x * w.x + u.y * w.y;
+    const SCReal by_cosine = acos(dot * (SCReal(1) / (u.length() * w.length())));
+    // A side of no length has no angle. Otherwise the angle is read from its sine and cosine
+    // together: the cosine alone of an angle of a millionth is 1 to the digits a number holds.
+    if (!by_cosine.IsFinite()) return by_cosine;
+    // A crossing within the rounding of its products is of points on one line.
+    const SCReal cross = fabs(u.x * w.y - u.y * w.x);
+    const SCReal rounding = SCReal(4 * DBL_EPSILON) * (u.length() * w.length());
+    return atan2(cross <= rounding ? SCReal(0) : cross, dot);
 }
 
 SymScalar GeometryEngineEvaluator::Length(SymScalar a) {

@@ -2,6 +2,7 @@
 // and the helpers the exact measurements share with them. Every measurement
 // first gives the arbitrary origin and direction their real values again.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,15 @@ SCReal DirectionAngle(s_vector v) {
 std::vector<s_point> LiveVertices(gob_list& vertices) {
     std::vector<s_point> points;
     for_each_live(vertices, [&](gobject* g) { points.push_back(g->as_point()); });
+    return points;
+}
+
+// The vertices less the first, as the exact measures take them: the products of the shoelace sums
+// of a small polygon far from the origin would cancel in their leading digits.
+std::vector<s_point> FromFirst(std::vector<s_point> points) {
+    if (points.empty()) return points;
+    const s_point first = points[0];
+    for (s_point& p : points) p = s_point(p.x - first.x, p.y - first.y);
     return points;
 }
 
@@ -138,7 +148,7 @@ SCReal GeometryEngine::NumericMeasureRadius(SCGObject const& object) {
 
 SCReal GeometryEngine::MeasureAreaNumeric(gob_list& vertices) {
     m_symbolic_model.UndoZeroArbitraryConstants();
-    std::vector<s_point> const p = LiveVertices(vertices);
+    std::vector<s_point> const p = FromFirst(LiveVertices(vertices));
     if (p.empty()) return SCReal(nt_indeterminate);
     SCReal sum(0);
     for (size_t i = 0; i < p.size(); ++i) sum = sum + (p[i] ^ p[(i + 1) % p.size()]);
@@ -156,8 +166,17 @@ SCReal GeometryEngine::MeasurePerimeterNumeric(gob_list& vertices) {
 
 s_vector GeometryEngine::MeasureCentroidNumeric(gob_list& vertices) {
     m_symbolic_model.UndoZeroArbitraryConstants();
-    std::vector<s_point> const p = LiveVertices(vertices);
+    std::vector<s_point> const vertex = LiveVertices(vertices);
+    std::vector<s_point> p = FromFirst(vertex);
     if (p.empty()) return s_vector(SCReal(nt_indeterminate), SCReal(nt_indeterminate));
+    // The sums are taken at the polygon's own size, a power of two that scales exactly: the area
+    // of a polygon a thousandth in size is no number the division counts as zero.
+    double extent = 0;
+    for (s_point const& a : p) extent = std::max({extent, std::fabs(a.x.AsDouble()), std::fabs(a.y.AsDouble())});
+    int exponent = 0;
+    if (std::isfinite(extent) && extent > 0) std::frexp(extent, &exponent);
+    SCReal const unit(std::ldexp(1.0, exponent)), inverse_unit(std::ldexp(1.0, -exponent));
+    for (s_point& a : p) a = s_point(a.x * inverse_unit, a.y * inverse_unit);
     SCReal s(0), x(0), y(0);
     for (size_t i = 0; i < p.size(); ++i) {
         s_point const& a = p[i];
@@ -168,8 +187,8 @@ s_vector GeometryEngine::MeasureCentroidNumeric(gob_list& vertices) {
         y = y + (a.y + b.y) * c;
     }
     // The orientation's sign cancels; zero area divides by zero as numbers do.
-    SCReal const k = (SCReal(3) * s).inverse();
-    return s_vector(x * k, y * k);
+    SCReal const k = (SCReal(3) * s).inverse() * unit;
+    return s_vector(vertex[0].x + x * k, vertex[0].y + y * k);
 }
 
 void GeometryEngine::MeasureCoordinates(SCGObject const& object, SymScalar& x, SymScalar& y) {

@@ -7,6 +7,7 @@
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
+#include "engine/MomentCalculator.h"
 #include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
 #include "geometry/gpolygon.h"
@@ -287,19 +288,21 @@ SymScalar GeometryEngine::MeasureArea(SCGObject const& object) {
 
 SymScalar GeometryEngine::MeasureArea(gob_list& vertices) {
     m_symbolic_model.UndoZeroArbitraryConstants();
-    const std::vector<SymPoint> points = Vertices(vertices);
+    const std::vector<SymPoint> points = FromFirstVertex(Vertices(vertices));
     SymScalar sum(0);
     for (size_t i = 0; i < points.size(); ++i) {
         SymPoint const& p = points[i];
         SymPoint const& q = points[(i + 1) % points.size()];
-        sum = sum + (q.x() - p.x()) * (q.y() + p.y()) / SymScalar(2);
+        // The crossing of the two vertices: from the first vertex a triangle's sum is one term.
+        sum = sum + (p.x() * q.y() - q.x() * p.y()) / SymScalar(2);
     }
     return FinishMeasurement(sum, true, true);
 }
 
 SymVector GeometryEngine::MeasureCentroid(gob_list& vertices) {
     m_symbolic_model.UndoZeroArbitraryConstants();
-    const std::vector<SymPoint> points = Vertices(vertices);
+    const std::vector<SymPoint> vertex = Vertices(vertices);
+    const std::vector<SymPoint> points = FromFirstVertex(vertex);
     SymScalar a(0), sx(0), sy(0);
     for (size_t i = 0; i < points.size(); ++i) {
         SymPoint const& p = points[i];
@@ -309,10 +312,14 @@ SymVector GeometryEngine::MeasureCentroid(gob_list& vertices) {
         sx = sx + (p.x() + q.x()) * t;
         sy = sy + (p.y() + q.y()) * t;
     }
+    // The centroid moves with the figure: its form keeps the placement's variables, as a point's
+    // coordinates do.
     SymScalar x = sx / (SymScalar(3) * a);
     SymScalar y = sy / (SymScalar(3) * a);
-    m_symbolic_model.ZeroArbitraryConstants(x);
-    m_symbolic_model.ZeroArbitraryConstants(y);
+    if (!vertex.empty()) {
+        x = vertex[0].x() + x;
+        y = vertex[0].y() + y;
+    }
     x.DeepOwnContents();
     y.DeepOwnContents();
     x.RefreshRealValue();

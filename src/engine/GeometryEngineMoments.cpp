@@ -20,6 +20,15 @@ SymScalar Fraction(short numerator, short denominator) {
 
 } // namespace
 
+std::vector<SymPoint> FromFirstVertex(std::vector<SymPoint> points) {
+    if (points.empty()) return points;
+    const SymScalar x = points[0].x(), y = points[0].y();
+    // Each difference is simplified on its own: a difference of numbers is one number before the
+    // products expand, so its terms do not cancel there.
+    for (SymPoint& p : points) p = SymPoint((p.x() - x).Clean(), (p.y() - y).Clean());
+    return points;
+}
+
 SymScalar MomentCalculator::AreaContribution(SymPoint const& p, SymPoint const& q) {
     return p.x() * q.y() - q.x() * p.y();
 }
@@ -74,6 +83,8 @@ SymScalar GeometryEngine::MeasureMoment(gob_list& vertices, MomentCalculator* ca
     });
     // Nothing to measure: the indeterminate number, as for the area.
     if (!calculator || points.empty()) return SymScalar(SCReal(nt_indeterminate));
+    // A moment about the centroid does not move with the polygon.
+    points = FromFirstVertex(points);
     SymScalar m(0), sa(0), sx(0), sy(0);
     for (size_t i = 0; i < points.size(); ++i) {
         SymPoint const& p = points[i];

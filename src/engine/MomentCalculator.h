@@ -5,8 +5,14 @@
 // contribution, scales the moment sum and moves it to the centroid's axes.
 // Calculators hold no data and live on the caller's stack.
 
+#include <vector>
+
 #include "algebra/SymScalar.h"
 #include "symgeometry/SymCoregeom.h"
+
+// The vertices less the first: the sums over the edges of a small or thin polygon far from the
+// origin would otherwise cancel in their products' leading digits.
+std::vector<SymPoint> FromFirstVertex(std::vector<SymPoint> points);
 
 class MomentCalculator {
 public:

@@ -931,6 +931,22 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                 constraints.push_back(Record(L"slope", {name(slope->m_line), value(slope->m_value)}));
             } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
                 constraints.push_back(Record(L"direction", {name(direction->m_line), value(direction->m_value)}));
+            } else if (auto* parametric = dynamic_cast<CFConstrainParametric*>(element)) {
+                // The point went in on its object; the incidence that stood in for the line is
+                // no line of the program.
+                GeometryEngine* engine = nbi.GetGeometryEngine();
+                const SCGObject point = engine ? engine->LookupObject(parametric->m_point) : SCGObject();
+                const SCGObject object = engine ? engine->LookupObject(parametric->m_object) : SCGObject();
+                CEString first, second;
+                if (point && object) {
+                    if (CFIsValidSegmentNameFormat(parametric->m_named, first, second))
+                        constraints.push_back(Record(
+                            L"parametric", {Name(*point), name(first), name(second), value(parametric->m_value)}));
+                    else
+                        constraints.push_back(
+                            Record(L"parametric", {Name(*point), Name(*object), value(parametric->m_value)}));
+                    suppressIncidence(Name(*point), Name(*object));
+                }
             } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
                 constraints.push_back(Record(L"coordinates", {name(at->m_point), value(at->m_x), value(at->m_y)}));
                 if (lone->coordinate <= 1 && !at->NameField().empty()) loneHelpers.insert(name(at->NameField()));

@@ -15,6 +15,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjCurveMeeting.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
@@ -538,8 +539,9 @@ void constraint_engine::meet_held_constraints() {
     // two, and of two parabolas the one through a fifth point, or else the nearer. Lines that
     // touch the conic count with its points (four points and a line, three and two lines; a
     // parabola touches the line at infinity too): each line as the run places it apart from the
-    // conic, or through two of its points that the run places so; of the conics they leave, the
-    // one that best meets the further points and lines, or else the nearer.
+    // conic, or through two of its points that the run places so; a line's point of contact that
+    // the run places apart from the conic is one of those points and one of the conic's; of the
+    // conics they leave, the one that best meets the further points and lines, or else the nearer.
     // What the run places from free foci: what moves when the foci move.
     std::unordered_set<gobject*> follows_foci;
     bool followers_found = false;
@@ -622,27 +624,33 @@ void constraint_engine::meet_held_constraints() {
             if (type == kTypeLine || type == kTypeSegment || type == kTypeVector) touching_lines.push_back(line);
         };
         if (gob_list* adjacent = g->adjacent_list()) for_each_live(*adjacent, add_touching);
-        // A line made to touch the conic at a point of it.
+        // A line made to touch the conic at a point of it, and that point, which is a point of the
+        // conic where the run places it apart from the conic.
+        std::vector<std::pair<gobject*, gobject*>> contacts;
         for_each_live_entry(member_array(), [&](gobject* x) {
             auto* relation = dynamic_cast<gcurve_tangent*>(x);
             if (!relation || relation->curve() != g || !relation->tangent()) return;
             gobject* line = relation->tangent();
             const int type = line->actual_type();
-            if ((type == kTypeLine || type == kTypeSegment || type == kTypeVector) &&
-                std::find(touching_lines.begin(), touching_lines.end(), line) == touching_lines.end())
+            if (type != kTypeLine && type != kTypeSegment && type != kTypeVector) return;
+            if (std::find(touching_lines.begin(), touching_lines.end(), line) == touching_lines.end())
                 touching_lines.push_back(line);
+            if (relation->point()) contacts.emplace_back(line, relation->point());
         });
         for (held_constraint const& held : m_held)
             if (held.first.get() == g || held.second.get() == g) add_touching(held.object.get());
         const bool enough_points = on.size() >= (kind == parabola_type ? 4u : 5u);
-        if (!enough_points && (touching_lines.empty() || on.size() < 3 ||
-                               on.size() + touching_lines.size() < (kind == parabola_type ? 4u : 5u)))
+        if (!enough_points && (touching_lines.empty() || on.size() + contacts.size() < 3 ||
+                               on.size() + contacts.size() + touching_lines.size() < (kind == parabola_type ? 4u : 5u)))
             return;
         std::vector<s_line> lines;
         // Lines a step makes touching the conic, and where their points put them.
         std::vector<std::pair<gobject*, s_line>> placed_lines;
         if (!enough_points) {
             find_followers(f1, f2);
+            for (auto const& [line, contact] : contacts)
+                if (!follows_foci.count(contact)) add(contact);
+            if (on.size() < 3) return;
             for (gobject* line : touching_lines) {
                 std::vector<s_point> through;
                 auto add_through = [&](gobject* p) {
@@ -652,6 +660,8 @@ void constraint_engine::meet_held_constraints() {
                         if (distance(seen, q) < SCReal(1e-9 * size)) return;
                     through.push_back(q);
                 };
+                for (auto const& [touching, contact] : contacts)
+                    if (touching == line) add_through(contact);
                 if (gob_list* adjacent = line->adjacent_list())
                     for_each_live(*adjacent, [&](gobject* e) {
                         if (e->type() != kTypeIncidence) return;
@@ -1539,9 +1549,15 @@ bool constraint_engine::meet_missing_loci() {
     std::vector<double> start;
     const double size = free_points(member_array(), points, start);
     const std::size_t n = points.size() * 2;
-    std::vector<construct_c_d_d*> meetings;
+    // The meetings of two loci, and of a circle or a line with a curve.
+    std::vector<construction*> meetings;
     for (construction* step : m_plan->steps_in_order())
-        if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) meetings.push_back(two_loci);
+        if (dynamic_cast<construct_c_d_d*>(step) || dynamic_cast<construct_p_on_curve_meeting*>(step))
+            meetings.push_back(step);
+    auto gap_of = [](construction* step, double& scale) {
+        if (auto* two_loci = dynamic_cast<construct_c_d_d*>(step)) return two_loci->loci_gap(scale);
+        return static_cast<construct_p_on_curve_meeting*>(step)->loci_gap(scale);
+    };
     auto place = [&](std::vector<double> const& at) {
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
@@ -1550,7 +1566,7 @@ bool constraint_engine::meet_missing_loci() {
     // finds apart with its inputs made, with the gap between them.
     struct Reading {
         int missing = 0;
-        construct_c_d_d* step = nullptr;
+        construction* step = nullptr;
         double gap = 0;
         double scale = 0;
     };
@@ -1560,7 +1576,7 @@ bool constraint_engine::meet_missing_loci() {
     // reads, and so its figure, follow from where it places the points alone.
     const placement first = save_placement();
     placement base = first;
-    auto read = [&](std::vector<double> const& at, construct_c_d_d* watched) {
+    auto read = [&](std::vector<double> const& at, construction* watched) {
         ++runs;
         if (m_budget && m_budget->Spent()) runs = std::max(runs, kRunAllowance);
         restore_placement(base);
@@ -1568,10 +1584,10 @@ bool constraint_engine::meet_missing_loci() {
         do_constructions(true);
         Reading r;
         r.missing = m_missing_outputs;
-        for (construct_c_d_d* step : meetings) {
+        for (construction* step : meetings) {
             if (watched ? step != watched : step->output()->exists()) continue;
             double scale = 0;
-            const double gap = step->loci_gap(scale);
+            const double gap = gap_of(step, scale);
             if (!std::isfinite(gap)) continue;
             r.step = step;
             r.gap = gap;

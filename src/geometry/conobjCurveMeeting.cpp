@@ -289,6 +289,63 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
     return distinct(found);
 }
 
+double construct_p_on_curve_meeting::loci_gap(double& scale) {
+    scale = 0;
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    auto* curve = dynamic_cast<gcurve*>(m_curve.get());
+    gobject* other = m_other.get();
+    auto* locus = As<edge>(m_locus.get());
+    if (!curve || !other || !locus || !curve->value_exists() || !other->value_exists()) return nan;
+    SCReal const d = c_distance_value(locus, c_distance_sign(locus));
+    if (!is_finite_value(d)) return nan;
+    // The signed gap along the curve (along the circle, for a conic), sampled.
+    std::vector<double> values;
+    constexpr int kGapSamples = 256;
+    if (auto* conic = dynamic_cast<gellipse*>(curve)) {
+        if (!circle_like(other)) return nan;
+        s_ellipse const& value = conic->ellipse();
+        s_point const c = other->as_point();
+        SCReal const r = fabs(d);
+        if (!finite_point(c) || !(r > SCReal(0))) return nan;
+        for (int k = 0; k < kGapSamples; ++k) {
+            SCReal const t = SCReal(kTwoPi * k / kGapSamples);
+            values.push_back(conic_gap(value, s_point(c.x + r * cos(t), c.y + r * sin(t))).AsDouble());
+        }
+        scale = r.AsDouble();
+    } else {
+        std::vector<std::pair<SCReal, SCReal>> spans;
+        if (endless_graph(curve)) spans = endless_spans(curve, other, d, s_point(m_start_x, m_start_y));
+        else if (SCReal from, to; searched_range(curve, from, to)) spans.push_back({from, to});
+        if (spans.empty()) return nan;
+        bool const round = circle_like(other);
+        s_point const c = round ? other->as_point() : s_point();
+        s_line const line = round ? s_line() : other->as_line();
+        for (auto const& [from, to] : spans)
+            for (int k = 0; k <= kGapSamples && from < to; ++k) {
+                s_point const p = curve->evaluate(from + (to - from) * SCReal(double(k) / kGapSamples));
+                values.push_back(((round ? distance(p, c) - fabs(d) : distance(p, line) - d)).AsDouble());
+            }
+        scale = fabs(d).AsDouble();
+    }
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (double v : values)
+        if (std::isfinite(v)) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (!(low <= high)) return nan;
+    // Both apart and crossing, the depth is judged against the curve's own spread as well.
+    scale = scale > 0 ? std::min(scale, 0.5 * (high - low)) : 0.5 * (high - low);
+    if (low > 0) return low;
+    if (high < 0) return -high;
+    return -std::min(-low, high);
+}
+
+double construct_p_on_curves_meeting::loci_gap(double& scale) {
+    scale = 0;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 bool construct_p_on_curve_meeting::chosen(s_point& p) {
     std::vector<s_point> const all = meetings();
     if (all.empty()) return false;

@@ -30,6 +30,10 @@ public:
     void set_output_dof() override;
     std::vector<basic_geomobj> other_solutions() override;
     SCGObject output() override { return m_output; }
+    // How far the circle or line misses the curve: positive while they are apart, negative as
+    // deep as they cross; scale is the size of the locus it is judged against. NaN where the
+    // step cannot tell (its inputs missing, a curve it does not sample).
+    virtual double loci_gap(double& scale);
 
 protected:
     // The meetings on the figure as it stands, in a fixed order.
@@ -56,6 +60,8 @@ public:
     construct_p_on_curves_meeting(gbasic_geomobj* output, edge* first, edge* second);
     // Whether the step takes the pair of on-curve edges: two curves of the kinds it searches.
     static bool takes(edge* first, edge* second, gobject* output);
+    // Two curves have no gap the free points could close by it.
+    double loci_gap(double& scale) override;
 
 protected:
     std::vector<s_point> meetings() override;

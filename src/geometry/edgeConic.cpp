@@ -173,6 +173,14 @@ SCReal dual_value(Coefficients const& conic, s_vector3D const& line) {
 
 int conics_points_touching(std::vector<s_point> const& on, std::vector<s_vector3D> const& touching, s_ellipse out[4]) {
     int count = 0;
+    // A line through one of the points touches the conic there: the conic crosses any other line
+    // through a point of it. How far a point is from a line, against the spread of the points.
+    SCReal spread(0);
+    for (s_point const& p : on) spread = std::max(spread, distance(p, on[0]));
+    auto lies_on = [&](s_point const& p, s_vector3D const& line) {
+        const SCReal across = sqrt(line.x * line.x + line.y * line.y);
+        return across > SCReal(0) && fabs(line.x * p.x + line.y * p.y + line.z) <= SCReal(1e-9) * across * spread;
+    };
     if (on.size() >= 4 && !touching.empty()) {
         // The pencil Q1 + t Q2 through the four points; the line's dual value is quadratic in t.
         s_line l[4];
@@ -183,6 +191,20 @@ int conics_points_touching(std::vector<s_point> const& on, std::vector<s_vector3
             for (int i = 0; i < 6; ++i) m.v[i] = q1.v[i] + t * q2.v[i];
             return m;
         };
+        for (int k = 0; k < 4; ++k) {
+            if (!lies_on(on[k], touching[0])) continue;
+            // Touching at that point, every member's dual value has a double root, which rounding
+            // may leave complex: the member whose gradient there is the line's normal is linear in t.
+            const s_point& p = on[k];
+            auto across = [&](Coefficients const& q) {
+                const SCReal gx = q.v[0] * p.x + q.v[2] * p.y + q.v[3], gy = q.v[2] * p.x + q.v[1] * p.y + q.v[4];
+                return gx * touching[0].y - gy * touching[0].x;
+            };
+            const SCReal h1 = across(q1), h2 = across(q2);
+            if (!(fabs(h1) + fabs(h2) > SCReal(0))) return 0;
+            out[count++] = fabs(h2) <= SCReal(kZero) * fabs(h1) ? q2.unit_conic() : member(-h1 / h2).unit_conic();
+            return count;
+        }
         const SCReal at0 = dual_value(q1, touching[0]), at1 = dual_value(member(SCReal(1)), touching[0]),
                      at_minus = dual_value(member(SCReal(-1)), touching[0]);
         const SCReal a = kHalf * (at1 + at_minus) - at0, b = kHalf * (at1 - at_minus), c = at0;
@@ -198,18 +220,26 @@ int conics_points_touching(std::vector<s_point> const& on, std::vector<s_vector3
     // A conic touching l1 and l2 is l1 l2 - s m^2, m the line through the two contacts: through
     // the points where m = +-w, w^2 = s l1 l2 at each, the signs of l1 l2 there all s. Each
     // choice of the signs of w but for the first gives one m.
+    // A point on one of the lines is where the conic touches it: m passes through it, w = 0 there.
     const s_vector3D &l1 = touching[0], &l2 = touching[1];
     SCReal w[3];
     SCReal sign(0);
+    int contacts = 0;
     for (int i = 0; i < 3; ++i) {
         const s_vector3D p(on[i].x, on[i].y, SCReal(1));
+        if (lies_on(on[i], l1) || lies_on(on[i], l2)) {
+            w[i] = SCReal(0);
+            ++contacts;
+            continue;
+        }
         const SCReal value = (l1.x * p.x + l1.y * p.y + l1.z) * (l2.x * p.x + l2.y * p.y + l2.z);
         if (!(value != SCReal(0))) return 0;
         const SCReal s = value > SCReal(0) ? SCReal(1) : SCReal(-1);
-        if (i > 0 && s != sign) return 0;
+        if (sign != SCReal(0) && s != sign) return 0;
         sign = s;
         w[i] = sqrt(fabs(value));
     }
+    if (contacts == 3) return 0;
     const SCReal &x1 = on[0].x, &y1 = on[0].y, &x2 = on[1].x, &y2 = on[1].y, &x3 = on[2].x, &y3 = on[2].y;
     const SCReal det = x1 * (y2 - y3) - y1 * (x2 - x3) + (x2 * y3 - x3 * y2);
     if (!(det != SCReal(0))) return 0;

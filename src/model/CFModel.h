@@ -25,6 +25,7 @@
 class CFConstrainDistance;
 class CFConstrainAngle;
 class CFConstrainAngleBetweenLines;
+class CFConstrainParametric;
 class EngineSVGGenerator;
 class GeometryEngine;
 class gobject;
@@ -969,6 +970,11 @@ public:
     void TryImageDirectionLines(GeometryEngineNameBasedInterface& nbi,
                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // The points on segments that the figure as it stands puts beyond an end of theirs.
+    std::size_t PointsOffTheirSegments(GeometryEngineNameBasedInterface& nbi);
+    // Whether the line gives a direction or a slope to a line that another relation turns with a
+    // segment ending at a point free to slide on a segment.
+    bool TurnsSegmentPoint(LoneVariableLine const& lone);
     // The names of the lone variables, each once, in the program's order.
     std::vector<CEString> LoneVariableNames() const;
     // Gives each lone variable the figure's value.
@@ -976,6 +982,9 @@ public:
     // A lone-variable line holds by what it measures; a coordinates line also asks its given
     // coordinate.
     AuditVerdict AuditLoneLine(LoneVariableLine const& lone, FigureView const& view);
+    // The parameter at which the point of the line stands on its object, in the program's unit;
+    // NaN where the point is off the object.
+    double FigureParameter(GeometryEngine& engine, CFConstrainParametric const& parametric) const;
     // The element's relation on the figure, the pairs judged as the two distances being equal.
     AuditVerdict AuditLine(CFConstruction& element, FigureView const& view);
 

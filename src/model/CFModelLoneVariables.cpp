@@ -17,6 +17,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
 #include "geometry/coregeom.h"
+#include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionMeasurement.h"
@@ -76,6 +77,9 @@ std::vector<CFModel::LoneVariableLine> CFModel::FindLoneVariableLines(GeometryEn
             // variable and of the direction agree.
             lone.variable = free_variable(direction->m_value);
             lone.reading = CEString(L"direction(") + direction->m_line + CEString(L")");
+        } else if (auto* parametric = dynamic_cast<CFConstrainParametric*>(element)) {
+            // The place of a point along its object: the point then only stands on the object.
+            lone.variable = free_variable(parametric->m_value);
         } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element)) {
             const CEString x = free_variable(at->m_x), y = free_variable(at->m_y);
             double number = 0.0;
@@ -122,6 +126,22 @@ CFModel::LoneVariableLine const* CFModel::LoneLineOf(CFConstruction const* eleme
 
 bool CFModel::InsertLoneLine(GeometryEngineNameBasedInterface& nbi, LoneVariableLine const& lone) {
     lone.line->SetConstraintName(CEString());
+    if (auto* parametric = dynamic_cast<CFConstrainParametric*>(lone.line)) {
+        // The point on its object, where the other lines put it along the object.
+        GeometryEngine* engine = nbi.GetGeometryEngine();
+        bool on = false;
+        const CEString incidence = nbi.AddIncidence(parametric->m_point, parametric->m_object, on);
+        if (on && !incidence.empty() && !(engine && engine->IsOverConstrained())) {
+            // On a segment the share of the way runs from 0 to 1: the point stays between the ends.
+            CEString first, second;
+            if (CFIsValidSegmentNameFormat(parametric->m_object, first, second))
+                nbi.SetIncidenceBetweenEnds(incidence, 0.5);
+            lone.line->SetConstraintName(incidence);
+            return true;
+        }
+        if (!incidence.empty()) nbi.RemoveObject(incidence, NullObjectNotificationCallBack, true);
+        return false;
+    }
     auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line);
     if (!at || lone.coordinate > 1) return true;
     // The coordinate given as a number: the point on the line x = a (or y = b).
@@ -174,7 +194,13 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
     // Or lines the figure as planned does not meet: the plan leaves the variable's quantity to a
     // solve that cannot move a program's variable.
     const bool met = EveryLineMet(nbi);
-    if (refused.empty() && !over && held == 0 && met) return;
+    // Or points on segments that the figure as planned puts beyond an end: the variable's drawn
+    // value chose where they stand, and nothing later moves it.
+    const std::size_t off = PointsOffTheirSegments(nbi);
+    // Or a direction that turns a side ending at such a point: its drawn value, which the fit
+    // may move too, decides where the point meets its segment.
+    const bool turns = std::any_of(lone.begin(), lone.end(), [&](auto const& l) { return TurnsSegmentPoint(l); });
+    if (refused.empty() && !over && held == 0 && met && off == 0 && !turns) return;
     const std::vector<CFConstruction*> before = refused;
     start_again();
     m_lone_lines = lone;
@@ -186,8 +212,12 @@ void CFModel::TryLoneVariableLines(GeometryEngineNameBasedInterface& nbi,
         static_cast<std::size_t>(std::count_if(m_held_constraints.begin(), m_held_constraints.end(),
                                                [&](auto const& entry) { return LoneLineOf(entry.first) == nullptr; }));
     const bool no_worse = within && (over || !over_again) && held_again <= held;
-    const bool better = again.size() < before.size() || (over && !over_again) || held_again < held ||
-                        (!met && again.size() == before.size() && EveryLineMet(nbi));
+    bool better = again.size() < before.size() || (over && !over_again) || held_again < held;
+    if (!better && again.size() == before.size() && (!met || off > 0 || turns)) {
+        const bool met_again = EveryLineMet(nbi);
+        const std::size_t off_again = PointsOffTheirSegments(nbi);
+        better = (!met && met_again) || ((met_again || !met) && (off_again < off || (turns && off_again == 0)));
+    }
     if (no_worse && better) {
         refused = again;
         return;
@@ -201,6 +231,42 @@ bool CFModel::RefusesOnlyLinesOf(std::vector<CFConstruction*> const& again,
                                  std::vector<CFConstruction*> const& before) {
     return std::all_of(again.begin(), again.end(),
                        [&](CFConstruction* e) { return std::find(before.begin(), before.end(), e) != before.end(); });
+}
+
+std::size_t CFModel::PointsOffTheirSegments(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return 0;
+    const FigureView view = ViewOf(*engine, m_constructions);
+    std::size_t off = 0;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
+        if (!element->IsDisabled() && element->FigureRelation() == AuditKind::point_on_segment &&
+            AuditLine(*element, view) == AuditVerdict::missed)
+            ++off;
+    return off;
+}
+
+bool CFModel::TurnsSegmentPoint(LoneVariableLine const& lone) {
+    const CEString* line = nullptr;
+    if (auto* slope = dynamic_cast<CFConstrainSlope*>(lone.line)) line = &slope->m_line;
+    else if (auto* direction = dynamic_cast<CFConstrainDirection*>(lone.line)) line = &direction->m_line;
+    if (!line) return false;
+    std::set<std::wstring> sliding;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();)
+        if (!element->IsDisabled() && element->FigureRelation() == AuditKind::point_on_segment)
+            sliding.insert(std::wstring(element->NameField().c_str()));
+    if (sliding.empty()) return false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* element = all.next();) {
+        if (element == lone.line || element->IsDisabled() || !element->isConstraint()) continue;
+        const std::vector<CEString> named = element->ReferencedObjects();
+        if (std::find(named.begin(), named.end(), *line) == named.end()) continue;
+        for (CEString const& other : named) {
+            CEString first, second;
+            if (other != *line && CFIsValidSegmentNameFormat(other, first, second) &&
+                (sliding.count(std::wstring(first.c_str())) || sliding.count(std::wstring(second.c_str()))))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::vector<CEString> CFModel::LoneVariableNames() const {
@@ -241,6 +307,8 @@ void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
                     measured[0] = m_degrees ? asked * 180.0 / pi : asked;
                 }
             }
+        } else if (auto* parametric = dynamic_cast<CFConstrainParametric*>(lone.line)) {
+            measured[0] = FigureParameter(*engine, *parametric);
         } else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line)) {
             const SCGObject point = engine->LookupObject(at->m_point);
             if (point && point->exists() && point->type() == kTypePoint) {
@@ -259,7 +327,47 @@ void CFModel::MeasureLoneVariables(GeometryEngineNameBasedInterface& nbi) {
     }
 }
 
+double CFModel::FigureParameter(GeometryEngine& engine, CFConstrainParametric const& parametric) const {
+    const SCGObject point = engine.LookupObject(parametric.m_point), object = engine.LookupObject(parametric.m_object);
+    if (!point || !object || !point->exists() || !object->exists() || point->type() != kTypePoint) return std::nan("");
+    const s_point p = point->as_point();
+    CEString first, second;
+    if (CFIsValidSegmentNameFormat(parametric.m_named, first, second) &&
+        CanonicalSegmentName(parametric.m_named) == parametric.m_object) {
+        // The share of the way from the first end point the line names to the second.
+        const SCGObject a = engine.LookupObject(first), b = engine.LookupObject(second);
+        if (!a || !b || !a->exists() || !b->exists()) return std::nan("");
+        const s_vector along = b->as_point() - a->as_point(), from = p - a->as_point();
+        const double length2 = (along * along).AsDouble();
+        if (!(length2 > 0.0)) return std::nan("");
+        const double t = (from * along).AsDouble() / length2;
+        const s_vector off = from - SCReal(t) * along;
+        return std::sqrt((off * off).AsDouble() / length2) <= 1e-7 ? t : std::nan("");
+    }
+    // The object's own parameter of the point, where the object has the point at it.
+    SCReal t(0);
+    numeric_result status{};
+    object->project_point_on_curve(p, t, status);
+    const s_point at = object->evaluate(t);
+    const s_vector off = at - p;
+    const double size = std::max({1.0, std::fabs(p.x.AsDouble()), std::fabs(p.y.AsDouble())});
+    if (!std::isfinite(t.AsDouble()) || !(std::sqrt((off * off).AsDouble()) <= 1e-7 * size)) return std::nan("");
+    double value = t.AsDouble();
+    // On a circle, an ellipse or a hyperbola the parameter is an angle.
+    auto* conic = object->type() == kTypeCentralConic ? dynamic_cast<gcentral_conic*>(object.get()) : nullptr;
+    const bool angle = object->type() == kTypeCircle || (conic && int(conic->central_type()) < 2);
+    if (angle && m_degrees) value *= 180.0 / std::acos(-1.0);
+    return value;
+}
+
 AuditVerdict CFModel::AuditLoneLine(LoneVariableLine const& lone, FigureView const& view) {
+    if (auto* parametric = dynamic_cast<CFConstrainParametric*>(lone.line)) {
+        const double t = FigureParameter(view.engine, *parametric);
+        CEString first, second;
+        const bool segment = CFIsValidSegmentNameFormat(parametric->m_object, first, second);
+        return std::isfinite(t) && (!segment || (t >= -1e-9 && t <= 1 + 1e-9)) ? AuditVerdict::met
+                                                                               : AuditVerdict::missed;
+    }
     auto* at = dynamic_cast<CFConstrainCoordinates*>(lone.line);
     if (!at || lone.coordinate > 1) return AuditVerdict::met;
     double number = 0.0;

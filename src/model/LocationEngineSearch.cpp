@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/PointGenerator.h"
+#include "geometry/figure_unit.h"
 #include "model/CFModel.h"
 #include "model/LocationEngine.h"
 #include "numeric/random_number_generator.h"
@@ -11,6 +12,15 @@ namespace {
 // Whether two places are the same, to the last bit of their numbers.
 bool SamePlace(const s_point& a, const s_point& b) {
     return a.x.AsDouble() == b.x.AsDouble() && a.y.AsDouble() == b.y.AsDouble();
+}
+
+// Whether two places are one to within a rounding error of the figure's size: a move of a point
+// on a rule's mirror line, a point a re-solve puts back and a move proposed again from a
+// re-solved placement are then judged alike at every size of the figure.
+bool StaysPut(const s_point& from, const s_point& to) {
+    const double hair = 1e-13 * figure_unit();
+    return std::fabs(from.x.AsDouble() - to.x.AsDouble()) <= hair &&
+           std::fabs(from.y.AsDouble() - to.y.AsDouble()) <= hair;
 }
 
 // Where the move puts the object at the index; null when it leaves it.
@@ -407,9 +417,9 @@ void LocationEngine::MarkPinned(const LocationTransform& move, const LocationObj
             value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
             continue;
         const s_point was = before[index].as_point();
-        if (SamePlace(was, value.as_point()) || carried(index)) continue;
+        if (StaysPut(was, value.as_point()) || carried(index)) continue;
         const bool pinned = IsPinned(index);
-        const bool back = SamePlace(was, objects[index].as_point());
+        const bool back = StaysPut(was, objects[index].as_point());
         pinned_moves[index] = back ? std::min(pinned_moves[index] + 1, kPinnedAfter) : 0;
         changed = changed || pinned != IsPinned(index);
     }
@@ -435,7 +445,7 @@ bool LocationEngine::MovesNothing(const LocationTransform& move) const {
         const auto& [index, value] = entry;
         if (index < 0 || index >= static_cast<int>(objects.size()) || value.kind() != 7 || objects[index].kind() != 7)
             return false;
-        return SamePlace(objects[index].as_point(), value.as_point());
+        return StaysPut(objects[index].as_point(), value.as_point());
     });
 }
 
@@ -446,7 +456,7 @@ bool LocationEngine::IsFutile(const LocationTransform& move) const {
             const auto& [ia, va] = a.moves[i];
             const auto& [ib, vb] = b.moves[i];
             if (ia != ib || va.kind() != 7 || vb.kind() != 7) return false;
-            if (!SamePlace(va.as_point(), vb.as_point())) return false;
+            if (!StaysPut(va.as_point(), vb.as_point())) return false;
         }
         return true;
     };

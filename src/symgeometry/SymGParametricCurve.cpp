@@ -129,26 +129,44 @@ s_point SymGAbstractParametricCurve::ProjectOver(s_point p, SCReal& t, numeric_r
     }
     s_point q(x.EvaluateAtReal(u, best), y.EvaluateAtReal(u, best));
     if (!FinitePoint(q)) return p;
-    // The section search stops within its tolerance of the foot of the perpendicular: a few
-    // Gauss-Newton steps take the parameter to the precision of the doubles, so that a point
-    // written back at its place is found at the same parameter.
+    // The section search stops within its tolerance of the foot of the perpendicular: Newton
+    // steps on the parameter take it to the precision of the doubles, so that a point written
+    // back at its place is found at the same parameter, and a point sketched away from the curve
+    // goes where the page puts it. The steps count the curve's bend under the point, without
+    // which they close in on the foot by only a share of the way at each step; a step that does
+    // not bring the point nearer is halved, and they go on until the parameter no longer moves.
     double v = best.AsDouble();
     double v_gap = gap(q);
-    for (int k = 0; k < 4 && v_gap > 0; ++k) {
+    for (int k = 0; k < 40 && v_gap > 0; ++k) {
         double const h = 1e-6 * std::max(1.0, std::fabs(v));
         s_point const ahead = at(v + h), behind = at(v - h);
         double const dx = (ahead.x - behind.x).AsDouble() / (2 * h), dy = (ahead.y - behind.y).AsDouble() / (2 * h);
         double const speed = dx * dx + dy * dy;
         if (!(speed > 0) || !std::isfinite(speed)) break;
-        double const next = v - ((q.x - p.x).AsDouble() * dx + (q.y - p.y).AsDouble() * dy) / speed;
-        if (!(next >= low && next <= high) || std::fabs(next - v) > reach) break;
-        s_point const c = at(next);
-        if (!FinitePoint(c)) break;
-        double const c_gap = gap(c);
-        if (!(c_gap < v_gap)) break;
-        v = next;
-        v_gap = c_gap;
-        q = c;
+        double const wide = 1e-4 * std::max(1.0, std::fabs(v));
+        s_point const far_ahead = at(v + wide), far_behind = at(v - wide);
+        double const ddx = (far_ahead.x - 2 * q.x + far_behind.x).AsDouble() / (wide * wide);
+        double const ddy = (far_ahead.y - 2 * q.y + far_behind.y).AsDouble() / (wide * wide);
+        double const bend = speed + (q.x - p.x).AsDouble() * ddx + (q.y - p.y).AsDouble() * ddy;
+        double step = -((q.x - p.x).AsDouble() * dx + (q.y - p.y).AsDouble() * dy) /
+                      (bend > 0 && std::isfinite(bend) ? bend : speed);
+        if (!std::isfinite(step)) break;
+        if (std::fabs(step) > reach) step = step < 0 ? -reach : reach;
+        bool taken = false;
+        for (int halve = 0; halve < 30 && !taken; ++halve, step /= 2) {
+            double const next = std::min(high, std::max(low, v + step));
+            if (next == v) break;
+            s_point const c = at(next);
+            if (!FinitePoint(c)) continue;
+            double const c_gap = gap(c);
+            if (c_gap < v_gap) {
+                v = next;
+                v_gap = c_gap;
+                q = c;
+                taken = true;
+            }
+        }
+        if (!taken || std::fabs(step) <= 1e-15 * std::max(1.0, std::fabs(v))) break;
     }
     t = SCReal(v);
     result = found == numeric_found ? numeric_found : numeric_not_found;

@@ -178,6 +178,15 @@ const PROGRAMS = [
      branch: () => "the one curve",
      program: "parametriccurve s cos(t) sin(2*t) 0 6.2831853\npoint P sketch=(0.9,0.5)\nincident P s\n" +
               "point A sketch=(2,2)\n"},
+    // Far off a curve that bends under the pointer, the steps towards the foot close in by only a
+    // share of the way unless they count the bend: the solver and the page put the point at the
+    // one foot all the same.
+    {name: "a point dragged far off a curve of a parameter", drag: "P", then: "A", places: true,
+     path: [[3.6, 1.9], [0.7, 3.4], [-4.1, 1.2], [-3.2, -2.7], [1.3, -3.6]],
+     holds: (p) => Math.abs(p.P[0] * p.P[0] / 4 + p.P[1] * p.P[1] - 1) <= 1e-9,
+     branch: () => "the one curve",
+     program: "parametriccurve s 2*cos(t) sin(t) 0 6.2831853\npoint P sketch=(1.5,0.6)\nincident P s\n" +
+              "point A sketch=(4.5,-4)\npoint B sketch=(-4.5,4)\n"},
 ];
 
 // A run that ends with an error of the program (a sketch that names what the program reads as
@@ -322,27 +331,38 @@ async function sweepExamples(client, files, failures, counts) {
                     !hidden || !centre ? at["r " + id] : apart(centre === label ? pointer : at[centre], at["h " + id]);
                 // The run given the page's values and radii and the points sketched where the step
                 // has them.
-                const given = (at, label, pointer) => values.reduce((text, v) => {
+                const given = (at, label, pointer, probed) => values.reduce((text, v) => {
                     const line = `value ${v} ${at["=" + v]}`;
                     const own = new RegExp(`^value ${v} .*$`, "m");
                     return own.test(text) ? text.replace(own, line) : `${line}\n${text}`;
                 }, freeLines.reduce((text, {name}) => text.replace(new RegExp(`^line ${name}[ \t]*$`, "m"),
-                    `line ${name} sketch=(${at["l " + name].join(",")})`), program)) + freeCircles.map((k) => `radius ${k.id} ${radiusOf(k, at, label, pointer)}\n`).join("");
+                    `line ${name} sketch=(${at["l " + name].join(",")})`), program)) + freeCircles.filter((k) => !probed || k.id !== probed.id || probed.by).map((k) =>
+                    `radius ${k.id} ${(probed && k.id === probed.id ? probed.by : 1) * radiusOf(k, at, label, pointer)}\n`).join("");
                 const at = await js(read);
                 const dragged = handles.map((h, i) => [i, labels.find((l) => at[l][0] === h[0] && at[l][1] === h[1])])
                     .filter(([, label]) => label !== undefined);
                 if (dragged.length === 0) continue;
                 // The points a sketch may name: not those a later line declares (a median's foot,
                 // a meeting), which the run refuses to have declared twice.
-                const sketchOf = (names, at, label, pointer) => names.map((l) => {
+                const sketchOf = (names, at, label, pointer, probed) => names.map((l) => {
                     const q = l === label ? pointer : at[l];
                     return `point ${l} sketch=(${q[0]},${q[1]})\n`;
-                }).join("") + given(at, label, pointer);
+                }).join("") + given(at, label, pointer, probed);
                 let everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
                 // A circle whose radius the program fixes after all (a radius line, a tangency) is
                 // not given one: the run says the radius line overconstrains it.
                 const fixedRadius = new Set(everyPoint.errors.map((e) => /^radius (\S+) /.exec(e.command || ""))
                     .filter((m) => m).map((m) => m[1]));
+                // Nor is one whose radius the program's other lines fix (a distance from a circle
+                // about the same centre): the run takes the page's radius there as a line met
+                // again, and says it against one of those lines once a drag moves it by the
+                // rounding. A free radius takes a value a millionth off as the run without it goes;
+                // a fixed one is refused.
+                const refusals = async (probed) => (await lumbraRun(["xml", `seed=${seed}`, ...MODE],
+                    sketchOf(labels, at, undefined, undefined, probed))).errors.length;
+                for (const k of freeCircles)
+                    if (!fixedRadius.has(k.id) && await refusals({id: k.id, by: 1 + 1e-6}) > await refusals({id: k.id}))
+                        fixedRadius.add(k.id);
                 if (freeCircles.some((k) => fixedRadius.has(k.id))) {
                     freeCircles = freeCircles.filter((k) => !fixedRadius.has(k.id));
                     everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));

@@ -199,6 +199,8 @@ async function run(CDP, port) {
                         s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
                         const [pa, pb] = [s.points[a], s.points[b]];
+                        // A distance of a circle or a line (an example's) is not a length between points.
+                        if (!pa || !pb) return true;
                         return Math.abs(Math.hypot(pa[0] - pb[0], pa[1] - pb[1]) - want) <= 1e-9 * size;
                     });
                     const took = s.v === s.asked;

@@ -5,21 +5,27 @@ Usage: check_random_figures.py LUMBRA [PROGRAMS]
 First the generator and the judge of random_figures.py are held to each other: every line of
 each of CONSISTENCY_PROGRAMS generated programs, drawn plain and drawn with the further words
 (more=True), holds on the figure it was drawn from, and the judge has a relation for every word it
-writes. Then a fixed sample of PROGRAMS (36) generated programs, chosen so that together they
-write every word of STATED_WORDS, and the few programs drawn with the further words that together
-write every word of NEW_WORDS, run at seeds 1 to 3 and once with `nooptimize`. Fails when a run is
+writes; and each is drawn with the same lines at the sizes 1/1000, 1 and 1000. Then a fixed
+sample of PROGRAMS (36) generated programs, chosen so that together they write every word of
+STATED_WORDS, and the few programs drawn with the further words that together write every word
+of NEW_WORDS, run at seeds 1 to 3 and once with `nooptimize`. Fails when a run is
 silent (a line broken on the solved figure that "errors" does not name) or crashes; refusals are
 printed and counted, not failed: the figures exist, so a refusal is the solver's shortfall, not a
 wrong answer.
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import random_figures  # noqa: E402
 
 CONSISTENCY_PROGRAMS = 400
+# Generator seeds, beside the consistency programs, whose programs once came out otherwise at
+# another size: a meeting bound reached exactly, a line through an ellipse's foci, a polygon's
+# corner straight across from its centre.
+SIZED_PROGRAMS = [3313, 8069, 8277, 10507]
 # The words a generated program states from its known figure.
 STATED_WORDS = {
     "coordinates", "distance", "angle", "incident", "tangent", "parallel", "perpendicular", "congruent",
@@ -68,10 +74,29 @@ def consistency():
     return failures
 
 
+def words_of(text):
+    """The lines of a program with their numbers left out."""
+    return [[w if re.fullmatch(r"[A-Za-z][A-Za-z0-9]*|[a-z]+=\S*", w) else "#" for w in line.split()]
+            for line in text.splitlines()]
+
+
+def sizes():
+    """A program drawn at the sizes 1/1000 and 1000 is the one drawn at unit size, its numbers
+    scaled."""
+    failures = []
+    for more in (False, True):
+        for seed in list(range(1, CONSISTENCY_PROGRAMS + 1)) + SIZED_PROGRAMS:
+            unit = words_of(random_figures.generate(seed, scale="1", more=more)[0])
+            failures += [f"generated program {seed}{' (more)' if more else ''} at size {scale}: other lines"
+                         for scale in ("1/1000", "1000")
+                         if words_of(random_figures.generate(seed, scale=scale, more=more)[0]) != unit]
+    return failures
+
+
 def main():
     lumbra = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 36
-    failures = consistency()
+    failures = consistency() + sizes()
     jobs = int(os.environ.get("LUMBRA_CHECK_JOBS", "4"))
     modes = [((), range(1, 4)), (("nooptimize", ), range(1, 2))]
     for more, (seeds, unwritten) in ((False, sample(count)), (True, sample(0, NEW_WORDS, more=True))):

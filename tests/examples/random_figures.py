@@ -919,12 +919,22 @@ def segment_gap(p, a, b):
     return math.dist(p, add(a, scaled(sub(b, a), along)))
 
 
-def curve_meets(at, low, high, gap, count=400):
-    """The points of a curve (at a parameter from low to high) where gap changes sign."""
+def curve_meets(at, low, high, gap, size, count=400):
+    """The points of a curve (at a parameter from low to high) where gap changes sign. A gap
+    within rounding of the figure's size is 0, and a sample where it is 0 between samples of
+    opposite sign is such a point too (a line through the foci meets an ellipse at samples), so
+    that a curve meets at the same points at every size of the figure."""
     found, ts = [], [low + (high - low) * i / count for i in range(count + 1)]
     values = [gap(at(t)) for t in ts]
-    for t0, t1, v0, v1 in zip(ts, ts[1:], values, values[1:]):
-        if v0 == 0 or v0 * v1 >= 0:
+    values = [0.0 if abs(v) <= 1e-12 * size else v for v in values]
+    closed = math.dist(at(low), at(high)) <= 1e-12 * size
+    for i, (t0, t1, v0, v1) in enumerate(zip(ts, ts[1:], values, values[1:])):
+        if v1 == 0 and v0 != 0:
+            # past the end of a closed curve, its start
+            after = values[i + 2] if i + 2 <= count else values[1] if closed else 0.0
+            if v0 * after < 0:
+                found.append(at(t1))
+        if v0 * v1 >= 0:
             continue
         for _ in range(60):
             mid = (t0 + t1) / 2
@@ -1021,7 +1031,7 @@ class Drawing:
         return self.written(text, value), value
 
     def coordinate(self, v):
-        if abs(v) < 0.05 * self.s and self.rng.random() < 0.5:
+        if self.size(abs(v)) < 0.05 and self.rng.random() < 0.5:
             return "0", 0.0
         text, value = self.length(abs(v))
         if text in self.values:
@@ -1073,8 +1083,13 @@ class Drawing:
 
     def roomy(self, p):
         """A new point that keeps away from the others and stays within the figure's frame."""
-        return (all(map(math.isfinite, p)) and math.hypot(*p) <= 8 * self.s and
-                all(math.dist(p, q) >= 0.2 * self.s for q in self.truth.points.values()))
+        return (all(map(math.isfinite, p)) and self.size(math.hypot(*p)) <= 8 and
+                all(self.size(math.dist(p, q)) >= 0.2 for q in self.truth.points.values()))
+
+    def size(self, v):
+        """A length of the figure in its unit, to nine places: a comparison of it with a bound
+        goes the same way at every size of the figure, a tie included (and a rounded 0 has no sign)."""
+        return round(v / self.s, 9) + 0.0
 
     def somewhere(self):
         return (self.rng.uniform(-3, 3) * self.s, self.rng.uniform(-3, 3) * self.s)
@@ -1187,7 +1202,7 @@ class Drawing:
         d2, v2 = self.length(math.dist(pb, target))
         meet = circles_meet(pa, v1, pb, v2)
         gap = math.dist(pa, pb)
-        if not meet or min(v1 + v2 - gap, gap - abs(v1 - v2)) < 0.05 * self.s:
+        if not meet or self.size(min(v1 + v2 - gap, gap - abs(v1 - v2))) < 0.05:
             return False
         name = self.new_point_name()
         self.branched.add(name)
@@ -1252,10 +1267,10 @@ class Drawing:
             centre, r = self.truth.circle(curve)
             d, dv = self.length(self.rng.uniform(0.3, 3) * self.s)
             meet = circles_meet(centre, r, pa, dv)
-            if meet and min(r + dv - math.dist(centre, pa), math.dist(centre, pa) - abs(r - dv)) < 0.05 * self.s:
+            if meet and self.size(min(r + dv - math.dist(centre, pa), math.dist(centre, pa) - abs(r - dv))) < 0.05:
                 meet = []
         name = self.new_point_name()
-        if not meet or math.dist(*meet) < 0.1 * self.s:
+        if not meet or self.size(math.dist(*meet)) < 0.1:
             return False
         p = self.rng.choice(meet)
         on = f"incident {name} {curve}" if self.rng.random() < 0.7 else f"incident {curve} {name}"
@@ -1322,7 +1337,7 @@ class Drawing:
         """The foot of an altitude, or of a median."""
         a, b, c = found = self.pick(count=3)
         pa, pb, pc = (self.truth.points[n] for n in found)
-        if abs(cross(unit(sub(pc, pb)), sub(pa, pb))) < 0.3 * self.s:
+        if self.size(abs(cross(unit(sub(pc, pb)), sub(pa, pb)))) < 0.3:
             return False
         name = self.new_point_name()
         word = self.rng.choice(["altitude", "median"])
@@ -1403,7 +1418,7 @@ class Drawing:
             l, m = self.rng.sample(sorted(self.truth.lines), 2)
             (pl, ul, _), (pm, um, _) = self.truth.linear(l), self.truth.linear(m)
             meet = line_meets_line(pl, ul, pm, um)
-            if meet is None or line_angle(ul, um) < 0.3 or math.hypot(*meet) > 8 * self.s:
+            if meet is None or line_angle(ul, um) < 0.3 or self.size(math.hypot(*meet)) > 8:
                 return False
             self.out.append(f"anglebisector {name} {l} {m}")
             return self.put_line(name, meet, unit(add(ul, um)), l in self.fixed and m in self.fixed)
@@ -1455,7 +1470,7 @@ class Drawing:
             lines = [f"circle {name} {o}", f"tangent {name} {other[0]}"]
             self.branched.add(name)
             fixed = fixed and other[0] in self.fixed
-        if not 0.2 * self.s < r < 6 * self.s:
+        if not 0.2 < self.size(r) < 6:
             return False
         if not self.new_circle(po, r):
             return False
@@ -1491,7 +1506,7 @@ class Drawing:
             touch_name = self.new_point_name()
             lines = [f"{word} {name} {centre_name} {touch_name} {a} {b} {c}"]
             new = {centre_name: centre, touch_name: touch}
-        if not all(self.roomy(p) for p in new.values()) or r > 6 * self.s or not self.new_circle(centre, r):
+        if not all(self.roomy(p) for p in new.values()) or self.size(r) > 6 or not self.new_circle(centre, r):
             return False
         self.out += lines
         for n, p in new.items():
@@ -1532,7 +1547,7 @@ class Drawing:
                 first, second = self.rng.choice(lines), circles[0]
                 origin, u, _ = self.truth.linear(first)
                 meet = line_meets_circle(origin, u, centre, r)
-            if len(meet) < 2 or math.dist(*meet) < 0.2 * self.s:
+            if len(meet) < 2 or self.size(math.dist(*meet)) < 0.2:
                 return False
             p = self.rng.choice(meet)
             q = meet[1] if p is meet[0] else meet[0]
@@ -1553,7 +1568,7 @@ class Drawing:
         """Two circles through a drawn point, so that where they meet again is other= that point."""
         q, o1, o2 = found = self.pick(fixed=True, count=3)
         pq, p1, p2 = (self.truth.points[n] for n in found)
-        if abs(cross(unit(sub(p1, pq)), sub(p2, pq))) < 0.3 * self.s:
+        if self.size(abs(cross(unit(sub(p1, pq)), sub(p2, pq)))) < 0.3:
             return False
         k1, k2 = self.new_name("k"), self.new_name("k")
         u = unit(sub(p2, p1))
@@ -1574,7 +1589,7 @@ class Drawing:
         order = lambda a, b: (a, b) if self.rng.random() < 0.5 else (b, a)
         if how.startswith("point"):
             gap, v = self.length(self.rng.uniform(0.2, 1.5) * self.s)
-            outside = self.rng.random() < 0.6 or v > rk - 0.2 * self.s
+            outside = self.rng.random() < 0.6 or self.size(v - rk) > -0.2
             reach = rk + v if outside else rk - v
             name = self.new_point_name()
             if how == "point":
@@ -1582,7 +1597,7 @@ class Drawing:
                 pa = self.truth.points[a]
                 d, dv = self.length(self.rng.uniform(0.3, 3) * self.s)
                 meet = circles_meet(ck, reach, pa, dv)
-                if meet and min(reach + dv - math.dist(ck, pa), math.dist(ck, pa) - abs(reach - dv)) < 0.05 * self.s:
+                if meet and self.size(min(reach + dv - math.dist(ck, pa), math.dist(ck, pa) - abs(reach - dv))) < 0.05:
                     meet = []
                 lines = [f"distance {a} {name} {d}"]
             else:
@@ -1590,7 +1605,7 @@ class Drawing:
                 origin, u, _ = self.truth.linear(line)
                 meet = line_meets_circle(origin, u, ck, reach)
                 lines = [f"incident {name} {line}"]
-            if not meet or math.dist(*meet) < 0.1 * self.s:
+            if not meet or self.size(math.dist(*meet)) < 0.1:
                 return False
             lines.append("distance {} {} {}".format(*order(name, k), gap))
             self.branched.add(name)
@@ -1616,12 +1631,12 @@ class Drawing:
             other = self.pick("line", fixed=True)[0]
             r = self.rng.uniform(0.3, 2) * self.s
             v = off_line(self.truth, po, other) - r
-        if v < 0.1 * self.s or not 0.2 * self.s < r < 6 * self.s:
+        if self.size(v) < 0.1 or not 0.2 < self.size(r) < 6:
             return False
         gap, v = self.length(v)
         # The radius follows from the gap as written, which may be rounded.
         r = radius_of(v) if how == "circle" else off_line(self.truth, po, other) - v
-        if not 0.2 * self.s < r < 6 * self.s or not self.new_circle(po, r):
+        if not 0.2 < self.size(r) < 6 or not self.new_circle(po, r):
             return False
         self.out += [f"circle {name} {o}", "distance {} {} {}".format(*order(name, other), gap)]
         self.truth.circles[name] = (o, r)
@@ -1708,18 +1723,18 @@ class Drawing:
         circle, an acute or obtuse angle, a convex or concave polygon."""
         how = self.rng.choice(["side", "side", "turn", "turn", "triangle", "between", "circles", "circle", "circle",
                                "angle", "polygon"])
-        room = 0.1 * self.s
+        room = 0.1
         points = self.truth.points
         if how == "circles":
             c1 = self.subject("circle")
             c2 = self.pick("circle", also=lambda n: n != c1)[0]
             (o1, r1), (o2, r2) = self.truth.circle(c1), self.truth.circle(c2)
             d = math.dist(o1, o2)
-            if r2 - d - r1 >= room:
+            if self.size(r2 - d - r1) >= room:
                 line = f"circleinside {c1} {c2}"
-            elif r1 - d - r2 >= room:
+            elif self.size(r1 - d - r2) >= room:
                 line = f"circleinside {c2} {c1}"
-            elif d - r1 - r2 >= room or min(r1 + r2 - d, d - abs(r1 - r2)) >= room:
+            elif self.size(d - r1 - r2) >= room or self.size(min(r1 + r2 - d, d - abs(r1 - r2))) >= room:
                 word = "circleoutside" if d > r1 + r2 else "circleoverlaps"
                 line = f"{word} {c1} {c2}" if self.rng.random() < 0.5 else f"{word} {c2} {c1}"
             else:
@@ -1738,8 +1753,8 @@ class Drawing:
             origin, u, _ = self.truth.linear(line)
             ends = TWO_POINTS.match(line).groups() if TWO_POINTS.match(line) else ()
             side = lambda n: cross(u, sub(points[n], origin))
-            partners = [n for n in others if n not in ends and abs(side(n)) >= room]
-            if abs(side(subject)) < room or not partners:
+            partners = [n for n in others if n not in ends and self.size(abs(side(n))) >= room]
+            if self.size(abs(side(subject))) < room or not partners:
                 return False
             other = self.rng.choice(partners)
             word = "sameside" if side(subject) * side(other) > 0 else "oppositeside"
@@ -1752,14 +1767,16 @@ class Drawing:
             corners = [subject] + self.rng.sample(others, 2)
             self.rng.shuffle(corners)
             a, b, c = (points[n] for n in corners)
-            if min(abs(signed(line_through(p, q), r)) for p, q, r in ((a, b, c), (b, c, a), (c, a, b))) < room:
+            nearest = min(abs(signed(line_through(p, q), r)) for p, q, r in ((a, b, c), (b, c, a), (c, a, b)))
+            if self.size(nearest) < room:
                 return False
             # clockwise on a screen whose y axis points down: to the left in the figure's coordinates
             word = "clockwise" if cross(sub(b, a), sub(c, a)) > 0 else "counterclockwise"
             self.out.append(f"{word} {' '.join(corners)}")
             return True
         if how == "triangle":
-            found = [t for t in itertools.combinations(others, 3) if inside_by(ps, *(points[n] for n in t)) >= room]
+            found = [t for t in itertools.combinations(others, 3)
+                     if self.size(inside_by(ps, *(points[n] for n in t))) >= room]
             if not found:
                 return False
             corners = list(self.rng.choice(found))
@@ -1767,8 +1784,9 @@ class Drawing:
             self.out.append(f"insidetriangle {subject} {' '.join(corners)}")
             return True
         if how == "between":
-            found = [(a, b) for a, b in itertools.combinations(others, 2) if room <= dot(
-                sub(ps, points[a]), unit(sub(points[b], points[a]))) <= math.dist(points[a], points[b]) - room]
+            found = [(a, b) for a, b in itertools.combinations(others, 2)
+                     if room <= self.size(dot(sub(ps, points[a]), unit(sub(points[b], points[a])))) <=
+                     self.size(math.dist(points[a], points[b])) - room]
             if not found:
                 return False
             a, b = self.rng.choice(found)
@@ -1778,7 +1796,7 @@ class Drawing:
             circle = self.pick("circle")[0]
             centre, r = self.truth.circle(circle)
             gap = math.dist(ps, centre) - r
-            if abs(gap) < room:
+            if self.size(abs(gap)) < room:
                 return False
             self.out.append(f"{'outside' if gap > 0 else 'inside'} {subject} {circle}")
             return True
@@ -1797,16 +1815,17 @@ class Drawing:
             return False
         names = [subject] + self.rng.sample(others, count - 1)
         centre = scaled(functools.reduce(add, (points[n] for n in names)), 1 / count)
-        names.sort(key=lambda n: math.atan2(*reversed(sub(points[n], centre))))
+        # in the figure's unit, so that a corner straight across from the centre sorts alike at every size
+        names.sort(key=lambda n: math.atan2(*reversed([self.size(v) for v in sub(points[n], centre)])))
         corners = [points[n] for n in names]
         # The sides keep away from the corners they do not end, so that the polygon is simple.
         for i in range(count):
             a, b = corners[i], corners[(i + 1) % count]
             for j in range(count):
-                if j not in (i, (i + 1) % count) and segment_gap(corners[j], a, b) < room:
+                if j not in (i, (i + 1) % count) and self.size(segment_gap(corners[j], a, b)) < room:
                     return False
         margin = convexity(corners)
-        if abs(margin) < room:
+        if self.size(abs(margin)) < room:
             return False
         start = self.rng.randrange(count)
         names = names[start:] + names[:start]
@@ -1821,7 +1840,7 @@ class Drawing:
         subject = self.subject()
         gap = conic_side(self.truth, self.truth.points[subject], conic)
         # A focal gap of 0.1 is a distance of at least 0.05 from the curve.
-        if abs(gap) < 0.1 * self.s:
+        if self.size(abs(gap)) < 0.1:
             return False
         self.out.append(f"{'outside' if gap > 0 else 'inside'} {subject} {conic}")
         return True
@@ -1833,7 +1852,7 @@ class Drawing:
         name = self.new_name(word[0])
         found = self.pick(count=2 if word == "parabola" else 3)
         f, g = (self.truth.points[n] for n in found[:2])
-        if math.dist(f, g) < 0.3 * self.s:
+        if self.size(math.dist(f, g)) < 0.3:
             return False
         if word == "parabola":
             w, focal = unit(sub(f, g)), math.dist(f, g)
@@ -1848,14 +1867,14 @@ class Drawing:
             normal = (-u[1], u[0])
             if word == "ellipse":
                 a = (math.dist(through, f) + math.dist(through, g)) / 2
-                if a - c < 0.1 * self.s or a > 6 * self.s:
+                if self.size(a - c) < 0.1 or self.size(a) > 6:
                     return False
                 b = math.sqrt(a * a - c * c)
                 arcs = [(lambda t: add(centre, add(scaled(u, a * math.cos(t)), scaled(normal, b * math.sin(t)))), 0,
                          2 * math.pi)]
             else:
                 a = abs(math.dist(through, f) - math.dist(through, g)) / 2
-                if a < 0.1 * self.s or c - a < 0.1 * self.s:
+                if self.size(a) < 0.1 or self.size(c - a) < 0.1:
                     return False
                 b = math.sqrt(c * c - a * a)
                 arcs = [(lambda t, k=k: add(centre, add(scaled(u, k * a * math.cosh(t)), scaled(normal, b * math.sinh(
@@ -1885,13 +1904,13 @@ class Drawing:
             pa = self.truth.points[a]
             at, low, high = self.rng.choice(arcs)
             d, dv = self.length(math.dist(pa, at(self.rng.uniform(low, high))))
-            if dv < 0.2 * self.s:
+            if self.size(dv) < 0.2:
                 return False
             gap = lambda p: math.dist(p, pa) - dv
             lines.append(f"distance {a} {name} {d}")
-        meet = [p for arc in arcs for p in curve_meets(*arc, gap)]
+        meet = [p for arc in arcs for p in curve_meets(*arc, gap, self.s)]
         # Meetings that lie close together are near a touch: the figure would hang on rounding.
-        if not meet or any(math.dist(p, q) < 0.1 * self.s for p, q in itertools.combinations(meet, 2)):
+        if not meet or any(self.size(math.dist(p, q)) < 0.1 for p, q in itertools.combinations(meet, 2)):
             return False
         self.branched.add(name)
         return self.settle(name, self.rng.choice(meet), lines, True)
@@ -1916,7 +1935,7 @@ class Drawing:
         high = plain_decimal(centre + self.rng.uniform(0.5, 3) * self.s, 4)
         lv, hv = float(low), float(high)
         g = lambda x: evaluate(text, {"x": x}, self.degrees)
-        if any(abs(g(x)) > 8 * self.s for x in (lv, (lv + hv) / 2, hv)):
+        if any(self.size(abs(g(x))) > 8 for x in (lv, (lv + hv) / 2, hv)):
             return False
         name = self.new_name("f")
         self.out.append(f"function {name} {text} {low} {high}")
@@ -1979,7 +1998,7 @@ class Drawing:
             fixed = o in self.fixed
         else:
             r, fixed = self.rng.uniform(0.5, 2.5) * self.s, False
-        if not 0.2 * self.s < r < 6 * self.s or not self.new_circle(po, r):
+        if not 0.2 < self.size(r) < 6 or not self.new_circle(po, r):
             return False
         count = self.rng.choice([3, 3, 4])
         start = math.atan2(*reversed(sub(self.truth.points[corners[0]], po))) if corners else 0.0
@@ -2015,7 +2034,7 @@ class Drawing:
             # A new line through two points of the curve, by its coefficients.
             arcs = self.truth.arcs[curve][0]
             ends = [(lambda at, low, high: at(self.rng.uniform(low, high)))(*self.rng.choice(arcs)) for _ in range(2)]
-            if math.dist(*ends) < 0.5 * self.s:
+            if self.size(math.dist(*ends)) < 0.5:
                 return False
             u = unit(sub(ends[1], ends[0]))
             a, b = plain_decimal(-u[1], 6), plain_decimal(u[0], 6)
@@ -2031,9 +2050,10 @@ class Drawing:
         else:
             line = self.rng.choice(lines)
         origin, u, _ = self.truth.linear(line)
-        meet = [p for arc in self.truth.arcs[curve][0] for p in curve_meets(*arc, lambda p: cross(u, sub(p, origin)))]
+        meet = [p for arc in self.truth.arcs[curve][0]
+                for p in curve_meets(*arc, lambda p: cross(u, sub(p, origin)), self.s)]
         # Meetings close together are near a touch: the figure would hang on rounding.
-        if len(meet) < 2 or any(math.dist(p, q) < 0.2 * self.s for p, q in itertools.combinations(meet, 2)):
+        if len(meet) < 2 or any(self.size(math.dist(p, q)) < 0.2 for p, q in itertools.combinations(meet, 2)):
             return False
         first, second = self.new_point_name(), self.new_point_name()
         p, q = self.rng.sample(meet, 2)
@@ -2104,7 +2124,7 @@ class Drawing:
         centre, r = self.truth.circle(k)
         q = self.pick(fixed=True, also=lambda n: n != self.truth.circles[k][0])[0]
         middle_of = midway(centre, self.truth.points[q])
-        if math.hypot(*middle_of) + r / 2 > 8 * self.s:
+        if self.size(math.hypot(*middle_of) + r / 2) > 8:
             return False
         t, name = self.new_name("t"), self.new_name("L")
         moving, middle = self.new_point_name(), self.new_point_name()

@@ -1505,6 +1505,42 @@ std::vector<Row> Rows() {
                                     return "";
                                 }});
             }
+    }
+    // A free circle, of a given radius or none, meeting a curve that its sketch may miss (a small
+    // curve, one reflected away from where the circle is sketched): the free points move until
+    // the circle crosses the curve, and the meeting is found on both.
+    {
+        struct Met {
+            const char* what;
+            std::string lines;
+            std::function<double(double, double)> gap; // zero on the curve
+        };
+        // Each curve is reflected in x = 3: a point of the image mirrors back onto the source.
+        const std::string mirror = "line m\ncoefficients m 1 0 -3\nreflectiontransform q m\n";
+        const std::vector<Met> curves = {
+            {"a reflected polar curve", "polarfunction r \"1 + cos(theta)/2\"\n" + mirror + "transformcurve c q r\n",
+             [](double x, double y) { return std::hypot(6 - x, y) - (1 + std::cos(std::atan2(y, 6 - x)) / 2); }},
+            {"a reflected parabola",
+             "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\n" + mirror + "transformimage c q p\n",
+             [](double x, double y) { return ((6 - x) * (6 - x) - 4 * y) / 4; }},
+            {"a small parametric curve", "parametriccurve c cos(t)+1 sin(2*t) 0 6.2831853\n",
+             [](double x, double y) { return y * y - 4 * (1 - (x - 1) * (x - 1)) * (x - 1) * (x - 1); }},
+        };
+        for (const Met& curve : curves)
+            for (const char* radius : {"radius k 1/2\n", ""})
+                rows.push_back({curve.what, curve.lines + "circle k C D\n" + radius + "intersection X c k\n",
+                                [gap = curve.gap](const Points& points) -> std::string {
+                                    for (const char* name : {"X", "C", "D"})
+                                        if (!points.count(name)) return std::string(name) + " missing";
+                                    const auto &x = points.at("X"), &c = points.at("C"), &d = points.at("D");
+                                    const double r = std::hypot(d.first - c.first, d.second - c.second);
+                                    if (std::fabs(std::hypot(x.first - c.first, x.second - c.second) - r) > 1e-8)
+                                        return "X is off the circle";
+                                    if (std::fabs(gap(x.first, x.second)) > 1e-8) return "X is off the curve";
+                                    return "";
+                                }});
+    }
+    {
         auto at = [](const Points& points, const char* name, double x, double y) -> std::string {
             if (!points.count(name)) return std::string(name) + " missing";
             const auto& p = points.at(name);
@@ -1622,6 +1658,79 @@ std::vector<Row> Rows() {
                                        ? ""
                                        : "P is not on the circle at y = 1";
                         }});
+        // A point's parameter along its object read as a free variable, where a second line puts
+        // the point on the object: the point stands where the object meets that line (on a
+        // segment, between its ends), at a place of the object's own parametrisation.
+        const std::string level = "line m\ncoefficients m 0 1 -4\n", upright = "line m\ncoefficients m 1 0 -1\n";
+        const double r3 = std::sqrt(3.0);
+        const std::vector<std::tuple<const char*, std::string, std::vector<std::pair<double, double>>>> parameters = {
+            {"the parameter of a point on a circle",
+             "coordinates O 0 0\ncircle k O\nradius k 2\n" + upright + "parametric S k t\nincident S m\n",
+             {{1, r3}, {1, -r3}}},
+            {"the parameter of a point on a circle in degrees",
+             "anglemode degrees\ncoordinates O 0 0\ncircle k O\nradius k 2\n" + upright +
+                 "parametric S k t\nincident S m\nmeasure t\n",
+             {{1, r3}, {1, -r3}}},
+            {"the parameter of a point on a line through two given points",
+             "coordinates A 0 0\ncoordinates B 2 2\nline l\nincident A l\nincident B l\n" + upright +
+                 "parametric S l t\nincident S m\nmeasure t\n",
+             {{1, 1}}},
+            {"the parameter of a point on a segment",
+             "coordinates A 0 0\ncoordinates B 4 4\nsegment AB\n" + upright + "parametric S AB t\nincident S m\n",
+             {{1, 1}}},
+            {"the parameter of a point on a segment named from its second end, held by a distance",
+             "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\nparametric S B A t\ndistance A S 1\nmeasure t\n",
+             {{1, 0}}},
+            {"the parameter of a point on an ellipse",
+             "coordinates F 4 0\ncoordinates G -4 0\ncoordinates V 5 0\nellipse e F G V\nline m\ncoefficients m 1 0 "
+             "-3\n"
+             "parametric S e t\nincident S m\nmeasure t\n",
+             {{3, 2.4}, {3, -2.4}}},
+            {"the parameter of a point on a hyperbola",
+             "coordinates H 5 0\ncoordinates K -5 0\ncoordinates W 3 0\nhyperbola h H K W\nline m\n"
+             "coefficients m 1 0 -5\nparametric S h t\nincident S m\n",
+             {{5, 16.0 / 3}, {5, -16.0 / 3}}},
+            {"the parameter of a point on a graph",
+             "function f x^2\n" + level + "parametric S f t\nincident S m\nmeasure t\n",
+             {{2, 4}, {-2, 4}}},
+            {"the parameter of a point on a parametric curve",
+             "parametriccurve s t t^2 -3 3\n" + level + "parametric S s u\nincident S m\n",
+             {{2, 4}, {-2, 4}}},
+            {"the parameter of a point on a polar curve",
+             "polarfunction p 3\n" + upright + "parametric S p t\nincident S m\n",
+             {{1, std::sqrt(8.0)}, {1, -std::sqrt(8.0)}}},
+            {"the parameter of a point on a circle, held by a distance from a given point",
+             "coordinates O 0 0\ncircle k O\nradius k 2\ncoordinates Q 2 0\nparametric S k t\ndistance S Q 2\n",
+             {{1, r3}, {1, -r3}}},
+        };
+        for (auto const& [what, program, places] : parameters)
+            rows.push_back({what, program, [places](const Points& at) { return AtOneOf(at, "S", places); }});
+        // A direction or a slope read as a free variable, of a line through a given point that
+        // turns with a side ending at a point free on a segment: the point stays on its segment
+        // and the line keeps its relation to the side.
+        const std::string sliding =
+            "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\npointonsegment R AB\n"
+            "coordinates P 1 3\ncoordinates T 5 5\nline l\nincident T l\n";
+        const std::vector<std::tuple<const char*, std::string, bool>> turned = {
+            {"a direction of a line parallel to a side ending on a segment",
+             sliding + "parallel l RP\ndirection l th\n", true},
+            {"a direction in degrees of a line parallel to a side ending on a segment",
+             "anglemode degrees\n" + sliding + "parallel l RP\ndirection l th\nmeasure th\n", true},
+            {"a slope of a line perpendicular to a side ending on a segment",
+             sliding + "perpendicular l RP\nslope l k\nmeasure k\n", false},
+        };
+        for (auto const& [what, program, parallel] : turned)
+            rows.push_back({what, program, [parallel](const Points& points) -> std::string {
+                                if (!points.count("R") || !points.lines.count("l")) return "R or l missing";
+                                const auto& r = points.at("R");
+                                if (std::fabs(r.second) > 1e-9 || r.first < -1e-9 || r.first > 4 + 1e-9)
+                                    return "R is off its segment";
+                                const std::vector<double>& l = points.lines.at("l");
+                                const double n = std::hypot(l[0], l[1]), dx = r.first - 1, dy = r.second - 3;
+                                if (!(n > 0) || std::fabs(l[0] * 5 + l[1] * 5 + l[2]) > 1e-8 * n) return "l misses T";
+                                const double off = parallel ? l[0] * dx + l[1] * dy : l[0] * dy - l[1] * dx;
+                                return std::fabs(off) <= 1e-8 * n * std::hypot(dx, dy) ? "" : "l does not turn with RP";
+                            }});
     }
     for (double scale : {1e-3, 1.0, 1e3}) {
         const auto number = ScaledNumber(scale);
@@ -2259,6 +2368,19 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "point R1\ndistance I R1 k*1.467089265367812\ndistance R1 Z k*1.97147\n",
          {1},
          {}},
+        {"a free point at a distance from where two circles meet again, the first meeting between two points",
+         "coordinates S5 k*1.79 k*3\ncoordinates Q7 k*4/3*sqrt(2) k*1\npoint P1\ndistance P1Q7 k*2\nslope P1Q7 1\n"
+         "circle k2 S5 P1\ncircle k3 Q7 P1\nintersection N k2 k3 other=P1\nbetween P1 S5 N\npoint Q\n"
+         "distance N Q k*1\n",
+         {3, 12, 13},
+         {3, 4}},
+        {"a point sliding on a segment, a corner of a concave polygon of points at distances",
+         "coordinates P8 -k*2.48 k*1\ncoordinates E k*3 k*0.3926887705949333\nline l2\nincident l2 E\npoint V1\n"
+         "distance E V1 k*9/2\ndistance V1 P8 k*1.38573\npointonsegment U7 EV1\npoint Y\ndistance E Y k*4\n"
+         "distance Y P8 k*2\npoint W5\ndistance Y W5 k*2.21754\ndistance W5 E k*sqrt(5)\ncircle k5 E\n"
+         "concave Y U7 W5 V1 P8\nline l6\n",
+         {1, 8},
+         {1, 3}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
@@ -2529,6 +2651,36 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
          "tangent t e\n",
          on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}})},
+        // The contact one of the given points: the line through it and one more, the point the
+        // conic's own, held on it, or put there by the tangent at it.
+        {"a hyperbola with free foci through four given points touching a given line at one of them",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nincident Q e\nincident R e\nincident S e\n"
+         "line t\nincident A t\nincident R t\ntangent t e\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"a hyperbola with free foci through three given points, the tangent at a fourth through a given point",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nincident Q e\nincident S e\nline t\nincident A t\n"
+         "curvetangent e t R\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"a hyperbola with free foci, the tangent at a given point before its other points and the line's",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\n"
+         "coordinates A 0 -3\nhyperbola e F G P\nline t\ncurvetangent e t R\nincident A t\nincident Q e\n"
+         "incident S e\n",
+         on_and_touching("hyperbola", {"Q", "R", "S"}, {{"A", "R"}})},
+        {"an ellipse with free foci through three given points, the tangent at a fourth through a given point",
+         ellipse_points + "coordinates U 0 3.75\nellipse e F G P\nincident Q e\nincident S e\nline t\n"
+                          "incident U t\ncurvetangent e t R\n",
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"U", "R"}})},
+        {"a parabola with free focus and vertex through three given points touching a given line at one of them",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\n"
+         "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident P3 t\n"
+         "tangent t e\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "P3"}})},
+        {"a parabola with free focus and vertex through two given points, the tangent at a third through a given point",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\n"
+         "parabola e F V\nincident P1 e\nincident P2 e\nline t\nincident A t\ncurvetangent e t P3\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "P3"}})},
         // The same with each contact written out as a point of the line and of the conic.
         {"an ellipse with free foci through four given points touching a given line at a point of both",
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"

@@ -683,6 +683,15 @@ TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
     std::vector<std::string> programs;
     for (const char* b : {"value b 3\n", "value b -3\n"})
         for (const char* unit : {"", "anglemode degrees\n"}) programs.push_back(unit + std::string(b) + figure);
+    // The polygon kinds of a triangle the run places itself: the centroid moves with the
+    // placement, whose variables its form once set to zero; a thousandth in size and nearly flat,
+    // its area is below the smallest divisor a number takes, and its centroid once read as no number.
+    const std::string measures = Lines({"measure centroid(A,B,C)", "measure Ix(A,B,C)", "measure Iy(A,B,C)",
+                                        "measure Ixy(A,B,C)", "measure area(A,B,C)"});
+    const char* placings[] = {"distance A B 4\ndistance A C 3\nangle B A C pi/2\n",
+                              "anglemode degrees\ndistance A B 4\ndistance A C 3\nangle B A C 90\n",
+                              "distance A B 1/1000\ndistance A C 1/1000\nangle B A C pi-1/10000000\n"};
+    for (const char* placing : placings) programs.push_back("point A\npoint B\npoint C\n" + (placing + measures));
     for (std::size_t k = 0; k < programs.size(); ++k) {
         SCOPED_TRACE(programs[k].substr(0, 30));
         for (const bool nooptimize : {false, true}) {
@@ -700,6 +709,113 @@ TEST_F(ClosedFormValues, EveryMeasureKindAtThePagesValuesIsItsNumber) {
                 EXPECT_EQ(verdicts[j], "agree\n") << (nooptimize ? "nooptimize " : "") << "seed=" << seeds[j];
         }
     }
+}
+
+// A decimal of the whole number n times ten to the power e.
+std::string Decimal(long long n, int e) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    if (e >= 0) {
+        digits += std::string(static_cast<std::size_t>(e), '0');
+    } else {
+        const std::size_t point = static_cast<std::size_t>(-e);
+        if (digits.size() <= point) digits = std::string(point + 1 - digits.size(), '0') + digits;
+        digits.insert(digits.size() - point, ".");
+    }
+    return (n < 0 ? "-" : "") + digits;
+}
+
+// Polygons of decimal corners, small or thin, upright, turned by the angle whose cosine is 3/5 or
+// turned and mirrored, a thousandth, one and a thousand in size, at the origin or far from it:
+// each closed form of the area, the centroid and the moments is the measure of the corners,
+// worked in fractions. A thin polygon far from the origin once lost its sums' leading digits
+// to the products of its corners' coordinates.
+TEST_F(ClosedFormValues, PolygonMeasuresOfThinFarPolygonsAreTheCornersMeasures) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/polygon_measure_check.py";
+    struct Shape {
+        const char* name;
+        std::vector<std::pair<long long, long long>> corners; // in units of 10^unit
+        int unit;
+    };
+    const Shape shapes[] = {
+        {"thin triangle", {{0, 0}, {1000000, 0}, {2000000, 1}}, -6},
+        {"thinner triangle", {{0, 0}, {10000000, 0}, {20000000, 1}}, -7},
+        {"sliver", {{0, 0}, {2000000, 0}, {2000000, 1}, {0, 1}}, -6},
+    };
+    struct Placing {
+        const char* name;
+        int turn;      // 0 upright, 1 turned, -1 turned and mirrored
+        int size;      // a power of ten
+        long long far; // the offset of the corners, in the shape's own size
+    };
+    const Placing placings[] = {{"far", 0, 0, 100},        {"turned far", 1, 0, 100}, {"mirrored far", -1, 3, 100},
+                                {"small far", 1, -3, 100}, {"large far", -1, 3, 40},  {"small turned", -1, -3, 7}};
+    std::vector<std::string> programs;
+    for (const Shape& shape : shapes)
+        for (const Placing& placing : placings) {
+            std::string program, names;
+            for (std::size_t k = 0; k < shape.corners.size(); ++k) {
+                // Five times the corner, turned by (3, 4) / 5, in units of a tenth of the shape's.
+                auto [x, y] = shape.corners[k];
+                long long X = 10 * x, Y = 10 * y;
+                if (placing.turn != 0) {
+                    const long long m = placing.turn;
+                    X = 2 * (3 * x - 4 * m * y);
+                    Y = 2 * (4 * x + 3 * m * y);
+                }
+                long long offset = placing.far * 10;
+                for (int j = shape.unit; j < 0; ++j) offset *= 10;
+                const std::string name(1, static_cast<char>('A' + k));
+                program += "coordinates " + name + " " + Decimal(X + offset, shape.unit - 1 + placing.size) + " " +
+                           Decimal(Y - offset / 2, shape.unit - 1 + placing.size) + "\n";
+                names += (k ? "," : "") + name;
+            }
+            for (const char* kind : {"area", "centroid", "Ix", "Iy", "Ixy"})
+                program += std::string("measure ") + kind + "(" + names + ")\n";
+            programs.push_back(program);
+        }
+    std::vector<std::string> verdicts(programs.size());
+    ForEachInParallel(programs.size(), [&](std::size_t k) {
+        const std::string file = TmpPath("polygon" + std::to_string(k) + ".lmb");
+        std::ofstream(file) << programs[k];
+        const ProcessResult run = RunProcess(
+            LUMBRA_BIN, {"equationformats=python", "seed=" + std::to_string(k % 5 + 1)}, programs[k], false, 300);
+        const ProcessResult verdict = RunProcess(kPython, {check, file}, run.out, false, 300);
+        verdicts[k] = verdict.out + verdict.err;
+    });
+    for (std::size_t k = 0; k < programs.size(); ++k)
+        EXPECT_EQ(verdicts[k], "agree\n")
+            << shapes[k / std::size(placings)].name << ", " << placings[k % std::size(placings)].name << ":\n"
+            << programs[k];
+}
+
+// Nearly flat triangles of decimal corners, a thousandth, one and a thousand in size, at the
+// origin or far from it: the angle at each corner, a millionth or a ten millionth of a radian or
+// nearly a half turn, is the closed form of the figure's number. The angle at three points was once read
+// from its cosine alone, which is 1 for an angle of a millionth, and its form was said to be no
+// number of the figure.
+TEST_F(ClosedFormValues, AnAngleOfAMillionthAtThreePointsIsItsForm) {
+    const std::string check = std::string(LUMBRA_SOURCE_DIR) + "/tests/frontend/closed_form_number_check.py";
+    // The corners P, Q and A as (x, y) decimals: A lies off the middle of PQ by the last digit.
+    const char* const rows[][3] = {
+        {"0 0", "600 800", "300 400.001"},
+        {"0 0", "600 800", "300 400.0001"},
+        {"100000 50000", "100600 50800", "100300 50400.001"},
+        {"0.1 0.05", "0.1006 0.0508", "0.1003 0.050400001"},
+        {"-70000 20000", "530000 820000", "230000 420001"},
+    };
+    std::vector<std::string> programs;
+    for (const auto& row : rows)
+        programs.push_back(std::string("coordinates P ") + row[0] + "\ncoordinates Q " + row[1] + "\ncoordinates A " +
+                           row[2] + "\nmeasure angle(A,P,Q)\nmeasure angle(P,Q,A)\nmeasure angle(Q,A,P)\n");
+    std::vector<std::string> verdicts(programs.size());
+    ForEachInParallel(programs.size(), [&](std::size_t k) {
+        const ProcessResult run =
+            RunProcess(LUMBRA_BIN, {"app", "equationformats=python,tex", "seed=" + std::to_string(k % 5 + 1)},
+                       programs[k], false, 300);
+        const ProcessResult verdict = RunProcess(kPython, {check}, run.out, false, 300);
+        verdicts[k] = verdict.out + verdict.err + Field(run.out, ".errors[].message");
+    });
+    for (std::size_t k = 0; k < programs.size(); ++k) EXPECT_EQ(verdicts[k], "agree\n") << programs[k];
 }
 
 } // namespace

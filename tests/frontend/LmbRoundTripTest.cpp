@@ -556,6 +556,11 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "incident B l\nslope l k\nsegment AC\ndirection AC th\nangle l AC a quadrant=2\nmeasure k+th+a\n",
          {"anglemode degrees", "angle l AC a quadrant=2", "direction AC th", "slope l k"},
          {"value k", "value th", "value a"}},
+        {"a point's parameter read as a free variable where a line puts the point on its circle and segment",
+         "coordinates O 0 0\ncircle k O\nradius k 2\nline m\ncoefficients m 1 0 -1\nparametric S k t\nincident S m\n"
+         "coordinates A 0 0\ncoordinates B 4 4\nsegment AB\nparametric R B A u\nincident R m\nmeasure t+u\n",
+         {"incident R m", "incident S m", "parametric R B A u", "parametric S k t"},
+         {"value t", "value u", "incident S k", "incident R AB"}},
         {"a given coordinate of the midpoint of a point on a circle, its other coordinate a free variable",
          "coordinates A 0 0\npoint B\ndistance A B 2\nmidpoint M A B\ncoordinates M 0.5 yy\nmeasure yy\n",
          {"midpoint M A B", "coordinates M 0.5 yy", "distance A B 2"},
