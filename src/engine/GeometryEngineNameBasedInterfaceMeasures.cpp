@@ -7,13 +7,18 @@
 #include <cfloat>
 #include <cmath>
 
+#include "algebra/RValue.h"
 #include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
+#include "engine/GeometryEngineVariables.h"
+#include "geometry/VariableEngine.h"
 #include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "symgeometry/SymCoregeom.h"
@@ -71,11 +76,51 @@ SymScalar OwnValue(SCGObject const& constraint, SymScalar const& fallback) {
     return edge ? edge->SymValue() : fallback;
 }
 
-// Whether the value's present real value is a finite number: a division by
-// zero, an indeterminate form or a number beyond the doubles is not.
-bool FiniteValue(SymScalar const& value) {
+// Puts in the cache of each variable leaf the value the program fixes it at;
+// the nodes above are left to be refreshed from them. Notes a free variable.
+class FixedLeaves : public SymScalarFunctional {
+public:
+    explicit FixedLeaves(VariableEngine& variables) : m_variables(variables) {}
+
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!node || node->IsCurrent()) return;
+        if (node->IsNonIntermediateVariable()) {
+            SCReal value;
+            if (m_variables.FixedValue(handle, value)) node->SetCachedValue(value);
+            else m_free = true;
+            node->MarkCurrent();
+            return;
+        }
+        node->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar&) override {}
+    bool Free() const { return m_free; }
+
+private:
+    VariableEngine& m_variables;
+    bool m_free = false;
+};
+
+// Whether the value is a finite number where the constraint will stand: a
+// division by zero, an indeterminate form or a number beyond the doubles is
+// not. A freshly read variable holds no value yet: one the program fixes
+// counts at its value, so that 1/a is judged at the program's a; a value with
+// a free variable is the solver's to meet.
+bool FiniteValue(GeometryEngine* engine, SymScalar const& value) {
     if (!value.GetRValue()) return false;
-    SCReal const real = value.RealValue();
+    SCReal real = value.RealValue();
+    OrderedSymScalarSet variables;
+    const_cast<SymScalar&>(value).VarList(&variables);
+    if (engine && variables.Count() > 0) {
+        ++RValue::m_current_evaluation;
+        SymScalar walked = value;
+        FixedLeaves leaves(FreshVariableEngine(*engine));
+        leaves.ApplyRecursive(walked);
+        if (leaves.Free()) return true;
+        walked->Refresh();
+        real = walked->CachedValue();
+    }
     return real.IsFinite() && std::isfinite(real.AsDouble());
 }
 
@@ -94,7 +139,8 @@ CEString AddOnOneObject(GeometryEngineNameBasedInterface& names, CEString const&
     added = false;
     SCGObject o;
     SymScalar v;
-    if (!nbi::Lookup(names.GetGeometryEngine(), object, o) || !names.ParseScalar(value, v) || !FiniteValue(v))
+    if (!nbi::Lookup(names.GetGeometryEngine(), object, o) || !names.ParseScalar(value, v) ||
+        !FiniteValue(names.GetGeometryEngine(), v))
         return CEString();
     if (names.DegreeMode()) v = ScalarTrigsToRadians(v);
     SCGObject constraint = call(o, v, added);
@@ -124,7 +170,7 @@ CEString GeometryEngineNameBasedInterface::AddDistance(CEString const& first, CE
     SymScalar v;
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
-    if (!FiniteValue(v)) return Refused(added);
+    if (!FiniteValue(m_engine, v)) return Refused(added);
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddDistance(a, b, v, added);
     if (!constraint) return CEString();
@@ -137,7 +183,7 @@ bool GeometryEngineNameBasedInterface::OkToAddDistanceOf(CEString const& first, 
                                                          CEString const& value) {
     SCGObject a, b;
     SymScalar v;
-    if (!ParseScalar(value, v) || !FiniteValue(v)) return true;
+    if (!ParseScalar(value, v) || !FiniteValue(m_engine, v)) return true;
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return true;
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     return m_engine->OkToAddDistanceOf(a, b, v);
@@ -150,7 +196,7 @@ CEString GeometryEngineNameBasedInterface::AddAngle(CEString const& first, CEStr
     SymScalar v;
     if (!ParseScalar(value, v)) return CEString();
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b)) return CEString();
-    if (!FiniteValue(v)) return Refused(added);
+    if (!FiniteValue(m_engine, v)) return Refused(added);
     // The engine takes the value as degrees; the functions inside it are read in degrees first.
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddAngle(a, b, v, added, sense1, sense2, m_degree_mode, flag);
@@ -164,7 +210,7 @@ CEString GeometryEngineNameBasedInterface::AddDirection(CEString const& line, CE
     added = false;
     SCGObject l;
     SymScalar v;
-    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(v)) return CEString();
+    if (!nbi::Lookup(m_engine, line, l) || !ParseScalar(value, v) || !FiniteValue(m_engine, v)) return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddDirection(l, v, added, m_degree_mode);
     if (!constraint || !added) return CEString();
@@ -190,7 +236,7 @@ CEString GeometryEngineNameBasedInterface::AddCoordinates(CEString const& point,
     SCGObject p;
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!nbi::Lookup(m_engine, point, p) || !ParseVector(vector, v)) return CEString();
-    if (!FiniteValue(v.x()) || !FiniteValue(v.y())) return CEString();
+    if (!FiniteValue(m_engine, v.x()) || !FiniteValue(m_engine, v.y())) return CEString();
     if (m_degree_mode) v = VectorTrigsToRadians(v);
     SCGObject constraint = m_engine->AddCoordinates(p, v.x(), v.y(), added);
     if (!constraint || !added) return CEString();
@@ -211,7 +257,7 @@ CEString GeometryEngineNameBasedInterface::AddVectorDifference(CEString const& f
     SymVector v(SymScalar(0), SymScalar(0), false);
     if (!nbi::Lookup(m_engine, first, a) || !nbi::Lookup(m_engine, second, b) || !ParseVector(vector, v))
         return CEString();
-    if (!FiniteValue(v.x()) || !FiniteValue(v.y())) return CEString();
+    if (!FiniteValue(m_engine, v.x()) || !FiniteValue(m_engine, v.y())) return CEString();
     if (m_degree_mode) v = VectorTrigsToRadians(v);
     SCGObject constraint = m_engine->AddVectorDifference(a, b, v.x(), v.y(), added);
     if (!constraint || !added) return CEString();
@@ -226,7 +272,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongSegment(CEStri
     SCGObject p, a, b;
     SymScalar v;
     if (!nbi::Lookup(m_engine, point, p) || !nbi::Lookup(m_engine, end1, a) || !nbi::Lookup(m_engine, end2, b) ||
-        !ParseScalar(value, v) || !FiniteValue(v))
+        !ParseScalar(value, v) || !FiniteValue(m_engine, v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     SCGObject constraint = m_engine->AddPointProportionAlongSegment(p, a, b, v, added);
@@ -243,7 +289,7 @@ CEString GeometryEngineNameBasedInterface::AddPointProportionAlongCurve(CEString
     SCGObject p, c;
     SymScalar v;
     if (!nbi::Lookup(m_engine, point, p) || !nbi::Lookup(m_engine, curve, c) || !ParseScalar(value, v) ||
-        !FiniteValue(v))
+        !FiniteValue(m_engine, v))
         return CEString();
     if (m_degree_mode) v = ScalarTrigsToRadians(v);
     // On a circle, an ellipse or a hyperbola the parameter is an angle at the centre, in the

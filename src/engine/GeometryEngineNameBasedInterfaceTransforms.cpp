@@ -69,7 +69,8 @@ CEString GeometryEngineNameBasedInterface::AddDilatation(CEString const& centre,
     if (!ParseScalar(factor, k)) return CEString();
     SCGObject c;
     if (!nbi::Lookup(m_engine, centre, c)) return CEString();
-    return NameAsConstraint(*this, m_engine->AddDilatation(c, k));
+    // A factor is no angle, but the functions inside it read the program's angle unit.
+    return NameAsConstraint(*this, m_engine->AddDilatation(c, InRadians(k)));
 }
 
 bool GeometryEngineNameBasedInterface::SetCentralTransformValue(CEString const& transformation, CEString const& value) {

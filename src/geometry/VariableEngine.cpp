@@ -367,6 +367,20 @@ int VariableEngine::CountReferences(SymScalar v) {
     return n;
 }
 
+bool VariableEngine::FixedValue(SymScalar const& v, SCReal& value) {
+    CEString const name = v.AsString(kIdentityFormat);
+    gobject* g = first_of_type(members(), kTypeVariable,
+                               [&](gobject* x) { return as_gvariable(x)->scalar().AsString(kIdentityFormat) == name; });
+    if (g && as_gvariable(g)->IsLocked()) {
+        value = as_gvariable(g)->scalar().RealValue();
+        return true;
+    }
+    auto const given = m_given.find(name);
+    if (given == m_given.end()) return false;
+    value = given->second.value;
+    return true;
+}
+
 SCReal VariableEngine::RealValue(SCGObject g) { return As<gSymScalar>(g.get())->scalar().RealValue(); }
 
 SCReal VariableEngine::RealValue(RVVariable* v, bool& found) {

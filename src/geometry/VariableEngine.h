@@ -66,6 +66,10 @@ public:
     int CountReferences(SymScalar v);
     SCReal RealValue(SCGObject g);
     SCReal RealValue(RVVariable* v, bool& found);
+    // Whether the program fixes the variable of v's name, and at which value: a locked
+    // registered variable at its own, one the program gives a value to at that value. A free
+    // variable's value is the solver's to choose.
+    bool FixedValue(SymScalar const& v, SCReal& value);
 
     // ---- values the program gives ----
     // A variable the program gives a number is that number for every solve: each vertex of

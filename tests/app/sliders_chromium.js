@@ -88,6 +88,13 @@ const PROGRAMS = [
      program: "value r 1 0 2\ncoordinates O 0 0\ncircle k O\nradius k r\n"},
     {name: "a distance slider reaching 0", variable: "d",
      program: "value d 1 0 2\ncoordinates A 0 0\npoint B\ndistance A B d\nsegment A B\n"},
+    // Values that divide by the slider's variable: the page moves the figure with them and,
+    // where the variable reaches 0, refuses the value the solver cannot build.
+    {name: "a distance and a direction over the slider's variable", variable: "a", same: true,
+     program: "value a 2 0 3\ncoordinates A 0 0\npoint B\ndistance A B 1/a\ndirection AB 2/(a+1)\n"},
+    {name: "a radius over the slider's variable", variable: "a", labels: ["O"],
+     holds: (p, a, circles) => circles.length === 1 && Math.abs(circles[0][2] - 1 / a) <= 1e-9,
+     program: "value a 2 0 3\ncoordinates O 0 0\ncircle k O\nradius k 1/a\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -2207,6 +2208,104 @@ std::vector<Row> Rows() {
                                     return "the images meet at " + std::to_string(other - run);
                                 return "";
                             }});
+    }
+    // A quantity whose value divides by a given variable, alone or in a sum, or reads it through
+    // functions; in radians (a = 2, b = 1/2) and in degrees (a = 30, b = 15). Each word's value v
+    // is in the program's unit; the figure shows it.
+    {
+        const double pi = std::numbers::pi;
+        struct Shape {
+            const char* text;
+            bool degrees;
+            double value;
+        };
+        const std::vector<Shape> shapes = {
+            {"1/a", false, 1 / 2.0},
+            {"tan(arctan(a)-pi/2)+5/4", false, std::tan(std::atan(2.0) - pi / 2) + 1.25},
+            {"6/a+3/b", true, 6 / 30.0 + 3 / 15.0},
+        };
+        using Check = std::function<std::string(const Points&, double)>;
+        // The distance of two points, and the direction from the first to the second.
+        auto length = [](const Points& at, const std::string& from, const std::string& to, double v) -> std::string {
+            if (!at.count(from) || !at.count(to)) return from + " or " + to + " missing";
+            const double d = std::hypot(at.at(to).first - at.at(from).first, at.at(to).second - at.at(from).second);
+            return std::fabs(d - v) <= 1e-6 ? "" : to + " is " + std::to_string(d) + " from " + from;
+        };
+        auto run = [](const Points& at, const std::string& from, const std::string& to) {
+            return std::atan2(at.at(to).second - at.at(from).second, at.at(to).first - at.at(from).first);
+        };
+        struct Word {
+            const char* what;
+            std::string program;
+            bool angle;
+            Check check;
+        };
+        const std::vector<Word> words = {
+            {"the distance of two points", "coordinates A 0 0\npoint B\ndistance A B {v}\n", false,
+             [=](const Points& at, double v) { return length(at, "A", "B", v); }},
+            {"the distance of a point from a line", "line l\ncoordinates A 1 1\ndistance A l {v}\n", false,
+             [](const Points& at, double v) -> std::string {
+                 if (!at.lines.count("l")) return "l missing";
+                 const std::vector<double>& l = at.lines.at("l");
+                 const double d = std::fabs(l[0] + l[1] + l[2]) / std::hypot(l[0], l[1]);
+                 return std::fabs(d - v) <= 1e-6 ? "" : "A is " + std::to_string(d) + " from l";
+             }},
+            {"a radius", "coordinates O 0 0\ncircle c O\nradius c {v}\n", false,
+             [=](const Points& at, double v) { return length(at, "O", "O_r", v); }},
+            {"a slope", "segment AB\ncoordinates A 0 0\ndistance A B 1\nslope AB {v}\n", false,
+             [=](const Points& at, double v) -> std::string {
+                 if (std::string off = length(at, "A", "B", 1); !off.empty()) return off;
+                 const double k = std::tan(run(at, "A", "B"));
+                 return std::fabs(k - v) <= 1e-6 ? "" : "AB has slope " + std::to_string(k);
+             }},
+            {"a direction", "segment AB\ncoordinates A 0 0\ndistance A B 1\ndirection AB {v}\n", true,
+             [=](const Points& at, double v) -> std::string {
+                 if (std::string off = length(at, "A", "B", 1); !off.empty()) return off;
+                 return At(at, "B", std::cos(v), std::sin(v));
+             }},
+            {"a three-point angle", "coordinates B 0 0\ncoordinates C 1 0\npoint A\ndistance B A 1\nangle A B C {v}\n",
+             true,
+             [=](const Points& at, double v) -> std::string {
+                 if (std::string off = length(at, "B", "A", 1); !off.empty()) return off;
+                 const double angle = std::fabs(run(at, "B", "A"));
+                 return std::fabs(angle - v) <= 1e-6 ? "" : "the angle at B is " + std::to_string(angle);
+             }},
+            {"an angle of two lines", "line l\nline m\nangle l m {v} quadrant=0\n", true,
+             [=](const Points& at, double v) -> std::string {
+                 if (!at.lines.count("l") || !at.lines.count("m")) return "l or m missing";
+                 const std::vector<double>&l = at.lines.at("l"), &m = at.lines.at("m");
+                 const double between = std::fabs(std::remainder(std::atan2(l[1], l[0]) - std::atan2(m[1], m[0]), pi));
+                 return std::fabs(between - v) <= 1e-6 || std::fabs(between - (pi - v)) <= 1e-6
+                            ? ""
+                            : "the lines meet at " + std::to_string(between);
+             }},
+            {"an x coordinate", "coordinates P {v} 1\n", false,
+             [](const Points& at, double v) { return At(at, "P", v, 1); }},
+            {"a y coordinate", "coordinates P 1 {v}\n", false,
+             [](const Points& at, double v) { return At(at, "P", 1, v); }},
+            {"a share of a segment", "coordinates A 0 0\ncoordinates B 4 0\nsegment AB\nparametric P AB {v}\n", false,
+             [](const Points& at, double v) { return At(at, "P", 4 * v, 0); }},
+            {"a place on a circle", "coordinates O 0 0\ncircle k O\nradius k 2\nparametric P k {v}\n", true,
+             [](const Points& at, double v) { return At(at, "P", 2 * std::cos(v), 2 * std::sin(v)); }},
+        };
+        // The rows' names; a deque keeps each in place as more come.
+        static std::deque<std::string> labels;
+        for (const Word& word : words)
+            for (const Shape& shape : shapes) {
+                std::string program =
+                    shape.degrees ? "anglemode degrees\nvalue a 30\nvalue b 15\n" : "value a 2\nvalue b 1/2\n";
+                std::string body = word.program;
+                body.replace(body.find("{v}"), 3, shape.text);
+                const double v = word.angle && shape.degrees ? shape.value * pi / 180 : shape.value;
+                labels.push_back(std::string(word.what) + " of " + shape.text);
+                rows.push_back({labels.back().c_str(), program + body,
+                                [check = word.check, v](const Points& at) { return check(at, v); }});
+            }
+        // A dilation's factor reads its functions in the program's angle unit.
+        rows.push_back({"a dilation by a factor in degrees",
+                        "anglemode degrees\nvalue a 30\ncoordinates O 0 0\ncoordinates A 1 1\n"
+                        "dilationtransform d O sin(a)\ntransformimage B d A\n",
+                        [=](const Points& at) { return At(at, "B", std::sin(pi / 6), std::sin(pi / 6)); }});
     }
     return rows;
 }
