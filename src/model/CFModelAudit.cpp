@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "symgeometry/SymGLocus.h"
 
 void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
@@ -138,6 +141,8 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
 
 namespace {
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 // The kinds of traced curve that the engine holds as expressions of the figure: a line said
 // against leaves its expression behind, which nothing then checks.
 bool IsTracedCurveKind(geometry_type type) {
@@ -176,6 +181,72 @@ void CFModel::AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::se
                      [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
 }
 
+void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings,
+                                         std::set<std::int32_t> const& said) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::set<std::int32_t> found = said;
+    for (FigureFinding const& finding : findings) found.insert(finding.line);
+    // The curves to judge, with what their closed forms give at the two values either side.
+    struct Probe {
+        CFConstructRanged* element;
+        gobject* curve;
+        double at[2];
+        std::vector<double> closed[2];
+        bool read[2];
+    };
+    std::vector<Probe> probes;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        auto* ranged = dynamic_cast<CFConstructRanged*>(element);
+        if (!ranged || element->IsDisabled() || found.count(element->GetLine())) continue;
+        const AuditKind kind = element->FigureRelation();
+        if (kind != AuditKind::locus && kind != AuditKind::envelope && kind != AuditKind::circle_envelope) continue;
+        SCGObject curve = engine->LookupObject(element->NameField());
+        auto* traced = dynamic_cast<SymGAbstractLocus*>(curve.get());
+        if (!traced || !traced->exists()) continue;
+        const double t = traced->MeasureQuantityRealValue().AsDouble();
+        std::vector<double> now;
+        if (!std::isfinite(t) || !MovingNumbers(traced, now)) continue;
+        // A step of a hundredth of the range (of the value itself without one), kept inside it.
+        double low = ranged->m_low, high = ranged->m_high;
+        if (!ranged->m_range_given || !(low < high)) {
+            low = -kInfinity;
+            high = kInfinity;
+        }
+        const double width = std::isfinite(high - low) ? high - low : std::max(1.0, std::fabs(t));
+        const double step = 1e-2 * width;
+        Probe probe{ranged, traced, {t - step, t + step}, {}, {false, false}};
+        for (double& u : probe.at) u = std::clamp(u, low, high);
+        if (!(probe.at[0] < probe.at[1])) continue;
+        for (int i = 0; i < 2; ++i) probe.read[i] = MovingClosedFormAt(traced, probe.at[i], probe.closed[i]);
+        probes.push_back(std::move(probe));
+    }
+    if (probes.empty()) return;
+    const double tolerance = 1e-6 * MeasureFigure(*engine).size;
+    KeptFigure solved;
+    nbi.KeepFigure(solved);
+    std::set<CFConstructRanged*> missed;
+    for (Probe const& probe : probes) {
+        for (int i = 0; i < 2 && !missed.count(probe.element); ++i) {
+            nbi.SetVariableValue(probe.element->m_parameter, probe.at[i]);
+            if (nbi.NumericalResolveConstraints() != 0) continue;
+            std::vector<double> there;
+            if (!MovingNumbers(probe.curve, there)) continue;
+            // Where the closed form has no value the object has moved on from, the curve
+            // holds no trace of it either.
+            const bool off =
+                !probe.read[i] || !(MovingApart(probe.closed[i], there, MovesLine(probe.curve)) <= tolerance);
+            if (off) missed.insert(probe.element);
+        }
+        nbi.RestoreFigure(solved);
+    }
+    for (Probe const& probe : probes)
+        if (missed.count(probe.element)) findings.push_back({probe.element->GetLine(), probe.element, nullptr});
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -195,7 +266,10 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     const bool cut = m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut();
     m_lines_left_unmet.clear();
     std::vector<FigureFinding> findings = AuditFigure(nbi);
-    if (!cut) AddLinesOnCurvesSaid(findings, said);
+    if (!cut) {
+        AddCurvesWithoutClosedForm(nbi, findings, said);
+        AddLinesOnCurvesSaid(findings, said);
+    }
     for (FigureFinding const& finding : findings) {
         if (!said.insert(finding.line).second) continue;
         if (CFConstruction* element = finding.element) {
