@@ -480,9 +480,9 @@ public:
     // locus, an envelope, a family, a graph) whose own line is said against or found.
     void AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::set<std::int32_t> const& said);
     // Adds to the findings each locus or envelope, not said against, whose closed form does not
-    // follow its object: the figure solved again a little either side of the parameter's value
-    // puts the object elsewhere than the curve's expressions do there (an object held only as
-    // its present numbers). The figure is put back as it stood.
+    // follow its object: the figure solved again a little either side of the
+    // parameter's value puts the object elsewhere than the curve's expressions do there (an
+    // object held only as its present numbers). The figure is put back as it stood.
     void AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings,
                                     std::set<std::int32_t> const& said);
     // Reports, as a construction that cannot be made, every intersection the solved figure

@@ -196,6 +196,7 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         bool read[2];
     };
     std::vector<Probe> probes;
+    const double tolerance = 1e-6 * MeasureFigure(*engine).size;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         auto* ranged = dynamic_cast<CFConstructRanged*>(element);
@@ -223,18 +224,15 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         probes.push_back(std::move(probe));
     }
     if (probes.empty()) return;
-    const double tolerance = 1e-6 * MeasureFigure(*engine).size;
     KeptFigure solved;
     nbi.KeepFigure(solved);
     std::set<CFConstructRanged*> missed;
     for (Probe const& probe : probes) {
         for (int i = 0; i < 2 && !missed.count(probe.element); ++i) {
-            nbi.SetVariableValue(probe.element->m_parameter, probe.at[i]);
-            if (nbi.NumericalResolveConstraints() != 0) continue;
+            if (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.at[i])) continue;
             std::vector<double> there;
             if (!MovingNumbers(probe.curve, there)) continue;
-            // Where the closed form has no value the object has moved on from, the curve
-            // holds no trace of it either.
+            // A closed form without a value where the figure has the object draws none of it.
             const bool off =
                 !probe.read[i] || !(MovingApart(probe.closed[i], there, MovesLine(probe.curve)) <= tolerance);
             if (off) missed.insert(probe.element);
@@ -255,7 +253,8 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     // again on the solutions that meet every line.
     MeetByOtherSolutions(nbi);
     ReportUnmadeConstructions(nbi);
-    // The repairs are done: from here the figure is only read. A line already said against
+    // The repairs are done: from here the figure is only read (or solved again and put back as
+    // it stood, to follow a traced curve's object). A line already said against
     // (refused, dropped, not made) is not said again.
     std::set<std::int32_t> said;
     for (auto const& entry : m_errors)

@@ -2127,6 +2127,14 @@ bool MovingNumbers(gobject* curve, std::vector<double>& out) {
         return Finite(p);
     }
     if (MovesLine(curve)) {
+        // A segment or a vector is the line through its ends, as it is drawn.
+        if (auto* segment = dynamic_cast<gsegment*>(moving)) {
+            gpoint* a = segment_named_first(segment);
+            gpoint* b = segment_named_second(segment);
+            if (!a || !b) return false;
+            const Vec p = Of(a->as_point()), q = Of(b->as_point());
+            return LineNumbers(p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y, out);
+        }
         const s_line l = moving->as_line();
         return LineNumbers(l.normal.x.AsDouble(), l.normal.y.AsDouble(), l.c.AsDouble(), out);
     }
