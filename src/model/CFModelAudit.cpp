@@ -143,6 +143,16 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// How the numbers of a traced curve's object moved from one reading to another; a line's unit
+// normal and offset are taken in the sense of the first.
+std::vector<double> MovedBy(std::vector<double> const& from, std::vector<double> to, bool line) {
+    if (from.size() != to.size() || to.size() < 2) return {kInfinity};
+    if (line && from[0] * to[0] + from[1] * to[1] < 0)
+        for (double& v : to) v = -v;
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] -= from[i];
+    return to;
+}
+
 // The kinds of traced curve that the engine holds as expressions of the figure: a line said
 // against leaves its expression behind, which nothing then checks.
 bool IsTracedCurveKind(geometry_type type) {
@@ -194,6 +204,8 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         double at[2];
         std::vector<double> closed[2];
         bool read[2];
+        // The closed form and the figure at the present value: each is judged by how far it moves.
+        std::vector<double> closed_now, now;
     };
     std::vector<Probe> probes;
     const double tolerance = 1e-6 * MeasureFigure(*engine).size;
@@ -217,10 +229,14 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         }
         const double width = std::isfinite(high - low) ? high - low : std::max(1.0, std::fabs(t));
         const double step = 1e-2 * width;
-        Probe probe{ranged, traced, {t - step, t + step}, {}, {false, false}};
+        Probe probe{ranged, traced, {t - step, t + step}, {}, {false, false}, {}, now};
         for (double& u : probe.at) u = std::clamp(u, low, high);
-        if (!(probe.at[0] < probe.at[1])) continue;
+        if (!(probe.at[0] < probe.at[1]) || !MovingClosedFormAt(traced, t, probe.closed_now)) continue;
         for (int i = 0; i < 2; ++i) probe.read[i] = MovingClosedFormAt(traced, probe.at[i], probe.closed[i]);
+        // A line's closed form is read in the sense the figure holds it.
+        if (MovesLine(traced) && probe.closed_now[0] * now[0] + probe.closed_now[1] * now[1] < 0)
+            for (std::vector<double>* numbers : {&probe.closed_now, &probe.closed[0], &probe.closed[1]})
+                for (double& v : *numbers) v = -v;
         probes.push_back(std::move(probe));
     }
     if (probes.empty()) return;
@@ -233,8 +249,9 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
             std::vector<double> there;
             if (!MovingNumbers(probe.curve, there)) continue;
             // A closed form without a value where the figure has the object draws none of it.
-            const bool off =
-                !probe.read[i] || !(MovingApart(probe.closed[i], there, MovesLine(probe.curve)) <= tolerance);
+            const bool line = MovesLine(probe.curve);
+            const bool off = !probe.read[i] || !(MovingApart(MovedBy(probe.closed_now, probe.closed[i], line),
+                                                             MovedBy(probe.now, there, line), false) <= tolerance);
             if (off) missed.insert(probe.element);
         }
         nbi.RestoreFigure(solved);
