@@ -388,6 +388,10 @@ public:
     // nothing for a name that is not a variable of the engine.
     void SetVariableValue(CEString const& name, double value);
     void SetVariableValue(CEString const& name, double value, double low, double high, bool locked);
+    // Gives the variable a value, its lock left as it was, and solves the figure again on its
+    // plan: false where the solve fails or there is no such variable. For a look at the figure
+    // that KeepFigure and RestoreFigure put back.
+    bool SolveAtVariableValue(CEString const& name, double value);
     // Copies the figure's numbers into kept, and gives them back.
     void KeepFigure(KeptFigure& kept);
     void RestoreFigure(KeptFigure& kept);

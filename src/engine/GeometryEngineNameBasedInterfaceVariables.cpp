@@ -52,6 +52,18 @@ void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, do
     m_engine->RefreshFromVariableEngine();
 }
 
+bool GeometryEngineNameBasedInterface::SolveAtVariableValue(CEString const& name, double value) {
+    gvariable* variable = m_engine ? FindVariable(*this, m_engine, name) : nullptr;
+    if (!variable) return false;
+    const bool locked = variable->IsLocked();
+    variable->SetLocked(false);
+    variable->SetRealValue(SCReal(value));
+    variable->SetLocked(locked);
+    FreshVariableEngine(*m_engine).EvaluateExpressions();
+    m_engine->RefreshFromVariableEngine();
+    return m_engine->ResolveConstraints(true) == 0;
+}
+
 void GeometryEngineNameBasedInterface::SetVariableValue(CEString const& name, double value, double low, double high,
                                                         bool locked) {
     gvariable* variable = FindVariable(*this, m_engine, name);

@@ -480,6 +480,12 @@ public:
     // Adds to the audit's findings each line, not said against, that names a traced curve (a
     // locus, an envelope, a family, a graph) whose own line is said against or found.
     void AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::set<std::int32_t> const& said);
+    // Adds to the findings each locus or envelope, not said against, whose closed form does not
+    // follow its object: the figure solved again a little either side of the
+    // parameter's value puts the object elsewhere than the curve's expressions do there (an
+    // object held only as its present numbers). The figure is put back as it stood.
+    void AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings,
+                                    std::set<std::int32_t> const& said);
     // Reports, as a construction that cannot be made, every intersection the solved figure
     // has no point for, and takes the point out of the model and the engine.
     void ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "symgeometry/SymGLocus.h"
 
 void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
@@ -138,6 +141,18 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
 
 namespace {
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// How the numbers of a traced curve's object moved from one reading to another; a line's unit
+// normal and offset are taken in the sense of the first.
+std::vector<double> MovedBy(std::vector<double> const& from, std::vector<double> to, bool line) {
+    if (from.size() != to.size() || to.size() < 2) return {kInfinity};
+    if (line && from[0] * to[0] + from[1] * to[1] < 0)
+        for (double& v : to) v = -v;
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] -= from[i];
+    return to;
+}
+
 // The kinds of traced curve that the engine holds as expressions of the figure: a line said
 // against leaves its expression behind, which nothing then checks.
 bool IsTracedCurveKind(geometry_type type) {
@@ -176,6 +191,77 @@ void CFModel::AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::se
                      [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
 }
 
+void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings,
+                                         std::set<std::int32_t> const& said) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::set<std::int32_t> found = said;
+    for (FigureFinding const& finding : findings) found.insert(finding.line);
+    // The curves to judge, with what their closed forms give at the two values either side.
+    struct Probe {
+        CFConstructRanged* element;
+        gobject* curve;
+        double at[2];
+        std::vector<double> closed[2];
+        bool read[2];
+        // The closed form and the figure at the present value: each is judged by how far it moves.
+        std::vector<double> closed_now, now;
+    };
+    std::vector<Probe> probes;
+    const double tolerance = 1e-6 * MeasureFigure(*engine).size;
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        auto* ranged = dynamic_cast<CFConstructRanged*>(element);
+        if (!ranged || element->IsDisabled() || found.count(element->GetLine())) continue;
+        const AuditKind kind = element->FigureRelation();
+        if (kind != AuditKind::locus && kind != AuditKind::envelope && kind != AuditKind::circle_envelope) continue;
+        SCGObject curve = engine->LookupObject(element->NameField());
+        auto* traced = dynamic_cast<SymGAbstractLocus*>(curve.get());
+        if (!traced || !traced->exists()) continue;
+        const double t = traced->MeasureQuantityRealValue().AsDouble();
+        std::vector<double> now;
+        if (!std::isfinite(t) || !MovingNumbers(traced, now)) continue;
+        // A step of a hundredth of the range (of the value itself without one), kept inside it.
+        double low = ranged->m_low, high = ranged->m_high;
+        if (!ranged->m_range_given || !(low < high)) {
+            low = -kInfinity;
+            high = kInfinity;
+        }
+        const double width = std::isfinite(high - low) ? high - low : std::max(1.0, std::fabs(t));
+        const double step = 1e-2 * width;
+        Probe probe{ranged, traced, {t - step, t + step}, {}, {false, false}, {}, now};
+        for (double& u : probe.at) u = std::clamp(u, low, high);
+        if (!(probe.at[0] < probe.at[1]) || !MovingClosedFormAt(traced, t, probe.closed_now)) continue;
+        for (int i = 0; i < 2; ++i) probe.read[i] = MovingClosedFormAt(traced, probe.at[i], probe.closed[i]);
+        // A line's closed form is read in the sense the figure holds it.
+        if (MovesLine(traced) && probe.closed_now[0] * now[0] + probe.closed_now[1] * now[1] < 0)
+            for (std::vector<double>* numbers : {&probe.closed_now, &probe.closed[0], &probe.closed[1]})
+                for (double& v : *numbers) v = -v;
+        probes.push_back(std::move(probe));
+    }
+    if (probes.empty()) return;
+    KeptFigure solved;
+    nbi.KeepFigure(solved);
+    std::set<CFConstructRanged*> missed;
+    for (Probe const& probe : probes) {
+        for (int i = 0; i < 2 && !missed.count(probe.element); ++i) {
+            if (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.at[i])) continue;
+            std::vector<double> there;
+            if (!MovingNumbers(probe.curve, there)) continue;
+            // A closed form without a value where the figure has the object draws none of it.
+            const bool line = MovesLine(probe.curve);
+            const bool off = !probe.read[i] || !(MovingApart(MovedBy(probe.closed_now, probe.closed[i], line),
+                                                             MovedBy(probe.now, there, line), false) <= tolerance);
+            if (off) missed.insert(probe.element);
+        }
+        nbi.RestoreFigure(solved);
+    }
+    for (Probe const& probe : probes)
+        if (missed.count(probe.element)) findings.push_back({probe.element->GetLine(), probe.element, nullptr});
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -184,7 +270,8 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     // again on the solutions that meet every line.
     MeetByOtherSolutions(nbi);
     ReportUnmadeConstructions(nbi);
-    // The repairs are done: from here the figure is only read. A line already said against
+    // The repairs are done: from here the figure is only read (or solved again and put back as
+    // it stood, to follow a traced curve's object). A line already said against
     // (refused, dropped, not made) is not said again.
     std::set<std::int32_t> said;
     for (auto const& entry : m_errors)
@@ -195,7 +282,10 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     const bool cut = m_layout_budget.CountedRanOut() || m_layout_budget.ClockRanOut();
     m_lines_left_unmet.clear();
     std::vector<FigureFinding> findings = AuditFigure(nbi);
-    if (!cut) AddLinesOnCurvesSaid(findings, said);
+    if (!cut) {
+        AddCurvesWithoutClosedForm(nbi, findings, said);
+        AddLinesOnCurvesSaid(findings, said);
+    }
     for (FigureFinding const& finding : findings) {
         if (!said.insert(finding.line).second) continue;
         if (CFConstruction* element = finding.element) {

@@ -31,6 +31,7 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
+#include "symgeometry/SymGLocus.h"
 
 namespace {
 
@@ -422,6 +423,7 @@ bool CFConstructMeasurement::EquationMeetsCurve(GeometryEngineNameBasedInterface
     // The curve's points, and points off it by the figure's own size: a circle's centre and the
     // points its radius beyond the rim; a line's points a unit off it on each side.
     std::vector<s_point> on, off;
+    bool curve = false;
     const int type = object->type();
     if (type == kTypeCircle || type == kTypeBasicCircle) {
         const s_circle c = object->as_circle();
@@ -442,6 +444,22 @@ bool CFConstructMeasurement::EquationMeetsCurve(GeometryEngineNameBasedInterface
             on.emplace_back(foot.x + SCReal(-n.y.AsDouble() * k * size), foot.y + SCReal(n.x.AsDouble() * k * size));
             off.emplace_back(foot.x + SCReal(n.x.AsDouble() * k * size), foot.y + SCReal(n.y.AsDouble() * k * size));
         }
+    } else if (auto* traced = dynamic_cast<SymGAbstractLocus*>(object.get())) {
+        // A locus or an envelope: its points over its range, and points off each by the
+        // figure's size across and along.
+        const double from = traced->DomainStart().AsDouble(), to = traced->DomainEnd().AsDouble();
+        if (!std::isfinite(from) || !std::isfinite(to)) return true;
+        curve = true;
+        for (double k : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            const s_point p = traced->evaluate(SCReal(from + k * (to - from)));
+            const double x = p.x.AsDouble(), y = p.y.AsDouble();
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            const double size = std::max({1.0, std::fabs(x), std::fabs(y)});
+            on.push_back(p);
+            off.emplace_back(SCReal(x + size), p.y);
+            off.emplace_back(p.x, SCReal(y + size));
+        }
+        if (on.empty()) return true;
     } else return true;
     // The form's own X and Y: every node of each, which a form read from its text holds apart.
     SymScalarList variables;
@@ -461,10 +479,17 @@ bool CFConstructMeasurement::EquationMeetsCurve(GeometryEngineNameBasedInterface
         // A form in placement variables without their values is not judged here.
         if (!nbi.HoldsEveryVariableOf(SymExpression(SymScalar(n, SCReal(0), false)))) return true;
     }
-    if (std::find(which.begin(), which.end(), 0) == which.end() ||
-        std::find(which.begin(), which.end(), 1) == which.end())
+    // A traced curve's form is judged whatever it names of X and Y: one without either (a
+    // number equal to another) holds nowhere unless it holds everywhere.
+    if (!curve && (std::find(which.begin(), which.end(), 0) == which.end() ||
+                   std::find(which.begin(), which.end(), 1) == which.end()))
         return true;
     auto at = [&](s_point const& p) {
+        if (axes.empty()) {
+            SymScalar number = side;
+            number.RefreshRealValue();
+            return std::fabs(number.RealValue().AsDouble());
+        }
         std::vector<SCReal> values;
         for (int axis : which) values.push_back(axis == 0 ? p.x : p.y);
         return std::fabs(side.EvaluateAtReals(axes.data(), values.data(), static_cast<int>(axes.size())).AsDouble());

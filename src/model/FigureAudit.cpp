@@ -34,6 +34,7 @@
 #include "model/CFModel.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGLocus.h"
+#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 
 // ---- the table ----
@@ -2104,4 +2105,88 @@ bool EngineConstraintHolds(gobject* object, SCReal const& tolerance) {
     case kTypeCurveTangent: return !EndMissing(object) && object->is_numerically_satisfied(tolerance);
     default: return true;
     }
+}
+
+// ---- the moving object of a traced curve ----
+
+namespace {
+
+bool LineNumbers(double a, double b, double c, std::vector<double>& out) {
+    const double length = std::hypot(a, b);
+    if (!(length > 0) || !std::isfinite(length) || !std::isfinite(c)) return false;
+    out = {a / length, b / length, c / length};
+    return true;
+}
+
+bool AllFinite(std::vector<double> const& numbers) {
+    return std::all_of(numbers.begin(), numbers.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+bool MovesLine(gobject* curve) { return dynamic_cast<SymGEnvelope*>(curve) != nullptr; }
+
+bool MovingClosedFormAt(gobject* curve, double u, std::vector<double>& out) {
+    auto* traced = dynamic_cast<SymGAbstractLocus*>(curve);
+    if (!traced || !std::isfinite(u)) return false;
+    SymScalar t = traced->T();
+    const auto at = [&](SymScalar e) { return e.EvaluateAtReal(t, SCReal(u)); };
+    // A locus is drawn from its curve; an envelope from its object's line or circle.
+    if (dynamic_cast<SymGLocus*>(curve)) {
+        const SCReal x = at(traced->X()), y = at(traced->Y());
+        if (!x.IsFinite() || !y.IsFinite()) return false;
+        out = {x.AsDouble(), y.AsDouble()};
+        return AllFinite(out);
+    }
+    SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(traced->MovingObject());
+    if (!part) return false;
+    if (MovesLine(curve)) {
+        SymLine l = part->AsLine();
+        const SCReal a = at(l.normal.x()), b = at(l.normal.y()), c = at(l.constant);
+        if (!a.IsFinite() || !b.IsFinite() || !c.IsFinite()) return false;
+        return LineNumbers(a.AsDouble(), b.AsDouble(), c.AsDouble(), out);
+    }
+    SymCircle k = part->AsCircle();
+    const SCReal x = at(k.center.x()), y = at(k.center.y()), r = at(k.radius);
+    if (!x.IsFinite() || !y.IsFinite() || !r.IsFinite()) return false;
+    out = {x.AsDouble(), y.AsDouble(), std::fabs(r.AsDouble())};
+    return AllFinite(out);
+}
+
+bool MovingNumbers(gobject* curve, std::vector<double>& out) {
+    auto* traced = dynamic_cast<SymGAbstractLocus*>(curve);
+    gobject* moving = traced ? traced->MovingObject() : nullptr;
+    if (!moving || !moving->exists()) return false;
+    if (dynamic_cast<SymGLocus*>(curve)) {
+        if (moving->type() != kTypePoint) return false;
+        const Vec p = Of(moving->as_point());
+        out = {p.x, p.y};
+        return Finite(p);
+    }
+    if (MovesLine(curve)) {
+        // A segment or a vector is the line through its ends, as it is drawn.
+        if (auto* segment = dynamic_cast<gsegment*>(moving)) {
+            gpoint* a = segment_named_first(segment);
+            gpoint* b = segment_named_second(segment);
+            if (!a || !b) return false;
+            const Vec p = Of(a->as_point()), q = Of(b->as_point());
+            return LineNumbers(p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y, out);
+        }
+        const s_line l = moving->as_line();
+        return LineNumbers(l.normal.x.AsDouble(), l.normal.y.AsDouble(), l.c.AsDouble(), out);
+    }
+    if (!IsCircleType(moving->actual_type())) return false;
+    const s_circle c = moving->as_circle();
+    out = {c.centre.x.AsDouble(), c.centre.y.AsDouble(), std::fabs(c.radius.AsDouble())};
+    return AllFinite(out);
+}
+
+double MovingApart(std::vector<double> const& a, std::vector<double> const& b, bool line) {
+    if (a.size() != b.size()) return kNaN;
+    double same = 0.0, opposite = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        same = std::max(same, std::fabs(a[i] - b[i]));
+        opposite = std::max(opposite, std::fabs(a[i] + b[i]));
+    }
+    return line ? std::min(same, opposite) : same;
 }

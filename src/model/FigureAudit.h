@@ -274,3 +274,14 @@ CEString ConstraintObjectName(CFConstruction* element);
 // Whether the solved figure meets the engine constraint, for the search of branches among
 // engine constraints; a kind without a measure of its own counts as met there.
 bool EngineConstraintHolds(gobject* object, SCReal const& tolerance);
+
+// The numbers of the object a locus traces or an envelope touches, where the figure can give
+// them: a point's coordinates, a line's unit normal and offset, a circle's centre and radius.
+// MovingClosedFormAt reads them from the closed form the curve is drawn from, at the value u of
+// its parameter; MovingNumbers from the figure as it stands.
+bool MovingClosedFormAt(gobject* curve, double u, std::vector<double>& out);
+bool MovingNumbers(gobject* curve, std::vector<double>& out);
+// How far apart two such readings of one curve's object are (a line's either way along it).
+double MovingApart(std::vector<double> const& a, std::vector<double> const& b, bool line);
+// Whether the object of the curve is a line.
+bool MovesLine(gobject* curve);

@@ -82,6 +82,21 @@ const std::string kEqualAnglesLimit =
     "angle A D C s and angle C A B s fix s together, and no construction step makes the angle A D C equal to the "
     "angle C A B: angle A D C s is left out and s is free.";
 
+// A line turning about O with the variable u meets the curve c at P, a point found by a search:
+// P has no closed form in u. The loci of P, of a midpoint and an image of it, the envelopes of a
+// line and of a circle that P carries, a point put on the locus of P and its equation.
+const std::string kTracedWithoutClosedForm =
+    "coordinates O 0.1 0.05\nline g\nincident O g\ndirection g u\nintersection P g c\nlocus L P u 1 1.4\n"
+    "coordinates Q 5 1\nmidpoint M P Q\nlocus L2 M u 1 1.4\nline h\ncoefficients h 0 1 -3\n"
+    "reflectiontransform w h\ntransformimage P2 w P\nlocus L3 P2 u 1 1.4\nline n\nincident P n\n"
+    "direction n u+1\nenvelope E n u 1 1.4\ncircle k P\nradius k 1\nenvelope F k u 1 1.4\npoint X\n"
+    "incident X L\nmeasure equation(L)\n";
+// The lines said against, by their commands.
+const std::string kSaidCommands = "[.errors[] | .command] | join(\"; \")";
+const std::string kTracedSaid =
+    "locus L P u 1 1.4; locus L2 M u 1 1.4; locus L3 P2 u 1 1.4; envelope E n u 1 1.4; envelope F k u 1 1.4; "
+    "incident X L; measure equation(L)\n";
+
 struct Row {
     const char* item;
     std::string program;
@@ -145,6 +160,33 @@ const std::vector<Row>& Rows() {
          {},
          "[.errors[] | .line | tostring] | join(\" \")",
          "4 6\n"},
+        // What moves with a point found by a search, which has no closed form in the variable, is
+        // said against: no curve is drawn as the point's one place.
+        {"the loci and envelopes of a point where a turning line meets a graph",
+         "function c x^2-1\n" + kTracedWithoutClosedForm,
+         {"equationformats=string"},
+         kSaidCommands,
+         kTracedSaid,
+         3},
+        {"the loci and envelopes of a point where a turning line meets a polar curve",
+         "polarfunction c 1+cos(theta)/2\n" + kTracedWithoutClosedForm,
+         {"equationformats=string"},
+         kSaidCommands,
+         kTracedSaid,
+         3},
+        {"the loci and envelopes of a point where a turning line meets a parametric curve",
+         "parametriccurve c 2*cos(t)+0.3 sin(t)+0.2 0 6.2831853\n" + kTracedWithoutClosedForm,
+         {"equationformats=string"},
+         kSaidCommands,
+         kTracedSaid,
+         3},
+        {"the loci and envelopes of a point where a turning line meets a reflected graph",
+         "function f x^2-1\nline m\ncoefficients m 1 1 -3\nreflectiontransform r m\ntransformcurve c r f\n" +
+             kTracedWithoutClosedForm,
+         {"equationformats=string"},
+         kSaidCommands,
+         kTracedSaid,
+         3},
         // Points put on a graph, the one free and the one a tangent touches there, lie on its range.
         {"points of a graph and its range",
          "function f x^2/4-1 -3 3\npoint Q\nincident Q f\nline t\ncurvetangent f t P\n",
