@@ -131,6 +131,9 @@ geometry_type CFConstructAngleBisector::GeneratesType(const CEString& name) {
     return name == NameField() ? kLineGeometryType : 0;
 }
 
+// The line hangs on the three points of its angle: it moves with any of them.
+std::vector<CEString> CFConstructAngleBisector::ReferencedObjects() { return {m_first, m_vertex, m_second}; }
+
 bool CFConstructAngleBisector::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t orientation = 0;
     m_first_arm = CFModel::FindOrAddSegment(nbi, m_vertex, m_first, orientation);

@@ -87,7 +87,8 @@ void AddAngleSidesRules(CFConstructionList& constructions, GeometryEngineNameBas
 
 // The groups of LocationEngine::group: the points each constraint or derived object names
 // (through the ends of a segment and the centre and point of a circle) are tied, a fixed point
-// tying nothing. Free points, segments, lines and vectors tie nothing by themselves.
+// tying nothing, a line the construction places standing with the points it is drawn from. Free
+// points, segments, lines and vectors tie nothing by themselves.
 std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, LocationEngine& engine,
                             CEStringIntMap& map) {
     const int n = static_cast<int>(engine.objects.size());
@@ -100,7 +101,11 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
         return i;
     };
     auto ties = [&](int index) {
-        if (index < 0 || index >= n || engine.objects[static_cast<std::size_t>(index)].kind() != 7) return false;
+        if (index < 0 || index >= n) return false;
+        // A line the construction draws from points (a bisector, an altitude, a tangent) stands
+        // with them: a rule that reads it is met by moving them.
+        if (engine.objects[static_cast<std::size_t>(index)].kind() == 8) return engine.IsFollowed(index);
+        if (engine.objects[static_cast<std::size_t>(index)].kind() != 7) return false;
         const bool is_fixed =
             index < static_cast<int>(engine.fixed.size()) && engine.fixed[static_cast<std::size_t>(index)];
         return !is_fixed || engine.IsFollowed(index);

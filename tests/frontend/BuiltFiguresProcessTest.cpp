@@ -1366,6 +1366,39 @@ std::vector<Row> Rows() {
                         if (!(x * x < 4 * 3.07 * y)) return "R is outside the parabola";
                         return past(at);
                     }});
+    // A line of location beside a bisector drawn from a free point: the search meets it by moving
+    // the point the line is drawn from. Each row gives the angle (first, vertex, second), the
+    // bisector's kind and whether M and Q are asked on one side of it.
+    struct Bisected {
+        const char *first, *vertex, *second;
+        bool external, same;
+    };
+    for (const Bisected& b : {Bisected{"A", "P", "M", true, false}, Bisected{"A", "P", "M", false, true},
+                              Bisected{"P", "A", "M", true, false}, Bisected{"P", "A", "M", false, true}}) {
+        const std::string program =
+            std::string("coordinates M 2.807 1.875\ncoordinates A -0.53 -2.6\npoint P\nanglebisector b ") + b.first +
+            " " + b.vertex + " " + b.second + (b.external ? " external=true" : "") + "\ncoordinates Q -2.5 -0.695\n" +
+            (b.same ? "sameside" : "oppositeside") + " M Q b\n";
+        rows.push_back({b.external ? "two points across an external bisector drawn from a free point"
+                                   : "two points on one side of a bisector drawn from a free point",
+                        program, [b](const Points& at) -> std::string {
+                            for (const char* name : {"A", "P", "M", "Q"})
+                                if (!at.count(name)) return std::string(name) + " missing";
+                            const auto &f = at.at(b.first), &v = at.at(b.vertex), &g = at.at(b.second);
+                            const double lf = std::hypot(f.first - v.first, f.second - v.second);
+                            const double lg = std::hypot(g.first - v.first, g.second - v.second);
+                            if (lf < 1e-6 || lg < 1e-6) return "the angle has an arm of no length";
+                            const double sign = b.external ? -1.0 : 1.0;
+                            const double dx = (f.first - v.first) / lf + sign * (g.first - v.first) / lg;
+                            const double dy = (f.second - v.second) / lf + sign * (g.second - v.second) / lg;
+                            auto side = [&](const std::pair<double, double>& p) {
+                                return dx * (p.second - v.second) - dy * (p.first - v.first);
+                            };
+                            const double m = side(at.at("M")), q = side(at.at("Q"));
+                            if (m == 0.0 || q == 0.0) return "a point on the bisector";
+                            return (m * q > 0) == b.same ? "" : "M and Q on the wrong sides of the bisector";
+                        }});
+    }
     // The same bisector and parabola in a larger figure, where a fresh placement builds the rest
     // only on the right branches of the points it fixes by two distances: the search must try
     // many placements, each solved, and take the first that meets every line.
