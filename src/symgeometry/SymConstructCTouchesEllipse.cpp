@@ -116,16 +116,14 @@ int SymConstructCTouchesEllipseOnLine::discriminant(s_point const& p, s_line con
 void SymConstructCTouchesEllipseOnLine::prepare_construction() {
     m_conic = SCGObject(As<edge>(m_e1.get())->other_vertex(m_object.get()));
     m_line = SCGObject(As<edge>(m_e2.get())->other_vertex(m_object.get()));
-    SymBasicGeomObj* line = SymGeomModel::AsSymBasicGeomObj(m_line.get());
     SymBasicGeomObj* object = SymGeomModel::AsSymBasicGeomObj(m_object.get());
     auto* conic = dynamic_cast<gellipse*>(m_conic.get());
-    if (!line || !object || !conic) return;
-    SymLine const l = line->AsLine();
-    s_vector const n = l.normal.RealVector();
-    // The side is read from where the object stands now: a move to the other meeting writes its
-    // value, not the symbolic point of the last run.
+    if (!object || !conic || !m_line->value_exists()) return;
+    // The side is read from where the object and the line stand now, as the conic is: a move to
+    // the other meeting writes the object's value, and a figure put back writes the line's, not
+    // the symbolic parts of the last run.
     s_point const at = As<gbasic_geomobj>(m_object.get())->value().as_point();
-    m_sign = discriminant(at, s_line(n.x, n.y, l.constant.RealValue()), conic->ellipse());
+    m_sign = discriminant(at, m_line->as_line(), conic->ellipse());
 }
 
 std::vector<basic_geomobj> SymConstructCTouchesEllipseOnLine::other_solutions() {

@@ -10,6 +10,8 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "engine/Graph.h"
+#include "geometry/conengn.h"
+#include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionDerived.h"
@@ -386,6 +388,40 @@ TEST(DerivedConstruction, OtherIntersectionStartsAtTheMirrorOfTheKnownPoint) {
     ExpectNear(f.P(L"P2"), -X(p), 3.0, 1e-9, "line and circle: the other point");
     ExpectNear(f.P(L"K2"), X(k), -Y(k), 1e-9, "two circles: the other point");
     EXPECT_GT(std::fabs(Y(k)), 1e-3);
+}
+
+// A figure put back solves to itself: each meeting of a line with a conic keeps its side though the
+// last figure tried turned the line the other way round.
+TEST(DerivedConstruction, AFigurePutBackKeepsTheMeetingsOfALineWithAConic) {
+    for (const double far : {5.0, -5.0}) {
+        Figure f;
+        f.Fixed(L"F", -3, 0);
+        f.Fixed(L"G", 3, 0);
+        f.Fixed(L"S", 2, 0);
+        f.Fixed(L"A", 0, 1);
+        f.model.AddPoint(S(L"B"));
+        f.End();
+        f.model.AddCentralConic(S(L"h"), S(L"F"), S(L"G"), S(L"S"), hyperbola_type);
+        f.End(L"hyperbola h F G S");
+        f.model.AddIntersection(S(L"T"), S(L"AB"), S(L"h"));
+        f.End(L"intersection T AB h");
+        f.Insert();
+        auto place_b = [&](double x) {
+            As<gbasic_geomobj>(f.Object(L"B").get())->value().set_point(s_point(SCReal(x), SCReal(1)));
+        };
+        place_b(far);
+        ASSERT_EQ(f.Solve(), 0);
+        const s_point kept = f.P(L"T");
+        ASSERT_NEAR(Y(kept), 1.0, 1e-9);
+        const figure_state state(f.engine.ConstraintEngine());
+        for (const double x : {-far, far, -far}) {
+            place_b(x);
+            ASSERT_EQ(f.Solve(), 0);
+            state.restore();
+            ASSERT_EQ(f.Solve(), 0);
+            ExpectNear(f.P(L"T"), X(kept), Y(kept), 1e-9, "the meeting of the figure put back");
+        }
+    }
 }
 
 TEST(DerivedConstruction, PointOnSegmentAndStartsRepeatWithTheSeed) {
