@@ -2,14 +2,18 @@
 // becomes a call of the page library's measure of that row, on the page's own points and with
 // the value the line asks as the page holds it.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "algebra/SCVariableInformation.h"
 #include "app/AppCreationVisitor.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
 #include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineVariables.h"
 #include "geometry/SegmentEnds.h"
+#include "geometry/VariableEngine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
@@ -21,14 +25,17 @@ namespace {
 
 CEString T(char const* text) { return CEString(text); }
 
-// A value the page can read wherever it checks: a number, or one of its own variables.
-bool PageValue(SymScalar const& value, CEString& text) {
+// A value the page can read wherever it checks: a number, one of its own variables, or an
+// expression of the program's values (each held by the page under its script name).
+bool PageValue(SymScalar const& value, CEString& text, std::vector<CEString> const& values) {
     if (!value.GetRValue()) return false;
     if (!value->IsVariable()) {
-        double const number = value.RealValue().AsDouble();
         OrderedSymScalarSet variables;
         SymScalar(value).VarList(&variables);
-        if (variables.Count() > 0 || !std::isfinite(number)) return false;
+        if (variables.Count() == 0 && !std::isfinite(value.RealValue().AsDouble())) return false;
+        for (int i = 0; i < variables.Count(); ++i)
+            if (std::find(values.begin(), values.end(), PageScriptName(*variables.Item(i))) == values.end())
+                return false;
     }
     text = PageScriptName(value);
     return true;
@@ -129,6 +136,15 @@ bool AppCreationVisitor::AddLocationCheck(PageRelation const& relation, AuditRow
 }
 
 void AppCreationVisitor::AddRelationChecks() {
+    // The program's values the page holds as its variables: those it shows as measured are not.
+    std::vector<CEString> values;
+    {
+        SCVariableInformation info;
+        FreshVariableEngine(*m_engine).GetVariableInformation(info);
+        for (int i = 0; i < info.Count(); ++i)
+            if (std::find(m_measured.begin(), m_measured.end(), info.Variable(i).AsString(15)) == m_measured.end())
+                values.push_back(PageScriptName(info.Variable(i)));
+    }
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
         if (!row) continue;
@@ -206,11 +222,11 @@ void AppCreationVisitor::AddRelationChecks() {
         }
         CEString call;
         if (relation.kind == AuditKind::distance && points.size() == 2 && found &&
-            PageValue(quantity->SymbolicQuantity(), asked)) {
+            PageValue(quantity->SymbolicQuantity(), asked, values)) {
             call = T("qzAuditDistance(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(", qzAuditLength)");
         } else if (relation.kind == AuditKind::angle && points.size() == 3 && found) {
             auto* angle = dynamic_cast<SymAngle*>(held);
-            if (!angle || !PageValue(angle->Angle().Value(), asked)) continue;
+            if (!angle || !PageValue(angle->Angle().Value(), asked, values)) continue;
             if (angle->Angle().InDegrees()) asked = T("(") + asked + T(") * Math.PI / 180");
             call = T("qzAuditAngle(") + points[0] + T(", ") + points[1] + T(", ") + points[2] + T(", ") + asked +
                    T(", ") + CEString(std::to_string(relation.quadrant)) + T(", qzAuditLength, qzAuditRatio)");
@@ -222,13 +238,13 @@ void AppCreationVisitor::AddRelationChecks() {
             gpoint* second = segment ? segment_named_second(segment) : nullptr;
             AppletGeometryObject* a = first ? m_model->ObjectOf(first) : nullptr;
             AppletGeometryObject* b = second ? m_model->ObjectOf(second) : nullptr;
-            if (!a || !b || !PageValue(quantity->SymbolicQuantity(), asked)) continue;
+            if (!a || !b || !PageValue(quantity->SymbolicQuantity(), asked, values)) continue;
             call = T("qzAuditDirection(") + a->m_name + T("X, ") + a->m_name + T("Y, ") + b->m_name + T("X, ") +
                    b->m_name + T("Y, ") + asked + T(", qzAuditRatio)");
         } else if (relation.kind == AuditKind::radius && relation.objects.size() == 1) {
             SCGObject circle = m_engine->LookupObject(relation.objects[0]);
             auto* applet = circle ? dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(circle.get())) : nullptr;
-            if (!applet || !PageValue(quantity->SymbolicQuantity(), asked)) continue;
+            if (!applet || !PageValue(quantity->SymbolicQuantity(), asked, values)) continue;
             call = T("qzAuditRadius(") + applet->RString(false) + T(", ") + asked + T(", qzAuditLength)");
         }
         if (call.empty()) continue;

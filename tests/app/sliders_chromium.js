@@ -32,6 +32,15 @@ const PROGRAMS = [
               "angle A B C b\ntriangle A B C\ncircumcircle k O A B C\n"},
     {name: "a directed side whose length goes below 0", variable: "d",
      program: "value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n"},
+    // The same side with its length and its direction both over the variable: the page measures
+    // each line by its expression.
+    {name: "a directed side whose length and direction are expressions", variable: "a", labels: ["A", "B"],
+     holds: (p, a) => {
+         const [dx, dy] = [p.B[0] - p.A[0], p.B[1] - p.A[1]], turn = 2 / (a + 1), size = Math.max(1, Math.abs(2 * a));
+         return Math.abs(Math.hypot(dx, dy) - 2 * a) <= 1e-9 * size && dx * Math.cos(turn) + dy * Math.sin(turn) >= 0 &&
+                Math.abs(dx * Math.sin(turn) - dy * Math.cos(turn)) <= 1e-9 * size;
+     },
+     program: "value a 2 -1 3\ncoordinates A 0 0\npoint B\ndistance A B 2*a\ndirection AB 2/(a+1)\n"},
     {name: "a quadrilateral whose side grows past what its opening angles allow", variable: "s",
      program: "value s 2 1 4\npoint A\npoint B\npoint C\npoint D\ndistance A B 1.5\ndistance B C s\n" +
               "distance C D 2.5\ndistance D A 1.2\npolygon A B C D\n"},
