@@ -11,6 +11,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
 
@@ -35,7 +36,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
         return;
     }
     wchar_t buffer[64];
-    int n = std::swprintf(buffer, 64, L"%1.*g", digits, real.AsDouble());
+    int n = std::swprintf(buffer, 64, L"%1.*g", RoundTripDigits(real.AsDouble(), digits), real.AsDouble());
     if (n <= 0) return;
     CEString text(buffer, static_cast<size_t>(n));
     // A fraction as large as 6750000000000000/7 rounds to a whole number's text: it keeps a
@@ -50,6 +51,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
 // holds a number that was written or measured, 1.5*10^(-300) as much as 1.5.
 CEString RealLeafText(SCReal const& value, int format) {
     double const number = value.AsDouble();
+    if (!(format & 32)) format = (format & ~31) | RoundTripDigits(number, format & 31);
     if (!value.Value().IsFinite() || (format & 32) || !value.Value().IsTiny() || number == 0)
         return value.AsString(format);
     char buffer[64];
@@ -66,6 +68,7 @@ namespace {
 // written in full decimals instead, with the same significant digits and always with a
 // decimal point, which keeps it a real: 0.000015, 1500000000000000.0.
 void AppendReadableReal(CEString& out, SCReal const& value, int format) {
+    if (!(format & 32)) format = (format & ~31) | RoundTripDigits(value.AsDouble(), format & 31);
     CEString const text = RealLeafText(value, format);
     std::size_t e = 0;
     while (e < text.size() && text[e] != L'e' && text[e] != L'E') ++e;
@@ -98,7 +101,11 @@ void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value
     CEString& out = context.out;
     switch (context.notation) {
     case Notation::Text: AppendSigned(out, value.AsString(), value.IsNegative()); return;
-    case Notation::Java: out += value.AsSCReal().AsString(15); return;
+    case Notation::Java: {
+        SCReal const real = value.AsSCReal();
+        out += real.AsString(RoundTripDigits(real.AsDouble(), 15));
+        return;
+    }
     case Notation::C:
         if (value.IsNegative()) out += L'(';
         out += value.AsString();
