@@ -51,7 +51,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
 // holds a number that was written or measured, 1.5*10^(-300) as much as 1.5.
 CEString RealLeafText(SCReal const& value, int format) {
     double const number = value.AsDouble();
-    if (!(format & 32)) format = (format & ~31) | RoundTripDigits(number, format & 31);
+    if ((format & kReadBackFormat) && !(format & 32)) format = (format & ~31) | RoundTripDigits(number, format & 31);
     if (!value.Value().IsFinite() || (format & 32) || !value.Value().IsTiny() || number == 0)
         return value.AsString(format);
     char buffer[64];
@@ -68,7 +68,8 @@ namespace {
 // written in full decimals instead, with the same significant digits and always with a
 // decimal point, which keeps it a real: 0.000015, 1500000000000000.0.
 void AppendReadableReal(CEString& out, SCReal const& value, int format) {
-    if (!(format & 32)) format = (format & ~31) | RoundTripDigits(value.AsDouble(), format & 31);
+    if ((format & kReadBackFormat) && !(format & 32))
+        format = (format & ~31) | RoundTripDigits(value.AsDouble(), format & 31);
     CEString const text = RealLeafText(value, format);
     std::size_t e = 0;
     while (e < text.size() && text[e] != L'e' && text[e] != L'E') ++e;
