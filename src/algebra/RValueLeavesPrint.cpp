@@ -36,7 +36,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
         return;
     }
     wchar_t buffer[64];
-    int n = std::swprintf(buffer, 64, L"%1.*g", RoundTripDigits(real.AsDouble(), digits), real.AsDouble());
+    int n = std::swprintf(buffer, 64, L"%1.*g", digits, real.AsDouble());
     if (n <= 0) return;
     CEString text(buffer, static_cast<size_t>(n));
     // A fraction as large as 6750000000000000/7 rounds to a whole number's text: it keeps a
@@ -163,7 +163,9 @@ void RVReal::PrintNode(PrintContext const& context) const { PrintValue(context, 
 void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
     CEString& out = context.out;
     switch (context.notation) {
-    case Notation::Text: AppendReadableReal(out, value, context.format); return;
+    case Notation::Text:
+        AppendReadableReal(out, value, context.format | (context.read_back ? kReadBackFormat : 0));
+        return;
     case Notation::Code: out += context.generator->NumberText(value); return;
     case Notation::MathML:
         out += L"<cn type = 'real'>";

@@ -86,6 +86,9 @@ struct PrintContext {
     bool index_form = false;
     CodeGenerator* generator = nullptr;
     MathMLWriter* writer = nullptr;
+    // The text is read back as doubles (a notation other than plain text prints through it):
+    // a real keeps the digits that read back as it.
+    bool read_back = false;
 
     // The same buffer and options in another notation.
     PrintContext In(Notation other) const {
@@ -167,6 +170,11 @@ void PrintAsFallback(PrintContext const& context, Value value, PrintIn print_in)
     NotationWords const& words = WordsOf(context.notation);
     if (words.fallback == context.notation) return;
     if (words.infinite_value && AppendInfiniteValueWord(context, value().Kind())) return;
-    print_in(words.fallback == Notation::Text ? context.AsText(words.fallback_format | kReadBackFormat)
-                                              : context.In(words.fallback));
+    if (words.fallback != Notation::Text) {
+        print_in(context.In(words.fallback));
+        return;
+    }
+    PrintContext text = context.AsText(words.fallback_format);
+    text.read_back = true;
+    print_in(text);
 }

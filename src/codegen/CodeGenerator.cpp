@@ -173,7 +173,8 @@ bool CodeGenerator::ShouldUsePureFunction() { return false; }
 
 CEString CodeGenerator::CreateList(SymScalarList& list) {
     CEString text(1, ListOpener());
-    PrintContext context{text, Notation::Text, 15 | kReadBackFormat};
+    PrintContext context{text, Notation::Text, 15};
+    context.read_back = true;
     SymScalarListIterator it(list);
     bool first = true;
     for (SymScalar* item = it.Head(); item; item = it.Next()) {

@@ -128,7 +128,7 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
         {"reciprocal of 10^14", Power(Big("100000000000000"), Int(-1)), "1e-14", "1e-14", "1e-14"},
         {"quotient by 10^14", Product({x, Power(Big("100000000000000"), Int(-1))}), "(x*1e-14)", "(x*1e-14)",
          "(x*1e-14)"},
-        {"reciprocal of 2 to the 60th", Power(Int(2), Int(-60)), "8.67361737988404e-19", "8.67361737988404e-19",
+        {"reciprocal of 2 to the 60th", Power(Int(2), Int(-60)), "8.673617379884035e-19", "8.673617379884035e-19",
          "8.67361737988404e-19"},
         {"negative reciprocal", Power(Big("-300000000000000000000"), Int(-1)), "(-3.33333333333333e-21)",
          "(-3.33333333333333e-21)", "(-3.33333333333333e-21)"},
