@@ -71,8 +71,10 @@ void PrintInverseSine(InverseSine const& node, PrintContext const& context) {
 // y, with the value 0 at the origin as in the C library.
 void PrintATan2MathML(PrintContext const& context, SymScalar const& y, SymScalar const& x) {
     CEString y_text, x_text;
-    y->Print({y_text, context.notation, context.format, context.index_form, context.generator, context.writer});
-    x->Print({x_text, context.notation, context.format, context.index_form, context.generator, context.writer});
+    y->Print({y_text, context.notation, context.format, context.index_form, context.generator, context.writer,
+              context.read_back});
+    x->Print({x_text, context.notation, context.format, context.index_form, context.generator, context.writer,
+              context.read_back});
     CEString const zero(L"<cn type = 'integer'>0</cn>");
     auto sign_test = [&](wchar_t const* relation, CEString const& operand) {
         return CEString(L"<apply><") + CEString(relation) + CEString(L"/>") + operand + zero + CEString(L"</apply>");

@@ -11,6 +11,7 @@
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/SCPrimitiveReal.h"
 #include "base/CEString.h"
 #include "codegen/CodeGenerator.h"
 
@@ -50,6 +51,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
 // holds a number that was written or measured, 1.5*10^(-300) as much as 1.5.
 CEString RealLeafText(SCReal const& value, int format) {
     double const number = value.AsDouble();
+    if ((format & kReadBackFormat) && !(format & 32)) format = (format & ~31) | RoundTripDigits(number, format & 31);
     if (!value.Value().IsFinite() || (format & 32) || !value.Value().IsTiny() || number == 0)
         return value.AsString(format);
     char buffer[64];
@@ -66,6 +68,8 @@ namespace {
 // written in full decimals instead, with the same significant digits and always with a
 // decimal point, which keeps it a real: 0.000015, 1500000000000000.0.
 void AppendReadableReal(CEString& out, SCReal const& value, int format) {
+    if ((format & kReadBackFormat) && !(format & 32))
+        format = (format & ~31) | RoundTripDigits(value.AsDouble(), format & 31);
     CEString const text = RealLeafText(value, format);
     std::size_t e = 0;
     while (e < text.size() && text[e] != L'e' && text[e] != L'E') ++e;
@@ -98,7 +102,11 @@ void RVInteger::PrintValue(PrintContext const& context, LongInteger const& value
     CEString& out = context.out;
     switch (context.notation) {
     case Notation::Text: AppendSigned(out, value.AsString(), value.IsNegative()); return;
-    case Notation::Java: out += value.AsSCReal().AsString(15); return;
+    case Notation::Java: {
+        SCReal const real = value.AsSCReal();
+        out += real.AsString(RoundTripDigits(real.AsDouble(), 15));
+        return;
+    }
     case Notation::C:
         if (value.IsNegative()) out += L'(';
         out += value.AsString();
@@ -155,7 +163,9 @@ void RVReal::PrintNode(PrintContext const& context) const { PrintValue(context, 
 void RVReal::PrintValue(PrintContext const& context, SCReal const& value) {
     CEString& out = context.out;
     switch (context.notation) {
-    case Notation::Text: AppendReadableReal(out, value, context.format); return;
+    case Notation::Text:
+        AppendReadableReal(out, value, context.format | (context.read_back ? kReadBackFormat : 0));
+        return;
     case Notation::Code: out += context.generator->NumberText(value); return;
     case Notation::MathML:
         out += L"<cn type = 'real'>";

@@ -175,7 +175,8 @@ NotationWords const& WordsOf(Notation notation) { return kNotationWords[static_c
 
 CEString TextIn(PrintContext const& context, SymScalar const& expression) {
     CEString text;
-    expression->Print({text, context.notation, context.format, context.index_form, context.generator, context.writer});
+    expression->Print({text, context.notation, context.format, context.index_form, context.generator, context.writer,
+                       context.read_back});
     return text;
 }
 
@@ -233,7 +234,7 @@ void RValue::PrintNode(PrintContext const& context) const {
 
 CEString RValue::AsString(int format) const {
     CEString out;
-    Print({out, Notation::Text, format});
+    Print({out, Notation::Text, format & ~kReadBackFormat, false, nullptr, nullptr, (format & kReadBackFormat) != 0});
     return out;
 }
 

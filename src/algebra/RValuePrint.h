@@ -86,6 +86,9 @@ struct PrintContext {
     bool index_form = false;
     CodeGenerator* generator = nullptr;
     MathMLWriter* writer = nullptr;
+    // The text is read back as doubles (a notation other than plain text prints through it):
+    // a real keeps the digits that read back as it.
+    bool read_back = false;
 
     // The same buffer and options in another notation.
     PrintContext In(Notation other) const {
@@ -154,6 +157,10 @@ bool AppendInfiniteValueWord(PrintContext const& context, int kind);
 // false (nothing written) for any other node or notation.
 bool PrintAsMinusSign(PrintContext const& context, RValue const* node);
 
+// A bit of a text format: the text is read back as doubles (a notation other than plain text
+// printing through it), so a real keeps the digits that read back as it.
+constexpr int kReadBackFormat = 64;
+
 // Prints as the notation's fallback does: print_in(context) with the
 // fallback notation, or the notation's word for an infinite value (value()
 // is asked only in the notations that have one). Nothing in a notation
@@ -163,5 +170,11 @@ void PrintAsFallback(PrintContext const& context, Value value, PrintIn print_in)
     NotationWords const& words = WordsOf(context.notation);
     if (words.fallback == context.notation) return;
     if (words.infinite_value && AppendInfiniteValueWord(context, value().Kind())) return;
-    print_in(words.fallback == Notation::Text ? context.AsText(words.fallback_format) : context.In(words.fallback));
+    if (words.fallback != Notation::Text) {
+        print_in(context.In(words.fallback));
+        return;
+    }
+    PrintContext text = context.AsText(words.fallback_format);
+    text.read_back = true;
+    print_in(text);
 }

@@ -123,8 +123,8 @@ bool PrintPageProduct(PrintContext const& context, SymScalarList const& operands
     context.out += negative ? L"(-(" : L"(";
     for (size_t i = 0; i < factors.size(); ++i) {
         CEString text;
-        PrintContext inner{text,          context.notation, context.format, context.index_form, context.generator,
-                           context.writer};
+        PrintContext inner{text,           context.notation, context.format, context.index_form, context.generator,
+                           context.writer, context.read_back};
         factors[i]->Print(inner);
         if (i > 0 && IsReciprocalText(text)) {
             context.out += L"/";
@@ -147,8 +147,8 @@ bool PrintPageSum(PrintContext const& context, SymScalarList const& operands) {
     SymScalarListIterator it(operands);
     for (SymScalar* operand = it.Head(); operand; operand = it.Next()) {
         CEString text;
-        PrintContext inner{text,          context.notation, context.format, context.index_form, context.generator,
-                           context.writer};
+        PrintContext inner{text,           context.notation, context.format, context.index_form, context.generator,
+                           context.writer, context.read_back};
         (*operand)->Print(inner);
         CEString const negated = first ? CEString() : NegatedTermText(text);
         if (!negated.empty()) {

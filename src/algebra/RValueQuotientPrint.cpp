@@ -34,7 +34,7 @@ void DivideRValue::PrintNode(PrintContext const& context) const {
             SCReal b = m_operand[1]->AsSCReal();
             // A denominator near zero is left to the generated code.
             if (!(fabs(b) < SCReal(1e-8))) {
-                context.out += context.generator->NumberText(a * b.inverse());
+                context.out += context.generator->NumberText(SCReal(a.AsDouble() / b.AsDouble()));
                 return;
             }
         }

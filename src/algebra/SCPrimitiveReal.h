@@ -66,6 +66,11 @@ private:
     double m_value = 0.0;
 };
 
+// The significant digits to write value with when digits are asked for: digits, or where
+// a text of 15 or more digits would read back as another double, the fewest (at most 17)
+// that read back as value. Fewer than 15 digits are a rounding asked for and stay.
+int RoundTripDigits(double value, int digits);
+
 // ---- comparisons -----------------------------------------------------------
 
 constexpr bool operator==(SCPrimitiveReal a, SCPrimitiveReal b) {

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -16,6 +17,19 @@ SCPrimitiveReal::SCPrimitiveReal(CEString const& text) {
     narrow.reserve(text.size());
     for (wchar_t c : text) narrow.push_back(static_cast<char>(static_cast<unsigned>(c) & 0xFF));
     m_value = std::strtod(narrow.c_str(), nullptr);
+}
+
+int RoundTripDigits(double value, int digits) {
+    if (digits < 15 || digits >= 17 || !std::isfinite(value)) return digits;
+    char buffer[64];
+    for (int n = digits; n < 17; ++n) {
+        auto const written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, n);
+        if (written.ec != std::errc()) return 17;
+        double back = 0;
+        auto const read = std::from_chars(buffer, written.ptr, back);
+        if (read.ec == std::errc() && back == value) return n;
+    }
+    return 17;
 }
 
 CEString SCPrimitiveReal::AsString(int format) const {

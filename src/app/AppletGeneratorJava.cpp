@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "app/AppletGenerator.h"
@@ -49,7 +50,9 @@ CEString AppletGenerator::ClassStem() const { return java_text::Identifier(m_tit
 void AppletGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragment& f) {
     if (!scalar.GetRValue()) return;
     SCReal const& value = scalar.RealValue();
-    CEString const text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+    CEString const text = value.IsFinite() && std::isfinite(value.AsDouble())
+                              ? value.AsString(RoundTripDigits(value.AsDouble(), 15))
+                              : CEString("0");
     f.Add(CEString("public double ") + java_text::Name(scalar) + CEString(" = ") + text + CEString(";"));
 }
 

@@ -174,6 +174,7 @@ bool CodeGenerator::ShouldUsePureFunction() { return false; }
 CEString CodeGenerator::CreateList(SymScalarList& list) {
     CEString text(1, ListOpener());
     PrintContext context{text, Notation::Text, 15};
+    context.read_back = true;
     SymScalarListIterator it(list);
     bool first = true;
     for (SymScalar* item = it.Head(); item; item = it.Next()) {
@@ -246,7 +247,7 @@ void CodeGenerator::CreateProcedureBody(SymScalarList& list, codefragment& fragm
     }
 }
 
-CEString CodeGenerator::AsCode(SymScalar scalar) { return scalar.AsString(15); }
+CEString CodeGenerator::AsCode(SymScalar scalar) { return scalar.AsString(15 | kReadBackFormat); }
 
 void CodeGenerator::AddLocalDeclarationLine(RVIntermediateVariable*, codefragment&) {}
 void CodeGenerator::AddLocalDeclarationLine(RVVariable*, codefragment&) {}

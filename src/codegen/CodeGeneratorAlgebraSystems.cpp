@@ -12,6 +12,7 @@
 #include "algebra/RValueKinds.h"
 #include "algebra/RValuePrint.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SCPrimitiveReal.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
@@ -314,7 +315,7 @@ CEString MathematicaNumberText(SCReal const& value) {
             return CEString(value.IsNegative() || v < 0 ? "-Infinity" : "Infinity");
         return CEString("Indeterminate");
     }
-    CEString text = value.AsString(15);
+    CEString text = value.AsString(RoundTripDigits(v, 15));
     size_t const e = text.find_first_of(L"eE");
     if (e == CEString::npos) return text;
     CEString exponent(text.substr(e + 1));

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "algebra/RValue.h"
+#include "algebra/SCPrimitiveReal.h"
 #include "base/SCName.h"
 #include "codegen/CodeGenerator.h"
 
@@ -276,7 +277,7 @@ CEString CodeGenerator::NumberText(SCReal const& value) const {
     // -0 prints as 0.
     double number = value.AsDouble() == 0 ? 0.0 : value.AsDouble();
     wchar_t buffer[64];
-    int n = std::swprintf(buffer, 64, L"%1.*g", number_digits, number);
+    int n = std::swprintf(buffer, 64, L"%1.*g", RoundTripDigits(number, number_digits), number);
     if (n <= 0) return CEString();
     CEString text(buffer, static_cast<size_t>(n));
     return number < 0 ? CEString("(") + text + CEString(")") : text;

@@ -304,10 +304,16 @@ CEString SimplifiedAnswer(GeometryEngineNameBasedInterface& nbi, SymExpression& 
         }
         bound = AlgebraWorkBound::MemoryReached() ? 2 : AlgebraWorkBound::WorkReached() ? 1 : 0;
     }
+    // The text is read back as the measure's form: each real keeps the digits that read back as
+    // it, not the 15 that a user's text shows.
     CEString text;
-    if (bound == 0)
-        GeometryEngineNameBasedInterface::ReturnAs(simplified, text, CEString(L"string"), 3,
-                                                   CFConstructMeasurement::OutputStyle());
+    if (bound == 0 && simplified.GetObject()) {
+        try {
+            text = simplified.GetObject()->AsString(15 | kReadBackFormat);
+        } catch (...) {
+            text = CEString();
+        }
+    }
     return CEString::FromInt(static_cast<int>(std::min<uint64_t>(AlgebraWorkDone() - before, INT32_MAX))) +
            CEString(L" ") + CEString::FromInt(bound) + CEString(L"\n") + text;
 }

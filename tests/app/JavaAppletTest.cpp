@@ -98,7 +98,7 @@ TEST(JavaApplet, ParameterFieldsFormatTheirValues) {
         char const* text;
     } const cases[] = {{1e-13, "public double p = 0;"},
                        {0.1, "public double p = 0.1;"},
-                       {1.0 / 3.0, "public double p = 0.333333333333333;"},
+                       {1.0 / 3.0, "public double p = 0.3333333333333333;"},
                        {std::nan(""), "public double p = 0;"},
                        {HUGE_VAL, "public double p = 0;"}};
     for (Case const& c : cases) {

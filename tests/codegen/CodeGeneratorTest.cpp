@@ -184,7 +184,7 @@ TEST(CodeGeneratorVocabulary, FlagsTypesAndOutputNames) {
 TEST(CodeGeneratorBase, RealLeavesUseTheGeneratorsDigits) {
     SymScalar negative(SCReal(-0.1234567890123456));
     CCodeGenerator c;
-    EXPECT_EQ(Narrow(negative->AsCodeString(c)), "(-0.123456789012346)");
+    EXPECT_EQ(Narrow(negative->AsCodeString(c)), "(-0.1234567890123456)");
     LuaCodeGenerator lua;
     lua.number_digits = 2;
     EXPECT_EQ(Narrow(negative->AsCodeString(lua)), "(-0.12)");

@@ -113,6 +113,8 @@ struct Row {
     std::vector<double> values;
     // Whether only the values' magnitudes are the figure's: a mirror image's coordinates differ in sign.
     bool magnitudes = false;
+    // The relative error each value may have.
+    double tolerance = 1e-9;
 };
 
 // The runs of the program at seeds 1 to seeds, with the notations the readers read.
@@ -169,7 +171,7 @@ void ExpectReadersGiveTheValues(const Row& row, const std::vector<ProcessResult>
             for (std::size_t i = 0; i < got.size(); ++i)
                 EXPECT_NEAR(row.magnitudes ? std::fabs(got[i]) : got[i],
                             row.magnitudes ? std::fabs(row.values[i]) : row.values[i],
-                            1e-9 * std::max(std::fabs(row.values[i]), 1e-9))
+                            row.tolerance * std::max(std::fabs(row.values[i]), 1e-9))
                     << "value " << i << ": " << Field(run.out, "[.equations[].string]");
         }
     }
@@ -816,6 +818,34 @@ TEST_F(ClosedFormValues, AnAngleOfAMillionthAtThreePointsIsItsForm) {
         verdicts[k] = verdict.out + verdict.err + Field(run.out, ".errors[].message");
     });
     for (std::size_t k = 0; k < programs.size(); ++k) EXPECT_EQ(verdicts[k], "agree\n") << programs[k];
+}
+
+// Corners a millionth off a line: each angle at P is the difference of two directions that
+// agree to nine digits, and each form reads the figure's number, not the one its printed
+// directions were rounded to. A real was written with 15 digits however many were lost: the
+// form was ten times further off than the directions' own rounding, a unit in the last place of pi.
+TEST_F(ClosedFormValues, AFormOfNearlyEqualNumbersReadsItsNumber) {
+    // The angle between (x, y) and (600, 800), from the cross and dot products.
+    auto angle = [](double x, double y) { return std::atan2(std::fabs(x * 800 - y * 600), x * 600 + y * 800); };
+    const Row rows[] = {
+        {"a millionth above the line",
+         Lines({"coordinates P 0 0", "coordinates Q 600 800", "coordinates A 300 400.000001", "measure angle(A,P,Q)"}),
+         {},
+         {angle(300, 400.000001)},
+         false,
+         1e-6},
+        {"a millionth to the side of the line",
+         Lines({"coordinates P 0 0", "coordinates Q 600 800", "coordinates A 300.000001 400", "measure angle(Q,P,A)"}),
+         {},
+         {angle(300.000001, 400)},
+         false,
+         1e-6},
+    };
+    for (const bool nooptimize : {false, true}) {
+        const std::vector<int> seeds = nooptimize ? RowSeeds(1, 10, 1) : RowSeeds(0, 20, 1);
+        SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
+        for (const Row& row : rows) ExpectReadersGiveTheValues(row, Runs(row.program, seeds, nooptimize), seeds);
+    }
 }
 
 } // namespace
