@@ -351,6 +351,10 @@ def rows(only=None):
                 # placement the search cannot meet.
                 if word == "insidetriangle" and place == 0 and kind == "unknown":
                     expect = "unmet"
+                # A circle the row's variable does not move has no envelope: each member is the one
+                # circle, and the line is said.
+                if word == "envelope" and place == 1 and base(kind) == "circle":
+                    expect = "over"
                 # Restyling a variable or a transformation, which draw nothing, changes nothing.
                 if word == "displayproperties" and kind in ("variable", "transformation", "constraint"):
                     expect = "either"
