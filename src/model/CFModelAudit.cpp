@@ -251,7 +251,7 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
             // A closed form without a value where the figure has the object draws none of it.
             const bool line = MovesLine(probe.curve);
             const bool off = !probe.read[i] || !(MovingApart(MovedBy(probe.closed_now, probe.closed[i], line),
-                                                             MovedBy(probe.now, there, line), false) <= tolerance);
+                                                             MovedBy(probe.now, there, line)) <= tolerance);
             if (off) missed.insert(probe.element);
         }
         nbi.RestoreFigure(solved);

@@ -2181,12 +2181,9 @@ bool MovingNumbers(gobject* curve, std::vector<double>& out) {
     return AllFinite(out);
 }
 
-double MovingApart(std::vector<double> const& a, std::vector<double> const& b, bool line) {
+double MovingApart(std::vector<double> const& a, std::vector<double> const& b) {
     if (a.size() != b.size()) return kNaN;
-    double same = 0.0, opposite = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        same = std::max(same, std::fabs(a[i] - b[i]));
-        opposite = std::max(opposite, std::fabs(a[i] + b[i]));
-    }
-    return line ? std::min(same, opposite) : same;
+    double most = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::fabs(a[i] - b[i]));
+    return most;
 }

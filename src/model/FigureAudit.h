@@ -281,7 +281,7 @@ bool EngineConstraintHolds(gobject* object, SCReal const& tolerance);
 // its parameter; MovingNumbers from the figure as it stands.
 bool MovingClosedFormAt(gobject* curve, double u, std::vector<double>& out);
 bool MovingNumbers(gobject* curve, std::vector<double>& out);
-// How far apart two such readings of one curve's object are (a line's either way along it).
-double MovingApart(std::vector<double> const& a, std::vector<double> const& b, bool line);
+// How far apart two such readings of one curve's object are, number by number.
+double MovingApart(std::vector<double> const& a, std::vector<double> const& b);
 // Whether the object of the curve is a line.
 bool MovesLine(gobject* curve);
