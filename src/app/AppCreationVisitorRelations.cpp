@@ -241,6 +241,13 @@ void AppCreationVisitor::AddRelationChecks() {
             if (!a || !b || !PageValue(quantity->SymbolicQuantity(), asked, values)) continue;
             call = T("qzAuditDirection(") + a->m_name + T("X, ") + a->m_name + T("Y, ") + b->m_name + T("X, ") +
                    b->m_name + T("Y, ") + asked + T(", qzAuditRatio)");
+        } else if (relation.kind == AuditKind::slope) {
+            // A slope reads the line's run either way, of a line or of a segment alike.
+            CEString shape;
+            if (!PageShape(relation.line, shape) || ShapeKind(shape) != 1 ||
+                !PageValue(quantity->SymbolicQuantity(), asked, values))
+                continue;
+            call = T("qzAuditSlope(") + shape + T(", ") + asked + T(", qzAuditRatio)");
         } else if (relation.kind == AuditKind::radius && relation.objects.size() == 1) {
             SCGObject circle = m_engine->LookupObject(relation.objects[0]);
             auto* applet = circle ? dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(circle.get())) : nullptr;

@@ -1767,6 +1767,16 @@ function qzAuditDirection(ax, ay, bx, by, asked, ratio) {
     return Math.abs((dx * wy - dy * wx) / n) <= ratio && dx * wx + dy * wy >= 0;
 }
 
+// The line (a line's or a segment's shape) runs with the asked slope, either way along it: an
+// infinite slope runs upright, and no number is met by no line.
+function qzAuditSlope(line, asked, ratio) {
+    var l = qzAuditUnitLine(line);
+    if (!l || isNaN(asked)) return false;
+    var wx = isFinite(asked) ? 1 : 0, wy = isFinite(asked) ? asked : 1;
+    // The line a x + b y + c = 0 runs along (b, -a).
+    return Math.abs(l[1] * wy + l[0] * wx) / Math.hypot(wx, wy) <= ratio;
+}
+
 // The circle has the asked radius (a negative radius is met by no figure); the page draws a
 // circle of its radius's size.
 function qzAuditRadius(r, asked, length) {

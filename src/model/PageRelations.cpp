@@ -7,11 +7,12 @@
 
 bool PageMeasures(AuditKind kind) {
     return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::direction ||
-           kind == AuditKind::radius || kind == AuditKind::incident || kind == AuditKind::tangent ||
-           kind == AuditKind::point_on_segment || kind == AuditKind::same_side || kind == AuditKind::clockwise ||
-           kind == AuditKind::inside_curve || kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle ||
-           kind == AuditKind::between || kind == AuditKind::convex || kind == AuditKind::simple_polygon ||
-           kind == AuditKind::circle_outside || kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps;
+           kind == AuditKind::slope || kind == AuditKind::radius || kind == AuditKind::incident ||
+           kind == AuditKind::tangent || kind == AuditKind::point_on_segment || kind == AuditKind::same_side ||
+           kind == AuditKind::clockwise || kind == AuditKind::inside_curve || kind == AuditKind::angle_kind ||
+           kind == AuditKind::inside_triangle || kind == AuditKind::between || kind == AuditKind::convex ||
+           kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside || kind == AuditKind::circle_inside ||
+           kind == AuditKind::circle_overlaps;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -28,6 +29,8 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
             relation.quadrant = angle->m_quadrant;
         } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
             relation.line = direction->m_line;
+        } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {
+            relation.line = slope->m_line;
         } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
             relation.objects = {radius->m_circle};
         } else if (auto* incident = dynamic_cast<CFConstrainIncident*>(element)) {

@@ -21,7 +21,7 @@ struct PageRelation {
     // The named points of the row's relation, in its order: the two ends of a distance, the
     // first point, the vertex and the third point of an angle.
     std::vector<CEString> points;
-    // The line of a direction.
+    // The line of a direction or a slope.
     CEString line;
     // The two objects of an incidence or a tangency, in the line's order; the circle of a radius;
     // the segment a point lies on.

@@ -1,6 +1,6 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
 // rows the audit measures, and every line of such a row (a distance, an angle, a direction, a
-// radius, an incidence of a point on a line or a circle, a tangency of a line or a circle to a
+// slope, a radius, an incidence of a point on a line or a circle, a tangency of a line or a circle to a
 // circle, of a line to a conic, and each location: sides, turns, insides, angle kinds, polygons,
 // circles apart, nested or crossing) becomes one check of the page, written beside its row's
 // relation.
@@ -31,8 +31,8 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
     }
     EXPECT_EQ(
         measured,
-        "point_on_segment incident tangent distance angle radius direction same_side clockwise inside_curve angle_kind "
-        "inside_triangle between convex simple_polygon circle_outside circle_inside circle_overlaps");
+        "point_on_segment incident tangent distance angle radius direction slope same_side clockwise inside_curve "
+        "angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside circle_overlaps");
 }
 
 #ifdef LUMBRA_BIN
@@ -51,6 +51,10 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
          "qzAuditDistance(", 1},
         {"value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n", AuditKind::direction,
          "qzAuditDirection(", 1},
+        // A slope of a segment and of a line, each of a plain value and of the slider's.
+        {"value a 1 -2 2\ncoordinates A 0 0\npoint B\ndistance A B 1\nslope AB a\nline l\nincident A l\n"
+         "slope l 0.5\n",
+         AuditKind::slope, "qzAuditSlope(", 2},
         {"value r 1 -2 2\ncoordinates O 0 0\ncircle k O\nradius k r\npoint P\nincident P k\n", AuditKind::radius,
          "qzAuditRadius(", 1},
         {"value r 1 -2 2\ncoordinates O 0 0\ncircle k O\nradius k r\npoint P\nincident P k\nline l\n"

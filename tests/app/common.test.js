@@ -664,7 +664,7 @@ test("a figure that outgrew the sound one is measured by its own size when recom
     near(page.e, 1e4 * (1 + 1e-12), 1e-6, "e where it was");
 });
 
-test("radii, incidences and tangencies are measured as the final audit measures them", () => {
+test("radii, slopes, incidences and tangencies are measured as the final audit measures them", () => {
     const lib = loadLibrary();
     const L = 1e-9, R = 1e-9;
     const line = (a, b, c) => [1, a, b, c];
@@ -677,6 +677,14 @@ test("radii, incidences and tangencies are measured as the final audit measures 
         ["radius of the other size", lib.qzAuditRadius(2, 2.001, L), false],
         ["radius asked below 0", lib.qzAuditRadius(-1, -1, L), false],
         ["radius 0", lib.qzAuditRadius(0, 0, L), true],
+        // A slope reads the line's run either way; an infinite slope is upright.
+        ["a line of the slope asked", lib.qzAuditSlope(line(1, -2, 3), 0.5, R), true],
+        ["a segment of the slope asked, from its far end", lib.qzAuditSlope(lib.qzAuditLineThrough(4, 2, 0, 0), 0.5, R), true],
+        ["a line of another slope", lib.qzAuditSlope(line(1, -2.001, 3), 0.5, R), false],
+        ["an upright line of an infinite slope", lib.qzAuditSlope(line(3, 0, 1), Infinity, R), true],
+        ["a slanted line of an infinite slope", lib.qzAuditSlope(line(3, 0.01, 1), -Infinity, R), false],
+        ["a slope of no number", lib.qzAuditSlope(line(1, -2, 3), NaN, R), false],
+        ["a segment of no length", lib.qzAuditSlope(lib.qzAuditLineThrough(1, 1, 1, 1), 0, R), false],
         ["a point on a line", lib.qzAuditIncident(point(1, 1), line(2, -2, 0), L, R), true],
         ["a point off a line", lib.qzAuditIncident(point(1, 1.01), line(2, -2, 0), L, R), false],
         ["a line through a point", lib.qzAuditIncident(line(0, 3, -3), point(5, 1), L, R), true],
