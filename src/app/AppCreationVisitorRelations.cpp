@@ -230,6 +230,30 @@ void AppCreationVisitor::AddRelationChecks() {
             if (angle->Angle().InDegrees()) asked = T("(") + asked + T(") * Math.PI / 180");
             call = T("qzAuditAngle(") + points[0] + T(", ") + points[1] + T(", ") + points[2] + T(", ") + asked +
                    T(", ") + CEString(std::to_string(relation.quadrant)) + T(", qzAuditLength, qzAuditRatio)");
+        } else if (relation.kind == AuditKind::angle_of_lines && relation.objects.size() == 2) {
+            // Each side runs from the first end of its name; lines are left to their own checks,
+            // as for a direction.
+            CEString sides;
+            for (CEString const& name : relation.objects) {
+                SCGObject side = m_engine->LookupObject(name);
+                auto* segment = side && side->type() == kTypeSegment ? dynamic_cast<gsegment*>(side.get()) : nullptr;
+                gpoint* first = segment ? segment_named_first(segment) : nullptr;
+                gpoint* second = segment ? segment_named_second(segment) : nullptr;
+                AppletGeometryObject* a = first ? m_model->ObjectOf(first) : nullptr;
+                AppletGeometryObject* b = second ? m_model->ObjectOf(second) : nullptr;
+                if (!a || !b) {
+                    sides.clear();
+                    break;
+                }
+                sides += a->m_name + T("X, ") + a->m_name + T("Y, ") + b->m_name + T("X, ") + b->m_name + T("Y, ");
+            }
+            auto* angle = dynamic_cast<SymAngle*>(held);
+            if (sides.empty() || !angle || !PageValue(angle->Angle().Value(), asked, values)) continue;
+            if (angle->Angle().InDegrees()) asked = T("(") + asked + T(") * Math.PI / 180");
+            // The reading the engine's angle keeps: both sides' runs, or one turned round.
+            bool const alike = (angle->flags() & gangle::kSameDirection) != 0;
+            call =
+                T("qzAuditAngleOfSides(") + sides + asked + (alike ? T(", true") : T(", false")) + T(", qzAuditRatio)");
         } else if (relation.kind == AuditKind::direction) {
             // A segment runs from the first end of its name; a line is left to its own checks.
             SCGObject line = m_engine->LookupObject(relation.line);

@@ -1759,6 +1759,15 @@ function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
     return Math.abs(measured - qzArmAngleAsked(asked, quadrant)) <= ratio;
 }
 
+// The angle between the sides from a to b and from c to d is the one asked: sides whose runs are
+// d apart make the angle pi - d where both runs are read (alike), d where one is turned round.
+function qzAuditAngleOfSides(ax, ay, bx, by, cx, cy, dx, dy, asked, alike, ratio) {
+    var ux = bx - ax, uy = by - ay, vx = dx - cx, vy = dy - cy;
+    if (!(Math.hypot(ux, uy) > 0) || !(Math.hypot(vx, vy) > 0)) return false;
+    var apart = Math.atan2(Math.abs(ux * vy - uy * vx), ux * vx + uy * vy);
+    return Math.abs((alike ? Math.PI - apart : apart) - qzArmAngleAsked(asked, 0)) <= ratio;
+}
+
 // The segment from its first end a to b runs in the asked direction.
 function qzAuditDirection(ax, ay, bx, by, asked, ratio) {
     var dx = bx - ax, dy = by - ay, n = Math.hypot(dx, dy);

@@ -6,13 +6,13 @@
 #include "model/CFLocationConstraint.h"
 
 bool PageMeasures(AuditKind kind) {
-    return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::direction ||
-           kind == AuditKind::slope || kind == AuditKind::radius || kind == AuditKind::incident ||
-           kind == AuditKind::tangent || kind == AuditKind::point_on_segment || kind == AuditKind::same_side ||
-           kind == AuditKind::clockwise || kind == AuditKind::inside_curve || kind == AuditKind::angle_kind ||
-           kind == AuditKind::inside_triangle || kind == AuditKind::between || kind == AuditKind::convex ||
-           kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside || kind == AuditKind::circle_inside ||
-           kind == AuditKind::circle_overlaps;
+    return kind == AuditKind::distance || kind == AuditKind::angle || kind == AuditKind::angle_of_lines ||
+           kind == AuditKind::direction || kind == AuditKind::slope || kind == AuditKind::radius ||
+           kind == AuditKind::incident || kind == AuditKind::tangent || kind == AuditKind::point_on_segment ||
+           kind == AuditKind::same_side || kind == AuditKind::clockwise || kind == AuditKind::inside_curve ||
+           kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
+           kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
+           kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -27,6 +27,9 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
             relation.points = {angle->m_first, angle->m_vertex, angle->m_third};
             relation.quadrant = angle->m_quadrant;
+        } else if (auto* sides = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) {
+            relation.objects = {sides->m_first, sides->m_second};
+            relation.quadrant = sides->m_quadrant;
         } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
             relation.line = direction->m_line;
         } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {

@@ -23,8 +23,8 @@ struct PageRelation {
     std::vector<CEString> points;
     // The line of a direction or a slope.
     CEString line;
-    // The two objects of an incidence or a tangency, in the line's order; the circle of a radius;
-    // the segment a point lies on.
+    // The two objects of an incidence or a tangency, in the line's order; the two sides of an
+    // angle between lines; the circle of a radius; the segment a point lies on.
     std::vector<CEString> objects;
     // The quadrant an angle takes, or -1.
     std::int32_t quadrant = -1;

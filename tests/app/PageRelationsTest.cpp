@@ -1,9 +1,8 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
-// rows the audit measures, and every line of such a row (a distance, an angle, a direction, a
-// slope, a radius, an incidence of a point on a line or a circle, a tangency of a line or a circle to a
-// circle, of a line to a conic, and each location: sides, turns, insides, angle kinds, polygons,
-// circles apart, nested or crossing) becomes one check of the page, written beside its row's
-// relation.
+// rows the audit measures, and every line of such a row (a distance, an angle, an angle between
+// segments, a direction, a slope, a radius, an incidence of a point on a line or a circle, a tangency of a line or a
+// circle to a circle, of a line to a conic, and each location: sides, turns, insides, angle kinds, polygons, circles
+// apart, nested or crossing) becomes one check of the page, written beside its row's relation.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +30,9 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
     }
     EXPECT_EQ(
         measured,
-        "point_on_segment incident tangent distance angle radius direction slope same_side clockwise inside_curve "
-        "angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside circle_overlaps");
+        "point_on_segment incident tangent distance angle angle_of_lines radius direction slope same_side clockwise "
+        "inside_curve angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside "
+        "circle_overlaps");
 }
 
 #ifdef LUMBRA_BIN
@@ -51,6 +51,12 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
          "qzAuditDistance(", 1},
         {"value d 1 -2 2\npoint A\npoint B\ndistance A B d\ndirection AB 0.3\n", AuditKind::direction,
          "qzAuditDirection(", 1},
+        // An angle between segments, of the slider's value and of a plain one; between lines, whose runs
+        // the page does not hold, none.
+        {"value a 1 0.2 2.8\ncoordinates A 0 0\npoint B\npoint C\ndistance A B 1\ndistance A C 1\n"
+         "direction AB 0\nsegment A C\nangle AB AC a\npoint D\nsegment A D\nangle AB AD 0.7 quadrant=1\n"
+         "line l\nincident A l\nline m\nincident C m\nangle l m 0.5\n",
+         AuditKind::angle_of_lines, "qzAuditAngleOfSides(", 2},
         // A slope of a segment and of a line, each of a plain value and of the slider's.
         {"value a 1 -2 2\ncoordinates A 0 0\npoint B\ndistance A B 1\nslope AB a\nline l\nincident A l\n"
          "slope l 0.5\n",

@@ -664,7 +664,7 @@ test("a figure that outgrew the sound one is measured by its own size when recom
     near(page.e, 1e4 * (1 + 1e-12), 1e-6, "e where it was");
 });
 
-test("radii, slopes, incidences and tangencies are measured as the final audit measures them", () => {
+test("radii, slopes, angles of sides, incidences and tangencies are measured as the final audit measures them", () => {
     const lib = loadLibrary();
     const L = 1e-9, R = 1e-9;
     const line = (a, b, c) => [1, a, b, c];
@@ -685,6 +685,12 @@ test("radii, slopes, incidences and tangencies are measured as the final audit m
         ["a slanted line of an infinite slope", lib.qzAuditSlope(line(3, 0.01, 1), -Infinity, R), false],
         ["a slope of no number", lib.qzAuditSlope(line(1, -2, 3), NaN, R), false],
         ["a segment of no length", lib.qzAuditSlope(lib.qzAuditLineThrough(1, 1, 1, 1), 0, R), false],
+        // Sides whose runs are pi/3 apart make pi - pi/3 read alike, pi/3 with one turned round.
+        ["sides read alike", lib.qzAuditAngleOfSides(0, 0, 2, 0, 1, 1, 1.5, 1 + Math.sqrt(0.75), 2 * Math.PI / 3, true, R), true],
+        ["sides with one turned round", lib.qzAuditAngleOfSides(0, 0, 2, 0, 1, 1, 1.5, 1 + Math.sqrt(0.75), Math.PI / 3, false, R), true],
+        ["sides read the other way", lib.qzAuditAngleOfSides(0, 0, 2, 0, 1, 1, 1.5, 1 + Math.sqrt(0.75), Math.PI / 3, true, R), false],
+        ["sides asked a whole turn and a negative value on", lib.qzAuditAngleOfSides(0, 0, 2, 0, 1, 1, 1.5, 1 + Math.sqrt(0.75), -Math.PI / 3 - 2 * Math.PI, false, R), true],
+        ["a side of no length", lib.qzAuditAngleOfSides(0, 0, 0, 0, 1, 1, 2, 1, Math.PI, true, R), false],
         ["a point on a line", lib.qzAuditIncident(point(1, 1), line(2, -2, 0), L, R), true],
         ["a point off a line", lib.qzAuditIncident(point(1, 1.01), line(2, -2, 0), L, R), false],
         ["a line through a point", lib.qzAuditIncident(line(0, 3, -3), point(5, 1), L, R), true],
