@@ -79,6 +79,20 @@ const PROGRAMS = [
      branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
      program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
               "point C\nincident C c\nincident C d\nsegment A C\nsegment B C\n"},
+    // A point held off a chord of a circle by its distance from one end and the angle its side
+    // makes with the chord, dragged round: the page keeps the angle between the two sides, each
+    // from the first end of its name, as the solver does.
+    {name: "a point at an angle to a chord of a circle dragged round its end", drag: "V", then: "V",
+     path: [[2.6, -0.8], [2.9, -0.2], [2.5, 0.7], [1.6, 0.9], [1.1, 0.2], [1.3, -0.8]],
+     holds: (p) => {
+         const [u, v] = [[p.V[0] - p.R[0], p.V[1] - p.R[1]], [p.Q[0] - p.R[0], p.Q[1] - p.R[1]]];
+         return near(apart(p.R, p.V), 1) && near(Math.hypot(...p.R), 2) && near(Math.hypot(...p.Q), 2) &&
+                near(Math.atan2(Math.abs(u[0] * v[1] - u[1] * v[0]), u[0] * v[0] + u[1] * v[1]), 13 / 5);
+     },
+     // Which side of the chord the point is on.
+     branch: (p) => Math.sign((p.Q[0] - p.R[0]) * (p.V[1] - p.R[1]) - (p.Q[1] - p.R[1]) * (p.V[0] - p.R[0])),
+     program: "coordinates O 0 0\ncircle k O\nradius k 2\npoint R sketch=(2,0)\nincident R k\npoint Q sketch=(0,2)\n" +
+              "incident Q k\npoint V sketch=(2.2,-1)\ndistance R V 1\nangle RV RQ 13/5 quadrant=0\n"},
     // A triangle turned over as a corner is dragged across the opposite side: its excircle's
     // radius, as the page reckons it, turns below 0 while the circle of places stays the one the
     // solver builds.
