@@ -1509,6 +1509,57 @@ std::vector<Row> Rows() {
                             return "";
                         })});
     }
+    // A circle touching a free triangle's sides that other lines fix: the plan draws the circle
+    // first and the corners by tangents to it, and a corner sketched beside the circle gives the
+    // tangents of another of the four circles touching them. The figure has the circle the word
+    // names, wherever the fixed parts are.
+    {
+        static const struct {
+            const char *what, *word, *lines;
+        } tritangents[] = {
+            {"an incircle given by its equation beside a fixed point", "incircle",
+             "equation c \"x^2+y^2=4\"\ncoordinates Z 1 2\n"},
+            {"an incircle given by its equation away from the origin", "incircle",
+             "equation c \"(x-1)^2+(y-1)^2=4\"\n"},
+            {"an incircle given by its centre and contact", "incircle", "coordinates I 10 1\ncoordinates T 10 3\n"},
+            {"an incircle given by its centre and a corner", "incircle", "coordinates I 10 1\ncoordinates A 10 6\n"},
+            {"an excircle given by its centre and contact", "excircle", "coordinates I 10 1\ncoordinates T 10 3\n"},
+            {"an excircle given by its centre and a contact on its left", "excircle",
+             "coordinates I 10 1\ncoordinates T 12 1\n"},
+            {"an excircle given by its centre and a corner", "excircle", "coordinates I 10 1\ncoordinates A 10 6\n"},
+        };
+        for (const auto& t : tritangents) {
+            const bool inner = std::string(t.word) == "incircle";
+            rows.push_back(
+                {t.what, std::string(t.word) + " c I T A B C\n" + t.lines, [inner](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "C", "I", "T"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I");
+                     const double la = std::hypot(c.first - b.first, c.second - b.second),
+                                  lb = std::hypot(a.first - c.first, a.second - c.second),
+                                  lc = std::hypot(b.first - a.first, b.second - a.second);
+                     if (!(std::fabs(Turn(a, b, c)) > 1e-6 * (la + lb + lc) * (la + lb + lc)))
+                         return "the triangle is flat";
+                     // The incentre weighs the corners by their opposite sides; the
+                     // excentre beyond BC takes A's weight negative.
+                     const double wa = inner ? la : -la, sum = wa + lb + lc;
+                     const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                                  y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+                     const double size = la + lb + lc;
+                     if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
+                         return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+                     const auto& t = at.at("T");
+                     if (std::fabs(Turn(b, c, t)) > 1e-6 * size * size) return "T is off BC";
+                     const double bt =
+                         (t.first - b.first) * (c.first - b.first) + (t.second - b.second) * (c.second - b.second);
+                     const double it =
+                         (i.first - t.first) * (c.first - b.first) + (i.second - t.second) * (c.second - b.second);
+                     if (!(bt > 0 && bt < la * la)) return "T is not between B and C";
+                     if (std::fabs(it) > 1e-6 * size * la) return "IT is not perpendicular to BC";
+                     return "";
+                 }});
+        }
+    }
     // A point on a line at a distance from a circle and at a distance from its centre that agree:
     // the distance from the circle is the one from the centre less the radius, whichever comes
     // first and whatever the line's direction.
