@@ -182,8 +182,9 @@ std::vector<CEString> CFConstructPerpendicularBisector::ReferencedObjects() {
 bool CFConstructPerpendicularBisector::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     SCGObject a = Find(nbi, m_first), b = Find(nbi, m_second);
     if (!a.get() || !b.get()) return true;
-    // The line starts through the two points; the constraint turns it into place.
-    const s_line start = line_tp_tp(a->as_point(), b->as_point(), s_line(SCReal(1), SCReal(0), SCReal(0)));
+    // The line starts where the points put it: a solve that chooses between answers (the line
+    // through a point the program places on it) takes the one nearest the start.
+    const s_line start = perpendicular_bisector(a->as_point(), b->as_point(), s_line(SCReal(1), SCReal(0), SCReal(0)));
     CEString name = NameField();
     Adopt(nbi, nbi.AddLine(start.normal.x.AsDouble(), start.normal.y.AsDouble(), start.c.AsDouble()), name);
     SetNameField(name);

@@ -1147,6 +1147,52 @@ void SketchTritangentCircles(CFConstructionList& constructions, GeometryEngineNa
     }
 }
 
+// A circle touching a triangle's sides that the plan draws before the triangle (the circle fixed,
+// the corners placed by tangents to it) is the circle the word names only where the corner the
+// plan leaves free lies in the right region: for the inscribed circle more than a diameter from the
+// contact's side, on the circle's side; for the escribed one, beyond that side. A corner sketched
+// elsewhere gives the tangents of another of the four circles. The corners of each such circle the
+// solved figure misses are sketched at an isosceles triangle about the circle as solved, in the
+// triangle's own sense of turn: from its contact with BC, the equilateral one; from its corner A
+// (a corner the program fixes), the one with its apex there. Whether any was sketched.
+bool SketchTrianglesAboutTritangentCircles(GeometryEngineNameBasedInterface& nbi,
+                                           std::vector<CFConstruction*> const& unmet, bool from_corner) {
+    bool sketched = false;
+    for (CFConstruction* element : unmet) {
+        auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element);
+        if (!tritangent || element->IsDisabled()) continue;
+        SCGObject a = Registered(nbi, tritangent->m_a), b = Registered(nbi, tritangent->m_b),
+                  c = Registered(nbi, tritangent->m_c), touching = Registered(nbi, tritangent->m_touching);
+        SCGObject drawn = Registered(nbi, tritangent->m_circle);
+        if (!a || !b || !c || !touching || !drawn || drawn->type() != kCircleGeometryType || !drawn->exists()) continue;
+        const s_circle circle = drawn->as_circle();
+        const double r = circle.radius.AsDouble();
+        if (!(r > 0.0) || !std::isfinite(r)) continue;
+        // n runs from the centre to the contact with BC; d is A's distance from the centre.
+        const s_vector to_contact = touching->as_point() - circle.centre, to_corner = a->as_point() - circle.centre;
+        const s_vector& from = from_corner ? to_corner : to_contact;
+        const double length = from.length().AsDouble();
+        if (!(length > 1e-9 * r) || !std::isfinite(length)) continue;
+        const double away = from_corner && tritangent->m_incircle ? -1.0 : 1.0;
+        const s_vector n = SCReal(away / length) * from;
+        const double d = from_corner && length > 1.5 * r ? length : 2.0 * r;
+        // The sense of turn of A, B, C as they stand; counterclockwise where they are flat.
+        const s_vector ab = b->as_point() - a->as_point(), ac = c->as_point() - a->as_point();
+        const double turn = (ab ^ ac).AsDouble() < 0.0 ? -1.0 : 1.0;
+        const double side = tritangent->m_incircle ? 1.0 : -1.0;
+        const s_vector along = SCReal(side * turn) * n.perpendicular();
+        // The tangents from A meet BC, the tangent at the contact, half a width w from it.
+        const s_point t = circle.centre + SCReal(r) * n;
+        const s_point pa = circle.centre - SCReal(side * d) * n;
+        const double w = (d + side * r) * r / std::sqrt(d * d - r * r);
+        SetEnginePoint(a, pa);
+        SetEnginePoint(b, t - SCReal(w) * along);
+        SetEnginePoint(c, t + SCReal(w) * along);
+        sketched = true;
+    }
+    return sketched;
+}
+
 } // namespace
 
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
@@ -1195,6 +1241,26 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             UpdateGeometryFromLocationEngine(nbi, &engine, map);
             SketchTritangentCircles(m_constructions, nbi);
             status = solve();
+        }
+        if (HasTritangentCircle(m_constructions) && !(status == 0 && LinesHold(nbi))) {
+            GeometryEngine* geometry = nbi.GetGeometryEngine();
+            std::vector<CFConstruction*> unmet;
+            const SCReal tolerance = geometry ? FigureTolerance(m_constructions, *geometry) : SCReal(0.0);
+            const std::size_t before = geometry ? LinesUnmet(nbi, tolerance, &unmet) : 0;
+            const constraint_engine::placement kept =
+                geometry ? geometry->ConstraintEngine().save_placement() : constraint_engine::placement();
+            // Sketched from the contact, then from the corner A; a sketch that meets no more lines
+            // gives way to the figure as it was.
+            bool mended = false, tried = false;
+            for (bool from_corner : {false, true}) {
+                if (!geometry || mended || !SketchTrianglesAboutTritangentCircles(nbi, unmet, from_corner)) continue;
+                tried = true;
+                const std::int32_t sketched = solve();
+                mended = sketched == 0 && LinesUnmet(nbi, tolerance, nullptr) < before;
+                if (mended) status = sketched;
+                else geometry->ConstraintEngine().restore_placement(kept);
+            }
+            if (tried && !mended) status = solve();
         }
         return status;
     };

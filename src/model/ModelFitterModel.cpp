@@ -410,12 +410,16 @@ bool CFModelFitter::RebuildKeepsStart(SCMatrix const& p0) {
     m_in_place_points.clear();
     m_in_place_midpoints.clear();
     if (plain) return true;
-    // The start's points, in the model's order.
+    // The start's points, in the model's order, and the values of its other named objects: a step
+    // with several answers (a tangent from a point) takes the one nearest the value its output had.
     std::vector<std::pair<CEString, s_point>> points;
+    std::vector<std::pair<CEString, basic_geomobj>> values;
     for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
         SCGObject object = m_engine->LookupObject(element->Name());
-        if (object.get() && object->type() == kTypePoint && object->exists())
-            points.emplace_back(element->Name(), object->as_point());
+        if (!object.get() || !object->exists()) continue;
+        if (object->type() == kTypePoint) points.emplace_back(element->Name(), object->as_point());
+        else if (auto* value = dynamic_cast<gbasic_geomobj*>(object.get()))
+            values.emplace_back(element->Name(), value->value());
     }
     UpdateParameters(p0);
     if (right()) return true;
@@ -426,6 +430,11 @@ bool CFModelFitter::RebuildKeepsStart(SCMatrix const& p0) {
         SCGObject object = m_engine->LookupObject(name);
         auto* value = dynamic_cast<gbasic_geomobj*>(object.get());
         if (value && object->type() == kTypePoint) value->value().set_point(p);
+    }
+    for (auto const& [name, kept] : values) {
+        SCGObject object = m_engine->LookupObject(name);
+        auto* value = dynamic_cast<gbasic_geomobj*>(object.get());
+        if (value && object->type() != kTypePoint && value->value().kind() == kept.kind()) value->value() = kept;
     }
     m_engine->ConstraintEngine().do_constructions(true);
     if (!right()) m_nbi->NumericalResolveConstraints();

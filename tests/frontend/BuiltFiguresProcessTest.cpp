@@ -1465,29 +1465,101 @@ std::vector<Row> Rows() {
                  return "W7 is off P3R3";
              return "";
          }});
-    // A perpendicular bisector at a distance from a fixed point: two free points at one place meet
-    // the bisector's equations too, and the fit, rebuilding the figure at each step, may solve to
-    // them; the figure keeps its two points apart.
-    rows.push_back(
-        {"a perpendicular bisector at a distance from a fixed point",
-         "coordinates K 0 0\nperpendicularbisector l2 A B\ndistance K l2 2\n", [](const Points& at) -> std::string {
-             for (const char* name : {"K", "A", "B"})
-                 if (!at.count(name)) return std::string(name) + " missing";
-             if (!at.lines.count("l2")) return "l2 missing";
-             const auto &a = at.at("A"), &b = at.at("B");
-             const std::vector<double>& l = at.lines.at("l2");
-             const double norm = std::hypot(l[0], l[1]), ab = std::hypot(b.first - a.first, b.second - a.second);
-             if (!(ab > 1e-6)) return "A and B at one place";
-             if (!(norm > 0)) return "l2 has no direction";
-             const double mid = l[0] * 0.5 * (a.first + b.first) + l[1] * 0.5 * (a.second + b.second) + l[2];
-             if (std::fabs(mid) > 1e-6 * norm) return "l2 misses the midpoint of AB";
-             if (std::fabs(l[0] * (b.second - a.second) - l[1] * (b.first - a.first)) > 1e-6 * norm * ab)
-                 return "l2 is not perpendicular to AB";
-             const auto& k = at.at("K");
-             if (std::fabs(std::fabs(l[0] * k.first + l[1] * k.second + l[2]) - 2 * norm) > 1e-6 * norm)
-                 return "K is not 2 from l2";
-             return "";
-         }});
+    // A perpendicular bisector held by a point: two free points at one place meet the bisector's
+    // equations too, and the fit, rebuilding the figure at each step, may solve to them; the figure
+    // keeps its two points apart. A point declared before the bisector and placed on it chooses
+    // between two lines through it: the rebuild takes the one its start had.
+    {
+        auto bisector = [](std::function<std::string(const Points&, const std::vector<double>&)> held) {
+            return [held](const Points& at) -> std::string {
+                for (const char* name : {"K", "A", "B"})
+                    if (!at.count(name)) return std::string(name) + " missing";
+                if (!at.lines.count("l2")) return "l2 missing";
+                const auto &a = at.at("A"), &b = at.at("B");
+                const std::vector<double>& l = at.lines.at("l2");
+                const double norm = std::hypot(l[0], l[1]), ab = std::hypot(b.first - a.first, b.second - a.second);
+                if (!(ab > 1e-6)) return "A and B at one place";
+                if (!(norm > 0)) return "l2 has no direction";
+                const double mid = l[0] * 0.5 * (a.first + b.first) + l[1] * 0.5 * (a.second + b.second) + l[2];
+                if (std::fabs(mid) > 1e-6 * norm) return "l2 misses the midpoint of AB";
+                if (std::fabs(l[0] * (b.second - a.second) - l[1] * (b.first - a.first)) > 1e-6 * norm * ab)
+                    return "l2 is not perpendicular to AB";
+                return held(at, l);
+            };
+        };
+        rows.push_back({"a perpendicular bisector at a distance from a fixed point",
+                        "coordinates K 0 0\nperpendicularbisector l2 A B\ndistance K l2 2\n",
+                        bisector([](const Points& at, const std::vector<double>& l) -> std::string {
+                            const double norm = std::hypot(l[0], l[1]);
+                            const auto& k = at.at("K");
+                            if (std::fabs(std::fabs(l[0] * k.first + l[1] * k.second + l[2]) - 2 * norm) > 1e-6 * norm)
+                                return "K is not 2 from l2";
+                            return "";
+                        })});
+        rows.push_back({"a point declared before the perpendicular bisector it is placed on",
+                        "point K\nperpendicularbisector l2 A B\nparametric K l2 0.5\ncoordinates Z 1 2\n",
+                        bisector([](const Points& at, const std::vector<double>& l) -> std::string {
+                            const double norm = std::hypot(l[0], l[1]);
+                            const auto& k = at.at("K");
+                            if (std::fabs(l[0] * k.first + l[1] * k.second + l[2]) > 1e-6 * norm) return "K is off l2";
+                            // The foot of the origin on l2; K is half a unit from it along the line.
+                            const double fx = -l[0] * l[2] / (norm * norm), fy = -l[1] * l[2] / (norm * norm);
+                            if (std::fabs(std::hypot(k.first - fx, k.second - fy) - 0.5) > 1e-6)
+                                return "K is not half a unit from the foot of the origin";
+                            return "";
+                        })});
+    }
+    // A circle touching a free triangle's sides that other lines fix: the plan draws the circle
+    // first and the corners by tangents to it, and a corner sketched beside the circle gives the
+    // tangents of another of the four circles touching them. The figure has the circle the word
+    // names, wherever the fixed parts are.
+    {
+        static const struct {
+            const char *what, *word, *lines;
+        } tritangents[] = {
+            {"an incircle given by its equation beside a fixed point", "incircle",
+             "equation c \"x^2+y^2=4\"\ncoordinates Z 1 2\n"},
+            {"an incircle given by its equation away from the origin", "incircle",
+             "equation c \"(x-1)^2+(y-1)^2=4\"\n"},
+            {"an incircle given by its centre and contact", "incircle", "coordinates I 10 1\ncoordinates T 10 3\n"},
+            {"an incircle given by its centre and a corner", "incircle", "coordinates I 10 1\ncoordinates A 10 6\n"},
+            {"an excircle given by its centre and contact", "excircle", "coordinates I 10 1\ncoordinates T 10 3\n"},
+            {"an excircle given by its centre and a contact on its left", "excircle",
+             "coordinates I 10 1\ncoordinates T 12 1\n"},
+            {"an excircle given by its centre and a corner", "excircle", "coordinates I 10 1\ncoordinates A 10 6\n"},
+        };
+        for (const auto& t : tritangents) {
+            const bool inner = std::string(t.word) == "incircle";
+            rows.push_back(
+                {t.what, std::string(t.word) + " c I T A B C\n" + t.lines, [inner](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "C", "I", "T"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I");
+                     const double la = std::hypot(c.first - b.first, c.second - b.second),
+                                  lb = std::hypot(a.first - c.first, a.second - c.second),
+                                  lc = std::hypot(b.first - a.first, b.second - a.second);
+                     if (!(std::fabs(Turn(a, b, c)) > 1e-6 * (la + lb + lc) * (la + lb + lc)))
+                         return "the triangle is flat";
+                     // The incentre weighs the corners by their opposite sides; the
+                     // excentre beyond BC takes A's weight negative.
+                     const double wa = inner ? la : -la, sum = wa + lb + lc;
+                     const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                                  y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+                     const double size = la + lb + lc;
+                     if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
+                         return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+                     const auto& t = at.at("T");
+                     if (std::fabs(Turn(b, c, t)) > 1e-6 * size * size) return "T is off BC";
+                     const double bt =
+                         (t.first - b.first) * (c.first - b.first) + (t.second - b.second) * (c.second - b.second);
+                     const double it =
+                         (i.first - t.first) * (c.first - b.first) + (i.second - t.second) * (c.second - b.second);
+                     if (!(bt > 0 && bt < la * la)) return "T is not between B and C";
+                     if (std::fabs(it) > 1e-6 * size * la) return "IT is not perpendicular to BC";
+                     return "";
+                 }});
+        }
+    }
     // A point on a line at a distance from a circle and at a distance from its centre that agree:
     // the distance from the circle is the one from the centre less the radius, whichever comes
     // first and whatever the line's direction.
