@@ -375,8 +375,8 @@ void lumbraProgramVisitor::VisitSymGPerpendicularBisector(gobject& object) {
 
 namespace {
 
-// A line as the reader starts it: a perpendicular bisector's through its two points, in the
-// listing's order (by name), any other where it stands.
+// A line as the reader starts it: a perpendicular bisector's across its two points, facing the
+// second in the listing's order (by name), any other where it stands.
 template <class Naming>
 s_line StartLine(gline* line, const Naming& name) {
     gperpendicular_bisector* bisector = BisectorRelationOf(line);
@@ -385,7 +385,7 @@ s_line StartLine(gline* line, const Naming& name) {
     if (!a || !b) return line->as_line();
     if (name(*b) < name(*a)) std::swap(a, b);
     if (!((b->as_point() - a->as_point()).infinitynorm() > SCReal(0))) return line->as_line();
-    return line_tp_tp(a->as_point(), b->as_point(), line->as_line());
+    return perpendicular_bisector(a->as_point(), b->as_point(), line->as_line());
 }
 
 // The signs a bisector of two lines reads when it is made, from the point midway between the
@@ -434,8 +434,9 @@ void lumbraProgramVisitor::VisitSymGAngleBisector(gobject& object) {
         // is made, which is where they lie now: the option names the bisector that this figure
         // holds, not the one the first placement called external.
         // The reader reads the signs from the lines as it finds them when it makes the bisector: a
-        // perpendicular bisector's line then still runs through its two points, a quarter turn
-        // from where the solve puts it, which makes the other bisector the one its signs name.
+        // perpendicular bisector's line then faces the second of its points in the listing's
+        // order, which may be half a turn from this figure's line and makes the other bisector the
+        // one its signs name.
         int first_sign = 1, second_sign = 1;
         StartSigns(
             first, second, [this](gobject& o) { return Name(o); }, first_sign, second_sign);
@@ -528,10 +529,10 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     const double measured = relation->measured_angle().AsDouble();
     bool same = AngleMiss(MeasuredAs(n1, n2, true), measured) <= AngleMiss(MeasuredAs(n1, n2, false), measured);
     // The re-run reads the turning sense from the sides where they stand when it makes the angle:
-    // a perpendicular bisector's line then still runs through its two points (in the listing's
-    // order, by name), a quarter turn from where the solve puts it, which may also be half a turn
-    // round from this figure's line, and the side the angle places with it. The reading is then
-    // the one whose turning sense, which no half turn changes, is this figure's.
+    // a perpendicular bisector's line then faces the second of its two points in the listing's
+    // order (by name), which may be half a turn round from this figure's line, and the side the
+    // angle places with it. The reading is then the one whose turning sense, which no half turn
+    // changes, is this figure's.
     auto start_normal = [this](gobject* side, const s_vector& solved) {
         gperpendicular_bisector* bisector = BisectorRelationOf(side);
         gpoint* a = bisector ? bisector->first_point() : nullptr;
@@ -539,7 +540,7 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
         if (!a || !b) return solved;
         if (Name(*b) < Name(*a)) std::swap(a, b);
         const s_vector along = b->as_point() - a->as_point();
-        return along.infinitynorm() > SCReal(0) ? along.perpendicular() : solved;
+        return along.infinitynorm() > SCReal(0) ? along : solved;
     };
     const s_vector m1 = start_normal(first, n1), m2 = start_normal(second, n2);
     bool turned = false;

@@ -602,15 +602,15 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "measure equation(l)\nmeasure radius(c)\nmeasure slope(DE)\n",
          {"circle c O O_r", "line l sketch=", "segment D E", "equation DE \"x+y=1\"", "equation c \"x^2+y^2=4\"",
           "equation l \"(1)*X+(-2)*Y+(3)=0\""}},
-        // The re-run makes the angle while the bisector's line still runs through its two points,
-        // and read the angle's turn from there.
+        // The re-run makes the angle while the bisector's line still faces the second of its two
+        // points as listed, and reads the angle's turn from there.
         {"an angle between a free line and a perpendicular bisector",
          "coordinates R4 -2000 986.333\npoint R\ndistance R4 R 1970\ndirection R4R 3.0654626\n"
          "perpendicularbisector m2 R4 R\nline l4\nincident R4 l4\nangle l4 m2 arccos(-8/9)\nintersection U1 l4 m2\n",
          {"perpendicularbisector m2 R R4", "angle l4 m2 "}},
         // The re-run's first solve reads the branch of the shared centre S1 against the bisector's
-        // line through its two points, and the next solve read the concentric circle's contact
-        // from the radius that solve left.
+        // line as it starts, and the next solve read the concentric circle's contact from the
+        // radius that solve left.
         {"a circle at a distance from one about a centre the first solve puts elsewhere",
          "point Q5\n"
          "value s1 2*pi/11\n"
@@ -789,9 +789,9 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates A 0 0\ncoordinates B 4 1\ncoordinates C 1 3\nline l1\nincident A l1\nincident B l1\nline l2\n"
          "incident A l2\nincident C l2\nanglebisector b l1 l2\nline m\nparallel b m\ncoordinates D 5 5\nincident D m\n",
          {"anglebisector b l1 l2 ", "angle b m "}},
-        // The re-run makes the bisector while the perpendicular bisector's line still runs
-        // through its two points, and with them the other way round the solve turns it the other
-        // way: the option named the other bisector.
+        // The re-run makes the bisector while the perpendicular bisector's line still faces the
+        // second of its two points as listed, and with them the other way round the solve turns it
+        // the other way: the option named the other bisector.
         {"a bisector of a line and of perpendicular bisectors, their points in either order",
          "coordinates R 0 0\ncoordinates S -3 3\nline l\nincident R l\nincident S l\ncoordinates W -3.5 3.6\n"
          "perpendicularbisector m W S\nanglebisector b l m\nproject F R b\ncoordinates A 10 0\n"
