@@ -270,16 +270,27 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
     };
     // The source a straight image comes from through one map or a chain of them, to the first
     // that is no image, with how each step carries directions (a reversed step as a half turn
-    // more).
-    auto chain_of = [&](CEString const& line, CEString& source, std::vector<Turn>& turns) {
+    // more). One reflection in a mirror of no direction the program gives may be among them:
+    // its step and mirror, where the direction is to be met by turning the mirror.
+    auto chain_of = [&](CEString const& line, CEString& source, std::vector<Turn>& turns, int& free_step,
+                        CEString& free_mirror) {
         turns.clear();
+        free_step = -1;
+        free_mirror = CEString();
         CEString at = line;
         for (int depth = 0; depth < 8; ++depth) {
             CEString next, map;
             bool reversed = false;
             Turn turn;
             if (!source_of(at, next, map, reversed)) break;
-            if (!turn_of(map, turn, 0)) return false;
+            if (!turn_of(map, turn, 0)) {
+                auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(ConstructionFor(map));
+                if (free_step >= 0 || !reflection || !IsStraightKind(GeneratesType(reflection->m_mirror))) return false;
+                free_step = static_cast<int>(turns.size());
+                free_mirror = reflection->m_mirror;
+                turn = Turn();
+                turn.sign = -1.0;
+            }
             turn.reversed = reversed;
             turns.push_back(turn);
             at = next;
@@ -303,28 +314,34 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         else if (direction) line = direction->m_line;
         else if (parallel) line = parallel->m_first, other = parallel->m_second;
         else line = perpendicular->m_first, other = perpendicular->m_second;
-        CEString source;
+        CEString source, free_mirror;
         std::vector<Turn> turns;
+        int free_step = -1;
         bool moves = false;
         double given = 0.0;
         // The image's direction, in radians (a slope's up to a half turn), and as the program's
         // own text in its angle unit, so that the closed forms keep the values it wrote.
         CEString text;
         if (!other.empty()) {
-            bool paired = chain_of(line, source, turns) && direction_of(other, given, text, moves, 0);
+            bool paired =
+                chain_of(line, source, turns, free_step, free_mirror) && direction_of(other, given, text, moves, 0);
             if (!paired) {
                 std::swap(line, other);
                 moves = false;
-                paired = chain_of(line, source, turns) && direction_of(other, given, text, moves, 0);
+                paired =
+                    chain_of(line, source, turns, free_step, free_mirror) && direction_of(other, given, text, moves, 0);
             }
             if (!paired) {
                 // Two images of lines the figure leaves free in direction: where the maps carry
                 // directions alike, the sources stand at the angle the maps' turns leave between
                 // the images, which for a parallel or a perpendicular pair is one of these again.
                 std::swap(line, other);
-                CEString second;
+                CEString second, second_mirror;
                 std::vector<Turn> second_turns;
-                if (!chain_of(line, source, turns) || !chain_of(other, second, second_turns) || source == second)
+                int second_free = -1;
+                if (!chain_of(line, source, turns, free_step, free_mirror) ||
+                    !chain_of(other, second, second_turns, second_free, second_mirror) || source == second ||
+                    free_step >= 0 || second_free >= 0)
                     continue;
                 // Each chain as one map, from its source outwards.
                 auto composed = [](std::vector<Turn> const& chain) {
@@ -341,14 +358,18 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
                 // A slider that moves the maps moves the angle between the sources but where the
                 // two chains turn by one text.
                 if (a.sign != b.sign || ((a.moves || b.moves) && a.text != b.text)) continue;
+                // The second source's direction less the first's, up to a half turn.
                 const double between =
-                    std::remainder(a.sign * (b.offset - a.offset) + (perpendicular ? pi / 2.0 : 0.0), pi);
+                    std::remainder(a.sign * ((perpendicular ? pi / 2.0 : 0.0) - (b.offset - a.offset)), pi);
                 ImageDirectionLine stand;
                 stand.line = element;
                 if (std::fabs(between) < 1e-9) stand.stand_in = std::make_shared<CFConstrainParallel>(source, second);
                 else if (std::fabs(std::fabs(between) - pi / 2.0) < 1e-9)
                     stand.stand_in = std::make_shared<CFConstrainPerpendicular>(source, second);
-                else continue;
+                else if (a.moves || b.moves) continue;
+                else
+                    stand.stand_in =
+                        std::make_shared<CFConstrainAngleBetweenLines>(source, second, in_unit(std::fabs(between)), 1);
                 stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
                 found.push_back(std::move(stand));
                 continue;
@@ -359,7 +380,7 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
             }
             // Where the other line's direction is numbers alone, its number.
             if (!moves) text = in_unit(given);
-        } else if (!chain_of(line, source, turns)) {
+        } else if (!chain_of(line, source, turns, free_step, free_mirror)) {
             continue;
         } else if (slope) {
             if (!number_of(slope->m_value, given, moves)) continue;
@@ -371,9 +392,11 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
             text = CEString(L"(") + direction->m_value + CEString(L")");
         }
         // The source's direction: each map taken back in turn, from the image's own to the
-        // source's.
+        // source's (to the free mirror's image, where there is one).
         double wanted = given;
-        for (Turn const& turn : turns) {
+        const std::size_t taken_back = free_step >= 0 ? static_cast<std::size_t>(free_step) : turns.size();
+        for (std::size_t k = 0; k < taken_back; ++k) {
+            Turn const& turn = turns[k];
             if (turn.sign < 0.0) {
                 wanted = turn.offset - wanted;
                 text = turn.text + CEString(L"-(") + text + CEString(L")");
@@ -390,6 +413,35 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         ImageDirectionLine stand;
         stand.line = element;
         stand.given = slope ? std::tan(given) : given;
+        if (free_step >= 0) {
+            // The free mirror's source direction: the source's carried out through the maps
+            // before it. The reflection takes d onto 2m - d, so the mirror stands halfway between
+            // what it takes and what it gives, up to a half turn.
+            double carried = 0.0;
+            CEString from;
+            bool source_moves = false;
+            if (!direction_of(source, carried, from, source_moves, 0)) continue;
+            for (std::size_t k = turns.size(); k-- > taken_back;) {
+                Turn const& turn = turns[k];
+                if (turn.reversed) {
+                    carried += pi;
+                    from = CEString(L"(") + from + CEString(L")+") + half;
+                }
+                if (k == taken_back) break;
+                carried = turn.sign * carried + turn.offset;
+                if (turn.sign < 0.0) from = turn.text + CEString(L"-(") + from + CEString(L")");
+                else if (!turn.text.empty()) from = CEString(L"(") + from + CEString(L")+") + turn.text;
+            }
+            const double mirror = (wanted + carried) / 2.0;
+            const CEString halfway = CEString(L"((") + text + CEString(L")+(") + from + CEString(L"))/2");
+            if (std::fabs(std::cos(mirror)) > 1e-9)
+                stand.stand_in =
+                    std::make_shared<CFConstrainSlope>(free_mirror, CEString(L"tan(") + halfway + CEString(L")"));
+            else stand.stand_in = std::make_shared<CFConstrainDirection>(free_mirror, halfway);
+            stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
+            found.push_back(std::move(stand));
+            continue;
+        }
         // A slope stays a slope where the source's is finite; a direction keeps its sense.
         if (sense_free && std::fabs(std::cos(wanted)) > 1e-9)
             stand.stand_in = std::make_shared<CFConstrainSlope>(source, CEString(L"tan(") + text + CEString(L")"));

@@ -2103,6 +2103,8 @@ std::vector<Row> Rows() {
         const std::string turned = start + "rotationtransform r O pi/2\ntransformimage JK r AB\n";
         const std::string level = "line x\ncoefficients x 0 1 0\nreflectiontransform s x\n";
         const std::string second = "coordinates C 0 2\npoint D\nsegment C D\ndistance C D 1\n";
+        const std::string free_mirror =
+            start + "direction AB 1\npoint G\npoint H\nsegment G H\nreflectiontransform r GH\ntransformimage JK r AB\n";
         struct Chain {
             const char* what;
             std::string program;
@@ -2114,6 +2116,28 @@ std::vector<Row> Rows() {
             // none.
             Map second_map = nullptr;
             double between = std::nan("");
+            // Where a map reflects in a mirror the figure turns: the chain as the figure's mirror
+            // makes it, in place of `map`, and the points of AB's last image.
+            std::function<Map(const Points&)> figure_map = nullptr;
+            std::pair<const char*, const char*> ends = {nullptr, nullptr};
+        };
+        // The reflection in the mirror through two of the figure's points, or in a line of it.
+        const auto mirror_through = [](const P& p, const P& q) {
+            return Map([p, q](P x) {
+                const double dx = q.first - p.first, dy = q.second - p.second, n = dx * dx + dy * dy;
+                const double t = ((x.first - p.first) * dx + (x.second - p.second) * dy) / n;
+                return P{2 * (p.first + t * dx) - x.first, 2 * (p.second + t * dy) - x.second};
+            });
+        };
+        const auto mirror_line = [](const Points& at, const char* name) {
+            const std::vector<double> l = at.lines.count(name) ? at.lines.at(name) : std::vector<double>{1, 0, 0};
+            return Map([l](P x) {
+                const double d = (l[0] * x.first + l[1] * x.second + l[2]) / (l[0] * l[0] + l[1] * l[1]);
+                return P{x.first - 2 * l[0] * d, x.second - 2 * l[1] * d};
+            });
+        };
+        const auto mirror_gh = [mirror_through](const Points& at) {
+            return at.count("G") && at.count("H") ? mirror_through(at.at("G"), at.at("H")) : Map([](P p) { return p; });
         };
         const Chain chains[] = {
             {"a turned segment of a direction a given variable holds", turned + "value a pi/4\ndirection JK a\n",
@@ -2211,6 +2235,40 @@ std::vector<Row> Rows() {
             {"a turned segment perpendicular to another's half turn",
              turned + second + "rotationtransform q C pi\ntransformimage EF q CD\nperpendicular JK EF\n", quarter,
              std::nan(""), false, turn(pi, {0, 2}), pi / 2},
+            // The figure turns a mirror it leaves free to meet the image's direction.
+            {"a segment of given direction reflected in a free mirror",
+             free_mirror + "direction JK 0.3\n",
+             nullptr,
+             0.3,
+             true,
+             nullptr,
+             std::nan(""),
+             mirror_gh,
+             {"J", "K"}},
+            {"a segment of given direction turned, reflected in a free line and turned again, in degrees",
+             "anglemode degrees\n" + start +
+                 "direction AB 40\nrotationtransform q O 25\ntransformimage JK q AB\nline m\n"
+                 "reflectiontransform s m\ntransformimage LM s JK\nrotationtransform p O 70\n"
+                 "transformimage NQ p LM\nslope NQ 0.5\n",
+             nullptr,
+             std::atan(0.5),
+             false,
+             nullptr,
+             std::nan(""),
+             [=](const Points& at) {
+                 return then(then(turn(25 * pi / 180, {0, 0}), mirror_line(at, "m")), turn(70 * pi / 180, {0, 0}));
+             },
+             {"N", "Q"}},
+            {"a segment reflected in a free mirror parallel to a turned segment of given direction",
+             free_mirror + second +
+                 "direction CD 0.9\nrotationtransform q O 0.7\ntransformimage EF q CD\nparallel JK EF\n",
+             nullptr,
+             std::nan(""),
+             false,
+             turn(0.7, {0, 0}),
+             0,
+             mirror_gh,
+             {"J", "K"}},
         };
         for (const Chain& chain : chains)
             rows.push_back({chain.what, chain.program, [chain](const Points& at) -> std::string {
@@ -2219,7 +2277,13 @@ std::vector<Row> Rows() {
                                 const auto &a = at.at("A"), &b = at.at("B");
                                 if (std::fabs(std::hypot(b.first - a.first, b.second - a.second) - 2) > 1e-6)
                                     return "AB is not 2 long";
-                                const auto j = chain.map(a), k = chain.map(b);
+                                const Map map = chain.figure_map ? chain.figure_map(at) : chain.map;
+                                const auto j = map(a), k = map(b);
+                                if (chain.ends.first)
+                                    if (const std::string away = At(at, chain.ends.first, j.first, j.second) +
+                                                                 At(at, chain.ends.second, k.first, k.second);
+                                        !away.empty())
+                                        return away;
                                 const double run = std::atan2(k.second - j.second, k.first - j.first);
                                 const double period = chain.sensed ? 2 * std::numbers::pi : std::numbers::pi;
                                 const auto off = [period](double angle) {
