@@ -2235,6 +2235,17 @@ std::vector<Row> Rows() {
             {"a turned segment perpendicular to another's half turn",
              turned + second + "rotationtransform q C pi\ntransformimage EF q CD\nperpendicular JK EF\n", quarter,
              std::nan(""), false, turn(pi, {0, 2}), pi / 2},
+            // Maps that turn alike by other angles: the sources stand at the angle they leave.
+            {"a turned segment parallel to another turned by another angle",
+             start + second +
+                 "rotationtransform r O 0.4\ntransformimage JK r AB\nrotationtransform q C 1.2\n"
+                 "transformimage EF q CD\nparallel JK EF\n",
+             turn(0.4, {0, 0}), std::nan(""), false, turn(1.2, {0, 2}), 0},
+            {"a reflected segment perpendicular to another reflected and turned",
+             start + second + level +
+                 "transformimage JK s AB\nline n\ncoefficients n 1 -1 0\nreflectiontransform q n\n"
+                 "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nperpendicular JK EF\n",
+             level_mirror, std::nan(""), false, then(mirror(pi / 4), turn(0.7, {0, 0})), pi / 2},
             // The figure turns a mirror it leaves free to meet the image's direction.
             {"a segment of given direction reflected in a free mirror",
              free_mirror + "direction JK 0.3\n",
