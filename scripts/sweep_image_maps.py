@@ -2,7 +2,8 @@
 """A sweep of images under chains of maps with a direction given to the last image, each checked on the solved figure.
 
 Usage: sweep_image_maps.py [LUMBRA] [-n N] [--first F] [--seeds S] [--nooptimize-seeds N] [-j JOBS]
-                           [--show K] [--out FOLDER] [--by-class]
+                           [--show K] [--scale S] [--out FOLDER]
+                           [--by-class]
 
 Program K draws a segment (or vector) AB, A at (1, 0) and B at 2 from it, its direction given or
 free, and carries it through one to three maps: rotations by given angles (odd ones among them)
@@ -14,12 +15,14 @@ D at 1 from it) is carried through maps of its own and the two images are made p
 perpendicular or at an angle. Every such figure exists. The judge rebuilds each map from the
 solved figure's own objects (the centre, the mirror, the vector it reads), checks that every
 image is where its map puts it and that the given relation holds. A run is said when it reports
-an error, and wrong when it reports none but the figure misses its lines. Prints the count of
+an error, and wrong when it reports none but the figure misses its lines. --scale puts every
+length of the figure at that size. Prints the count of
 each and one line a program with wrong runs; exits 1 when any run is wrong or crashed.
 """
 
 import argparse
 import concurrent.futures
+import fractions
 import json
 import math
 import os
@@ -65,8 +68,9 @@ def line_mirror(a, b, c):
 class Program:
     """One program: its lines, in the program's angle unit, and how to judge its figure."""
 
-    def __init__(self, seed):
+    def __init__(self, seed, size):
         self.rng = random.Random(seed)
+        self.size = size
         self.degrees = self.rng.random() < 0.25
         self.lines = ["anglemode degrees"] if self.degrees else []
         self.count = 0
@@ -74,6 +78,10 @@ class Program:
         self.steps = []
         # The kinds of map and of demand the program holds, for the counts by class.
         self.tags = set()
+
+    def n(self, length):
+        """A length of the unit-size figure at the program's size."""
+        return repr(length * self.size)
 
     def unit(self, radians):
         return repr(round(radians * 180 / PI, 9)) if self.degrees else repr(radians)
@@ -101,15 +109,16 @@ class Program:
         if kind in ("refl", "glide"):
             m = self.fresh("m")
             a, b, c = rng.choice([(1, -1, 0), (0, 1, 0), (1, 2, -1), (2, -1, 3)])
-            self.lines += ["line %s" % m, "coefficients %s %d %d %d" % (m, a, b, c), "reflectiontransform %s %s" % (t, m)]
+            self.lines += ["line %s" % m, "coefficients %s %d %d %s" % (m, a, b, self.n(c)), "reflectiontransform %s %s" % (t, m)]
             if kind == "refl":
-                return t, kind, lambda f: line_mirror(a, b, c)
+                return t, kind, lambda f: line_mirror(a, b, c * self.size)
             # A glide: the reflection, then a translation along the mirror.
             g, u, w, v = self.fresh("T"), self.fresh("U"), self.fresh("W"), self.fresh("v")
-            self.lines += ["coordinates %s 5 4" % u, "coordinates %s %d %d" % (w, 5 - b, 4 + a),
+            self.lines += ["coordinates %s %s %s" % (u, self.n(5), self.n(4)),
+                           "coordinates %s %s %s" % (w, self.n(5 - b), self.n(4 + a)),
                            "vector %s %s %s" % (v, u, w), "translationtransform %s %s" % (g, v)]
             self.glide = g, u, w
-            return t, kind, lambda f: line_mirror(a, b, c)
+            return t, kind, lambda f: line_mirror(a, b, c * self.size)
         if kind == "refld":
             g, h = self.fresh("G"), self.fresh("H")
             self.lines += ["point %s" % g, "point %s" % h, "segment %s %s" % (g, h),
@@ -169,7 +178,7 @@ class Program:
 
     def given_line(self, angle):
         name = self.fresh("l")
-        self.lines += ["line %s" % name, "coefficients %s %r %r 1" % (name, -math.sin(angle), math.cos(angle))]
+        self.lines += ["line %s" % name, "coefficients %s %r %r %s" % (name, -math.sin(angle), math.cos(angle), self.n(1))]
         return name
 
 
@@ -186,11 +195,11 @@ def off(angle, period):
     return abs(math.remainder(angle, period)) > TOLERANCE
 
 
-def build(seed):
-    """The program of a seed and its judge."""
-    p = Program(seed)
+def build(seed, size=1.0):
+    """The program of a seed at a size and its judge."""
+    p = Program(seed, size)
     rng = p.rng
-    p.lines += ["coordinates O 0 0", "coordinates A 1 0", "point B", "distance A B 2"]
+    p.lines += ["coordinates O 0 0", "coordinates A %s 0" % p.n(1), "point B", "distance A B %s" % p.n(2)]
     # A given direction of AB (and of CD) leaves the figure one free mirror to meet the image's: the chain
     # has one.
     source_given = rng.random() < 0.4
@@ -201,7 +210,7 @@ def build(seed):
     name, points = p.chain("A", "B", rng.randint(1, 3), vector, source_given or rng.random() < 0.2)
     checks = []
     if pair:
-        p.lines += ["coordinates C 0 2", "point D", "distance C D 1"]
+        p.lines += ["coordinates C 0 %s" % p.n(2), "point D", "distance C D %s" % p.n(1)]
         if source_given:
             p.lines.append("direction CD %s" % p.unit(rng.choice([0.9, -2.5])))
         other, other_points = p.chain("C", "D", rng.randint(1, 2), False, False)
@@ -234,15 +243,15 @@ def build(seed):
     steps = p.steps
 
     def judge(f):
-        if abs(math.dist(f["A"], f["B"]) - 2) > TOLERANCE:
+        if abs(math.dist(f["A"], f["B"]) - 2 * size) > TOLERANCE * size:
             return "AB is not 2 long"
-        if "C" in f and "D" in f and abs(math.dist(f["C"], f["D"]) - 1) > TOLERANCE:
+        if "C" in f and "D" in f and abs(math.dist(f["C"], f["D"]) - size) > TOLERANCE * size:
             return "CD is not 1 long"
         for read, source, image in steps:
             m = read(f)
             for s, i in zip(source, image):
                 want = m(f[s])
-                if math.dist(want, f[i]) > TOLERANCE * (1 + math.hypot(*want)):
+                if math.dist(want, f[i]) > TOLERANCE * (size + math.hypot(*want)):
                     return "%s is not where its map puts it" % i
         for check in checks:
             if check(f):
@@ -279,15 +288,17 @@ def main():
     parser.add_argument("--nooptimize-seeds", type=int, default=1)
     parser.add_argument("-j", type=int, default=3)
     parser.add_argument("--show", type=int)
+    parser.add_argument("--scale", type=fractions.Fraction, default=fractions.Fraction(1),
+                        help="the size of every figure, 1/1000 or 1000")
     parser.add_argument("--out")
     parser.add_argument("--by-class", action="store_true", help="counts for each kind of map and demand")
     args = parser.parse_args()
     if args.show is not None:
-        sys.stdout.write(build(args.show)[0])
+        sys.stdout.write(build(args.show, float(args.scale))[0])
         return 0
     jobs = []
     for k in range(args.first, args.first + args.n):
-        program, judge, tags = build(k)
+        program, judge, tags = build(k, float(args.scale))
         jobs += [(k, program, judge, tags, s, True) for s in range(1, args.seeds + 1)]
         jobs += [(k, program, judge, tags, s, False) for s in range(1, args.nooptimize_seeds + 1)]
 
