@@ -9,8 +9,8 @@ Program K draws a segment (or vector) AB, A at (1, 0) and B at 2 from it, its di
 free, and carries it through one to three maps: rotations by given angles (odd ones among them)
 or by a given variable about a free centre, reflections in a line of given coefficients, in a
 segment of given direction or in a free mirror, translations by free vectors, dilations by given
-factors, and glides. The last image is then given a direction, a slope, or is made parallel,
-perpendicular or at an angle to a line of given coefficients; or a second segment CD (C at (0, 2),
+factors, and glides. The last image is then given a direction, a slope, is made parallel or
+perpendicular to a line of given coefficients, or at an angle to a segment between given points; or a second segment CD (C at (0, 2),
 D at 1 from it) is carried through maps of its own and the two images are made parallel,
 perpendicular or at an angle. Every such figure exists. The judge rebuilds each map from the
 solved figure's own objects (the centre, the mirror, the vector it reads), checks that every
@@ -195,6 +195,13 @@ def off(angle, period):
     return abs(math.remainder(angle, period)) > TOLERANCE
 
 
+def angle_off(first, second, value, quadrant):
+    """Whether lines of these directions miss the angle of lines in that quadrant: the angle
+    between their directions, or its supplement in quadrants 0 and 3."""
+    apart = abs(math.remainder(second - first, 2 * PI))
+    return abs((PI - apart if quadrant in (0, 3) else apart) - value) > TOLERANCE
+
+
 def build(seed, size=1.0):
     """The program of a seed at a size and its judge."""
     p = Program(seed, size)
@@ -217,14 +224,15 @@ def build(seed, size=1.0):
         demand = rng.choice(["parallel", "perpendicular", "angle"])
         if demand == "angle":
             between = rng.choice([PI / 6, 40 * PI / 180, 1.0])
-            p.lines.append("angle %s %s %s quadrant=1" % (name, other, p.unit(between)))
-            checks.append(lambda f: off(direction(f, other_points) - direction(f, points) - between, PI))
+            quadrant = rng.randrange(4)
+            p.lines.append("angle %s %s %s quadrant=%d" % (name, other, p.unit(between), quadrant))
+            checks.append(lambda f: angle_off(direction(f, points), direction(f, other_points), between, quadrant))
         else:
             p.lines.append("%s %s %s" % (demand, name, other))
             between = 0 if demand == "parallel" else PI / 2
             checks.append(lambda f: off(direction(f, other_points) - direction(f, points) - between, PI))
     else:
-        demand = rng.choice(["direction", "value", "slope", "parallel", "perpendicular"])
+        demand = rng.choice(["direction", "value", "slope", "parallel", "perpendicular", "angle"])
         angle = rng.choice([0.0, 0.3, 1.0, -2.0, 25 * PI / 180])
         if demand == "direction":
             p.lines.append("direction %s %s" % (name, p.unit(angle)))
@@ -233,13 +241,25 @@ def build(seed, size=1.0):
         elif demand == "slope":
             angle = math.atan(rng.choice([0.0, 0.5, -2.0]))
             p.lines.append("slope %s %r" % (name, math.tan(angle)))
+        elif demand == "angle":
+            # At an angle to a segment between given points, either way round.
+            q, r, quadrant, value = p.fresh("P"), p.fresh("Q"), rng.randrange(4), rng.choice([0.5, 70 * PI / 180])
+            p.lines += ["coordinates %s %s %s" % (q, p.n(3), p.n(3)),
+                        "coordinates %s %s %s" % (r, p.n(3 + math.cos(angle)), p.n(3 + math.sin(angle))),
+                        "segment %s %s" % (q, r)]
+            first = rng.random() < 0.5
+            p.lines.append("angle %s %s %s quadrant=%d" % (name if first else q + r, q + r if first else name,
+                                                          p.unit(value), quadrant))
+            checks.append(lambda f: angle_off(*((direction(f, points), direction(f, (q, r))) if first else
+                                                 (direction(f, (q, r)), direction(f, points))), value, quadrant))
         elif demand == "parallel":
             p.lines.append("parallel %s %s" % (name, p.given_line(angle)))
         else:
             p.lines.append("perpendicular %s %s" % (p.given_line(angle), name))
             angle += PI / 2
-        period = 2 * PI if demand in ("direction", "value") else PI
-        checks.append(lambda f: off(direction(f, points) - angle, period))
+        if demand != "angle":
+            period = 2 * PI if demand in ("direction", "value") else PI
+            checks.append(lambda f: off(direction(f, points) - angle, period))
     steps = p.steps
 
     def judge(f):

@@ -305,15 +305,30 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         auto* direction = dynamic_cast<CFConstrainDirection*>(element);
         auto* parallel = dynamic_cast<CFConstrainParallel*>(element);
         auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element);
-        if (!slope && !direction && !parallel && !perpendicular) continue;
+        auto* lines_angle = dynamic_cast<CFConstrainAngleBetweenLines*>(element);
+        if (!slope && !direction && !parallel && !perpendicular && !lines_angle) continue;
         // A line parallel or perpendicular to one of fixed direction has that direction up to a
-        // half turn, as a slope gives it.
-        const bool sense_free = !direction;
+        // half turn, as a slope gives it; an angle in a quadrant keeps the sense of both lines.
+        const bool sense_free = !direction && !lines_angle;
         CEString line, other;
         if (slope) line = slope->m_line;
         else if (direction) line = direction->m_line;
         else if (parallel) line = parallel->m_first, other = parallel->m_second;
-        else line = perpendicular->m_first, other = perpendicular->m_second;
+        else if (perpendicular) line = perpendicular->m_first, other = perpendicular->m_second;
+        else line = lines_angle->m_first, other = lines_angle->m_second;
+        // An angle of lines: the second's direction less the first's, one of the two the angle
+        // allows (its quadrant turning one of them round asks the supplement).
+        double turned = 0.0, asked_angle = 0.0;
+        CEString turned_text;
+        bool turn_moves = false;
+        if (lines_angle) {
+            if (!angle_of(lines_angle->m_value, turned, turn_moves)) continue;
+            asked_angle = turned;
+            const bool apart = lines_angle->m_quadrant == 1 || lines_angle->m_quadrant == 2;
+            turned = apart ? turned : pi - turned;
+            turned_text = apart ? CEString(L"(") + lines_angle->m_value + CEString(L")")
+                                : half + CEString(L"-(") + lines_angle->m_value + CEString(L")");
+        }
         CEString source, free_mirror;
         std::vector<Turn> turns;
         int free_step = -1;
@@ -344,11 +359,11 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
                     free_step >= 0 || second_free >= 0)
                     continue;
                 // Each chain as one map, from its source outwards.
-                auto composed = [](std::vector<Turn> const& chain) {
+                auto composed = [pi](std::vector<Turn> const& chain) {
                     Turn whole;
                     for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
                         whole.sign *= t->sign;
-                        whole.offset = t->sign * whole.offset + t->offset;
+                        whole.offset = t->sign * (whole.offset + (t->reversed ? pi : 0.0)) + t->offset;
                         whole.moves = whole.moves || t->moves;
                         whole.text += t->text + CEString(L";");
                     }
@@ -357,13 +372,21 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
                 const Turn a = composed(turns), b = composed(second_turns);
                 // A slider that moves the maps moves the angle between the sources but where the
                 // two chains turn by one text.
-                if (a.sign != b.sign || ((a.moves || b.moves) && a.text != b.text)) continue;
-                // The second source's direction less the first's, up to a half turn.
+                if (a.sign != b.sign || ((a.moves || b.moves) && a.text != b.text) || turn_moves) continue;
+                // The second source's direction less the first's, up to a half turn (in its sense
+                // for an angle).
                 const double between =
-                    std::remainder(a.sign * ((perpendicular ? pi / 2.0 : 0.0) - (b.offset - a.offset)), pi);
+                    std::remainder(a.sign * ((perpendicular ? pi / 2.0 : turned) - (b.offset - a.offset)),
+                                   lines_angle ? 2.0 * pi : pi);
                 ImageDirectionLine stand;
                 stand.line = element;
-                if (std::fabs(between) < 1e-9) stand.stand_in = std::make_shared<CFConstrainParallel>(source, second);
+                stand.given = asked_angle;
+                if (lines_angle && (a.moves || b.moves)) continue;
+                if (lines_angle)
+                    stand.stand_in =
+                        std::make_shared<CFConstrainAngleBetweenLines>(source, second, in_unit(std::fabs(between)), 1);
+                else if (std::fabs(between) < 1e-9)
+                    stand.stand_in = std::make_shared<CFConstrainParallel>(source, second);
                 else if (std::fabs(std::fabs(between) - pi / 2.0) < 1e-9)
                     stand.stand_in = std::make_shared<CFConstrainPerpendicular>(source, second);
                 else if (a.moves || b.moves) continue;
@@ -377,6 +400,12 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
             if (perpendicular) {
                 given += pi / 2.0;
                 text = CEString(L"(") + text + CEString(L")+") + half + CEString(L"/2");
+            } else if (lines_angle) {
+                // The image stands turned from the other line, forwards where it is the second.
+                const bool second_is_image = line == lines_angle->m_second;
+                given += second_is_image ? turned : -turned;
+                text = CEString(L"(") + text + CEString(second_is_image ? L")+" : L")-") + turned_text;
+                moves = moves || turn_moves;
             }
             // Where the other line's direction is numbers alone, its number.
             if (!moves) text = in_unit(given);
@@ -412,7 +441,7 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         }
         ImageDirectionLine stand;
         stand.line = element;
-        stand.given = slope ? std::tan(given) : given;
+        stand.given = slope ? std::tan(given) : lines_angle ? asked_angle : given;
         if (free_step >= 0) {
             // The free mirror's source direction: the source's carried out through the maps
             // before it. The reflection takes d onto 2m - d, so the mirror stands halfway between
@@ -465,6 +494,8 @@ bool CFModel::InsertImageLine(GeometryEngineNameBasedInterface& nbi, ImageDirect
     if (auto* slope = dynamic_cast<CFConstrainSlope*>(image.line)) slope->m_along_equation = image.given;
     else if (auto* direction = dynamic_cast<CFConstrainDirection*>(image.line))
         direction->m_along_equation = image.given;
+    else if (auto* angle = dynamic_cast<CFConstrainAngleBetweenLines*>(image.line))
+        angle->m_along_sources = image.given;
     if (!check) return image.stand_in->AddToModelPhase(nbi, phase);
     return InsertOrHold(nbi, image.stand_in.get(), true, phase);
 }

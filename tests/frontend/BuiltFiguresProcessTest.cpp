@@ -2316,6 +2316,64 @@ std::vector<Row> Rows() {
                                     return "the images meet at " + std::to_string(other - run);
                                 return "";
                             }});
+        // An angle given between AB's image and a segment between given points, or between the
+        // images of two segments of free direction, in each quadrant: the lines meet it as the
+        // angle word reads it (the directions that far apart, or the supplement in quadrants 0 and
+        // 3), each image where its map puts it.
+        struct Angled {
+            const char* what;
+            std::string program;
+            Map first_map;
+            // The second line's map of CD, or null where it is PQ.
+            Map second_map;
+            double value;
+            int quadrant;
+        };
+        const std::string pq = "coordinates P 3 3\ncoordinates Q 4 5\nsegment P Q\n";
+        const Angled angled[] = {
+            {"a turned segment at an angle to a given segment", turned + pq + "angle JK PQ 0.5 quadrant=1\n", quarter,
+             nullptr, 0.5, 1},
+            {"a given segment at an angle to a reflected segment, in degrees",
+             "anglemode degrees\n" + start + level + "transformimage JK s AB\n" + pq + "angle PQ JK 70 quadrant=0\n",
+             level_mirror, nullptr, 70 * pi / 180, 0},
+            {"a turned segment at an angle to another's image under another turn",
+             turned + second + "rotationtransform q C 0.4\ntransformimage EF q CD\nangle JK EF 1 quadrant=2\n", quarter,
+             turn(0.4, {0, 2}), 1.0, 2},
+            {"a reflected segment at an angle to another reflected and turned",
+             start + second + level +
+                 "transformimage JK s AB\nline n\ncoefficients n 1 -1 0\nreflectiontransform q n\n"
+                 "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nangle JK EF 0.3 "
+                 "quadrant=3\n",
+             level_mirror, then(mirror(pi / 4), turn(0.7, {0, 0})), 0.3, 3},
+        };
+        for (const Angled& angle : angled)
+            rows.push_back(
+                {angle.what, angle.program, [angle](const Points& at) -> std::string {
+                     const std::vector<const char*> needed = angle.second_map
+                                                                 ? std::vector<const char*>{"A", "B", "C", "D"}
+                                                                 : std::vector<const char*>{"A", "B", "P", "Q"};
+                     for (const char* name : needed)
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B");
+                     if (std::fabs(std::hypot(b.first - a.first, b.second - a.second) - 2) > 1e-6)
+                         return "AB is not 2 long";
+                     const auto j = angle.first_map(a), k = angle.first_map(b);
+                     std::string away = At(at, "J", j.first, j.second) + At(at, "K", k.first, k.second);
+                     std::pair<P, P> other = angle.second_map ? std::pair<P, P>{} : std::pair{at.at("P"), at.at("Q")};
+                     if (angle.second_map) {
+                         other = {angle.second_map(at.at("C")), angle.second_map(at.at("D"))};
+                         away += At(at, "E", other.first.first, other.first.second) +
+                                 At(at, "F", other.second.first, other.second.second);
+                     }
+                     if (!away.empty()) return away;
+                     const double apart = std::fabs(std::remainder(
+                         std::atan2(other.second.second - other.first.second, other.second.first - other.first.first) -
+                             std::atan2(k.second - j.second, k.first - j.first),
+                         2 * std::numbers::pi));
+                     const double read = angle.quadrant == 0 || angle.quadrant == 3 ? std::numbers::pi - apart : apart;
+                     if (std::fabs(read - angle.value) > 1e-6) return "the lines make " + std::to_string(read);
+                     return "";
+                 }});
     }
     // A quantity whose value divides by a given variable, alone or in a sum, or reads it through
     // functions; in radians (a = 2, b = 1/2) and in degrees (a = 30, b = 15). Each word's value v
