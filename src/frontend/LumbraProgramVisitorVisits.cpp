@@ -968,6 +968,12 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
             else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
                 constraints.push_back(
                     Record(L"perpendicular", {name(perpendicular->m_first), name(perpendicular->m_second)}));
+            else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) {
+                ParsedCommand command =
+                    Record(L"angle", {name(lines->m_first), name(lines->m_second), value(lines->m_value)});
+                command.options["quadrant"] = std::to_string(lines->m_quadrant);
+                constraints.push_back(std::move(command));
+            }
             if (GeometryEngine* engine = nbi.GetGeometryEngine())
                 if (SCGObject stand_in = engine->LookupObject(image->stand_in->Name())) {
                     const auto record = constraintRecords.find(stand_in.get());

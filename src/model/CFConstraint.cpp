@@ -227,6 +227,7 @@ CFConstrainAngleBetweenLines::~CFConstrainAngleBetweenLines() = default;
 std::vector<CEString> CFConstrainAngleBetweenLines::ReferencedObjects() { return {m_first, m_second}; }
 
 bool CFConstrainAngleBetweenLines::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    m_along_sources = std::numeric_limits<double>::quiet_NaN();
     m_quadrant = m_requested_quadrant == -1 ? GetBestQuadrantOfAngle(nbi, m_first, m_second) : m_requested_quadrant;
     int first_sign = 1, second_sign = 1;
     QuadrantSigns(m_quadrant, first_sign, second_sign);

@@ -195,6 +195,9 @@ public:
     CEString m_first, m_second, m_value;
     std::int32_t m_requested_quadrant; // 0 to 3, or -1 to choose at insertion
     std::int32_t m_quadrant;           // the quadrant used
+    // The angle, in radians, where a relation of the lines' sources stood in for this line at
+    // the last insertion; not a number otherwise.
+    double m_along_sources = std::numeric_limits<double>::quiet_NaN();
 };
 
 class CFConstrainRadius : public CFConstraint {

@@ -388,6 +388,21 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 triangle_angles.push_back(TriangleAngle{angle, std::move(points), own});
             }
         }
+        // An angle that stands in for an image's line between the images' sources turns with it.
+        for (ImageDirectionLine const& image : m_image_lines) {
+            if (!dynamic_cast<CFConstrainAngleBetweenLines*>(image.stand_in.get())) continue;
+            SCGObject angle = engine->LookupObject(ConstraintObjectName(image.stand_in.get()));
+            if (!dynamic_cast<gangle*>(angle.get())) continue;
+            offered.push_back(angle.get());
+            const bool own = std::find(failing.begin(), failing.end(), image.line) != failing.end();
+            Move mirror{[angle](s_point&) {
+                            auto* turned = As<gangle>(angle.get());
+                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
+                            return true;
+                        },
+                        SCGObject()};
+            (own ? near : far).push_back(std::move(mirror));
+        }
         // The right angles that constructions hold (an altitude's, a foot's, a perpendicular's)
         // give the same lines either way round, but the way a side runs: a later angle read
         // against that side takes its sense from it. Each is offered turned too.

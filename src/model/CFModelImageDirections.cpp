@@ -270,16 +270,27 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
     };
     // The source a straight image comes from through one map or a chain of them, to the first
     // that is no image, with how each step carries directions (a reversed step as a half turn
-    // more).
-    auto chain_of = [&](CEString const& line, CEString& source, std::vector<Turn>& turns) {
+    // more). One reflection in a mirror of no direction the program gives may be among them:
+    // its step and mirror, where the direction is to be met by turning the mirror.
+    auto chain_of = [&](CEString const& line, CEString& source, std::vector<Turn>& turns, int& free_step,
+                        CEString& free_mirror) {
         turns.clear();
+        free_step = -1;
+        free_mirror = CEString();
         CEString at = line;
         for (int depth = 0; depth < 8; ++depth) {
             CEString next, map;
             bool reversed = false;
             Turn turn;
             if (!source_of(at, next, map, reversed)) break;
-            if (!turn_of(map, turn, 0)) return false;
+            if (!turn_of(map, turn, 0)) {
+                auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(ConstructionFor(map));
+                if (free_step >= 0 || !reflection || !IsStraightKind(GeneratesType(reflection->m_mirror))) return false;
+                free_step = static_cast<int>(turns.size());
+                free_mirror = reflection->m_mirror;
+                turn = Turn();
+                turn.sign = -1.0;
+            }
             turn.reversed = reversed;
             turns.push_back(turn);
             at = next;
@@ -294,44 +305,65 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         auto* direction = dynamic_cast<CFConstrainDirection*>(element);
         auto* parallel = dynamic_cast<CFConstrainParallel*>(element);
         auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element);
-        if (!slope && !direction && !parallel && !perpendicular) continue;
+        auto* lines_angle = dynamic_cast<CFConstrainAngleBetweenLines*>(element);
+        if (!slope && !direction && !parallel && !perpendicular && !lines_angle) continue;
         // A line parallel or perpendicular to one of fixed direction has that direction up to a
-        // half turn, as a slope gives it.
-        const bool sense_free = !direction;
+        // half turn, as a slope gives it; an angle in a quadrant keeps the sense of both lines.
+        const bool sense_free = !direction && !lines_angle;
         CEString line, other;
         if (slope) line = slope->m_line;
         else if (direction) line = direction->m_line;
         else if (parallel) line = parallel->m_first, other = parallel->m_second;
-        else line = perpendicular->m_first, other = perpendicular->m_second;
-        CEString source;
+        else if (perpendicular) line = perpendicular->m_first, other = perpendicular->m_second;
+        else line = lines_angle->m_first, other = lines_angle->m_second;
+        // An angle of lines: the second's direction less the first's, one of the two the angle
+        // allows (its quadrant turning one of them round asks the supplement).
+        double turned = 0.0, asked_angle = 0.0;
+        CEString turned_text;
+        bool turn_moves = false;
+        if (lines_angle) {
+            if (!angle_of(lines_angle->m_value, turned, turn_moves)) continue;
+            asked_angle = turned;
+            const bool apart = lines_angle->m_quadrant == 1 || lines_angle->m_quadrant == 2;
+            turned = apart ? turned : pi - turned;
+            turned_text = apart ? CEString(L"(") + lines_angle->m_value + CEString(L")")
+                                : half + CEString(L"-(") + lines_angle->m_value + CEString(L")");
+        }
+        CEString source, free_mirror;
         std::vector<Turn> turns;
+        int free_step = -1;
         bool moves = false;
         double given = 0.0;
         // The image's direction, in radians (a slope's up to a half turn), and as the program's
         // own text in its angle unit, so that the closed forms keep the values it wrote.
         CEString text;
         if (!other.empty()) {
-            bool paired = chain_of(line, source, turns) && direction_of(other, given, text, moves, 0);
+            bool paired =
+                chain_of(line, source, turns, free_step, free_mirror) && direction_of(other, given, text, moves, 0);
             if (!paired) {
                 std::swap(line, other);
                 moves = false;
-                paired = chain_of(line, source, turns) && direction_of(other, given, text, moves, 0);
+                paired =
+                    chain_of(line, source, turns, free_step, free_mirror) && direction_of(other, given, text, moves, 0);
             }
             if (!paired) {
                 // Two images of lines the figure leaves free in direction: where the maps carry
                 // directions alike, the sources stand at the angle the maps' turns leave between
                 // the images, which for a parallel or a perpendicular pair is one of these again.
                 std::swap(line, other);
-                CEString second;
+                CEString second, second_mirror;
                 std::vector<Turn> second_turns;
-                if (!chain_of(line, source, turns) || !chain_of(other, second, second_turns) || source == second)
+                int second_free = -1;
+                if (!chain_of(line, source, turns, free_step, free_mirror) ||
+                    !chain_of(other, second, second_turns, second_free, second_mirror) || source == second ||
+                    free_step >= 0 || second_free >= 0)
                     continue;
                 // Each chain as one map, from its source outwards.
-                auto composed = [](std::vector<Turn> const& chain) {
+                auto composed = [pi](std::vector<Turn> const& chain) {
                     Turn whole;
                     for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
                         whole.sign *= t->sign;
-                        whole.offset = t->sign * whole.offset + t->offset;
+                        whole.offset = t->sign * (whole.offset + (t->reversed ? pi : 0.0)) + t->offset;
                         whole.moves = whole.moves || t->moves;
                         whole.text += t->text + CEString(L";");
                     }
@@ -340,15 +372,27 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
                 const Turn a = composed(turns), b = composed(second_turns);
                 // A slider that moves the maps moves the angle between the sources but where the
                 // two chains turn by one text.
-                if (a.sign != b.sign || ((a.moves || b.moves) && a.text != b.text)) continue;
+                if (a.sign != b.sign || ((a.moves || b.moves) && a.text != b.text) || turn_moves) continue;
+                // The second source's direction less the first's, up to a half turn (in its sense
+                // for an angle).
                 const double between =
-                    std::remainder(a.sign * (b.offset - a.offset) + (perpendicular ? pi / 2.0 : 0.0), pi);
+                    std::remainder(a.sign * ((perpendicular ? pi / 2.0 : turned) - (b.offset - a.offset)),
+                                   lines_angle ? 2.0 * pi : pi);
                 ImageDirectionLine stand;
                 stand.line = element;
-                if (std::fabs(between) < 1e-9) stand.stand_in = std::make_shared<CFConstrainParallel>(source, second);
+                stand.given = asked_angle;
+                if (lines_angle && (a.moves || b.moves)) continue;
+                if (lines_angle)
+                    stand.stand_in =
+                        std::make_shared<CFConstrainAngleBetweenLines>(source, second, in_unit(std::fabs(between)), 1);
+                else if (std::fabs(between) < 1e-9)
+                    stand.stand_in = std::make_shared<CFConstrainParallel>(source, second);
                 else if (std::fabs(std::fabs(between) - pi / 2.0) < 1e-9)
                     stand.stand_in = std::make_shared<CFConstrainPerpendicular>(source, second);
-                else continue;
+                else if (a.moves || b.moves) continue;
+                else
+                    stand.stand_in =
+                        std::make_shared<CFConstrainAngleBetweenLines>(source, second, in_unit(std::fabs(between)), 1);
                 stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
                 found.push_back(std::move(stand));
                 continue;
@@ -356,10 +400,16 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
             if (perpendicular) {
                 given += pi / 2.0;
                 text = CEString(L"(") + text + CEString(L")+") + half + CEString(L"/2");
+            } else if (lines_angle) {
+                // The image stands turned from the other line, forwards where it is the second.
+                const bool second_is_image = line == lines_angle->m_second;
+                given += second_is_image ? turned : -turned;
+                text = CEString(L"(") + text + CEString(second_is_image ? L")+" : L")-") + turned_text;
+                moves = moves || turn_moves;
             }
             // Where the other line's direction is numbers alone, its number.
             if (!moves) text = in_unit(given);
-        } else if (!chain_of(line, source, turns)) {
+        } else if (!chain_of(line, source, turns, free_step, free_mirror)) {
             continue;
         } else if (slope) {
             if (!number_of(slope->m_value, given, moves)) continue;
@@ -371,9 +421,11 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
             text = CEString(L"(") + direction->m_value + CEString(L")");
         }
         // The source's direction: each map taken back in turn, from the image's own to the
-        // source's.
+        // source's (to the free mirror's image, where there is one).
         double wanted = given;
-        for (Turn const& turn : turns) {
+        const std::size_t taken_back = free_step >= 0 ? static_cast<std::size_t>(free_step) : turns.size();
+        for (std::size_t k = 0; k < taken_back; ++k) {
+            Turn const& turn = turns[k];
             if (turn.sign < 0.0) {
                 wanted = turn.offset - wanted;
                 text = turn.text + CEString(L"-(") + text + CEString(L")");
@@ -389,7 +441,36 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         }
         ImageDirectionLine stand;
         stand.line = element;
-        stand.given = slope ? std::tan(given) : given;
+        stand.given = slope ? std::tan(given) : lines_angle ? asked_angle : given;
+        if (free_step >= 0) {
+            // The free mirror's source direction: the source's carried out through the maps
+            // before it. The reflection takes d onto 2m - d, so the mirror stands halfway between
+            // what it takes and what it gives, up to a half turn.
+            double carried = 0.0;
+            CEString from;
+            bool source_moves = false;
+            if (!direction_of(source, carried, from, source_moves, 0)) continue;
+            for (std::size_t k = turns.size(); k-- > taken_back;) {
+                Turn const& turn = turns[k];
+                if (turn.reversed) {
+                    carried += pi;
+                    from = CEString(L"(") + from + CEString(L")+") + half;
+                }
+                if (k == taken_back) break;
+                carried = turn.sign * carried + turn.offset;
+                if (turn.sign < 0.0) from = turn.text + CEString(L"-(") + from + CEString(L")");
+                else if (!turn.text.empty()) from = CEString(L"(") + from + CEString(L")+") + turn.text;
+            }
+            const double mirror = (wanted + carried) / 2.0;
+            const CEString halfway = CEString(L"((") + text + CEString(L")+(") + from + CEString(L"))/2");
+            if (std::fabs(std::cos(mirror)) > 1e-9)
+                stand.stand_in =
+                    std::make_shared<CFConstrainSlope>(free_mirror, CEString(L"tan(") + halfway + CEString(L")"));
+            else stand.stand_in = std::make_shared<CFConstrainDirection>(free_mirror, halfway);
+            stand.stand_in->Stamp(element->GetLine(), element->GetCommand());
+            found.push_back(std::move(stand));
+            continue;
+        }
         // A slope stays a slope where the source's is finite; a direction keeps its sense.
         if (sense_free && std::fabs(std::cos(wanted)) > 1e-9)
             stand.stand_in = std::make_shared<CFConstrainSlope>(source, CEString(L"tan(") + text + CEString(L")"));
@@ -413,6 +494,8 @@ bool CFModel::InsertImageLine(GeometryEngineNameBasedInterface& nbi, ImageDirect
     if (auto* slope = dynamic_cast<CFConstrainSlope*>(image.line)) slope->m_along_equation = image.given;
     else if (auto* direction = dynamic_cast<CFConstrainDirection*>(image.line))
         direction->m_along_equation = image.given;
+    else if (auto* angle = dynamic_cast<CFConstrainAngleBetweenLines*>(image.line))
+        angle->m_along_sources = image.given;
     if (!check) return image.stand_in->AddToModelPhase(nbi, phase);
     return InsertOrHold(nbi, image.stand_in.get(), true, phase);
 }

@@ -1499,7 +1499,8 @@ AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure 
     if (!SideDirection(figure, figure.Find(element.m_first), u, first_span) ||
         !SideDirection(figure, figure.Find(element.m_second), v, second_span))
         return AuditVerdict::missed;
-    const double asked = AskedAngle(figure.Find(element.NameField()), figure);
+    const double asked = std::isfinite(element.m_along_sources) ? element.m_along_sources
+                                                                : AskedAngle(figure.Find(element.NameField()), figure);
     if (!std::isfinite(asked)) return AuditVerdict::missed;
     const double apart = std::atan2(std::fabs(Cross(u, v)), Dot(u, v));
     // The reading the engine's angle keeps, which a curve's tangent may turn to the one its

@@ -2175,6 +2175,8 @@ std::vector<Row> Rows() {
         const std::string turned = start + "rotationtransform r O pi/2\ntransformimage JK r AB\n";
         const std::string level = "line x\ncoefficients x 0 1 0\nreflectiontransform s x\n";
         const std::string second = "coordinates C 0 2\npoint D\nsegment C D\ndistance C D 1\n";
+        const std::string free_mirror =
+            start + "direction AB 1\npoint G\npoint H\nsegment G H\nreflectiontransform r GH\ntransformimage JK r AB\n";
         struct Chain {
             const char* what;
             std::string program;
@@ -2186,6 +2188,28 @@ std::vector<Row> Rows() {
             // none.
             Map second_map = nullptr;
             double between = std::nan("");
+            // Where a map reflects in a mirror the figure turns: the chain as the figure's mirror
+            // makes it, in place of `map`, and the points of AB's last image.
+            std::function<Map(const Points&)> figure_map = nullptr;
+            std::pair<const char*, const char*> ends = {nullptr, nullptr};
+        };
+        // The reflection in the mirror through two of the figure's points, or in a line of it.
+        const auto mirror_through = [](const P& p, const P& q) {
+            return Map([p, q](P x) {
+                const double dx = q.first - p.first, dy = q.second - p.second, n = dx * dx + dy * dy;
+                const double t = ((x.first - p.first) * dx + (x.second - p.second) * dy) / n;
+                return P{2 * (p.first + t * dx) - x.first, 2 * (p.second + t * dy) - x.second};
+            });
+        };
+        const auto mirror_line = [](const Points& at, const char* name) {
+            const std::vector<double> l = at.lines.count(name) ? at.lines.at(name) : std::vector<double>{1, 0, 0};
+            return Map([l](P x) {
+                const double d = (l[0] * x.first + l[1] * x.second + l[2]) / (l[0] * l[0] + l[1] * l[1]);
+                return P{x.first - 2 * l[0] * d, x.second - 2 * l[1] * d};
+            });
+        };
+        const auto mirror_gh = [mirror_through](const Points& at) {
+            return at.count("G") && at.count("H") ? mirror_through(at.at("G"), at.at("H")) : Map([](P p) { return p; });
         };
         const Chain chains[] = {
             {"a turned segment of a direction a given variable holds", turned + "value a pi/4\ndirection JK a\n",
@@ -2283,6 +2307,51 @@ std::vector<Row> Rows() {
             {"a turned segment perpendicular to another's half turn",
              turned + second + "rotationtransform q C pi\ntransformimage EF q CD\nperpendicular JK EF\n", quarter,
              std::nan(""), false, turn(pi, {0, 2}), pi / 2},
+            // Maps that turn alike by other angles: the sources stand at the angle they leave.
+            {"a turned segment parallel to another turned by another angle",
+             start + second +
+                 "rotationtransform r O 0.4\ntransformimage JK r AB\nrotationtransform q C 1.2\n"
+                 "transformimage EF q CD\nparallel JK EF\n",
+             turn(0.4, {0, 0}), std::nan(""), false, turn(1.2, {0, 2}), 0},
+            {"a reflected segment perpendicular to another reflected and turned",
+             start + second + level +
+                 "transformimage JK s AB\nline n\ncoefficients n 1 -1 0\nreflectiontransform q n\n"
+                 "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nperpendicular JK EF\n",
+             level_mirror, std::nan(""), false, then(mirror(pi / 4), turn(0.7, {0, 0})), pi / 2},
+            // The figure turns a mirror it leaves free to meet the image's direction.
+            {"a segment of given direction reflected in a free mirror",
+             free_mirror + "direction JK 0.3\n",
+             nullptr,
+             0.3,
+             true,
+             nullptr,
+             std::nan(""),
+             mirror_gh,
+             {"J", "K"}},
+            {"a segment of given direction turned, reflected in a free line and turned again, in degrees",
+             "anglemode degrees\n" + start +
+                 "direction AB 40\nrotationtransform q O 25\ntransformimage JK q AB\nline m\n"
+                 "reflectiontransform s m\ntransformimage LM s JK\nrotationtransform p O 70\n"
+                 "transformimage NQ p LM\nslope NQ 0.5\n",
+             nullptr,
+             std::atan(0.5),
+             false,
+             nullptr,
+             std::nan(""),
+             [=](const Points& at) {
+                 return then(then(turn(25 * pi / 180, {0, 0}), mirror_line(at, "m")), turn(70 * pi / 180, {0, 0}));
+             },
+             {"N", "Q"}},
+            {"a segment reflected in a free mirror parallel to a turned segment of given direction",
+             free_mirror + second +
+                 "direction CD 0.9\nrotationtransform q O 0.7\ntransformimage EF q CD\nparallel JK EF\n",
+             nullptr,
+             std::nan(""),
+             false,
+             turn(0.7, {0, 0}),
+             0,
+             mirror_gh,
+             {"J", "K"}},
         };
         for (const Chain& chain : chains)
             rows.push_back({chain.what, chain.program, [chain](const Points& at) -> std::string {
@@ -2291,7 +2360,13 @@ std::vector<Row> Rows() {
                                 const auto &a = at.at("A"), &b = at.at("B");
                                 if (std::fabs(std::hypot(b.first - a.first, b.second - a.second) - 2) > 1e-6)
                                     return "AB is not 2 long";
-                                const auto j = chain.map(a), k = chain.map(b);
+                                const Map map = chain.figure_map ? chain.figure_map(at) : chain.map;
+                                const auto j = map(a), k = map(b);
+                                if (chain.ends.first)
+                                    if (const std::string away = At(at, chain.ends.first, j.first, j.second) +
+                                                                 At(at, chain.ends.second, k.first, k.second);
+                                        !away.empty())
+                                        return away;
                                 const double run = std::atan2(k.second - j.second, k.first - j.first);
                                 const double period = chain.sensed ? 2 * std::numbers::pi : std::numbers::pi;
                                 const auto off = [period](double angle) {
@@ -2313,6 +2388,64 @@ std::vector<Row> Rows() {
                                     return "the images meet at " + std::to_string(other - run);
                                 return "";
                             }});
+        // An angle given between AB's image and a segment between given points, or between the
+        // images of two segments of free direction, in each quadrant: the lines meet it as the
+        // angle word reads it (the directions that far apart, or the supplement in quadrants 0 and
+        // 3), each image where its map puts it.
+        struct Angled {
+            const char* what;
+            std::string program;
+            Map first_map;
+            // The second line's map of CD, or null where it is PQ.
+            Map second_map;
+            double value;
+            int quadrant;
+        };
+        const std::string pq = "coordinates P 3 3\ncoordinates Q 4 5\nsegment P Q\n";
+        const Angled angled[] = {
+            {"a turned segment at an angle to a given segment", turned + pq + "angle JK PQ 0.5 quadrant=1\n", quarter,
+             nullptr, 0.5, 1},
+            {"a given segment at an angle to a reflected segment, in degrees",
+             "anglemode degrees\n" + start + level + "transformimage JK s AB\n" + pq + "angle PQ JK 70 quadrant=0\n",
+             level_mirror, nullptr, 70 * pi / 180, 0},
+            {"a turned segment at an angle to another's image under another turn",
+             turned + second + "rotationtransform q C 0.4\ntransformimage EF q CD\nangle JK EF 1 quadrant=2\n", quarter,
+             turn(0.4, {0, 2}), 1.0, 2},
+            {"a reflected segment at an angle to another reflected and turned",
+             start + second + level +
+                 "transformimage JK s AB\nline n\ncoefficients n 1 -1 0\nreflectiontransform q n\n"
+                 "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nangle JK EF 0.3 "
+                 "quadrant=3\n",
+             level_mirror, then(mirror(pi / 4), turn(0.7, {0, 0})), 0.3, 3},
+        };
+        for (const Angled& angle : angled)
+            rows.push_back(
+                {angle.what, angle.program, [angle](const Points& at) -> std::string {
+                     const std::vector<const char*> needed = angle.second_map
+                                                                 ? std::vector<const char*>{"A", "B", "C", "D"}
+                                                                 : std::vector<const char*>{"A", "B", "P", "Q"};
+                     for (const char* name : needed)
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B");
+                     if (std::fabs(std::hypot(b.first - a.first, b.second - a.second) - 2) > 1e-6)
+                         return "AB is not 2 long";
+                     const auto j = angle.first_map(a), k = angle.first_map(b);
+                     std::string away = At(at, "J", j.first, j.second) + At(at, "K", k.first, k.second);
+                     std::pair<P, P> other = angle.second_map ? std::pair<P, P>{} : std::pair{at.at("P"), at.at("Q")};
+                     if (angle.second_map) {
+                         other = {angle.second_map(at.at("C")), angle.second_map(at.at("D"))};
+                         away += At(at, "E", other.first.first, other.first.second) +
+                                 At(at, "F", other.second.first, other.second.second);
+                     }
+                     if (!away.empty()) return away;
+                     const double apart = std::fabs(std::remainder(
+                         std::atan2(other.second.second - other.first.second, other.second.first - other.first.first) -
+                             std::atan2(k.second - j.second, k.first - j.first),
+                         2 * std::numbers::pi));
+                     const double read = angle.quadrant == 0 || angle.quadrant == 3 ? std::numbers::pi - apart : apart;
+                     if (std::fabs(read - angle.value) > 1e-6) return "the lines make " + std::to_string(read);
+                     return "";
+                 }});
     }
     // A quantity whose value divides by a given variable, alone or in a sum, or reads it through
     // functions; in radians (a = 2, b = 1/2) and in degrees (a = 30, b = 15). Each word's value v
