@@ -1856,6 +1856,52 @@ std::vector<Row> Rows() {
                             }});
         }
     }
+    // A point a construction places from a free point and fixed ones, where a location line asks:
+    // the search moves the free point it is made from. The foot of a median from T1 to a segment
+    // from a free point to a fixed one, inside the triangle T1 K T7 or a corner of a convex polygon.
+    {
+        struct Placed {
+            const char* what;
+            const char* made;
+            const char* where;
+            std::function<std::string(const Points&)> holds;
+        };
+        const Placed placed[] = {
+            {"the foot of a median from a free point, inside a triangle", "median F T1 T4 M\n",
+             "insidetriangle F T1 K T7\n",
+             [](const Points& at) -> std::string {
+                 const auto &f = at.at("F"), &t1 = at.at("T1"), &k = at.at("K"), &t7 = at.at("T7");
+                 const double a = Turn(t1, k, f), b = Turn(k, t7, f), c = Turn(t7, t1, f);
+                 return (a > 0 && b > 0 && c > 0) || (a < 0 && b < 0 && c < 0) ? "" : "F is not inside T1 K T7";
+             }},
+            {"the foot of a median from a free point, a corner of a convex polygon", "median F T1 T4 M\n",
+             "convex M T1 F T7\n",
+             [](const Points& at) -> std::string {
+                 const std::pair<double, double> p[] = {at.at("M"), at.at("T1"), at.at("F"), at.at("T7")};
+                 int positive = 0, negative = 0;
+                 for (int i = 0; i < 4; ++i) {
+                     const double t = Turn(p[i], p[(i + 1) % 4], p[(i + 2) % 4]);
+                     // A straight corner is allowed.
+                     positive += t > -1e-6;
+                     negative += t < 1e-6;
+                 }
+                 return positive == 4 || negative == 4 ? "" : "M T1 F T7 is not convex";
+             }},
+        };
+        for (const Placed& m : placed)
+            rows.push_back(
+                {m.what,
+                 std::string("coordinates T1 0 0\ncoordinates K 6 0\ncoordinates T7 2 5\ncoordinates M 9 4\n") +
+                     m.made + m.where,
+                 [m](const Points& at) -> std::string {
+                     for (const char* name : {"T1", "K", "T7", "M", "T4", "F"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &f = at.at("F"), &t4 = at.at("T4"), &mm = at.at("M");
+                     if (std::hypot(t4.first + mm.first - 2 * f.first, t4.second + mm.second - 2 * f.second) > 1e-6)
+                         return "F is not the midpoint of T4 and M";
+                     return m.holds(at);
+                 }});
+    }
     // The other meeting of a circle with a circle or a line through a point on it, where one of
     // the ways the angles that place a centre or the line's point turn would make the two touch
     // there: the figure takes a way in which they cross and the other meeting stands apart.
