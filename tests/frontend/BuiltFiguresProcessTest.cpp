@@ -2802,6 +2802,12 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
     const std::string ellipse_points =
         "coordinates P 5 0\ncoordinates Q -5 0\ncoordinates R 3 2.4\ncoordinates S -3 -2.4\n"
         "coordinates A 0 3\ncoordinates B 1 3\n";
+    const std::string ellipse_given =
+        "coordinates P 5 0\ncoordinates Q -5 0\ncoordinates R 3 2.4\ncoordinates S -3 -2.4\n";
+    // A at (0, 3) and B at (1, 3), as midpoints.
+    const std::string ellipse_midpoints =
+        "coordinates A1 -1 2\ncoordinates A2 1 4\ncoordinates B1 0 5\ncoordinates B2 2 1\nmidpoint A A1 A2\n"
+        "midpoint B B1 B2\nincident A t\nincident B t\n";
     const std::vector<FigureRow> rows = {
         {"an ellipse with free foci through four given points touching a given line",
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
@@ -2873,6 +2879,30 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\ncoordinates B -2 0\n"
          "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
          "tangent t e\npoint T\nincident T t\nincident T e\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}}, {"T"})},
+        // The tangent at a named contact written before the points that put its line where it is,
+        // given or the midpoints of given points.
+        {"an ellipse with free foci, its tangent at a point of it written before the midpoints on its line",
+         ellipse_given + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\ncurvetangent e t T\n" +
+             ellipse_midpoints,
+         on_and_touching("ellipse", {"Q", "R", "S", "T"}, {{"A", "B"}})},
+        {"an ellipse with free foci, its tangent at a point of both written before the midpoints on its line",
+         ellipse_given +
+             "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\ntangent t e\npoint T\n"
+             "incident T t\nincident T e\n" +
+             ellipse_midpoints,
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}}, {"T"})},
+        {"a hyperbola with free foci, its tangent at a point of it written before the given points on its line",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\nhyperbola e F G P\n"
+         "incident Q e\nincident R e\nincident S e\nline t\ncurvetangent e t T\ncoordinates A 0 -3\n"
+         "coordinates B -1.8 0\nincident A t\nincident B t\n",
+         on_and_touching("hyperbola", {"Q", "R", "S", "T"}, {{"A", "B"}})},
+        {"a parabola with free focus and vertex, its tangent at a point of both written before the midpoints on "
+         "its line",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\nparabola e F V\nincident P1 e\nincident P2 e\n"
+         "incident P3 e\nline t\ntangent t e\npoint T\nincident T t\nincident T e\ncoordinates A1 -1 -5\n"
+         "coordinates A2 1 -3\ncoordinates B1 -3 2\ncoordinates B2 -1 -2\nmidpoint A A1 A2\nmidpoint B B1 B2\n"
+         "incident A t\nincident B t\n",
          on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}}, {"T"})},
         {"a free point made before a free ellipse, on it at a free parameter",
          conic_points + "ellipse e F1 F2 P\nparametric Q e t\n",
