@@ -1856,28 +1856,35 @@ std::vector<Row> Rows() {
                             }});
         }
     }
-    // A point a construction places from a free point and fixed ones, where a location line asks:
-    // the search moves the free point it is made from. The foot of a median from T1 to a segment
-    // from a free point to a fixed one, inside the triangle T1 K T7 or a corner of a convex polygon.
+    // A point placed from a free point and fixed ones where a location line asks: the search moves
+    // the free point T4 it is made from, by what the map asks of it (the foot of a median from T1
+    // or a midpoint, half the way to M; an image turned a quarter round M or drawn to a third of
+    // its distance from M). In a large triangle, a corner of a convex polygon, a small triangle
+    // near (3, 1) or a small circle about it.
     {
+        using XY = std::pair<double, double>;
+        auto inside = [](const Points& at, const char* a, const char* b, const char* c) -> std::string {
+            const XY &f = at.at("F"), &p = at.at(a), &q = at.at(b), &r = at.at(c);
+            const double u = Turn(p, q, f), v = Turn(q, r, f), w = Turn(r, p, f);
+            return (u > 0 && v > 0 && w > 0) || (u < 0 && v < 0 && w < 0) ? "" : "F is not inside its triangle";
+        };
+        const std::string small = "coordinates O 3 1\ncoordinates D 3.5 1\ncoordinates E 3 1.6\n";
         struct Placed {
             const char* what;
-            const char* made;
-            const char* where;
+            std::string made;
+            std::string where;
+            // Where F stands for T4 at (x, y), M at (9, 4).
+            std::function<XY(double, double)> map;
             std::function<std::string(const Points&)> holds;
         };
+        auto half = [](double x, double y) { return XY{(x + 9) / 2, (y + 4) / 2}; };
         const Placed placed[] = {
             {"the foot of a median from a free point, inside a triangle", "median F T1 T4 M\n",
-             "insidetriangle F T1 K T7\n",
-             [](const Points& at) -> std::string {
-                 const auto &f = at.at("F"), &t1 = at.at("T1"), &k = at.at("K"), &t7 = at.at("T7");
-                 const double a = Turn(t1, k, f), b = Turn(k, t7, f), c = Turn(t7, t1, f);
-                 return (a > 0 && b > 0 && c > 0) || (a < 0 && b < 0 && c < 0) ? "" : "F is not inside T1 K T7";
-             }},
+             "insidetriangle F T1 K T7\n", half, [&](const Points& at) { return inside(at, "T1", "K", "T7"); }},
             {"the foot of a median from a free point, a corner of a convex polygon", "median F T1 T4 M\n",
-             "convex M T1 F T7\n",
+             "convex M T1 F T7\n", half,
              [](const Points& at) -> std::string {
-                 const std::pair<double, double> p[] = {at.at("M"), at.at("T1"), at.at("F"), at.at("T7")};
+                 const XY p[] = {at.at("M"), at.at("T1"), at.at("F"), at.at("T7")};
                  int positive = 0, negative = 0;
                  for (int i = 0; i < 4; ++i) {
                      const double t = Turn(p[i], p[(i + 1) % 4], p[(i + 2) % 4]);
@@ -1887,20 +1894,38 @@ std::vector<Row> Rows() {
                  }
                  return positive == 4 || negative == 4 ? "" : "M T1 F T7 is not convex";
              }},
+            {"the midpoint of a free point and a fixed one, inside a small triangle", "midpoint F T4 M\n",
+             small + "insidetriangle F O D E\n", half, [&](const Points& at) { return inside(at, "O", "D", "E"); }},
+            {"a free point turned a quarter round a fixed one, inside a small circle",
+             "rotationtransform r M pi/2\ntransformimage F r T4\n",
+             "coordinates O 3 1\ncircle c O\nradius c 0.3\ninside F c\n",
+             [](double x, double y) {
+                 return XY{9 - (y - 4), 4 + (x - 9)};
+             },
+             [](const Points& at) -> std::string {
+                 const XY& f = at.at("F");
+                 return std::hypot(f.first - 3, f.second - 1) < 0.3 ? "" : "F is not inside c";
+             }},
+            {"a free point drawn to a third of its distance from a fixed one, inside a small triangle",
+             "dilationtransform d M 1/3\ntransformimage F d T4\n", small + "insidetriangle F O D E\n",
+             [](double x, double y) {
+                 return XY{9 + (x - 9) / 3, 4 + (y - 4) / 3};
+             },
+             [&](const Points& at) { return inside(at, "O", "D", "E"); }},
         };
         for (const Placed& m : placed)
-            rows.push_back(
-                {m.what,
-                 std::string("coordinates T1 0 0\ncoordinates K 6 0\ncoordinates T7 2 5\ncoordinates M 9 4\n") +
-                     m.made + m.where,
-                 [m](const Points& at) -> std::string {
-                     for (const char* name : {"T1", "K", "T7", "M", "T4", "F"})
-                         if (!at.count(name)) return std::string(name) + " missing";
-                     const auto &f = at.at("F"), &t4 = at.at("T4"), &mm = at.at("M");
-                     if (std::hypot(t4.first + mm.first - 2 * f.first, t4.second + mm.second - 2 * f.second) > 1e-6)
-                         return "F is not the midpoint of T4 and M";
-                     return m.holds(at);
-                 }});
+            rows.push_back({m.what,
+                            "coordinates T1 0 0\ncoordinates K 6 0\ncoordinates T7 2 5\ncoordinates M 9 4\npoint T4\n" +
+                                m.made + m.where,
+                            [m](const Points& at) -> std::string {
+                                for (const char* name : {"T1", "K", "T7", "M", "T4", "F"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const XY &f = at.at("F"), &t4 = at.at("T4");
+                                const XY to = m.map(t4.first, t4.second);
+                                if (std::hypot(f.first - to.first, f.second - to.second) > 1e-6)
+                                    return "F is not where its map puts T4";
+                                return m.holds(at);
+                            }});
     }
     // The other meeting of a circle with a circle or a line through a point on it, where one of
     // the ways the angles that place a centre or the line's point turn would make the two touch
