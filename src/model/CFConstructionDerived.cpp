@@ -34,6 +34,9 @@ geometry_type CFConstructMidpoint::GeneratesType(const CEString& name) {
     return name == NameField() ? kPointGeometryType : 0;
 }
 
+// The ends the midpoint is made from: a location line on the midpoint is met by moving them.
+std::vector<CEString> CFConstructMidpoint::ReferencedObjects() { return {m_first, m_second}; }
+
 bool CFConstructMidpoint::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     CEString name = NameField();
     Adopt(nbi, nbi.AddMidpoint(m_first, m_second), name);

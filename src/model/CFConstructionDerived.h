@@ -97,6 +97,7 @@ public:
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     geometry_type GeneratesType(const CEString& name) override;
+    std::vector<CEString> ReferencedObjects() override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
 

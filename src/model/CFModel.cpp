@@ -311,6 +311,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     std::vector<CFConstruction*> order;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) order.push_back(element);
+    OrderCurveTangentsAfterTheirLines(order);
     if (m_relations_last)
         std::stable_partition(order.begin(), order.end(), [](CFConstruction* e) { return !IsRelation(e); });
     // A coordinate read as a free variable beside a given one puts its point on the given

@@ -124,6 +124,9 @@ public:
     // Puts each tangent with a contact after the incidences that place the contact, and the
     // other points put on its line before it after it.
     static void OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& order);
+    // Puts each conic's tangent at a named point after the incidences that put two or more other
+    // points on its line; on the program's order, before the other reorderings.
+    static void OrderCurveTangentsAfterTheirLines(std::vector<CFConstruction*>& order);
     // The elements up to the phase; with hold (at the whole model's phase), the relations the plan
     // cannot construct are held as the whole insertion holds them. The searches' rebuilds leave them out.
     void CreateNameBasedModelPhase(GeometryEngineNameBasedInterface& nbi, std::int32_t phase, bool hold = false);

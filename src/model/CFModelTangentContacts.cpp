@@ -120,5 +120,68 @@ void CFModel::OrderTangentsAfterTheirContacts(std::vector<CFConstruction*>& orde
         kept.insert(kept.begin() + std::ptrdiff_t(before), tangent);
         kept.insert(kept.begin() + std::ptrdiff_t(before + 1), moved.begin(), moved.end());
         order = std::move(kept);
+        if (!(contact_made && points_on_line >= 2)) continue;
+        // The contact's incidences follow the points that fix the line, wherever the program
+        // wrote those: the line is then made from them before the contact is put on it.
+        std::size_t line_fixed = 0;
+        for (std::size_t j = 0; j < order.size(); ++j)
+            if (on_line(order[j])) line_fixed = j + 1;
+        std::vector<CFConstruction*> contact, rest;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (j < line_fixed && places_contact(order[j])) contact.push_back(order[j]);
+            else rest.push_back(order[j]);
+            if (j + 1 == line_fixed) rest.insert(rest.end(), contact.begin(), contact.end());
+        }
+        order = std::move(rest);
+    }
+}
+
+void CFModel::OrderCurveTangentsAfterTheirLines(std::vector<CFConstruction*>& order) {
+    // A conic's tangent at a named point goes in after the points that the program puts on its
+    // line, where two or more of them fix the line: the plan then builds the line from them and
+    // seeks the conic that touches it there. Taken before them, the line is built as the tangent
+    // at a point the sketch puts on the conic, and the points written after are held on it by a
+    // numeric solve that finds no root from some starts.
+    std::vector<CFConstrainCurveTangent*> curve_tangents;
+    for (CFConstruction* element : order)
+        if (auto* tangent = dynamic_cast<CFConstrainCurveTangent*>(element); tangent && !tangent->IsDisabled())
+            curve_tangents.push_back(tangent);
+    for (CFConstrainCurveTangent* tangent : curve_tangents) {
+        const bool on_conic = std::any_of(order.begin(), order.end(), [&](CFConstruction* element) {
+            return element->NameField() == tangent->m_curve &&
+                   (dynamic_cast<CFConstructCentralConic*>(element) || dynamic_cast<CFConstructParabola*>(element));
+        });
+        if (!on_conic) continue;
+        const auto at = std::find(order.begin(), order.end(), tangent);
+        if (at == order.end()) continue;
+        std::size_t points_on_line = 0, last = 0;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(order[j]);
+            if (!incident || incident->IsDisabled()) continue;
+            const CEString& other = incident->m_first == tangent->m_line    ? incident->m_second
+                                    : incident->m_second == tangent->m_line ? incident->m_first
+                                                                            : CEString();
+            if (other.empty() || other == tangent->m_point) continue;
+            ++points_on_line;
+            last = j + 1;
+        }
+        const std::size_t was = static_cast<std::size_t>(at - order.begin());
+        if (points_on_line < 2 || last <= was) continue;
+        // The contact's incidence on the conic goes with the tangent, as the word wrote them.
+        std::vector<CFConstruction*> moved;
+        for (std::size_t j = 0; j < was; ++j) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(order[j]);
+            if (incident && !incident->IsDisabled() &&
+                ((incident->m_first == tangent->m_point && incident->m_second == tangent->m_curve) ||
+                 (incident->m_second == tangent->m_point && incident->m_first == tangent->m_curve)))
+                moved.push_back(order[j]);
+        }
+        moved.push_back(tangent);
+        std::vector<CFConstruction*> kept;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (std::find(moved.begin(), moved.end(), order[j]) == moved.end()) kept.push_back(order[j]);
+            if (j + 1 == last) kept.insert(kept.end(), moved.begin(), moved.end());
+        }
+        order = std::move(kept);
     }
 }

@@ -5,6 +5,7 @@
 // known only by index; CEStringIntMap numbers the object names.
 
 #include <chrono>
+#include <complex>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,13 +180,15 @@ public:
     // Marks the points of the move held where the re-solve after it took them more than half the
     // way back, and not held where it left them nearer where the move put them.
     void MarkHeld(const LocationTransform& move, const LocationObjects& before);
-    // Points that the re-solve moves against a shift of their group: a point's mirror in a fixed
-    // one, or its translation by a vector ending at it, goes the other way. Their group moves
-    // shift the others the opposite way.
-    std::vector<bool> reversed;
-    // Marks a point of a group's move reversed, or no longer so, where the re-solve after it took
-    // the point away from where the move asked.
-    void MarkReversed(const LocationTransform& move, const LocationObjects& before);
+    // How the re-solve moves a point when its group is shifted, as a complex factor of the shift
+    // (1 where unknown): a point's mirror in a fixed one, or its translation by a vector ending at
+    // it, goes the other way (-1); a midpoint of a moved point and a fixed one half as far (1/2); an
+    // image under a rotation or a dilation about a fixed centre turned and scaled by the map. A
+    // group's move shifts the others by the shift asked of the point divided by its factor.
+    std::vector<std::complex<double>> response;
+    // Takes each point's factor again where the re-solve after a group's move took the point
+    // clearly elsewhere than the move asked: the factor times where it went over where it was asked.
+    void MarkResponse(const LocationTransform& move, const LocationObjects& before);
     // Points that the re-solve put back where they stood, to the last bit, after each of their
     // last kPinnedAfter moves: the figure holds them there (a point at a given distance and
     // direction from fixed ones), whatever the search does. A rule reads their turns and angles

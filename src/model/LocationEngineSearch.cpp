@@ -73,9 +73,11 @@ bool LocationEngine::IsFollowed(int index) const {
 
 LocationTransform LocationEngine::RemoveFixedObjects(const LocationTransform& t) const {
     LocationTransform kept;
+    kept.asked = t.asked;
     for (const auto& [index, value] : t.moves) {
         const bool is_fixed = index >= 0 && index < static_cast<int>(fixed.size()) && fixed[index];
         if (!is_fixed) kept.Add(index, value);
+        else if (IsFollowed(index) && value.kind() == 7) kept.asked.emplace_back(index, value);
     }
     return kept;
 }
@@ -204,9 +206,13 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
             group[moved] < 0 || value.kind() != 7 || objects[moved].kind() != 7 ||
             !((moved < static_cast<int>(held.size()) && held[moved]) || IsFollowed(moved)))
             continue;
-        const bool against = moved < static_cast<int>(reversed.size()) && reversed[moved];
         const s_vector asked = value.as_point() - objects[moved].as_point();
-        const s_vector shift = against ? SCReal(-1.0) * asked : asked;
+        s_vector shift = asked;
+        if (moved < static_cast<int>(response.size()) && response[moved] != std::complex<double>(1.0, 0.0)) {
+            const std::complex<double> divided =
+                std::complex<double>(asked.x.AsDouble(), asked.y.AsDouble()) / response[moved];
+            shift = s_vector(SCReal(divided.real()), SCReal(divided.imag()));
+        }
         LocationTransform together, sliding[2];
         bool others = false, slides = false;
         for (std::size_t j = 0; j < objects.size() && j < group.size(); ++j) {
@@ -373,22 +379,27 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
     }
 }
 
-void LocationEngine::MarkReversed(const LocationTransform& move, const LocationObjects& before) {
-    if (move.moves.size() < 2) return;
-    for (const auto& [index, value] : move.moves) {
+void LocationEngine::MarkResponse(const LocationTransform& move, const LocationObjects& before) {
+    if (move.moves.size() + move.asked.size() < 2) return;
+    std::vector<std::pair<int, basic_geomobj>> all = move.moves;
+    all.insert(all.end(), move.asked.begin(), move.asked.end());
+    for (const auto& [index, value] : all) {
         if (index < 0 || index >= static_cast<int>(group.size()) || group[index] < 0 ||
             index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
             value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
             continue;
         const s_vector asked = value.as_point() - before[index].as_point();
         const s_vector went = objects[index].as_point() - before[index].as_point();
-        // Only a clear answer counts: the point taken at least half as far as it was asked to
-        // go, and within some 45 degrees of straight back.
-        const double a = asked.length().AsDouble(), w = went.length().AsDouble();
-        const double along = (asked.x * went.x + asked.y * went.y).AsDouble();
-        if (!(w > 0.5 * a && along < -0.7 * a * w)) continue;
-        if (reversed.size() < objects.size()) reversed.resize(objects.size(), false);
-        reversed[index] = !reversed[index];
+        const std::complex<double> a(asked.x.AsDouble(), asked.y.AsDouble()), w(went.x.AsDouble(), went.y.AsDouble());
+        // Only a clear answer counts: the point taken between a quarter of the way and four times
+        // as far as asked, and well off where the move asked.
+        if (!(std::abs(a) > 0.0) || !(std::abs(w) >= 0.25 * std::abs(a) && std::abs(w) <= 4.0 * std::abs(a))) continue;
+        const std::complex<double> ratio = w / a;
+        if (!(std::abs(ratio - 1.0) > 0.2) || !std::isfinite(ratio.real()) || !std::isfinite(ratio.imag())) continue;
+        if (response.size() < objects.size()) response.resize(objects.size(), std::complex<double>(1.0, 0.0));
+        const std::complex<double> factor = response[index] * ratio;
+        // A factor far from a map's own is no answer to keep.
+        if (std::abs(factor) >= 0.1 && std::abs(factor) <= 10.0) response[index] = factor;
     }
 }
 
@@ -542,7 +553,7 @@ double AnnealStepWithConstraintReolution::attempt_rearrangement(double T) {
     Resolve();
     if (!engine->group.empty()) {
         engine->MarkHeld(move, saved_objects);
-        engine->MarkReversed(move, saved_objects);
+        engine->MarkResponse(move, saved_objects);
     }
     engine->MarkPinned(move, saved_objects, level);
     const double after = Cost();

@@ -72,6 +72,9 @@ public:
     bool empty() const { return moves.empty(); }
 
     std::vector<std::pair<int, basic_geomobj>> moves;
+    // Where the move asked points to go that it cannot place itself (a followed point the
+    // construction places, taken out of the move): the re-solve after it answers for them.
+    std::vector<std::pair<int, basic_geomobj>> asked;
 };
 
 class LocationRule {

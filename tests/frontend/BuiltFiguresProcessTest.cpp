@@ -1928,6 +1928,77 @@ std::vector<Row> Rows() {
                             }});
         }
     }
+    // A point placed from a free point and fixed ones where a location line asks: the search moves
+    // the free point T4 it is made from, by what the map asks of it (the foot of a median from T1
+    // or a midpoint, half the way to M; an image turned a quarter round M or drawn to a third of
+    // its distance from M). In a large triangle, a corner of a convex polygon, a small triangle
+    // near (3, 1) or a small circle about it.
+    {
+        using XY = std::pair<double, double>;
+        auto inside = [](const Points& at, const char* a, const char* b, const char* c) -> std::string {
+            const XY &f = at.at("F"), &p = at.at(a), &q = at.at(b), &r = at.at(c);
+            const double u = Turn(p, q, f), v = Turn(q, r, f), w = Turn(r, p, f);
+            return (u > 0 && v > 0 && w > 0) || (u < 0 && v < 0 && w < 0) ? "" : "F is not inside its triangle";
+        };
+        const std::string small = "coordinates O 3 1\ncoordinates D 3.5 1\ncoordinates E 3 1.6\n";
+        struct Placed {
+            const char* what;
+            std::string made;
+            std::string where;
+            // Where F stands for T4 at (x, y), M at (9, 4).
+            std::function<XY(double, double)> map;
+            std::function<std::string(const Points&)> holds;
+        };
+        auto half = [](double x, double y) { return XY{(x + 9) / 2, (y + 4) / 2}; };
+        const Placed placed[] = {
+            {"the foot of a median from a free point, inside a triangle", "median F T1 T4 M\n",
+             "insidetriangle F T1 K T7\n", half, [&](const Points& at) { return inside(at, "T1", "K", "T7"); }},
+            {"the foot of a median from a free point, a corner of a convex polygon", "median F T1 T4 M\n",
+             "convex M T1 F T7\n", half,
+             [](const Points& at) -> std::string {
+                 const XY p[] = {at.at("M"), at.at("T1"), at.at("F"), at.at("T7")};
+                 int positive = 0, negative = 0;
+                 for (int i = 0; i < 4; ++i) {
+                     const double t = Turn(p[i], p[(i + 1) % 4], p[(i + 2) % 4]);
+                     // A straight corner is allowed.
+                     positive += t > -1e-6;
+                     negative += t < 1e-6;
+                 }
+                 return positive == 4 || negative == 4 ? "" : "M T1 F T7 is not convex";
+             }},
+            {"the midpoint of a free point and a fixed one, inside a small triangle", "midpoint F T4 M\n",
+             small + "insidetriangle F O D E\n", half, [&](const Points& at) { return inside(at, "O", "D", "E"); }},
+            {"a free point turned a quarter round a fixed one, inside a small circle",
+             "rotationtransform r M pi/2\ntransformimage F r T4\n",
+             "coordinates O 3 1\ncircle c O\nradius c 0.3\ninside F c\n",
+             [](double x, double y) {
+                 return XY{9 - (y - 4), 4 + (x - 9)};
+             },
+             [](const Points& at) -> std::string {
+                 const XY& f = at.at("F");
+                 return std::hypot(f.first - 3, f.second - 1) < 0.3 ? "" : "F is not inside c";
+             }},
+            {"a free point drawn to a third of its distance from a fixed one, inside a small triangle",
+             "dilationtransform d M 1/3\ntransformimage F d T4\n", small + "insidetriangle F O D E\n",
+             [](double x, double y) {
+                 return XY{9 + (x - 9) / 3, 4 + (y - 4) / 3};
+             },
+             [&](const Points& at) { return inside(at, "O", "D", "E"); }},
+        };
+        for (const Placed& m : placed)
+            rows.push_back({m.what,
+                            "coordinates T1 0 0\ncoordinates K 6 0\ncoordinates T7 2 5\ncoordinates M 9 4\npoint T4\n" +
+                                m.made + m.where,
+                            [m](const Points& at) -> std::string {
+                                for (const char* name : {"T1", "K", "T7", "M", "T4", "F"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const XY &f = at.at("F"), &t4 = at.at("T4");
+                                const XY to = m.map(t4.first, t4.second);
+                                if (std::hypot(f.first - to.first, f.second - to.second) > 1e-6)
+                                    return "F is not where its map puts T4";
+                                return m.holds(at);
+                            }});
+    }
     // The other meeting of a circle with a circle or a line through a point on it, where one of
     // the ways the angles that place a centre or the line's point turn would make the two touch
     // there: the figure takes a way in which they cross and the other meeting stands apart.
@@ -2961,6 +3032,12 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
     const std::string ellipse_points =
         "coordinates P 5 0\ncoordinates Q -5 0\ncoordinates R 3 2.4\ncoordinates S -3 -2.4\n"
         "coordinates A 0 3\ncoordinates B 1 3\n";
+    const std::string ellipse_given =
+        "coordinates P 5 0\ncoordinates Q -5 0\ncoordinates R 3 2.4\ncoordinates S -3 -2.4\n";
+    // A at (0, 3) and B at (1, 3), as midpoints.
+    const std::string ellipse_midpoints =
+        "coordinates A1 -1 2\ncoordinates A2 1 4\ncoordinates B1 0 5\ncoordinates B2 2 1\nmidpoint A A1 A2\n"
+        "midpoint B B1 B2\nincident A t\nincident B t\n";
     const std::vector<FigureRow> rows = {
         {"an ellipse with free foci through four given points touching a given line",
          ellipse_points + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\nincident A t\n"
@@ -3032,6 +3109,30 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\ncoordinates A 0 -4\ncoordinates B -2 0\n"
          "parabola e F V\nincident P1 e\nincident P2 e\nincident P3 e\nline t\nincident A t\nincident B t\n"
          "tangent t e\npoint T\nincident T t\nincident T e\n",
+         on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}}, {"T"})},
+        // The tangent at a named contact written before the points that put its line where it is,
+        // given or the midpoints of given points.
+        {"an ellipse with free foci, its tangent at a point of it written before the midpoints on its line",
+         ellipse_given + "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\ncurvetangent e t T\n" +
+             ellipse_midpoints,
+         on_and_touching("ellipse", {"Q", "R", "S", "T"}, {{"A", "B"}})},
+        {"an ellipse with free foci, its tangent at a point of both written before the midpoints on its line",
+         ellipse_given +
+             "ellipse e F G P\nincident Q e\nincident R e\nincident S e\nline t\ntangent t e\npoint T\n"
+             "incident T t\nincident T e\n" +
+             ellipse_midpoints,
+         on_and_touching("ellipse", {"Q", "R", "S"}, {{"A", "B"}}, {"T"})},
+        {"a hyperbola with free foci, its tangent at a point of it written before the given points on its line",
+         "coordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 5 16/3\ncoordinates S -5 -16/3\nhyperbola e F G P\n"
+         "incident Q e\nincident R e\nincident S e\nline t\ncurvetangent e t T\ncoordinates A 0 -3\n"
+         "coordinates B -1.8 0\nincident A t\nincident B t\n",
+         on_and_touching("hyperbola", {"Q", "R", "S", "T"}, {{"A", "B"}})},
+        {"a parabola with free focus and vertex, its tangent at a point of both written before the midpoints on "
+         "its line",
+         "coordinates P1 2 1\ncoordinates P2 -2 1\ncoordinates P3 4 4\nparabola e F V\nincident P1 e\nincident P2 e\n"
+         "incident P3 e\nline t\ntangent t e\npoint T\nincident T t\nincident T e\ncoordinates A1 -1 -5\n"
+         "coordinates A2 1 -3\ncoordinates B1 -3 2\ncoordinates B2 -1 -2\nmidpoint A A1 A2\nmidpoint B B1 B2\n"
+         "incident A t\nincident B t\n",
          on_and_touching("parabola", {"P1", "P2", "P3"}, {{"A", "B"}}, {"T"})},
         {"a free point made before a free ellipse, on it at a free parameter",
          conic_points + "ellipse e F1 F2 P\nparametric Q e t\n",
