@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "algebra/SCVariableInformation.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
@@ -18,6 +20,7 @@
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionMeasurement.h"
 #include "model/CFConstructionMechanical.h"
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
@@ -383,18 +386,46 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // plan refuses the second of the two, which the figure meets where the first is on its branch.
     auto* distance = dynamic_cast<CFConstrainDistance*>(element);
     const bool shared_centre = SharesCentreWithAnotherDistance(element);
-    const bool tried =
-        !check || !shared_centre || nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
+    // So is a distance where a free variable that several lines read may place its ends (two
+    // points at one share of the way along two segments): the figure meets it by moving the
+    // variable.
+    const bool shared_variable = distance && check && !SharedFreeVariables(nbi).empty();
+    const bool tried = !check || !(shared_centre || shared_variable) ||
+                       nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (tried && (!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase))
         return true;
     // Equal lengths and incidences the plan cannot construct may still leave
     // a freedom the figure can give up: the engine holds them and meets them
     // numerically; one it cannot meet is reported after the final solve.
-    const bool holdable = IsHoldable(element) || shared_centre;
+    const bool relation = IsHoldable(element);
+    // The search that meets a held relation moves such variables too.
+    if (relation && !shared_variable) SharedFreeVariables(nbi);
+    const bool holdable = relation || shared_centre || shared_variable;
     SCGObject held = holdable && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
     if (!held) return false;
     m_held_constraints.emplace_back(element, held);
     return true;
+}
+
+std::vector<CEString> CFModel::SharedFreeVariables(GeometryEngineNameBasedInterface& nbi) {
+    std::vector<CEString> names;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return names;
+    SCVariableInformation info;
+    engine->GetVariableEngine().GetVariableInformation(info);
+    for (int i = 0; i < info.Count(); ++i) {
+        if (info.Locked(i)) continue;
+        const CEString name = info.Variable(i).AsString(15);
+        double given = 0.0;
+        if (name.empty() || GivenValueNamed(name, given)) continue;
+        const std::wstring word(name.c_str());
+        int lines = 0;
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (!dynamic_cast<CFConstructMeasurement*>(e) && NamesWord(e->GetCommand(), word)) ++lines;
+        if (lines >= 2 && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    engine->SetHeldVariables(names);
+    return names;
 }
 
 std::vector<CFConstruction*> CFModel::InsertElements(
