@@ -392,6 +392,7 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     const bool shared_variable = distance && check && !SharedFreeVariables(nbi).empty();
     const bool tried = !check || !(shared_centre || shared_variable) ||
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
+    if (HoldImagePlace(nbi, element, check)) return true;
     if (tried && (!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase))
         return true;
     // Equal lengths and incidences the plan cannot construct may still leave
@@ -403,6 +404,38 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     const bool holdable = relation || shared_centre || shared_variable;
     SCGObject held = holdable && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
     if (!held) return false;
+    m_held_constraints.emplace_back(element, held);
+    return true;
+}
+
+bool CFModel::HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    auto* at = dynamic_cast<CFConstrainCoordinates*>(element);
+    double x = 0.0, y = 0.0;
+    if (!engine || !at || !check || !isGivenNumber(at->m_x, x) || !isGivenNumber(at->m_y, y)) return false;
+    // The place of an image, which the plan builds from its source and its transformation: where
+    // a free variable places the image (the factor or the angle of its transformation), the
+    // figure moves the variable to meet the place, as it meets a held distance.
+    bool image = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e))
+            image = image || (!e->IsDisabled() && made->NameField() == at->m_point);
+    if (!image || SharedFreeVariables(nbi).empty() || nbi.OkToAddCoordinates(at->m_point)) return false;
+    const CEString place = nbi.AddPoint(x, y);
+    if (place.empty()) return false;
+    bool fixed = false;
+    const CEString given =
+        nbi.AddCoordinates(place, CEString(L"(") + at->m_x + CEString(L",") + at->m_y + CEString(L")"), fixed);
+    engine->ConstraintEngine().forget_last_refused();
+    const SCGObject held = fixed && !nbi.OkToAddDistanceOf(at->m_point, place, CEString(L"0"))
+                               ? engine->ConstraintEngine().hold_last_refused()
+                               : SCGObject();
+    if (!held) {
+        nbi.RemoveObject(place, NullObjectNotificationCallBack, true);
+        return false;
+    }
+    // The line reads its place from the place's coordinates.
+    element->SetConstraintName(given);
     m_held_constraints.emplace_back(element, held);
     return true;
 }
@@ -420,9 +453,16 @@ std::vector<CEString> CFModel::SharedFreeVariables(GeometryEngineNameBasedInterf
         if (name.empty() || GivenValueNamed(name, given)) continue;
         const std::wstring word(name.c_str());
         int lines = 0;
+        bool transform = false;
         for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-            if (!dynamic_cast<CFConstructMeasurement*>(e) && NamesWord(e->GetCommand(), word)) ++lines;
-        if (lines >= 2 && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            if (!dynamic_cast<CFConstructMeasurement*>(e) && NamesWord(e->GetCommand(), word)) {
+                ++lines;
+                transform = transform || e->isTransform();
+            }
+        // A transformation's factor or angle that its line alone reads is fixed by where the
+        // figure puts an image, which no step constructs the transformation from.
+        if ((lines >= 2 || (lines == 1 && transform)) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
     engine->SetHeldVariables(names);
     return names;

@@ -759,6 +759,9 @@ public:
     // aside), in the engine's order: each is one unknown for all those lines, which the search
     // meeting the held constraints moves. Given to the engine as they are found.
     std::vector<CEString> SharedFreeVariables(GeometryEngineNameBasedInterface& nbi);
+    // A place given to an image that the plan cannot take, held as the image's distance of
+    // nothing from the place; false, adding nothing, for any other line.
+    bool HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check);
     // The centre a distance measures from: a circle's centre, or the point itself; empty for a
     // circle without a named centre.
     CEString CentreOfDistanceEnd(CEString const& name);
