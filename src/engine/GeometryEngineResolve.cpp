@@ -396,6 +396,12 @@ public:
         }
         variables.EvaluateExpressions();
         m_engine.RefreshFromVariableEngine();
+        // A held constraint is no member: its value reads the variables of their names, anew.
+        for (constraint_engine::held_view const& held : m_engine.m_constraint_engine.held_constraints())
+            if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held.object)) {
+                variables.ConsolidateVariables(quantity->SymbolicQuantity());
+                quantity->RefreshRealValue();
+            }
     }
 
 private:

@@ -389,7 +389,7 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // So is a distance where a free variable that several lines read may place its ends (two
     // points at one share of the way along two segments): the figure meets it by moving the
     // variable.
-    const bool shared_variable = distance && check && !SharedFreeVariables(nbi).empty();
+    const bool shared_variable = distance && check && !SharedFreeVariables(nbi, distance->m_value).empty();
     const bool tried = !check || !(shared_centre || shared_variable) ||
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (HoldImagePlace(nbi, element, check)) return true;
@@ -440,15 +440,24 @@ bool CFModel::HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstructi
     return true;
 }
 
-std::vector<CEString> CFModel::SharedFreeVariables(GeometryEngineNameBasedInterface& nbi) {
+std::vector<CEString> CFModel::SharedFreeVariables(GeometryEngineNameBasedInterface& nbi, CEString const& value) {
     std::vector<CEString> names;
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return names;
+    // The engine's variables, and those of the value of a line still to go in.
+    std::vector<CEString> candidates;
     SCVariableInformation info;
     engine->GetVariableEngine().GetVariableInformation(info);
-    for (int i = 0; i < info.Count(); ++i) {
-        if (info.Locked(i)) continue;
-        const CEString name = info.Variable(i).AsString(15);
+    for (int i = 0; i < info.Count(); ++i)
+        if (!info.Locked(i)) candidates.push_back(info.Variable(i).AsString(15));
+    SymScalar read;
+    if (!value.empty() && nbi.ParseScalar(value, read) && read.GetRValue()) {
+        OrderedSymScalarSet variables;
+        read.VarList(&variables);
+        SymScalar v;
+        while (variables.pop(v)) candidates.push_back(v.AsString(15));
+    }
+    for (CEString const& name : candidates) {
         double given = 0.0;
         if (name.empty() || GivenValueNamed(name, given)) continue;
         const std::wstring word(name.c_str());
