@@ -461,13 +461,17 @@ std::vector<CEString> CFModel::SharedFreeVariables(GeometryEngineNameBasedInterf
         double given = 0.0;
         if (name.empty() || GivenValueNamed(name, given)) continue;
         const std::wstring word(name.c_str());
+        // A parameter that an animation, a locus, a family or an envelope sweeps is no unknown.
         int lines = 0;
-        bool transform = false;
-        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        bool transform = false, swept = name == m_animation.variable;
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            if (auto* ranged = dynamic_cast<CFConstructRanged*>(e)) swept = swept || ranged->m_parameter == name;
             if (!dynamic_cast<CFConstructMeasurement*>(e) && NamesWord(e->GetCommand(), word)) {
                 ++lines;
                 transform = transform || e->isTransform();
             }
+        }
+        if (swept) continue;
         // A transformation's factor or angle that its line alone reads is fixed by where the
         // figure puts an image, which no step constructs the transformation from.
         if ((lines >= 2 || (lines == 1 && transform)) && std::find(names.begin(), names.end(), name) == names.end())
