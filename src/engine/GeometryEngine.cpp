@@ -76,6 +76,7 @@ GeometryEngine::GeometryEngine()
     m_evaluator = std::make_unique<GeometryEngineEvaluator>(this);
     MakeActive();
     InstallSymbolicModelHooks();
+    InstallHeldVariables();
 }
 
 GeometryEngine::~GeometryEngine() {
@@ -85,6 +86,7 @@ GeometryEngine::~GeometryEngine() {
     m_constraint_engine.set_symbolic_constructor(nullptr);
     m_constraint_engine.set_symbolic_model(nullptr);
     m_constraint_engine.set_name_generator(nullptr);
+    m_constraint_engine.set_held_numbers(nullptr);
     m_symbolic_constructor.reset();
     m_variable_change_handler.reset();
     m_regenerate_variables_handler.reset();

@@ -711,8 +711,13 @@ public:
     void MarkRegenerateVariables() { m_regenerate_variables = true; }
     bool RegenerateVariables() const { return m_regenerate_variables; }
     bool Resolving() const { return m_resolving; }
+    // The free variables, by name, that the search meeting the held constraints moves with the
+    // free points: those several of the figure's values read, which no one line fixes.
+    void SetHeldVariables(std::vector<CEString> const& names);
 
 private:
+    class HeldVariables;
+    void InstallHeldVariables();
     // Declaration order is construction order; the destructor releases the
     // owned pointers first, in its own order, and the members after them.
     constraint_engine m_constraint_engine;
@@ -753,4 +758,7 @@ private:
     std::unique_ptr<NameGenerator> m_constraint_name_generators[kConstraintNameKinds];
     std::unique_ptr<SubscriptNameArrayGenerator> m_constraint_name_array_generators[kConstraintNameKinds];
     MechanicsEngine* m_mechanics_engine = nullptr;
+    // Installed in the constraint engine, which it outlives; the second is the first.
+    std::unique_ptr<held_numbers> m_held_numbers;
+    HeldVariables* m_held_variables = nullptr;
 };

@@ -1,7 +1,11 @@
 // The one solve protocol: variable values first, then the plan and its
 // constructions; and the engine's keeping of its variable engine.
 
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "base/Downcast.h"
@@ -360,3 +364,57 @@ bool GeometryEngine::SetVectorConstraintValue(SCGObject const& constraint, SymVe
     }
     return vector != nullptr;
 }
+
+// ---- free variables the held constraints' search moves ----
+
+class GeometryEngine::HeldVariables : public held_numbers {
+public:
+    explicit HeldVariables(GeometryEngine& engine) : m_engine(engine) {}
+    void set_names(std::vector<CEString> const& names) { m_names = names; }
+    std::vector<double> values() override {
+        m_moved.clear();
+        std::vector<double> now;
+        VariableEngine& variables = m_engine.m_variable_engine;
+        for (CEString const& name : m_names) {
+            SymScalar v;
+            SCGObject g;
+            if (!variables.FindVariable(name, v) || !variables.FindGVariable(v, g)) continue;
+            auto* variable = As<gvariable>(g.get());
+            const double value = variable->RealValue().AsDouble();
+            if (variable->IsLocked() || !std::isfinite(value)) continue;
+            m_moved.push_back(g);
+            now.push_back(value);
+        }
+        return now;
+    }
+    void set_values(std::vector<double> const& values) override {
+        VariableEngine& variables = m_engine.m_variable_engine;
+        for (std::size_t i = 0; i < values.size() && i < m_moved.size(); ++i) {
+            auto* variable = As<gvariable>(m_moved[i].get());
+            if (!variables.members().contains(variable) || !variable->is_live()) continue;
+            variable->SetRealValue(SCReal(values[i]));
+        }
+        variables.EvaluateExpressions();
+        m_engine.RefreshFromVariableEngine();
+        // A held constraint is no member: its value reads the variables of their names, anew.
+        for (constraint_engine::held_view const& held : m_engine.m_constraint_engine.held_constraints())
+            if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held.object)) {
+                variables.ConsolidateVariables(quantity->SymbolicQuantity());
+                quantity->RefreshRealValue();
+            }
+    }
+
+private:
+    GeometryEngine& m_engine;
+    std::vector<CEString> m_names;
+    std::vector<SCGObject> m_moved;
+};
+
+void GeometryEngine::InstallHeldVariables() {
+    auto held = std::make_unique<HeldVariables>(*this);
+    m_held_variables = held.get();
+    m_held_numbers = std::move(held);
+    m_constraint_engine.set_held_numbers(m_held_numbers.get());
+}
+
+void GeometryEngine::SetHeldVariables(std::vector<CEString> const& names) { m_held_variables->set_names(names); }

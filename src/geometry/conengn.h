@@ -108,6 +108,19 @@ private:
     std::vector<std::uint64_t> m_summary;
 };
 
+// Numbers outside the graph that the plan reads as given, which the search that meets the held
+// constraints may move as it moves the free points: the free variables that two or more of the
+// figure's values read. Installed by the engine that keeps those variables.
+class held_numbers {
+public:
+    virtual ~held_numbers() = default;
+    // Their values now, in a fixed order.
+    virtual std::vector<double> values() = 0;
+    // Gives them the values, in the order values() last gave them, and the figure's values that
+    // read them their new values; the plan's steps are not run.
+    virtual void set_values(std::vector<double> const& values) = 0;
+};
+
 class constraint_engine {
 public:
     static constexpr int kNothingSaved = 0;
@@ -273,6 +286,8 @@ public:
     // constraints and the missing meetings, as it bounds the layout's: once it is spent they end
     // with the best figure found. Null for none.
     void set_budget(LayoutBudget const* budget) { m_budget = budget; }
+    // Not owned; null for none.
+    void set_held_numbers(held_numbers* numbers) { m_held_numbers = numbers; }
     LayoutBudget const* budget() const { return m_budget; }
     // The members a trial of the candidate g plans: the live members g reaches through edges,
     // adjacency, segments' ends, circles' points and congruences' segments, in member order.
@@ -378,6 +393,7 @@ private:
     bool m_layout_fit = false;
     bool m_held_cut_short = false;
     LayoutBudget const* m_budget = nullptr;
+    held_numbers* m_held_numbers = nullptr;
     bool m_logging_changes = false;
     // Not held: an entry is used only while the member list still holds it.
     std::vector<gobject*> m_change_log;

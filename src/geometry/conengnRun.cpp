@@ -821,6 +821,10 @@ void constraint_engine::meet_held_constraints() {
     const bool any_scanned = std::any_of(free_objects.begin(), free_objects.end(), [](free_object const& l) {
         return l.turn != npos || l.radius != npos || l.centre != npos;
     });
+    // The free variables several values read, each counted in the figure's size as a line's turn is.
+    const std::size_t numbers_at = start.size();
+    const std::vector<double> numbers = m_held_numbers ? m_held_numbers->values() : std::vector<double>();
+    for (double value : numbers) start.push_back(value * size);
     const std::size_t n = start.size(), m = m_held.size();
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
@@ -848,6 +852,11 @@ void constraint_engine::meet_held_constraints() {
             }
             if (free.offset != npos) l.c = SCReal(at[free.offset]);
             free.object->value().set_line(l);
+        }
+        if (!numbers.empty()) {
+            std::vector<double> values(at.begin() + std::ptrdiff_t(numbers_at), at.end());
+            for (double& value : values) value /= size;
+            m_held_numbers->set_values(values);
         }
     };
     auto measure = [&](std::vector<double> const& at, std::vector<double>& r) {

@@ -1,6 +1,7 @@
 #include "geometry/gvariable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
@@ -32,14 +33,70 @@ void for_each_unelim_dependency(gobject* v, F f) {
         if (auto* d = as_dependency(g)) f(d);
 }
 
-// x with G(x) = 0 near the last value, by widening bisection; false when none was found.
-bool find_expression_root(SymScalar const& g, SymScalar const& x, SCReal& root) {
+// G at x as a double; NaN where it is not finite.
+double value_at(SymScalar& g, SymScalar const& x, double at) {
+    const SCReal v = g.EvaluateAtReal(x, SCReal(at));
+    return v.IsFinite() && std::isfinite(v.AsDouble()) ? v.AsDouble() : std::nan("");
+}
+
+// Whether G nearly vanishes at x, against the size of the target: a bisection narrows onto any
+// change of sign, and one across a pole (1/(d-1) about d = 1) is no root.
+bool near_root(SymScalar& g, SymScalar const& x, double at, double target) {
+    const double v = value_at(g, x, at);
+    return std::isfinite(at) && std::isfinite(v) && std::fabs(v) <= 1e-3 * (1.0 + std::fabs(target));
+}
+
+// Damped Newton steps on G from the start, the slope taken across a small step; false where they
+// do not settle on a root.
+bool newton_root(SymScalar& g, SymScalar const& x, double start, double target, double& root) {
+    double at = start;
+    for (int k = 0; k < 60; ++k) {
+        const double v = value_at(g, x, at);
+        if (!std::isfinite(v)) return false;
+        if (std::fabs(v) <= 1e-12 * (1.0 + std::fabs(target))) break;
+        const double h = 1e-7 * (1.0 + std::fabs(at));
+        const double slope = (value_at(g, x, at + h) - value_at(g, x, at - h)) / (2 * h);
+        if (!std::isfinite(slope) || slope == 0) return false;
+        // Halved until it brings G nearer nothing: a full step may leap a pole.
+        double step = v / slope, next = at - step, there = value_at(g, x, next);
+        for (int half = 0; half < 40 && !(std::fabs(there) < std::fabs(v)); ++half) {
+            step *= 0.5;
+            next = at - step;
+            there = value_at(g, x, next);
+        }
+        if (!(std::fabs(there) < std::fabs(v))) return false;
+        at = next;
+    }
+    if (!near_root(g, x, at, target)) return false;
+    root = at;
+    return true;
+}
+
+// x with G(x) = 0 near the last value, by widening bisection; false when none was found. Where
+// the bisection ends on no root (a pole), Newton steps find one: from the last value, from where
+// the bisection ended, or else from a few numbers about 1.
+bool find_expression_root(SymScalar const& g, SymScalar const& x, SCReal& root, double target) {
     using step = construct_gvariable_from_expression;
     SymScalarFunction f(g, x);
     UnknownDomainBisectionRootFinder finder(&f, SWInterval(SCReal(0), SCReal(100)), SCReal(step::kInitialXTol),
                                             SCReal(step::kInitialYTol), step::kNumberOfExpansions,
                                             SCReal(step::kExpansionFactor), 0);
-    return finder.FindRoot(root) == 2;
+    const double last = root.AsDouble();
+    SCReal found = root;
+    const bool bracketed = finder.FindRoot(found) == 2;
+    SymScalar walked = g;
+    if (bracketed && near_root(walked, x, found.AsDouble(), target)) {
+        root = found;
+        return true;
+    }
+    double polished = 0;
+    for (double start : {last, found.AsDouble(), last + 1, 2.0, 0.5, 3.0, -1.0, 10.0})
+        if (std::isfinite(start) && newton_root(walked, x, start, target, polished)) {
+            root = SCReal(polished);
+            return true;
+        }
+    if (bracketed) root = found;
+    return bracketed;
 }
 
 } // namespace
@@ -280,7 +337,7 @@ void construct_gvariable_from_expression::do_construction() {
         SymScalar G = E - SymScalar(target);
         G = G.EvaluateAt(X, X, true);
         SCReal root = x0;
-        if (find_expression_root(G, X, root)) x = root;
+        if (find_expression_root(G, X, root, target.AsDouble())) x = root;
     }
     if (RVVariable* node = variable_node(X)) node->SetRealValue(x);
     variable->SetRealValue(x);

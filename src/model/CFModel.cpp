@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "algebra/SCVariableInformation.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
@@ -18,6 +20,7 @@
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionMeasurement.h"
 #include "model/CFConstructionMechanical.h"
 #include "model/CFConstructionTransform.h"
 #include "model/FunctionFitter.h"
@@ -384,18 +387,99 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // plan refuses the second of the two, which the figure meets where the first is on its branch.
     auto* distance = dynamic_cast<CFConstrainDistance*>(element);
     const bool shared_centre = SharesCentreWithAnotherDistance(element);
-    const bool tried =
-        !check || !shared_centre || nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
+    // So is a distance where a free variable that several lines read may place its ends (two
+    // points at one share of the way along two segments): the figure meets it by moving the
+    // variable.
+    const bool shared_variable = distance && check && !SharedFreeVariables(nbi, distance->m_value).empty();
+    const bool tried = !check || !(shared_centre || shared_variable) ||
+                       nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
+    if (HoldImagePlace(nbi, element, check)) return true;
     if (tried && (!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase))
         return true;
     // Equal lengths and incidences the plan cannot construct may still leave
     // a freedom the figure can give up: the engine holds them and meets them
     // numerically; one it cannot meet is reported after the final solve.
-    const bool holdable = IsHoldable(element) || shared_centre;
+    const bool relation = IsHoldable(element);
+    // The search that meets a held relation moves such variables too.
+    if (relation && !shared_variable) SharedFreeVariables(nbi);
+    const bool holdable = relation || shared_centre || shared_variable;
     SCGObject held = holdable && engine ? engine->ConstraintEngine().hold_last_refused() : SCGObject();
     if (!held) return false;
     m_held_constraints.emplace_back(element, held);
     return true;
+}
+
+bool CFModel::HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    auto* at = dynamic_cast<CFConstrainCoordinates*>(element);
+    double x = 0.0, y = 0.0;
+    if (!engine || !at || !check || !isGivenNumber(at->m_x, x) || !isGivenNumber(at->m_y, y)) return false;
+    // The place of an image, which the plan builds from its source and its transformation: where
+    // a free variable places the image (the factor or the angle of its transformation), the
+    // figure moves the variable to meet the place, as it meets a held distance.
+    bool image = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e))
+            image = image || (!e->IsDisabled() && made->NameField() == at->m_point);
+    if (!image || SharedFreeVariables(nbi).empty() || nbi.OkToAddCoordinates(at->m_point)) return false;
+    const CEString place = nbi.AddPoint(x, y);
+    if (place.empty()) return false;
+    bool fixed = false;
+    const CEString given =
+        nbi.AddCoordinates(place, CEString(L"(") + at->m_x + CEString(L",") + at->m_y + CEString(L")"), fixed);
+    engine->ConstraintEngine().forget_last_refused();
+    const SCGObject held = fixed && !nbi.OkToAddDistanceOf(at->m_point, place, CEString(L"0"))
+                               ? engine->ConstraintEngine().hold_last_refused()
+                               : SCGObject();
+    if (!held) {
+        nbi.RemoveObject(place, NullObjectNotificationCallBack, true);
+        return false;
+    }
+    // The line reads its place from the place's coordinates.
+    element->SetConstraintName(given);
+    m_held_constraints.emplace_back(element, held);
+    return true;
+}
+
+std::vector<CEString> CFModel::SharedFreeVariables(GeometryEngineNameBasedInterface& nbi, CEString const& value) {
+    std::vector<CEString> names;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return names;
+    // The engine's variables, and those of the value of a line still to go in.
+    std::vector<CEString> candidates;
+    SCVariableInformation info;
+    engine->GetVariableEngine().GetVariableInformation(info);
+    for (int i = 0; i < info.Count(); ++i)
+        if (!info.Locked(i)) candidates.push_back(info.Variable(i).AsString(15));
+    SymScalar read;
+    if (!value.empty() && nbi.ParseScalar(value, read) && read.GetRValue()) {
+        OrderedSymScalarSet variables;
+        read.VarList(&variables);
+        SymScalar v;
+        while (variables.pop(v)) candidates.push_back(v.AsString(15));
+    }
+    for (CEString const& name : candidates) {
+        double given = 0.0;
+        if (name.empty() || GivenValueNamed(name, given)) continue;
+        const std::wstring word(name.c_str());
+        // A parameter that an animation, a locus, a family or an envelope sweeps is no unknown.
+        int lines = 0;
+        bool transform = false, swept = name == m_animation.variable;
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();) {
+            if (auto* ranged = dynamic_cast<CFConstructRanged*>(e)) swept = swept || ranged->m_parameter == name;
+            if (!dynamic_cast<CFConstructMeasurement*>(e) && NamesWord(e->GetCommand(), word)) {
+                ++lines;
+                transform = transform || e->isTransform();
+            }
+        }
+        if (swept) continue;
+        // A transformation's factor or angle that its line alone reads is fixed by where the
+        // figure puts an image, which no step constructs the transformation from.
+        if ((lines >= 2 || (lines == 1 && transform)) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    engine->SetHeldVariables(names);
+    return names;
 }
 
 std::vector<CFConstruction*> CFModel::InsertElements(

@@ -758,6 +758,14 @@ public:
     // Inserts one element at the phase, after its overconstraint check when check is set; a relation
     // the plan refuses is held. False when the element is neither in the engine nor held.
     bool InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check, std::int32_t phase);
+    // The free variables of the engine that two or more lines of the program read (a measure
+    // aside), in the engine's order, then those of the value: each is one unknown for all those
+    // lines, which the search meeting the held constraints moves. Given to the engine as found.
+    std::vector<CEString> SharedFreeVariables(GeometryEngineNameBasedInterface& nbi,
+                                              CEString const& value = CEString());
+    // A place given to an image that the plan cannot take, held as the image's distance of
+    // nothing from the place; false, adding nothing, for any other line.
+    bool HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstruction* element, bool check);
     // The centre a distance measures from: a circle's centre, or the point itself; empty for a
     // circle without a named centre.
     CEString CentreOfDistanceEnd(CEString const& name);

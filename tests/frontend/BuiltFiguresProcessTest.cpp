@@ -2616,6 +2616,108 @@ std::vector<Row> Rows() {
                         "dilationtransform d O sin(a)\ntransformimage B d A\n",
                         [=](const Points& at) { return At(at, "B", std::sin(pi / 6), std::sin(pi / 6)); }});
     }
+    {
+        // A free quantity that several lines read is one unknown for them all: a share of the way
+        // along two segments or a segment and a circle, which another line fixes; a free factor or
+        // angle of a transformation that an image's given place fixes; a variable given at a
+        // length that also takes part in an expression; and a free variable whose expression has a
+        // pole where a new variable starts (1/(d-1) at 1). Each check reads the lines themselves
+        // on the drawing: the shares, factors and places they give, and the lengths.
+        auto length = [](const Points& at, const std::string& a, const std::string& b) {
+            if (!at.count(a) || !at.count(b)) return std::nan("");
+            return std::hypot(at.at(a).first - at.at(b).first, at.at(a).second - at.at(b).second);
+        };
+        auto off = [](double got, double want) { return !(std::fabs(got - want) <= 1e-6); };
+        // P at the share s = P.x / 2 of O (0, 0) to A (2, 0), Q at s of O to B (0, 4).
+        auto shared = [=](const Points& at) -> std::string {
+            if (!at.count("P")) return "P missing";
+            const double s = at.at("P").first / 2;
+            if (std::fabs(s) <= 1e-6) return "P at O";
+            std::string wrong = At(at, "P", 2 * s, 0) + At(at, "Q", 0, 4 * s);
+            if (at.count("R")) wrong += At(at, "R", 6 * s, 6 * s);
+            return wrong;
+        };
+        const std::string shares =
+            "coordinates O 0 0\ncoordinates A 2 0\ncoordinates B 0 4\n"
+            "parametric P O A s\nparametric Q O B s\n";
+        const std::string dilation =
+            "coordinates O 0 0\ndilationtransform d O k\ncoordinates P 1 1\n"
+            "transformimage Q d P\n";
+        const double t = 0.5, reach = std::hypot(2 * std::cos(t) - 4 * t, 2 * std::sin(t));
+        const std::vector<Row> unknowns = {
+            {"two points at one free share of two segments, a given distance apart", shares + "distance P Q sqrt(5)\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "P", "Q"), std::sqrt(5)) ? "PQ" : ""); }},
+            {"two points at one free share of two segments, one a given distance from their end",
+             shares + "distance O P 1\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "O", "P"), 1) ? "OP" : ""); }},
+            {"three points at one free share of three segments",
+             shares + "coordinates C 6 6\nparametric R O C s\ndistance Q R sqrt(13)\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "Q", "R"), std::sqrt(13)) ? "QR" : ""); }},
+            {"two points at one free share of two segments, one a given distance from a given point",
+             shares + "coordinates F 5 0\ndistance Q F sqrt(29)\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "Q", "F"), std::sqrt(29)) ? "QF" : ""); }},
+            {"two points at one free share of two segments, one on a given line",
+             "coordinates A 1 1\ncoordinates B 3 1\ncoordinates C 1 5\ncoordinates D 3 5\nparametric P A B s\n"
+             "parametric Q C D s\nline m\ncoefficients m 1 0 -2\nincident P m\n",
+             [=](const Points& at) { return At(at, "P", 2, 1) + At(at, "Q", 2, 5); }},
+            {"a free parameter of a circle and a share of a segment, their points a given distance apart",
+             "coordinates O 0 0\ncoordinates A 4 0\ncircle k O\nradius k 2\nparametric P k t\nparametric Q O A t\n"
+             "distance P Q sqrt((2*cos(1/2)-2)^2+(2*sin(1/2))^2)\n",
+             [=](const Points& at) -> std::string {
+                 if (!at.count("Q")) return "Q missing";
+                 const double u = at.at("Q").first / 4;
+                 return At(at, "Q", 4 * u, 0) + At(at, "P", 2 * std::cos(u), 2 * std::sin(u)) +
+                        (off(length(at, "P", "Q"), reach) ? "PQ" : "");
+             }},
+            {"a free dilation factor fixed by its image's place", dilation + "coordinates Q 3 3\n",
+             [=](const Points& at) { return At(at, "Q", 3, 3); }},
+            {"a free dilation factor about a given centre fixed by its image's place",
+             "coordinates O 1 1\ndilationtransform d O k\ncoordinates P 2 3\ntransformimage Q d P\n"
+             "coordinates Q -1 -3\n",
+             [=](const Points& at) { return At(at, "Q", -1, -3); }},
+            {"a free dilation factor fixed by its image's distance from a given point",
+             dilation + "coordinates R 3 0\ndistance Q R sqrt(10)\n",
+             [=](const Points& at) -> std::string {
+                 if (!at.count("Q")) return "Q missing";
+                 const double k = at.at("Q").first;
+                 return At(at, "Q", k, k) + (off(length(at, "Q", "R"), std::sqrt(10)) ? "QR" : "");
+             }},
+            {"a free dilation factor fixed by its image on a given segment",
+             "coordinates O 0 0\ndilationtransform d O k\ncoordinates P 2 1\ntransformimage Q d P\n"
+             "coordinates A 4 0\ncoordinates B 0 4\nsegment A B\nincident Q AB\n",
+             [=](const Points& at) { return At(at, "Q", 8.0 / 3, 4.0 / 3); }},
+            {"a free rotation angle fixed by its image's place",
+             "coordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n"
+             "coordinates Q 0 1\n",
+             [=](const Points& at) { return At(at, "Q", 0, 1); }},
+            {"a free rotation angle in degrees fixed by its image's place",
+             "anglemode degrees\ncoordinates O 1 0\nrotationtransform r O th\ncoordinates P 3 0\n"
+             "transformimage Q r P\ncoordinates Q 1 2\n",
+             [=](const Points& at) { return At(at, "Q", 1, 2); }},
+            {"a variable a distance of given points gives, in an expression of another distance",
+             "coordinates A 0 0\ncoordinates C 3 0\ndistance A C d\npoint B\ndistance A B d/2\n",
+             [=](const Points& at) { return off(length(at, "A", "B"), 1.5) ? std::string("AB") : std::string(); }},
+            {"a variable a distance of given points gives, in an expression with a pole at 1",
+             "coordinates A 0 0\ncoordinates C 3 0\ndistance A C d\npoint B\ndistance A B 1/(d-1)\n",
+             [=](const Points& at) { return off(length(at, "A", "B"), 0.5) ? std::string("AB") : std::string(); }},
+            {"a variable a distance of given points gives, in a radius with a pole at 1",
+             "coordinates O 0 0\ncircle c O\nradius c 1/(r-1)\ncoordinates R 3 0\ndistance O R r\npoint P\n"
+             "incident P c\n",
+             [=](const Points& at) { return off(length(at, "O", "P"), 0.5) ? std::string("OP") : std::string(); }},
+            {"a free variable of a distance with a pole at 1", "coordinates A 0 0\npoint B\ndistance A B 1/(d-1)\n",
+             [=](const Points& at) { return length(at, "A", "B") > 0 ? std::string() : std::string("AB"); }},
+            {"a free variable of a distance with a pole at 1, its point on a given line",
+             "coordinates A 0 0\nline m\ncoefficients m 0 1 0\npoint B\nincident B m\ndistance A B 1/(d-1)\n",
+             [=](const Points& at) {
+                 return length(at, "A", "B") > 0 && std::fabs(at.at("B").second) <= 1e-6 ? std::string()
+                                                                                         : std::string("B");
+             }},
+            {"a free variable of a radius with a pole at 1",
+             "coordinates O 0 0\ncircle c O\nradius c 1/(r-1)\npoint P\nincident P c\n",
+             [=](const Points& at) { return length(at, "O", "P") > 0 ? std::string() : std::string("OP"); }},
+        };
+        rows.insert(rows.end(), unknowns.begin(), unknowns.end());
+    }
     return rows;
 }
 

@@ -310,15 +310,15 @@ const std::vector<Row>& Rows() {
                    "as $d | atan2($c; $d); (apart($l.l; $l.k) - apart($l.k; $l.n) | fabs) < 1e-9",
          "12 overconstraint_error angle n m s and angle l k s fix s together, and no construction step makes the "
          "angle of n and m equal to the angle of l and k: angle n m s is left out.\ntrue\n"},
-        // No step makes a point's distance from a line equal to a circle's radius.
+        // No step makes a point's distance from a line equal to a circle's radius: the distance is
+        // met by moving the free radius, which puts P (on x = 0) at (0, 5/2), as far from y = 5 as
+        // from O.
         {"a point on a circle of free radius that radius from a line",
          "coordinates O 0 0\ncircle c O\nradius c s\nline l\ncoefficients l 0 1 -5\nline m\ncoefficients m 1 0 0\n"
          "point P\nincident P m\nincident P c\ndistance P l s\nmeasure s\n",
-         {"equationformats=string"},
-         kErrors + ", .equations[].string",
-         "11 overconstraint_error distance P l s and radius c s fix s together, and no construction step makes the "
-         "distance of a point from a line equal to the radius of a circle: distance P l s is left out and s is "
-         "free.\ns\n"},
+         {"equationformats=tex"},
+         kErrors + ", ([.equations[].valueRealAsTex] | join(\" \"))",
+         "2.5\n"},
         // Equal distances from points have a step: where the figure cannot take them (the point
         // on a circle besides), no line says that no step makes them.
         {"a point on a circle at a free distance from three points",
