@@ -30,7 +30,8 @@ struct FunctionNames {
 };
 
 // Maple has no column: it always writes the plain name. The natural logarithm
-// is "ln" in MuPAD, Derive and content MathML, whose "log" is another base.
+// is "ln" in MuPAD, Derive, TI-Nspire and content MathML, whose "log" is
+// another base (TI-Nspire's is base 10).
 // The C names of the inverse hyperbolic functions are those of C99 (and of
 // Matlab, which takes C names); VBA's floor is its Int; .NET's ceiling is
 // Math.Ceiling.
@@ -39,7 +40,7 @@ constexpr FunctionNames kFunctionNames[] = {
     {rv_degree_to_radian, 10, L"degtorad", L"degtorad", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr, nullptr, nullptr},
     {rv_log, 0, L"log", L"ln", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ln",
-     L"ln", nullptr},
+     L"ln", L"ln"},
     {rv_exp, 0, L"exp", L"exp", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, nullptr, nullptr},
     {rv_sin, 0, L"sin", L"sin", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

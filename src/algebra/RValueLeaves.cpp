@@ -456,7 +456,10 @@ SCReal RVRational::ValueOf(Rational const& value) {
     if (numerator.Value().IsIndeterminate()) return kIndeterminateQuotient;
     const SCReal denominator = value.Denominator().AsSCReal();
     if (denominator.Value().IsIndeterminate()) return kIndeterminateQuotient;
-    return numerator * denominator.inverse();
+    if (value.Denominator().IsZero()) return numerator * denominator.inverse();
+    // The nearest double, not the numerator's double times the denominator's inverse: the text
+    // that reads back as the number is then the fraction's own decimal where it has a short one.
+    return SCReal(value.NearestDouble());
 }
 
 // The negated fraction is canonical as it stands: no gcd.

@@ -26,9 +26,10 @@ void AppendSigned(CEString& out, CEString const& text, bool negative) {
 
 int MathMLFormat(PrintContext const& context) { return context.writer ? context.writer->Format() : 15; }
 
-// An exact fraction as a decimal of the given significant digits. Unlike a
-// real's text, a small value is never cut to 0: the fraction is exact, and
-// 1/10^14 must stay nonzero in generated code.
+// An exact fraction as a decimal of the given significant digits, more where
+// they do not read back as the fraction's double (the nearest one, so that
+// -3/10^20 is -3e-20). Unlike a real's text, a small value is never cut to 0:
+// the fraction is exact, and 1/10^14 must stay nonzero in generated code.
 void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
     SCReal real = RVRational::ValueOf(value);
     if (!real.Value().IsFinite()) {
@@ -36,7 +37,7 @@ void AppendFractionDecimal(CEString& out, Rational const& value, int digits) {
         return;
     }
     wchar_t buffer[64];
-    int n = std::swprintf(buffer, 64, L"%1.*g", digits, real.AsDouble());
+    int n = std::swprintf(buffer, 64, L"%1.*g", RoundTripDigits(real.AsDouble(), digits), real.AsDouble());
     if (n <= 0) return;
     CEString text(buffer, static_cast<size_t>(n));
     // A fraction as large as 6750000000000000/7 rounds to a whole number's text: it keeps a

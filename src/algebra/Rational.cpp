@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 Rational::Rational(const LongInteger& numerator, const LongInteger& denominator)
@@ -103,6 +105,57 @@ Rational Rational::FromReduced(LongInteger&& numerator, LongInteger&& denominato
 
 bool Rational::IsFinite() const {
     return !m_numerator.IsOverflow() && !m_denominator.IsOverflow() && !m_denominator.IsZero();
+}
+
+namespace {
+
+// The bits of the magnitude; 0 for zero.
+unsigned BitLength(const LongInteger& x) {
+    const unsigned length = x.GetLength();
+    return 16 * (length - 1) + static_cast<unsigned>(std::bit_width(x.GetDigit(length - 1)));
+}
+
+// The low 64 bits of the magnitude.
+uint64_t LowWord(const LongInteger& x) {
+    uint64_t word = 0;
+    for (unsigned i = 0; i < 4; ++i) word |= uint64_t(x.GetDigit(i)) << (16 * i);
+    return word;
+}
+
+} // namespace
+
+// Parts of at most 53 bits are doubles as they stand, and IEEE division rounds their quotient
+// correctly. Otherwise q = floor(|n| 2^k / d) is formed with 54 or 55 bits, the remainder telling
+// whether anything lies below them, and rounded to the precision the result's exponent leaves.
+double Rational::NearestDouble() const {
+    if (!IsFinite()) return std::numeric_limits<double>::quiet_NaN();
+    const unsigned n_bits = BitLength(m_numerator), d_bits = BitLength(m_denominator);
+    if (n_bits > 1024 || d_bits > 1024) return std::numeric_limits<double>::quiet_NaN();
+    if (n_bits == 0) return 0.0;
+    const bool negative = m_numerator.IsNegative();
+    if (n_bits <= 53 && d_bits <= 53) {
+        const double quotient = double(LowWord(m_numerator)) / double(LowWord(m_denominator));
+        return negative ? -quotient : quotient;
+    }
+    const int k = 54 - (int(n_bits) - int(d_bits));
+    LongInteger numerator = m_numerator, denominator = m_denominator;
+    numerator.ClearSign();
+    const LongInteger scale = LongInteger(short(2)).Power(static_cast<unsigned short>(k >= 0 ? k : -k));
+    if (k >= 0) numerator *= scale;
+    else denominator *= scale;
+    LongInteger remainder;
+    const uint64_t q = LowWord(numerator.QuotientRemainder(denominator, remainder));
+    const bool below = !remainder.IsZero();
+    const int q_bits = std::bit_width(q);
+    // The exponent of the leading bit; below -1022 the subnormal grid keeps fewer bits.
+    const int exponent = q_bits - 1 - k;
+    const int precision = exponent < -1022 ? 53 - (-1022 - exponent) : 53;
+    const int drop = q_bits - precision;
+    uint64_t m = q >> drop;
+    const uint64_t rest = q & ((uint64_t(1) << drop) - 1), half = uint64_t(1) << (drop - 1);
+    if (rest > half || (rest == half && (below || (m & 1)))) ++m;
+    const double value = std::ldexp(double(m), drop - k);
+    return negative ? -value : value;
 }
 
 namespace {

@@ -31,6 +31,10 @@ public:
     const LongInteger& Denominator() const { return m_denominator; }
     bool IsInteger() const { return m_denominator.IsOne(); }
     bool IsCanonical() const;
+    // The double nearest the fraction, a tie to the even one; a result below the normal range
+    // rounds on the subnormal grid. Only for an ordinary fraction (no part marked overflow, a
+    // nonzero denominator) whose parts are below 2^1024; NaN otherwise.
+    double NearestDouble() const;
 
     // The numerator's stream form followed by the denominator's.
     void Read(SCReadFile& file);

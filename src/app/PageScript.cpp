@@ -36,6 +36,11 @@ CEString PageScriptNumber(SCReal const& value, int format) {
     return value.AsString(format);
 }
 
+CEString PageScriptValue(SCReal const& value) {
+    if (!value.IsFinite() || !std::isfinite(value.AsDouble())) return CEString("0");
+    return value.AsString(RoundTripDigits(value.AsDouble(), 15));
+}
+
 CEString PageScriptFormatted(double value, int digits, bool fixed) {
     if (!std::isfinite(value)) return NonFinite(value);
     // to_chars writes as printf does in the "C" locale.

@@ -17,6 +17,11 @@ CEString PageScriptName(SymScalar const& scalar);
 // the special values are the script's Infinity, -Infinity and NaN.
 CEString PageScriptNumber(SCReal const& value, int format = 15);
 
+// The value a page variable starts at, which the page's script computes with: the digits
+// that read back as the double (15 where they do), so that the script's figure is the run's;
+// 0 for a value without a finite number.
+CEString PageScriptValue(SCReal const& value);
+
 // The value with six decimals ("%f"), whatever the locale; non-finite
 // values as PageScriptNumber.
 CEString PageScriptFixed(double value);

@@ -121,7 +121,7 @@ JavaScriptGenerator::~JavaScriptGenerator() = default;
 
 void JavaScriptGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment, bool no_let) {
     SCReal const& value = scalar.RealValue();
-    CEString value_text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+    CEString value_text = PageScriptValue(value);
     fragment.Add(CEString(no_let ? "" : "let ") + PageScriptName(scalar) + CEString(" = ") + value_text +
                  CEString(";"));
 }

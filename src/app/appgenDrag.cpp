@@ -625,7 +625,7 @@ void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals,
         }
         if (output_names.count(name)) continue;
         SCReal const value = parameter.RealValue();
-        CEString const text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+        CEString const text = PageScriptValue(value);
         locals.Add(T("const ") + name + T(" = ") + text + T(";"));
     }
 }

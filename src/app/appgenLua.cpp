@@ -8,6 +8,7 @@
 #include "app/AppletGenerator.h"
 #include "app/AppletModel.h"
 #include "app/LuaScript.h"
+#include "app/PageScript.h"
 #include "app/UIElement.h"
 #include "codegen/CodeGenerator.h"
 
@@ -43,7 +44,7 @@ void LuaGenerator::AddMathFunctions(codefragment& f) {
 
 void LuaGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragment& f) {
     SCReal const& value = scalar.RealValue();
-    CEString text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : CEString("0");
+    CEString text = PageScriptValue(value);
     f.Add(LuaScriptName(scalar) + CEString(" = ") + text);
 }
 

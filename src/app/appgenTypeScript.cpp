@@ -48,7 +48,7 @@ TypeScriptGenerator::TypeScriptGenerator(AppletModel* model, CEString const& tit
 
 void TypeScriptGenerator::AddParameterDeclaration(SymScalar const& scalar, codefragment& fragment, bool no_let) {
     SCReal const& value = scalar.RealValue();
-    CEString value_text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : T("0");
+    CEString value_text = PageScriptValue(value);
     fragment.Add(T(no_let ? "" : "private ") + PageScriptName(scalar) + T(" = ") + value_text + T(";"));
 }
 
@@ -220,7 +220,7 @@ void TypeScriptGenerator::AddTypeScriptModule(codefragment& f) {
             CEString const name = PageScriptName(item);
             if (!declared.insert(name).second) continue;
             SCReal const& value = item.RealValue();
-            CEString value_text = value.IsFinite() && std::isfinite(value.AsDouble()) ? value.AsString(15) : T("0");
+            CEString value_text = PageScriptValue(value);
             f.Add(T("let ") + name + T(": any = ") + value_text + T(";"));
         }
     }

@@ -282,11 +282,18 @@ function setCvsOffset() {
 
 // A range input holds its value on its step grid only. While the slider shows
 // the grid point of the variable's current value, the variable keeps that exact
-// value; a move of the reader's (a step or more) gives the slider's value.
+// value; a move of the reader's (a step or more) gives the slider's value. A
+// slider of any step keeps its value to some 15 digits only: while it shows the
+// current value so rounded, the variable keeps that value to the last digit, as
+// the figure computes with it.
 function rangeVal(slider, rng, current) {
     const shown = eval(slider.value);
     const step = Number(slider.step);
     if (typeof current === "number" && isFinite(step) && step > 0 && Math.abs(shown - current) < step / 2)
+        return current;
+    const width = Math.abs(rng.y - rng.x);
+    if (typeof current === "number" && isFinite(current) && !(step > 0) &&
+        Math.abs(shown - current) <= 1e-13 * Math.max(Math.abs(current), isFinite(width) ? width : 0))
         return current;
     return shown;
 }

@@ -5,7 +5,13 @@
 // leaves' own shortcuts (times 1, the reciprocal of a whole number, the number
 // kept in a fraction leaf) are checked against the fraction arithmetic itself.
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +140,84 @@ SymScalar ArithmeticLeaf(Rational const& value) {
     return value.Numerator().IsZero() ? SymScalar(0) : RVRational::Simplify(value);
 }
 
+// The fraction's exact distance from a double.
+Rational DistanceTo(Rational const& value, double x) {
+    int exponent = 0;
+    double const fraction = std::frexp(x, &exponent);
+    Rational exact(LongInteger(static_cast<long>(std::ldexp(fraction, 53))));
+    Rational const two(short(2), short(1));
+    exact = exact * (exponent - 53 >= 0 ? two : Rational(short(1), short(2))).Power(short(std::abs(exponent - 53)));
+    Rational difference = value - exact;
+    if (difference.Numerator().IsNegative()) difference.Negate();
+    return difference;
+}
+
+// The double nearest the fraction, found by walking from the quotient of the
+// parts' doubles to the neighbour that is no farther; a tie goes to the even one.
+double NearestBySearch(Rational const& value) {
+    double x = value.Numerator().AsDouble() / value.Denominator().AsDouble();
+    if (!std::isfinite(x) || x == 0) x = value.Numerator().IsNegative() ? -DBL_TRUE_MIN : DBL_TRUE_MIN;
+    for (;;) {
+        double const up = std::nextafter(x, HUGE_VAL), down = std::nextafter(x, -HUGE_VAL);
+        int const to_up = DistanceTo(value, up).Compare(DistanceTo(value, x));
+        int const to_down = DistanceTo(value, down).Compare(DistanceTo(value, x));
+        auto odd = [](double v) { return (std::bit_cast<uint64_t>(v) & 1) != 0; };
+        if (to_up == 2 || (to_up == 0 && odd(x))) x = up;
+        else if (to_down == 2 || (to_down == 0 && odd(x))) x = down;
+        else return x;
+    }
+}
+
+TEST(ExactNumberFold, FractionNumberIsTheNearestDouble) {
+    struct Case {
+        char const *numerator, *denominator;
+    };
+    Case const cases[] = {
+        {"-3", "100000000000000000000"},
+        {"1", "3"},
+        {"5", "7"},
+        {"7", "100000000000000000000000000000"},
+        {"123456789012345678901234567890123", "1000000000000000000000000000000000000"},
+        // 2^52 + 1/2, a tie, and 2^52 + 1/2 + 2^-60, just past it
+        {"9007199254740993", "2"},
+        {"5192296858534828204991248632643585", "1152921504606846976"},
+        // below the normal range: 1/(3 2^1021) and 1/(2^1023 + 1)
+        {"1",
+         "674134925573368465398489446545884275106741367103364964775362804341497534270628"
+         "611747656789959028260079200427049517725091220461633054062334348177864898027966"
+         "416629600343245569786133323504672852947949061070318771633143065058784235805527"
+         "17416452810213936256441506719861839980217226929893614313258623609084051456"},
+        {"1",
+         "898846567431157953864652595394512366808988489471153286367150405788663379027504"
+         "815663542386612037680105600569399356966788293948844072083112464237153197370621"
+         "888839467124327426381511098006230470597265414760425028844190753411712314407369"
+         "56555270413618581675255342293149119973622969239858152417678164812112068609"},
+    };
+    for (Case const& c : cases) {
+        Rational const value(Big(c.numerator), Big(c.denominator));
+        EXPECT_EQ(Describe(FractionLeaf(value.Numerator(), value.Denominator())->AsSCReal().Value()),
+                  Describe(SCPrimitiveReal(NearestBySearch(value))))
+            << c.numerator << "/" << c.denominator;
+    }
+    // Fractions of every size of part, from one word to past the double's 53 bits.
+    std::mt19937_64 random(20270103);
+    for (int i = 0; i < 400; ++i) {
+        LongInteger parts[2];
+        for (LongInteger& part : parts) {
+            part = LongInteger(short(1));
+            for (int words = int(random() % 5); words >= 0; --words)
+                part = part * LongInteger(static_cast<long>(random() >> 2)) +
+                       LongInteger(static_cast<long>(random() % 97));
+        }
+        if (i % 2) parts[0].Negate();
+        Rational const value(parts[0], parts[1]);
+        if (value.Denominator().IsOne()) continue;
+        EXPECT_EQ(Describe(FractionLeaf(value.Numerator(), value.Denominator())->AsSCReal().Value()),
+                  Describe(SCPrimitiveReal(NearestBySearch(value))))
+            << value.Numerator().AsStdString() << "/" << value.Denominator().AsStdString();
+    }
+}
+
 TEST(ExactNumberFold, NormalFormIsTheLeafOfTheGeneralSteps) {
     for (Operand const& a : Operands()) {
         for (Operand const& b : Operands()) {
@@ -162,12 +246,15 @@ TEST(ExactNumberFold, NormalFormIsTheLeafOfTheGeneralSteps) {
 // fraction leaf read back from its stream form has the number of the original.
 TEST(ExactNumberFold, ReciprocalsAndStoredNumbersMatchTheArithmetic) {
     for (Operand const& x : Operands()) {
-        // A fraction's number, shortcuts included, is the numerator's number
-        // times the inverse of the denominator's, in all three components.
+        // A fraction's number, shortcuts included, is the double nearest it, with
+        // zero derivatives; without a floating value of a part, or over zero, it is
+        // the numerator's number times the inverse of the denominator's.
         if (x.leaf.type() == rv_rational) {
             Rational const& value = ValueOfLeaf(x.leaf);
+            SCReal const n = value.Numerator().AsSCReal(), d = value.Denominator().AsSCReal();
+            bool const ordinary = n.IsFinite() && d.IsFinite() && !value.Denominator().IsZero();
             EXPECT_EQ(DescribeAll(x.leaf->AsSCReal()),
-                      DescribeAll(value.Numerator().AsSCReal() * value.Denominator().AsSCReal().inverse()))
+                      DescribeAll(ordinary ? SCReal(NearestBySearch(value)) : n * d.inverse()))
                 << x.name;
         }
         if (!IsOrdinaryExactNumber(x.leaf)) continue;

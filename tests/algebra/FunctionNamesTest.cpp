@@ -54,7 +54,7 @@ std::vector<NameRow> const& Rows() {
          "math.degtorad", "math.degtorad", "Math.Degtorad", "Degtorad", "Degtorad", "degtorad", "degtorad", "degtorad",
          "degtorad", "degtorad", "degtorad"},
         {"log", Make<LogRValue>(), 27, 0, "log", "log", "Math.Log", "Math.log", "math.log", "math.log", "Math.Log",
-         "Log", "Log", "log", "ln", "ln", "log", "log", "ln"},
+         "Log", "Log", "log", "ln", "ln", "log", "ln", "ln"},
         {"exp", Make<ExpRValue>(), 28, 0, "exp", "exp", "Math.Exp", "Math.exp", "math.exp", "math.exp", "Math.Exp",
          "Exp", "Exp", "exp", "exp", "exp", "exp", "exp", "exp"},
         {"sin", Make<SinRValue>(), 29, 0, "sin", "sin", "Math.Sin", "Math.sin", "math.sin", "math.sin", "Math.Sin",
@@ -146,6 +146,8 @@ TEST(FunctionNames, GenericPrintersUseTheNotationName) {
     // The natural logarithm: never a base-10 one.
     EXPECT_EQ(Utf8(log_x->AsMupadString(false)), "ln(x)");
     EXPECT_EQ(Utf8(log_x->AsDeriveString(false)), "ln(x)");
+    // TI-Nspire's log is base 10 too.
+    EXPECT_EQ(Utf8(log_x->AsNSpireString(false)), "ln(x)");
     EXPECT_EQ(Utf8(log_x->AsMapleString(false)), "log(x)");
     // Content MathML's log is base 10: the natural logarithm is ln.
     EXPECT_EQ(Utf8(log_x.AsMathML(nullptr)).find("<apply><ln/>"), 0u);

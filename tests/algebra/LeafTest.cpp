@@ -38,7 +38,7 @@ TEST(Leaf, TextOfNumbersInPlainCAndJava) {
         {Big("100000000000000000000"), "100000000000000000000", "100000000000000000000.0", "1e+20"},
         {Frac(1, 2), "1/2", "0.5", "0.5"},
         {Frac(-1, 2), "(-1/2)", "-0.5", "-0.5"},
-        {Frac(1, 3), "1/3", "0.333333333333333", "0.333333333333333315"},
+        {Frac(1, 3), "1/3", "0.3333333333333333", "0.333333333333333315"},
         {Real(2.5), "2.5", "2.5", "2.5"},
         {Real(-2.5), "(-2.5)", "(-2.5)", "(-2.5)"},
         {Real(0.1), "0.1", "0.1", "0.100000000000000006"},
@@ -59,7 +59,8 @@ TEST(Leaf, TextOfNumbersInPlainCAndJava) {
 }
 
 // An exact fraction is never cut to 0 in code, however small: a real's text
-// rule (0 below 1e-12) must not apply to it.
+// rule (0 below 1e-12) must not apply to it. Its text reads back as the double
+// nearest the fraction, which is the fraction's short decimal where it has one.
 TEST(Leaf, SmallAndLargeFractionsKeepTheirValueInCode) {
     struct Case {
         char const* numerator;
@@ -69,19 +70,23 @@ TEST(Leaf, SmallAndLargeFractionsKeepTheirValueInCode) {
     };
     Case const cases[] = {
         {"1", "100000000000000", "1e-14", 1e-14},
-        {"1", "1152921504606846976", "8.67361737988404e-19", 0x1p-60},
+        {"1", "1152921504606846976", "8.673617379884035e-19", 0x1p-60},
         {"-3", "100000000000000000000", "-3e-20", -3e-20},
         {"7", "10000000000000", "7e-13", 7e-13},
-        {"1", "3", "0.333333333333333", 1.0 / 3},
-        {"100000000000000000000", "7", "1.42857142857143e+19", 1e20 / 7},
+        {"1", "3", "0.3333333333333333", 1.0 / 3},
+        {"-1", "300000000000000000000", "-3.3333333333333333e-21", -1 / 3e20},
+        {"123456789", "1000000000000000000000000000000", "1.23456789e-22", 1.23456789e-22},
+        {"100000000000000000000", "7", "1.4285714285714287e+19", 1e20 / 7},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.numerator) + "/" + c.denominator);
         SymScalar q(
             new RVRational(LongInteger(std::string_view(c.numerator)), LongInteger(std::string_view(c.denominator))));
         EXPECT_EQ(Utf8(q->AsCString()), c.c);
+        EXPECT_EQ(std::strtod(c.c, nullptr), c.value);
         std::string java = Utf8(q->AsJavaString(false));
         EXPECT_NEAR(std::strtod(java.c_str(), nullptr), c.value, 1e-15 * std::fabs(c.value)) << java;
+        EXPECT_EQ(std::strtod(java.c_str(), nullptr), c.value) << java;
     }
 }
 

@@ -117,8 +117,8 @@ TEST(ArithmeticPrinting, CodeThroughGenerators) {
         {"negation", SymScalar(new UMinusRValue(x)), "-(x)", "-(x)", "-(x)"},
         {"square root", Power(x, Frac(1, 2)), "sqrt(x)", "math.sqrt(x)", "Sqrt(x)"},
         {"reciprocal square root", Power(x, Frac(-1, 2)), "(1.0)/(sqrt(x))", "(1.0)/(math.sqrt(x))", "(1.0)/(Sqrt(x))"},
-        {"cube root is a power", Power(x, Frac(1, 3)), "pow(x,0.333333333333333)", "math.pow(x,0.333333333333333)",
-         "(x)^(0.333333333333333)"},
+        {"cube root is a power", Power(x, Frac(1, 3)), "pow(x,0.3333333333333333)", "math.pow(x,0.3333333333333333)",
+         "(x)^(0.3333333333333333)"},
         {"negative product exponent", Power(x, Product({y, Int(-3)})), "(1.0)/(pow(x,(y*3.0)))",
          "(1.0)/(math.pow(x,(y*3.0)))", "(1.0)/((x)^((y*3.0)))"},
         // A negative number exponent prints its magnitude in the denominator.

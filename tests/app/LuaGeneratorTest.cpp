@@ -153,6 +153,22 @@ TEST(LuaGenerator, CircleDragRanges) {
     for (Case const& c : cases) EXPECT_EQ(CircleRange(c.lower, c.upper), c.text) << c.lower << " " << c.upper;
 }
 
+// A variable starts at the digits that read back as its value: the script computes with it.
+TEST(LuaGenerator, ParameterDeclarationsReadBackAsTheirValues) {
+    AppletModel model;
+    LuaGenerator generator(&model, CEString("test"), false, true);
+    struct Row {
+        double value;
+        char const* expected;
+    } const rows[] = {
+        {0.5, " = 0.5\n"}, {1.0 / 3.0, " = 0.3333333333333333\n"}, {0.1 + 0.2, " = 0.30000000000000004\n"}};
+    for (Row const& row : rows) {
+        std::string const text =
+            Lines([&](codefragment& f) { generator.AddParameterDeclaration(Var("p", row.value), f); });
+        EXPECT_TRUE(Has(text, row.expected)) << text;
+    }
+}
+
 TEST(LuaGenerator, ControlTableIndicesBoundsAndNames) {
     AppletModel model;
     model.AddRandomInput(Var("r", 1), SCReal(0), SCReal(10), SCReal(1), 5, SCReal(1));

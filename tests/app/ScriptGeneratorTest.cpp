@@ -45,7 +45,8 @@ TEST(ScriptGenerator, ParameterDeclarations) {
     } rows[] = {
         {Var("p", 1e-13), false, "let p = 0;\n"},
         {Var("p", 0.1), false, "let p = 0.1;\n"},
-        {Var("p", 1.0 / 3.0), false, "let p = 0.333333333333333;\n"},
+        {Var("p", 1.0 / 3.0), false, "let p = 0.3333333333333333;\n"},
+        {Var("p", 0.1 + 0.2), false, "let p = 0.30000000000000004;\n"},
         {Var("p", 1.0), true, "p = 1;\n"},
         {SymScalar(CEString("q"), SCReal(nt_plus_infinity), false), false, "let q = 0;\n"},
         {SymScalar(CEString("q"), SCReal(nt_indeterminate), false), false, "let q = 0;\n"},

@@ -57,7 +57,8 @@ TEST(TypeScriptGenerator, ParameterDeclarationsAndReset) {
         {Var("a", 0.5), false, "private a = 0.5;\n"},
         {Var("a", 0.5), true, "a = 0.5;\n"},
         {Var("p", 1e-13), false, "private p = 0;\n"},
-        {Var("p", 1.0 / 3.0), false, "private p = 0.333333333333333;\n"},
+        {Var("p", 1.0 / 3.0), false, "private p = 0.3333333333333333;\n"},
+        {Var("p", 0.1 + 0.2), false, "private p = 0.30000000000000004;\n"},
         {SymScalar(CEString("q"), SCReal(nt_indeterminate), false), false, "private q = 0;\n"},
         {SymScalar(CEString("q"), SCReal(nt_plus_infinity), false), false, "private q = 0;\n"},
     };

@@ -739,3 +739,23 @@ test("radii, slopes, angles of sides, incidences and tangencies are measured as 
     page.mx = 1.6;
     assert.ok(withRelations.qzKeepSoundState("drag"), "a larger circle, still touching");
 });
+
+// A slider of any step holds its value to some 15 digits: the variable keeps its own value while
+// the slider shows it so rounded, and takes the slider's value after a reader's move.
+test("a slider keeps the variable's exact value while it shows it", () => {
+    const lib = loadLibrary();
+    const range = {x: 0, y: 1};
+    const cases = [
+        // slider value, step, current value, expected
+        ["0.333333333333333", "any", 1 / 3, 1 / 3],
+        ["0.3", "any", 0.1 + 0.2, 0.1 + 0.2],
+        ["0.5", "any", 1 / 3, 0.5],
+        ["0.33", "0.01", 1 / 3, 1 / 3],
+        ["0.35", "0.01", 1 / 3, 0.35],
+        ["0.3", "any", undefined, 0.3],
+    ];
+    for (const [value, step, current, expected] of cases)
+        assert.strictEqual(lib.rangeVal({value, step}, range, current), expected, `${value} ${step} ${current}`);
+    // An endless range gives no room: only the value's own digits count.
+    assert.strictEqual(lib.rangeVal({value: "0.5", step: "any"}, {x: -Infinity, y: Infinity}, 1 / 3), 0.5);
+});
