@@ -176,16 +176,26 @@ void CFModel::AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::se
     }
     if (curves.empty()) return;
     // A line that puts something on such a curve, or measures it, was met on numbers no drawing
-    // shows: it is said on its own line too.
-    CFConstructionList::Walk lines(m_constructions);
-    while (CFConstruction* element = lines.next()) {
-        if (element->IsDisabled() || against.count(element->GetLine())) continue;
-        std::vector<CEString> named = element->ReferencedObjects();
-        if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
-            named = {incident->m_first, incident->m_second};
-        if (std::none_of(named.begin(), named.end(), [&](CEString const& n) { return curves.count(n) > 0; })) continue;
-        findings.push_back({element->GetLine(), element, nullptr});
-        against.insert(element->GetLine());
+    // shows: it is said on its own line too. A curve such a line makes (an image of the curve)
+    // is drawn from those numbers as well, and so on down the chain.
+    for (bool grew = true; grew;) {
+        grew = false;
+        CFConstructionList::Walk lines(m_constructions);
+        while (CFConstruction* element = lines.next()) {
+            if (element->IsDisabled() || against.count(element->GetLine())) continue;
+            std::vector<CEString> named = element->ReferencedObjects();
+            if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
+                named = {incident->m_first, incident->m_second};
+            if (auto* parametric = dynamic_cast<CFConstrainParametric*>(element))
+                named = {parametric->m_point, parametric->m_object};
+            if (std::none_of(named.begin(), named.end(), [&](CEString const& n) { return curves.count(n) > 0; }))
+                continue;
+            findings.push_back({element->GetLine(), element, nullptr});
+            against.insert(element->GetLine());
+            const CEString& name = element->NameField();
+            if (!name.empty() && IsTracedCurveKind(element->GeneratesType(name)) && curves.insert(name).second)
+                grew = true;
+        }
     }
     std::stable_sort(findings.begin(), findings.end(),
                      [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
