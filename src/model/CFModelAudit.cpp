@@ -216,6 +216,10 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         bool read[2];
         // The closed form and the figure at the present value: each is judged by how far it moves.
         std::vector<double> closed_now, now;
+        // A present value outside the range: the figure is first followed to the range's nearer
+        // end, which the values judged lie beside, since the curve is drawn over its range only.
+        bool from_end;
+        double from;
     };
     std::vector<Probe> probes;
     const double tolerance = 1e-6 * MeasureFigure(*engine).size;
@@ -239,21 +243,28 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         }
         const double width = std::isfinite(high - low) ? high - low : std::max(1.0, std::fabs(t));
         const double step = 1e-2 * width;
-        Probe probe{ranged, traced, {t - step, t + step}, {}, {false, false}, {}, now};
+        const double from = std::clamp(t, low, high);
+        Probe probe{ranged, traced, {from - step, from + step}, {}, {false, false}, {}, now, from != t, from};
         for (double& u : probe.at) u = std::clamp(u, low, high);
-        if (!(probe.at[0] < probe.at[1]) || !MovingClosedFormAt(traced, t, probe.closed_now)) continue;
+        if (!(probe.at[0] < probe.at[1]) || !MovingClosedFormAt(traced, from, probe.closed_now)) continue;
         for (int i = 0; i < 2; ++i) probe.read[i] = MovingClosedFormAt(traced, probe.at[i], probe.closed[i]);
-        // A line's closed form is read in the sense the figure holds it.
-        if (MovesLine(traced) && probe.closed_now[0] * now[0] + probe.closed_now[1] * now[1] < 0)
-            for (std::vector<double>* numbers : {&probe.closed_now, &probe.closed[0], &probe.closed[1]})
-                for (double& v : *numbers) v = -v;
         probes.push_back(std::move(probe));
     }
     if (probes.empty()) return;
     KeptFigure solved;
     nbi.KeepFigure(solved);
     std::set<CFConstructRanged*> missed;
-    for (Probe const& probe : probes) {
+    for (Probe& probe : probes) {
+        // The figure at the range's end, where the present value lies beyond it.
+        if (probe.from_end && (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.from) ||
+                               !MovingNumbers(probe.curve, probe.now))) {
+            nbi.RestoreFigure(solved);
+            continue;
+        }
+        // A line's closed form is read in the sense the figure holds it.
+        if (MovesLine(probe.curve) && probe.closed_now[0] * probe.now[0] + probe.closed_now[1] * probe.now[1] < 0)
+            for (std::vector<double>* numbers : {&probe.closed_now, &probe.closed[0], &probe.closed[1]})
+                for (double& v : *numbers) v = -v;
         for (int i = 0; i < 2 && !missed.count(probe.element); ++i) {
             if (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.at[i])) continue;
             std::vector<double> there;
