@@ -481,7 +481,8 @@ public:
     // line of AuditFigure not said against before.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
     // Adds to the audit's findings each line, not said against, that names a traced curve (a
-    // locus, an envelope, a family, a graph) whose own line is said against or found.
+    // locus, an envelope, a family, a graph) whose own line is said against or found, or that
+    // names a curve such a line makes (an image of it).
     void AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::set<std::int32_t> const& said);
     // Adds to the findings each locus or envelope, not said against, whose closed form does not
     // follow its object: the figure solved again a little either side of the

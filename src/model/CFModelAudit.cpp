@@ -176,16 +176,26 @@ void CFModel::AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::se
     }
     if (curves.empty()) return;
     // A line that puts something on such a curve, or measures it, was met on numbers no drawing
-    // shows: it is said on its own line too.
-    CFConstructionList::Walk lines(m_constructions);
-    while (CFConstruction* element = lines.next()) {
-        if (element->IsDisabled() || against.count(element->GetLine())) continue;
-        std::vector<CEString> named = element->ReferencedObjects();
-        if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
-            named = {incident->m_first, incident->m_second};
-        if (std::none_of(named.begin(), named.end(), [&](CEString const& n) { return curves.count(n) > 0; })) continue;
-        findings.push_back({element->GetLine(), element, nullptr});
-        against.insert(element->GetLine());
+    // shows: it is said on its own line too. A curve such a line makes (an image of the curve)
+    // is drawn from those numbers as well, and so on down the chain.
+    for (bool grew = true; grew;) {
+        grew = false;
+        CFConstructionList::Walk lines(m_constructions);
+        while (CFConstruction* element = lines.next()) {
+            if (element->IsDisabled() || against.count(element->GetLine())) continue;
+            std::vector<CEString> named = element->ReferencedObjects();
+            if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
+                named = {incident->m_first, incident->m_second};
+            if (auto* parametric = dynamic_cast<CFConstrainParametric*>(element))
+                named = {parametric->m_point, parametric->m_object};
+            if (std::none_of(named.begin(), named.end(), [&](CEString const& n) { return curves.count(n) > 0; }))
+                continue;
+            findings.push_back({element->GetLine(), element, nullptr});
+            against.insert(element->GetLine());
+            const CEString& name = element->NameField();
+            if (!name.empty() && IsTracedCurveKind(element->GeneratesType(name)) && curves.insert(name).second)
+                grew = true;
+        }
     }
     std::stable_sort(findings.begin(), findings.end(),
                      [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
@@ -206,6 +216,10 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         bool read[2];
         // The closed form and the figure at the present value: each is judged by how far it moves.
         std::vector<double> closed_now, now;
+        // A present value outside the range: the figure is first followed to the range's nearer
+        // end, which the values judged lie beside, since the curve is drawn over its range only.
+        bool from_end;
+        double from;
     };
     std::vector<Probe> probes;
     const double tolerance = 1e-6 * MeasureFigure(*engine).size;
@@ -229,21 +243,28 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
         }
         const double width = std::isfinite(high - low) ? high - low : std::max(1.0, std::fabs(t));
         const double step = 1e-2 * width;
-        Probe probe{ranged, traced, {t - step, t + step}, {}, {false, false}, {}, now};
+        const double from = std::clamp(t, low, high);
+        Probe probe{ranged, traced, {from - step, from + step}, {}, {false, false}, {}, now, from != t, from};
         for (double& u : probe.at) u = std::clamp(u, low, high);
-        if (!(probe.at[0] < probe.at[1]) || !MovingClosedFormAt(traced, t, probe.closed_now)) continue;
+        if (!(probe.at[0] < probe.at[1]) || !MovingClosedFormAt(traced, from, probe.closed_now)) continue;
         for (int i = 0; i < 2; ++i) probe.read[i] = MovingClosedFormAt(traced, probe.at[i], probe.closed[i]);
-        // A line's closed form is read in the sense the figure holds it.
-        if (MovesLine(traced) && probe.closed_now[0] * now[0] + probe.closed_now[1] * now[1] < 0)
-            for (std::vector<double>* numbers : {&probe.closed_now, &probe.closed[0], &probe.closed[1]})
-                for (double& v : *numbers) v = -v;
         probes.push_back(std::move(probe));
     }
     if (probes.empty()) return;
     KeptFigure solved;
     nbi.KeepFigure(solved);
     std::set<CFConstructRanged*> missed;
-    for (Probe const& probe : probes) {
+    for (Probe& probe : probes) {
+        // The figure at the range's end, where the present value lies beyond it.
+        if (probe.from_end && (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.from) ||
+                               !MovingNumbers(probe.curve, probe.now))) {
+            nbi.RestoreFigure(solved);
+            continue;
+        }
+        // A line's closed form is read in the sense the figure holds it.
+        if (MovesLine(probe.curve) && probe.closed_now[0] * probe.now[0] + probe.closed_now[1] * probe.now[1] < 0)
+            for (std::vector<double>* numbers : {&probe.closed_now, &probe.closed[0], &probe.closed[1]})
+                for (double& v : *numbers) v = -v;
         for (int i = 0; i < 2 && !missed.count(probe.element); ++i) {
             if (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.at[i])) continue;
             std::vector<double> there;

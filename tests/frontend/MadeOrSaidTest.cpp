@@ -187,6 +187,34 @@ const std::vector<Row>& Rows() {
          kSaidCommands,
          kTracedSaid,
          3},
+        // The variable's value beyond the curve's range (given so, or where a family over it
+        // leaves it) is no value the curve is drawn at: it is followed to the range's end and
+        // judged there.
+        {"the locus and envelope without a closed form of a variable given a value beyond their range",
+         "function c x^2-1\ncoordinates O 0.1 0.05\nvalue u 3\nline g\nincident O g\ndirection g u\n"
+         "intersection P g c\nlocus L P u 1 1.4\nline n\nincident P n\ndirection n u+1\nenvelope E n u 1 1.4\n",
+         {"equationformats=string"},
+         kSaidCommands,
+         "locus L P u 1 1.4; envelope E n u 1 1.4\n",
+         3},
+        {"the locus without a closed form of a variable a family runs over",
+         "function c x^2-1\ncoordinates O 0.1 0.05\nline g\nincident O g\ndirection g u\nintersection P g c\n"
+         "locus L P u 1 1.4\nfamily F c u\n",
+         {"equationformats=string"},
+         kSaidCommands,
+         "locus L P u 1 1.4\n",
+         3},
+        // A point put on such a locus at a value of its parameter, and the lines on an image of
+        // it, down a chain of images, stand on the one place it is drawn at: they are said too.
+        {"a point at a parameter of a locus without a closed form, and lines on its images",
+         "function c x^2-1\ncoordinates O 0.1 0.05\nline g\nincident O g\ndirection g u\nintersection P g c\n"
+         "locus L P u 1 1.4\nparametric Y L 1.2\nrotationtransform r Z 1\ntransformcurve L2 r L\npoint W\n"
+         "incident W L2\nline m\nreflectiontransform s m\ntransformcurve L3 s L2\nline n\nintersection V L3 n\n",
+         {"equationformats=string"},
+         kSaidCommands,
+         "locus L P u 1 1.4; parametric Y L 1.2; transformcurve L2 r L; incident W L2; transformcurve L3 s L2; "
+         "intersection V L3 n\n",
+         3},
         // Points put on a graph, the one free and the one a tangent touches there, lie on its range.
         {"points of a graph and its range",
          "function f x^2/4-1 -3 3\npoint Q\nincident Q f\nline t\ncurvetangent f t P\n",
