@@ -363,6 +363,15 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             bool own;
         };
         std::vector<TriangleAngle> triangle_angles;
+        // The move that reads an angle in the other turning sense.
+        auto turned_round = [](SCGObject const& angle) {
+            return Move{[angle](s_point&) {
+                            auto* turned = As<gangle>(angle.get());
+                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
+                            return true;
+                        },
+                        SCGObject()};
+        };
         std::vector<gobject*> offered;
         CFConstructionList::Walk walk(m_constructions);
         while (CFConstruction* element = walk.next()) {
@@ -373,12 +382,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             if (!dynamic_cast<gangle*>(angle.get())) continue;
             offered.push_back(angle.get());
             const bool own = std::find(failing.begin(), failing.end(), element) != failing.end();
-            Move mirror{[angle](s_point&) {
-                            auto* turned = As<gangle>(angle.get());
-                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
-                            return true;
-                        },
-                        SCGObject()};
+            Move mirror = turned_round(angle);
             (own ? near : far).push_back(std::move(mirror));
             if (dynamic_cast<CFConstrainAngle*>(element)) {
                 std::vector<gobject*> points;
@@ -395,12 +399,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             if (!dynamic_cast<gangle*>(angle.get())) continue;
             offered.push_back(angle.get());
             const bool own = std::find(failing.begin(), failing.end(), image.line) != failing.end();
-            Move mirror{[angle](s_point&) {
-                            auto* turned = As<gangle>(angle.get());
-                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
-                            return true;
-                        },
-                        SCGObject()};
+            Move mirror = turned_round(angle);
             (own ? near : far).push_back(std::move(mirror));
         }
         // The right angles that constructions hold (an altitude's, a foot's, a perpendicular's)
@@ -412,12 +411,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             if (std::find(offered.begin(), offered.end(), member) != offered.end()) return;
             if (!(std::fabs(held->value().AsDouble() - std::numbers::pi / 2) < 1e-12)) return;
             const SCGObject angle(member);
-            Move mirror{[angle](s_point&) {
-                            auto* turned = As<gangle>(angle.get());
-                            turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
-                            return true;
-                        },
-                        SCGObject()};
+            Move mirror = turned_round(angle);
             const bool own = named.contains(held->first()) || named.contains(held->second());
             (own ? near : far).push_back(std::move(mirror));
         });
