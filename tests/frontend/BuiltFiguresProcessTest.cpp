@@ -2513,6 +2513,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "concave Y U7 W5 V1 P8\nline l6\n",
          {1, 8},
          {1, 3}},
+        {"a segment a two-thousandth of the unit long, and a segment at a right angle to it",
+         "coordinates A k*1 k*2\npoint B\ndistance A B k*0.0005\nslope AB 1\npoint C\ndistance A C k*3\n"
+         "perpendicular AB AC\n",
+         {5, 6},
+         {3, 8}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
