@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <unordered_map>
@@ -22,6 +23,12 @@ using LocationObjects = std::vector<basic_geomobj>;
 // The dead zone of LocationRule::CW: the sine of a turn of five degrees or less
 // counts as no turn.
 extern double radian_clearance;
+
+// A vector's length to the last bit of its parts. The number type's root takes a value under
+// 1e-12 as nought, so that its lengths under 1e-6 are nought at unit size and above: a move of a
+// large figure would then be judged as a move where the same move of its copy at unit size is
+// none. The search's own margins are shares of the figure's unit.
+inline double ExactLength(s_vector const& v) { return std::hypot(v.x.AsDouble(), v.y.AsDouble()); }
 
 // The unit direction from a to b; (1, 0) when the two are less than 1e-8 of the figure's unit apart.
 void dbl_dir(s_point a, s_point b, double& dx, double& dy);

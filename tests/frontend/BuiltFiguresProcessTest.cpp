@@ -2518,6 +2518,19 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "perpendicular AB AC\n",
          {5, 6},
          {3, 8}},
+        {"a point on a parabola about a fixed point, its midpoint with another kept on a side of a line",
+         "anglemode degrees\nvalue s1 k*5/4\ncoordinates N k*0.801072 s1\npoint D\ndistance N D k*1\n"
+         "direction ND 172.76922\nparabola p2 D N\npoint W3\nincident W3 p2\nvalue s3 k*2\nvalue s4 75\n"
+         "coordinates H s3*cos(s4) s3*sin(s4)\ncoordinates U k*5/2 k*1\nmidpoint R6 H W3\nsameside N D R6U\n"
+         "angle W6 R6 W3 360/7\npoint P5\npoint T3\n",
+         {1, 15},
+         {1}},
+        {"a point on a parabola of free points, its midpoint with another kept on a side of a line",
+         "anglemode degrees\ndirection ND 172.76922\nparabola p2 D N\npoint W3\nincident W3 p2\nvalue s3 k*2\n"
+         "value s4 75\ncoordinates H s3*cos(s4) s3*sin(s4)\ncoordinates U k*5/2 k*1\ninside U p2\n"
+         "midpoint R6 H W3\nsameside N D R6U\nangle W6 R6 W3 360/7\npoint P5\npoint T3\n",
+         {19},
+         {1}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
