@@ -2531,6 +2531,13 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "midpoint R6 H W3\nsameside N D R6U\nangle W6 R6 W3 360/7\npoint P5\npoint T3\n",
          {19},
          {1}},
+        {"a point between a fixed point and where two circles through it meet again, and a point on a ray from there",
+         "value s1 k*3\ncoordinates S5 k*1.79 s1\ncoordinates Q7 k*4/3*sqrt(2) k*1\npoint P1\ndistance P1Q7 k*2\n"
+         "slope P1Q7 1\ncircle k2 S5 P1\ncircle k3 Q7 P1\nintersection N k2 k3 other=P1\nbetween P1 S5 N\nline l4\n"
+         "line l5\npoint W5\nangle NQ7 NQ arccos(-1/5) quadrant=2\npoint R7\nvalue s7 k*2.552519448282553\n"
+         "coordinates V4 s7 -k*sqrt(3)\n",
+         {1, 14},
+         {1}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
