@@ -255,7 +255,7 @@ s_point LocationEngine::Shifted(int index, s_vector const& shift, bool leaning) 
         // Turned round the centre by the shift's length, the way the shift leans along the circle
         // where the point stands or the other way.
         const s_vector away = at - c;
-        const double d = ExactLength(away), length = ExactLength(shift);
+        const double d = FigureLength(away), length = FigureLength(shift);
         if (!(d > 0.0) || !std::isfinite(d) || !std::isfinite(length)) continue;
         const double ux = away.x.AsDouble() / d, uy = away.y.AsDouble() / d;
         const double lean = -uy * shift.x.AsDouble() + ux * shift.y.AsDouble();
@@ -284,7 +284,7 @@ void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
         if ((c_to && c_to->kind() != 7) || (x_to && x_to->kind() != 7)) continue;
         const s_point c0 = c->as_point(), x0 = x->as_point();
         const s_point c1 = c_to ? c_to->as_point() : c0, x1 = x_to ? x_to->as_point() : x0;
-        const double r0 = ExactLength(x0 - c0), r1 = ExactLength(x1 - c1);
+        const double r0 = FigureLength(x0 - c0), r1 = FigureLength(x1 - c1);
         if (!(r0 > 0.0) || !std::isfinite(r1)) continue;
         const SCReal ratio(r1 / r0);
         for (int rider : circle.riders) {
@@ -313,7 +313,7 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
                 if (value.kind() != 7 || !((rider && !point_moved) || (index == circle.point && !riders_moved)))
                     continue;
                 const s_vector away = value.as_point() - c;
-                const double d = ExactLength(away);
+                const double d = FigureLength(away);
                 if (!(d > 0.0) || !std::isfinite(d)) continue;
                 const s_point on = c + SCReal(r / d) * away;
                 if (SamePlace(on, value.as_point())) continue;
@@ -352,7 +352,7 @@ bool LocationEngine::CircleStands(const CircleRiders& circle, s_point& centre, d
         objects[circle.centre].kind() != 7 || objects[circle.point].kind() != 7)
         return false;
     centre = objects[circle.centre].as_point();
-    radius = ExactLength(objects[circle.point].as_point() - centre);
+    radius = FigureLength(objects[circle.point].as_point() - centre);
     return radius > 0.0 && std::isfinite(radius);
 }
 
@@ -366,8 +366,8 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
         if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
             value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
             continue;
-        const double asked = ExactLength(value.as_point() - before[index].as_point());
-        const double back = ExactLength(objects[index].as_point() - value.as_point());
+        const double asked = FigureLength(value.as_point() - before[index].as_point());
+        const double back = FigureLength(objects[index].as_point() - value.as_point());
         if (held.size() < objects.size()) held.resize(objects.size(), false);
         held[index] = back > 0.5 * asked;
     }
@@ -384,7 +384,7 @@ void LocationEngine::MarkReversed(const LocationTransform& move, const LocationO
         const s_vector went = objects[index].as_point() - before[index].as_point();
         // Only a clear answer counts: the point taken at least half as far as it was asked to
         // go, and within some 45 degrees of straight back.
-        const double a = ExactLength(asked), w = ExactLength(went);
+        const double a = FigureLength(asked), w = FigureLength(went);
         const double along = (asked.x * went.x + asked.y * went.y).AsDouble();
         if (!(w > 0.5 * a && along < -0.7 * a * w)) continue;
         if (reversed.size() < objects.size()) reversed.resize(objects.size(), false);
@@ -432,8 +432,8 @@ bool LocationEngine::PutBack(const LocationTransform& move, const LocationObject
         if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
             value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
             return false;
-        const double asked = ExactLength(value.as_point() - before[index].as_point());
-        const double back = ExactLength(objects[index].as_point() - value.as_point());
+        const double asked = FigureLength(value.as_point() - before[index].as_point());
+        const double back = FigureLength(objects[index].as_point() - value.as_point());
         if (!(back > 0.5 * asked)) return false;
     }
     return true;

@@ -9,7 +9,7 @@ namespace {
 
 s_line const kFallbackLine(1.0, 0.0, 0.0);
 
-double Length(s_vector const& v) { return ExactLength(v); }
+double Length(s_vector const& v) { return FigureLength(v); }
 
 s_vector Direction(s_point a, s_point b) {
     double dx = 0.0, dy = 0.0;
