@@ -17,6 +17,11 @@ SCReal const kOne(1);
 
 bool is_zero_text(CEString const& text) { return text == L"0"; }
 
+// Below unit size a length under 1e-6 of the figure's unit is nought, as 1e-6 is at unit size;
+// above it the floor stays at 1e-6, since the same vectors carry directions and other numbers of
+// no length, which a floor grown with the figure would take for nought.
+double ZeroLength() { return 1e-6 * std::min(1.0, figure_unit()); }
+
 } // namespace
 
 char const* const TimesString = "*";
@@ -57,13 +62,14 @@ SCReal s_vector::component(int index) const {
 
 SCReal s_vector::length() const {
     SCReal squared = x * x + y * y;
-    if (squared > SCReal(kZero)) return sqrt(squared);
+    const double floor = ZeroLength();
+    if (squared > SCReal(floor * floor)) return sqrt(squared);
     return SCReal(0);
 }
 
 void s_vector::normalise() {
     SCReal l = length();
-    if (l > SCReal(kZero)) {
+    if (l > SCReal(kZero * std::min(1.0, figure_unit()))) {
         SCReal k = kOne * l.inverse();
         x = x * k;
         y = y * k;

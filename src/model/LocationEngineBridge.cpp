@@ -633,15 +633,14 @@ std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
 // that evaluates back to it, or no direction there.
 bool AlongCurve(gobject* object, s_point const& at, s_vector const& shift, bool leaning, s_point& to) {
     auto* curve = dynamic_cast<gcurve*>(object);
-    const double length = shift.length().AsDouble();
+    const double length = FigureLength(shift);
     if (!curve || !object->exists() || !(length > 0.0) || !std::isfinite(length)) return false;
     SCReal t(0.0);
     numeric_result result;
     const s_point near = curve->project_point_on_curve(at, t, result);
-    const double size = 1.0 + std::hypot(near.x.AsDouble(), near.y.AsDouble()) + length;
+    const double size = figure_unit() + std::hypot(near.x.AsDouble(), near.y.AsDouble()) + length;
     auto finite = [](s_point const& p) { return std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble()); };
-    if (!finite(near) || !std::isfinite(t.AsDouble()) ||
-        !((curve->evaluate(t) - near).length().AsDouble() <= 1e-6 * size))
+    if (!finite(near) || !std::isfinite(t.AsDouble()) || !(FigureLength(curve->evaluate(t) - near) <= 1e-6 * size))
         return false;
     // The curve's direction at the parameter, per unit of it; false where it has none.
     auto direction = [&](double u, double& dx, double& dy) {
@@ -760,7 +759,7 @@ bool SegmentTooShort(CFModel& model, CFConstructionList& constructions, Geometry
         if (!a.get() || !b.get() || a->type() != kPointGeometryType || b->type() != kPointGeometryType ||
             !a->exists() || !b->exists())
             continue;
-        const double length = (b->as_point() - a->as_point()).length().AsDouble();
+        const double length = FigureLength(b->as_point() - a->as_point());
         if (length < given.least - 1e-8 * figure_unit()) return true;
     }
     return false;
@@ -1097,12 +1096,12 @@ bool SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameB
         bool flat = false;
         for (int k = 0; k < 3; ++k) {
             const s_vector u = corners[(k + 1) % 3] - corners[k], v = corners[(k + 2) % 3] - corners[k];
-            const double lengths = (u.length() * v.length()).AsDouble();
+            const double lengths = FigureLength(u) * FigureLength(v);
             flat = flat || !(std::fabs((u ^ v).AsDouble()) > kLeastSeatedSine * lengths);
         }
         s_point centre, touch;
         if (!circle->DrawnFrom(corners[0], corners[1], corners[2], centre, touch)) continue;
-        const double radius = (touch - centre).length().AsDouble();
+        const double radius = FigureLength(touch - centre);
         if (!(radius > LocationEngine::CloseLength()) || !std::isfinite(radius)) continue;
         seated = true;
         for (int d = 0; d < static_cast<int>(engine.objects.size()) && !flat; ++d) {
@@ -1113,7 +1112,7 @@ bool SeatTritangentRiders(CFConstructionList& constructions, GeometryEngineNameB
                 continue;
             const s_point was = engine.objects[d].as_point();
             const s_vector away = was - centre;
-            const double length = away.length().AsDouble();
+            const double length = FigureLength(away);
             const s_point on = length > LocationEngine::CloseLength() ? centre + SCReal(radius / length) * away
                                                                       : centre + s_vector(SCReal(radius), SCReal(0.0));
             const bool broken = engine.HasViolatedRule();

@@ -15,7 +15,7 @@ bool Stands(const LocationEngine::CurveRiders& curve, double reach) {
     const std::vector<s_point> now = curve.samples(curve.first_reach);
     bool same = now.size() == curve.first.size();
     for (std::size_t i = 0; same && i < now.size(); ++i)
-        same = (now[i] - curve.first[i]).length().AsDouble() <= 1e-9 * curve.first_reach;
+        same = FigureLength(now[i] - curve.first[i]) <= 1e-9 * curve.first_reach;
     curve.moves = !same;
     return same;
 }
@@ -55,7 +55,7 @@ void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<Locati
             const s_point at = objects[index].as_point();
             std::vector<std::pair<double, s_point>> order;
             for (const s_point& p : samples) {
-                const double d = (p - at).length().AsDouble();
+                const double d = FigureLength(p - at);
                 if (std::isfinite(d) && d > 0.0) order.emplace_back(d, p);
             }
             std::stable_sort(order.begin(), order.end(),

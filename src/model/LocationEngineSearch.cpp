@@ -34,7 +34,7 @@ const basic_geomobj* MovedTo(const LocationTransform& move, int index) {
 bool SameObjects(const LocationObjects& a, const LocationObjects& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!a[i].is_close(b[i])) return false;
+        if (!a[i].is_close(b[i], LocationEngine::CloseLength())) return false;
     return true;
 }
 
@@ -261,7 +261,7 @@ s_point LocationEngine::Shifted(int index, s_vector const& shift, bool leaning) 
         // Turned round the centre by the shift's length, the way the shift leans along the circle
         // where the point stands or the other way.
         const s_vector away = at - c;
-        const double d = away.length().AsDouble(), length = shift.length().AsDouble();
+        const double d = FigureLength(away), length = FigureLength(shift);
         if (!(d > 0.0) || !std::isfinite(d) || !std::isfinite(length)) continue;
         const double ux = away.x.AsDouble() / d, uy = away.y.AsDouble() / d;
         const double lean = -uy * shift.x.AsDouble() + ux * shift.y.AsDouble();
@@ -290,7 +290,7 @@ void LocationEngine::CarryCircleRiders(LocationTransform& move) const {
         if ((c_to && c_to->kind() != 7) || (x_to && x_to->kind() != 7)) continue;
         const s_point c0 = c->as_point(), x0 = x->as_point();
         const s_point c1 = c_to ? c_to->as_point() : c0, x1 = x_to ? x_to->as_point() : x0;
-        const double r0 = (x0 - c0).length().AsDouble(), r1 = (x1 - c1).length().AsDouble();
+        const double r0 = FigureLength(x0 - c0), r1 = FigureLength(x1 - c1);
         if (!(r0 > 0.0) || !std::isfinite(r1)) continue;
         const SCReal ratio(r1 / r0);
         for (int rider : circle.riders) {
@@ -319,7 +319,7 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
                 if (value.kind() != 7 || !((rider && !point_moved) || (index == circle.point && !riders_moved)))
                     continue;
                 const s_vector away = value.as_point() - c;
-                const double d = away.length().AsDouble();
+                const double d = FigureLength(away);
                 if (!(d > 0.0) || !std::isfinite(d)) continue;
                 const s_point on = c + SCReal(r / d) * away;
                 if (SamePlace(on, value.as_point())) continue;
@@ -358,7 +358,7 @@ bool LocationEngine::CircleStands(const CircleRiders& circle, s_point& centre, d
         objects[circle.centre].kind() != 7 || objects[circle.point].kind() != 7)
         return false;
     centre = objects[circle.centre].as_point();
-    radius = (objects[circle.point].as_point() - centre).length().AsDouble();
+    radius = FigureLength(objects[circle.point].as_point() - centre);
     return radius > 0.0 && std::isfinite(radius);
 }
 
@@ -372,8 +372,8 @@ void LocationEngine::MarkHeld(const LocationTransform& move, const LocationObjec
         if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
             value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
             continue;
-        const double asked = (value.as_point() - before[index].as_point()).length().AsDouble();
-        const double back = (objects[index].as_point() - value.as_point()).length().AsDouble();
+        const double asked = FigureLength(value.as_point() - before[index].as_point());
+        const double back = FigureLength(objects[index].as_point() - value.as_point());
         if (held.size() < objects.size()) held.resize(objects.size(), false);
         held[index] = back > 0.5 * asked;
     }
@@ -393,7 +393,9 @@ void LocationEngine::MarkResponse(const LocationTransform& move, const LocationO
         const std::complex<double> a(asked.x.AsDouble(), asked.y.AsDouble()), w(went.x.AsDouble(), went.y.AsDouble());
         // Only a clear answer counts: the point taken between a quarter of the way and four times
         // as far as asked, and well off where the move asked.
-        if (!(std::abs(a) > 0.0) || !(std::abs(w) >= 0.25 * std::abs(a) && std::abs(w) <= 4.0 * std::abs(a))) continue;
+        // A move under the figure's floor of lengths asked nothing, at every size.
+        if (!(FigureLength(asked) > 0.0) || !(std::abs(w) >= 0.25 * std::abs(a) && std::abs(w) <= 4.0 * std::abs(a)))
+            continue;
         const std::complex<double> ratio = w / a;
         if (!(std::abs(ratio - 1.0) > 0.2) || !std::isfinite(ratio.real()) || !std::isfinite(ratio.imag())) continue;
         if (response.size() < objects.size()) response.resize(objects.size(), std::complex<double>(1.0, 0.0));
@@ -443,8 +445,8 @@ bool LocationEngine::PutBack(const LocationTransform& move, const LocationObject
         if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
             value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
             return false;
-        const double asked = (value.as_point() - before[index].as_point()).length().AsDouble();
-        const double back = (objects[index].as_point() - value.as_point()).length().AsDouble();
+        const double asked = FigureLength(value.as_point() - before[index].as_point());
+        const double back = FigureLength(objects[index].as_point() - value.as_point());
         if (!(back > 0.5 * asked)) return false;
     }
     return true;

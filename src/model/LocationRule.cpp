@@ -696,7 +696,7 @@ namespace {
 double TurnSine(s_point a, s_point b, s_point c, s_vector& u, s_vector& v) {
     u = b - a;
     v = c - b;
-    double lu = u.length().AsDouble(), lv = v.length().AsDouble();
+    double lu = FigureLength(u), lv = FigureLength(v);
     if (lu < 1e-8 * figure_unit() || lv < 1e-8 * figure_unit()) return -1.0;
     return std::fabs((u ^ v).AsDouble()) / (lu * lv);
 }
@@ -729,7 +729,7 @@ std::vector<LocationTransform> NondegeneratePolygon::Flips(LocationObjects const
         int status = 0;
         s_point o = point_dp_dp(a, r, c, r, side, status, b);
         s_vector ob = b - o;
-        double d = ob.length().AsDouble();
+        double d = FigureLength(ob);
         if (!(d > 0.0) || !std::isfinite(r)) return {};
         LocationTransform move;
         move.AddPoint(Index((i + 1) % n), o + (r * r / d) * (ob * SCReal(1.0 / d)));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <unordered_map>
@@ -22,6 +23,17 @@ using LocationObjects = std::vector<basic_geomobj>;
 // The dead zone of LocationRule::CW: the sine of a turn of five degrees or less
 // counts as no turn.
 extern double radian_clearance;
+
+// A vector's length, nought under 1e-6 of the figure's unit, as a vector's length is at unit size.
+// The number type's root takes a value under 1e-12 as nought, so that its lengths under 1e-6 are
+// nought at unit size and above; the search's vectors are all sides and moves of the figure, and
+// a move of a large figure would be judged as a move where the same move of its copy at unit size
+// is none.
+inline double FigureLength(s_vector const& v) {
+    const double x = v.x.AsDouble(), y = v.y.AsDouble(), floor = 1e-6 * figure_unit();
+    const double squared = x * x + y * y;
+    return squared > floor * floor ? std::sqrt(squared) : 0.0;
+}
 
 // The unit direction from a to b; (1, 0) when the two are less than 1e-8 of the figure's unit apart.
 void dbl_dir(s_point a, s_point b, double& dx, double& dy);

@@ -9,7 +9,7 @@ namespace {
 
 s_line const kFallbackLine(1.0, 0.0, 0.0);
 
-double Length(s_vector const& v) { return v.length().AsDouble(); }
+double Length(s_vector const& v) { return FigureLength(v); }
 
 s_vector Direction(s_point a, s_point b) {
     double dx = 0.0, dy = 0.0;
@@ -19,6 +19,14 @@ s_vector Direction(s_point a, s_point b) {
 
 // A hundred-millionth of the figure's unit: the margin of a rule's test of lengths.
 double Hair() { return 1e-8 * figure_unit(); }
+
+// Whether a point whose offsets from the lines across a segment through its ends are these lies
+// between the ends. A point within a hair of either line is at that end, whichever side its
+// rounding puts it: the sign of a rounding error would judge the same figure otherwise at
+// another size.
+bool StrictlyBetween(double from_first, double from_second) {
+    return from_first * from_second < 0.0 && std::fabs(from_first) > Hair() && std::fabs(from_second) > Hair();
+}
 
 LocationTransform PointMove(int index, s_point p) {
     LocationTransform move;
@@ -111,14 +119,14 @@ bool BetweenPoints::Holds(LocationObjects const& objects) {
         const double c1 = (0.0 - a1) * xy[2] + (0.0 - b1) * xy[3];
         const double a2 = zero_cos * a1 + (0.0 - zero_sin) * b1, b2 = zero_sin * a1 + zero_cos * b1;
         const double c2 = (0.0 - a2) * xy[4] + (0.0 - b2) * xy[5];
-        return ((a1 * xy[0] + b1 * xy[1]) + c1) * ((a2 * xy[0] + b2 * xy[1]) + c2) < 0.0;
+        return StrictlyBetween((a1 * xy[0] + b1 * xy[1]) + c1, (a2 * xy[0] + b2 * xy[1]) + c2);
     }
     s_point p, a, b;
     GetPoints(objects, p, a, b);
     s_line l = line_tp_tp(a, b, kFallbackLine);
     s_line n1 = line_al_tp(l, SCReal(M_PI / 2), a);
     s_line n2 = line_al_tp(n1, SCReal(0.0), b);
-    return (distance(p, n1) * distance(p, n2)).AsDouble() < 0.0;
+    return StrictlyBetween(distance(p, n1).AsDouble(), distance(p, n2).AsDouble());
 }
 
 s_point BetweenPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double) {

@@ -2891,6 +2891,31 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "concave Y U7 W5 V1 P8\nline l6\n",
          {1, 8},
          {1, 3}},
+        {"a segment a two-thousandth of the unit long, and a segment at a right angle to it",
+         "coordinates A k*1 k*2\npoint B\ndistance A B k*0.0005\nslope AB 1\npoint C\ndistance A C k*3\n"
+         "perpendicular AB AC\n",
+         {5, 6},
+         {3, 8}},
+        {"a point on a parabola about a fixed point, its midpoint with another kept on a side of a line",
+         "anglemode degrees\nvalue s1 k*5/4\ncoordinates N k*0.801072 s1\npoint D\ndistance N D k*1\n"
+         "direction ND 172.76922\nparabola p2 D N\npoint W3\nincident W3 p2\nvalue s3 k*2\nvalue s4 75\n"
+         "coordinates H s3*cos(s4) s3*sin(s4)\ncoordinates U k*5/2 k*1\nmidpoint R6 H W3\nsameside N D R6U\n"
+         "angle W6 R6 W3 360/7\npoint P5\npoint T3\n",
+         {1, 15},
+         {1}},
+        {"a point on a parabola of free points, its midpoint with another kept on a side of a line",
+         "anglemode degrees\ndirection ND 172.76922\nparabola p2 D N\npoint W3\nincident W3 p2\nvalue s3 k*2\n"
+         "value s4 75\ncoordinates H s3*cos(s4) s3*sin(s4)\ncoordinates U k*5/2 k*1\ninside U p2\n"
+         "midpoint R6 H W3\nsameside N D R6U\nangle W6 R6 W3 360/7\npoint P5\npoint T3\n",
+         {19},
+         {1}},
+        {"a point between a fixed point and where two circles through it meet again, and a point on a ray from there",
+         "value s1 k*3\ncoordinates S5 k*1.79 s1\ncoordinates Q7 k*4/3*sqrt(2) k*1\npoint P1\ndistance P1Q7 k*2\n"
+         "slope P1Q7 1\ncircle k2 S5 P1\ncircle k3 Q7 P1\nintersection N k2 k3 other=P1\nbetween P1 S5 N\nline l4\n"
+         "line l5\npoint W5\nangle NQ7 NQ arccos(-1/5) quadrant=2\npoint R7\nvalue s7 k*2.552519448282553\n"
+         "coordinates V4 s7 -k*sqrt(3)\n",
+         {1, 14},
+         {1}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {

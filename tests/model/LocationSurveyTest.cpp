@@ -573,7 +573,10 @@ TEST(LocationSurvey, TurnsAndSidesOnPlainNumbersAnswerAsTheGeometryHelpers) {
         EXPECT_EQ(inside.Holds(objects), expected);
         held += expected ? 1 : 0;
         const s_line n1 = line_al_tp(l3, SCReal(M_PI / 2), a), n2 = line_al_tp(n1, SCReal(0.0), b);
-        const bool strip = (distance(p, n1) * distance(p, n2)).AsDouble() < 0.0;
+        // Strictly inside the strip: a point within a hair (1e-8 of the unit) of either cross line
+        // is at that end, whichever side its rounding puts it.
+        const double d1 = distance(p, n1).AsDouble(), d2 = distance(p, n2).AsDouble();
+        const bool strip = d1 * d2 < 0.0 && std::fabs(d1) > 1e-8 && std::fabs(d2) > 1e-8;
         EXPECT_EQ(between.Holds(objects), strip);
         inside_strip += strip ? 1 : 0;
     }
