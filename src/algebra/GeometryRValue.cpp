@@ -3,8 +3,11 @@
 
 #include "algebra/GeometryRValue.h"
 
+#include <unordered_set>
+
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarFunctionalBase.h"
 
 GeometryEvaluator* GeometryEvaluator::m_evaluator = nullptr;
 
@@ -24,6 +27,43 @@ void PrintMeasurementCall(PrintContext const& context, CEString const& name, Sym
         operands[i]->Print(context);
     }
     context.out += L')';
+}
+
+namespace {
+
+// The scalar measurements of points, lines, circles and polygons.
+bool GeometricMeasurement(int type) { return (type >= rv_distance && type <= rv_perimeter) || type == rv_moment; }
+
+// Finds the measurements of geometry in a value, each node once, and measures them anew.
+class Remeasure : public SymScalarFunctional {
+public:
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!node || !m_entered.insert(node).second) return;
+        node->ApplyFunctionalToChildren(this);
+        if (GeometricMeasurement(node->type())) {
+            node->RefreshRealValue();
+            m_found = true;
+        }
+    }
+    void Apply(SymScalar&) override {}
+    bool Found() const { return m_found; }
+
+private:
+    // Identity only: never iterated, so its order cannot reach any output.
+    std::unordered_set<RValue*> m_entered;
+    bool m_found = false;
+};
+
+} // namespace
+
+bool RemeasureGeometry(SymScalar& value) {
+    if (!value.GetRValue() || !GeometryEvaluator::m_evaluator) return false;
+    Remeasure walk;
+    walk.ApplyRecursive(value);
+    if (!walk.Found()) return false;
+    value.RefreshRealValue();
+    return true;
 }
 
 // ---- the scalar kinds: name and evaluator operation ----

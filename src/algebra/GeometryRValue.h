@@ -26,6 +26,10 @@ SymScalar UnevaluatedDerivative(RValue const* node, SymScalar& x);
 SymScalar UnmeasuredValue();
 // name(a,b) or name(a,b,c) in the context's notation: no blank after a comma.
 void PrintMeasurementCall(PrintContext const& context, CEString const& name, SymScalar const* operands, int count);
+// Measures each measurement of the figure's geometry in the value anew, at the figure as it
+// stands, and reads the value from them again; false, the value untouched, when it holds none.
+// A value cached when the line was read was measured on the sketch.
+bool RemeasureGeometry(SymScalar& value);
 
 // A measurement of Values numbers (1 for a scalar; x and y for a vector) over
 // the operands of Base.

@@ -1,12 +1,14 @@
 // The one solve protocol: variable values first, then the plan and its
 // constructions; and the engine's keeping of its variable engine.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "algebra/GeometryRValue.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
@@ -52,6 +54,25 @@ VectorSymEdge* VectorQuantityOf(gobject* g) {
     }
 }
 
+// Measures anew each constraint value that measures the figure, at the figure as solved;
+// true when one of them changed, so that the figure solved does not meet it yet.
+bool RemeasureValues(gob_list& members) {
+    bool changed = false;
+    for_each_live(members, [&changed](gobject* g) {
+        int sign = 0;
+        QuantitativeSymEdge* quantity = ScalarQuantityOf(g, sign);
+        if (!quantity) return;
+        SymScalar& value = quantity->SymbolicQuantity();
+        const double before = value.RealValue().AsDouble();
+        if (!RemeasureGeometry(value)) return;
+        const double after = value.RealValue().AsDouble();
+        if (!std::isfinite(after) || std::fabs(after - before) <= 1e-12 * std::max(1.0, std::fabs(after))) return;
+        quantity->SetQuantityRealValue(value.RealValue());
+        changed = true;
+    });
+    return changed;
+}
+
 } // namespace
 
 int GeometryEngine::ResolveConstraints(bool keep_plan) {
@@ -74,6 +95,9 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         result = graph.resolve_constraints();
     } else {
         result = graph.resolve_constraints();
+        // A value measured on objects the solve moved is met on the next solve.
+        for (int round = 0; round < 3 && result == 0 && RemeasureValues(graph.members()); ++round)
+            result = graph.resolve_constraints();
     }
     // A solve, and what callers do around one, may write members' values.
     ForgetRefreshedMembers();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/GeometryRValue.h"
 #include "algebra/RValue.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarAngle.h"
@@ -490,10 +491,13 @@ public:
     // The value a line asks, from the quantity the engine holds for it: its present value, but a
     // variable the program gave a value keeps that value, whatever the solve did with it. A
     // quantity that reads such a variable moved off its value, in an expression, has no value
-    // the figure can be measured against (NaN).
+    // the figure can be measured against (NaN). A value that measures the figure is measured on
+    // the solved figure: the number the solve held may have been measured on another.
     double Asked(SymScalar const& quantity) const {
         if (!quantity.GetRValue()) return kNaN;
-        const double present = quantity.RealValue().AsDouble();
+        SymScalar measured = quantity;
+        RemeasureGeometry(measured);
+        const double present = measured.RealValue().AsDouble();
         if (m_given.empty()) return present;
         SymScalar read = quantity;
         OrderedSymScalarSet variables;
@@ -1582,8 +1586,8 @@ AuditVerdict DirectionRelation(CFConstraint& element, CEString const& name, bool
     wanted = Of(direction->direction());
     // A given variable moved off its value turns the wanted direction by as much.
     if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(direction)) {
-        const double shift =
-            figure.Asked(quantity->SymbolicQuantity()) - quantity->SymbolicQuantity().RealValue().AsDouble();
+        const double held = quantity->SymbolicQuantity().RealValue().AsDouble();
+        const double shift = figure.Asked(quantity->SymbolicQuantity()) - held;
         if (!std::isfinite(shift)) return AuditVerdict::missed;
         wanted = {std::cos(shift) * wanted.x - std::sin(shift) * wanted.y,
                   std::sin(shift) * wanted.x + std::cos(shift) * wanted.y};

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -2717,6 +2718,74 @@ std::vector<Row> Rows() {
              [=](const Points& at) { return length(at, "O", "P") > 0 ? std::string() : std::string("OP"); }},
         };
         rows.insert(rows.end(), unknowns.begin(), unknowns.end());
+    }
+    // A quantity whose value measures free objects of the figure: the line holds the value the
+    // solved figure measures, not the one its sketch did. Each word against each measurement.
+    {
+        const double pi = std::numbers::pi;
+        using Pair = std::pair<double, double>;
+        // A point the drawing lacks stands nowhere: every measure of it is no number.
+        auto Of = [](const Points& at, const char* name) {
+            const auto found = at.find(name);
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            return found == at.end() ? Pair{none, none} : found->second;
+        };
+        auto apart = [](Pair p, Pair q) { return std::hypot(q.first - p.first, q.second - p.second); };
+        auto run = [](Pair p, Pair q) { return std::atan2(q.second - p.second, q.first - p.first); };
+        const std::string figure =
+            "coordinates A 1 0\npoint B\npoint C\nsegment A B\ndistance A B 2\nsegment B C\n"
+            "point D\ncircle k B\nincident D k\n";
+        struct Measurement {
+            const char* text;
+            std::function<double(const Points&)> value;
+        };
+        const std::vector<Measurement> measurements = {
+            {"direction(AB)",
+             [=](const Points& at) {
+                 const double d = run(Of(at, "A"), Of(at, "B"));
+                 return d < 0 ? d + 2 * pi : d;
+             }},
+            {"area(A,B,C)",
+             [=](const Points& at) { return std::fabs(Turn(Of(at, "A"), Of(at, "B"), Of(at, "C"))) / 2; }},
+            {"radius(k)", [=](const Points& at) { return apart(Of(at, "B"), Of(at, "D")); }},
+        };
+        struct Word {
+            const char* what;
+            std::string program;
+            // How far the figure is from the value v the line gives.
+            std::function<double(const Points&, double)> off;
+        };
+        const std::vector<Word> words = {
+            {"a distance", "point G\npoint H\ndistance G H {m}+1\n",
+             [=](const Points& at, double v) { return apart(Of(at, "G"), Of(at, "H")) - 1 - v; }},
+            {"a direction", "point G\npoint H\nsegment G H\ndirection GH {m}\n",
+             [=](const Points& at, double v) { return std::remainder(run(Of(at, "G"), Of(at, "H")) - v, 2 * pi); }},
+            {"a slope", "point G\npoint H\nsegment G H\nslope GH {m}\n",
+             [=](const Points& at, double v) { return std::tan(run(Of(at, "G"), Of(at, "H"))) - v; }},
+            {"a radius", "point O\ncircle c O\nradius c {m}/2\n",
+             [=](const Points& at, double v) { return 2 * apart(Of(at, "O"), Of(at, "O_r")) - v; }},
+            // The angle at H reads its value once round, either way.
+            {"a three-point angle", "point G\npoint H\npoint K\nangle G H K {m}/8+0.3\n",
+             [=](const Points& at, double v) {
+                 const double turn = std::fabs(std::remainder(v / 8 + 0.3, 2 * pi));
+                 const double g = run(Of(at, "H"), Of(at, "G")), k = run(Of(at, "H"), Of(at, "K"));
+                 return std::fabs(std::remainder(g - k, 2 * pi)) - turn;
+             }},
+        };
+        static std::deque<std::string> labels;
+        for (const Word& word : words)
+            for (const Measurement& measurement : measurements) {
+                std::string body = word.program;
+                body.replace(body.find("{m}"), 3, measurement.text);
+                labels.push_back(std::string(word.what) + " of " + measurement.text);
+                rows.push_back({labels.back().c_str(), figure + body,
+                                [off = word.off, value = measurement.value](const Points& at) -> std::string {
+                                    const double v = value(at), miss = off(at, v);
+                                    if (std::fabs(miss) <= 1e-6 * std::max(1.0, std::fabs(v))) return "";
+                                    return "the figure is " + std::to_string(miss) + " off the measured " +
+                                           std::to_string(v);
+                                }});
+            }
     }
     return rows;
 }
