@@ -712,10 +712,12 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
 }
 
 // A segment that a point on it asks to be at least some length: the point is at a given
-// distance from one of the segment's ends, and on a shorter segment no place is that far.
+// distance from one of the segment's ends, or as far from it as the ends of another segment are
+// apart (other_first, other_second), and on a shorter segment no place is that far.
 struct GivenSegmentLength {
     CEString first, second;
     double least = 0.0;
+    CEString other_first, other_second;
 };
 
 // The lengths the program's points on segments ask, the longest for each segment, in the order
@@ -749,6 +751,31 @@ std::vector<GivenSegmentLength> GivenSegmentLengths(CFModel& model, CFConstructi
     }
     std::vector<GivenSegmentLength> list;
     for (auto& [names, entry] : least) list.push_back(std::move(entry));
+    // A point on a segment as far from one of its ends as another segment is long: the lengths
+    // move with the figure, and the rule reads them where the figure stands.
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* congruent = dynamic_cast<CFConstrainCongruent*>(element);
+        if (!congruent || element->IsDisabled()) continue;
+        for (const auto& [near, far] : {std::make_pair(congruent->m_first, congruent->m_second),
+                                        std::make_pair(congruent->m_second, congruent->m_first)}) {
+            CEString p, q, c, d;
+            if (!model.GeneratesSegment(near, p, q) || !model.GeneratesSegment(far, c, d)) continue;
+            for (const auto& [point, end] : {std::make_pair(p, q), std::make_pair(q, p)}) {
+                const auto at = ends.find(static_cast<const std::wstring&>(point));
+                if (at == ends.end() || (end != at->second.first && end != at->second.second)) continue;
+                // A segment equal to a part of itself asks nothing of it.
+                if ((c == at->second.first || c == at->second.second || c == point) &&
+                    (d == at->second.first || d == at->second.second || d == point))
+                    continue;
+                GivenSegmentLength entry;
+                entry.first = at->second.first;
+                entry.second = at->second.second;
+                entry.other_first = c;
+                entry.other_second = d;
+                list.push_back(std::move(entry));
+            }
+        }
+    }
     return list;
 }
 
@@ -760,7 +787,15 @@ bool SegmentTooShort(CFModel& model, CFConstructionList& constructions, Geometry
             !a->exists() || !b->exists())
             continue;
         const double length = FigureLength(b->as_point() - a->as_point());
-        if (length < given.least - 1e-8 * figure_unit()) return true;
+        double least = given.least;
+        if (!given.other_first.empty()) {
+            SCGObject c = Registered(nbi, given.other_first), d = Registered(nbi, given.other_second);
+            if (!c.get() || !d.get() || c->type() != kPointGeometryType || d->type() != kPointGeometryType ||
+                !c->exists() || !d->exists())
+                continue;
+            least = FigureLength(d->as_point() - c->as_point());
+        }
+        if (length < least - 1e-8 * figure_unit()) return true;
     }
     return false;
 }
@@ -770,7 +805,18 @@ void AddSegmentLengthRules(CFModel& model, CFConstructionList& constructions, Lo
                            CEStringIntMap& map) {
     for (const GivenSegmentLength& given : GivenSegmentLengths(model, constructions)) {
         const int i = EnginePoint(&engine, map, given.first), j = EnginePoint(&engine, map, given.second);
-        if (i < 0 || j < 0 || i == j || (!engine.PlacesItself(i) && !engine.PlacesItself(j))) continue;
+        if (i < 0 || j < 0 || i == j) continue;
+        if (!given.other_first.empty()) {
+            const int k = EnginePoint(&engine, map, given.other_first),
+                      l = EnginePoint(&engine, map, given.other_second);
+            if (k < 0 || l < 0 || k == l ||
+                (!engine.PlacesItself(i) && !engine.PlacesItself(j) && !engine.PlacesItself(k) &&
+                 !engine.PlacesItself(l)))
+                continue;
+            engine.AddRule(new SegmentLengthLocationRule({i, j, k, l}, 0.0));
+            continue;
+        }
+        if (!engine.PlacesItself(i) && !engine.PlacesItself(j)) continue;
         engine.AddRule(new SegmentLengthLocationRule({i, j}, given.least));
     }
 }

@@ -445,6 +445,9 @@ public:
 
     LOCATION_RELATION_RULE(1)
 
+    // The given length, or with four points the length of the segment of the last two.
+    double Least(LocationObjects const& objects) const;
+
     double least;
 };
 

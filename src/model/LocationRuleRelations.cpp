@@ -484,8 +484,12 @@ std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationOb
             radius(3, c2, x2, within(r2, std::fabs(d - r1), d + r1))};
 }
 
+double SegmentLengthLocationRule::Least(LocationObjects const& objects) const {
+    return Size() == 4 ? Length(Point(objects, 3) - Point(objects, 2)) : least;
+}
+
 bool SegmentLengthLocationRule::Holds(LocationObjects const& objects) {
-    return Length(Point(objects, 1) - Point(objects, 0)) >= least - Hair();
+    return Length(Point(objects, 1) - Point(objects, 0)) >= Least(objects) - Hair();
 }
 
 std::vector<LocationTransform> SegmentLengthLocationRule::Flips(LocationObjects const& objects, int, double T) {
@@ -494,10 +498,18 @@ std::vector<LocationTransform> SegmentLengthLocationRule::Flips(LocationObjects 
     // along the segment, or to the other side of the end that stays: where the solve places an
     // end on one of two branches, the other side may be the place nearest the other branch.
     const double s = (1.0 - std::clamp(T, 0.0, 1.0)) * 0.4 + 0.5;
-    const SCReal length(least / s);
+    const SCReal length(Least(objects) / s);
     const s_vector ab = Direction(a, b), ba = Direction(b, a);
-    return {PointMove(Index(1), a + length * ab), PointMove(Index(0), b + length * ba),
-            PointMove(Index(1), a - length * ab), PointMove(Index(0), b - length * ba)};
+    std::vector<LocationTransform> flips = {PointMove(Index(1), a + length * ab), PointMove(Index(0), b + length * ba),
+                                            PointMove(Index(1), a - length * ab), PointMove(Index(0), b - length * ba)};
+    if (Size() == 4) {
+        // Or the other segment shortened to as much less than this one, an end moved along it.
+        const s_point c = Point(objects, 2), d = Point(objects, 3);
+        const SCReal shorter(Length(b - a) * s);
+        flips.push_back(PointMove(Index(3), c + shorter * Direction(c, d)));
+        flips.push_back(PointMove(Index(2), d + shorter * Direction(d, c)));
+    }
+    return flips;
 }
 
 void CircleOutsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point& c1, s_point& x1, s_point& c2,

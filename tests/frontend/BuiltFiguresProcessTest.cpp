@@ -1066,6 +1066,44 @@ std::vector<Row> Rows() {
                     "excircle k5 V5 U3 Q6 T8 T2\npoint R6\ndistance T8 R6 1\ndirection T8R6 3*pi/7\n"
                     "pointonsegment Q7 T2L\ndistance T2 Q7 3/4*sqrt(3)\npoint C\ndistance L C 8/3\ndirection LC -2\n",
                     on_segment_at("T8", "L", "R8", 2.06, -2, 2.75)});
+    // A point on a segment as far from an end as two other points are apart, one of them free and
+    // declared first: the placement makes the segment at least that long, or the other pair that
+    // much closer where the segment's length is given.
+    {
+        struct Congruent {
+            const char* what;
+            std::string program;
+            // The point on the segment, its ends, and the other pair; the first end is the one
+            // the point is measured from.
+            const char *point, *from, *to, *first, *second;
+        };
+        const std::vector<Congruent> congruent = {
+            {"a point on a fixed segment as far from its end as a free point from the other end",
+             "point W\ncoordinates A 0 0\ncoordinates B 1/10 0\npointonsegment P AB\ncongruent A P B W\n", "P", "A",
+             "B", "B", "W"},
+            {"a point on a segment of given length as far from its free end as a point on a line from a free point",
+             "point H\ncoordinates R4 1/5 0\npoint S2\ndistance S2 R4 1/5\npointonsegment R1 S2R4\n"
+             "coordinates I 6 6\npoint C\nslope CI -1\ncongruent S2 R1 C H\ndirection CH 2\n",
+             "R1", "S2", "R4", "C", "H"},
+        };
+        for (const Congruent& c : congruent)
+            rows.push_back({c.what, c.program, [c](const Points& at) -> std::string {
+                                for (const char* name : {c.point, c.from, c.to, c.first, c.second})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &p = at.at(c.point), &a = at.at(c.from), &b = at.at(c.to);
+                                const auto &u = at.at(c.first), &v = at.at(c.second);
+                                const double length = std::hypot(b.first - a.first, b.second - a.second);
+                                const double apart = std::hypot(v.first - u.first, v.second - u.second);
+                                if (std::fabs(std::hypot(p.first - a.first, p.second - a.second) - apart) > 1e-6)
+                                    return std::string(c.point) + " is not as far as the other pair";
+                                if (std::fabs(Turn(a, b, p)) > 1e-6 * length || apart > length + 1e-6 ||
+                                    (p.first - a.first) * (b.first - a.first) +
+                                            (p.second - a.second) * (b.second - a.second) <
+                                        -1e-9)
+                                    return std::string(c.point) + " is off its segment";
+                                return "";
+                            }});
+    }
     // A point inside or outside a conic drawn from points, wherever the figure lets the search move
     // it: free, on a line or a ray, on an image of the conic, or fixed with the conic free. Inside
     // is the side of the centre (between a hyperbola's branches) or of a parabola's focus. The
