@@ -165,6 +165,21 @@ void AppCreationVisitor::AddRelationChecks() {
         // A location asks no value either: the page measures it on its points, and on the line
         // of a side or the circle a point lies in.
         if (AddLocationCheck(relation, *row)) continue;
+        // A circle touching a triangle's sides is measured on the corners, the centre and the
+        // contact as the page holds them.
+        if (relation.kind == AuditKind::tritangent_circle) {
+            CEString call = T("qzAuditTritangent("), at;
+            bool found = relation.points.size() == 5;
+            for (CEString const& name : relation.points) {
+                found = found && PagePoint(name, at);
+                call += at + T(", ");
+            }
+            if (!found) continue;
+            m_model->m_relation_checks.push_back(
+                {call + (relation.sense ? T("true") : T("false")) + T(", qzAuditLength, qzAuditRatio)"),
+                 CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
         // A point on a segment lies between its ends, as the page holds them.
         if (relation.kind == AuditKind::point_on_segment) {
             SCGObject segment =
