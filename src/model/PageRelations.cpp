@@ -13,7 +13,7 @@ bool PageMeasures(AuditKind kind) {
            kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
            kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
            kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps ||
-           kind == AuditKind::tritangent_circle;
+           kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -41,6 +41,8 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
             relation.objects = {incident->m_first, incident->m_second};
         } else if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element)) {
             relation.objects = {tangent->m_first, tangent->m_second};
+        } else if (auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element)) {
+            relation.points = {coordinates->m_point};
         } else if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element)) {
             relation.points = {tritangent->m_a, tritangent->m_b, tritangent->m_c, tritangent->m_centre,
                                tritangent->m_touching};
