@@ -3297,6 +3297,18 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\ncoordinates D -6 9\npoint F\npoint V\n"
          "parabola p F V\nincident A p\nincident B p\nincident C p\nincident D p\n",
          on_conic("parabola", {"A", "B", "C", "D"}, 0)},
+        // On three points a parabola keeps the direction of its axis free.
+        {"a parabola with free focus and vertex through three given points",
+         "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\nparabola p F V\nincident A p\nincident B p\n"
+         "incident C p\n",
+         on_conic("parabola", {"A", "B", "C"}, 0)},
+        {"a parabola with free focus and vertex through three given points touching a free line at a point of it",
+         "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\nparabola p F V\nincident A p\nincident B p\n"
+         "incident C p\nline l\ncurvetangent p l T\n",
+         [&](const Points& at, const std::map<std::string, Line>& lines) {
+             return on_conic("parabola", {"A", "B", "C", "T"}, 0)(at, lines) +
+                    touching("parabola", {"F", "V"}, "T")(at, lines);
+         }},
         {"a line touching the envelope of a circle's tangents at a point of it",
          envelope + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\nline s\ncurvetangent E s T\n",
          [](const Points& at, const std::map<std::string, Line>& lines) { return TouchesCircleAt(at, lines, 2); }},
