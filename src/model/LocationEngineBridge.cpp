@@ -12,6 +12,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
@@ -1263,6 +1264,28 @@ bool SketchTrianglesAboutTritangentCircles(GeometryEngineNameBasedInterface& nbi
 
 } // namespace
 
+namespace {
+
+// A meeting that the solve brought onto the point it is to be told from, and that was put at the
+// other meeting the solved figure offers, leaves the objects solved from it where that solve put
+// them: a circle through the two points had no radius, and the points on it gathered at its
+// centre. The next solve starts from the placement before that one, the meeting moved.
+void RestartAtOfferedMeetings(CFConstructionList& constructions, GeometryEngine& geometry,
+                              const constraint_engine::placement& before) {
+    std::vector<std::pair<gbasic_geomobj*, basic_geomobj>> moved;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* other = dynamic_cast<CFConstructOtherIntersection*>(element);
+        if (!other || !other->m_offered || element->IsDisabled()) continue;
+        auto* point = dynamic_cast<gbasic_geomobj*>(geometry.LookupObject(other->NameField()).get());
+        if (point) moved.emplace_back(point, point->value());
+    }
+    if (moved.empty()) return;
+    geometry.ConstraintEngine().restore_placement(before);
+    for (auto& [point, value] : moved) point->value() = value;
+}
+
+} // namespace
+
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
                                                   bool new_geometry, bool* movable) {
     auto search = [&](bool segment_lengths) {
@@ -1296,8 +1319,16 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         }
         if (!resolve) return std::int32_t(0);
         auto solve = [&]() {
+            GeometryEngine* geometry = nbi.GetGeometryEngine();
+            const constraint_engine::placement before =
+                geometry ? geometry->ConstraintEngine().save_placement() : constraint_engine::placement();
             std::int32_t status = nbi.NumericalResolveConstraints();
-            if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
+            for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+                if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element)) other->m_offered = false;
+            if (RestoreSketchedPoints(nbi)) {
+                if (geometry) RestartAtOfferedMeetings(m_constructions, *geometry, before);
+                status = nbi.NumericalResolveConstraints();
+            }
             if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
             return status;
         };
