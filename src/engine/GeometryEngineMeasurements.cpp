@@ -327,8 +327,23 @@ SymVector GeometryEngine::MeasureCentroid(gob_list& vertices) {
     return SymVector(CleanScalarOutput(x), CleanScalarOutput(y), false);
 }
 
-SCReal GeometryEngine::MeasureAreaNumeric(SCGObject const& object) { return MeasureArea(object).RealValue(); }
-SCReal GeometryEngine::MeasurePerimeterNumeric(SCGObject const& object) { return MeasurePerimeter(object).RealValue(); }
+// A circle is measured from its radius as it stands: its closed form may read the measure itself
+// (a radius given as a share of its own area), and would be measured again without end.
+SCReal GeometryEngine::MeasureAreaNumeric(SCGObject const& object) {
+    if (object && object->type() == kTypeCircle) {
+        m_symbolic_model.UndoZeroArbitraryConstants();
+        const SCReal r = object->as_circle().radius;
+        return SCReal(M_PI) * r * r;
+    }
+    return MeasureArea(object).RealValue();
+}
+SCReal GeometryEngine::MeasurePerimeterNumeric(SCGObject const& object) {
+    if (object && object->type() == kTypeCircle) {
+        m_symbolic_model.UndoZeroArbitraryConstants();
+        return SCReal(2 * M_PI) * object->as_circle().radius;
+    }
+    return MeasurePerimeter(object).RealValue();
+}
 SCReal GeometryEngine::MeasureMomentNumeric(gob_list& vertices, MomentCalculator* calculator) {
     return MeasureMoment(vertices, calculator).RealValue();
 }

@@ -10,6 +10,7 @@
 
 #include "algebra/GeometryRValue.h"
 #include "algebra/SymScalarFunctionalMaintenance.h"
+#include "algebra/SymScalarList.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
@@ -54,11 +55,22 @@ VectorSymEdge* VectorQuantityOf(gobject* g) {
     }
 }
 
+// A constraint value that measures the figure, as the last round held it and measured it.
+struct Remeasured {
+    QuantitativeSymEdge* quantity;
+    double held;
+    double measured;
+};
+
 // Measures anew each constraint value that measures the figure, at the figure as solved;
-// true when one of them changed, so that the figure solved does not meet it yet.
-bool RemeasureValues(gob_list& members) {
+// true when one of them changed, so that the figure solved does not meet it yet. A value that
+// measures what its own line moves (a side given as a share of its polygon's perimeter) is met
+// where the measure of the figure solved with it is the value itself: from the second round on
+// the next value is the secant's root of that difference through the last two rounds, where the
+// measure alone would close in on it slowly or not at all.
+bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
     bool changed = false;
-    for_each_live(members, [&changed](gobject* g) {
+    for_each_live(members, [&changed, &last](gobject* g) {
         int sign = 0;
         QuantitativeSymEdge* quantity = ScalarQuantityOf(g, sign);
         if (!quantity) return;
@@ -67,7 +79,21 @@ bool RemeasureValues(gob_list& members) {
         if (!RemeasureGeometry(value)) return;
         const double after = value.RealValue().AsDouble();
         if (!std::isfinite(after) || std::fabs(after - before) <= 1e-12 * std::max(1.0, std::fabs(after))) return;
-        quantity->SetQuantityRealValue(value.RealValue());
+        auto seen =
+            std::find_if(last.begin(), last.end(), [quantity](Remeasured const& r) { return r.quantity == quantity; });
+        double next = after;
+        if (seen != last.end()) {
+            const double gap = after - before, was = seen->measured - seen->held;
+            const double secant = before - gap * (before - seen->held) / (gap - was);
+            // Not past several of the measure's own steps, nor to a length below naught.
+            if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) &&
+                !(sign == rv_sign_positive && secant <= 0))
+                next = secant;
+            *seen = {quantity, before, after};
+        } else {
+            last.push_back({quantity, before, after});
+        }
+        quantity->SetQuantityRealValue(next == after ? value.RealValue() : SCReal(next));
         changed = true;
     });
     return changed;
@@ -96,7 +122,8 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
     } else {
         result = graph.resolve_constraints();
         // A value measured on objects the solve moved is met on the next solve.
-        for (int round = 0; round < 3 && result == 0 && RemeasureValues(graph.members()); ++round)
+        std::vector<Remeasured> last;
+        for (int round = 0; round < 12 && result == 0 && RemeasureValues(graph.members(), last); ++round)
             result = graph.resolve_constraints();
     }
     // A solve, and what callers do around one, may write members' values.
@@ -420,10 +447,21 @@ public:
         }
         variables.EvaluateExpressions();
         m_engine.RefreshFromVariableEngine();
-        // A held constraint is no member: its value reads the variables of their names, anew.
+        // A held constraint is no member: its value reads the variables of their names, anew, and
+        // a variable no member reads yet has the number the program gives it.
         for (constraint_engine::held_view const& held : m_engine.m_constraint_engine.held_constraints())
             if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held.object)) {
-                variables.ConsolidateVariables(quantity->SymbolicQuantity());
+                SymScalar& value = quantity->SymbolicQuantity();
+                variables.ConsolidateVariables(value);
+                OrderedSymScalarSet read;
+                value.VarList(&read);
+                for (int i = 0; i < read.Count(); ++i) {
+                    SymScalar const* variable = read.Item(i);
+                    SCReal fixed;
+                    if (variable->GetRValue() && variable->type() == rv_variable &&
+                        variables.FixedValue(*variable, fixed))
+                        variable->GetRValue()->SetRealValue(fixed);
+                }
                 quantity->RefreshRealValue();
             }
     }
