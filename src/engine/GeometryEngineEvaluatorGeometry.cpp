@@ -351,7 +351,9 @@ SymScalar GeometryEngineEvaluator::Area(SymScalar a) {
 SCReal GeometryEngineEvaluator::AreaReal(SymScalar a) {
     if (IsList(a)) return AreaOfListReal(a);
     SCGObject object;
-    if (!GeometryObject(a, object) || !(IsCircle(object) || IsPolygonKind(object))) return Indeterminate();
+    if (!GeometryObject(a, object) ||
+        !(IsCircle(object) || object->type() == kTypeCentralConic || IsPolygonKind(object)))
+        return Indeterminate();
     return m_engine->MeasureAreaNumeric(object);
 }
 

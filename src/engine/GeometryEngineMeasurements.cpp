@@ -10,6 +10,7 @@
 #include "engine/MomentCalculator.h"
 #include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
+#include "geometry/gcurve.h"
 #include "geometry/gpolygon.h"
 #include "geometry/vertex.h"
 #include "symgeometry/SymBasicGeomObj.h"
@@ -327,13 +328,21 @@ SymVector GeometryEngine::MeasureCentroid(gob_list& vertices) {
     return SymVector(CleanScalarOutput(x), CleanScalarOutput(y), false);
 }
 
-// A circle is measured from its radius as it stands: its closed form may read the measure itself
-// (a radius given as a share of its own area), and would be measured again without end.
+// A circle is measured from its radius as it stands, an ellipse from its axes: the closed form
+// may read the measure itself (a radius given as a share of its own area), and would be measured
+// again without end.
 SCReal GeometryEngine::MeasureAreaNumeric(SCGObject const& object) {
     if (object && object->type() == kTypeCircle) {
         m_symbolic_model.UndoZeroArbitraryConstants();
         const SCReal r = object->as_circle().radius;
         return SCReal(M_PI) * r * r;
+    }
+    // A hyperbola has no area.
+    if (object && object->type() == kTypeCentralConic) {
+        m_symbolic_model.UndoZeroArbitraryConstants();
+        auto* conic = dynamic_cast<gellipse*>(object.get());
+        if (!conic || !conic->exists() || conic->ellipse().type != ellipse_type) return SCReal(nt_indeterminate);
+        return conic->ellipse().area();
     }
     return MeasureArea(object).RealValue();
 }

@@ -2742,6 +2742,17 @@ std::vector<Row> Rows() {
              "coordinates O 0 0\ndilationtransform d O k\ncoordinates P 2 1\ntransformimage Q d P\n"
              "coordinates A 4 0\ncoordinates B 0 4\nsegment A B\nincident Q AB\n",
              [=](const Points& at) { return At(at, "Q", 8.0 / 3, 4.0 / 3); }},
+            // A value the program gives is its number to the search that moves the share: given
+            // before or after the distance, with a slider's range, or read in an expression.
+            {"two points at one free share of two segments, a given value apart",
+             "value d 3\n" + shares + "distance P Q d\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "P", "Q"), 3) ? "PQ" : ""); }},
+            {"two points at one free share of two segments, a value with a range given after apart",
+             shares + "distance P Q d\nvalue d 3 1 5\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "P", "Q"), 3) ? "PQ" : ""); }},
+            {"two points at one free share of two segments, an expression of values apart",
+             "value a 1.5\nvalue b 2\n" + shares + "distance P Q a*b-a\n",
+             [=](const Points& at) { return shared(at) + (off(length(at, "P", "Q"), 1.5) ? "PQ" : ""); }},
             {"a free rotation angle fixed by its image's place",
              "coordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n"
              "coordinates Q 0 1\n",
@@ -2773,6 +2784,70 @@ std::vector<Row> Rows() {
              [=](const Points& at) { return length(at, "O", "P") > 0 ? std::string() : std::string("OP"); }},
         };
         rows.insert(rows.end(), unknowns.begin(), unknowns.end());
+    }
+    // A value that measures what its own line moves: a side a share of its polygon's perimeter, a
+    // radius a share of its circle's area, the foci of an ellipse a share of its area apart; and an
+    // ellipse's area in a distance. Checked on the figure drawn.
+    {
+        using Pair = std::pair<double, double>;
+        auto length = [](const Points& at, const std::string& a, const std::string& b) {
+            if (!at.count(a) || !at.count(b)) return std::nan("");
+            return std::hypot(at.at(a).first - at.at(b).first, at.at(a).second - at.at(b).second);
+        };
+        auto perimeter = [=](const Points& at, const std::vector<std::string>& corners) {
+            double sum = 0;
+            for (std::size_t i = 0; i < corners.size(); ++i)
+                sum += length(at, corners[i], corners[(i + 1) % corners.size()]);
+            return sum;
+        };
+        // "" when got is want, relatively; NaN is never.
+        auto miss = [](const char* what, double got, double want) -> std::string {
+            if (std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want)) && got > 1e-6) return "";
+            return std::string(what) + " is " + std::to_string(got) + ", not " + std::to_string(want);
+        };
+        // A simple quadrilateral: its opposite sides do not cross.
+        auto simple = [](const Points& at) -> std::string {
+            for (const char* name : {"A", "B", "C", "D"})
+                if (!at.count(name)) return std::string(name) + " missing";
+            auto crosses = [](Pair p, Pair q, Pair r, Pair s) {
+                return Turn(p, q, r) * Turn(p, q, s) < 0 && Turn(r, s, p) * Turn(r, s, q) < 0;
+            };
+            const Pair a = at.at("A"), b = at.at("B"), c = at.at("C"), d = at.at("D");
+            return crosses(a, b, c, d) || crosses(b, c, d, a) ? "the sides cross" : "";
+        };
+        // The ellipse about the foci F and G through P: pi a b, a half the sum of P's distances
+        // from the foci and b the half minor axis.
+        const std::string ellipse = "coordinates F 0 0\ncoordinates P 0 2\nellipse e F G P\n";
+        auto area = [=](const Points& at) {
+            const double a = (length(at, "P", "F") + length(at, "P", "G")) / 2, c = length(at, "F", "G") / 2;
+            return std::numbers::pi * a * std::sqrt(a * a - c * c);
+        };
+        const std::vector<Row> own = {
+            {"a free triangle's side a quarter of its perimeter", "triangle A B C\ndistance A B perimeter(A,B,C)/4\n",
+             [=](const Points& at) {
+                 return miss("4 AB", 4 * length(at, "A", "B"), perimeter(at, {"A", "B", "C"}));
+             }},
+            {"a triangle on a given side, another side a third of its perimeter",
+             "triangle A B C\ncoordinates A 0 0\ncoordinates B 4 0\ndistance A C perimeter(A,B,C)/3\n",
+             [=](const Points& at) {
+                 return miss("3 AC", 3 * length(at, "A", "C"), perimeter(at, {"A", "B", "C"}));
+             }},
+            {"a free quadrilateral's side a quarter of its perimeter",
+             "polygon A B C D\ndistance A B perimeter(A,B,C,D)/4\n",
+             [=](const Points& at) {
+                 return simple(at) + miss("4 AB", 4 * length(at, "A", "B"), perimeter(at, {"A", "B", "C", "D"}));
+             }},
+            // r = pi r^2 / 4 at r = 4 / pi.
+            {"a circle's radius a quarter of its area",
+             "coordinates O 0 0\npoint P\ncircle c O P\ndistance O P area(c)/4\n",
+             [=](const Points& at) { return miss("OP", length(at, "O", "P"), 4 / std::numbers::pi); }},
+            {"a distance an eighth of a given ellipse's area",
+             ellipse + "coordinates G 2 0\npoint H\ncoordinates K 5 5\ndistance K H area(e)/8\n",
+             [=](const Points& at) { return miss("8 KH", 8 * length(at, "K", "H"), area(at)); }},
+            {"an ellipse's foci an eighth of its area apart", ellipse + "point G\ndistance F G area(e)/8\n",
+             [=](const Points& at) { return miss("8 FG", 8 * length(at, "F", "G"), area(at)); }},
+        };
+        rows.insert(rows.end(), own.begin(), own.end());
     }
     // A quantity whose value measures free objects of the figure: the line holds the value the
     // solved figure measures, not the one its sketch did. Each word against each measurement.
