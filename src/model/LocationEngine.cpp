@@ -89,13 +89,6 @@ void LocationEngine::AddDistinctPointsRule() {
 
 void LocationEngine::SettleFollowedRules(std::size_t first, std::size_t last) {
     auto is_fixed = [this](int index) { return index >= 0 && index < static_cast<int>(fixed.size()) && fixed[index]; };
-    // Whether the group of the point holds one the search moves.
-    auto hangs_on_movable = [&](int index) {
-        if (index < 0 || index >= static_cast<int>(group.size()) || group[index] < 0) return false;
-        for (std::size_t j = 0; j < group.size() && j < objects.size(); ++j)
-            if (group[j] == group[index] && !is_fixed(static_cast<int>(j))) return true;
-        return false;
-    };
     std::vector<std::unique_ptr<LocationRule>> kept;
     for (std::size_t r = 0; r < rules.size(); ++r) {
         LocationRule& rule = *rules[r];
@@ -105,8 +98,7 @@ void LocationEngine::SettleFollowedRules(std::size_t first, std::size_t last) {
             kept.push_back(std::move(rules[r]));
             continue;
         }
-        if (std::none_of(ix.begin(), ix.end(), [&](int index) { return IsFollowed(index) && hangs_on_movable(index); }))
-            continue;
+        if (std::none_of(ix.begin(), ix.end(), [this](int index) { return FollowsMovable(index); })) continue;
         rule.SetPhase(std::max(rule.GetPhase(), plain_phases + 1));
         kept.push_back(std::move(rules[r]));
     }
@@ -115,6 +107,21 @@ void LocationEngine::SettleFollowedRules(std::size_t first, std::size_t last) {
     m_indexed_rules = static_cast<std::size_t>(-1);
     NewVersion();
     atomic_rules = CountAtomicRules();
+}
+
+bool LocationEngine::FollowsMovable(int index) const {
+    if (!IsFollowed(index) || index >= static_cast<int>(group.size()) || group[index] < 0) return false;
+    for (std::size_t j = 0; j < group.size() && j < objects.size(); ++j)
+        if (group[j] == group[index] && !(j < fixed.size() && fixed[j])) return true;
+    return false;
+}
+
+bool LocationEngine::MissesOnlyFollowing() {
+    const std::vector<LocationRule*> missed = ViolatedRules();
+    return !missed.empty() && std::all_of(missed.begin(), missed.end(), [this](const LocationRule* rule) {
+        const auto& ix = rule->Indexes();
+        return std::any_of(ix.begin(), ix.end(), [this](int index) { return FollowsMovable(index); });
+    });
 }
 
 int LocationEngine::CountActiveRules() const {

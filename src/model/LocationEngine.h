@@ -168,6 +168,12 @@ public:
     // rule judges them and moves what they hang on. They do not widen a random placement.
     std::vector<std::pair<CEString, int>> followed;
     bool IsFollowed(int index) const;
+    // Whether the object is followed and its group holds a point the search moves: only a re-solve
+    // takes it where those points put it.
+    bool FollowsMovable(int index) const;
+    // Whether every rule the placement misses names such a point: the phases without re-solves
+    // leave it where it stood, and cannot tell whether a move of what it hangs on meets the rule.
+    bool MissesOnlyFollowing();
     // For each object, the group of the points that the program's constraints tie together
     // without a fixed point between them, or -1. The solve holds a point of a group where the
     // others put it, so moving it alone is undone by the next re-solve; moved together by the

@@ -752,6 +752,9 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
         resolve_step_end = attempt_step_end;
         // A re-solve below the whole model leaves out the constraints of the later levels, which
         // may be what places a rule's points: a rule it cannot meet is judged again at the next.
+        // A plain phase that misses only rules on points a re-solve places from the moved ones
+        // hands its placement to the phases that re-solve, which move those points with them.
+        if (!met && p == plain_phases && resolve_with_model && MissesOnlyFollowing()) continue;
         if (!met && (p <= plain_phases || p == n + 1)) return false;
         if (!met) missed = true;
     }

@@ -373,6 +373,29 @@ std::vector<Row> Rows() {
                         const std::string m = At(at, "M", 7, 0);
                         return m.empty() ? At(at, "N", 7, 0) : m;
                     }});
+    // Feet of altitudes from free points, each asked to lie across a line through its own free
+    // point: only a re-solve moves a foot with its point, so the search must hand the placement to
+    // the phases that re-solve. U lies past B from A, V past A from B, and A, B, N turn the way
+    // "clockwise" reads three points: left, with the y axis up.
+    rows.push_back({"feet of altitudes from free points across lines through those points",
+                    "coordinates A 5 5\ncoordinates B -5 -5\npoint N\naltitude U N A B\noppositeside U A NB\n"
+                    "point M\naltitude V M A B\noppositeside V B MA\nclockwise A B N\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"A", "B", "N", "U", "M", "V"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &a = at.at("A"), &b = at.at("B");
+                        const double dx = b.first - a.first, dy = b.second - a.second, ab2 = dx * dx + dy * dy;
+                        for (auto [from, foot, past_b] : {std::tuple{"N", "U", true}, std::tuple{"M", "V", false}}) {
+                            const auto &p = at.at(from), &f = at.at(foot);
+                            // The foot's share of the way from A to B, and its distance from the line.
+                            const double t = ((p.first - a.first) * dx + (p.second - a.second) * dy) / ab2;
+                            if (std::hypot(f.first - a.first - t * dx, f.second - a.second - t * dy) > 1e-6)
+                                return std::string(foot) + " is not the foot from " + from;
+                            if (past_b ? !(t > 1) : !(t < 0)) return std::string(foot) + " is not past its end";
+                        }
+                        if (!(Turn(a, b, at.at("N")) > 0)) return "A, B, N do not turn as asked";
+                        return "";
+                    }});
     // The ellipse with foci (-4, 0) and (4, 0) through (0, 3): semi-axes 5 and 3.
     const std::string ellipse = "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\n";
     const std::string hyperbola = "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 4 0\nhyperbola h F1 F2 P\n";
