@@ -3,11 +3,14 @@
 
 #include "algebra/GeometryRValue.h"
 
+#include <cmath>
 #include <unordered_set>
 
+#include "algebra/ExpressionMorpher.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalarFunctionalBase.h"
+#include "algebra/SymScalarFunctionalSimplify.h"
 
 GeometryEvaluator* GeometryEvaluator::m_evaluator = nullptr;
 
@@ -55,7 +58,50 @@ private:
     bool m_found = false;
 };
 
+// Each measurement of geometry replaced by what the writer gives for it; one it gives
+// nothing for is kept.
+class MeasurementClosedForm : public ExpressionMorpher {
+public:
+    explicit MeasurementClosedForm(MeasurementWriter const& writer) : m_writer(writer) {}
+    SymScalar Apply(SymScalar const& x) override {
+        if (!x.GetRValue() || !GeometricMeasurement(x.type())) return x;
+        SymScalar closed = m_writer(x);
+        if (!closed.GetRValue()) {
+            m_kept = true;
+            return x;
+        }
+        m_found = true;
+        return closed;
+    }
+    bool Found() const { return m_found; }
+    bool Kept() const { return m_kept; }
+
+private:
+    MeasurementWriter const& m_writer;
+    bool m_found = false;
+    bool m_kept = false;
+};
+
 } // namespace
+
+SymScalar MeasuredClosedForm(SymScalar const& measurement) {
+    if (!measurement.GetRValue() || !GeometricMeasurement(measurement.type()) || !GeometryEvaluator::m_evaluator)
+        return SymScalar();
+    SymScalar closed = SymScalar(measurement)->DoEvaluation();
+    if (!closed.GetRValue() || closed.type() == rv_error || !std::isfinite(closed.RealValue().AsDouble()))
+        return SymScalar();
+    return closed;
+}
+
+bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& writer, bool into_intermediates,
+                                   bool* kept) {
+    if (!value.GetRValue()) return false;
+    MeasurementClosedForm morpher(writer);
+    RecursiveApplyMorpherFunctional walk(&morpher, into_intermediates);
+    walk.ApplyRecursive(value);
+    if (kept) *kept = morpher.Kept();
+    return morpher.Found();
+}
 
 bool RemeasureGeometry(SymScalar& value) {
     if (!value.GetRValue() || !GeometryEvaluator::m_evaluator) return false;

@@ -14,6 +14,7 @@
 // The members that use the vector types are defined with them, in the
 // symbolic geometry layer (symgeometry/SymCoregeomMeasurement.cpp).
 
+#include <functional>
 #include <type_traits>
 
 #include "algebra/GeometryEvaluator.h"
@@ -30,6 +31,17 @@ void PrintMeasurementCall(PrintContext const& context, CEString const& name, Sym
 // stands, and reads the value from them again; false, the value untouched, when it holds none.
 // A value cached when the line was read was measured on the sketch.
 bool RemeasureGeometry(SymScalar& value);
+// What a measurement of the figure's geometry stands for; an empty handle for none.
+using MeasurementWriter = std::function<SymScalar(SymScalar const& measurement)>;
+// Replaces each measurement of the figure's geometry in the value, and (when asked) in the
+// definitions of the intermediate variables it reads, by what the writer gives for it; true
+// when one was replaced, and kept set when the writer gave nothing for one. Code written from
+// the value then needs no measurement of its own.
+bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& writer, bool into_intermediates = true,
+                                   bool* kept = nullptr);
+// The closed form of a measurement of the figure's geometry, in the figure's symbols, from the
+// evaluator; empty when there is none to give.
+SymScalar MeasuredClosedForm(SymScalar const& measurement);
 
 // A measurement of Values numbers (1 for a scalar; x and y for a vector) over
 // the operands of Base.

@@ -5,6 +5,7 @@
 // simulation settings.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -104,6 +105,10 @@ public:
         CEString relation;
     };
     std::vector<RelationCheck> m_relation_checks;
+    // The coordinates in this model of the object an operand of a measurement names: x and y of
+    // a point, or of a segment's ends in the order of its name; false for any other object.
+    std::function<bool(AppletModel const& model, SymScalar const& operand, std::vector<SymScalar>& coordinates)>
+        m_page_coordinates;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

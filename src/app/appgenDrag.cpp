@@ -525,6 +525,10 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
                                                 PageNameCache& page_names, AddedVariableIndex& added) {
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
+    {
+        SymScalarList none;
+        WritePageMeasurements(copy, writer.m_internal_outputs, none);
+    }
     SymScalarList locals_found;
     JavaAppletCodeGenerator collector;
     collector.GetInputsAndLocals(outputs, writer.m_internal_inputs, locals_found);
