@@ -24,6 +24,9 @@ const PROGRAMS = [
     {name: "a radius of a circle", program: base + "circle k A\nradius k 1\ncircle c G\nradius c radius(k)/2\n"},
     {name: "an area of a triangle", program: withC + "distance G H area(A,B,C)\n"},
     {name: "an angle at a point", program: withC + "distance G H angle(A,B,C)\n"},
+    {name: "an angle of two segments", program: withC + "segment A C\ndistance G H angle(AB,AC)\n"},
+    {name: "a direction of a line", program: base + "line l\nincident A l\nincident B l\ndirection GH direction(l)\n"},
+    {name: "a distance from a line", program: base + "line l\nincident A l\nincident B l\ndistance G H distance(G,l)\n"},
 ];
 
 // The relations the page checks, as its figure stands; then each handle moved a little.
