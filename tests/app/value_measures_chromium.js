@@ -64,7 +64,13 @@ async function run(CDP, port) {
                     fs.writeFileSync(file, answer.app);
                     client.errors = [];
                     await loadPage(client, file);
-                    const steps = await evaluate(client.Runtime, RELATIONS);
+                    let steps;
+                    try {
+                        steps = await evaluate(client.Runtime, RELATIONS);
+                    } catch (e) {
+                        failures.push(`${what}: the page threw (${String(e.message).slice(0, 200)})`);
+                        continue;
+                    }
                     if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
                     for (const [step, held] of steps.entries())
                         if (!Array.isArray(held) || !held.length || held.some((h) => h !== true))
