@@ -23,6 +23,7 @@
 #include "geometry/vertex.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymQuantitativeEdges.h"
+#include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
@@ -219,6 +220,34 @@ void AppCreationVisitor::AddRelationChecks() {
         // A location asks no value either: the page measures it on its points, and on the line
         // of a side or the circle a point lies in.
         if (AddLocationCheck(relation, *row)) continue;
+        // A point's given coordinates, as the page holds their values: the point lies on them.
+        if (relation.kind == AuditKind::coordinates) {
+            auto* held = dynamic_cast<SymCoordinates*>(m_engine->LookupObject(relation.held).get());
+            CEString at, x, y;
+            if (!held || relation.points.size() != 1 || !PagePoint(relation.points[0], at) ||
+                !PageValue(held->SymbolicComponentValue(0), x, values) ||
+                !PageValue(held->SymbolicComponentValue(1), y, values))
+                continue;
+            m_model->m_relation_checks.push_back(
+                {T("qzAuditDistance(") + at + T(", ") + x + T(", ") + y + T(", 0, qzAuditLength)"),
+                 CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
+        // A circle touching a triangle's sides is measured on the corners, the centre and the
+        // contact as the page holds them.
+        if (relation.kind == AuditKind::tritangent_circle) {
+            CEString call = T("qzAuditTritangent("), at;
+            bool found = relation.points.size() == 5;
+            for (CEString const& name : relation.points) {
+                found = found && PagePoint(name, at);
+                call += at + T(", ");
+            }
+            if (!found) continue;
+            m_model->m_relation_checks.push_back(
+                {call + (relation.sense ? T("true") : T("false")) + T(", qzAuditLength, qzAuditRatio)"),
+                 CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
         // A point on a segment lies between its ends, as the page holds them.
         if (relation.kind == AuditKind::point_on_segment) {
             SCGObject segment =

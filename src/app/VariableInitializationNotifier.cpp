@@ -12,6 +12,7 @@
 #include "geometry/gcongruence.h"
 #include "geometry/goblist.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymGeomModel.h"
 
@@ -67,6 +68,24 @@ void VariableInitializationNotifier::Placed(AppletGeometryObject const* point) {
     if (m_placed_set.insert(point->m_name).second) m_placed.push_back(point->m_name);
 }
 
+bool VariableInitializationNotifier::PointNames(SCGObject const& p, CEString& x, CEString& y) const {
+    if (!IsPoint(p.get())) return false;
+    if (AppletGeometryObject* P = AppletObjectOf(p)) {
+        x = X(P);
+        y = Y(P);
+        return true;
+    }
+    SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(p.get());
+    if (!part) return false;
+    SymPoint const at = part->AsPoint();
+    if (!IsPlainVariable(at.x()) || !IsPlainVariable(at.y())) return false;
+    CEString const u = PageScriptName(at.x()), v = PageScriptName(at.y());
+    if (!m_declared_set.count(u) || !m_declared_set.count(v)) return false;
+    x = u;
+    y = v;
+    return true;
+}
+
 void VariableInitializationNotifier::DeclareAngle(CEString const& name, CEString const& y, CEString const& x,
                                                   SymScalar const& variable) {
     if (!m_keep_turns) {
@@ -115,11 +134,11 @@ void VariableInitializationNotifier::AskLineCoefficients(AppletGeometryObject* l
 
 void VariableInitializationNotifier::NotifyDistance(SCGObject const& p, SCGObject const& q, SymScalar const& d) {
     if (!Wanted(d)) return;
-    AppletGeometryObject* P = AppletObjectOf(p);
     AppletGeometryObject* Q = AppletObjectOf(q);
-    if (!IsPoint(p.get()) || !IsPoint(q.get()) || !P || !Q || !IsPlainVariable(d)) return;
-    CEString const dx = Difference(X(Q), X(P));
-    CEString const dy = Difference(Y(Q), Y(P));
+    CEString px, py;
+    if (!IsPoint(q.get()) || !Q || !IsPlainVariable(d) || !PointNames(p, px, py)) return;
+    CEString const dx = Difference(X(Q), px);
+    CEString const dy = Difference(Y(Q), py);
     Placed(Q);
     Declare(PageScriptName(d),
             CEString("Math.sqrt(") + dx + CEString("*") + dx + CEString("+") + dy + CEString("*") + dy + CEString(")"));
@@ -156,18 +175,23 @@ void VariableInitializationNotifier::NotifyDistanceAlongLine(SCGObject const& p,
 void VariableInitializationNotifier::NotifyAngle(SCGObject const& a, SCGObject const& b, SymScalar const& t) {
     if (!Wanted(t)) return;
     if (!IsPoint(b.get()) || !IsPlainVariable(t)) return;
-    AppletGeometryObject* A = nullptr;
+    CEString ax, ay;
+    bool from = false;
     if (IsPoint(a.get())) {
-        A = AppletObjectOf(a);
+        from = PointNames(a, ax, ay);
     } else if (auto* congruence = dynamic_cast<gcongruence*>(a.get())) {
         bool const two_segments = dynamic_cast<gcongruence3*>(congruence) || dynamic_cast<gcongruence4*>(congruence);
         gobject* defining = two_segments ? congruence->defining_gpoint() : nullptr;
-        A = defining ? m_model->ObjectOf(defining) : nullptr;
+        if (AppletGeometryObject* A = defining ? m_model->ObjectOf(defining) : nullptr) {
+            ax = X(A);
+            ay = Y(A);
+            from = true;
+        }
     }
     AppletGeometryObject* B = AppletObjectOf(b);
-    if (!A || !B) return;
+    if (!from || !B) return;
     Placed(B);
-    DeclareAngle(PageScriptName(t), Y(B) + CEString("-") + Y(A), X(B) + CEString("-") + X(A), t);
+    DeclareAngle(PageScriptName(t), Y(B) + CEString("-") + ay, X(B) + CEString("-") + ax, t);
 }
 
 void VariableInitializationNotifier::NotifyRadius(SCGObject const& c, SymScalar const& r) {

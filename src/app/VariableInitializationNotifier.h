@@ -85,6 +85,10 @@ private:
     // second "let" of the same name would stop the whole page script.
     void AskLineCoefficients(AppletGeometryObject* line, gobject* engine_line, bool with_constant);
     void Placed(AppletGeometryObject const* point);
+    // The names of a point's coordinates on the page: a drawn point's own, or, for a point the
+    // page does not draw (the frame's start on its first free line), the variables of its
+    // coordinates that this replay has computed back already. False for neither.
+    bool PointNames(SCGObject const& p, CEString& x, CEString& y) const;
 
     // Not owned.
     codefragment& m_fragment;

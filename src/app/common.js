@@ -1945,6 +1945,24 @@ function qzAuditAngleKind(ax, ay, bx, by, cx, cy, obtuse, length, ratio) {
     return obtuse ? cosine < -ratio : cosine >= -ratio;
 }
 
+// The circle about (ox, oy) through the contact (tx, ty) touches the three sides of the triangle,
+// its centre on the triangle's side of each (beyond bc for an excircle), and its contact is on bc.
+function qzAuditTritangent(ax, ay, bx, by, cx, cy, ox, oy, tx, ty, incircle, length, ratio) {
+    var r = Math.hypot(tx - ox, ty - oy);
+    if (!(r > length) || !isFinite(r)) return false;
+    var sides = [[ax, ay, bx, by, cx, cy, false], [bx, by, cx, cy, ax, ay, !incircle], [cx, cy, ax, ay, bx, by, false]];
+    for (var i = 0; i < 3; i++) {
+        var s = sides[i], n = Math.hypot(s[2] - s[0], s[3] - s[1]);
+        if (!(n > length) || !isFinite(n)) return false;
+        var nx = (s[1] - s[3]) / n, ny = (s[2] - s[0]) / n;
+        var toCentre = nx * (ox - s[0]) + ny * (oy - s[1]), toOpposite = nx * (s[4] - s[0]) + ny * (s[5] - s[1]);
+        if (!(Math.abs(Math.abs(toCentre) - r) <= length)) return false;
+        if ((toCentre * toOpposite < 0) !== s[6]) return false;
+    }
+    var m = Math.hypot(cx - bx, cy - by);
+    return Math.abs(((by - cy) * (tx - bx) + (cx - bx) * (ty - by)) / m) <= length;
+}
+
 // The point lies inside the triangle, clear of each of its sides.
 function qzAuditInsideTriangle(px, py, ax, ay, bx, by, cx, cy, length, ratio) {
     var corners = [[ax, ay], [bx, by], [cx, cy]], sides = [];

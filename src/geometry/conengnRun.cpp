@@ -640,6 +640,40 @@ void constraint_engine::meet_held_constraints() {
         for (held_constraint const& held : m_held)
             if (held.first.get() == g || held.second.get() == g) add_touching(held.object.get());
         const bool enough_points = on.size() >= (kind == parabola_type ? 4u : 5u);
+        // A parabola with free focus and vertex on three points alone keeps one freedom, the
+        // direction of its axis: the search starts from the parabola through them whose axis runs
+        // as the start's vertex to focus does, which meets them all at once; none where the
+        // points lie on a line across that axis.
+        auto axis_start = [&]() {
+            const double ux = start[2 * f2] - start[2 * f1], uy = start[2 * f2 + 1] - start[2 * f1 + 1];
+            const double length = std::hypot(ux, uy);
+            if (!(length > 1e-9 * size) || !std::isfinite(length)) return;
+            const double cx = ux / length, cy = uy / length;
+            // Across the axis (s) and along it (t), t = al s^2 + be s + ga through the points.
+            double s3[3], t3[3];
+            for (int i = 0; i < 3; ++i) {
+                const double x = on[i].x.AsDouble(), y = on[i].y.AsDouble();
+                s3[i] = -cy * x + cx * y;
+                t3[i] = cx * x + cy * y;
+            }
+            const double d01 = s3[0] - s3[1], d02 = s3[0] - s3[2], d12 = s3[1] - s3[2];
+            if (!(std::fabs(d01 * d02 * d12) > 1e-12 * size * size * size)) return;
+            const double al = t3[0] / (d01 * d02) - t3[1] / (d01 * d12) + t3[2] / (d02 * d12);
+            const double be = (t3[0] - t3[1]) / d01 - al * (s3[0] + s3[1]);
+            const double ga = t3[0] - al * s3[0] * s3[0] - be * s3[0];
+            if (!(std::fabs(al) * size > 1e-6) || !std::isfinite(al) || !std::isfinite(be) || !std::isfinite(ga))
+                return;
+            const double sv = -be / (2 * al), tv = ga - be * be / (4 * al), tf = tv + 1 / (4 * al);
+            const double vertex[2] = {cx * tv - cy * sv, cy * tv + cx * sv};
+            const double focus[2] = {cx * tf - cy * sv, cy * tf + cx * sv};
+            for (double v : {vertex[0], vertex[1], focus[0], focus[1]})
+                if (!std::isfinite(v)) return;
+            start[2 * f1] = vertex[0];
+            start[2 * f1 + 1] = vertex[1];
+            start[2 * f2] = focus[0];
+            start[2 * f2 + 1] = focus[1];
+        };
+        if (kind == parabola_type && on.size() == 3 && touching_lines.empty()) return axis_start();
         if (!enough_points && (touching_lines.empty() || on.size() + contacts.size() < 3 ||
                                on.size() + contacts.size() + touching_lines.size() < (kind == parabola_type ? 4u : 5u)))
             return;
@@ -682,6 +716,9 @@ void constraint_engine::meet_held_constraints() {
             }
         }
         if (!enough_points) {
+            // Lines the foci place (a tangent at a point the parabola carries) leave it the freedom
+            // of three points alone.
+            if (kind == parabola_type && on.size() == 3 && lines.empty()) return axis_start();
             if (on.size() + lines.size() < (kind == parabola_type ? 4u : 5u)) return;
             std::vector<s_vector3D> touching;
             // A parabola touches the line at infinity.

@@ -307,6 +307,9 @@ public:
     bool RestoreSketch(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_excluded;
+    // Set where the last restore took the other meeting the solved figure offers: the solve that
+    // follows starts again from the placement before, the point at that meeting.
+    bool m_offered = false;
 };
 
 // ---- a point on a circle ----

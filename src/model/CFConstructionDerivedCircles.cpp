@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
+#include "geometry/conobj.h"
 #include "geometry/edge.h"
 #include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
@@ -225,6 +229,31 @@ double Distance(const s_point& a, const s_point& b) {
     return std::hypot(a.x.AsDouble() - b.x.AsDouble(), a.y.AsDouble() - b.y.AsDouble());
 }
 
+// Of the other places the steps that put the point offer (the second root of a line and a conic,
+// another crossing of a graph), the nearest one at least apart from the known point; false where
+// none is.
+bool OtherMeetingOffered(GeometryEngineNameBasedInterface& nbi, const SCGObject& point, const s_point& known,
+                         double apart, s_point& found) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    construction_list* plan = engine ? engine->ConstraintEngine().current_plan() : nullptr;
+    if (!plan) return false;
+    bool have = false;
+    double best = 0.0;
+    for (construction* step : plan->steps_in_order()) {
+        if (step->output().get() != point.get()) continue;
+        for (const basic_geomobj& value : step->other_solutions()) {
+            if (value.kind() != 7) continue;
+            const s_point p = value.as_point();
+            const double d = Distance(p, known);
+            if (!std::isfinite(d) || d < apart || (have && d >= best)) continue;
+            have = true;
+            best = d;
+            found = p;
+        }
+    }
+    return have;
+}
+
 } // namespace
 
 void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
@@ -241,14 +270,19 @@ bool CFConstructOtherIntersection::RestoreSketch(GeometryEngineNameBasedInterfac
     SCGObject point = Find(nbi, NameField()), known = Find(nbi, m_excluded);
     if (!point.get() || !known.get() || point->type() != kPointGeometryType || !point->exists() || !known->exists())
         return false;
-    s_point mirror;
-    if (!MirrorOfKnownPoint(Find(nbi, m_first), Find(nbi, m_second), known, mirror)) return false;
     const s_point at = point->as_point(), was = known->as_point();
     const double size = std::max({figure_unit(), std::fabs(was.x.AsDouble()), std::fabs(was.y.AsDouble())});
+    if (Distance(at, was) > 1e-9 * size) return false;
+    // Two curves that make no mirror (a line and a conic or a graph) start from the other
+    // meeting their solved figure offers.
+    s_point mirror;
+    const bool mirrored = MirrorOfKnownPoint(Find(nbi, m_first), Find(nbi, m_second), known, mirror);
+    if (!mirrored && !OtherMeetingOffered(nbi, point, was, 1e-6 * size, mirror)) return false;
     const double apart = Distance(mirror, was);
-    if (!std::isfinite(apart) || Distance(at, was) > 1e-9 * size || apart < 1e-6 * size) return false;
+    if (!std::isfinite(apart) || apart < 1e-6 * size) return false;
     auto* value = dynamic_cast<gbasic_geomobj*>(point.get());
     if (!value) return false;
     value->value().set_point(mirror);
+    m_offered = !mirrored;
     return true;
 }

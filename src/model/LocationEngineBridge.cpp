@@ -12,6 +12,7 @@
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
@@ -116,8 +117,16 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
         if (!element->IsDisabled() && element->isTransform() && !element->NameField().empty())
             transforms.emplace(static_cast<const std::wstring&>(element->NameField()), element);
+    // A point, line, segment or circle the plan derives that the engine does not hold (the midpoint a
+    // median passes through) stands for the points it is made from: an element that reads it is
+    // tied to them, as it would be to the object itself. One of them per such name.
+    std::map<std::wstring, int> carried;
     auto push = [&](const CEString& point, std::vector<int>& out) {
-        if (const int at = map.lookup(point); ties(at)) out.push_back(at);
+        const int at = map.lookup(point);
+        if (ties(at)) out.push_back(at);
+        else if (at < 0)
+            if (const auto by = carried.find(static_cast<const std::wstring&>(point)); by != carried.end())
+                out.push_back(by->second);
     };
     auto points_of = [&](const CEString& name, std::vector<int>& out) {
         if (name.empty()) return;
@@ -130,10 +139,15 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
         if (model.GeneratesSegment(name, a, b) || model.GeneratesCircle(name, a, b)) {
             push(a, out);
             push(b, out);
+            // A segment an element draws (an altitude) stands for what that element hangs on.
+            push(name, out);
             return;
         }
         const auto transform = transforms.find(static_cast<const std::wstring&>(name));
-        if (transform == transforms.end()) return;
+        if (transform == transforms.end()) {
+            push(name, out);
+            return;
+        }
         for (const CEString& defining : transform->second->ReferencedObjects()) {
             if (model.GeneratesVector(defining, a, b)) {
                 push(a, out);
@@ -143,23 +157,33 @@ std::vector<int> TiedGroups(CFModel& model, CFConstructionList& constructions, L
             }
         }
     };
-    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
-        if (element->IsDisabled() || dynamic_cast<CFConstructPoint*>(element) ||
-            dynamic_cast<CFConstructSegment*>(element) || dynamic_cast<CFConstructLine*>(element) ||
-            dynamic_cast<CFConstructVector*>(element))
-            continue;
-        std::vector<int> tied;
-        points_of(element->NameField(), tied);
-        for (const CEString& name : element->ReferencedObjects()) points_of(name, tied);
-        // A midpoint, and a point's mirror in another, holds its three points together.
-        if (auto* midpoint = dynamic_cast<CFConstrainMidpoint*>(element))
-            for (const CEString* end : {&midpoint->m_first, &midpoint->m_second, &midpoint->m_midpoint})
-                points_of(*end, tied);
-        // A circle touching three sides hangs on its triangle, which it names as corners.
-        if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element))
-            for (const CEString* corner : {&tritangent->m_a, &tritangent->m_b, &tritangent->m_c})
-                points_of(*corner, tied);
-        for (std::size_t k = 1; k < tied.size(); ++k) parent[static_cast<std::size_t>(find(tied[k]))] = find(tied[0]);
+    // Twice over the list, so that an object read before its element comes carries its points.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+            if (element->IsDisabled() || dynamic_cast<CFConstructPoint*>(element) ||
+                dynamic_cast<CFConstructSegment*>(element) || dynamic_cast<CFConstructLine*>(element) ||
+                dynamic_cast<CFConstructVector*>(element))
+                continue;
+            std::vector<int> tied;
+            points_of(element->NameField(), tied);
+            for (const CEString& name : element->ReferencedObjects()) points_of(name, tied);
+            // A midpoint, and a point's mirror in another, holds its three points together.
+            if (auto* midpoint = dynamic_cast<CFConstrainMidpoint*>(element))
+                for (const CEString* end : {&midpoint->m_first, &midpoint->m_second, &midpoint->m_midpoint})
+                    points_of(*end, tied);
+            // A circle touching three sides hangs on its triangle, which it names as corners.
+            if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element))
+                for (const CEString* corner : {&tritangent->m_a, &tritangent->m_b, &tritangent->m_c})
+                    points_of(*corner, tied);
+            for (std::size_t k = 1; k < tied.size(); ++k)
+                parent[static_cast<std::size_t>(find(tied[k]))] = find(tied[0]);
+            const CEString& made = element->NameField();
+            const geometry_type kind = made.empty() ? geometry_type() : element->GeneratesType(made);
+            if (!tied.empty() && map.lookup(made) < 0 &&
+                (kind == kPointGeometryType || kind == kLineGeometryType || kind == kSegmentGeometryType ||
+                 kind == kCircleGeometryType))
+                carried.emplace(static_cast<const std::wstring&>(made), tied[0]);
+        }
     }
     std::vector<int> size(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i)
@@ -1240,6 +1264,28 @@ bool SketchTrianglesAboutTritangentCircles(GeometryEngineNameBasedInterface& nbi
 
 } // namespace
 
+namespace {
+
+// A meeting that the solve brought onto the point it is to be told from, and that was put at the
+// other meeting the solved figure offers, leaves the objects solved from it where that solve put
+// them: a circle through the two points had no radius, and the points on it gathered at its
+// centre. The next solve starts from the placement before that one, the meeting moved.
+void RestartAtOfferedMeetings(CFConstructionList& constructions, GeometryEngine& geometry,
+                              const constraint_engine::placement& before) {
+    std::vector<std::pair<gbasic_geomobj*, basic_geomobj>> moved;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* other = dynamic_cast<CFConstructOtherIntersection*>(element);
+        if (!other || !other->m_offered || element->IsDisabled()) continue;
+        auto* point = dynamic_cast<gbasic_geomobj*>(geometry.LookupObject(other->NameField()).get());
+        if (point) moved.emplace_back(point, point->value());
+    }
+    if (moved.empty()) return;
+    geometry.ConstraintEngine().restore_placement(before);
+    for (auto& [point, value] : moved) point->value() = value;
+}
+
+} // namespace
+
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
                                                   bool new_geometry, bool* movable) {
     auto search = [&](bool segment_lengths) {
@@ -1273,8 +1319,16 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         }
         if (!resolve) return std::int32_t(0);
         auto solve = [&]() {
+            GeometryEngine* geometry = nbi.GetGeometryEngine();
+            const constraint_engine::placement before =
+                geometry ? geometry->ConstraintEngine().save_placement() : constraint_engine::placement();
             std::int32_t status = nbi.NumericalResolveConstraints();
-            if (RestoreSketchedPoints(nbi)) status = nbi.NumericalResolveConstraints();
+            for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+                if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element)) other->m_offered = false;
+            if (RestoreSketchedPoints(nbi)) {
+                if (geometry) RestartAtOfferedMeetings(m_constructions, *geometry, before);
+                status = nbi.NumericalResolveConstraints();
+            }
             if (status == 0 && MeetMissingLoci(nbi)) status = nbi.NumericalResolveConstraints();
             return status;
         };

@@ -12,7 +12,8 @@ bool PageMeasures(AuditKind kind) {
            kind == AuditKind::same_side || kind == AuditKind::clockwise || kind == AuditKind::inside_curve ||
            kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
            kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
-           kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps;
+           kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps ||
+           kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
@@ -40,6 +41,12 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
             relation.objects = {incident->m_first, incident->m_second};
         } else if (auto* tangent = dynamic_cast<CFConstrainTangent*>(element)) {
             relation.objects = {tangent->m_first, tangent->m_second};
+        } else if (auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element)) {
+            relation.points = {coordinates->m_point};
+        } else if (auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element)) {
+            relation.points = {tritangent->m_a, tritangent->m_b, tritangent->m_c, tritangent->m_centre,
+                               tritangent->m_touching};
+            relation.sense = tritangent->m_incircle;
         } else if (auto* on = dynamic_cast<CFConstructPointOnSegment*>(element)) {
             relation.points = {element->NameField()};
             relation.objects = {on->m_segment};

@@ -85,6 +85,10 @@ void SymNullLineConstruction::do_construction() {
     SymScalar equation = line.equation_as_symscalar(LineEquationStyle(1));
     AddedVariableNotifier* notifier = model->Notifier();
     if (notifier && notifier->WantNotified(equation)) notifier->NotifyEquation(out, equation);
+    // The kept line's direction and offset are its free variables: a reader of the record (the
+    // page's recalculation) computes them back from where the line stands.
+    if (notifier && (notifier->WantNotified(constant) || notifier->WantNotified(angle)))
+        notifier->NotifyLineCDirection(out, constant, angle);
 }
 
 void SymNullLineConstruction::contributes_arbitrary_origin_direction(bool& origin, bool& direction) {

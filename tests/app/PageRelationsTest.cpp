@@ -1,8 +1,9 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
 // rows the audit measures, and every line of such a row (a distance, an angle, an angle between
 // segments, a direction, a slope, a radius, an incidence of a point on a line or a circle, a tangency of a line or a
-// circle to a circle, of a line to a conic, and each location: sides, turns, insides, angle kinds, polygons, circles
-// apart, nested or crossing) becomes one check of the page, written beside its row's relation.
+// circle to a circle, of a line to a conic, a circle touching a triangle's sides, a point's coordinates, and each
+// location: sides, turns, insides, angle kinds, polygons, circles apart, nested or crossing) becomes one check of the
+// page, written beside its row's relation.
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,11 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
         measured += std::string(measured.empty() ? "" : " ") + row.name;
         EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
     }
-    EXPECT_EQ(
-        measured,
-        "point_on_segment incident tangent distance angle angle_of_lines radius direction slope same_side clockwise "
-        "inside_curve angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside "
-        "circle_overlaps");
+    EXPECT_EQ(measured,
+              "point_on_segment tritangent_circle incident tangent distance angle angle_of_lines radius direction "
+              "slope coordinates same_side clockwise "
+              "inside_curve angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside "
+              "circle_overlaps");
 }
 
 #ifdef LUMBRA_BIN
@@ -88,6 +89,11 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         {"circle c O\ncircle d P\ncircleinside d c\n", AuditKind::circle_inside, "qzAuditCircleInside(", 1},
         {"circle c O\ncircle d P\ncircleoutside d c\n", AuditKind::circle_outside, "qzAuditCircleOutside(", 1},
         {"circle c O\ncircle d P\ncircleoverlaps d c\n", AuditKind::circle_overlaps, "qzAuditCirclesCross(", 1},
+        {"incircle c I T A B C\nexcircle d J U A B C\n", AuditKind::tritangent_circle, "qzAuditTritangent(", 2},
+        // Coordinates of numbers and of the slider's value, one of a point a rotation of free angle places.
+        {"value u 0 -2 2\ncoordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n"
+         "coordinates Q u 1\n",
+         AuditKind::coordinates, "qzAuditDistance(", 3},
     };
     for (Case const& c : cases) {
         ProcessResult const r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, c.program);

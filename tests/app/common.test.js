@@ -720,6 +720,14 @@ test("radii, slopes, angles of sides, incidences and tangencies are measured as 
         ["a line touching a parabola", lib.qzAuditTangent(line(2, -1, -1), [3, 1, 0, 0, 0, -0.5, 0], L, R), true],
         ["a parallel of a parabola's axis", lib.qzAuditTangent(line(1, 0, -1), [3, 1, 0, 0, 0, -0.5, 0], L, R), false],
         ["two conics are not measured", lib.qzAuditTangent(ellipse, ellipse, L, R), false],
+        // The triangle (0, 0), (4, 0), (0, 3): its incircle about (1, 1) touches BC at (1.6, 1.8),
+        // the excircle beyond BC about (6, 6) at (2.4, 1.2).
+        ["a triangle's incircle", lib.qzAuditTritangent(0, 0, 4, 0, 0, 3, 1, 1, 1.6, 1.8, true, L, R), true],
+        ["a triangle's excircle beyond its first side", lib.qzAuditTritangent(0, 0, 4, 0, 0, 3, 6, 6, 2.4, 1.2, false, L, R), true],
+        ["an excircle read as the incircle", lib.qzAuditTritangent(0, 0, 4, 0, 0, 3, 6, 6, 2.4, 1.2, true, L, R), false],
+        ["a circle off a side the corner moved", lib.qzAuditTritangent(0, 0, 4, 0, 0, 3.2, 1, 1, 1.6, 1.8, true, L, R), false],
+        ["a contact off the first side", lib.qzAuditTritangent(0, 0, 4, 0, 0, 3, 1, 1, 1, 0, true, L, R), false],
+        ["a triangle with two corners on one place", lib.qzAuditTritangent(0, 0, 4, 0, 4, 0, 1, 1, 1.6, 1.8, true, L, R), false],
     ];
     for (const [what, got, want] of cases) assert.strictEqual(got, want, what);
 

@@ -201,6 +201,19 @@ const PROGRAMS = [
      branch: () => "the one curve",
      program: "parametriccurve s 2*cos(t) sin(t) 0 6.2831853\npoint P sketch=(1.5,0.6)\nincident P s\n" +
               "point A sketch=(4.5,-4)\npoint B sketch=(-4.5,4)\n"},
+    // A point declared before the perpendicular bisector it is placed on: the figure starts from
+    // the line, its ends hang from it, and the page reads the line and the ends back as they are
+    // dragged; K stays half a unit along the line from the foot of the origin.
+    {name: "the ends of a perpendicular bisector a point declared before it is placed on", drag: "A", then: "B",
+     places: true, path: [[0.4, 1.8], [0.2, 1.4], [0.6, 1.2], [0.1, 1]],
+     holds: (p) => {
+         const n = [p.B[0] - p.A[0], p.B[1] - p.A[1]], m = [(p.A[0] + p.B[0]) / 2, (p.A[1] + p.B[1]) / 2];
+         const s = (m[0] * n[0] + m[1] * n[1]) / (n[0] * n[0] + n[1] * n[1]), foot = [s * n[0], s * n[1]];
+         return near(apart(p.K, p.A), apart(p.K, p.B)) && near(apart(p.K, foot), 0.5);
+     },
+     branch: () => "the one line",
+     program: "point K\npoint A sketch=(0.5,1.5)\npoint B sketch=(2.5,0.5)\nperpendicularbisector l2 A B\n" +
+              "parametric K l2 0.5\ncoordinates Z 1 2\n"},
 ];
 
 // A run that ends with an error of the program (a sketch that names what the program reads as

@@ -104,6 +104,13 @@ const PROGRAMS = [
     {name: "a radius over the slider's variable", variable: "a", labels: ["O"],
      holds: (p, a, circles) => circles.length === 1 && Math.abs(circles[0][2] - 1 / a) <= 1e-9,
      program: "value a 2 0 3\ncoordinates O 0 0\ncircle k O\nradius k 1/a\n"},
+    // A rotation's free angle that its image's given place fixes: the place on the slider's
+    // variable has a figure only where it lies on the image's circle, and the page refuses it
+    // elsewhere, as the solver does.
+    {name: "a free rotation angle its image's place fixes, the place over the slider's variable", variable: "u",
+     same: true,
+     program: "value u 0 -2 2\ncoordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n" +
+              "coordinates Q u 1\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");

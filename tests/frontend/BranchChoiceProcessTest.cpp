@@ -1692,6 +1692,35 @@ std::vector<Row> Rows() {
               {"distance(U3,I) less distance(X,I)",
                [](const Figure& f) { return f.Distance("U3", "I") - f.Distance("X", "I"); }, 0, size}}});
     }
+    // Points on a circle through the two meetings of a line and a conic or a graph: the first
+    // solve may bring the second meeting onto the first, the circle then without a radius; the
+    // points on it start again from where they were put, not from its centre.
+    auto apart = [](const char* what, const char* a, const char* b) {
+        return Measure{what, [a, b](const Figure& f) { return std::fmin(f.Distance(a, b), 0.25); }, 0.25};
+    };
+    rows.push_back({"points on a circle about one meeting of a graph and a line through the other, in a polygon",
+                    "function c x^2-1\nline l\ncoefficients l -0.5 1 -0.5\nintersection S c l\n"
+                    "intersection T l c other=S\ncircle k S T\npoint V\npoint U\nincident V k\nincident U k\n"
+                    "polygon T V U\n",
+                    {apart("distance(T,V), if under 1/4", "T", "V"),
+                     apart("distance(T,U), if under 1/4", "T", "U"),
+                     apart("distance(V,U), if under 1/4", "V", "U"),
+                     {"x(S) + x(T)", [](const Figure& f) { return f.P("S").x + f.P("T").x; }, 0.5}}});
+    rows.push_back({"points on a circle about one meeting of a parabola and a line through the other",
+                    "coordinates F 0 1\ncoordinates W 0 0\nparabola c F W\ncoordinates A -1 1.2\n"
+                    "coordinates B 1 0.8\nline l\nincident A l\nincident B l\nintersection S c l\n"
+                    "intersection T l c other=S\ncircle k T S\npoint V\npoint U\nincident V k\nincident U k\n",
+                    {apart("distance(S,V), if under 1/4", "S", "V"),
+                     apart("distance(S,U), if under 1/4", "S", "U"),
+                     apart("distance(V,U), if under 1/4", "V", "U"),
+                     {"x(S) + x(T)", [](const Figure& f) { return f.P("S").x + f.P("T").x; }, -0.8}}});
+    rows.push_back(
+        {"a polygon inscribed in a circle about one meeting of an ellipse and a line through the other",
+         "coordinates F 1 0\ncoordinates G 3 0\ncoordinates P 2 1.5\nellipse e F G P\nline l6\n"
+         "coefficients l6 -0.736742 0.676174 1.473484\nintersection S8 e l6\n"
+         "intersection T9 l6 e other=S8\ncyclicpolygon k9 S8 T9 V6 U4\n",
+         {apart("distance(T9,V6), if under 1/4", "T9", "V6"), apart("distance(T9,U4), if under 1/4", "T9", "U4"),
+          apart("distance(V6,U4), if under 1/4", "V6", "U4")}});
     return rows;
 }
 

@@ -1970,8 +1970,9 @@ std::vector<Row> Rows() {
     // A point placed from a free point and fixed ones where a location line asks: the search moves
     // the free point T4 it is made from, by what the map asks of it (the foot of a median from T1
     // or a midpoint, half the way to M; an image turned a quarter round M or drawn to a third of
-    // its distance from M). In a large triangle, a corner of a convex polygon, a small triangle
-    // near (3, 1) or a small circle about it.
+    // its distance from M; the meeting of two medians or two altitudes of T1 K T4, through the
+    // points their lines are drawn from). In a large triangle, a corner of a convex polygon, a
+    // small triangle near (3, 1) or a small circle about it.
     {
         using XY = std::pair<double, double>;
         auto inside = [](const Points& at, const char* a, const char* b, const char* c) -> std::string {
@@ -2023,6 +2024,22 @@ std::vector<Row> Rows() {
                  return XY{9 + (x - 9) / 3, 4 + (y - 4) / 3};
              },
              [&](const Points& at) { return inside(at, "O", "D", "E"); }},
+            {"the meeting of two medians of a free corner's triangle, inside a small triangle",
+             "median P T1 T4 K\nmedian Q K T4 T1\nintersection F T1P KQ\n", small + "insidetriangle F O D E\n",
+             [](double x, double y) {
+                 return XY{(x + 6) / 3, y / 3};
+             },
+             [&](const Points& at) { return inside(at, "O", "D", "E"); }},
+            {"the meeting of two altitudes of a free corner's triangle, inside a small circle",
+             "altitude P T1 T4 K\naltitude Q K T4 T1\nintersection F T1P KQ\n",
+             "coordinates O 3 1\ncircle c O\nradius c 0.3\ninside F c\n",
+             [](double x, double y) {
+                 return XY{x, x * (6 - x) / y};
+             },
+             [](const Points& at) -> std::string {
+                 const XY& f = at.at("F");
+                 return std::hypot(f.first - 3, f.second - 1) < 0.3 ? "" : "F is not inside c";
+             }},
         };
         for (const Placed& m : placed)
             rows.push_back({m.what,
@@ -3412,6 +3429,18 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\ncoordinates D -6 9\npoint F\npoint V\n"
          "parabola p F V\nincident A p\nincident B p\nincident C p\nincident D p\n",
          on_conic("parabola", {"A", "B", "C", "D"}, 0)},
+        // On three points a parabola keeps the direction of its axis free.
+        {"a parabola with free focus and vertex through three given points",
+         "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\nparabola p F V\nincident A p\nincident B p\n"
+         "incident C p\n",
+         on_conic("parabola", {"A", "B", "C"}, 0)},
+        {"a parabola with free focus and vertex through three given points touching a free line at a point of it",
+         "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\nparabola p F V\nincident A p\nincident B p\n"
+         "incident C p\nline l\ncurvetangent p l T\n",
+         [&](const Points& at, const std::map<std::string, Line>& lines) {
+             return on_conic("parabola", {"A", "B", "C", "T"}, 0)(at, lines) +
+                    touching("parabola", {"F", "V"}, "T")(at, lines);
+         }},
         {"a line touching the envelope of a circle's tangents at a point of it",
          envelope + "line g\nincident P g\nperpendicular g OP\nenvelope E g t\nline s\ncurvetangent E s T\n",
          [](const Points& at, const std::map<std::string, Line>& lines) { return TouchesCircleAt(at, lines, 2); }},
