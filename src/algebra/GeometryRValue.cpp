@@ -4,13 +4,13 @@
 #include "algebra/GeometryRValue.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
-#include "algebra/ExpressionMorpher.h"
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalBase.h"
-#include "algebra/SymScalarFunctionalSimplify.h"
 
 GeometryEvaluator* GeometryEvaluator::m_evaluator = nullptr;
 
@@ -59,25 +59,90 @@ private:
 };
 
 // Each measurement of geometry replaced by what the writer gives for it; one it gives
-// nothing for is kept.
-class MeasurementClosedForm : public ExpressionMorpher {
+// nothing for is kept. The values share nodes heavily (the closed forms of a figure repeat the
+// same roots and terms many times over), so the walk goes over their graph, not their trees:
+// a node that holds no measurement, below it or (when asked) in the definitions of the
+// intermediate variables it reads, is left as it is at once, and any other has its operands
+// rewritten, where they stand, at its first arrival only. Each place that holds a measurement
+// takes a closed form the writer makes for that place. One walk serves every value handed to
+// it, as they share nodes too.
+class MeasurementClosedForm : public SymScalarFunctional {
 public:
-    explicit MeasurementClosedForm(MeasurementWriter const& writer) : m_writer(writer) {}
-    SymScalar Apply(SymScalar const& x) override {
-        if (!x.GetRValue() || !GeometricMeasurement(x.type())) return x;
-        SymScalar closed = m_writer(x);
-        if (!closed.GetRValue()) {
-            m_kept = true;
-            return x;
+    MeasurementClosedForm(MeasurementWriter const& writer, bool into_intermediates)
+        : m_writer(writer), m_into_intermediates(into_intermediates) {}
+    bool RecurseIntoIntermediateVariables() override { return m_into_intermediates; }
+    void ApplyRecursive(SymScalar& handle) override {
+        Met* met = Judge(handle);
+        if (!met || !met->holds) return;
+        if (!met->rewritten) {
+            met->rewritten = true;
+            AlgebraCancel::Check();
+            SymScalar keep(handle);
+            keep->ApplyFunctionalToChildren(this);
         }
-        m_found = true;
-        return closed;
+        if (!GeometricMeasurement(handle.type())) return;
+        SymScalar closed = m_writer(handle);
+        if (closed.GetRValue()) {
+            m_found = true;
+            handle = closed;
+        } else {
+            m_kept = true;
+        }
     }
+    void Apply(SymScalar&) override {}
     bool Found() const { return m_found; }
     bool Kept() const { return m_kept; }
+    // Whether the value is a measurement or holds one; the value is left as it is.
+    bool Holds(SymScalar const& value) {
+        Met const* met = Judge(value);
+        return met && met->holds;
+    }
 
 private:
+    // A node met, kept alive so that no node made during the walk takes its address.
+    struct Met {
+        SymScalar node;
+        bool holds;
+        bool rewritten;
+    };
+
+    // Whether a measurement is met at or below any operand of a node.
+    class OperandsHold : public SymScalarFunctional {
+    public:
+        explicit OperandsHold(MeasurementClosedForm& walk) : m_walk(walk) {}
+        bool RecurseIntoIntermediateVariables() override { return m_walk.m_into_intermediates; }
+        void ApplyRecursive(SymScalar& handle) override {
+            if (m_holds) return;
+            Met const* met = m_walk.Judge(handle);
+            m_holds = met && met->holds;
+        }
+        void Apply(SymScalar&) override {}
+        bool m_holds = false;
+
+    private:
+        MeasurementClosedForm& m_walk;
+    };
+
+    // The node's entry: whether it is a measurement or holds one, judged at its first arrival.
+    Met* Judge(SymScalar const& handle) {
+        RValue* node = handle.GetRValue();
+        if (!node) return nullptr;
+        if (auto found = m_met.find(node); found != m_met.end()) return &found->second;
+        AlgebraCancel::Check();
+        bool holds = GeometricMeasurement(node->type());
+        if (!holds) {
+            OperandsHold operands(*this);
+            node->ApplyFunctionalToChildren(&operands);
+            holds = operands.m_holds;
+        }
+        // Entries stay where they are as the map grows.
+        return &m_met.emplace(node, Met{handle, holds, false}).first->second;
+    }
+
     MeasurementWriter const& m_writer;
+    bool m_into_intermediates;
+    // By node identity; only looked up, never iterated, so its order reaches no output.
+    std::unordered_map<RValue const*, Met> m_met;
     bool m_found = false;
     bool m_kept = false;
 };
@@ -96,11 +161,26 @@ SymScalar MeasuredClosedForm(SymScalar const& measurement) {
 bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& writer, bool into_intermediates,
                                    bool* kept) {
     if (!value.GetRValue()) return false;
-    MeasurementClosedForm morpher(writer);
-    RecursiveApplyMorpherFunctional walk(&morpher, into_intermediates);
+    MeasurementClosedForm walk(writer, into_intermediates);
     walk.ApplyRecursive(value);
-    if (kept) *kept = morpher.Kept();
-    return morpher.Found();
+    if (kept) *kept = walk.Kept();
+    return walk.Found();
+}
+
+bool HoldMeasurements(std::vector<SymScalarList*> const& lists) {
+    MeasurementWriter const none;
+    MeasurementClosedForm walk(none, true);
+    for (SymScalarList* list : lists)
+        for (int i = 0; i < list->Count(); ++i)
+            if (walk.Holds(*list->Item(i))) return true;
+    return false;
+}
+
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer) {
+    MeasurementClosedForm walk(writer, true);
+    for (SymScalarList* list : lists)
+        for (int i = 0; i < list->Count(); ++i) walk.ApplyRecursive(*list->Item(i));
+    return walk.Found();
 }
 
 bool RemeasureGeometry(SymScalar& value) {

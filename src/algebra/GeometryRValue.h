@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 #include "algebra/GeometryEvaluator.h"
 #include "algebra/RValueBases.h"
@@ -39,6 +40,12 @@ using MeasurementWriter = std::function<SymScalar(SymScalar const& measurement)>
 // the value then needs no measurement of its own.
 bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& writer, bool into_intermediates = true,
                                    bool* kept = nullptr);
+// The same over every value of the lists, and the intermediate variables they read, in one walk:
+// a node the values share is rewritten once.
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer);
+// Whether a value of the lists holds a measurement of the figure's geometry, in itself or in
+// the definitions of the intermediate variables it reads; the values are left as they are.
+bool HoldMeasurements(std::vector<SymScalarList*> const& lists);
 // The closed form of a measurement of the figure's geometry, in the figure's symbols, from the
 // evaluator; empty when there is none to give.
 SymScalar MeasuredClosedForm(SymScalar const& measurement);

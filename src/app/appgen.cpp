@@ -75,6 +75,9 @@ SymScalar PageMeasurement(SymScalar const& measurement, AppletModel const& model
 } // namespace
 
 void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more) {
+    // Gathering the page's names walks every output and joins its variables of one name: a page
+    // whose values measure nothing is left as it is at once.
+    if (!HoldMeasurements({&outputs, &more})) return;
     SymScalarList all, inputs, locals;
     std::unordered_set<RValue const*> met;
     AppendNewNodes(all, outputs, met);
@@ -87,8 +90,7 @@ void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, Sym
     MeasurementWriter const writer = [&model, &page_names](SymScalar const& measurement) {
         return PageMeasurement(measurement, model, page_names);
     };
-    for (SymScalarList* list : {&outputs, &more})
-        for (int i = 0; i < list->Count(); ++i) WriteMeasurementsInClosedForm(*list->Item(i), writer);
+    WriteMeasurementsInClosedForm({&outputs, &more}, writer);
 }
 
 // ---- GenericAppletGenerator ----
