@@ -92,11 +92,6 @@ public:
     void Apply(SymScalar&) override {}
     bool Found() const { return m_found; }
     bool Kept() const { return m_kept; }
-    // Whether the value is a measurement or holds one; the value is left as it is.
-    bool Holds(SymScalar const& value) {
-        Met const* met = Judge(value);
-        return met && met->holds;
-    }
 
 private:
     // A node met, kept alive so that no node made during the walk takes its address.
@@ -167,13 +162,37 @@ bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& wr
     return walk.Found();
 }
 
+namespace {
+
+// Looks for a measurement of geometry in values and the definitions of the intermediate
+// variables they read, each shared node once, and stops at the first.
+class AnyMeasurement : public SymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (m_found || !node || !m_memo.FirstArrival(handle)) return;
+        AlgebraCancel::Check();
+        if (GeometricMeasurement(node->type())) m_found = true;
+        else node->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar&) override {}
+    bool m_found = false;
+
+private:
+    SharedNodeMemo m_memo;
+};
+
+} // namespace
+
 bool HoldMeasurements(std::vector<SymScalarList*> const& lists) {
-    MeasurementWriter const none;
-    MeasurementClosedForm walk(none, true);
+    AnyMeasurement walk;
     for (SymScalarList* list : lists)
-        for (int i = 0; i < list->Count(); ++i)
-            if (walk.Holds(*list->Item(i))) return true;
-    return false;
+        for (int i = 0; i < list->Count() && !walk.m_found; ++i) {
+            SymScalar value = *list->Item(i);
+            walk.ApplyRecursive(value);
+        }
+    return walk.m_found;
 }
 
 bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer) {
@@ -181,6 +200,46 @@ bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, Mea
     for (SymScalarList* list : lists)
         for (int i = 0; i < list->Count(); ++i) walk.ApplyRecursive(*list->Item(i));
     return walk.Found();
+}
+
+namespace {
+
+// The variables a walk meets, apart as operands of a measurement or anywhere else; each node
+// once, the definitions of intermediate variables entered.
+class OperandReading : public SymScalarFunctional {
+public:
+    explicit OperandReading(ReadVariables& read) : m_read(read) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        // An operand is met again as a number elsewhere: a node is entered once each way.
+        if (!node || !(m_operands ? m_in_measurements : m_elsewhere).FirstArrival(handle)) return;
+        AlgebraCancel::Check();
+        if (node->type() == rv_variable) (m_operands ? m_read.operands : m_read.numbers).insert(handle.AsString(15));
+        bool const outer = m_operands;
+        if (GeometricMeasurement(node->type())) m_operands = true;
+        node->ApplyFunctionalToChildren(this);
+        m_operands = outer;
+    }
+    void Apply(SymScalar&) override {}
+
+private:
+    ReadVariables& m_read;
+    bool m_operands = false;
+    SharedNodeMemo m_in_measurements, m_elsewhere;
+};
+
+} // namespace
+
+ReadVariables VariablesRead(std::vector<SymScalarList*> const& lists) {
+    ReadVariables read;
+    OperandReading walk(read);
+    for (SymScalarList* list : lists)
+        for (int i = 0; i < list->Count(); ++i) {
+            SymScalar value = *list->Item(i);
+            walk.ApplyRecursive(value);
+        }
+    return read;
 }
 
 bool RemeasureGeometry(SymScalar& value) {

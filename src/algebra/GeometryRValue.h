@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "algebra/GeometryEvaluator.h"
@@ -46,6 +47,14 @@ bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, Mea
 // Whether a value of the lists holds a measurement of the figure's geometry, in itself or in
 // the definitions of the intermediate variables it reads; the values are left as they are.
 bool HoldMeasurements(std::vector<SymScalarList*> const& lists);
+// The names of the variables values read (SymScalar::AsString(15)): those read as the operands
+// of measurements of the figure's geometry (names of its objects), and those read as numbers
+// anywhere else, in the values or the definitions of the intermediate variables they read.
+struct ReadVariables {
+    std::unordered_set<CEString> operands;
+    std::unordered_set<CEString> numbers;
+};
+ReadVariables VariablesRead(std::vector<SymScalarList*> const& lists);
 // The closed form of a measurement of the figure's geometry, in the figure's symbols, from the
 // evaluator; empty when there is none to give.
 SymScalar MeasuredClosedForm(SymScalar const& measurement);

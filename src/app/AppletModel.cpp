@@ -65,8 +65,10 @@ void AppletModel::AddLuaDrawCode(codefragment& f) {
     ForEachDrawn(m_draw_list, f, "-- Draw ", [&](AppletGeometryObject* o) { o->AddLuaDrawCode(f, CEString("ctx")); });
 }
 
-void AppletModel::GetExternalOutputs(SymScalarList& outputs) {
-    UIElementListIterator it(m_outputs);
+void AppletModel::GetExternalOutputs(SymScalarList& outputs) { OutputsOf(m_outputs, outputs); }
+
+void AppletModel::OutputsOf(UIElementList const& elements, SymScalarList& outputs) {
+    UIElementListIterator it(elements);
     for (UIElement* e = it.Head(); e; e = it.Next()) {
         if (e->m_element_type == UIElement::ScalarElement) {
             outputs.add(static_cast<ScalarUIElement*>(e)->m_scalar);

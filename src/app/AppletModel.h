@@ -50,6 +50,8 @@ public:
     virtual void AddDoIncrementCode(CEString const& name, codefragment& fragment);
     virtual void GetGeometryOutputs(SymScalarList& outputs);
     virtual void GetExternalOutputs(SymScalarList& outputs);
+    // The scalars the elements of an output list show, as GetExternalOutputs gives them.
+    static void OutputsOf(UIElementList const& elements, SymScalarList& outputs);
     virtual void SetBounds(s_region const& bounds);
     virtual void SetScreenBounds(s_region const& bounds);
     virtual void GetLocalVariableInitialization(codefragment& fragment, bool first, bool second, CEStringList* names);

@@ -2,7 +2,9 @@
 // angle of other objects) is computed on the page from the page's own figure: at a sample of
 // seeds 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), plain and with nooptimize, the page
 // loads without console errors, every relation it checks holds on the figure as loaded, and
-// still holds once each drag handle is moved and the figure computed again.
+// still holds once each drag handle, and each slider, is moved and the figure computed again.
+// The objects such a value measures are the page's own: their names get no slider, unless the
+// program also reads the name as a number.
 // Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
@@ -27,6 +29,8 @@ const PROGRAMS = [
     {name: "an angle of two segments", program: withC + "segment A C\ndistance G H angle(AB,AC)\n"},
     {name: "a direction of a line", program: base + "line l\nincident A l\nincident B l\ndirection GH direction(l)\n"},
     {name: "a distance from a line", program: base + "line l\nincident A l\nincident B l\ndistance G H distance(G,l)\n"},
+    {name: "a segment's name read as a number too", sliders: ["AB"],
+     program: base + "point C\ndistance G C AB\ndirection GH direction(AB)\n"},
 ];
 
 // The relations the page checks, as its figure stands; then each handle moved a little.
@@ -40,6 +44,11 @@ const RELATIONS = `(() => {
         updateInputsOnMouseMove(false);
         computeGeometry();
         updateOutputs();
+        out.push(now());
+    }
+    for (const slider of document.querySelectorAll("input[type=range]")) {
+        slider.value = String(Number(slider.min) + 0.7 * (Number(slider.max) - Number(slider.min)));
+        slider.dispatchEvent(new Event("input"));
         out.push(now());
     }
     return out;
@@ -64,6 +73,11 @@ async function run(CDP, port) {
                     fs.writeFileSync(file, answer.app);
                     client.errors = [];
                     await loadPage(client, file);
+                    const sliders = await evaluate(client.Runtime,
+                        `Array.from(document.querySelectorAll("input[type=range]")).map((s) => s.id).sort()`);
+                    const expected = (p.sliders || []).map((v) => "UI" + v).sort();
+                    if (JSON.stringify(sliders) !== JSON.stringify(expected))
+                        failures.push(`${what}: sliders ${JSON.stringify(sliders)}, not ${JSON.stringify(expected)}`);
                     let steps;
                     try {
                         steps = await evaluate(client.Runtime, RELATIONS);
@@ -74,7 +88,7 @@ async function run(CDP, port) {
                     if (client.errors.length) failures.push(`${what}: console errors ${client.errors.join(" ")}`);
                     for (const [step, held] of steps.entries())
                         if (!Array.isArray(held) || !held.length || held.some((h) => h !== true))
-                            failures.push(`${what}: ${step ? `after handle ${step - 1} moved, ` : ""}relations ` +
+                            failures.push(`${what}: ${step ? `after move ${step - 1}, ` : ""}relations ` +
                                           JSON.stringify(held));
                 }
             }
