@@ -42,16 +42,20 @@ bool PageValue(SymScalar const& given, CEString& text, std::vector<CEString> con
         SymScalar copy = given;
         copy.DeepOwnContents();
         MeasurementWriter const writer = [&](SymScalar const& measurement) {
-            return PageMeasurementOfPoints(measurement, [&](SymScalar const& operand, std::vector<SymScalar>& xy) {
-                if (!drawn(operand, xy)) return false;
-                for (SymScalar const& coordinate : xy) known.push_back(PageScriptName(coordinate));
-                return true;
-            });
+            SymScalar const from_points =
+                PageMeasurementOfPoints(measurement, [&](SymScalar const& operand, std::vector<SymScalar>& xy) {
+                    if (!drawn(operand, xy)) return false;
+                    for (SymScalar const& coordinate : xy) known.push_back(PageScriptName(coordinate));
+                    return true;
+                });
+            // Any other by its closed form, which the page reads only where it holds every
+            // variable of it.
+            return from_points.GetRValue() ? from_points : MeasuredClosedForm(measurement);
         };
-        if (WriteMeasurementsInClosedForm(copy, writer, false, &kept)) {
-            if (kept) return false;
-            value = copy;
-        }
+        bool const found = WriteMeasurementsInClosedForm(copy, writer, false, &kept);
+        // A measurement the page cannot write is no value it can read.
+        if (kept) return false;
+        if (found) value = copy;
     }
     if (!value.GetRValue()) return false;
     if (!value->IsVariable()) {

@@ -54,7 +54,9 @@ CEString PageScriptFormatted(double value, int digits, bool fixed) {
 CEString PageScriptFixed(double value) { return PageScriptFormatted(value, 6, true); }
 
 SymScalar PageMeasurementOfPoints(SymScalar const& measurement, PageCoordinates const& coordinates) {
-    if (!measurement.GetRValue()) return SymScalar();
+    // The empty handle: a default SymScalar is the number 0.
+    SymScalar const none{static_cast<RValue*>(nullptr)};
+    if (!measurement.GetRValue()) return none;
     RValue* node = measurement.GetRValue();
     std::vector<SymScalar> c;
     bool points = (node->Length() == 1 || node->Length() == 2);
@@ -65,7 +67,7 @@ SymScalar PageMeasurementOfPoints(SymScalar const& measurement, PageCoordinates 
     }
     if (points && c.size() == 4) {
         SymScalar const dx = c[2] - c[0], dy = c[3] - c[1];
-        SymScalar result;
+        SymScalar result = none;
         switch (measurement.type()) {
         case rv_distance:
         case rv_length: result = sqrt(dx * dx + dy * dy); break;
@@ -84,5 +86,5 @@ SymScalar PageMeasurementOfPoints(SymScalar const& measurement, PageCoordinates 
         if (result.GetRValue()) result.RefreshRealValue();
         return result;
     }
-    return SymScalar();
+    return none;
 }

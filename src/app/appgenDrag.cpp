@@ -439,6 +439,8 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
     {
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
+        // The drag's values that measure the figure read the page's points, as the page's own do.
+        copy.m_page_coordinates = model->m_page_coordinates;
         PageNameCache page_names;
         // Taken at the first part written: a figure whose parts are all deferred needs none.
         AddedVariableIndex added;
