@@ -3,10 +3,13 @@
 
 #include "algebra/GeometryRValue.h"
 
+#include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "algebra/RValueKinds.h"
 #include "algebra/RValueLeaves.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/SymScalarFunctionalBase.h"
 
 GeometryEvaluator* GeometryEvaluator::m_evaluator = nullptr;
@@ -55,7 +58,189 @@ private:
     bool m_found = false;
 };
 
+// Each measurement of geometry replaced by what the writer gives for it; one it gives
+// nothing for is kept. The values share nodes heavily (the closed forms of a figure repeat the
+// same roots and terms many times over), so the walk goes over their graph, not their trees:
+// a node that holds no measurement, below it or (when asked) in the definitions of the
+// intermediate variables it reads, is left as it is at once, and any other has its operands
+// rewritten, where they stand, at its first arrival only. Each place that holds a measurement
+// takes a closed form the writer makes for that place. One walk serves every value handed to
+// it, as they share nodes too.
+class MeasurementClosedForm : public SymScalarFunctional {
+public:
+    MeasurementClosedForm(MeasurementWriter const& writer, bool into_intermediates)
+        : m_writer(writer), m_into_intermediates(into_intermediates) {}
+    bool RecurseIntoIntermediateVariables() override { return m_into_intermediates; }
+    void ApplyRecursive(SymScalar& handle) override {
+        Met* met = Judge(handle);
+        if (!met || !met->holds) return;
+        if (!met->rewritten) {
+            met->rewritten = true;
+            AlgebraCancel::Check();
+            SymScalar keep(handle);
+            keep->ApplyFunctionalToChildren(this);
+        }
+        if (!GeometricMeasurement(handle.type())) return;
+        SymScalar closed = m_writer(handle);
+        if (closed.GetRValue()) {
+            m_found = true;
+            handle = closed;
+        } else {
+            m_kept = true;
+        }
+    }
+    void Apply(SymScalar&) override {}
+    bool Found() const { return m_found; }
+    bool Kept() const { return m_kept; }
+
+private:
+    // A node met, kept alive so that no node made during the walk takes its address.
+    struct Met {
+        SymScalar node;
+        bool holds;
+        bool rewritten;
+    };
+
+    // Whether a measurement is met at or below any operand of a node.
+    class OperandsHold : public SymScalarFunctional {
+    public:
+        explicit OperandsHold(MeasurementClosedForm& walk) : m_walk(walk) {}
+        bool RecurseIntoIntermediateVariables() override { return m_walk.m_into_intermediates; }
+        void ApplyRecursive(SymScalar& handle) override {
+            if (m_holds) return;
+            Met const* met = m_walk.Judge(handle);
+            m_holds = met && met->holds;
+        }
+        void Apply(SymScalar&) override {}
+        bool m_holds = false;
+
+    private:
+        MeasurementClosedForm& m_walk;
+    };
+
+    // The node's entry: whether it is a measurement or holds one, judged at its first arrival.
+    Met* Judge(SymScalar const& handle) {
+        RValue* node = handle.GetRValue();
+        if (!node) return nullptr;
+        if (auto found = m_met.find(node); found != m_met.end()) return &found->second;
+        AlgebraCancel::Check();
+        bool holds = GeometricMeasurement(node->type());
+        if (!holds) {
+            OperandsHold operands(*this);
+            node->ApplyFunctionalToChildren(&operands);
+            holds = operands.m_holds;
+        }
+        // Entries stay where they are as the map grows.
+        return &m_met.emplace(node, Met{handle, holds, false}).first->second;
+    }
+
+    MeasurementWriter const& m_writer;
+    bool m_into_intermediates;
+    // By node identity; only looked up, never iterated, so its order reaches no output.
+    std::unordered_map<RValue const*, Met> m_met;
+    bool m_found = false;
+    bool m_kept = false;
+};
+
 } // namespace
+
+SymScalar MeasuredClosedForm(SymScalar const& measurement) {
+    if (!measurement.GetRValue() || !GeometricMeasurement(measurement.type()) || !GeometryEvaluator::m_evaluator)
+        return SymScalar();
+    SymScalar closed = SymScalar(measurement)->DoEvaluation();
+    if (!closed.GetRValue() || closed.type() == rv_error || !std::isfinite(closed.RealValue().AsDouble()))
+        return SymScalar();
+    return closed;
+}
+
+bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& writer, bool into_intermediates,
+                                   bool* kept) {
+    if (!value.GetRValue()) return false;
+    MeasurementClosedForm walk(writer, into_intermediates);
+    walk.ApplyRecursive(value);
+    if (kept) *kept = walk.Kept();
+    return walk.Found();
+}
+
+namespace {
+
+// Looks for a measurement of geometry in values and the definitions of the intermediate
+// variables they read, each shared node once, and stops at the first.
+class AnyMeasurement : public SymScalarFunctional {
+public:
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (m_found || !node || !m_memo.FirstArrival(handle)) return;
+        AlgebraCancel::Check();
+        if (GeometricMeasurement(node->type())) m_found = true;
+        else node->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar&) override {}
+    bool m_found = false;
+
+private:
+    SharedNodeMemo m_memo;
+};
+
+} // namespace
+
+bool HoldMeasurements(std::vector<SymScalarList*> const& lists) {
+    AnyMeasurement walk;
+    for (SymScalarList* list : lists)
+        for (int i = 0; i < list->Count() && !walk.m_found; ++i) {
+            SymScalar value = *list->Item(i);
+            walk.ApplyRecursive(value);
+        }
+    return walk.m_found;
+}
+
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer) {
+    MeasurementClosedForm walk(writer, true);
+    for (SymScalarList* list : lists)
+        for (int i = 0; i < list->Count(); ++i) walk.ApplyRecursive(*list->Item(i));
+    return walk.Found();
+}
+
+namespace {
+
+// The variables a walk meets, apart as operands of a measurement or anywhere else; each node
+// once, the definitions of intermediate variables entered.
+class OperandReading : public SymScalarFunctional {
+public:
+    explicit OperandReading(ReadVariables& read) : m_read(read) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        // An operand is met again as a number elsewhere: a node is entered once each way.
+        if (!node || !(m_operands ? m_in_measurements : m_elsewhere).FirstArrival(handle)) return;
+        AlgebraCancel::Check();
+        if (node->type() == rv_variable) (m_operands ? m_read.operands : m_read.numbers).insert(handle.AsString(15));
+        bool const outer = m_operands;
+        if (GeometricMeasurement(node->type())) m_operands = true;
+        node->ApplyFunctionalToChildren(this);
+        m_operands = outer;
+    }
+    void Apply(SymScalar&) override {}
+
+private:
+    ReadVariables& m_read;
+    bool m_operands = false;
+    SharedNodeMemo m_in_measurements, m_elsewhere;
+};
+
+} // namespace
+
+ReadVariables VariablesRead(std::vector<SymScalarList*> const& lists) {
+    ReadVariables read;
+    OperandReading walk(read);
+    for (SymScalarList* list : lists)
+        for (int i = 0; i < list->Count(); ++i) {
+            SymScalar value = *list->Item(i);
+            walk.ApplyRecursive(value);
+        }
+    return read;
+}
 
 bool RemeasureGeometry(SymScalar& value) {
     if (!value.GetRValue() || !GeometryEvaluator::m_evaluator) return false;

@@ -14,7 +14,10 @@
 // The members that use the vector types are defined with them, in the
 // symbolic geometry layer (symgeometry/SymCoregeomMeasurement.cpp).
 
+#include <functional>
 #include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 #include "algebra/GeometryEvaluator.h"
 #include "algebra/RValueBases.h"
@@ -30,6 +33,31 @@ void PrintMeasurementCall(PrintContext const& context, CEString const& name, Sym
 // stands, and reads the value from them again; false, the value untouched, when it holds none.
 // A value cached when the line was read was measured on the sketch.
 bool RemeasureGeometry(SymScalar& value);
+// What a measurement of the figure's geometry stands for; an empty handle for none.
+using MeasurementWriter = std::function<SymScalar(SymScalar const& measurement)>;
+// Replaces each measurement of the figure's geometry in the value, and (when asked) in the
+// definitions of the intermediate variables it reads, by what the writer gives for it; true
+// when one was replaced, and kept set when the writer gave nothing for one. Code written from
+// the value then needs no measurement of its own.
+bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& writer, bool into_intermediates = true,
+                                   bool* kept = nullptr);
+// The same over every value of the lists, and the intermediate variables they read, in one walk:
+// a node the values share is rewritten once.
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer);
+// Whether a value of the lists holds a measurement of the figure's geometry, in itself or in
+// the definitions of the intermediate variables it reads; the values are left as they are.
+bool HoldMeasurements(std::vector<SymScalarList*> const& lists);
+// The names of the variables values read (SymScalar::AsString(15)): those read as the operands
+// of measurements of the figure's geometry (names of its objects), and those read as numbers
+// anywhere else, in the values or the definitions of the intermediate variables they read.
+struct ReadVariables {
+    std::unordered_set<CEString> operands;
+    std::unordered_set<CEString> numbers;
+};
+ReadVariables VariablesRead(std::vector<SymScalarList*> const& lists);
+// The closed form of a measurement of the figure's geometry, in the figure's symbols, from the
+// evaluator; empty when there is none to give.
+SymScalar MeasuredClosedForm(SymScalar const& measurement);
 
 // A measurement of Values numbers (1 for a scalar; x and y for a vector) over
 // the operands of Base.

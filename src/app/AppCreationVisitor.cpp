@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "algebra/GeometryRValue.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymExpression.h"
@@ -87,6 +88,11 @@ void AppCreationVisitor::CreateModel() {
         m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
     }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
+    m_model->m_page_coordinates = [this](AppletModel const& model, SymScalar const& operand,
+                                         std::vector<SymScalar>& coordinates) {
+        auto const* page = dynamic_cast<GeometryAppletModel const*>(&model);
+        return page && PagePointCoordinates(*page, operand, coordinates, false);
+    };
     AddRelationChecks();
     SetSimulationText();
     AddInputs();
@@ -400,14 +406,22 @@ void AppCreationVisitor::AddInputs() {
     // Dragged points drive their variables; those get no slider.
     CreateDraggablePointsVisitor draggable(&taken, m_model);
     m_engine->Accept(draggable);
+    // The name of an object a measurement takes is a variable of the values that read it, but
+    // the page measures the object on its own figure: a name read only so gets no slider.
+    SymScalarList computed, shown;
+    m_model->GetGeometryOutputs(computed);
+    AppletModel::OutputsOf(*m_outputs, shown);
+    ReadVariables const read = VariablesRead({&computed, &shown});
     for (int i = 0; i < info.Count(); ++i) {
         SymScalar const& variable = info.Variable(i);
         if (taken.contains_identical_entity(variable)) continue;
+        CEString const name = variable.AsString(15);
+        if (read.operands.count(name) && !read.numbers.count(name)) continue;
         SCReal low, high, minimum, maximum;
         bool const has_range = info.GetRange(i, low, high);
         SCReal const value = info.Value(i);
         // A variable the figure measures is the figure's value: shown beside it, not moved.
-        if (std::find(m_measured.begin(), m_measured.end(), variable.AsString(15)) != m_measured.end()) {
+        if (std::find(m_measured.begin(), m_measured.end(), name) != m_measured.end()) {
             SymScalar shown(new RVIntermediateVariable(variable, SymScalar(value), 0));
             auto* display = new TextOutputScalarUIElement(shown, 4, nullptr);
             display->m_label = JavaLabel(info.Name(i));

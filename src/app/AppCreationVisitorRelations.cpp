@@ -6,10 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "algebra/GeometryRValue.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SCVariableInformation.h"
 #include "app/AppCreationVisitor.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
+#include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineVariables.h"
 #include "geometry/SegmentEnds.h"
@@ -27,16 +30,40 @@ namespace {
 CEString T(char const* text) { return CEString(text); }
 
 // A value the page can read wherever it checks: a number, one of its own variables, or an
-// expression of the program's values (each held by the page under its script name).
-bool PageValue(SymScalar const& value, CEString& text, std::vector<CEString> const& values) {
+// expression of the program's values (each held by the page under its script name) and of
+// measurements of its points and segments, read from the coordinates it draws them at.
+bool PageValue(SymScalar const& given, CEString& text, std::vector<CEString> const& values,
+               PageCoordinates const& drawn = nullptr) {
+    if (!given.GetRValue()) return false;
+    SymScalar value = given;
+    std::vector<CEString> known = values;
+    if (drawn) {
+        bool kept = false;
+        SymScalar copy = given;
+        copy.DeepOwnContents();
+        MeasurementWriter const writer = [&](SymScalar const& measurement) {
+            SymScalar const from_points =
+                PageMeasurementOfPoints(measurement, [&](SymScalar const& operand, std::vector<SymScalar>& xy) {
+                    if (!drawn(operand, xy)) return false;
+                    for (SymScalar const& coordinate : xy) known.push_back(PageScriptName(coordinate));
+                    return true;
+                });
+            // Any other by its closed form, which the page reads only where it holds every
+            // variable of it.
+            return from_points.GetRValue() ? from_points : MeasuredClosedForm(measurement);
+        };
+        bool const found = WriteMeasurementsInClosedForm(copy, writer, false, &kept);
+        // A measurement the page cannot write is no value it can read.
+        if (kept) return false;
+        if (found) value = copy;
+    }
     if (!value.GetRValue()) return false;
     if (!value->IsVariable()) {
         OrderedSymScalarSet variables;
         SymScalar(value).VarList(&variables);
         if (variables.Count() == 0 && !std::isfinite(value.RealValue().AsDouble())) return false;
         for (int i = 0; i < variables.Count(); ++i)
-            if (std::find(values.begin(), values.end(), PageScriptName(*variables.Item(i))) == values.end())
-                return false;
+            if (std::find(known.begin(), known.end(), PageScriptName(*variables.Item(i))) == known.end()) return false;
     }
     text = PageScriptName(value);
     return true;
@@ -58,6 +85,34 @@ bool PageMeasuresPair(AuditKind kind, int first, int second) {
 }
 
 } // namespace
+
+bool AppCreationVisitor::PagePointCoordinates(GeometryAppletModel const& model, SymScalar const& operand,
+                                              std::vector<SymScalar>& coordinates, bool drawn) {
+    if (!operand.GetRValue() || operand.type() != rv_variable) return false;
+    SCGObject object = m_engine->LookupObject(As<RVVariable>(operand.GetRValue())->Name().AsString());
+    std::vector<gpoint*> points;
+    if (auto* point = dynamic_cast<gpoint*>(object.get())) {
+        points.push_back(point);
+    } else if (auto* segment =
+                   object && object->type() == kTypeSegment ? dynamic_cast<gsegment*>(object.get()) : nullptr) {
+        points.push_back(segment_named_first(segment));
+        points.push_back(segment_named_second(segment));
+    }
+    if (points.empty()) return false;
+    for (gpoint* point : points) {
+        auto* applet = point ? dynamic_cast<SymScalarAppletGeometryPoint*>(model.ObjectOf(point)) : nullptr;
+        if (!applet || !applet->x.GetRValue() || !applet->y.GetRValue()) return false;
+        if (drawn) {
+            // The page's globals the point is drawn at, which its checks read.
+            coordinates.push_back(SymScalar(applet->m_name + T("X"), applet->x.RealValue(), false));
+            coordinates.push_back(SymScalar(applet->m_name + T("Y"), applet->y.RealValue(), false));
+        } else {
+            coordinates.push_back(applet->x);
+            coordinates.push_back(applet->y);
+        }
+    }
+    return true;
+}
 
 bool AppCreationVisitor::PagePoint(CEString const& name, CEString& coordinates) {
     SCGObject object = m_engine->LookupObject(name);
@@ -146,6 +201,9 @@ void AppCreationVisitor::AddRelationChecks() {
             if (std::find(m_measured.begin(), m_measured.end(), info.Variable(i).AsString(15)) == m_measured.end())
                 values.push_back(PageScriptName(info.Variable(i)));
     }
+    PageCoordinates const drawn = [this](SymScalar const& operand, std::vector<SymScalar>& coordinates) {
+        return PagePointCoordinates(*m_model, operand, coordinates, true);
+    };
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
         if (!row) continue;
@@ -251,11 +309,11 @@ void AppCreationVisitor::AddRelationChecks() {
         }
         CEString call;
         if (relation.kind == AuditKind::distance && points.size() == 2 && found &&
-            PageValue(quantity->SymbolicQuantity(), asked, values)) {
+            PageValue(quantity->SymbolicQuantity(), asked, values, drawn)) {
             call = T("qzAuditDistance(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(", qzAuditLength)");
         } else if (relation.kind == AuditKind::angle && points.size() == 3 && found) {
             auto* angle = dynamic_cast<SymAngle*>(held);
-            if (!angle || !PageValue(angle->Angle().Value(), asked, values)) continue;
+            if (!angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;
             if (angle->Angle().InDegrees()) asked = T("(") + asked + T(") * Math.PI / 180");
             call = T("qzAuditAngle(") + points[0] + T(", ") + points[1] + T(", ") + points[2] + T(", ") + asked +
                    T(", ") + CEString(std::to_string(relation.quadrant)) + T(", qzAuditLength, qzAuditRatio)");
@@ -277,7 +335,7 @@ void AppCreationVisitor::AddRelationChecks() {
                 sides += a->m_name + T("X, ") + a->m_name + T("Y, ") + b->m_name + T("X, ") + b->m_name + T("Y, ");
             }
             auto* angle = dynamic_cast<SymAngle*>(held);
-            if (sides.empty() || !angle || !PageValue(angle->Angle().Value(), asked, values)) continue;
+            if (sides.empty() || !angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;
             if (angle->Angle().InDegrees()) asked = T("(") + asked + T(") * Math.PI / 180");
             // The reading the engine's angle keeps: both sides' runs, or one turned round.
             bool const alike = (angle->flags() & gangle::kSameDirection) != 0;
@@ -291,20 +349,20 @@ void AppCreationVisitor::AddRelationChecks() {
             gpoint* second = segment ? segment_named_second(segment) : nullptr;
             AppletGeometryObject* a = first ? m_model->ObjectOf(first) : nullptr;
             AppletGeometryObject* b = second ? m_model->ObjectOf(second) : nullptr;
-            if (!a || !b || !PageValue(quantity->SymbolicQuantity(), asked, values)) continue;
+            if (!a || !b || !PageValue(quantity->SymbolicQuantity(), asked, values, drawn)) continue;
             call = T("qzAuditDirection(") + a->m_name + T("X, ") + a->m_name + T("Y, ") + b->m_name + T("X, ") +
                    b->m_name + T("Y, ") + asked + T(", qzAuditRatio)");
         } else if (relation.kind == AuditKind::slope) {
             // A slope reads the line's run either way, of a line or of a segment alike.
             CEString shape;
             if (!PageShape(relation.line, shape) || ShapeKind(shape) != 1 ||
-                !PageValue(quantity->SymbolicQuantity(), asked, values))
+                !PageValue(quantity->SymbolicQuantity(), asked, values, drawn))
                 continue;
             call = T("qzAuditSlope(") + shape + T(", ") + asked + T(", qzAuditRatio)");
         } else if (relation.kind == AuditKind::radius && relation.objects.size() == 1) {
             SCGObject circle = m_engine->LookupObject(relation.objects[0]);
             auto* applet = circle ? dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(circle.get())) : nullptr;
-            if (!applet || !PageValue(quantity->SymbolicQuantity(), asked, values)) continue;
+            if (!applet || !PageValue(quantity->SymbolicQuantity(), asked, values, drawn)) continue;
             call = T("qzAuditRadius(") + applet->RString(false) + T(", ") + asked + T(", qzAuditLength)");
         }
         if (call.empty()) continue;

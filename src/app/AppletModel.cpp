@@ -65,8 +65,10 @@ void AppletModel::AddLuaDrawCode(codefragment& f) {
     ForEachDrawn(m_draw_list, f, "-- Draw ", [&](AppletGeometryObject* o) { o->AddLuaDrawCode(f, CEString("ctx")); });
 }
 
-void AppletModel::GetExternalOutputs(SymScalarList& outputs) {
-    UIElementListIterator it(m_outputs);
+void AppletModel::GetExternalOutputs(SymScalarList& outputs) { OutputsOf(m_outputs, outputs); }
+
+void AppletModel::OutputsOf(UIElementList const& elements, SymScalarList& outputs) {
+    UIElementListIterator it(elements);
     for (UIElement* e = it.Head(); e; e = it.Next()) {
         if (e->m_element_type == UIElement::ScalarElement) {
             outputs.add(static_cast<ScalarUIElement*>(e)->m_scalar);
@@ -133,6 +135,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_background_blue = m_background_blue;
     other.m_background_transparency = m_background_transparency;
     other.m_automatic_bounds = m_automatic_bounds;
+    other.m_page_coordinates = m_page_coordinates;
     other.m_has_simulation = m_has_simulation;
     other.m_width = m_width;
     other.m_height = m_height;

@@ -5,6 +5,7 @@
 // simulation settings.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     virtual void AddDoIncrementCode(CEString const& name, codefragment& fragment);
     virtual void GetGeometryOutputs(SymScalarList& outputs);
     virtual void GetExternalOutputs(SymScalarList& outputs);
+    // The scalars the elements of an output list show, as GetExternalOutputs gives them.
+    static void OutputsOf(UIElementList const& elements, SymScalarList& outputs);
     virtual void SetBounds(s_region const& bounds);
     virtual void SetScreenBounds(s_region const& bounds);
     virtual void GetLocalVariableInitialization(codefragment& fragment, bool first, bool second, CEStringList* names);
@@ -104,6 +107,10 @@ public:
         CEString relation;
     };
     std::vector<RelationCheck> m_relation_checks;
+    // The coordinates in this model of the object an operand of a measurement names: x and y of
+    // a point, or of a segment's ends in the order of its name; false for any other object.
+    std::function<bool(AppletModel const& model, SymScalar const& operand, std::vector<SymScalar>& coordinates)>
+        m_page_coordinates;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

@@ -52,3 +52,39 @@ CEString PageScriptFormatted(double value, int digits, bool fixed) {
 }
 
 CEString PageScriptFixed(double value) { return PageScriptFormatted(value, 6, true); }
+
+SymScalar PageMeasurementOfPoints(SymScalar const& measurement, PageCoordinates const& coordinates) {
+    // The empty handle: a default SymScalar is the number 0.
+    SymScalar const none{static_cast<RValue*>(nullptr)};
+    if (!measurement.GetRValue()) return none;
+    RValue* node = measurement.GetRValue();
+    std::vector<SymScalar> c;
+    bool points = (node->Length() == 1 || node->Length() == 2);
+    for (int i = 0; points && i < node->Length(); ++i) {
+        std::vector<SymScalar> one;
+        points = coordinates(i == 0 ? node->First() : node->Second(), one);
+        c.insert(c.end(), one.begin(), one.end());
+    }
+    if (points && c.size() == 4) {
+        SymScalar const dx = c[2] - c[0], dy = c[3] - c[1];
+        SymScalar result = none;
+        switch (measurement.type()) {
+        case rv_distance:
+        case rv_length: result = sqrt(dx * dx + dy * dy); break;
+        case rv_binary_slope:
+        case rv_unary_slope: result = dy / dx; break;
+        case rv_binary_direction:
+        case rv_unary_direction: {
+            // In [0, 2pi) at the figure as it stands, as the figure measures a direction.
+            result = atan2(dy, dx);
+            result.RefreshRealValue();
+            if (result.RealValue().AsDouble() < 0) result = result + SymScalar(2) * SymPi();
+            break;
+        }
+        default: break;
+        }
+        if (result.GetRValue()) result.RefreshRealValue();
+        return result;
+    }
+    return none;
+}

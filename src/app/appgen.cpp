@@ -4,9 +4,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "algebra/GeometryRValue.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymScalar.h"
+#include "algebra/SymScalarList.h"
 #include "app/AppletGeometryObject.h"
 #include "app/AppletModel.h"
 #include "app/GeometryAppletModel.h"
@@ -50,7 +52,46 @@ void Open(codefragment& fragment, char const* header) {
     ++fragment.level;
 }
 
+// A measurement of points and segments written from the page's own coordinates of them; any
+// other from the figure's closed form, when every variable it reads is one the page computes.
+SymScalar PageMeasurement(SymScalar const& measurement, AppletModel const& model,
+                          std::unordered_set<CEString> const& page_names) {
+    if (model.m_page_coordinates) {
+        SymScalar from_points =
+            PageMeasurementOfPoints(measurement, [&model](SymScalar const& operand, std::vector<SymScalar>& xy) {
+                return model.m_page_coordinates(model, operand, xy);
+            });
+        if (from_points.GetRValue()) return from_points;
+    }
+    SymScalar closed = MeasuredClosedForm(measurement);
+    if (!closed.GetRValue()) return closed;
+    OrderedSymScalarSet variables;
+    SymScalar(closed).VarList(&variables);
+    for (int i = 0; i < variables.Count(); ++i)
+        if (!page_names.count(PageScriptName(*variables.Item(i)))) return SymScalar();
+    return closed;
+}
+
 } // namespace
+
+void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more) {
+    // Gathering the page's names walks every output and joins its variables of one name: a page
+    // whose values measure nothing is left as it is at once.
+    if (!HoldMeasurements({&outputs, &more})) return;
+    SymScalarList all, inputs, locals;
+    std::unordered_set<RValue const*> met;
+    AppendNewNodes(all, outputs, met);
+    AppendNewNodes(all, more, met);
+    JavaAppletCodeGenerator names;
+    names.GetInputsAndLocals(all, inputs, locals);
+    std::unordered_set<CEString> page_names;
+    for (SymScalarList const* list : {&inputs, &locals})
+        for (int i = 0; i < list->Count(); ++i) page_names.insert(PageScriptName(*list->Item(i)));
+    MeasurementWriter const writer = [&model, &page_names](SymScalar const& measurement) {
+        return PageMeasurement(measurement, model, page_names);
+    };
+    WriteMeasurementsInClosedForm({&outputs, &more}, writer);
+}
 
 // ---- GenericAppletGenerator ----
 
@@ -60,6 +101,7 @@ UIElementList& GenericAppletGenerator::Outputs() const { return m_model->m_outpu
 bool GenericAppletGenerator::ComputeInputsOutputsParameters() {
     m_model->GetGeometryOutputs(m_internal_outputs);
     m_model->GetExternalOutputs(m_external_outputs);
+    WritePageMeasurements(*m_model, m_internal_outputs, m_external_outputs);
 
     SymScalarList working;
     std::unordered_set<RValue const*> seen;

@@ -32,6 +32,12 @@ public:
     CEString URLEncode(CEString const& text) const override { return text; }
 };
 
+// Writes each measurement of the figure in the scalars, and in the intermediate variables they
+// read, from the page's own variables: those of points and segments from the model's
+// coordinates of them, any other by its closed form where the page computes every variable it
+// reads. One it cannot write so is left as it is.
+void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more);
+
 // What every app writer shares: the model, and which scalars the program
 // computes (internal outputs), receives (internal inputs) and shows
 // (external outputs).

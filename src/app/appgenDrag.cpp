@@ -439,6 +439,8 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
     {
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
+        // The drag's values that measure the figure read the page's points, as the page's own do.
+        copy.m_page_coordinates = model->m_page_coordinates;
         PageNameCache page_names;
         // Taken at the first part written: a figure whose parts are all deferred needs none.
         AddedVariableIndex added;
@@ -525,6 +527,10 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
                                                 PageNameCache& page_names, AddedVariableIndex& added) {
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
+    {
+        SymScalarList none;
+        WritePageMeasurements(copy, writer.m_internal_outputs, none);
+    }
     SymScalarList locals_found;
     JavaAppletCodeGenerator collector;
     collector.GetInputsAndLocals(outputs, writer.m_internal_inputs, locals_found);

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "../ProgramCopies.h"
 #include "../frontend/ProcessRunner.h"
@@ -104,6 +108,81 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         std::string const comment = std::string("// ") + row->name + ": " + row->relation;
         EXPECT_EQ(Count(page, comment), c.count) << c.program;
         EXPECT_EQ(Count(page, c.call) - 1, c.count) << c.program; // and the library's definition
+    }
+}
+
+// A value that measures the figure is computed from the page's own figure: the objects it
+// measures get no slider by their names, which move nothing there, but a name the program also
+// reads as a number keeps its slider, as a value does.
+TEST(PageRelations, AValueThatMeasuresTheFigureGivesTheObjectsItMeasuresNoSlider) {
+    std::string const base = "coordinates A 1 0\npoint B\nsegment A B\ndistance A B 2\npoint G\npoint H\nsegment G H\n";
+    struct Case {
+        std::string program;
+        const char* sliders;
+    };
+    const Case cases[] = {
+        {base + "direction GH direction(AB)\n", ""},
+        {base + "distance G H distance(A,B)/2+length(AB)\n", ""},
+        {base + "line l\nincident A l\nincident B l\ndistance G H distance(G,l)\n", ""},
+        {base + "circle k A\nradius k 1\ncircle c G\nradius c radius(k)/2\n", ""},
+        {base + "point C\ncoordinates C 0 2\ndistance G H area(A,B,C)+angle(A,B,C)\n", ""},
+        {base + "point C\ndistance G C AB\ndirection GH direction(AB)\n", "UIAB"},
+        {base + "value s 1 0 2\ndistance G H s*distance(A,B)\n", "UIs"},
+    };
+    // In the run's JSON text, where the page's quotes are escaped.
+    std::regex const slider(R"re(id=\\"(UI[^\\]*)\\" type=\\"range\\")re");
+    for (Case const& c : cases) {
+        for (const char* mode : {"", "nooptimize"}) {
+            SCOPED_TRACE(c.program + mode);
+            std::vector<std::string> args = {"app", "seed=1"};
+            if (*mode) args.push_back(mode);
+            ProcessResult const r = RunProcess(LUMBRA_BIN, args, c.program);
+            ASSERT_EQ(r.exitStatus, 0) << r.err;
+            EXPECT_NE(r.out.find("\"errors\": []"), std::string::npos) << r.out.substr(0, 400);
+            std::string const page = lumbra_copies::Member(r.out, "app");
+            std::string ids;
+            for (auto it = std::sregex_iterator(page.begin(), page.end(), slider); it != std::sregex_iterator(); ++it)
+                ids += (ids.empty() ? "" : " ") + (*it)[1].str();
+            EXPECT_EQ(ids, c.sliders);
+        }
+    }
+}
+
+// A radius that measures another circle or two points is the page's number for it: each circle's
+// radius the page computes is the radius the program asks.
+TEST(PageRelations, ARadiusThatMeasuresTheFigureIsThePagesNumber) {
+    struct Case {
+        std::string program;
+        std::vector<double> radii;
+    };
+    double const given = 0.75;
+    const Case cases[] = {
+        {"coordinates A 1 0\npoint G\ncircle k A\nradius k 3\ncircle c G\nradius c radius(k)/2\n", {3, 1.5}},
+        {"coordinates A 1 0\ncoordinates B 4 4\npoint G\ncircle c G\nradius c distance(A,B)\ncircle k B\nradius k " +
+             std::to_string(given) + "\ncircle e A\nradius e 2*radius(k)\n",
+         {std::hypot(3.0, 4.0), given, 2 * given}},
+    };
+    // The page's assignments of its circles' radii, in the run's JSON text.
+    std::regex const radius(R"re(JGOB\d+R=([^;]*);)re");
+    for (Case const& c : cases) {
+        for (const char* mode : {"", "nooptimize"}) {
+            SCOPED_TRACE(c.program + mode);
+            std::vector<std::string> args = {"app", "seed=1"};
+            if (*mode) args.push_back(mode);
+            ProcessResult const r = RunProcess(LUMBRA_BIN, args, c.program);
+            ASSERT_EQ(r.exitStatus, 0) << r.err;
+            std::string const page = lumbra_copies::Member(r.out, "app");
+            std::vector<double> got;
+            for (auto it = std::sregex_iterator(page.begin(), page.end(), radius); it != std::sregex_iterator(); ++it) {
+                double const value = std::stod((*it)[1].str());
+                if (std::find(got.begin(), got.end(), value) == got.end()) got.push_back(value);
+            }
+            std::vector<double> want = c.radii;
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12);
+        }
     }
 }
 #endif

@@ -6,7 +6,8 @@ set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonS
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
     app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium app.DragSweepsChromium
-    app.EndlessCurvesChromium app.MeasuredVariablesChromium)
+    app.EndlessCurvesChromium app.MeasuredVariablesChromium
+    app.ValueMeasuresChromium)
 if(NODE_EXECUTABLE)
   add_test(NAME app.CommonScript COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/common.test.js)
   add_test(NAME app.CommonScriptConicOracle
@@ -84,6 +85,10 @@ if(NODE_EXECUTABLE)
   add_test(NAME app.MeasuredVariablesChromium
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/measured_chromium.js $<TARGET_FILE:lumbra>)
   set_tests_properties(app.MeasuredVariablesChromium PROPERTIES TIMEOUT 300)
+  # A value that measures the figure is computed and checked on the page's own figure.
+  add_test(NAME app.ValueMeasuresChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/value_measures_chromium.js $<TARGET_FILE:lumbra>)
+  set_tests_properties(app.ValueMeasuresChromium PROPERTIES TIMEOUT 300)
 else()
   foreach(name ${LUMBRA_SCRIPT_TESTS})
     add_test(NAME ${name} COMMAND sh -c "echo node is not installed; exit 77")

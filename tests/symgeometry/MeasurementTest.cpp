@@ -16,7 +16,9 @@
 #include "algebra/GeometryEvaluator.h"
 #include "algebra/GeometryRValue.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymExpression.h"
+#include "algebra/SymScalarFunctional.h"
 #include "algebra/simplify.h"
 #include "geometry/coregeom.h"
 #include "mathlayout/MathDisplayStyle.h"
@@ -341,6 +343,68 @@ TEST(MeasurementNodes, NumericEvaluationReadsTheCachedValue) {
     EXPECT_EQ(velocity.RealValue().AsDouble(), 0.5);
     EXPECT_EQ(acceleration.RealValue().AsDouble(), -2.0);
     EXPECT_NE(velocity.Compare(acceleration, CanonicalComparison()), 0);
+}
+
+// Values whose nodes are shared at every level, as a figure's closed forms are: each level
+// holds the one below twice, so the trees double with each level while the graphs grow by a
+// few nodes. Writing their measurements in closed form meets each node a bounded number of
+// times (a canceller counts the walk's cancellation points), replaces every measurement, in
+// the definition of an intermediate variable too, and leaves a value without one as it is.
+TEST(MeasurementNodes, WritingInClosedFormWalksSharedNodesOnce) {
+    class CancelAfter : public AlgebraCancel {
+    public:
+        explicit CancelAfter(int allowed) : m_allowed(allowed) {}
+        bool ShouldCancel() override { return m_allowed-- <= 0; }
+
+    private:
+        int m_allowed;
+    };
+    struct Uninstall {
+        ~Uninstall() { AlgebraCancel::Destroy(); }
+    } uninstall;
+    FakeEvaluator fake;
+    Installed installed(&fake);
+    fake.numeric["DistanceReal(A,B)"] = SCReal(3.0);
+    SymScalar const x = Var("x", 0.5);
+    SymScalar const measured(new DistanceRValue(Name("A"), Name("B")));
+    SymScalar const v(new RVIntermediateVariable(Var("v"), Sum({measured, x}), 0));
+    int const levels = 48;
+    SymScalar with = measured, through = x, without = x;
+    for (int i = 0; i < levels; ++i) {
+        with = Sum({with, Prod({with, x})});
+        through = Sum({through, Prod({through, v})});
+        without = Sum({without, Prod({without, x})});
+    }
+    SymScalarList values;
+    values.add(with);
+    values.add(through);
+    SymScalarList none;
+    none.add(without);
+    EXPECT_TRUE(HoldMeasurements({&values}));
+    EXPECT_FALSE(HoldMeasurements({&none}));
+
+    int written = 0;
+    MeasurementWriter const writer = [&](SymScalar const& measurement) {
+        ++written;
+        EXPECT_EQ(measurement.GetRValue(), measured.GetRValue());
+        return Var("d", 3.0);
+    };
+    AlgebraCancel::Register(new CancelAfter(100 * levels));
+    SymScalar const before = without;
+    EXPECT_FALSE(WriteMeasurementsInClosedForm(without, writer));
+    EXPECT_EQ(without.GetRValue(), before.GetRValue());
+    EXPECT_EQ(written, 0);
+    ASSERT_NO_THROW(EXPECT_TRUE(WriteMeasurementsInClosedForm({&values, &none}, writer)));
+    AlgebraCancel::Destroy();
+    EXPECT_GT(written, 0);
+    EXPECT_FALSE(HoldMeasurements({&values}));
+    EXPECT_FALSE(HoldMeasurements({&none}));
+    // The lowest level of the first value is the closed form, and the variable's definition
+    // reads it.
+    SymScalar lowest = *values.Item(0);
+    while (lowest.type() == rv_sum) lowest = lowest->First();
+    EXPECT_EQ(Text(lowest), "d");
+    EXPECT_EQ(Text(As<RVIntermediateVariable>(v.GetRValue())->Definition()), Text(Sum({Var("d"), x})));
 }
 
 TEST(MeasurementNodes, TheParserMakesMeasurementsThatAskTheEvaluator) {
