@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
@@ -1220,7 +1221,7 @@ void SketchTritangentCircles(CFConstructionList& constructions, GeometryEngineNa
 // What the program asks of a triangle's corners and sides beside its circle: the lengths of
 // sides, the angles at corners, the directions and slopes of sides (as unit vectors; a slope
 // holds either way), and pairs of sides at right angles or of equal length. Corners are 0 (A),
-// 1 (B) and 2 (C); a side is the pair of its ends in the order the program names them.
+// 1 (B) and 2 (C); a side is the pair of its ends, in the order it runs in for a direction.
 struct TriangleAsks {
     struct Length {
         int p, q;
@@ -1249,6 +1250,7 @@ struct TriangleAsks {
     }
 };
 
+// What the enabled lines ask of the corners and sides of the circle's triangle.
 TriangleAsks ReadTriangleAsks(CFModel& model, CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
                               const CFConstructTritangentCircle& tritangent) {
     TriangleAsks asks;
@@ -1283,6 +1285,9 @@ TriangleAsks ReadTriangleAsks(CFModel& model, CFConstructionList& constructions,
         } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
             auto* held = dynamic_cast<gdirection*>(Registered(nbi, direction->NameField()).get());
             if (!held || !side(direction->m_line, p, q)) continue;
+            // A side runs from the end whose name sorts first, whichever way the line wrote it.
+            if (static_cast<const std::wstring&>(*corners[q]) < static_cast<const std::wstring&>(*corners[p]))
+                std::swap(p, q);
             const s_vector u = held->direction();
             const double length = FigureLength(u);
             if (length > 0.0 && std::isfinite(length))
