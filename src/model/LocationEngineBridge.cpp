@@ -3,11 +3,13 @@
 // for the engine's later phases. Also the sketch state and the feasible placement.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
@@ -1216,20 +1218,327 @@ void SketchTritangentCircles(CFConstructionList& constructions, GeometryEngineNa
     }
 }
 
+// What the program asks of a triangle's corners and sides beside its circle: the lengths of
+// sides, the angles at corners, the directions and slopes of sides (as unit vectors; a slope
+// holds either way), and pairs of sides at right angles or of equal length. Corners are 0 (A),
+// 1 (B) and 2 (C); a side is the pair of its ends, in the order it runs in for a direction.
+struct TriangleAsks {
+    struct Length {
+        int p, q;
+        double value;
+    };
+    struct Angle {
+        int vertex, first, third;
+        double value;
+    };
+    struct Run {
+        int p, q;
+        double x, y;
+        bool either_way;
+    };
+    struct Pair {
+        int p, q, s, t;
+    };
+    std::vector<Length> lengths;
+    std::vector<Angle> angles;
+    std::vector<Run> runs;
+    std::vector<Pair> right_angles, equal_sides;
+    // The lines that ask them.
+    std::vector<CFConstruction*> lines;
+    bool empty() const {
+        return lengths.empty() && angles.empty() && runs.empty() && right_angles.empty() && equal_sides.empty();
+    }
+};
+
+// What the enabled lines ask of the corners and sides of the circle's triangle.
+TriangleAsks ReadTriangleAsks(CFModel& model, CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
+                              const CFConstructTritangentCircle& tritangent) {
+    TriangleAsks asks;
+    const CEString* corners[3] = {&tritangent.m_a, &tritangent.m_b, &tritangent.m_c};
+    auto corner = [&](const CEString& name) {
+        for (int k = 0; k < 3; ++k)
+            if (name == *corners[k]) return k;
+        return -1;
+    };
+    // A side named by its ends, both corners of the triangle.
+    auto side = [&](const CEString& name, int& p, int& q) {
+        CEString first, second;
+        if (!CFIsValidSegmentNameFormat(name, first, second)) return false;
+        p = corner(first), q = corner(second);
+        return p >= 0 && q >= 0 && p != q;
+    };
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        double value = 0.0;
+        int p = -1, q = -1, s = -1, t = -1;
+        if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+            p = corner(distance->m_first), q = corner(distance->m_second);
+            if (p >= 0 && q >= 0 && p != q && model.isGivenNumber(distance->m_value, value) && value > 0.0 &&
+                std::isfinite(value))
+                asks.lengths.push_back({p, q, value}), asks.lines.push_back(element);
+        } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
+            const int v = corner(angle->m_vertex), a = corner(angle->m_first), c = corner(angle->m_third);
+            auto* held = dynamic_cast<gangle*>(Registered(nbi, angle->NameField()).get());
+            if (v < 0 || a < 0 || c < 0 || v == a || v == c || a == c || !held) continue;
+            value = ArmAngleAsked(held->value().AsDouble(), angle->m_quadrant);
+            if (std::isfinite(value)) asks.angles.push_back({v, a, c, value}), asks.lines.push_back(element);
+        } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
+            auto* held = dynamic_cast<gdirection*>(Registered(nbi, direction->NameField()).get());
+            if (!held || !side(direction->m_line, p, q)) continue;
+            // A side runs from the end whose name sorts first, whichever way the line wrote it.
+            if (static_cast<const std::wstring&>(*corners[q]) < static_cast<const std::wstring&>(*corners[p]))
+                std::swap(p, q);
+            const s_vector u = held->direction();
+            const double length = FigureLength(u);
+            if (length > 0.0 && std::isfinite(length))
+                asks.runs.push_back({p, q, u.x.AsDouble() / length, u.y.AsDouble() / length, false}),
+                    asks.lines.push_back(element);
+        } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) {
+            if (!side(slope->m_line, p, q) || !model.isGivenNumber(slope->m_value, value) || !std::isfinite(value))
+                continue;
+            const double length = std::hypot(1.0, value);
+            asks.runs.push_back({p, q, 1.0 / length, value / length, true}), asks.lines.push_back(element);
+        } else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element)) {
+            if (side(perpendicular->m_first, p, q) && side(perpendicular->m_second, s, t))
+                asks.right_angles.push_back({p, q, s, t}), asks.lines.push_back(element);
+        } else if (auto* congruent = dynamic_cast<CFConstrainCongruent*>(element)) {
+            if (side(congruent->m_first, p, q) && side(congruent->m_second, s, t))
+                asks.equal_sides.push_back({p, q, s, t}), asks.lines.push_back(element);
+        }
+    }
+    return asks;
+}
+
+// A triangle about a circle of radius r at the origin, in the frame of the contact with BC: the
+// contact at (r, 0), the triangle's angles at A, B and C given by two free numbers (a share of
+// the half turn each, the one at C the rest). The corners lie where the tangents meet: BC is the
+// tangent at the contact; AB and AC touch at the angles p behind it and q ahead of it, which are
+// the angles at B and C for the escribed circle and their supplements for the inscribed one.
+void TriangleInContactFrame(bool incircle, double r, double u, double v, s_point corners[3]) {
+    const double ea = std::exp(u), eb = std::exp(v), sum = ea + eb + 1.0;
+    const double beta = M_PI * eb / sum, gamma = M_PI / sum;
+    const double p = incircle ? M_PI - beta : beta, q = incircle ? M_PI - gamma : gamma;
+    auto meet = [r](double first, double second) {
+        const double d = r / std::cos(0.5 * (second - first)), middle = 0.5 * (first + second);
+        return s_point(SCReal(d * std::cos(middle)), SCReal(d * std::sin(middle)));
+    };
+    corners[0] = incircle ? meet(q, 2.0 * M_PI - p) : meet(-p, q);
+    corners[1] = meet(-p, 0.0);
+    corners[2] = meet(0.0, q);
+}
+
+// How far a triangle's corners miss what the program asks of them, each ask its own share: a
+// length by its ratio, an angle, a run or a right angle by its sine or turn; 0 where every ask holds.
+double TriangleMiss(const TriangleAsks& asks, const double x[3], const double y[3]) {
+    double miss = 0.0;
+    auto side = [&](int p, int q, double& dx, double& dy) {
+        dx = x[q] - x[p], dy = y[q] - y[p];
+        return std::hypot(dx, dy);
+    };
+    double dx = 0.0, dy = 0.0, ex = 0.0, ey = 0.0;
+    for (const auto& length : asks.lengths) {
+        const double l = side(length.p, length.q, dx, dy);
+        const double ratio = std::log(std::max(l, 1e-300) / length.value);
+        miss += ratio * ratio;
+    }
+    for (const auto& angle : asks.angles) {
+        const double l = side(angle.vertex, angle.first, dx, dy), m = side(angle.vertex, angle.third, ex, ey);
+        if (!(l > 0.0) || !(m > 0.0)) return std::numeric_limits<double>::infinity();
+        const double off = std::atan2(std::fabs(dx * ey - dy * ex), dx * ex + dy * ey) - angle.value;
+        miss += off * off;
+    }
+    for (const auto& run : asks.runs) {
+        const double l = side(run.p, run.q, dx, dy);
+        if (!(l > 0.0)) return std::numeric_limits<double>::infinity();
+        const double sine = (dx * run.y - dy * run.x) / l, cosine = (dx * run.x + dy * run.y) / l;
+        // A direction turned round misses by the whole of it.
+        const double off = run.either_way ? sine : std::atan2(sine, cosine);
+        miss += off * off;
+    }
+    for (const auto& pair : asks.right_angles) {
+        const double l = side(pair.p, pair.q, dx, dy), m = side(pair.s, pair.t, ex, ey);
+        if (!(l > 0.0) || !(m > 0.0)) return std::numeric_limits<double>::infinity();
+        const double cosine = (dx * ex + dy * ey) / (l * m);
+        miss += cosine * cosine;
+    }
+    for (const auto& pair : asks.equal_sides) {
+        const double l = side(pair.p, pair.q, dx, dy), m = side(pair.s, pair.t, ex, ey);
+        const double ratio = std::log(std::max(l, 1e-300) / std::max(m, 1e-300));
+        miss += ratio * ratio;
+    }
+    return miss;
+}
+
+// The least of f over the first n (1 to 3) of three numbers by the simplex of Nelder and Mead
+// from a start, each first step of the given size; the start is moved to the least found.
+using Triple = std::array<double, 3>;
+template <typename F>
+double LeastFrom(F const& f, std::size_t n, Triple& start, double step, int evaluations) {
+    std::array<Triple, 4> simplex;
+    std::array<double, 4> values{};
+    for (std::size_t i = 0; i <= n; ++i) {
+        simplex[i] = start;
+        if (i > 0) simplex[i][i - 1] += step;
+        values[i] = f(simplex[i]);
+    }
+    int used = static_cast<int>(n + 1);
+    std::array<std::size_t, 4> order{0, 1, 2, 3};
+    while (used < evaluations) {
+        std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n + 1),
+                         [&](std::size_t i, std::size_t j) { return values[i] < values[j]; });
+        const std::size_t best = order[0], worst = order[n], next = order[n - 1];
+        if (!(values[worst] - values[best] > 1e-24)) break;
+        Triple centre = start;
+        for (std::size_t k = 0; k < n; ++k) centre[k] = 0.0;
+        for (std::size_t i = 0; i <= n; ++i)
+            if (i != worst)
+                for (std::size_t k = 0; k < n; ++k) centre[k] += simplex[i][k] / static_cast<double>(n);
+        auto along = [&](double t) {
+            Triple point = centre;
+            for (std::size_t k = 0; k < n; ++k) point[k] = centre[k] + t * (simplex[worst][k] - centre[k]);
+            return point;
+        };
+        const Triple reflected = along(-1.0);
+        const double fr = f(reflected);
+        ++used;
+        if (fr < values[best]) {
+            const Triple expanded = along(-2.0);
+            const double fe = f(expanded);
+            ++used;
+            simplex[worst] = fe < fr ? expanded : reflected;
+            values[worst] = std::min(fe, fr);
+        } else if (fr < values[next]) {
+            simplex[worst] = reflected, values[worst] = fr;
+        } else {
+            const Triple contracted = along(fr < values[worst] ? -0.5 : 0.5);
+            const double fc = f(contracted);
+            ++used;
+            if (fc < std::min(fr, values[worst])) {
+                simplex[worst] = contracted, values[worst] = fc;
+            } else {
+                for (std::size_t i = 0; i <= n; ++i) {
+                    if (i == best) continue;
+                    for (std::size_t k = 0; k < n; ++k) simplex[i][k] = 0.5 * (simplex[i][k] + simplex[best][k]);
+                    values[i] = f(simplex[i]);
+                    ++used;
+                }
+            }
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i <= n; ++i)
+        if (values[i] < values[best]) best = i;
+    start = simplex[best];
+    return values[best];
+}
+
+// How much the shape sketched leans towards the equilateral one, beside the asks' misses; the
+// widest of the two numbers of a shape (an angle of some e^-12 of a half turn); the most a
+// sketched shape may miss the asks by, the sum of their squares.
+constexpr double kShapeLean = 1e-6;
+constexpr double kWidestShape = 12.0;
+constexpr double kLeastMiss = 1e-8;
+
+// Where the corners of a triangle about a circle are sketched from: the contact with BC as
+// solved, the corner A as solved, or neither (the triangle turned about the circle too).
+enum class TriangleSketch { from_contact, from_corner, turned };
+
+// The corners of a triangle about the circle as solved (centre o, radius r) that meet what the
+// program asks of them as nearly as the shapes let, in the sense of turn wanted: the contact
+// kept where it was solved (from_contact), the corner A kept near where it was solved
+// (from_corner), or the triangle free to turn about the circle. False when no shape is finite.
+bool ShapeTriangleAbout(const TriangleAsks& asks, bool incircle, s_point const& o, double r, double contact_angle,
+                        s_point const& corner, double turn, TriangleSketch from, s_point out[3]) {
+    const double ox = o.x.AsDouble(), oy = o.y.AsDouble();
+    const double ax = corner.x.AsDouble() - ox, ay = corner.y.AsDouble() - oy;
+    // The corners for the numbers (u, v, the contact's angle), in the sense of turn wanted.
+    auto place = [&](const Triple& w, double x[3], double y[3]) {
+        s_point local[3];
+        TriangleInContactFrame(incircle, r, w[0], w[1], local);
+        const double c = std::cos(w[2]), s = std::sin(w[2]);
+        // The frame's triangle turns clockwise for the escribed circle and counterclockwise for
+        // the inscribed one; a mirror across the contact's radius turns it the other way.
+        const double mirror = (incircle ? 1.0 : -1.0) * turn < 0.0 ? -1.0 : 1.0;
+        for (int k = 0; k < 3; ++k) {
+            const double lx = local[k].x.AsDouble(), ly = mirror * local[k].y.AsDouble();
+            x[k] = ox + c * lx - s * ly;
+            y[k] = oy + s * lx + c * ly;
+        }
+    };
+    auto miss = [&](const Triple& w) {
+        if (!(std::fabs(w[0]) <= kWidestShape) || !(std::fabs(w[1]) <= kWidestShape))
+            return std::numeric_limits<double>::infinity();
+        double x[3], y[3];
+        place(w, x, y);
+        // Of the shapes that meet the asks alike, the one nearest the equilateral triangle.
+        double total = TriangleMiss(asks, x, y) + kShapeLean * (w[0] * w[0] + w[1] * w[1]);
+        if (from == TriangleSketch::from_corner) {
+            const double dx = (x[0] - ox - ax) / r, dy = (y[0] - oy - ay) / r;
+            total += dx * dx + dy * dy;
+        }
+        return std::isfinite(total) ? total : std::numeric_limits<double>::infinity();
+    };
+    // Starts over the shapes and, where the triangle may turn, over the turns, the least kept;
+    // from the contact the turn stays the contact's.
+    const std::size_t free = from == TriangleSketch::from_contact ? 2 : 3;
+    const double first_turn = from == TriangleSketch::from_corner ? std::atan2(ay, ax) : contact_angle;
+    Triple best{0.0, 0.0, contact_angle};
+    double least = std::numeric_limits<double>::infinity();
+    for (double u : {-2.0, -1.0, 0.0, 1.0, 2.0})
+        for (double v : {-2.0, -1.0, 0.0, 1.0, 2.0})
+            for (int quarter = 0; quarter < (free == 2 ? 1 : 4); ++quarter) {
+                Triple w{u, v, free == 2 ? contact_angle : first_turn + 0.5 * M_PI * quarter};
+                const double value = LeastFrom(miss, free, w, 0.5, 400);
+                if (value < least) least = value, best = w;
+            }
+    if (!std::isfinite(least)) return false;
+    double x[3], y[3];
+    place(best, x, y);
+    // A shape that misses the asks is no sketch of the figure: from a contact or a corner the
+    // program does not fix, the turn about the circle may meet them.
+    if (!(TriangleMiss(asks, x, y) < kLeastMiss)) return false;
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(x[k]) || !std::isfinite(y[k])) return false;
+        out[k] = s_point(SCReal(x[k]), SCReal(y[k]));
+    }
+    return true;
+}
+
+// The sides of a triangle whose corners were sketched, drawn through them and held as where they
+// were: the plan may draw the corners from the sides (where they meet), and a side left where it
+// was, or carried from there, gives back the corners of the triangle before.
+void RefreshSides(GeometryEngineNameBasedInterface& nbi, const CFConstructTritangentCircle& tritangent) {
+    for (const CEString* name : {&tritangent.m_side_ab, &tritangent.m_side_bc, &tritangent.m_side_ca})
+        if (auto* side = dynamic_cast<gsegment*>(Registered(nbi, *name).get())) {
+            side->refresh_line_equation();
+            side->previous_value() = side->value();
+        }
+}
+
 // A circle touching a triangle's sides that the plan draws before the triangle (the circle fixed,
 // the corners placed by tangents to it) is the circle the word names only where the corner the
 // plan leaves free lies in the right region: for the inscribed circle more than a diameter from the
 // contact's side, on the circle's side; for the escribed one, beyond that side. A corner sketched
 // elsewhere gives the tangents of another of the four circles. The corners of each such circle the
-// solved figure misses are sketched at an isosceles triangle about the circle as solved, in the
-// triangle's own sense of turn: from its contact with BC, the equilateral one; from its corner A
-// (a corner the program fixes), the one with its apex there. Whether any was sketched.
-bool SketchTrianglesAboutTritangentCircles(GeometryEngineNameBasedInterface& nbi,
-                                           std::vector<CFConstruction*> const& unmet, bool from_corner) {
+// solved figure misses are sketched at a triangle about the circle as solved, in the triangle's
+// own sense of turn. Where the program asks nothing of the triangle's sides and corners, it is
+// isosceles: from its contact with BC, the equilateral one; from its corner A (a corner the
+// program fixes), the one with its apex there. Where it asks lengths, angles, runs of sides,
+// right angles or equal sides, the shape is the one about the circle that meets them most
+// nearly, from the contact or the corner as solved, or turned about the circle. Whether any was
+// sketched.
+bool SketchTrianglesAboutTritangentCircles(CFModel& model, CFConstructionList& constructions,
+                                           GeometryEngineNameBasedInterface& nbi,
+                                           std::vector<CFConstruction*> const& unmet, TriangleSketch from) {
     bool sketched = false;
-    for (CFConstruction* element : unmet) {
+    const bool from_corner = from == TriangleSketch::from_corner;
+    auto missed = [&](CFConstruction* line) { return std::find(unmet.begin(), unmet.end(), line) != unmet.end(); };
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(element);
         if (!tritangent || element->IsDisabled()) continue;
+        // A circle the figure has, its triangle missing none of the lines that ask of it, stays.
+        const TriangleAsks asks = ReadTriangleAsks(model, constructions, nbi, *tritangent);
+        if (!missed(element) && std::none_of(asks.lines.begin(), asks.lines.end(), missed)) continue;
         SCGObject a = Registered(nbi, tritangent->m_a), b = Registered(nbi, tritangent->m_b),
                   c = Registered(nbi, tritangent->m_c), touching = Registered(nbi, tritangent->m_touching);
         SCGObject drawn = Registered(nbi, tritangent->m_circle);
@@ -1239,15 +1548,30 @@ bool SketchTrianglesAboutTritangentCircles(GeometryEngineNameBasedInterface& nbi
         if (!(r > 0.0) || !std::isfinite(r)) continue;
         // n runs from the centre to the contact with BC; d is A's distance from the centre.
         const s_vector to_contact = touching->as_point() - circle.centre, to_corner = a->as_point() - circle.centre;
-        const s_vector& from = from_corner ? to_corner : to_contact;
-        const double length = from.length().AsDouble();
-        if (!(length > 1e-9 * r) || !std::isfinite(length)) continue;
-        const double away = from_corner && tritangent->m_incircle ? -1.0 : 1.0;
-        const s_vector n = SCReal(away / length) * from;
-        const double d = from_corner && length > 1.5 * r ? length : 2.0 * r;
+        const s_vector& way = from_corner ? to_corner : to_contact;
+        const double length = way.length().AsDouble();
+        if (from != TriangleSketch::turned && (!(length > 1e-9 * r) || !std::isfinite(length))) continue;
         // The sense of turn of A, B, C as they stand; counterclockwise where they are flat.
         const s_vector ab = b->as_point() - a->as_point(), ac = c->as_point() - a->as_point();
         const double turn = (ab ^ ac).AsDouble() < 0.0 ? -1.0 : 1.0;
+        if (!asks.empty()) {
+            const double contact_angle = std::atan2(to_contact.y.AsDouble(), to_contact.x.AsDouble());
+            s_point corners[3];
+            if (!ShapeTriangleAbout(asks, tritangent->m_incircle, circle.centre, r,
+                                    std::isfinite(contact_angle) ? contact_angle : 0.0, a->as_point(), turn, from,
+                                    corners))
+                continue;
+            SetEnginePoint(a, corners[0]);
+            SetEnginePoint(b, corners[1]);
+            SetEnginePoint(c, corners[2]);
+            RefreshSides(nbi, *tritangent);
+            sketched = true;
+            continue;
+        }
+        if (from == TriangleSketch::turned) continue;
+        const double away = from_corner && tritangent->m_incircle ? -1.0 : 1.0;
+        const s_vector n = SCReal(away / length) * way;
+        const double d = from_corner && length > 1.5 * r ? length : 2.0 * r;
         const double side = tritangent->m_incircle ? 1.0 : -1.0;
         const s_vector along = SCReal(side * turn) * n.perpendicular();
         // The tangents from A meet BC, the tangent at the contact, half a width w from it.
@@ -1257,6 +1581,7 @@ bool SketchTrianglesAboutTritangentCircles(GeometryEngineNameBasedInterface& nbi
         SetEnginePoint(a, pa);
         SetEnginePoint(b, t - SCReal(w) * along);
         SetEnginePoint(c, t + SCReal(w) * along);
+        RefreshSides(nbi, *tritangent);
         sketched = true;
     }
     return sketched;
@@ -1348,18 +1673,31 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             const std::size_t before = geometry ? LinesUnmet(nbi, tolerance, &unmet) : 0;
             const constraint_engine::placement kept =
                 geometry ? geometry->ConstraintEngine().save_placement() : constraint_engine::placement();
-            // Sketched from the contact, then from the corner A; a sketch that meets no more lines
-            // gives way to the figure as it was.
-            bool mended = false, tried = false;
-            for (bool from_corner : {false, true}) {
-                if (!geometry || mended || !SketchTrianglesAboutTritangentCircles(nbi, unmet, from_corner)) continue;
+            // Sketched from the contact, then from the corner A, then turned about the circle where
+            // the program asks something of the triangle, each from the figure as it was, until
+            // one meets every line; the sketch that meets the most lines wins, and where none
+            // meets more than the figure did, it stays as it was.
+            std::size_t least = before;
+            bool tried = false, last_best = false;
+            constraint_engine::placement best;
+            for (TriangleSketch from :
+                 {TriangleSketch::from_contact, TriangleSketch::from_corner, TriangleSketch::turned}) {
+                if (!geometry || least == 0) continue;
+                if (tried) geometry->ConstraintEngine().restore_placement(kept), last_best = false;
+                if (!SketchTrianglesAboutTritangentCircles(*this, m_constructions, nbi, unmet, from)) continue;
                 tried = true;
                 const std::int32_t sketched = solve();
-                mended = sketched == 0 && LinesUnmet(nbi, tolerance, nullptr) < before;
-                if (mended) status = sketched;
-                else geometry->ConstraintEngine().restore_placement(kept);
+                const std::size_t now = sketched == 0 ? LinesUnmet(nbi, tolerance, nullptr) : before;
+                last_best = now < least;
+                if (!last_best) continue;
+                least = now;
+                status = sketched;
+                if (least > 0) best = geometry->ConstraintEngine().save_placement();
             }
-            if (tried && !mended) status = solve();
+            if (tried && !last_best) {
+                geometry->ConstraintEngine().restore_placement(least < before ? best : kept);
+                status = solve();
+            }
         }
         return status;
     };

@@ -1622,6 +1622,52 @@ std::vector<Row> Rows() {
                  }});
         }
     }
+    // A circle touching a free triangle's sides that other lines fix, with a side given many
+    // times the circle's size: the corners are sketched about the circle in the shape the side's
+    // length asks, where the triangle sketched about the contact has a side of some two radii.
+    // The figure has the circle the word names, at its radius, and the side its length.
+    {
+        static const struct {
+            const char *what, *word, *lines;
+            double radius, side;
+        } shaped[] = {
+            {"an excircle of given radius about a given centre, its side BC six radii long", "excircle",
+             "radius c 1/2\ncoordinates I 0 0\ndistance B C 3\n", 0.5, 3},
+            {"an excircle given by its centre and contact, its side BC twenty radii long", "excircle",
+             "coordinates I 0 0\ncoordinates T 0 -1/2\ndistance B C 10\n", 0.5, 10},
+            {"an excircle given by its equation, its side BC ten radii long", "excircle",
+             "equation c \"x^2+y^2=1/4\"\ndistance B C 5\n", 0.5, 5},
+        };
+        for (const auto& t : shaped) {
+            const bool inner = std::string(t.word) == "incircle";
+            const double radius = t.radius, side = t.side;
+            rows.push_back({t.what, std::string(t.word) + " c I T A B C\n" + t.lines,
+                            [inner, radius, side](const Points& at) -> std::string {
+                                for (const char* name : {"A", "B", "C", "I", "T"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"),
+                                           &touch = at.at("T");
+                                const double la = std::hypot(c.first - b.first, c.second - b.second),
+                                             lb = std::hypot(a.first - c.first, a.second - c.second),
+                                             lc = std::hypot(b.first - a.first, b.second - a.second);
+                                if (std::fabs(la - side) > 1e-6 * side) return "BC is not of its length";
+                                const double wa = inner ? la : -la, sum = wa + lb + lc, size = la + lb + lc;
+                                if (!(std::fabs(sum) > 1e-6 * size)) return "the triangle is flat";
+                                const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                                             y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+                                if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
+                                    return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+                                // The centre at the radius from BC, its foot the contact between B and C.
+                                if (std::fabs(std::fabs(Turn(b, c, i)) - radius * la) > 1e-6 * size * la)
+                                    return "the circle is not of its radius";
+                                const double bt = (touch.first - b.first) * (c.first - b.first) +
+                                                  (touch.second - b.second) * (c.second - b.second);
+                                if (std::fabs(Turn(b, c, touch)) > 1e-6 * size * la || !(bt > 0 && bt < la * la))
+                                    return "T is not on BC between B and C";
+                                return "";
+                            }});
+        }
+    }
     // A point on a line at a distance from a circle and at a distance from its centre that agree:
     // the distance from the circle is the one from the centre less the radius, whichever comes
     // first and whatever the line's direction.
