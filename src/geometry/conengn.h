@@ -440,6 +440,9 @@ private:
     std::vector<held_constraint> m_held;
     bool m_held_doubled = false;
     double held_residual(held_constraint const& held);
+    // Whether the held constraint puts two points at one place (a distance of nothing between
+    // them); the offset from the second to the first where both are made.
+    static bool held_coincidence(held_constraint const& held, double& dx, double& dy);
     static bool held_kinds_measured(held_constraint const& held);
     void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;

@@ -446,6 +446,22 @@ double line_conic_tangency_residual(gobject* a, gobject* b) {
 
 } // namespace
 
+bool constraint_engine::held_coincidence(held_constraint const& held, double& dx, double& dy) {
+    auto* given = dynamic_cast<gdistance*>(held.object.get());
+    gobject* a = held.first.get();
+    gobject* b = held.second.get();
+    if (!given || given->type() != kTypeDistance || given->value() != SCReal(0) || !a || !b ||
+        a->actual_type() != kTypePoint || b->actual_type() != kTypePoint)
+        return false;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    dx = dy = nan;
+    if (!a->exists() || !b->exists()) return true;
+    const s_point p = a->as_point(), q = b->as_point();
+    dx = p.x.AsDouble() - q.x.AsDouble();
+    dy = p.y.AsDouble() - q.y.AsDouble();
+    return true;
+}
+
 // How far the figure is from the held constraint, as a number that vanishes
 // only where it is met: for equal lengths their difference over their sum, so
 // that the figure does not meet it by shrinking to a point; for an incidence
@@ -482,7 +498,10 @@ double constraint_engine::held_residual(held_constraint const& held) {
     } else if (type == kTypeLine || type == kTypeSegment) {
         d = distance(p, b->as_line()).AsDouble();
     } else if (type == kTypePoint) {
-        d = distance(p, b->as_point()).AsDouble();
+        // Read to the last digit: a length's reading below the figure's least length is nothing,
+        // which would end the search short of the place.
+        const s_point q = b->as_point();
+        d = std::hypot(p.x.AsDouble() - q.x.AsDouble(), p.y.AsDouble() - q.y.AsDouble());
     } else if (auto* conic = dynamic_cast<gellipse*>(b)) {
         // The conic's form over the length of its gradient: to first order the signed distance,
         // and naught exactly on the conic.
@@ -862,7 +881,15 @@ void constraint_engine::meet_held_constraints() {
     const std::size_t numbers_at = start.size();
     const std::vector<double> numbers = m_held_numbers ? m_held_numbers->values() : std::vector<double>();
     for (double value : numbers) start.push_back(value * size);
-    const std::size_t n = start.size(), m = m_held.size();
+    // A held constraint that puts two points at one place counts as its two offsets, each
+    // smooth where it is met: the search steps onto the place, where the distance, kinked
+    // there, leaves the slopes no sign to step by.
+    std::size_t rows = 0;
+    for (held_constraint const& held : m_held) {
+        double dx = 0, dy = 0;
+        rows += held_coincidence(held, dx, dy) ? 2 : 1;
+    }
+    const std::size_t n = start.size(), m = rows;
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
     constexpr int kRunAllowance = 4000;
@@ -916,12 +943,21 @@ void constraint_engine::meet_held_constraints() {
         do_constructions(true);
         r.assign(m, 0);
         double worst = 0;
-        for (std::size_t k = 0; k < m; ++k) {
+        for (std::size_t k = 0, row = 0; k < m_held.size(); ++k, ++row) {
+            double dx = 0, dy = 0;
+            if (held_coincidence(m_held[k], dx, dy)) {
+                const double d = std::hypot(dx, dy) / size;
+                if (!std::isfinite(d)) return std::numeric_limits<double>::infinity();
+                r[row++] = dx / size;
+                r[row] = dy / size;
+                worst = std::max(worst, d);
+                continue;
+            }
             // Distances count in the figure's size, as the ratios of lengths do in units.
-            r[k] = held_residual(m_held[k]);
-            if (!dynamic_cast<gcongruence*>(m_held[k].object.get())) r[k] /= size;
-            if (!std::isfinite(r[k])) return std::numeric_limits<double>::infinity();
-            worst = std::max(worst, std::fabs(r[k]));
+            r[row] = held_residual(m_held[k]);
+            if (!dynamic_cast<gcongruence*>(m_held[k].object.get())) r[row] /= size;
+            if (!std::isfinite(r[row])) return std::numeric_limits<double>::infinity();
+            worst = std::max(worst, std::fabs(r[row]));
         }
         // A circle whose radius the search took below nothing is no figure.
         for (free_object const& free : free_objects)

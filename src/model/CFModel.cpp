@@ -390,7 +390,12 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // So is a distance where a free variable that several lines read may place its ends (two
     // points at one share of the way along two segments): the figure meets it by moving the
     // variable.
-    const bool shared_variable = distance && check && !SharedFreeVariables(nbi, distance->m_value).empty();
+    // And a distance from an image: the free points or variables its transformation reads (a
+    // centre, the ends of a vector) may place it, which no step constructs them from.
+    const bool shared_variable =
+        distance && check &&
+        (!SharedFreeVariables(nbi, distance->m_value).empty() || IsTransformImage(distance->m_first) ||
+         IsTransformImage(distance->m_second));
     const bool tried = !check || !(shared_centre || shared_variable) ||
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (HoldImagePlace(nbi, element, check)) return true;
@@ -415,13 +420,16 @@ bool CFModel::HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstructi
     double x = 0.0, y = 0.0;
     if (!engine || !at || !check || !isGivenNumber(at->m_x, x) || !isGivenNumber(at->m_y, y)) return false;
     // The place of an image, which the plan builds from its source and its transformation: where
-    // a free variable places the image (the factor or the angle of its transformation), the
-    // figure moves the variable to meet the place, as it meets a held distance.
+    // free points or variables place the image (the centre or the angle of a rotation, the ends
+    // of a translation's vector, a dilation's factor), the figure moves them to meet the place,
+    // as it meets a held distance.
     bool image = false;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
         if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e))
             image = image || (!e->IsDisabled() && made->NameField() == at->m_point);
-    if (!image || SharedFreeVariables(nbi).empty() || nbi.OkToAddCoordinates(at->m_point)) return false;
+    if (!image) return false;
+    SharedFreeVariables(nbi);
+    if (nbi.OkToAddCoordinates(at->m_point)) return false;
     const CEString place = nbi.AddPoint(x, y);
     if (place.empty()) return false;
     bool fixed = false;
