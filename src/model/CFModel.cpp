@@ -392,10 +392,9 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // variable.
     // And a distance from an image: the free points or variables its transformation reads (a
     // centre, the ends of a vector) may place it, which no step constructs them from.
-    const bool shared_variable =
-        distance && check &&
-        (!SharedFreeVariables(nbi, distance->m_value).empty() || IsTransformImage(distance->m_first) ||
-         IsTransformImage(distance->m_second));
+    const bool shared_variable = distance && check &&
+                                 (!SharedFreeVariables(nbi, distance->m_value).empty() ||
+                                  IsTransformImage(distance->m_first) || IsTransformImage(distance->m_second));
     const bool tried = !check || !(shared_centre || shared_variable) ||
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (HoldImagePlace(nbi, element, check)) return true;
