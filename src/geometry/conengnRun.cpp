@@ -361,6 +361,16 @@ SCGObject constraint_engine::hold_last_refused() {
     return held.object;
 }
 
+SCGObject constraint_engine::hold_instead(SCGObject const& constraint) {
+    auto* joined = dynamic_cast<edge*>(constraint.get());
+    if (!joined || !m_members.contains(constraint.get())) return SCGObject();
+    held_constraint held{constraint, SCGObject(joined->first()), SCGObject(joined->second())};
+    if (!(std::isfinite(held_residual(held)) || held_kinds_measured(held))) return SCGObject();
+    delete_object(constraint.get());
+    m_held.push_back(held);
+    return constraint;
+}
+
 std::vector<constraint_engine::held_view> constraint_engine::held_constraints() const {
     std::vector<held_view> views;
     for (held_constraint const& held : m_held)
@@ -373,11 +383,24 @@ bool constraint_engine::held_constraint_met(gobject* object, SCReal const& toler
         if (held.object.get() != object) continue;
         if (auto* congruence = dynamic_cast<gcongruence*>(object))
             return congruence->is_numerically_satisfied(tolerance);
+        if (auto* angle = dynamic_cast<gangle*>(object); angle && object->type() == kTypeAngle)
+            return std::isfinite(held_residual(held)) &&
+                   angle->is_met_by(held.first->as_line(), held.second->as_line(), tolerance);
         const double residual = held_residual(held);
         return std::fabs(residual) < tolerance.AsDouble();
     }
     return true;
 }
+
+namespace {
+
+bool is_straight(gobject const* g) {
+    if (!g) return false;
+    const int type = g->actual_type();
+    return type == kTypeLine || type == kTypeSegment || type == kTypeVector;
+}
+
+} // namespace
 
 // Whether held_residual has a measure for the held constraint's kinds, once its objects are made.
 bool constraint_engine::held_kinds_measured(held_constraint const& held) {
@@ -387,6 +410,7 @@ bool constraint_engine::held_kinds_measured(held_constraint const& held) {
         return dynamic_cast<gsegment*>(congruence->l0()) && dynamic_cast<gsegment*>(congruence->l1());
     gobject* a = held.first.get();
     gobject* b = held.second.get();
+    if (g->type() == kTypeAngle && dynamic_cast<gangle*>(g)) return is_straight(a) && is_straight(b);
     if ((g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) && a && b &&
         (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b))) {
         if (dynamic_cast<gellipse*>(a)) std::swap(a, b);
@@ -482,6 +506,17 @@ double constraint_engine::held_residual(held_constraint const& held) {
         gobject* a = held.first.get();
         gobject* b = held.second.get();
         if (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b)) return line_conic_tangency_residual(a, b);
+    }
+    // An angle of two lines: how far the angle they make, in the sense the edge reads it, is
+    // from its value, the way round that is shorter; a number of radians, not a length.
+    if (auto* angle = dynamic_cast<gangle*>(g); angle && g->type() == kTypeAngle) {
+        if (!is_straight(held.first.get()) || !is_straight(held.second.get()) || !held.first->exists() ||
+            !held.second->exists())
+            return nan;
+        const double off = std::remainder(
+            (angle->measured_angle(held.first->as_line(), held.second->as_line()) - angle->value()).AsDouble(),
+            2 * std::numbers::pi);
+        return std::isfinite(off) ? off : nan;
     }
     if (g->type() != kTypeDistance) return nan;
     gobject* a = held.first.get();
@@ -953,9 +988,11 @@ void constraint_engine::meet_held_constraints() {
                 worst = std::max(worst, d);
                 continue;
             }
-            // Distances count in the figure's size, as the ratios of lengths do in units.
+            // Distances count in the figure's size, as the ratios of lengths and angles do in units.
             r[row] = held_residual(m_held[k]);
-            if (!dynamic_cast<gcongruence*>(m_held[k].object.get())) r[row] /= size;
+            gobject* held = m_held[k].object.get();
+            if (!dynamic_cast<gcongruence*>(held) && !(dynamic_cast<gangle*>(held) && held->type() == kTypeAngle))
+                r[row] /= size;
             if (!std::isfinite(r[row])) return std::numeric_limits<double>::infinity();
             worst = std::max(worst, std::fabs(r[row]));
         }

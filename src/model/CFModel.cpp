@@ -398,12 +398,20 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     const bool tried = !check || !(shared_centre || shared_variable) ||
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (HoldImagePlace(nbi, element, check)) return true;
+    // An angle of images the plan takes but the figure cannot meet by its steps is held.
+    if (check && engine && m_hold_image_angles && IsImageAngle(element) && element->AddToModelPhase(nbi, phase)) {
+        SharedFreeVariables(nbi);
+        if (SCGObject taken = engine->LookupObject(ConstraintObjectName(element)))
+            if (SCGObject held = engine->ConstraintEngine().hold_instead(taken))
+                m_held_constraints.emplace_back(element, held);
+        return true;
+    }
     if (tried && (!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase))
         return true;
     // Equal lengths and incidences the plan cannot construct may still leave
     // a freedom the figure can give up: the engine holds them and meets them
     // numerically; one it cannot meet is reported after the final solve.
-    const bool relation = IsHoldable(element);
+    const bool relation = IsHoldable(element) || (m_hold_image_angles && IsImageAngle(element));
     // The search that meets a held relation moves such variables too.
     if (relation && !shared_variable) SharedFreeVariables(nbi);
     const bool holdable = relation || shared_centre || shared_variable;
@@ -733,6 +741,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     if (m_relations_last || m_structure_checked || !engine) {
         if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
         if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
+        if (engine) TryHeldImageAngles(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
@@ -763,9 +772,54 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     }
     TryLoneVariableLines(nbi, held_before, refused, start_again);
     TryImageDirectionLines(nbi, held_before, refused, start_again);
+    TryHeldImageAngles(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
+}
+
+bool CFModel::IsImageAngle(CFConstruction* element) {
+    CEString first, second;
+    if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
+        first = parallel->m_first, second = parallel->m_second;
+    else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+        first = perpendicular->m_first, second = perpendicular->m_second;
+    else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
+        first = lines->m_first, second = lines->m_second;
+    else return false;
+    // A line's image, or a segment or a vector between images.
+    auto image = [this](CEString const& name) {
+        CEString a, b;
+        if ((GeneratesSegment(name, a, b) || GeneratesVector(name, a, b)) && IsTransformImage(a) && IsTransformImage(b))
+            return true;
+        return IsTransformImage(name);
+    };
+    return image(first) || image(second);
+}
+
+void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
+                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || m_hold_image_angles || m_structure_checked) return;
+    // Refused, or taken by a plan whose directions the figure cannot meet.
+    bool any = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        any = any ||
+              (IsImageAngle(e) && (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
+    const bool over = engine->IsOverConstrained();
+    if (!any || (refused.empty() && !over)) return;
+    const std::vector<CFConstruction*> before = refused;
+    start_again();
+    m_hold_image_angles = true;
+    std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
+    if (RefusesOnlyLinesOf(again, before) && (again.size() < before.size() || (over && !engine->IsOverConstrained()))) {
+        refused = again;
+        return;
+    }
+    start_again();
+    m_hold_image_angles = false;
+    refused = InsertElements(nbi, held_before);
 }
 
 SCGObject CFModel::HeldConstraint(CFConstruction* element) const {
