@@ -2458,6 +2458,17 @@ std::vector<Row> Rows() {
                  return turn(std::atan2(j.second, j.first), {0, 0});
              },
              {"J", "K"}},
+            // One map flips and the other turns: the figure turns the free sources to meet the line.
+            {"a reflected segment parallel to another turned",
+             start + second + level +
+                 "transformimage JK s AB\nrotationtransform q C 1.2\ntransformimage EF q CD\n"
+                 "parallel JK EF\n",
+             level_mirror, std::nan(""), false, turn(1.2, {0, 2}), 0},
+            {"a turned segment perpendicular to another reflected",
+             start + second + level +
+                 "transformimage EF s CD\nrotationtransform q C 1.2\ntransformimage JK q AB\n"
+                 "perpendicular EF JK\n",
+             turn(1.2, {0, 2}), std::nan(""), false, level_mirror, pi / 2},
             // The figure turns a mirror it leaves free to meet the image's direction.
             {"a segment of given direction reflected in a free mirror",
              free_mirror + "direction JK 0.3\n",
@@ -2557,6 +2568,16 @@ std::vector<Row> Rows() {
                  "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nangle JK EF 0.3 "
                  "quadrant=3\n",
              level_mirror, then(mirror(pi / 4), turn(0.7, {0, 0})), 0.3, 3},
+            {"a reflected segment at an angle to another turned",
+             start + second + level +
+                 "transformimage JK s AB\nrotationtransform q C 1.2\ntransformimage EF q CD\nangle JK EF 0.5 "
+                 "quadrant=1\n",
+             level_mirror, turn(1.2, {0, 2}), 0.5, 1},
+            {"a reflected segment at an angle to another turned, in the fourth quadrant",
+             start + second + level +
+                 "transformimage JK s AB\nrotationtransform q C 1.2\ntransformimage EF q CD\nangle JK EF 1 "
+                 "quadrant=3\n",
+             level_mirror, turn(1.2, {0, 2}), 1.0, 3},
         };
         for (const Angled& angle : angled)
             rows.push_back(
