@@ -430,12 +430,49 @@ bool CFModel::HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstructi
     // free points or variables place the image (the centre or the angle of a rotation, the ends
     // of a translation's vector, a dilation's factor), the figure moves them to meet the place,
     // as it meets a held distance.
-    bool image = false;
+    CFConstrainTransformImage* image = nullptr;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-        if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e))
-            image = image || (!e->IsDisabled() && made->NameField() == at->m_point);
+        if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e);
+            made && !e->IsDisabled() && !image && made->NameField() == at->m_point)
+            image = made;
     if (!image) return false;
-    SharedFreeVariables(nbi);
+    // A point no line puts at numbers, and a line no equation fixes, may move.
+    auto placed = [this](CEString const& point) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* given = dynamic_cast<CFConstrainCoordinates*>(e);
+                given && !e->IsDisabled() && given->m_point == point)
+                return true;
+        return false;
+    };
+    auto fixed_line = [this](CEString const& line) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* equation = dynamic_cast<CFConstrainEquation*>(e);
+                equation && !e->IsDisabled() && equation->m_object == line)
+                return true;
+        return false;
+    };
+    // The free points of a map down the chain of images: a centre, the ends of a vector or of a
+    // mirror, or a free mirror.
+    bool free_part = false;
+    for (int depth = 0; image && !free_part && depth < 8; ++depth) {
+        CFConstruction* map = ConstructionFor(image->m_transformation);
+        CEString a, b;
+        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(map)) free_part = !placed(rotation->m_centre);
+        else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(map))
+            free_part = !placed(dilation->m_centre);
+        else if (auto* translation = dynamic_cast<CFConstructTranslationTransform*>(map))
+            free_part = GeneratesVector(translation->m_vector, a, b) && (!placed(a) || !placed(b));
+        else if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(map))
+            free_part = GeneratesSegment(reflection->m_mirror, a, b) ? !placed(a) || !placed(b)
+                                                                     : !fixed_line(reflection->m_mirror);
+        CFConstrainTransformImage* source = nullptr;
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e);
+                made && !e->IsDisabled() && !source && made->NameField() == image->m_source)
+                source = made;
+        image = source;
+    }
+    if (SharedFreeVariables(nbi).empty() && !free_part) return false;
     if (nbi.OkToAddCoordinates(at->m_point)) return false;
     const CEString place = nbi.AddPoint(x, y);
     if (place.empty()) return false;
