@@ -3,7 +3,7 @@
 
 Usage: sweep_image_maps.py [LUMBRA] [-n N] [--first F] [--seeds S] [--nooptimize-seeds N] [-j JOBS]
                            [--show K] [--scale S] [--out FOLDER]
-                           [--by-class]
+                           [--by-class] [--free-parts]
 
 Program K draws a segment (or vector) AB, A at (1, 0) and B at 2 from it, its direction given or
 free, and carries it through one to three maps: rotations by given angles (odd ones among them)
@@ -12,7 +12,11 @@ segment of given direction or in a free mirror, translations by free vectors, di
 factors, and glides. The last image is then given a direction, a slope, is made parallel or
 perpendicular to a line of given coefficients, or at an angle to a segment between given points; or a second segment CD (C at (0, 2),
 D at 1 from it) is carried through maps of its own and the two images are made parallel,
-perpendicular or at an angle. Every such figure exists. The judge rebuilds each map from the
+perpendicular or at an angle. With --free-parts the maps take rotations by a free angle (a
+variable without a value) about O or a free centre too, a free line may be the source, and the
+image of A may be given its place instead (its coordinates, or a given line and its distance from
+O), where a free centre, vector, mirror or angle of the chain can put it anywhere. Every such
+figure exists. The judge rebuilds each map from the
 solved figure's own objects (the centre, the mirror, the vector it reads), checks that every
 image is where its map puts it and that the given relation holds. A run is said when it reports
 an error, and wrong when it reports none but the figure misses its lines. --scale puts every
@@ -39,6 +43,17 @@ def turn(angle, about):
     c, s = math.cos(angle), math.sin(angle)
     return lambda p: (about[0] + c * (p[0] - about[0]) - s * (p[1] - about[1]),
                       about[1] + s * (p[0] - about[0]) + c * (p[1] - about[1]))
+
+
+def free_turn(centre, source, image):
+    """A turn by a free angle about the centre, read from the figure: the angle that takes the source point
+    to its image."""
+    def read(f):
+        c = f[centre]
+        a = math.atan2(f[image][1] - c[1], f[image][0] - c[0]) - math.atan2(f[source][1] - c[1], f[source][0] - c[0])
+        return turn(a, c)
+
+    return read
 
 
 def mirror(p0, p1):
@@ -68,9 +83,10 @@ def line_mirror(a, b, c):
 class Program:
     """One program: its lines, in the program's angle unit, and how to judge its figure."""
 
-    def __init__(self, seed, size):
+    def __init__(self, seed, size, free_parts=False):
         self.rng = random.Random(seed)
         self.size = size
+        self.free_parts = free_parts
         self.degrees = self.rng.random() < 0.25
         self.lines = ["anglemode degrees"] if self.degrees else []
         self.count = 0
@@ -90,17 +106,27 @@ class Program:
         self.count += 1
         return "%s%d" % (stem, self.count)
 
-    def add_map(self, free_mirror):
+    def add_map(self, free_mirror, line=False):
         """Writes one map's lines; returns its name and its point map read from the solved figure."""
         rng = self.rng
         t = self.fresh("T")
         kinds = ["rot", "rotodd", "rotv", "refl", "refld", "trans", "dil", "glide"]
+        if self.free_parts and not line:
+            kinds += ["rotfree", "rotfreez"]
         kind = rng.choice(["reflfree", "reflfree", "reflline"] if free_mirror else kinds)
         if kind in ("rot", "rotodd"):
             angle = rng.choice([PI / 2, PI / 3, 1.0, -0.7] if kind == "rot" else
                                [25 * PI / 180, 40 * PI / 180, 70 * PI / 180, -0.3, 2.5])
             self.lines.append("rotationtransform %s O %s" % (t, self.unit(angle)))
             return t, kind, lambda f: turn(angle, (0, 0))
+        if kind in ("rotfree", "rotfreez"):
+            # The angle is read from the figure: the turn that takes the first source point to its
+            # image about the centre (see chain).
+            z, w = ("O", self.fresh("w")) if kind == "rotfree" else (self.fresh("Z"), self.fresh("w"))
+            if kind == "rotfreez":
+                self.lines.append("point %s" % z)
+            self.lines.append("rotationtransform %s %s %s" % (t, z, w))
+            return t, kind, ("turn about", z)
         if kind == "rotv":
             angle, z, w = rng.choice([0.5, 1.2, 40 * PI / 180]), self.fresh("Z"), self.fresh("w")
             self.lines += ["value %s %s" % (w, self.unit(angle)), "point %s" % z,
@@ -142,21 +168,27 @@ class Program:
         self.lines.append("dilationtransform %s O %r" % (t, k))
         return t, kind, lambda f: (lambda p: (k * p[0], k * p[1]))
 
-    def chain(self, first, second, length, vector, free_mirror):
-        """Carries the segment first-second through `length` maps, one of them a reflection in a free mirror where
-        asked; returns the last image's name and point names."""
+    def chain(self, first, second, length, vector, free_mirror, line=False):
+        """Carries the segment first-second (or a free line, whose points are then its name twice) through
+        `length` maps, one of them a reflection in a free mirror where asked; returns the last image's name and
+        point names."""
         kinds = []
-        if vector:
+        if line:
+            name = self.fresh("n")
+            self.lines.append("line %s" % name)
+            points = (name, name)
+        elif vector:
             name = self.fresh("u")
             self.lines.append("vector %s %s %s" % (name, first, second))
+            points = (first, second)
         else:
             name = first + second
             self.lines.append("segment %s %s" % (first, second))
-        points = (first, second)
+            points = (first, second)
         free_step = self.rng.randrange(length) if free_mirror else -1
         for step in range(length):
             self.glide = None
-            t, kind, read = self.add_map(step == free_step)
+            t, kind, read = self.add_map(step == free_step, line)
             kinds.append("free" if kind in ("reflfree", "reflline") else kind)
             self.tags.add(kinds[-1])
             steps = [(t, read)]
@@ -165,12 +197,17 @@ class Program:
                 steps.append((g, lambda f, gu=gu, gw=gw: (
                     lambda p, d=(f[gw][0] - f[gu][0], f[gw][1] - f[gu][1]): (p[0] + d[0], p[1] + d[1]))))
             for t, read in steps:
-                if vector:
+                if line:
+                    image = self.fresh("n")
+                    image_points = (image, image)
+                elif vector:
                     image = self.fresh("z")
                     image_points = (points[0] + "0", points[1] + "0")
                 else:
                     image_points = (self.fresh("J"), self.fresh("K"))
                     image = image_points[0] + image_points[1]
+                if isinstance(read, tuple):
+                    read = free_turn(read[1], points[0], image_points[0])
                 self.lines.append("transformimage %s %s %s" % (image, t, name))
                 self.steps.append((read, points, image_points))
                 name, points = image, image_points
@@ -186,7 +223,18 @@ class Figure(dict):
     lines = {}
 
 
+def line_points(f, name):
+    """Two points of a line of the figure, a unit apart along it."""
+    a, b, c = f.lines[name]
+    n = a * a + b * b
+    foot = (-a * c / n, -b * c / n)
+    return foot, (foot[0] + b / math.sqrt(n), foot[1] - a / math.sqrt(n))
+
+
 def direction(f, points):
+    if points[0] == points[1]:
+        p, q = line_points(f, points[0])
+        return math.atan2(q[1] - p[1], q[0] - p[0])
     p, q = f[points[0]], f[points[1]]
     return math.atan2(q[1] - p[1], q[0] - p[0])
 
@@ -202,9 +250,9 @@ def angle_off(first, second, value, quadrant):
     return abs((PI - apart if quadrant in (0, 3) else apart) - value) > TOLERANCE
 
 
-def build(seed, size=1.0):
+def build(seed, size=1.0, free_parts=False):
     """The program of a seed at a size and its judge."""
-    p = Program(seed, size)
+    p = Program(seed, size, free_parts)
     rng = p.rng
     p.lines += ["coordinates O 0 0", "coordinates A %s 0" % p.n(1), "point B", "distance A B %s" % p.n(2)]
     # A given direction of AB (and of CD) leaves the figure one free mirror to meet the image's: the chain
@@ -214,7 +262,17 @@ def build(seed, size=1.0):
         p.lines.append("direction AB %s" % p.unit(rng.choice([0.4, -1.1, 2.0])))
     vector = rng.random() < 0.2
     pair = rng.random() < 0.35
-    name, points = p.chain("A", "B", rng.randint(1, 3), vector, source_given or rng.random() < 0.2)
+    # A free line carried instead of AB, its image's direction given: a free mirror among its maps half the time.
+    line = free_parts and not pair and rng.random() < 0.25
+    length = rng.randint(1, 3)
+    if line:
+        name, points = p.chain("A", "B", length, False, rng.random() < 0.5, True)
+        p.tags.add("line source")
+    else:
+        name, points = p.chain("A", "B", length, vector, source_given or rng.random() < 0.2)
+    # The image of A given its place, where a map of the chain can put it anywhere.
+    anywhere = {"rotv", "rotfreez", "trans", "free"} & p.tags
+    place = free_parts and not pair and not line and not vector and anywhere and rng.random() < 0.5
     checks = []
     if pair:
         p.lines += ["coordinates C 0 %s" % p.n(2), "point D", "distance C D %s" % p.n(1)]
@@ -231,8 +289,23 @@ def build(seed, size=1.0):
             p.lines.append("%s %s %s" % (demand, name, other))
             between = 0 if demand == "parallel" else PI / 2
             checks.append(lambda f: off(direction(f, other_points) - direction(f, points) - between, PI))
+    elif place:
+        demand = rng.choice(["coordinates", "on a line"])
+        image = points[0]
+        if demand == "coordinates":
+            x, y = rng.choice([(3, 4), (-2, 1), (0.5, -2.5)])
+            p.lines.append("coordinates %s %s %s" % (image, p.n(x), p.n(y)))
+            checks.append(lambda f: math.dist(f[image], (x * size, y * size)) > TOLERANCE * size)
+        else:
+            # On a line 1 from O, 3 from O: it meets that circle twice.
+            angle = rng.choice([0.0, 0.6, -2.0])
+            on = p.given_line(angle)
+            p.lines += ["incident %s %s" % (image, on), "distance O %s %s" % (image, p.n(3))]
+            checks.append(lambda f: abs(-math.sin(angle) * f[image][0] + math.cos(angle) * f[image][1] + size) >
+                          TOLERANCE * size or abs(math.hypot(*f[image]) - 3 * size) > TOLERANCE * size)
     else:
-        demand = rng.choice(["direction", "value", "slope", "parallel", "perpendicular", "angle"])
+        demand = rng.choice(["slope", "parallel", "perpendicular"] if line else
+                            ["direction", "value", "slope", "parallel", "perpendicular", "angle"])
         angle = rng.choice([0.0, 0.3, 1.0, -2.0, 25 * PI / 180])
         if demand == "direction":
             p.lines.append("direction %s %s" % (name, p.unit(angle)))
@@ -269,6 +342,14 @@ def build(seed, size=1.0):
             return "CD is not 1 long"
         for read, source, image in steps:
             m = read(f)
+            if source[0] == source[1]:
+                # A line's image: the map takes two of its points onto the image line.
+                a, b, c = f.lines[image[0]]
+                for q in line_points(f, source[0]):
+                    want = m(q)
+                    if abs(a * want[0] + b * want[1] + c) / math.hypot(a, b) > TOLERANCE * (size + math.hypot(*want)):
+                        return "%s is not where its map puts it" % image[0]
+                continue
             for s, i in zip(source, image):
                 want = m(f[s])
                 if math.dist(want, f[i]) > TOLERANCE * (size + math.hypot(*want)):
@@ -312,13 +393,16 @@ def main():
                         help="the size of every figure, 1/1000 or 1000")
     parser.add_argument("--out")
     parser.add_argument("--by-class", action="store_true", help="counts for each kind of map and demand")
+    parser.add_argument("--free-parts", action="store_true",
+                        help="free angles, free lines as sources and places given to images too")
+    parser.add_argument("--said", action="store_true", help="one line a program with said runs too")
     args = parser.parse_args()
     if args.show is not None:
-        sys.stdout.write(build(args.show, float(args.scale))[0])
+        sys.stdout.write(build(args.show, float(args.scale), args.free_parts)[0])
         return 0
     jobs = []
     for k in range(args.first, args.first + args.n):
-        program, judge, tags = build(k, float(args.scale))
+        program, judge, tags = build(k, float(args.scale), args.free_parts)
         jobs += [(k, program, judge, tags, s, True) for s in range(1, args.seeds + 1)]
         jobs += [(k, program, judge, tags, s, False) for s in range(1, args.nooptimize_seeds + 1)]
 
@@ -343,9 +427,9 @@ def main():
             for tag in tags:
                 tally = by_tag.setdefault(tag, {})
                 tally[kind] = tally.get(kind, 0) + 1
-            if kind in ("wrong", "crashed"):
+            if kind in ("wrong", "crashed") or (args.said and kind == "said"):
                 wrong.setdefault(k, []).append("seed %d%s %s" % (seed, "" if fitted else " nooptimize", verdict))
-                if args.out:
+                if args.out and kind != "said":
                     os.makedirs(args.out, exist_ok=True)
                     with open(os.path.join(args.out, "%d.lum" % k), "w") as out:
                         out.write(program)
@@ -354,6 +438,8 @@ def main():
             print("%-22s %s" % (tag, " ".join("%s %d" % (kind, by_tag[tag][kind]) for kind in sorted(by_tag[tag]))))
     for k in sorted(wrong):
         print("program %d: %s" % (k, "; ".join(wrong[k][:3])))
+    if args.said:
+        wrong = {k: runs for k, runs in wrong.items() if any("said" not in run for run in runs)}
     print(" ".join("%s %d" % (kind, counts[kind]) for kind in sorted(counts)))
     return 1 if wrong else 0
 

@@ -243,6 +243,9 @@ public:
     // Answers the held object; null when nothing was refused or its kind has no
     // measure here.
     SCGObject hold_last_refused();
+    // Takes a constraint the graph holds out of it and holds it instead, as a refused one is
+    // held; null, leaving the graph as it was, where held_residual has no measure for its kinds.
+    SCGObject hold_instead(SCGObject const& constraint);
     void forget_last_refused() { m_last_refused = held_constraint(); }
     // The constraints held outside the graph, each with the two objects it joins, in the order
     // they were held: the numeric solve meets them, the symbolic values of the figure do not.
@@ -440,6 +443,9 @@ private:
     std::vector<held_constraint> m_held;
     bool m_held_doubled = false;
     double held_residual(held_constraint const& held);
+    // Whether the held constraint puts two points at one place (a distance of nothing between
+    // them); the offset from the second to the first where both are made.
+    static bool held_coincidence(held_constraint const& held, double& dx, double& dy);
     static bool held_kinds_measured(held_constraint const& held);
     void meet_held_constraints();
     std::unique_ptr<ConstraintManagerList> m_managers;

@@ -361,6 +361,16 @@ SCGObject constraint_engine::hold_last_refused() {
     return held.object;
 }
 
+SCGObject constraint_engine::hold_instead(SCGObject const& constraint) {
+    auto* joined = dynamic_cast<edge*>(constraint.get());
+    if (!joined || !m_members.contains(constraint.get())) return SCGObject();
+    held_constraint held{constraint, SCGObject(joined->first()), SCGObject(joined->second())};
+    if (!(std::isfinite(held_residual(held)) || held_kinds_measured(held))) return SCGObject();
+    delete_object(constraint.get());
+    m_held.push_back(held);
+    return constraint;
+}
+
 std::vector<constraint_engine::held_view> constraint_engine::held_constraints() const {
     std::vector<held_view> views;
     for (held_constraint const& held : m_held)
@@ -373,11 +383,24 @@ bool constraint_engine::held_constraint_met(gobject* object, SCReal const& toler
         if (held.object.get() != object) continue;
         if (auto* congruence = dynamic_cast<gcongruence*>(object))
             return congruence->is_numerically_satisfied(tolerance);
+        if (auto* angle = dynamic_cast<gangle*>(object); angle && object->type() == kTypeAngle)
+            return std::isfinite(held_residual(held)) &&
+                   angle->is_met_by(held.first->as_line(), held.second->as_line(), tolerance);
         const double residual = held_residual(held);
         return std::fabs(residual) < tolerance.AsDouble();
     }
     return true;
 }
+
+namespace {
+
+bool is_straight(gobject const* g) {
+    if (!g) return false;
+    const int type = g->actual_type();
+    return type == kTypeLine || type == kTypeSegment || type == kTypeVector;
+}
+
+} // namespace
 
 // Whether held_residual has a measure for the held constraint's kinds, once its objects are made.
 bool constraint_engine::held_kinds_measured(held_constraint const& held) {
@@ -387,6 +410,7 @@ bool constraint_engine::held_kinds_measured(held_constraint const& held) {
         return dynamic_cast<gsegment*>(congruence->l0()) && dynamic_cast<gsegment*>(congruence->l1());
     gobject* a = held.first.get();
     gobject* b = held.second.get();
+    if (g->type() == kTypeAngle && dynamic_cast<gangle*>(g)) return is_straight(a) && is_straight(b);
     if ((g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) && a && b &&
         (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b))) {
         if (dynamic_cast<gellipse*>(a)) std::swap(a, b);
@@ -446,6 +470,22 @@ double line_conic_tangency_residual(gobject* a, gobject* b) {
 
 } // namespace
 
+bool constraint_engine::held_coincidence(held_constraint const& held, double& dx, double& dy) {
+    auto* given = dynamic_cast<gdistance*>(held.object.get());
+    gobject* a = held.first.get();
+    gobject* b = held.second.get();
+    if (!given || given->type() != kTypeDistance || given->value() != SCReal(0) || !a || !b ||
+        a->actual_type() != kTypePoint || b->actual_type() != kTypePoint)
+        return false;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    dx = dy = nan;
+    if (!a->exists() || !b->exists()) return true;
+    const s_point p = a->as_point(), q = b->as_point();
+    dx = p.x.AsDouble() - q.x.AsDouble();
+    dy = p.y.AsDouble() - q.y.AsDouble();
+    return true;
+}
+
 // How far the figure is from the held constraint, as a number that vanishes
 // only where it is met: for equal lengths their difference over their sum, so
 // that the figure does not meet it by shrinking to a point; for an incidence
@@ -467,6 +507,17 @@ double constraint_engine::held_residual(held_constraint const& held) {
         gobject* b = held.second.get();
         if (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b)) return line_conic_tangency_residual(a, b);
     }
+    // An angle of two lines: how far the angle they make, in the sense the edge reads it, is
+    // from its value, the way round that is shorter; a number of radians, not a length.
+    if (auto* angle = dynamic_cast<gangle*>(g); angle && g->type() == kTypeAngle) {
+        if (!is_straight(held.first.get()) || !is_straight(held.second.get()) || !held.first->exists() ||
+            !held.second->exists())
+            return nan;
+        const double off = std::remainder(
+            (angle->measured_angle(held.first->as_line(), held.second->as_line()) - angle->value()).AsDouble(),
+            2 * std::numbers::pi);
+        return std::isfinite(off) ? off : nan;
+    }
     if (g->type() != kTypeDistance) return nan;
     gobject* a = held.first.get();
     gobject* b = held.second.get();
@@ -482,7 +533,10 @@ double constraint_engine::held_residual(held_constraint const& held) {
     } else if (type == kTypeLine || type == kTypeSegment) {
         d = distance(p, b->as_line()).AsDouble();
     } else if (type == kTypePoint) {
-        d = distance(p, b->as_point()).AsDouble();
+        // Read to the last digit: a length's reading below the figure's least length is nothing,
+        // which would end the search short of the place.
+        const s_point q = b->as_point();
+        d = std::hypot(p.x.AsDouble() - q.x.AsDouble(), p.y.AsDouble() - q.y.AsDouble());
     } else if (auto* conic = dynamic_cast<gellipse*>(b)) {
         // The conic's form over the length of its gradient: to first order the signed distance,
         // and naught exactly on the conic.
@@ -862,7 +916,15 @@ void constraint_engine::meet_held_constraints() {
     const std::size_t numbers_at = start.size();
     const std::vector<double> numbers = m_held_numbers ? m_held_numbers->values() : std::vector<double>();
     for (double value : numbers) start.push_back(value * size);
-    const std::size_t n = start.size(), m = m_held.size();
+    // A held constraint that puts two points at one place counts as its two offsets, each
+    // smooth where it is met: the search steps onto the place, where the distance, kinked
+    // there, leaves the slopes no sign to step by.
+    std::size_t rows = 0;
+    for (held_constraint const& held : m_held) {
+        double dx = 0, dy = 0;
+        rows += held_coincidence(held, dx, dy) ? 2 : 1;
+    }
+    const std::size_t n = start.size(), m = rows;
     std::vector<double> x(n);
     // Runs of the plan are the work: a large figure gives up before it costs much more than a few solves.
     constexpr int kRunAllowance = 4000;
@@ -916,12 +978,23 @@ void constraint_engine::meet_held_constraints() {
         do_constructions(true);
         r.assign(m, 0);
         double worst = 0;
-        for (std::size_t k = 0; k < m; ++k) {
-            // Distances count in the figure's size, as the ratios of lengths do in units.
-            r[k] = held_residual(m_held[k]);
-            if (!dynamic_cast<gcongruence*>(m_held[k].object.get())) r[k] /= size;
-            if (!std::isfinite(r[k])) return std::numeric_limits<double>::infinity();
-            worst = std::max(worst, std::fabs(r[k]));
+        for (std::size_t k = 0, row = 0; k < m_held.size(); ++k, ++row) {
+            double dx = 0, dy = 0;
+            if (held_coincidence(m_held[k], dx, dy)) {
+                const double d = std::hypot(dx, dy) / size;
+                if (!std::isfinite(d)) return std::numeric_limits<double>::infinity();
+                r[row++] = dx / size;
+                r[row] = dy / size;
+                worst = std::max(worst, d);
+                continue;
+            }
+            // Distances count in the figure's size, as the ratios of lengths and angles do in units.
+            r[row] = held_residual(m_held[k]);
+            gobject* held = m_held[k].object.get();
+            if (!dynamic_cast<gcongruence*>(held) && !(dynamic_cast<gangle*>(held) && held->type() == kTypeAngle))
+                r[row] /= size;
+            if (!std::isfinite(r[row])) return std::numeric_limits<double>::infinity();
+            worst = std::max(worst, std::fabs(r[row]));
         }
         // A circle whose radius the search took below nothing is no figure.
         for (free_object const& free : free_objects)

@@ -390,16 +390,28 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // So is a distance where a free variable that several lines read may place its ends (two
     // points at one share of the way along two segments): the figure meets it by moving the
     // variable.
-    const bool shared_variable = distance && check && !SharedFreeVariables(nbi, distance->m_value).empty();
+    // And a distance from an image: the free points or variables its transformation reads (a
+    // centre, the ends of a vector) may place it, which no step constructs them from.
+    const bool shared_variable = distance && check &&
+                                 (!SharedFreeVariables(nbi, distance->m_value).empty() ||
+                                  IsTransformImage(distance->m_first) || IsTransformImage(distance->m_second));
     const bool tried = !check || !(shared_centre || shared_variable) ||
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (HoldImagePlace(nbi, element, check)) return true;
+    // An angle of images the plan takes but the figure cannot meet by its steps is held.
+    if (check && engine && m_hold_image_angles && IsImageAngle(element) && element->AddToModelPhase(nbi, phase)) {
+        SharedFreeVariables(nbi);
+        if (SCGObject taken = engine->LookupObject(ConstraintObjectName(element)))
+            if (SCGObject held = engine->ConstraintEngine().hold_instead(taken))
+                m_held_constraints.emplace_back(element, held);
+        return true;
+    }
     if (tried && (!check || element->preemptiveOverconstrainCheck(nbi)) && element->AddToModelPhase(nbi, phase))
         return true;
     // Equal lengths and incidences the plan cannot construct may still leave
     // a freedom the figure can give up: the engine holds them and meets them
     // numerically; one it cannot meet is reported after the final solve.
-    const bool relation = IsHoldable(element);
+    const bool relation = IsHoldable(element) || (m_hold_image_angles && IsImageAngle(element));
     // The search that meets a held relation moves such variables too.
     if (relation && !shared_variable) SharedFreeVariables(nbi);
     const bool holdable = relation || shared_centre || shared_variable;
@@ -415,13 +427,53 @@ bool CFModel::HoldImagePlace(GeometryEngineNameBasedInterface& nbi, CFConstructi
     double x = 0.0, y = 0.0;
     if (!engine || !at || !check || !isGivenNumber(at->m_x, x) || !isGivenNumber(at->m_y, y)) return false;
     // The place of an image, which the plan builds from its source and its transformation: where
-    // a free variable places the image (the factor or the angle of its transformation), the
-    // figure moves the variable to meet the place, as it meets a held distance.
-    bool image = false;
+    // free points or variables place the image (the centre or the angle of a rotation, the ends
+    // of a translation's vector, a dilation's factor), the figure moves them to meet the place,
+    // as it meets a held distance.
+    CFConstrainTransformImage* image = nullptr;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-        if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e))
-            image = image || (!e->IsDisabled() && made->NameField() == at->m_point);
-    if (!image || SharedFreeVariables(nbi).empty() || nbi.OkToAddCoordinates(at->m_point)) return false;
+        if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e);
+            made && !e->IsDisabled() && !image && made->NameField() == at->m_point)
+            image = made;
+    if (!image) return false;
+    // A point no line puts at numbers, and a line no equation fixes, may move.
+    auto placed = [this](CEString const& point) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* given = dynamic_cast<CFConstrainCoordinates*>(e);
+                given && !e->IsDisabled() && given->m_point == point)
+                return true;
+        return false;
+    };
+    auto fixed_line = [this](CEString const& line) {
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* equation = dynamic_cast<CFConstrainEquation*>(e);
+                equation && !e->IsDisabled() && equation->m_object == line)
+                return true;
+        return false;
+    };
+    // The free points of a map down the chain of images: a centre, the ends of a vector or of a
+    // mirror, or a free mirror.
+    bool free_part = false;
+    for (int depth = 0; image && !free_part && depth < 8; ++depth) {
+        CFConstruction* map = ConstructionFor(image->m_transformation);
+        CEString a, b;
+        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(map)) free_part = !placed(rotation->m_centre);
+        else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(map))
+            free_part = !placed(dilation->m_centre);
+        else if (auto* translation = dynamic_cast<CFConstructTranslationTransform*>(map))
+            free_part = GeneratesVector(translation->m_vector, a, b) && (!placed(a) || !placed(b));
+        else if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(map))
+            free_part = GeneratesSegment(reflection->m_mirror, a, b) ? !placed(a) || !placed(b)
+                                                                     : !fixed_line(reflection->m_mirror);
+        CFConstrainTransformImage* source = nullptr;
+        for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+            if (auto* made = dynamic_cast<CFConstrainTransformImage*>(e);
+                made && !e->IsDisabled() && !source && made->NameField() == image->m_source)
+                source = made;
+        image = source;
+    }
+    if (SharedFreeVariables(nbi).empty() && !free_part) return false;
+    if (nbi.OkToAddCoordinates(at->m_point)) return false;
     const CEString place = nbi.AddPoint(x, y);
     if (place.empty()) return false;
     bool fixed = false;
@@ -726,6 +778,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     if (m_relations_last || m_structure_checked || !engine) {
         if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
         if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
+        if (engine) TryHeldImageAngles(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
@@ -756,9 +809,54 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     }
     TryLoneVariableLines(nbi, held_before, refused, start_again);
     TryImageDirectionLines(nbi, held_before, refused, start_again);
+    TryHeldImageAngles(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
+}
+
+bool CFModel::IsImageAngle(CFConstruction* element) {
+    CEString first, second;
+    if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
+        first = parallel->m_first, second = parallel->m_second;
+    else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+        first = perpendicular->m_first, second = perpendicular->m_second;
+    else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
+        first = lines->m_first, second = lines->m_second;
+    else return false;
+    // A line's image, or a segment or a vector between images.
+    auto image = [this](CEString const& name) {
+        CEString a, b;
+        if ((GeneratesSegment(name, a, b) || GeneratesVector(name, a, b)) && IsTransformImage(a) && IsTransformImage(b))
+            return true;
+        return IsTransformImage(name);
+    };
+    return image(first) || image(second);
+}
+
+void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
+                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || m_hold_image_angles || m_structure_checked) return;
+    // Refused, or taken by a plan whose directions the figure cannot meet.
+    bool any = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        any = any ||
+              (IsImageAngle(e) && (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
+    const bool over = engine->IsOverConstrained();
+    if (!any || (refused.empty() && !over)) return;
+    const std::vector<CFConstruction*> before = refused;
+    start_again();
+    m_hold_image_angles = true;
+    std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
+    if (RefusesOnlyLinesOf(again, before) && (again.size() < before.size() || (over && !engine->IsOverConstrained()))) {
+        refused = again;
+        return;
+    }
+    start_again();
+    m_hold_image_angles = false;
+    refused = InsertElements(nbi, held_before);
 }
 
 SCGObject CFModel::HeldConstraint(CFConstruction* element) const {

@@ -988,6 +988,17 @@ public:
     void TryImageDirectionLines(GeometryEngineNameBasedInterface& nbi,
                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // Whether the element is a parallel, a perpendicular or an angle of two lines, one of them an
+    // image: such a line that neither the plan nor a stand-in on the sources takes (the images of
+    // sources free in direction under maps that turn and maps that flip) is held and met by
+    // turning the sources or moving the maps' free parts.
+    bool IsImageAngle(CFConstruction* element);
+    bool m_hold_image_angles = false;
+    // Where such a line is still refused, inserts the figure again holding them; kept where that
+    // refuses fewer lines and none the first insertion took.
+    void TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
+                            std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                            std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
     // The points on segments that the figure as it stands puts beyond an end of theirs.
     std::size_t PointsOffTheirSegments(GeometryEngineNameBasedInterface& nbi);
     // Whether the line gives a direction or a slope to a line that another relation turns with a

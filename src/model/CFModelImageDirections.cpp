@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "algebra/RValueKinds.h"
+#include "algebra/SymScalar.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -60,6 +62,20 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
     auto angle_of = [&](CEString const& text, double& angle, bool& moves) {
         if (!number_of(text, angle, moves)) return false;
         if (m_degrees) angle *= pi / 180.0;
+        return std::isfinite(angle);
+    };
+    // A variable without a value, the whole of the text, at the value the run gives it now, in
+    // radians.
+    auto free_angle = [&](CEString const& text, double& angle, bool& moves) {
+        SymScalar read;
+        double given = 0.0;
+        if (!m_nbi || text.empty() || !std::iswalpha(static_cast<wint_t>(text.c_str()[0])) ||
+            !m_nbi->ParseScalar(text, read) || !read.GetRValue() || read.type() != rv_variable ||
+            GivenValueNamed(read.AsString(15), given))
+            return false;
+        angle = read.RealValue().AsDouble();
+        if (m_degrees) angle *= pi / 180.0;
+        moves = true;
         return std::isfinite(angle);
     };
     // The image-of relation that maps a point (or a whole line) onto the name.
@@ -204,7 +220,11 @@ std::vector<CFModel::ImageDirectionLine> CFModel::FindImageDirectionLines(std::v
         CFConstruction* transform = ConstructionFor(map);
         turn = Turn();
         if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(transform)) {
-            if (!angle_of(rotation->m_angle, turn.offset, turn.moves)) return false;
+            // A free angle is a variable the run moves, as a slider would: the source's direction
+            // reads it.
+            if (!angle_of(rotation->m_angle, turn.offset, turn.moves) &&
+                !free_angle(rotation->m_angle, turn.offset, turn.moves))
+                return false;
             turn.text = CEString(L"(") + rotation->m_angle + CEString(L")");
             return true;
         }

@@ -2514,6 +2514,30 @@ std::vector<Row> Rows() {
                  "transformimage JK s AB\nline n\ncoefficients n 1 -1 0\nreflectiontransform q n\n"
                  "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nperpendicular JK EF\n",
              level_mirror, std::nan(""), false, then(mirror(pi / 4), turn(0.7, {0, 0})), pi / 2},
+            // A free angle turns the image: the run moves it, the source's direction reading it.
+            {"a segment turned by a free angle to a given direction",
+             start + "rotationtransform r O w\ntransformimage JK r AB\ndirection JK 1.5\n",
+             nullptr,
+             1.5,
+             true,
+             nullptr,
+             std::nan(""),
+             [=](const Points& at) {
+                 const P j = at.count("J") ? at.at("J") : P{1, 0};
+                 return turn(std::atan2(j.second, j.first), {0, 0});
+             },
+             {"J", "K"}},
+            // One map flips and the other turns: the figure turns the free sources to meet the line.
+            {"a reflected segment parallel to another turned",
+             start + second + level +
+                 "transformimage JK s AB\nrotationtransform q C 1.2\ntransformimage EF q CD\n"
+                 "parallel JK EF\n",
+             level_mirror, std::nan(""), false, turn(1.2, {0, 2}), 0},
+            {"a turned segment perpendicular to another reflected",
+             start + second + level +
+                 "transformimage EF s CD\nrotationtransform q C 1.2\ntransformimage JK q AB\n"
+                 "perpendicular EF JK\n",
+             turn(1.2, {0, 2}), std::nan(""), false, level_mirror, pi / 2},
             // The figure turns a mirror it leaves free to meet the image's direction.
             {"a segment of given direction reflected in a free mirror",
              free_mirror + "direction JK 0.3\n",
@@ -2613,6 +2637,16 @@ std::vector<Row> Rows() {
                  "transformimage GH q CD\nrotationtransform p O 0.7\ntransformimage EF p GH\nangle JK EF 0.3 "
                  "quadrant=3\n",
              level_mirror, then(mirror(pi / 4), turn(0.7, {0, 0})), 0.3, 3},
+            {"a reflected segment at an angle to another turned",
+             start + second + level +
+                 "transformimage JK s AB\nrotationtransform q C 1.2\ntransformimage EF q CD\nangle JK EF 0.5 "
+                 "quadrant=1\n",
+             level_mirror, turn(1.2, {0, 2}), 0.5, 1},
+            {"a reflected segment at an angle to another turned, in the fourth quadrant",
+             start + second + level +
+                 "transformimage JK s AB\nrotationtransform q C 1.2\ntransformimage EF q CD\nangle JK EF 1 "
+                 "quadrant=3\n",
+             level_mirror, turn(1.2, {0, 2}), 1.0, 3},
         };
         for (const Angled& angle : angled)
             rows.push_back(
@@ -2830,6 +2864,44 @@ std::vector<Row> Rows() {
              "anglemode degrees\ncoordinates O 1 0\nrotationtransform r O th\ncoordinates P 3 0\n"
              "transformimage Q r P\ncoordinates Q 1 2\n",
              [=](const Points& at) { return At(at, "Q", 1, 2); }},
+            // Free points of a transformation (a centre, the ends of a vector) that its image's
+            // place fixes: each image where the figure's own centre or vector puts it.
+            {"a free centre of a rotation fixed by its image's place",
+             "coordinates A 1 0\npoint Z\nrotationtransform r Z 0.5\ntransformimage J r A\ncoordinates J 3 4\n",
+             [=](const Points& at) -> std::string {
+                 if (!at.count("Z")) return "Z missing";
+                 const auto [x, y] = at.at("Z");
+                 const double c = std::cos(0.5), s = std::sin(0.5);
+                 return At(at, "J", 3, 4) + At(at, "J", x + c * (1 - x) + s * y, y + s * (1 - x) - c * y);
+             }},
+            {"a free centre and a free angle of a rotation fixed by its image's place",
+             "coordinates A 1 0\npoint Z\nrotationtransform r Z w\ntransformimage J r A\ncoordinates J 3 4\n",
+             [=](const Points& at) -> std::string {
+                 return At(at, "J", 3, 4) + (off(length(at, "Z", "J"), length(at, "Z", "A")) ? "ZJ" : "");
+             }},
+            {"the free ends of a vector fixed by its translation's image's place",
+             "coordinates A 1 0\npoint E\npoint F\nvector v E F\ntranslationtransform t v\ntransformimage J t A\n"
+             "coordinates J 3 4\n",
+             [=](const Points& at) -> std::string {
+                 if (!at.count("E") || !at.count("F")) return "E or F missing";
+                 const auto [ex, ey] = at.at("E");
+                 const auto [fx, fy] = at.at("F");
+                 return At(at, "J", 3, 4) + At(at, "J", 1 + fx - ex, fy - ey);
+             }},
+            {"the free start of a vector to a given point fixed by its translation's image's place",
+             "coordinates A 1 0\npoint E\ncoordinates F 0 0\nvector v E F\ntranslationtransform t v\n"
+             "transformimage J t A\ncoordinates J 3 4\n",
+             [=](const Points& at) { return At(at, "J", 3, 4) + At(at, "E", -2, -4); }},
+            {"a free centre of a quarter turn fixed by its image on a given line and its distance from its source",
+             "coordinates A 1 0\npoint Z\nrotationtransform r Z pi/2\ntransformimage J r A\nline m\n"
+             "coefficients m 1 -1 0\nincident J m\ndistance J A 3\n",
+             [=](const Points& at) -> std::string {
+                 if (!at.count("Z") || !at.count("J")) return "Z or J missing";
+                 const auto [x, y] = at.at("Z");
+                 const auto [jx, jy] = at.at("J");
+                 return At(at, "J", x + y, y + 1 - x) + (std::fabs(jx - jy) > 1e-6 ? "J off m" : "") +
+                        (off(length(at, "J", "A"), 3) ? "JA" : "");
+             }},
             {"a variable a distance of given points gives, in an expression of another distance",
              "coordinates A 0 0\ncoordinates C 3 0\ndistance A C d\npoint B\ndistance A B d/2\n",
              [=](const Points& at) { return off(length(at, "A", "B"), 1.5) ? std::string("AB") : std::string(); }},
