@@ -315,8 +315,8 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // The objects the lines read, with the places the figure puts on one another that stood apart
     // at the start, and everything those are made from on the plan the engine holds: a move that
     // changes none of them leaves those lines as they stand. None where a line reads nothing the
-    // figure holds, or where lines of location are counted beside the lines: any move may reach
-    // those.
+    // figure holds or what the plan does not place, or where lines of location are counted beside
+    // the lines: any move may reach those.
     using Reach = std::optional<std::set<gobject*>>;
     const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
     const bool located = std::any_of(locations.begin(), locations.end(),
@@ -326,6 +326,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         if (!plan || located) return std::nullopt;
         std::vector<gobject*> read;
         for (CFConstruction* element : lines) {
+            // A line the figure holds by a relation beside the plan's, or by one standing in for
+            // it, reads what the plan shows no step of.
+            if (HeldConstraint(element) || LoneLineOf(element) || ImageLineOf(element)) return std::nullopt;
             std::vector<gobject*> named = NamedObjects(*engine, element);
             if (SCGObject own = engine->LookupObject(element->NameField())) named.push_back(own.get());
             if (named.empty()) return std::nullopt;
