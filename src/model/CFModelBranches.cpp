@@ -100,6 +100,52 @@ std::vector<gobject*> NamedObjects(GeometryEngine& engine, CFConstruction* eleme
     return named;
 }
 
+// The given objects and every object they are made from: a step of the plan reads the relations
+// that join its output to objects placed before it. An object no step places is read as made
+// from everything it is joined to.
+std::set<gobject*> MadeFrom(construction_list const& plan, std::vector<gobject*> const& objects) {
+    std::map<gobject*, std::size_t> placed_at;
+    std::size_t index = 0;
+    for (construction* step : plan.steps_in_order()) {
+        ++index;
+        if (SCGObject output = step->output()) placed_at[output.get()] = index;
+    }
+    std::set<gobject*> found;
+    std::vector<gobject*> open(objects.begin(), objects.end());
+    while (!open.empty()) {
+        gobject* object = open.back();
+        open.pop_back();
+        if (!object || !found.insert(object).second) continue;
+        const auto at = placed_at.find(object);
+        const std::size_t rank = at == placed_at.end() ? index + 1 : at->second;
+        auto reads = [&](gobject* other) {
+            if (!other || other == object || found.contains(other)) return;
+            const auto other_at = placed_at.find(other);
+            if (other_at == placed_at.end() || other_at->second < rank) open.push_back(other);
+        };
+        if (auto* joined = dynamic_cast<edge*>(object)) {
+            reads(joined->first());
+            reads(joined->second());
+        }
+        // A segment's line runs from one end to the other, wherever the ends are placed: what
+        // reads its sense reads both ends.
+        if (auto* segment = dynamic_cast<gsegment*>(object)) {
+            open.push_back(segment->point1());
+            open.push_back(segment->point2());
+        }
+        if (gob_list* adjacent = object->adjacent_list()) {
+            gob_list_iterator it(*adjacent);
+            while (gobject* relation = it.next()) {
+                auto* joined = dynamic_cast<edge*>(relation);
+                if (!joined) continue;
+                reads(joined->first());
+                reads(joined->second());
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 bool CFModel::MeetByBranches(GeometryEngineNameBasedInterface& nbi, std::vector<SCGObject> const& constraints) {
@@ -266,6 +312,44 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         const bool more = added > parted;
         return more ? count + whole : count;
     };
+    // The objects the lines read, with the places the figure puts on one another that stood apart
+    // at the start, and everything those are made from on the plan the engine holds: a move that
+    // changes none of them leaves those lines as they stand. None where a line reads nothing the
+    // figure holds or what the plan does not place, or where lines of location are counted beside
+    // the lines: any move may reach those.
+    using Reach = std::optional<std::set<gobject*>>;
+    const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
+    const bool located = std::any_of(locations.begin(), locations.end(),
+                                     [](CFLocationConstraint* location) { return location->GetLine() >= 0; });
+    auto reach_of = [&](std::vector<CFConstruction*> const& lines) -> Reach {
+        construction_list* plan = graph.current_plan();
+        if (!plan || located) return std::nullopt;
+        std::vector<gobject*> read;
+        for (CFConstruction* element : lines) {
+            // A line the figure holds by a relation beside the plan's, or by one standing in for
+            // it, reads what the plan shows no step of.
+            if (HeldConstraint(element) || LoneLineOf(element) || ImageLineOf(element)) return std::nullopt;
+            std::vector<gobject*> named = NamedObjects(*engine, element);
+            if (SCGObject own = engine->LookupObject(element->NameField())) named.push_back(own.get());
+            if (named.empty()) return std::nullopt;
+            read.insert(read.end(), named.begin(), named.end());
+        }
+        for (auto const& pair : DoubledPlaces(graph, tolerance)) {
+            if (doubled_at_start.contains(pair)) continue;
+            read.push_back(pair.first);
+            read.push_back(pair.second);
+        }
+        std::set<gobject*> reach = MadeFrom(*plan, read);
+        // Every move starts a meeting named as the other one that stands on its known point
+        // again from that point's mirror: whatever reads such a meeting, any move may reach.
+        for (CFConstructOtherIntersection* other : others) {
+            const SCGObject point = engine->LookupObject(other->NameField());
+            const SCGObject known = engine->LookupObject(other->m_excluded);
+            if (!point || !known || !reach.contains(point.get()) || !point->exists() || !known->exists()) continue;
+            if (PlaceDistance(point->as_point(), known->as_point()) < tolerance.AsDouble()) return std::nullopt;
+        }
+        return reach;
+    };
     int solves = 0;
     std::size_t steps_run = 0;
     // The run's budget bounds the search too: a solve of a figure with held relations may take long.
@@ -277,6 +361,12 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         const bool solved = engine->ResolveConstraints(false) == 0;
         if (construction_list* plan = graph.current_plan()) steps_run += plan->size();
         return solved;
+    };
+    // Whether a move changes a step that what the lines read is made from.
+    auto reaches = [](Reach const& reach, auto const& move) {
+        if (!reach || move.changes.empty()) return true;
+        return std::any_of(move.changes.begin(), move.changes.end(),
+                           [&](SCGObject const& changed) { return reach->contains(changed.get()); });
     };
     // A change of the figure, and for a change of place the object moved. Each move is read
     // against the figure it is applied to: after another move, a meeting's other place or a
@@ -290,6 +380,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         // change of place, says where the object is put.
         std::function<bool(s_point&)> apply;
         SCGObject placed;
+        // The objects whose steps the move changes: the move reaches no line that reads none of
+        // them nor anything made from them.
+        std::vector<SCGObject> changes;
     };
     auto take = [&](figure_state const& from, Move const& move) {
         from.restore();
@@ -365,12 +458,14 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<TriangleAngle> triangle_angles;
         // The move that reads an angle in the other turning sense.
         auto turned_round = [](SCGObject const& angle) {
+            auto* relation = As<gangle>(angle.get());
             return Move{[angle](s_point&) {
                             auto* turned = As<gangle>(angle.get());
                             turned->set_flag_bits(turned->flags() ^ gangle::kTurningSense);
                             return true;
                         },
-                        SCGObject()};
+                        SCGObject(),
+                        {SCGObject(relation->first()), SCGObject(relation->second())}};
         };
         std::vector<gobject*> offered;
         CFConstructionList::Walk walk(m_constructions);
@@ -422,6 +517,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 TriangleAngle const& a = triangle_angles[i];
                 TriangleAngle const& b = triangle_angles[j];
                 if (a.points.size() != 3 || a.points != b.points) continue;
+                std::vector<SCGObject> changes;
+                for (SCGObject const& angle : {a.angle, b.angle})
+                    for (gobject* end : {As<gangle>(angle.get())->first(), As<gangle>(angle.get())->second()})
+                        changes.emplace_back(end);
                 Move both{[first = a.angle, second = b.angle](s_point&) {
                               for (SCGObject const& angle : {first, second}) {
                                   auto* turned = As<gangle>(angle.get());
@@ -429,7 +528,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                               }
                               return true;
                           },
-                          SCGObject()};
+                          SCGObject(), std::move(changes)};
                 (a.own || b.own ? near : far).push_back(std::move(both));
             }
         }
@@ -443,7 +542,8 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                            As<gangle_bisector>(relation.get())->take_other_bisector();
                            return true;
                        },
-                       SCGObject()};
+                       SCGObject(),
+                       {bisecting->output()}};
             (named.contains(bisecting->output().get()) ? near : far).push_back(std::move(other));
         }
         for (CFConstruction* element : failing) {
@@ -462,14 +562,14 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                         put(moved, turned, where);
                         return true;
                     };
-                    near.push_back(Move{turn, moved});
+                    near.push_back(Move{turn, moved, {moved}});
                 }
             }
         }
         for (Offer const& offer : offers())
             for (std::size_t n = 0; n < offer.count; ++n)
                 (named.contains(offer.output.get()) ? near : far)
-                    .push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output});
+                    .push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output, {offer.output}});
     };
     figure_state current = start;
     // Whether the engine holds the figure current was taken from, solved.
@@ -479,6 +579,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         if (!at_current) current.restore();
         std::vector<Move> near, far;
         moves_of(near, far);
+        const Reach reach = reach_of(failing);
         // Every move that leaves fewer lines unmet, by what it leaves; among equals, the figure
         // nearest where the search began first.
         struct Helping {
@@ -490,6 +591,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         for (const std::vector<Move>* moves : {&near, &far}) {
             for (const Move& move : *moves) {
                 if (spent()) break;
+                if (!reaches(reach, move)) continue;
                 at_current = false;
                 if (!take(current, move)) continue;
                 const std::size_t now = judge(nullptr);
@@ -534,9 +636,13 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         failing = failing_at_start;
         std::vector<Move> near, far;
         moves_of(near, far);
+        // Only the moves that reach a line unmet are taken into a set, and a set grows only by
+        // those that reach a line the figure its moves left still leaves unmet.
+        const Reach reach = reach_of(failing);
         std::vector<const Move*> moves;
         for (const std::vector<Move>* list : {&near, &far})
-            for (const Move& move : *list) moves.push_back(&move);
+            for (const Move& move : *list)
+                if (reaches(reach, move)) moves.push_back(&move);
         // A set's moves are applied in the order of the plan: a move of a place is read on the
         // figure that the moves of the places it is built from left. Turns of relations, which
         // every place follows, come first.
@@ -559,9 +665,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         double best_moved = 0;
         // The figure the engine holds, kept where it leaves fewer lines unmet than the best so far;
         // the lines it leaves unmet.
-        auto weigh = [&]() {
+        auto weigh = [&](std::vector<CFConstruction*>* lines) {
             std::vector<CFConstruction*> now_failing;
             const std::size_t now = judge(&now_failing);
+            if (lines) *lines = now_failing;
             const double moved = start.moved();
             if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
                 best.emplace(graph);
@@ -583,14 +690,15 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 const auto at_start = offered_at_start.find({offer.output.get(), offer.ordinal});
                 if (at_start != offered_at_start.end() && offer.count <= at_start->second) continue;
                 for (std::size_t n = 0; n < offer.count; ++n)
-                    more.push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output});
+                    more.push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output, {offer.output}});
             }
             return more;
         };
-        auto end_with_opened = [&](figure_state const& here, std::vector<Move> const& more) {
+        auto end_with_opened = [&](figure_state const& here, std::vector<Move> const& more, Reach const& reach_here) {
             for (const Move& move : more) {
                 if (best_unmet == 0 || spent()) break;
-                if (take(here, move)) weigh();
+                if (!reaches(reach_here, move)) continue;
+                if (take(here, move)) weigh(nullptr);
             }
         };
         // Each move that the start offers alone, with the lines it leaves unmet, the figure it
@@ -602,30 +710,35 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             std::size_t unmet;
             figure_state after;
             std::vector<Move> opened;
+            Reach reach;
         };
         std::vector<Alone> alone;
         at_current = false;
         for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
             if (!take(start, *moves[i])) continue;
-            const std::size_t now = weigh();
-            alone.push_back(Alone{i, now, figure_state(graph), opened()});
+            std::vector<CFConstruction*> now_failing;
+            const std::size_t now = weigh(&now_failing);
+            alone.push_back(Alone{i, now, figure_state(graph), opened(), reach_of(now_failing)});
         }
         std::stable_sort(alone.begin(), alone.end(), [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
-        std::function<void(figure_state const&, std::size_t, int)> combine = [&](figure_state const& from,
-                                                                                 std::size_t first, int depth) {
-            for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
-                if (!take(from, *moves[i])) continue;
-                weigh();
-                const figure_state here(graph);
-                const std::vector<Move> more = opened();
-                if (depth > 1) combine(here, i + 1, depth - 1);
-                end_with_opened(here, more);
-            }
-        };
+        std::function<void(figure_state const&, std::size_t, int, Reach const&)> combine =
+            [&](figure_state const& from, std::size_t first, int depth, Reach const& reach_from) {
+                for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+                    if (!reaches(reach_from, *moves[i])) continue;
+                    if (!take(from, *moves[i])) continue;
+                    std::vector<CFConstruction*> now_failing;
+                    weigh(&now_failing);
+                    const figure_state here(graph);
+                    const std::vector<Move> more = opened();
+                    const Reach reach_here = reach_of(now_failing);
+                    if (depth > 1) combine(here, i + 1, depth - 1, reach_here);
+                    end_with_opened(here, more, reach_here);
+                }
+            };
         for (Alone const& first : alone) {
             if (best_unmet == 0 || spent()) break;
-            combine(first.after, first.index + 1, kMostCombinedMoves - 1);
-            end_with_opened(first.after, first.opened);
+            combine(first.after, first.index + 1, kMostCombinedMoves - 1, first.reach);
+            end_with_opened(first.after, first.opened, first.reach);
         }
         if (best) {
             current = *best;
