@@ -351,9 +351,13 @@ def rows(only=None):
                 # placement the search cannot meet.
                 if word == "insidetriangle" and place == 0 and kind == "unknown":
                     expect = "unmet"
-                # A circle the row's variable does not move has no envelope: each member is the one
-                # circle, and the line is said.
-                if word == "envelope" and place == 1 and base(kind) == "circle":
+                # A circle or a line the row's variable does not move has no envelope: each member
+                # is the one circle or line, and the line is said.
+                if word == "envelope" and place == 1 and base(kind) in LINE | {"circle"}:
+                    expect = "over"
+                # A fresh variable in the variable's place moves nothing the line follows: the
+                # envelope is of one line, and is said as well.
+                if word == "envelope" and place == 2 and expect == "built":
                     expect = "over"
                 # Restyling a variable or a transformation, which draw nothing, changes nothing.
                 if word == "displayproperties" and kind in ("variable", "transformation", "constraint"):
@@ -375,7 +379,11 @@ def kept_in_every_sample(label):
         return kind in ("line", "circle", "function")
     if word == "insidetriangle":
         return place == 0 and kind in ("line", "circle")
-    if word in ("locus", "envelope", "family") and place == 2:
+    if word == "envelope" and place == 1 and base(kind) in LINE:
+        return True
+    if word == "envelope" and place == 2:
+        return kind in ("point", "number", "variable", "unknown")
+    if word in ("locus", "family") and place == 2:
         return kind in ("point", "number")
     if word == "family" and place == 1:
         return kind in ("variable", "transformation", "constraint")

@@ -22,7 +22,9 @@ public:
     virtual void ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi);
     // Whether a simplified closed form gives the number of the expression to a billionth of its
     // size (a form in the figure's placement variables stands unless they were given their
-    // values); where it does not, the two values as a message writes them. An area is judged to a
+    // values); where it does not, the two values as a message writes them, or both empty where the
+    // figure gives the expression no finite value and the form is neither "error" nor an
+    // equation. An area is judged to a
     // billionth of the square of the figure's size (size) at least, the digits its points hold.
     static bool FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
                                 const SymExpression& form_read, CEString& form_text, CEString& number_text,

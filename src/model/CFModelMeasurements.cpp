@@ -235,6 +235,21 @@ bool IsFiniteNumber(SymExpression const& real) {
     return v.x().RealValue().IsFinite() && v.y().RealValue().IsFinite();
 }
 
+// Whether a read closed form is the error value: a measure of an object of the wrong kind, or of
+// none.
+bool ReadsError(SymExpression const& form) {
+    if (form.IsEmpty() || form.ExpressionType() != 1) return false;
+    SymScalar s = form.GetObject()->AsScalar();
+    return s.GetRValue() && s.type() == rv_error;
+}
+
+// Whether a read closed form is an equation, which has no number to be judged against.
+bool IsEquationForm(SymExpression const& form) {
+    if (form.IsEmpty() || form.ExpressionType() != 1) return false;
+    SymScalar s = form.GetObject()->AsScalar();
+    return s.GetRValue() && s.type() == rv_equal;
+}
+
 // A number as the messages write it: six significant digits, "indeterminate" where there is none.
 CEString MessageNumber(double value) {
     if (!std::isfinite(value)) return CEString(L"indeterminate");
@@ -361,8 +376,6 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     if (!nbi.ParseAndReturnRealExpression(expression, number_real) ||
         !GeometryEngineNameBasedInterface::RealValueOf(number_real, number[0], number[1], number_vector))
         return true;
-    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1])) || !IsFiniteNumber(number_real))
-        return true;
     // A form in the program's values and parameters reads them as the engine holds them, and is
     // judged as a constant form is. A form in placement variables is judged where it holds the
     // values the symbolic model gives them, and left to stand where it does not: read back, it
@@ -371,14 +384,26 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     if (!placement_valued && !form_read.IsEmpty() && FormNamesAVariable(form_read) &&
         !nbi.HoldsEveryVariableOf(form_read))
         return true;
+    std::wstring head;
+    for (wchar_t c : expression)
+        if (c != L' ' && c != L'"') head += c;
+    // A quantity the figure gives no finite value (the slope of an upright line, a ratio over a
+    // zero length, an angle on an arm of no length) has no closed form: whatever form the
+    // simplification reached is of no number of this figure. A form already "error" is said by
+    // the measure's own kind, and an equation or a curve's equations in its parameter have no
+    // number.
+    if (!std::isfinite(number[0]) || (number_vector && !std::isfinite(number[1])) || !IsFiniteNumber(number_real)) {
+        if (ReadsError(form_read) || IsEquationForm(form_read) || head.rfind(L"parametricequations(", 0) == 0)
+            return true;
+        form_text.clear();
+        number_text.clear();
+        return false;
+    }
     SymExpression read;
     nbi.ParseExpression(expression, read, false);
     const bool approximated = NumberIsApproximated(read);
     // The area of three points on one line is 0 to the digits its points hold, which a billionth of
     // the unit does not reach in a figure of some size.
-    std::wstring head;
-    for (wchar_t c : expression)
-        if (c != L' ' && c != L'"') head += c;
     const double floor = head.rfind(L"area(", 0) == 0 && std::isfinite(size) ? std::max(1.0, size * size) : 1.0;
     const auto agrees = [&] {
         return form_vector == number_vector && Agrees(form[0], number[0], approximated, floor) &&
@@ -614,10 +639,11 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     if (left.empty() && simplified_in_time && !refused &&
         !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued,
                          model.m_model_size)) {
-        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
-                               m_expression, CEString(L"its closed form gives ") + form_value +
-                                                 CEString(L" where the figure measures ") + number),
-                           GetLine(), GetCommand());
+        // No number at all: the figure gives the quantity no finite value.
+        const CEString reason = number.empty() ? CEString(L"the figure gives it no finite value")
+                                               : CEString(L"its closed form gives ") + form_value +
+                                                     CEString(L" where the figure measures ") + number;
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, reason), GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
     // An equation has no number: its form is judged on the curve the figure has.

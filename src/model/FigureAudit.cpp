@@ -1362,7 +1362,21 @@ AuditVerdict EnvelopeRelation(CFConstruction& element, Figure const& figure) {
     SymScalar x = curve->X(), y = curve->Y(), u = curve->T();
     const SCReal ax = x.EvaluateAtReal(u, SCReal(t)), ay = y.EvaluateAtReal(u, SCReal(t));
     const Vec at = {ax.AsDouble(), ay.AsDouble()};
-    if (!ax.IsFinite() || !ay.IsFinite() || !Finite(at)) return AuditVerdict::unmeasured;
+    if (!ax.IsFinite() || !ay.IsFinite() || !Finite(at)) {
+        // An envelope with a point somewhere over its range is a curve that the present value
+        // does not reach; one with none anywhere (a line that does not move, parallel lines) is
+        // no curve, drawn as an empty path.
+        const double from = curve->DomainStart().AsDouble(), to = curve->DomainEnd().AsDouble();
+        if (!std::isfinite(from) || !std::isfinite(to)) return AuditVerdict::unmeasured;
+        constexpr int kSamples = 64;
+        for (int k = 0; k <= kSamples; ++k) {
+            const SCReal s(from + (to - from) * k / kSamples);
+            const SCReal sx = x.EvaluateAtReal(u, s), sy = y.EvaluateAtReal(u, s);
+            if (sx.IsFinite() && sy.IsFinite() && std::isfinite(sx.AsDouble()) && std::isfinite(sy.AsDouble()))
+                return AuditVerdict::unmeasured;
+        }
+        return AuditVerdict::missed;
+    }
     // A point of the envelope far beyond the figure carries the rounding of its own size.
     const double length = FigureScale::kPrecision * std::max(figure.Scale().size, Norm(at));
     bool touches = false;

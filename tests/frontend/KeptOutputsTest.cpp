@@ -1072,9 +1072,11 @@ TEST(KeptOutputs, ValuesAndFunctionsMeanWhatTheProgramSays) {
         {"3: a locked value stays at its value whatever curve over its variable comes before or after it",
          [] {
              const std::string value = "value t 1.2 0 6.2831853\n";
+             // The line turns as it moves, so that its envelope is a curve: lines that keep one
+             // direction touch none, and their envelope is said against.
              const std::string figure =
                  "coordinates P t 2*t\ncoordinates C t 1\ncircle k C\nradius k 1\n"
-                 "line g\nincident g C\nslope g 1\nmeasure coordinates(P)\n";
+                 "line g\nincident g C\nslope g t\nmeasure coordinates(P)\n";
              for (const char* curve : {"locus L P t 0 2\n", "family F k t 0 2 count=3\n", "envelope E g t 0 2\n"})
                  for (const std::string& program :
                       {value + figure + curve, figure + curve + value, figure + value + curve}) {

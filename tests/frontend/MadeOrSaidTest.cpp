@@ -160,6 +160,14 @@ const std::vector<Row>& Rows() {
          {},
          "[.errors[] | .line | tostring] | join(\" \")",
          "4 6\n"},
+        // A line or a segment that its variable does not move touches no curve, as circles about
+        // one centre do: the envelope and a point put on it are said against.
+        {"the envelopes of a line and a segment their variables do not move",
+         "coordinates A 0 0\ncoordinates B 1 1\nline g\nincident g A\nincident g B\nenvelope E g w 0 1\n"
+         "point X\nincident X E\nsegment AB\nenvelope F AB s\n",
+         {},
+         "[.errors[] | .line | tostring] | join(\" \")",
+         "6 8 10\n"},
         // What moves with a point found by a search, which has no closed form in the variable, is
         // said against: no curve is drawn as the point's one place.
         {"the loci and envelopes of a point where a turning line meets a graph",
@@ -357,8 +365,9 @@ const std::vector<Row>& Rows() {
          "\"\\(length) \\(any)\"",
          "2 false\n"},
         // A curve with no points: the envelope of parallel lines, a graph, a parametric and a polar
-        // curve whose expressions have no value anywhere. A point asked to lie on one is said
-        // against, wherever the solve left it.
+        // curve whose expressions have no value anywhere. The envelope, which touches nothing, is
+        // said against on its own line, and a point asked to lie on one is said against, wherever
+        // the solve left it.
         {"a point on curves without points",
          "coordinates A 0 0\ncoordinates B 1 0\ncoordinates C 0 1\nparametric P AB w\nparametric Q AC w\n"
          "segment PQ\nenvelope E PQ w 0 1\npoint X sketch=(2,3)\nincident X E\nfunction f sqrt(-1-x^2)\n"
@@ -366,7 +375,8 @@ const std::vector<Row>& Rows() {
          "polarfunction r sqrt(-1-theta^2)\nline m\nintersection W r m\n",
          {},
          "[.errors[] | \"\\(.line) \\(.type)\"] | join(\" \")",
-         "9 overconstraint_error 12 overconstraint_error 15 overconstraint_error 18 overconstraint_error\n",
+         "7 overconstraint_error 9 overconstraint_error 12 overconstraint_error 15 overconstraint_error 18 "
+         "overconstraint_error\n",
          3},
         // A coordinate read as a free variable of a point another line places whole: the other
         // coordinate holds or is said against its own line, and the variable takes the figure's.

@@ -558,19 +558,27 @@ TEST_F(MeasureFigures, ANotationThePrinterCutsIsSaid) {
 // A closed form that does not give the figure's number at the solved values is no closed form:
 // the measure line says so and every notation reads "error". Each program gave a form that
 // named another figure: a distance of a dropped constraint, an angle of π where the figure has
-// 0, an angle in degrees of 179.87 where the figure has 172.645. A form that stands is read
-// back by Python and gives the number; one that names the figure's free variables is left to
-// the other tests.
+// 0, an angle in degrees of 179.87 where the figure has 172.645. A quantity the figure gives no
+// finite value (an upright slope, a ratio over a zero length, an angle on an arm of no length)
+// has no form to stand: those gave an empty form or one of π. A form that stands is read back by
+// Python and gives the number; one that names the figure's free variables is left to the other
+// tests.
 constexpr const char* kFormMeetsNumber = R"(
 import json, math, sys
 d = json.load(sys.stdin)
 line = int(sys.argv[1])
 said = [e for e in d['errors'] if e['line'] == line and e['type'] == 'unevaluated_function_error']
 for q in d['equations']:
-    number = float(q['valueRealAsTex'])
     if q['string'] == 'error':
         print('said' if said and q['python'] == 'error' else 'unsaid')
         continue
+    if q['python'] == '':
+        print('empty')
+        continue
+    try:
+        number = float(q['valueRealAsTex'])
+    except ValueError:
+        number = math.nan
     try:
         value = float(eval(q['python'], dict(vars(math), math=math)))
     except NameError:
@@ -598,6 +606,13 @@ TEST_F(MeasureFigures, AClosedFormThatMissesItsNumberIsSaidAndNotWritten) {
                 "coordinates U 0.67*sqrt(3)*0.1 0.590647964017393", "anglemode degrees",
                 "coordinates K 0.3536680750819137 -0.26965618396650326", "measure angle(U,Hb2,K)"}),
          5},
+        {"slope of an upright segment",
+         Lines({"coordinates A 1 0", "coordinates B 1 3", "segment AB", "measure slope(AB)"}), 4},
+        {"slope of a free upright segment in degrees",
+         Lines({"anglemode degrees", "point A", "point B", "direction AB 90", "measure slope(AB)"}), 5},
+        {"ratio over a zero length",
+         Lines({"coordinates A 0 0", "coordinates B 2 1", "measure distance(A,B)/distance(A,A)"}), 3},
+        {"angle on an arm of no length", Lines({"coordinates A 0 0", "coordinates B 2 1", "measure angle(A,A,B)"}), 3},
     };
     struct Job {
         std::size_t row;
