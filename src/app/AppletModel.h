@@ -104,6 +104,11 @@ public:
         CEString relation;
     };
     std::vector<RelationCheck> m_relation_checks;
+    // The lines the figure holds by moving free variables (a distance a dilation's free factor
+    // meets), each an expression of how far the page's figure is from meeting it, and the
+    // script names of the free variables moved to meet them.
+    std::vector<CEString> m_held_gaps;
+    std::vector<CEString> m_held_inputs;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

@@ -1758,6 +1758,11 @@ function qzAuditDistance(ax, ay, bx, by, asked, length) {
     return Math.abs(Math.hypot(ax - bx, ay - by) - asked) <= length;
 }
 
+// How far the two points are from the asked distance apart.
+function qzDistanceGap(ax, ay, bx, by, asked) {
+    return Math.hypot(ax - bx, ay - by) - asked;
+}
+
 // The angle at the vertex b between the arms towards a and c, each of a length, is the one asked.
 function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
     var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;
@@ -2137,12 +2142,94 @@ function qzKeepSoundState(moved) {
     return true;
 }
 
+// The lines the figure holds by moving free variables (a distance that a dilation's free
+// factor meets, two points at one share of the way along two segments a distance apart) are
+// met again after a slider move or a drag step by moving those variables from where they stand,
+// as the solver meets them: Gauss-Newton steps on the lines' gaps, each recomputing the figure.
+// A drag that moves one of those variables itself (of a point they place) is left as it is,
+// for the relations to judge; so is a figure whose gaps the steps cannot close, which the
+// relations then refuse. Their own sliders cannot move them: the steps take them back.
+function qzMeetHeld(moved) {
+    if (typeof qzHeldInputs !== "function" || qzSoundState === null || (moved !== "inputs" && moved !== "drag"))
+        return;
+    var places = qzHeldInputs();
+    var start = qzSaveState();
+    if (start.length !== qzSoundState.length) return;
+    for (var i = 0; i < places.length && moved === "drag"; i++)
+        if (start[places[i]] !== qzSoundState[places[i]]) return;
+    var gapsAt = function (state) {
+        qzRestoreState(state);
+        computeGeometry();
+        var g = qzHeldGaps();
+        var worst = 0;
+        for (var k = 0; k < g.length; k++) worst = isFinite(g[k]) ? Math.max(worst, Math.abs(g[k])) : Infinity;
+        return {gaps: g, worst: worst};
+    };
+    var at = gapsAt(start);
+    var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
+    var state = start;
+    for (var step = 0; step < 40 && at.worst > close && isFinite(at.worst); step++) {
+        // The gaps' derivatives by each variable, by a small move of it.
+        var n = places.length, m = at.gaps.length, jacobian = [];
+        for (var j = 0; j < n; j++) {
+            var x = state[places[j]], h = 1e-7 * Math.max(1, Math.abs(x));
+            var nudged = state.slice();
+            nudged[places[j]] = x + h;
+            var g = gapsAt(nudged).gaps;
+            jacobian.push(g.map(function (v, k) { return (v - at.gaps[k]) / h; }));
+        }
+        // The normal equations of the least-squares step, solved by elimination.
+        var a = [], b = [];
+        for (var r = 0; r < n; r++) {
+            a.push([]);
+            b.push(0);
+            for (var c = 0; c < n; c++) {
+                var sum = 0;
+                for (var k = 0; k < m; k++) sum += jacobian[r][k] * jacobian[c][k];
+                a[r].push(sum);
+            }
+            for (var k = 0; k < m; k++) b[r] -= jacobian[r][k] * at.gaps[k];
+        }
+        for (var p = 0; p < n; p++) {
+            var pivot = p;
+            for (var q = p + 1; q < n; q++) if (Math.abs(a[q][p]) > Math.abs(a[pivot][p])) pivot = q;
+            var t = a[p]; a[p] = a[pivot]; a[pivot] = t;
+            t = b[p]; b[p] = b[pivot]; b[pivot] = t;
+            if (!(Math.abs(a[p][p]) > 0)) break;
+            for (var q = p + 1; q < n; q++) {
+                var f = a[q][p] / a[p][p];
+                for (var c = p; c < n; c++) a[q][c] -= f * a[p][c];
+                b[q] -= f * b[p];
+            }
+        }
+        var dx = new Array(n).fill(0);
+        for (var p = n - 1; p >= 0; p--) {
+            var sum = b[p];
+            for (var c = p + 1; c < n; c++) sum -= a[p][c] * dx[c];
+            dx[p] = a[p][p] !== 0 ? sum / a[p][p] : 0;
+        }
+        // The step is halved until it brings the figure nearer.
+        var better = null;
+        for (var shrink = 1; shrink > 1e-4 && !better; shrink /= 2) {
+            var tried = state.slice();
+            for (var j = 0; j < n; j++) tried[places[j]] = state[places[j]] + shrink * dx[j];
+            var now = gapsAt(tried);
+            if (now.worst < at.worst) better = {state: tried, at: now};
+        }
+        if (!better) break;
+        state = better.state;
+        at = better.at;
+    }
+    gapsAt(at.worst <= close ? state : start);
+}
+
 // Recomputes the figure (and the view when asked), repaints and refreshes the
 // outputs; moved says what moved, for qzKeepSoundState.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
     var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
+    qzMeetHeld(moved);
     if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before, moved);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
@@ -2191,6 +2278,7 @@ function qzInputsByOtherPlans(before, moved) {
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
+        qzMeetHeld(moved);
         qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
         qzRadiusSizeOnly = bySize;
         var kept = qzKeepSoundState(moved === "inputs" ? "inputs" : moved);
@@ -2234,6 +2322,7 @@ function qzInputsByOtherPlans(before, moved) {
             qzRestoreState(again);
             lastDraggedHandle = plans[q];
             computeGeometry();
+            qzMeetHeld(moved);
             if (qzKeepSoundState(moved === "inputs" ? "inputs" : moved)) {
                 qzRadiusSizeOnly = false;
                 qzHoldPlan = false;
