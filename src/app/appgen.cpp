@@ -345,6 +345,11 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
         script.Add(CEString("];"));
         Close(script, " ");
     }
+    // The dragged points that their handles move themselves: a drag's figure holds such a point
+    // where the drag put it.
+    Open(script, "function qzFreeHandlePlaces()");
+    script.Add(CEString("return [") + Inputs().JSFreeHandlePlaces() + CEString("];"));
+    Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;
     for (size_t i = 0; i < names.size(); ++i) values += (i ? CEString(", ") : CEString()) + names[i];

@@ -2103,6 +2103,19 @@ function qzRelationBroken(state) {
     return false;
 }
 
+// Whether the free point being dragged stands off where the drag put it: a recalculation that
+// builds the point from the rest of the figure (a corner of a triangle about a fixed excircle,
+// dragged inside the circle, placed anew by the standard recalculation from the other corners)
+// has no figure with the point there, as the solver has none, and the drag is refused. A point
+// dragged along its object moves a parameter, and stands where its object puts it.
+function qzDraggedOffHandle(state) {
+    if (typeof qzFreeHandlePlaces !== "function" || !commonGlobal.dragging) return false;
+    var i = commonGlobal.currentDraggable, places = qzFreeHandlePlaces();
+    if (!(i >= 0 && i < places.length) || !places[i]) return false;
+    var h = dragHandlesList[i], length = qzAuditPrecision * qzFigureSize(state);
+    return !(Math.hypot(places[i][0] - h.x, places[i][1] - h.y) <= length);
+}
+
 // A slider value or a drag that the figure cannot take (a value turns NaN or
 // infinite, or, with moved ("inputs" or "drag"), a segment a relation reads
 // the direction of loses its length, a relation of the program's lines that held
@@ -2131,6 +2144,7 @@ function qzKeepSoundState(moved) {
         if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
         if (!refused && moved && !qzRadiusSizeOnly && qzRadiusTurned()) refused = true;
+        if (!refused && moved === "drag" && qzDraggedOffHandle(now)) refused = true;
         if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
