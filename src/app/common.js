@@ -2160,17 +2160,15 @@ function qzKeepSoundState(moved) {
 // factor meets, two points at one share of the way along two segments a distance apart) are
 // met again after a slider move or a drag step by moving those variables from where they stand,
 // as the solver meets them: Gauss-Newton steps on the lines' gaps, each recomputing the figure.
-// A drag that moves one of those variables itself (of a point they place) is left as it is,
-// for the relations to judge; so is a figure whose gaps the steps cannot close, which the
-// relations then refuse. Their own sliders cannot move them: the steps take them back.
+// A figure whose gaps the steps cannot close is left as it is, for the relations to refuse.
+// Neither their own sliders nor a drag of a point they place can move those variables off the
+// lines: the steps take them back, as the solver keeps them where the lines put them.
 function qzMeetHeld(moved) {
     if (typeof qzHeldInputs !== "function" || qzSoundState === null || (moved !== "inputs" && moved !== "drag"))
         return;
     var places = qzHeldInputs();
     var start = qzSaveState();
     if (start.length !== qzSoundState.length) return;
-    for (var i = 0; i < places.length && moved === "drag"; i++)
-        if (start[places[i]] !== qzSoundState[places[i]]) return;
     var gapsAt = function (state) {
         qzRestoreState(state);
         computeGeometry();
