@@ -2173,58 +2173,58 @@ function qzMeetHeld(moved) {
         qzRestoreState(state);
         computeGeometry();
         var g = qzHeldGaps();
-        var worst = 0;
-        for (var k = 0; k < g.length; k++) worst = isFinite(g[k]) ? Math.max(worst, Math.abs(g[k])) : Infinity;
-        return {gaps: g, worst: worst};
+        var qzWorst = 0;
+        for (var qzK = 0; qzK < g.length; qzK++) qzWorst = isFinite(g[qzK]) ? Math.max(qzWorst, Math.abs(g[qzK])) : Infinity;
+        return {gaps: g, worst: qzWorst};
     };
     var at = gapsAt(start);
     var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
     var state = start;
-    for (var step = 0; step < 40 && at.worst > close && isFinite(at.worst); step++) {
+    for (var qzStep = 0; qzStep < 40 && at.worst > close && isFinite(at.worst); qzStep++) {
         // The gaps' derivatives by each variable, by a small move of it.
         var n = places.length, m = at.gaps.length, jacobian = [];
-        for (var j = 0; j < n; j++) {
-            var x = state[places[j]], h = 1e-7 * Math.max(1, Math.abs(x));
+        for (var qzJ = 0; qzJ < n; qzJ++) {
+            var x = state[places[qzJ]], h = 1e-7 * Math.max(1, Math.abs(x));
             var nudged = state.slice();
-            nudged[places[j]] = x + h;
+            nudged[places[qzJ]] = x + h;
             var g = gapsAt(nudged).gaps;
-            jacobian.push(g.map(function (v, k) { return (v - at.gaps[k]) / h; }));
+            jacobian.push(g.map(function (v, qzK) { return (v - at.gaps[qzK]) / h; }));
         }
         // The normal equations of the least-squares step, solved by elimination.
         var a = [], b = [];
-        for (var r = 0; r < n; r++) {
+        for (var qzR = 0; qzR < n; qzR++) {
             a.push([]);
             b.push(0);
-            for (var c = 0; c < n; c++) {
-                var sum = 0;
-                for (var k = 0; k < m; k++) sum += jacobian[r][k] * jacobian[c][k];
-                a[r].push(sum);
+            for (var qzC = 0; qzC < n; qzC++) {
+                var qzSum = 0;
+                for (var qzK = 0; qzK < m; qzK++) qzSum += jacobian[qzR][qzK] * jacobian[qzC][qzK];
+                a[qzR].push(qzSum);
             }
-            for (var k = 0; k < m; k++) b[r] -= jacobian[r][k] * at.gaps[k];
+            for (var qzK = 0; qzK < m; qzK++) b[qzR] -= jacobian[qzR][qzK] * at.gaps[qzK];
         }
-        for (var p = 0; p < n; p++) {
-            var pivot = p;
-            for (var q = p + 1; q < n; q++) if (Math.abs(a[q][p]) > Math.abs(a[pivot][p])) pivot = q;
-            var t = a[p]; a[p] = a[pivot]; a[pivot] = t;
-            t = b[p]; b[p] = b[pivot]; b[pivot] = t;
-            if (!(Math.abs(a[p][p]) > 0)) break;
-            for (var q = p + 1; q < n; q++) {
-                var f = a[q][p] / a[p][p];
-                for (var c = p; c < n; c++) a[q][c] -= f * a[p][c];
-                b[q] -= f * b[p];
+        for (var qzP = 0; qzP < n; qzP++) {
+            var pivot = qzP;
+            for (var qzQ = qzP + 1; qzQ < n; qzQ++) if (Math.abs(a[qzQ][qzP]) > Math.abs(a[pivot][qzP])) pivot = qzQ;
+            var t = a[qzP]; a[qzP] = a[pivot]; a[pivot] = t;
+            t = b[qzP]; b[qzP] = b[pivot]; b[pivot] = t;
+            if (!(Math.abs(a[qzP][qzP]) > 0)) break;
+            for (var qzQ = qzP + 1; qzQ < n; qzQ++) {
+                var f = a[qzQ][qzP] / a[qzP][qzP];
+                for (var qzC = qzP; qzC < n; qzC++) a[qzQ][qzC] -= f * a[qzP][qzC];
+                b[qzQ] -= f * b[qzP];
             }
         }
         var dx = new Array(n).fill(0);
-        for (var p = n - 1; p >= 0; p--) {
-            var sum = b[p];
-            for (var c = p + 1; c < n; c++) sum -= a[p][c] * dx[c];
-            dx[p] = a[p][p] !== 0 ? sum / a[p][p] : 0;
+        for (var qzP = n - 1; qzP >= 0; qzP--) {
+            var qzSum = b[qzP];
+            for (var qzC = qzP + 1; qzC < n; qzC++) qzSum -= a[qzP][qzC] * dx[qzC];
+            dx[qzP] = a[qzP][qzP] !== 0 ? qzSum / a[qzP][qzP] : 0;
         }
         // The step is halved until it brings the figure nearer.
         var better = null;
-        for (var shrink = 1; shrink > 1e-4 && !better; shrink /= 2) {
+        for (var qzShrink = 1; qzShrink > 1e-4 && !better; qzShrink /= 2) {
             var tried = state.slice();
-            for (var j = 0; j < n; j++) tried[places[j]] = state[places[j]] + shrink * dx[j];
+            for (var qzJ = 0; qzJ < n; qzJ++) tried[places[qzJ]] = state[places[qzJ]] + qzShrink * dx[qzJ];
             var now = gapsAt(tried);
             if (now.worst < at.worst) better = {state: tried, at: now};
         }
