@@ -204,6 +204,20 @@ void AppCreationVisitor::AddRelationChecks() {
     PageCoordinates const drawn = [this](SymScalar const& operand, std::vector<SymScalar>& coordinates) {
         return PagePointCoordinates(*m_model, operand, coordinates, true);
     };
+    // The free variables the figure moves to meet the lines it holds, as the page holds them.
+    {
+        SCVariableInformation info;
+        FreshVariableEngine(*m_engine).GetVariableInformation(info);
+        std::vector<CEString> const& moved = m_engine->HeldVariableNames();
+        for (int i = 0; i < info.Count(); ++i) {
+            CEString const name = PageScriptName(info.Variable(i));
+            if (std::find(moved.begin(), moved.end(), info.Variable(i).AsString(15)) != moved.end() &&
+                std::find(values.begin(), values.end(), name) != values.end() &&
+                std::find(m_model->m_held_inputs.begin(), m_model->m_held_inputs.end(), name) ==
+                    m_model->m_held_inputs.end())
+                m_model->m_held_inputs.push_back(name);
+        }
+    }
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
         if (!row) continue;
@@ -296,7 +310,7 @@ void AppCreationVisitor::AddRelationChecks() {
                  CEString(row->name) + T(": ") + CEString(row->relation)});
             continue;
         }
-        gobject* held = m_engine->LookupObject(relation.held).get();
+        gobject* held = relation.held_object ? relation.held_object : m_engine->LookupObject(relation.held).get();
         auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held);
         if (!quantity) continue;
         CEString asked;
@@ -311,6 +325,9 @@ void AppCreationVisitor::AddRelationChecks() {
         if (relation.kind == AuditKind::distance && points.size() == 2 && found &&
             PageValue(quantity->SymbolicQuantity(), asked, values, drawn)) {
             call = T("qzAuditDistance(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(", qzAuditLength)");
+            if (relation.held_object)
+                m_model->m_held_gaps.push_back(T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked +
+                                               T(")"));
         } else if (relation.kind == AuditKind::angle && points.size() == 3 && found) {
             auto* angle = dynamic_cast<SymAngle*>(held);
             if (!angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;
@@ -364,6 +381,8 @@ void AppCreationVisitor::AddRelationChecks() {
             auto* applet = circle ? dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(circle.get())) : nullptr;
             if (!applet || !PageValue(quantity->SymbolicQuantity(), asked, values, drawn)) continue;
             call = T("qzAuditRadius(") + applet->RString(false) + T(", ") + asked + T(", qzAuditLength)");
+            if (relation.held_object)
+                m_model->m_held_gaps.push_back(T("(") + applet->RString(false) + T(") - (") + asked + T(")"));
         }
         if (call.empty()) continue;
         m_model->m_relation_checks.push_back({call, CEString(row->name) + T(": ") + CEString(row->relation)});

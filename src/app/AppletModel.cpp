@@ -150,6 +150,8 @@ void AppletModel::CopySettings(AppletModel& other) const {
     // The copy names its objects as this model does: the relations the page holds and the points
     // it keeps between a segment's ends read the same.
     other.m_relation_checks = m_relation_checks;
+    other.m_held_gaps = m_held_gaps;
+    other.m_held_inputs = m_held_inputs;
     other.m_segment_shares = m_segment_shares;
 }
 

@@ -111,6 +111,11 @@ public:
     // a point, or of a segment's ends in the order of its name; false for any other object.
     std::function<bool(AppletModel const& model, SymScalar const& operand, std::vector<SymScalar>& coordinates)>
         m_page_coordinates;
+    // The lines the figure holds by moving free variables (a distance a dilation's free factor
+    // meets), each an expression of how far the page's figure is from meeting it, and the
+    // script names of the free variables moved to meet them.
+    std::vector<CEString> m_held_gaps;
+    std::vector<CEString> m_held_inputs;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

@@ -244,6 +244,20 @@ void JoinDeclarations(UIElementList const& list, codefragment& fragment, Declare
 void UIElementList::AddJSDragHandleDec(codefragment& f) {
     JoinDeclarations(*this, f, [](UIElement* e, codefragment& one) { return e->AddJavaScriptDragHandleDec(one); });
 }
+CEString UIElementList::JSFreeHandlePlaces() const {
+    CEString places;
+    UIElementListIterator it(*this);
+    for (UIElement* e = it.Head(); e; e = it.Next()) {
+        codefragment one;
+        if (!e->AddJavaScriptDragHandleDec(one)) continue;
+        auto* free = dynamic_cast<DragHandleInputUIElement*>(e);
+        places +=
+            (places.empty() ? CEString() : CEString(", ")) +
+            (free ? CEString("[") + free->XExpression(false) + CEString(", ") + free->YExpression(false) + CEString("]")
+                  : CEString("null"));
+    }
+    return places;
+}
 void UIElementList::AddTSDragHandleDec(codefragment& f) {
     JoinDeclarations(*this, f, [](UIElement* e, codefragment& one) { return e->AddTypeScriptDragHandleDec(one); });
 }

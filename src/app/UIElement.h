@@ -723,6 +723,9 @@ public:
     virtual void AddToMathematicaGraphics(codefragment& fragment);
     virtual void AddDragHandle(std::vector<gpoint const*>& points);
     virtual void AddJSDragHandleDec(codefragment& fragment);
+    // Each drag handle's point as the page holds it where the handle moves the point itself (a
+    // free point), null where it moves a parameter, in the order of the handles.
+    CEString JSFreeHandlePlaces() const;
     virtual void AddTSDragHandleDec(codefragment& fragment);
     virtual void AddJSNumericIODeclaration(codefragment& fragment);
     virtual void AddJavaScriptUpdateTimers(codefragment& fragment);

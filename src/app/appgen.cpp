@@ -1,5 +1,6 @@
 #include "app/appgen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -365,6 +366,31 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
     }
     Open(script, "function qzFigureParts()");
     script.Add(CEString("return [") + parts + CEString("];"));
+    Close(script, " ");
+    // The lines the figure holds by moving free variables: how far the figure is from meeting
+    // each, and the places of those variables in the state; the library moves them to meet the
+    // lines again after a move, as the solver does.
+    CEString moved;
+    for (CEString const& variable : m_model->m_held_inputs)
+        if (auto at = std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(inputs), variable);
+            at != names.begin() + static_cast<std::ptrdiff_t>(inputs))
+            moved += (moved.empty() ? CEString() : CEString(", ")) + CEString(std::to_string(at - names.begin()));
+    if (!moved.empty() && !m_model->m_held_gaps.empty()) {
+        Open(script, "function qzHeldInputs()");
+        script.Add(CEString("return [") + moved + CEString("];"));
+        Close(script, " ");
+        Open(script, "function qzHeldGaps()");
+        script.Add(CEString("return ["));
+        ++script.level;
+        for (CEString const& gap : m_model->m_held_gaps) script.Add(gap + CEString(","));
+        if (script.level > 0) --script.level;
+        script.Add(CEString("];"));
+        Close(script, " ");
+    }
+    // The dragged points that their handles move themselves: a drag's figure holds such a point
+    // where the drag put it.
+    Open(script, "function qzFreeHandlePlaces()");
+    script.Add(CEString("return [") + Inputs().JSFreeHandlePlaces() + CEString("];"));
     Close(script, " ");
     Open(script, "function qzSaveState()");
     CEString values;

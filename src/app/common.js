@@ -1758,6 +1758,11 @@ function qzAuditDistance(ax, ay, bx, by, asked, length) {
     return Math.abs(Math.hypot(ax - bx, ay - by) - asked) <= length;
 }
 
+// How far the two points are from the asked distance apart.
+function qzDistanceGap(ax, ay, bx, by, asked) {
+    return Math.hypot(ax - bx, ay - by) - asked;
+}
+
 // The angle at the vertex b between the arms towards a and c, each of a length, is the one asked.
 function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
     var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;
@@ -2098,6 +2103,19 @@ function qzRelationBroken(state) {
     return false;
 }
 
+// Whether the free point being dragged stands off where the drag put it: a recalculation that
+// builds the point from the rest of the figure (a corner of a triangle about a fixed excircle,
+// dragged inside the circle, placed anew by the standard recalculation from the other corners)
+// has no figure with the point there, as the solver has none, and the drag is refused. A point
+// dragged along its object moves a parameter, and stands where its object puts it.
+function qzDraggedOffHandle(state) {
+    if (typeof qzFreeHandlePlaces !== "function" || !commonGlobal.dragging) return false;
+    var i = commonGlobal.currentDraggable, places = qzFreeHandlePlaces();
+    if (!(i >= 0 && i < places.length) || !places[i]) return false;
+    var h = dragHandlesList[i], length = qzAuditPrecision * qzFigureSize(state);
+    return !(Math.hypot(places[i][0] - h.x, places[i][1] - h.y) <= length);
+}
+
 // A slider value or a drag that the figure cannot take (a value turns NaN or
 // infinite, or, with moved ("inputs" or "drag"), a segment a relation reads
 // the direction of loses its length, a relation of the program's lines that held
@@ -2126,6 +2144,7 @@ function qzKeepSoundState(moved) {
         if (!refused && step && lost && !qzSoundDirectionLost) refused = true;
         if (!refused && moved && qzRelationBroken(now)) refused = true;
         if (!refused && moved && !qzRadiusSizeOnly && qzRadiusTurned()) refused = true;
+        if (!refused && moved === "drag" && qzDraggedOffHandle(now)) refused = true;
         if (!refused && step && checks && qzStateChecks) refused = !qzSoundMove(sound, now, moved);
         if (refused) {
             qzRestoreState(sound);
@@ -2137,12 +2156,92 @@ function qzKeepSoundState(moved) {
     return true;
 }
 
+// The lines the figure holds by moving free variables (a distance that a dilation's free
+// factor meets, two points at one share of the way along two segments a distance apart) are
+// met again after a slider move or a drag step by moving those variables from where they stand,
+// as the solver meets them: Gauss-Newton steps on the lines' gaps, each recomputing the figure.
+// A figure whose gaps the steps cannot close is left as it is, for the relations to refuse.
+// Neither their own sliders nor a drag of a point they place can move those variables off the
+// lines: the steps take them back, as the solver keeps them where the lines put them.
+function qzMeetHeld(moved) {
+    if (typeof qzHeldInputs !== "function" || qzSoundState === null || (moved !== "inputs" && moved !== "drag"))
+        return;
+    var places = qzHeldInputs();
+    var start = qzSaveState();
+    if (start.length !== qzSoundState.length) return;
+    var gapsAt = function (state) {
+        qzRestoreState(state);
+        computeGeometry();
+        var g = qzHeldGaps();
+        var qzWorst = 0;
+        for (var qzK = 0; qzK < g.length; qzK++) qzWorst = isFinite(g[qzK]) ? Math.max(qzWorst, Math.abs(g[qzK])) : Infinity;
+        return {gaps: g, worst: qzWorst};
+    };
+    var at = gapsAt(start);
+    var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
+    var state = start;
+    for (var qzStep = 0; qzStep < 40 && at.worst > close && isFinite(at.worst); qzStep++) {
+        // The gaps' derivatives by each variable, by a small move of it.
+        var n = places.length, m = at.gaps.length, jacobian = [];
+        for (var qzJ = 0; qzJ < n; qzJ++) {
+            var x = state[places[qzJ]], h = 1e-7 * Math.max(1, Math.abs(x));
+            var nudged = state.slice();
+            nudged[places[qzJ]] = x + h;
+            var g = gapsAt(nudged).gaps;
+            jacobian.push(g.map(function (v, qzK) { return (v - at.gaps[qzK]) / h; }));
+        }
+        // The normal equations of the least-squares step, solved by elimination.
+        var a = [], b = [];
+        for (var qzR = 0; qzR < n; qzR++) {
+            a.push([]);
+            b.push(0);
+            for (var qzC = 0; qzC < n; qzC++) {
+                var qzSum = 0;
+                for (var qzK = 0; qzK < m; qzK++) qzSum += jacobian[qzR][qzK] * jacobian[qzC][qzK];
+                a[qzR].push(qzSum);
+            }
+            for (var qzK = 0; qzK < m; qzK++) b[qzR] -= jacobian[qzR][qzK] * at.gaps[qzK];
+        }
+        for (var qzP = 0; qzP < n; qzP++) {
+            var pivot = qzP;
+            for (var qzQ = qzP + 1; qzQ < n; qzQ++) if (Math.abs(a[qzQ][qzP]) > Math.abs(a[pivot][qzP])) pivot = qzQ;
+            var t = a[qzP]; a[qzP] = a[pivot]; a[pivot] = t;
+            t = b[qzP]; b[qzP] = b[pivot]; b[pivot] = t;
+            if (!(Math.abs(a[qzP][qzP]) > 0)) break;
+            for (var qzQ = qzP + 1; qzQ < n; qzQ++) {
+                var f = a[qzQ][qzP] / a[qzP][qzP];
+                for (var qzC = qzP; qzC < n; qzC++) a[qzQ][qzC] -= f * a[qzP][qzC];
+                b[qzQ] -= f * b[qzP];
+            }
+        }
+        var dx = new Array(n).fill(0);
+        for (var qzP = n - 1; qzP >= 0; qzP--) {
+            var qzSum = b[qzP];
+            for (var qzC = qzP + 1; qzC < n; qzC++) qzSum -= a[qzP][qzC] * dx[qzC];
+            dx[qzP] = a[qzP][qzP] !== 0 ? qzSum / a[qzP][qzP] : 0;
+        }
+        // The step is halved until it brings the figure nearer.
+        var better = null;
+        for (var qzShrink = 1; qzShrink > 1e-4 && !better; qzShrink /= 2) {
+            var tried = state.slice();
+            for (var qzJ = 0; qzJ < n; qzJ++) tried[places[qzJ]] = state[places[qzJ]] + qzShrink * dx[qzJ];
+            var now = gapsAt(tried);
+            if (now.worst < at.worst) better = {state: tried, at: now};
+        }
+        if (!better) break;
+        state = better.state;
+        at = better.at;
+    }
+    gapsAt(at.worst <= close ? state : start);
+}
+
 // Recomputes the figure (and the view when asked), repaints and refreshes the
 // outputs; moved says what moved, for qzKeepSoundState.
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
     var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
+    qzMeetHeld(moved);
     if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before, moved);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
@@ -2191,6 +2290,7 @@ function qzInputsByOtherPlans(before, moved) {
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
+        qzMeetHeld(moved);
         qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
         qzRadiusSizeOnly = bySize;
         var kept = qzKeepSoundState(moved === "inputs" ? "inputs" : moved);
@@ -2234,6 +2334,7 @@ function qzInputsByOtherPlans(before, moved) {
             qzRestoreState(again);
             lastDraggedHandle = plans[q];
             computeGeometry();
+            qzMeetHeld(moved);
             if (qzKeepSoundState(moved === "inputs" ? "inputs" : moved)) {
                 qzRadiusSizeOnly = false;
                 qzHoldPlan = false;

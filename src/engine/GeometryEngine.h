@@ -714,6 +714,7 @@ public:
     // The free variables, by name, that the search meeting the held constraints moves with the
     // free points: those several of the figure's values read, which no one line fixes.
     void SetHeldVariables(std::vector<CEString> const& names);
+    std::vector<CEString> const& HeldVariableNames() const;
 
 private:
     class HeldVariables;

@@ -422,6 +422,7 @@ class GeometryEngine::HeldVariables : public held_numbers {
 public:
     explicit HeldVariables(GeometryEngine& engine) : m_engine(engine) {}
     void set_names(std::vector<CEString> const& names) { m_names = names; }
+    std::vector<CEString> const& names() const { return m_names; }
     std::vector<double> values() override {
         m_moved.clear();
         std::vector<double> now;
@@ -480,3 +481,5 @@ void GeometryEngine::InstallHeldVariables() {
 }
 
 void GeometryEngine::SetHeldVariables(std::vector<CEString> const& names) { m_held_variables->set_names(names); }
+
+std::vector<CEString> const& GeometryEngine::HeldVariableNames() const { return m_held_variables->names(); }

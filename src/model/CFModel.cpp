@@ -1145,10 +1145,13 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     const bool simulated = m_animation.simulation && m_animation.frameCount > 0;
     const double speed = simulated && m_simulation_speed > 1e-8 ? m_simulation_speed : 1.0;
     const double frame_step = simulated ? (m_animation.end - m_animation.start) / m_animation.frameCount : 0.0;
+    // A line the figure holds, met by moving a free variable, is judged on the page as the audit
+    // judges it.
+    const HeldConstraintOf held = [this](CFConstruction* element) { return HeldConstraint(element).get(); };
     CEString page =
         AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
                                  std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
-                                 PageRelationsOf(m_constructions, m_location_constraints), LoneVariableNames());
+                                 PageRelationsOf(m_constructions, m_location_constraints, held), LoneVariableNames());
     if (allowance.cut || allowance.motion_cut) {
         m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
         m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;

@@ -16,13 +16,14 @@ bool PageMeasures(AuditKind kind) {
            kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates;
 }
 
-std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, HeldConstraintOf const& held) {
     std::vector<PageRelation> relations;
     for (CFConstruction* element : constructions) {
         if (!element || element->IsDisabled() || !PageMeasures(element->FigureRelation())) continue;
         PageRelation relation;
         relation.kind = element->FigureRelation();
         relation.held = element->NameField();
+        if (relation.held.empty() && held) relation.held_object = held(element);
         if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
             relation.points = {distance->m_first, distance->m_second};
         } else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
@@ -58,8 +59,9 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions) {
     return relations;
 }
 
-std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, CFLocationConstraintList& locations) {
-    std::vector<PageRelation> relations = PageRelationsOf(constructions);
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, CFLocationConstraintList& locations,
+                                          HeldConstraintOf const& held) {
+    std::vector<PageRelation> relations = PageRelationsOf(constructions, held);
     for (CFLocationConstraint* location : locations.All()) {
         if (!location || !PageMeasures(location->FigureRelation())) continue;
         PageRelation relation;

@@ -6,18 +6,28 @@
 // that breaks one that held on the solved figure.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/CEString.h"
 #include "model/FigureAudit.h"
 
+class CFConstruction;
 class CFConstructionList;
 class CFLocationConstraintList;
+class gobject;
+
+// The constraint the figure holds for a line the plan could not build (a distance a free
+// variable meets), or null.
+using HeldConstraintOf = std::function<gobject*(CFConstruction*)>;
 
 struct PageRelation {
     AuditKind kind = AuditKind::unlisted;
     // The engine's name of the constraint the line holds.
     CEString held;
+    // The constraint the figure holds for the line where the plan could not build it, which has
+    // no name of its own.
+    gobject* held_object = nullptr;
     // The named points of the row's relation, in its order: the two ends of a distance, the
     // first point, the vertex and the third point of an angle.
     std::vector<CEString> points;
@@ -36,12 +46,14 @@ struct PageRelation {
 // The audit rows the page measures on its own figure.
 bool PageMeasures(AuditKind kind);
 
-// One relation for every enabled line whose audit row the page measures, in program order.
-std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions);
+// One relation for every enabled line whose audit row the page measures, in program order; a
+// line the plan could not build reads the constraint the figure holds for it.
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, HeldConstraintOf const& held = {});
 
 // The same for the program's location lines (sides of a line, turns, inside a triangle or a
 // curve, between two points, acute and obtuse angles, convex and simple polygons, two circles
 // apart, one in the other or crossing), after those of its other lines: the line of a side and
 // the circles in objects, the points in their row's order (the point first where the row has
 // one, a polygon's corners in its order).
-std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, CFLocationConstraintList& locations);
+std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, CFLocationConstraintList& locations,
+                                          HeldConstraintOf const& held = {});

@@ -32,7 +32,8 @@ const MODE = process.env.LUMBRA_DRAGS_NOOPTIMIZE ? ["nooptimize"] : [];
 // Each program's dragged point, the world path it is dragged along (from where it stands, in
 // steps of the path), the point dragged after it, how its relations hold on the page's points and
 // circles (the solver's own figure there takes a branch of its choosing) and which branch the
-// page's figure stands on.
+// page's figure stands on; a row that keeps has the page keep every point where it stood where it
+// refuses a step.
 const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
 const apart = (p, q) => Math.hypot(p[0] - q[0], p[1] - q[1]);
 const PROGRAMS = [
@@ -106,6 +107,19 @@ const PROGRAMS = [
      branch: () => "the one excircle",
      program: "point A sketch=(0,0)\npoint B sketch=(4,0)\npoint C sketch=(1,3)\ntriangle A B C\n" +
               "excircle e E S A B C\n"},
+    // A triangle about an excircle an equation fixes, a corner dragged into the circle and out:
+    // no triangle has a corner inside its excircle, and the page keeps its figure where the
+    // solver moves the corner off its sketch, where it built the corner elsewhere from the others.
+    {name: "a corner of a triangle about a fixed excircle dragged into the circle", drag: "B", then: "C", keeps: true,
+     path: [[-1.6, -1.1], [-1.48, -0.53], [-1.02, -1.06], [-1.63, -1.58], [-2.53, -1.2]],
+     holds: (p, circles) => {
+         const gap = (q, a, b) => Math.abs((b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0])) / apart(a, b);
+         return circles.length === 1 && near(circles[0][0], 0) && near(circles[0][1], 0) && near(Math.abs(circles[0][2]), 2) &&
+                [[p.A, p.B], [p.B, p.C], [p.C, p.A]].every(([a, b]) => near(gap([0, 0], a, b), 2));
+     },
+     branch: () => "the one excircle",
+     program: "point A sketch=(-4.74,2.41)\npoint B sketch=(-1.92,-0.83)\npoint C sketch=(-2.24,2.2)\n" +
+              "excircle c E T A B C\nequation c \"x^2+y^2=4\"\n"},
     // The circle through a triangle's corners as a corner is dragged across the opposite side: its
     // radius stays a length, and a point on it stays nearest where it stood, on the ray from the
     // new centre through its last place, as the solver places it (not turned to the far side).
@@ -567,9 +581,11 @@ async function run(CDP, port) {
                                               (figure ? `the solver puts ${astray} at ${figure.points[astray]}, the ` +
                                                         `page at ${at[astray]}` : "the solver refuses, the page builds"));
                         } else if (builds && took && held) counts.built++;
-                        else if (!builds && !took) counts.refused++;
+                        else if (!builds && !took && (!p.keeps || k === 0 || labels.every((l) =>
+                            apart(at[l], steps[k - 1].points[l]) === 0))) counts.refused++;
                         else {
-                            const page = took ? (held ? "builds it" : "builds a figure off the program's relations") : "refuses";
+                            const page = took ? (held ? "builds it" : "builds a figure off the program's relations") :
+                                         p.keeps && !builds ? "moves its figure off the pointer" : "refuses";
                             failures.push(`${what}: dragging ${label} to ${s.pointer.map((v) => v.toFixed(3))} the solver ` +
                                           `${builds ? "builds" : "refuses"}, the page ${page} ${JSON.stringify(s.points)}`);
                         }

@@ -111,6 +111,29 @@ const PROGRAMS = [
      same: true,
      program: "value u 0 -2 2\ncoordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n" +
               "coordinates Q u 1\n"},
+    // Free variables the figure moves to meet a distance: a dilation's factor that a distance of
+    // its image fixes, and one share of the way along two segments whose points a distance
+    // holds, with a slider on a value the figure reads. The page moves the free variable with
+    // the slider, as the solver does, where it kept it and left the distance behind (the share
+    // may stand on either side of 0, as the seed put it).
+    {name: "a dilation's free factor a distance of its image fixes, the source over the slider's variable",
+     variable: "s", labels: ["O", "A", "B"],
+     holds: (p, s) => {
+         const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(s));
+         return near(Math.hypot(...p.O), 0) && near(p.A[0], s) && near(p.A[1], 1) && near(Math.hypot(...p.B), 3) &&
+                near(p.A[0] * p.B[1] - p.A[1] * p.B[0], 0) && p.A[0] * p.B[0] + p.A[1] * p.B[1] > 0;
+     },
+     program: "value s 2 1 4\ncoordinates O 0 0\ncoordinates A s 1\ndilationtransform d O k\ntransformimage B d A\n" +
+              "distance O B 3\nsegment A B\n"},
+    {name: "one share along two segments a distance holds, a segment's end over the slider's variable",
+     variable: "a", labels: ["A", "P", "Q"],
+     holds: (p, a) => {
+         const near = (x, y) => Math.abs(x - y) <= 1e-9 * Math.max(1, Math.abs(a));
+         return near(p.A[0], a) && near(p.P[1], 0) && near(p.Q[0], 0) && near(p.P[0] / a, p.Q[1] / 2) &&
+                near(Math.hypot(p.P[0] - p.Q[0], p.P[1] - p.Q[1]), Math.sqrt(5));
+     },
+     program: "value a 2 1 4\ncoordinates O 0 0\ncoordinates A a 0\ncoordinates B 0 2\nparametric P OA s\n" +
+              "parametric Q OB s\ndistance P Q sqrt(5)\nsegment P Q\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
