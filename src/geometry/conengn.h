@@ -208,7 +208,9 @@ public:
     void eliminate_object_without_touching_elim_list(gobject* g);
     void on_eliminated_adjacent_edge(gobject* v, gobject* e, int build, bool queue);
     gobject* relax_eliminable_point(bool lenient, bool high_value_only);
-    gobject* relax_this_point(gobject* p, bool lenient);
+    // With meeting, a point the step would place numerically where a curve meets another object
+    // is not relaxed, and *meeting is set.
+    gobject* relax_this_point(gobject* p, bool lenient, bool* meeting = nullptr);
     bool high_value_relax_point(gobject* p);
     gobject* relax_managed_constraints(bool lenient);
     gobject* relax_managed_constraints(gobject* v, bool lenient);
@@ -347,7 +349,7 @@ private:
     bool fixed_length_hint_holds();
     // Temporarily fixed, unpinned, uneliminated vertices in member order, for remedy 1.
     void collect_relax_candidates();
-    gobject* relax_from(relax_index_set& pending, bool lenient);
+    gobject* relax_from(relax_index_set& pending, bool lenient, gobject*& deferred);
     // A candidate whose edges changed may relax now: it is walked again.
     void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();

@@ -8,6 +8,7 @@
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjCurveMeeting.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/rewrite.h"
 #include "geometry/vertex.h"
@@ -340,8 +341,11 @@ void constraint_engine::requeue_relax_candidate(gobject* v) {
 }
 
 // The first pending candidate in member order that relaxes, as a walk over
-// all candidates would find: those left out would fail again.
-gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient) {
+// all candidates would find: those left out would fail again. A candidate that
+// would be placed where a curve without closed form meets another object is
+// passed over and kept in deferred (the first such): the other candidates may
+// yet build that object from it, which leaves it free along the curve.
+gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient, gobject*& deferred) {
     for (std::size_t i = pending.first_from(0); i != relax_index_set::npos; i = pending.first_from(i + 1)) {
         gobject* p = m_relax_candidates[i].get();
         // Candidates only stop being candidates during a planning run.
@@ -349,7 +353,12 @@ gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient) {
             pending.erase(i);
             continue;
         }
-        if (gobject* released = relax_this_point(p, lenient)) return released;
+        bool meeting = false;
+        if (gobject* released = relax_this_point(p, lenient, &meeting)) return released;
+        if (meeting) {
+            if (!deferred) deferred = p;
+            continue;
+        }
         // A point's match reads only its own edges and bits, and a change to
         // those requeues it; other kinds may read more of the graph.
         if (dynamic_cast<gpoint*>(p)) pending.erase(i);
@@ -361,14 +370,17 @@ gobject* constraint_engine::relax_eliminable_point(bool lenient, bool high_value
     if (!m_relax_candidates_valid) collect_relax_candidates();
     for (bool pass_lenient : {false, true}) {
         if (!pass_lenient && lenient) continue;
+        gobject* deferred = nullptr;
         if (high_value_only)
-            if (gobject* p = relax_from(m_relax_pending[1][pass_lenient], pass_lenient)) return p;
-        if (gobject* p = relax_from(m_relax_pending[0][pass_lenient], pass_lenient)) return p;
+            if (gobject* p = relax_from(m_relax_pending[1][pass_lenient], pass_lenient, deferred)) return p;
+        if (gobject* p = relax_from(m_relax_pending[0][pass_lenient], pass_lenient, deferred)) return p;
+        if (deferred)
+            if (gobject* p = relax_this_point(deferred, pass_lenient)) return p;
     }
     return nullptr;
 }
 
-gobject* constraint_engine::relax_this_point(gobject* p, bool lenient) {
+gobject* constraint_engine::relax_this_point(gobject* p, bool lenient, bool* meeting) {
     p->add_graph_degree(-2);
     p->set_state_bit(gobject::kBitTemporarilyFixed, false);
     auto undo = [&]() {
@@ -381,6 +393,11 @@ gobject* constraint_engine::relax_this_point(gobject* p, bool lenient) {
     std::unique_ptr<construction> step(made);
     step->prepare_construction();
     if (!lenient && p->value_exists() && !step->is_constructible()) return undo();
+    // Asked to, a point found only numerically where a curve meets another object is left fixed.
+    if (meeting && dynamic_cast<construct_p_on_curve_meeting*>(step.get())) {
+        *meeting = true;
+        return undo();
+    }
     return p;
 }
 

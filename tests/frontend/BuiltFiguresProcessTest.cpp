@@ -1367,6 +1367,35 @@ std::vector<Row> Rows() {
                         },
                         false});
     }
+    // A free point on a locus, which no closed form gives, and on the line through a given point
+    // that a foot and an equal length read: the point stays free along the locus and the line is
+    // built through it, whichever free point is declared first. The locus is the circle about the
+    // midpoint of W2 and S5 of half k3's radius.
+    for (const char* points : {"point W sketch=(-2.7,-0.35)\npoint X sketch=(0.3,-0.7)\n",
+                               "point X sketch=(0.3,-0.7)\npoint W sketch=(-2.7,-0.35)\n"}) {
+        rows.push_back(
+            {"a free point on a locus and on a line through a given point, the points in either order",
+             std::string(points) + "value t4 3\ncoordinates S5 -0.564385 -5/2\ncoordinates W2 0.13 0.57\ncircle k3 W2\n"
+                                   "radius k3 1.04\nparametric U8 k3 t4\nmidpoint U3 U8 S5\nlocus L5 U3 t4 0 360\n"
+                                   "incident L5 X\naltitude Q6 S5 W2 X\ncongruent Q6 W2 S5 W\n",
+             [](const Points& at) -> std::string {
+                 for (const char* name : {"W", "X", "Q6"})
+                     if (!at.count(name)) return std::string(name) + " missing";
+                 const auto &w = at.at("W"), &x = at.at("X"), &q = at.at("Q6");
+                 const double s5x = -0.564385, s5y = -2.5, w2x = 0.13, w2y = 0.57;
+                 if (std::fabs(std::hypot(x.first - (s5x + w2x) / 2, x.second - (s5y + w2y) / 2) - 0.52) > 1e-9)
+                     return "X is off the locus";
+                 const double dx = x.first - w2x, dy = x.second - w2y;
+                 if (std::fabs((q.first - w2x) * dy - (q.second - w2y) * dx) > 1e-9 * std::hypot(dx, dy))
+                     return "Q6 is off the line W2X";
+                 if (std::fabs((q.first - s5x) * dx + (q.second - s5y) * dy) > 1e-9 * std::hypot(dx, dy))
+                     return "S5Q6 is not perpendicular to W2X";
+                 if (std::fabs(std::hypot(q.first - w2x, q.second - w2y) - std::hypot(w.first - s5x, w.second - s5y)) >
+                     1e-9)
+                     return "Q6W2 and S5W differ";
+                 return "";
+             }});
+    }
     // The locus of the midpoint of a contact point of an inscribed circle and a point running round
     // another circle, at three sizes: the contact point's root of a difference of squares that
     // cancels is 0 in the figure's unit, and the point asked to lie on the locus lies on it, the
