@@ -2846,6 +2846,19 @@ std::vector<Row> Rows() {
              [=](const Points& at) { return miss("8 KH", 8 * length(at, "K", "H"), area(at)); }},
             {"an ellipse's foci an eighth of its area apart", ellipse + "point G\ndistance F G area(e)/8\n",
              [=](const Points& at) { return miss("8 FG", 8 * length(at, "F", "G"), area(at)); }},
+            // The angle t at B is |BC| sin t / 4, which a triangle meets with t not naught where
+            // |BC| > 4; folded flat it meets it too, with no triangle drawn.
+            {"a triangle on a given side, the angle at its end an eighth of its area",
+             "triangle A B C\ncoordinates A 0 0\ncoordinates B 4 0\nangle A B C area(A,B,C)/8\n",
+             [=](const Points& at) {
+                 for (const char* name : {"A", "B", "C"})
+                     if (!at.count(name)) return std::string(name) + " missing";
+                 const Pair a = at.at("A"), b = at.at("B"), c = at.at("C");
+                 const double angle =
+                     std::atan2(std::fabs(Turn(b, a, c)), (a.first - b.first) * (c.first - b.first) +
+                                                              (a.second - b.second) * (c.second - b.second));
+                 return miss("8 ABC", 8 * angle, std::fabs(Turn(a, b, c)) / 2);
+             }},
         };
         rows.insert(rows.end(), own.begin(), own.end());
     }
