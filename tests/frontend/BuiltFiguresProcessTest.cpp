@@ -2862,6 +2862,46 @@ std::vector<Row> Rows() {
         };
         rows.insert(rows.end(), own.begin(), own.end());
     }
+    // A line through a given point in a direction left free, meeting a curve twice, where most
+    // directions through the point meet it once: a cubic's graph near its bend, a sine's, a
+    // cusp's parametric curve. Both meetings on the curve, apart, in a line with the point.
+    {
+        using Pair = std::pair<double, double>;
+        struct Curve {
+            const char* what;
+            std::string program;
+            // How far a place is from the curve, as its coordinates tell.
+            std::function<double(Pair)> off;
+        };
+        const std::vector<Curve> curves = {
+            {"a cubic's graph", "function k x^3 -1.5 1.5\ncoordinates A 0.05 0.3\n",
+             [](Pair p) {
+                 return std::fabs(p.first) <= 1.5 ? std::fabs(p.first * p.first * p.first - p.second) : 1.0;
+             }},
+            {"a sine's graph", "function k sin(x) -3 3\ncoordinates A 0.1 0.5\n",
+             [](Pair p) { return std::fabs(p.first) <= 3 ? std::fabs(std::sin(p.first) - p.second) : 1.0; }},
+            {"a parametric curve with a cusp", "parametriccurve k t^2 t^3 -1.5 1.5\ncoordinates A 0.05 0.1\n",
+             [](Pair p) {
+                 const double t = std::cbrt(p.second);
+                 return std::fabs(t) <= 1.5 ? std::fabs(t * t - p.first) : 1.0;
+             }},
+        };
+        static std::deque<std::string> labels;
+        for (const Curve& curve : curves) {
+            labels.push_back(std::string("a line through a given point meeting ") + curve.what + " twice");
+            rows.push_back({labels.back().c_str(),
+                            curve.program + "line l\nincident A l\nintersection S l k\nintersection T l k other=S\n",
+                            [off = curve.off](const Points& at) -> std::string {
+                                for (const char* name : {"A", "S", "T"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const Pair a = at.at("A"), p = at.at("S"), q = at.at("T");
+                                if (off(p) > 1e-6 || off(q) > 1e-6) return "a meeting off the curve";
+                                const double apart = std::hypot(q.first - p.first, q.second - p.second);
+                                if (!(apart > 1e-6)) return "the meetings at one place";
+                                return std::fabs(Turn(a, p, q)) <= 1e-6 * apart ? "" : "A off the line of the meetings";
+                            }});
+        }
+    }
     // A quantity whose value measures free objects of the figure: the line holds the value the
     // solved figure measures, not the one its sketch did. Each word against each measurement.
     {
