@@ -85,9 +85,13 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
         if (seen != last.end()) {
             const double gap = after - before, was = seen->measured - seen->held;
             const double secant = before - gap * (before - seen->held) / (gap - was);
-            // Not past several of the measure's own steps, nor to a length below naught.
-            if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) &&
-                !(sign == rv_sign_positive && secant <= 0))
+            // Not past several of the measure's own steps, nor to a length below naught or an angle
+            // outside the half turn: the secant of a measure that vanishes where the figure folds
+            // flat (an angle as a share of its triangle's area) runs through that fold, a root no
+            // figure of the value's own range meets.
+            const bool outside = (sign == rv_sign_positive && secant <= 0) ||
+                                 (sign == rv_sign_angle_0_pi && !(secant > 0 && secant < M_PI));
+            if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) && !outside)
                 next = secant;
             *seen = {quantity, before, after};
         } else {

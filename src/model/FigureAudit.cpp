@@ -625,7 +625,12 @@ AuditVerdict ParabolaRelation(CFConstructParabola& element, Figure const& figure
     return Verdict(figure.Small(Norm(Of(f) - focus)) && figure.Small(Norm(Of(v) - vertex)));
 }
 
-// A polygon folded onto itself, two of its corners at one place, draws fewer corners than it names.
+// How far from one line, in the figure's length tolerance, a polygon's corners stand at most
+// where the solve has laid it flat.
+constexpr double kFoldedOff = 100.0;
+
+// A polygon folded onto itself, two of its corners at one place or all of them on one line, draws
+// fewer corners than it names or encloses nothing.
 AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) {
     std::vector<Vec> corners;
     for (CEString const& vertex : element.m_vertices) {
@@ -638,7 +643,24 @@ AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) 
     for (std::size_t i = 0; i < corners.size(); ++i)
         for (std::size_t j = i + 1; j < corners.size() && figure.Small(corners[j].x - corners[i].x); ++j)
             if (figure.Small(Norm(corners[j] - corners[i]))) return AuditVerdict::missed;
-    return AuditVerdict::met;
+    // Corners all on one line enclose nothing: the sides fold back over one another. The line is
+    // the one through the two corners farthest apart, the others measured from it. A solve that
+    // ends on such a root of its equations places it only to the digits those equations leave it
+    // (a root where they turn slowly is found some hundred tolerances off): a corner nearer the
+    // line than that is on it.
+    std::size_t first = 0, second = 0;
+    double apart = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        for (std::size_t j = i + 1; j < corners.size(); ++j)
+            if (const double d = Norm(corners[j] - corners[i]); d > apart) {
+                apart = d;
+                first = i;
+                second = j;
+            }
+    const Vec along = (1.0 / apart) * (corners[second] - corners[first]);
+    for (Vec const& corner : corners)
+        if (std::fabs(Cross(along, corner - corners[first])) > kFoldedOff * figure.Length()) return AuditVerdict::met;
+    return AuditVerdict::missed;
 }
 
 // The midpoint m of a and b.

@@ -1609,6 +1609,155 @@ void RestartAtOfferedMeetings(CFConstructionList& constructions, GeometryEngine&
     for (auto& [point, value] : moved) point->value() = value;
 }
 
+// Whether the figure has no point for the other meeting, or has it where the meeting it is to be
+// told from stands.
+bool OtherMeetingLacking(CFConstructOtherIntersection& other, GeometryEngineNameBasedInterface& nbi, double tolerance) {
+    SCGObject point = Registered(nbi, other.NameField());
+    if (!point.get() || !point->exists()) return true;
+    SCGObject known = Registered(nbi, other.m_excluded);
+    if (!known.get() || !known->exists() || point->type() != kPointGeometryType || known->type() != kPointGeometryType)
+        return false;
+    return FigureLength(point->as_point() - known->as_point()) <= tolerance;
+}
+
+// The directions, over a half turn, in which a line through the pivot is scanned for the times
+// it meets a curve; the curve's samples for the count.
+constexpr int kTurnScan = 360;
+constexpr int kTurnSamples = 1024;
+
+// Where the curve's samples cross the line through the pivot in the direction angle, each place
+// between the two samples on either side of it, in the share of their distances from the line.
+std::vector<s_point> Crossings(std::vector<s_point> const& samples, s_point const& pivot, double angle) {
+    const double nx = -std::sin(angle), ny = std::cos(angle);
+    const double px = pivot.x.AsDouble(), py = pivot.y.AsDouble();
+    std::vector<s_point> places;
+    double last = std::nan("");
+    s_point before;
+    for (s_point const& p : samples) {
+        const double side = nx * (p.x.AsDouble() - px) + ny * (p.y.AsDouble() - py);
+        if (std::isfinite(last) && std::isfinite(side) &&
+            ((last < 0.0 && side >= 0.0) || (last > 0.0 && side <= 0.0))) {
+            const SCReal share(last / (last - side));
+            places.push_back(s_point(before.x + share * (p.x - before.x), before.y + share * (p.y - before.y)));
+        }
+        if (side != 0.0) {
+            last = side;
+            before = p;
+        }
+    }
+    return places;
+}
+
+// The direction angle, of those through the pivot in which the line crosses the curve twice or
+// more, in the middle of the run of them nearest the angle the line has; NaN where no direction
+// crosses it twice, or every one does.
+double TurnMeetingTwice(std::vector<s_point> const& samples, s_point const& pivot, double angle) {
+    std::vector<bool> twice(kTurnScan);
+    int any = 0;
+    for (int i = 0; i < kTurnScan; ++i) {
+        twice[i] = Crossings(samples, pivot, M_PI * i / kTurnScan).size() >= 2;
+        any += twice[i];
+    }
+    if (any == 0 || any == kTurnScan) return std::nan("");
+    // A run starts after a direction that does not cross twice; the scan repeats after a half turn.
+    double best = std::nan(""), nearest = std::numeric_limits<double>::infinity();
+    for (int start = 0; start < kTurnScan; ++start) {
+        if (!twice[start] || twice[(start + kTurnScan - 1) % kTurnScan]) continue;
+        int length = 0;
+        while (length < kTurnScan && twice[(start + length) % kTurnScan]) ++length;
+        const double middle = M_PI * (start + 0.5 * (length - 1)) / kTurnScan;
+        const double apart = std::fabs(std::remainder(middle - angle, M_PI));
+        if (apart < nearest) {
+            nearest = apart;
+            best = middle;
+        }
+    }
+    return best;
+}
+
+// A second meeting of a line and a graph, a parametric or a polar curve that the figure lacks,
+// where the line runs through a point in a direction the solve keeps from its sketch: the sketch
+// met the curve once, and nothing turns the line. The line is turned about the point to the
+// directions that meet the curve twice, nearest its own. True when a line was turned.
+bool TurnLinesToMeetCurvesTwice(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi,
+                                double tolerance) {
+    bool turned = false;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* other = dynamic_cast<CFConstructOtherIntersection*>(element);
+        if (!other || element->IsDisabled()) continue;
+        if (!OtherMeetingLacking(*other, nbi, tolerance)) continue;
+        SCGObject first = Registered(nbi, other->m_first), second = Registered(nbi, other->m_second);
+        if (!first.get() || !second.get()) continue;
+        if (first->type() != kLineGeometryType) std::swap(first, second);
+        const int kind = second->actual_type();
+        auto* line = dynamic_cast<gbasic_geomobj*>(first.get());
+        if (!line || first->type() != kLineGeometryType || !first->exists() || !second->exists() ||
+            (kind != kTypeFunction && kind != kTypePolarFunction && kind != kTypeParametricCurve &&
+             kind != kTypeDraggableParametricCurve))
+            continue;
+        const CEString line_name = first == Registered(nbi, other->m_first) ? other->m_first : other->m_second;
+        // The one point the program puts the line through, as the figure has it.
+        std::vector<s_point> through;
+        for (CFConstructionList::Walk lines(constructions); CFConstruction* on = lines.next();) {
+            auto* incident = dynamic_cast<CFConstrainIncident*>(on);
+            if (!incident || on->IsDisabled()) continue;
+            const CEString& at = incident->m_first == line_name ? incident->m_second : incident->m_first;
+            if (incident->m_first != line_name && incident->m_second != line_name) continue;
+            SCGObject pivot = Registered(nbi, at);
+            if (pivot.get() && pivot->type() == kPointGeometryType && pivot->exists())
+                through.push_back(pivot->as_point());
+        }
+        if (through.size() != 1) continue;
+        const s_point pivot = through.front();
+        const s_line now = first->as_line();
+        const double px = pivot.x.AsDouble(), py = pivot.y.AsDouble();
+        const double reach = 4.0 * (figure_unit() + std::max(std::fabs(px), std::fabs(py)));
+        const std::vector<s_point> samples = CurveSamples(second.get(), reach, kTurnSamples);
+        const double angle = std::atan2(now.normal.x.AsDouble(), -now.normal.y.AsDouble());
+        const double to = TurnMeetingTwice(samples, pivot, angle);
+        if (!std::isfinite(to) || !std::isfinite(angle)) continue;
+        const SCReal a(-std::sin(to)), b(std::cos(to));
+        line->value().set_line(s_line(a, b, -(a * pivot.x + b * pivot.y)));
+        // The meetings start at the turned line's places on the curve: the known one at the place
+        // nearest where it stood, the other at the nearest of the rest. A line drawn through the
+        // known meeting turns with it.
+        std::vector<s_point> places = Crossings(samples, pivot, to);
+        CFConstructIntersection* known = nullptr;
+        for (CFConstructionList::Walk named(constructions); CFConstruction* at = named.next();)
+            if (auto* meeting = dynamic_cast<CFConstructIntersection*>(at);
+                meeting && !at->IsDisabled() && at->NameField() == other->m_excluded)
+                known = meeting;
+        SCGObject known_point = Registered(nbi, other->m_excluded);
+        auto* known_value = dynamic_cast<gbasic_geomobj*>(known_point.get());
+        auto nearest = [&places](s_point const& from) {
+            std::size_t best = 0;
+            for (std::size_t i = 1; i < places.size(); ++i)
+                if (FigureLength(places[i] - from) < FigureLength(places[best] - from)) best = i;
+            const s_point place = places[best];
+            places.erase(places.begin() + static_cast<std::ptrdiff_t>(best));
+            return place;
+        };
+        const s_point stood = known_point.get() && known_point->exists() ? known_point->as_point() : pivot;
+        const s_point first_place = nearest(stood), second_place = nearest(first_place);
+        if (known_value && known_value->type() == kPointGeometryType) known_value->value().set_point(first_place);
+        if (known) known->m_sketch = first_place;
+        if (auto* meeting = dynamic_cast<gbasic_geomobj*>(Registered(nbi, other->NameField()).get()))
+            meeting->value().set_point(second_place);
+        other->m_sketch = second_place;
+        turned = true;
+    }
+    return turned;
+}
+
+// Whether the figure lacks a point a line names as the other meeting of two objects.
+bool OtherMeetingMissing(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi, double tolerance) {
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* other = dynamic_cast<CFConstructOtherIntersection*>(element);
+        if (other && !element->IsDisabled() && OtherMeetingLacking(*other, nbi, tolerance)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
@@ -1658,6 +1807,20 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             return status;
         };
         std::int32_t status = solve();
+        // A second meeting the figure lacks, of a line turned to meet its curve twice: the figure
+        // solved with the turn is kept where it has that meeting, the one before it otherwise.
+        if (GeometryEngine* geometry = nbi.GetGeometryEngine()) {
+            const constraint_engine::placement kept = geometry->ConstraintEngine().save_placement();
+            const double tolerance = FigureTolerance(m_constructions, *geometry).AsDouble();
+            if (TurnLinesToMeetCurvesTwice(m_constructions, nbi, tolerance)) {
+                const std::int32_t turned = solve();
+                if (turned == 0 && !OtherMeetingMissing(m_constructions, nbi, tolerance)) status = turned;
+                else {
+                    geometry->ConstraintEngine().restore_placement(kept);
+                    status = solve();
+                }
+            }
+        }
         // A circle touching the sides of a placed triangle that the solve drew as another of the
         // four through a point on it starts again from the circle the triangle has, the point on it.
         if (HasTritangentCircle(m_constructions) && !(status == 0 && LinesHold(nbi)) &&

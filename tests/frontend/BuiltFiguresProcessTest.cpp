@@ -3016,8 +3016,61 @@ std::vector<Row> Rows() {
              [=](const Points& at) { return miss("8 KH", 8 * length(at, "K", "H"), area(at)); }},
             {"an ellipse's foci an eighth of its area apart", ellipse + "point G\ndistance F G area(e)/8\n",
              [=](const Points& at) { return miss("8 FG", 8 * length(at, "F", "G"), area(at)); }},
+            // The angle t at B is |BC| sin t / 4, which a triangle meets with t not naught where
+            // |BC| > 4; folded flat it meets it too, with no triangle drawn.
+            {"a triangle on a given side, the angle at its end an eighth of its area",
+             "triangle A B C\ncoordinates A 0 0\ncoordinates B 4 0\nangle A B C area(A,B,C)/8\n",
+             [=](const Points& at) {
+                 for (const char* name : {"A", "B", "C"})
+                     if (!at.count(name)) return std::string(name) + " missing";
+                 const Pair a = at.at("A"), b = at.at("B"), c = at.at("C");
+                 const double angle =
+                     std::atan2(std::fabs(Turn(b, a, c)), (a.first - b.first) * (c.first - b.first) +
+                                                              (a.second - b.second) * (c.second - b.second));
+                 return miss("8 ABC", 8 * angle, std::fabs(Turn(a, b, c)) / 2);
+             }},
         };
         rows.insert(rows.end(), own.begin(), own.end());
+    }
+    // A line through a given point in a direction left free, meeting a curve twice, where most
+    // directions through the point meet it once: a cubic's graph near its bend, a sine's, a
+    // cusp's parametric curve. Both meetings on the curve, apart, in a line with the point.
+    {
+        using Pair = std::pair<double, double>;
+        struct Curve {
+            const char* what;
+            std::string program;
+            // How far a place is from the curve, as its coordinates tell.
+            std::function<double(Pair)> off;
+        };
+        const std::vector<Curve> curves = {
+            {"a cubic's graph", "function k x^3 -1.5 1.5\ncoordinates A 0.05 0.3\n",
+             [](Pair p) {
+                 return std::fabs(p.first) <= 1.5 ? std::fabs(p.first * p.first * p.first - p.second) : 1.0;
+             }},
+            {"a sine's graph", "function k sin(x) -3 3\ncoordinates A 0.1 0.5\n",
+             [](Pair p) { return std::fabs(p.first) <= 3 ? std::fabs(std::sin(p.first) - p.second) : 1.0; }},
+            {"a parametric curve with a cusp", "parametriccurve k t^2 t^3 -1.5 1.5\ncoordinates A 0.05 0.1\n",
+             [](Pair p) {
+                 const double t = std::cbrt(p.second);
+                 return std::fabs(t) <= 1.5 ? std::fabs(t * t - p.first) : 1.0;
+             }},
+        };
+        static std::deque<std::string> labels;
+        for (const Curve& curve : curves) {
+            labels.push_back(std::string("a line through a given point meeting ") + curve.what + " twice");
+            rows.push_back({labels.back().c_str(),
+                            curve.program + "line l\nincident A l\nintersection S l k\nintersection T l k other=S\n",
+                            [off = curve.off](const Points& at) -> std::string {
+                                for (const char* name : {"A", "S", "T"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const Pair a = at.at("A"), p = at.at("S"), q = at.at("T");
+                                if (off(p) > 1e-6 || off(q) > 1e-6) return "a meeting off the curve";
+                                const double apart = std::hypot(q.first - p.first, q.second - p.second);
+                                if (!(apart > 1e-6)) return "the meetings at one place";
+                                return std::fabs(Turn(a, p, q)) <= 1e-6 * apart ? "" : "A off the line of the meetings";
+                            }});
+        }
     }
     // A quantity whose value measures free objects of the figure: the line holds the value the
     // solved figure measures, not the one its sketch did. Each word against each measurement.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,7 +108,7 @@ struct Row {
     int sample = 10;
 };
 
-const std::vector<Row>& Rows() {
+const std::vector<Row>& FirstRows() {
     static const std::vector<Row> rows = {
         // A line that passes 2.2 from the centre of a circle of radius 2 meets it nowhere.
         {"a line that misses a circle",
@@ -405,6 +406,42 @@ const std::vector<Row>& Rows() {
          "true\n",
          3},
     };
+    return rows;
+}
+
+// A polygon whose lines leave it no figure but one folded onto a line, with and without the fit:
+// its corners all on one line enclose nothing, and the polygon's line is said.
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> all = FirstRows();
+        const std::string side = "coordinates A 0 0\ncoordinates B 4 0\n";
+        const std::string triangle = "1 overconstraint_error triangle A B C causes an overconstraint.\n";
+        struct Folded {
+            const char* item;
+            std::string program, expected;
+        };
+        const std::vector<Folded> folded = {
+            {"a triangle with an angle of naught", "triangle A B C\n" + side + "angle A B C 0\n", triangle},
+            {"a triangle with a straight angle", "triangle A B C\n" + side + "angle A B C pi\n", triangle},
+            {"a triangle with a straight angle in degrees",
+             "anglemode degrees\ntriangle A B C\n" + side + "angle A B C 180\n",
+             "2 overconstraint_error triangle A B C causes an overconstraint.\n"},
+            // With |BC| = 3 the angle t at B would be 3 sin t / 4, less than t unless t is naught.
+            {"a triangle whose angle an eighth of its area has no value but naught",
+             "triangle A B C\n" + side + "angle A B C area(A,B,C)/8\ndistance B C 3\n", triangle},
+            {"a quadrilateral folded onto one line", "polygon A B C D\n" + side + "angle A B C 0\nangle B C D 0\n",
+             "1 overconstraint_error polygon A B C D causes an overconstraint.\n"},
+        };
+        static std::deque<std::string> items;
+        for (const Folded& f : folded)
+            for (bool fitted : {true, false}) {
+                items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
+                all.push_back({items.back().c_str(), f.program,
+                               fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"}, kErrors,
+                               f.expected, fitted ? 10 : 5});
+            }
+        return all;
+    }();
     return rows;
 }
 
