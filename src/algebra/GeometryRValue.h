@@ -47,6 +47,8 @@ bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, Mea
 // Whether a value of the lists holds a measurement of the figure's geometry, in itself or in
 // the definitions of the intermediate variables it reads; the values are left as they are.
 bool HoldMeasurements(std::vector<SymScalarList*> const& lists);
+// Whether the value, or the definition of an intermediate variable it reads, holds the node.
+bool HoldsNode(SymScalar const& value, RValue const* node);
 // The names of the variables values read (SymScalar::AsString(15)): those read as the operands
 // of measurements of the figure's geometry (names of its objects), and those read as numbers
 // anywhere else, in the values or the definitions of the intermediate variables they read.

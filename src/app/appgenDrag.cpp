@@ -440,7 +440,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
         // The drag's values that measure the figure read the page's points, as the page's own do.
-        copy.m_page_coordinates = model->m_page_coordinates;
+        copy.m_page_forms = model->m_page_forms;
         PageNameCache page_names;
         // Taken at the first part written: a figure whose parts are all deferred needs none.
         AddedVariableIndex added;
