@@ -229,10 +229,12 @@ bool HoldMeasurements(std::vector<SymScalarList*> const& lists) {
     return walk.m_found;
 }
 
-bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer) {
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer,
+                                   bool* kept) {
     MeasurementClosedForm walk(writer, true);
     for (SymScalarList* list : lists)
         for (int i = 0; i < list->Count(); ++i) walk.ApplyRecursive(*list->Item(i));
+    if (kept) *kept = walk.Kept();
     return walk.Found();
 }
 

@@ -43,7 +43,8 @@ bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& wr
                                    bool* kept = nullptr);
 // The same over every value of the lists, and the intermediate variables they read, in one walk:
 // a node the values share is rewritten once.
-bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer);
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer,
+                                   bool* kept = nullptr);
 // Whether a value of the lists holds a measurement of the figure's geometry, in itself or in
 // the definitions of the intermediate variables it reads; the values are left as they are.
 bool HoldMeasurements(std::vector<SymScalarList*> const& lists);

@@ -86,7 +86,15 @@ bool PageMeasuresPair(AuditKind kind, int first, int second) {
 bool AppCreationVisitor::PageObjectForm(GeometryAppletModel const& model, SymScalar const& operand, PageForm& form,
                                         bool drawn) {
     if (!operand.GetRValue() || operand.type() != rv_variable) return false;
-    SCGObject object = m_engine->LookupObject(As<RVVariable>(operand.GetRValue())->Name().AsString());
+    CEString const name = As<RVVariable>(operand.GetRValue())->Name().AsString();
+    SCGObject object = m_engine->LookupObject(name);
+    // A segment named by its ends the other way round (BA for AB) is the segment, as the
+    // figure measures it.
+    for (std::size_t i = 1; !object && i < name.size(); ++i) {
+        std::wstring const left = name.substr(0, i), right = name.substr(i);
+        object = m_engine->LookupObject(CEString(left < right ? left + right : right + left));
+        if (object && !has_two_ends(object.get())) object = SCGObject();
+    }
     if (!object) return false;
     form.values.clear();
     // Each value of the form: its closed form, or (drawn) the page's global that holds it as

@@ -75,10 +75,10 @@ SymScalar PageMeasurement(SymScalar const& measurement, AppletModel const& model
 
 } // namespace
 
-void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more) {
+bool WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more) {
     // Gathering the page's names walks every output and joins its variables of one name: a page
     // whose values measure nothing is left as it is at once.
-    if (!HoldMeasurements({&outputs, &more})) return;
+    if (!HoldMeasurements({&outputs, &more})) return true;
     SymScalarList all, inputs, locals;
     std::unordered_set<RValue const*> met;
     AppendNewNodes(all, outputs, met);
@@ -91,7 +91,9 @@ void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, Sym
     MeasurementWriter const writer = [&model, &page_names](SymScalar const& measurement) {
         return PageMeasurement(measurement, model, page_names);
     };
-    WriteMeasurementsInClosedForm({&outputs, &more}, writer);
+    bool kept = false;
+    WriteMeasurementsInClosedForm({&outputs, &more}, writer, &kept);
+    return !kept;
 }
 
 // ---- GenericAppletGenerator ----
