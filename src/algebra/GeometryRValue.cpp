@@ -145,11 +145,12 @@ private:
 } // namespace
 
 SymScalar MeasuredClosedForm(SymScalar const& measurement) {
+    // The empty handle: a default SymScalar is the number 0.
+    SymScalar const none{static_cast<RValue*>(nullptr)};
     if (!measurement.GetRValue() || !GeometricMeasurement(measurement.type()) || !GeometryEvaluator::m_evaluator)
-        return SymScalar();
+        return none;
     SymScalar closed = SymScalar(measurement)->DoEvaluation();
-    if (!closed.GetRValue() || closed.type() == rv_error || !std::isfinite(closed.RealValue().AsDouble()))
-        return SymScalar();
+    if (!closed.GetRValue() || closed.type() == rv_error || !std::isfinite(closed.RealValue().AsDouble())) return none;
     return closed;
 }
 
@@ -185,6 +186,39 @@ private:
 
 } // namespace
 
+namespace {
+
+// Looks for one node in a value and the definitions of the intermediate variables it reads,
+// each shared node once, and stops when it meets it.
+class ReachNode : public SymScalarFunctional {
+public:
+    explicit ReachNode(RValue const* node) : m_node(node) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (m_found || !node || !m_memo.FirstArrival(handle)) return;
+        AlgebraCancel::Check();
+        if (node == m_node) m_found = true;
+        else node->ApplyFunctionalToChildren(this);
+    }
+    void Apply(SymScalar&) override {}
+    bool m_found = false;
+
+private:
+    RValue const* m_node;
+    SharedNodeMemo m_memo;
+};
+
+} // namespace
+
+bool HoldsNode(SymScalar const& value, RValue const* node) {
+    if (!node || !value.GetRValue()) return false;
+    ReachNode walk(node);
+    SymScalar copy(value);
+    walk.ApplyRecursive(copy);
+    return walk.m_found;
+}
+
 bool HoldMeasurements(std::vector<SymScalarList*> const& lists) {
     AnyMeasurement walk;
     for (SymScalarList* list : lists)
@@ -195,10 +229,12 @@ bool HoldMeasurements(std::vector<SymScalarList*> const& lists) {
     return walk.m_found;
 }
 
-bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer) {
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer,
+                                   bool* kept) {
     MeasurementClosedForm walk(writer, true);
     for (SymScalarList* list : lists)
         for (int i = 0; i < list->Count(); ++i) walk.ApplyRecursive(*list->Item(i));
+    if (kept) *kept = walk.Kept();
     return walk.Found();
 }
 

@@ -43,10 +43,13 @@ bool WriteMeasurementsInClosedForm(SymScalar& value, MeasurementWriter const& wr
                                    bool* kept = nullptr);
 // The same over every value of the lists, and the intermediate variables they read, in one walk:
 // a node the values share is rewritten once.
-bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer);
+bool WriteMeasurementsInClosedForm(std::vector<SymScalarList*> const& lists, MeasurementWriter const& writer,
+                                   bool* kept = nullptr);
 // Whether a value of the lists holds a measurement of the figure's geometry, in itself or in
 // the definitions of the intermediate variables it reads; the values are left as they are.
 bool HoldMeasurements(std::vector<SymScalarList*> const& lists);
+// Whether the value, or the definition of an intermediate variable it reads, holds the node.
+bool HoldsNode(SymScalar const& value, RValue const* node);
 // The names of the variables values read (SymScalar::AsString(15)): those read as the operands
 // of measurements of the figure's geometry (names of its objects), and those read as numbers
 // anywhere else, in the values or the definitions of the intermediate variables they read.

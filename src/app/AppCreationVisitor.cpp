@@ -88,10 +88,9 @@ void AppCreationVisitor::CreateModel() {
         m_has_mechanics = m_mechanics->MechanicsObjects().count() > 0 || m_mechanics->ForceObjects().count() > 0;
     }
     m_model->m_objects.AfterGeometryObjectsAdded(m_model);
-    m_model->m_page_coordinates = [this](AppletModel const& model, SymScalar const& operand,
-                                         std::vector<SymScalar>& coordinates) {
+    m_model->m_page_forms = [this](AppletModel const& model, SymScalar const& operand, PageForm& form) {
         auto const* page = dynamic_cast<GeometryAppletModel const*>(&model);
-        return page && PagePointCoordinates(*page, operand, coordinates, false);
+        return page && PageObjectForm(*page, operand, form, false);
     };
     AddRelationChecks();
     SetSimulationText();

@@ -12,6 +12,8 @@
 #include "geometry/goblist.h"
 #include "model/PageRelations.h"
 
+struct PageForm;
+
 class GeometryAppletModel;
 class GeometryEngine;
 class MechanicsEngine;
@@ -128,10 +130,9 @@ private:
     // The page's script coordinates of the named point ("JGOB3X, JGOB3Y"); false when the page
     // holds no such point.
     bool PagePoint(CEString const& name, CEString& coordinates);
-    // The page's x and y of the point an operand names, or of the ends of the segment it names:
-    // their closed forms, or (drawn) the page's globals that hold them as drawn.
-    bool PagePointCoordinates(GeometryAppletModel const& model, SymScalar const& operand,
-                              std::vector<SymScalar>& coordinates, bool drawn);
+    // The page's form of the object an operand of a measurement names: the closed forms of its
+    // values, or (drawn) the page's globals that hold them as drawn.
+    bool PageObjectForm(GeometryAppletModel const& model, SymScalar const& operand, PageForm& form, bool drawn);
     // The page's shape of a named point, line, segment, circle or conic, as the page library's
     // incidence and tangency measures take it; false for another object or one the page lacks.
     bool PageShape(CEString const& name, CEString& shape);

@@ -12,6 +12,7 @@
 #include "app/AppCreationVisitor.h"
 #include "app/GeometryAppletModel.h"
 #include "app/PageScript.h"
+#include "app/SymScalarAppletGeometryObject.h"
 #include "base/Downcast.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineVariables.h"
@@ -33,7 +34,7 @@ CEString T(char const* text) { return CEString(text); }
 // expression of the program's values (each held by the page under its script name) and of
 // measurements of its points and segments, read from the coordinates it draws them at.
 bool PageValue(SymScalar const& given, CEString& text, std::vector<CEString> const& values,
-               PageCoordinates const& drawn = nullptr) {
+               PageForms const& drawn = nullptr) {
     if (!given.GetRValue()) return false;
     SymScalar value = given;
     std::vector<CEString> known = values;
@@ -42,15 +43,11 @@ bool PageValue(SymScalar const& given, CEString& text, std::vector<CEString> con
         SymScalar copy = given;
         copy.DeepOwnContents();
         MeasurementWriter const writer = [&](SymScalar const& measurement) {
-            SymScalar const from_points =
-                PageMeasurementOfPoints(measurement, [&](SymScalar const& operand, std::vector<SymScalar>& xy) {
-                    if (!drawn(operand, xy)) return false;
-                    for (SymScalar const& coordinate : xy) known.push_back(PageScriptName(coordinate));
-                    return true;
-                });
-            // Any other by its closed form, which the page reads only where it holds every
-            // variable of it.
-            return from_points.GetRValue() ? from_points : MeasuredClosedForm(measurement);
+            return PageMeasurementOfObjects(measurement, [&](SymScalar const& operand, PageForm& form) {
+                if (!drawn(operand, form)) return false;
+                for (SymScalar const& value : form.values) known.push_back(PageScriptName(value));
+                return true;
+            });
         };
         bool const found = WriteMeasurementsInClosedForm(copy, writer, false, &kept);
         // A measurement the page cannot write is no value it can read.
@@ -86,32 +83,60 @@ bool PageMeasuresPair(AuditKind kind, int first, int second) {
 
 } // namespace
 
-bool AppCreationVisitor::PagePointCoordinates(GeometryAppletModel const& model, SymScalar const& operand,
-                                              std::vector<SymScalar>& coordinates, bool drawn) {
+bool AppCreationVisitor::PageObjectForm(GeometryAppletModel const& model, SymScalar const& operand, PageForm& form,
+                                        bool drawn) {
     if (!operand.GetRValue() || operand.type() != rv_variable) return false;
-    SCGObject object = m_engine->LookupObject(As<RVVariable>(operand.GetRValue())->Name().AsString());
-    std::vector<gpoint*> points;
-    if (auto* point = dynamic_cast<gpoint*>(object.get())) {
-        points.push_back(point);
-    } else if (auto* segment =
-                   object && object->type() == kTypeSegment ? dynamic_cast<gsegment*>(object.get()) : nullptr) {
-        points.push_back(segment_named_first(segment));
-        points.push_back(segment_named_second(segment));
+    CEString const name = As<RVVariable>(operand.GetRValue())->Name().AsString();
+    SCGObject object = m_engine->LookupObject(name);
+    // A segment named by its ends the other way round (BA for AB) is the segment, as the
+    // figure measures it.
+    for (std::size_t i = 1; !object && i < name.size(); ++i) {
+        std::wstring const left = name.substr(0, i), right = name.substr(i);
+        object = m_engine->LookupObject(CEString(left < right ? left + right : right + left));
+        if (object && !has_two_ends(object.get())) object = SCGObject();
     }
-    if (points.empty()) return false;
-    for (gpoint* point : points) {
-        auto* applet = point ? dynamic_cast<SymScalarAppletGeometryPoint*>(model.ObjectOf(point)) : nullptr;
-        if (!applet || !applet->x.GetRValue() || !applet->y.GetRValue()) return false;
-        if (drawn) {
-            // The page's globals the point is drawn at, which its checks read.
-            coordinates.push_back(SymScalar(applet->m_name + T("X"), applet->x.RealValue(), false));
-            coordinates.push_back(SymScalar(applet->m_name + T("Y"), applet->y.RealValue(), false));
-        } else {
-            coordinates.push_back(applet->x);
-            coordinates.push_back(applet->y);
-        }
+    if (!object) return false;
+    form.values.clear();
+    // Each value of the form: its closed form, or (drawn) the page's global that holds it as
+    // drawn, which the page's checks read.
+    auto add = [&](SymScalar const& value, CEString const& global) {
+        if (!value.GetRValue()) return false;
+        form.values.push_back(drawn ? SymScalar(global, value.RealValue(), false) : value);
+        return true;
+    };
+    auto add_point = [&](AppletGeometryObject const* applet) {
+        auto const* point = dynamic_cast<SymScalarAppletGeometryPoint const*>(applet);
+        return point && add(point->x, point->m_name + T("X")) && add(point->y, point->m_name + T("Y"));
+    };
+    AppletGeometryObject const* applet = model.ObjectOf(object.get());
+    if (object->type() == kTypePoint) {
+        form.kind = PageForm::point;
+        return add_point(applet);
     }
-    return true;
+    if (has_two_ends(object.get())) {
+        auto* segment = dynamic_cast<gsegment*>(object.get());
+        gpoint* first = segment ? segment_named_first(segment) : nullptr;
+        gpoint* second = segment ? segment_named_second(segment) : nullptr;
+        form.kind = PageForm::segment;
+        return first && second && add_point(model.ObjectOf(first)) && add_point(model.ObjectOf(second));
+    }
+    if (auto const* line = dynamic_cast<SymScalarAppletGeometryInfiniteLine const*>(applet)) {
+        form.kind = PageForm::line;
+        return object->type() == kTypeLine && add(line->a, line->AString(false)) &&
+               add(line->b, line->BString(false)) && add(line->c, line->CString(false));
+    }
+    if (auto const* circle = dynamic_cast<SymScalarAppletGeometryCircle const*>(applet)) {
+        form.kind = PageForm::circle;
+        return add(circle->centerX, circle->XString(false)) && add(circle->centerY, circle->YString(false)) &&
+               add(circle->radius, circle->RString(false));
+    }
+    if (auto const* polygon = dynamic_cast<AppletGeometryPolygon const*>(applet)) {
+        form.kind = PageForm::polygon;
+        for (AppletGeometryPolygon::Segment const& side : polygon->m_segments)
+            if (side.kind != 0 || !add_point(side.point)) return false;
+        return !polygon->m_segments.empty();
+    }
+    return false;
 }
 
 bool AppCreationVisitor::PagePoint(CEString const& name, CEString& coordinates) {
@@ -201,8 +226,8 @@ void AppCreationVisitor::AddRelationChecks() {
             if (std::find(m_measured.begin(), m_measured.end(), info.Variable(i).AsString(15)) == m_measured.end())
                 values.push_back(PageScriptName(info.Variable(i)));
     }
-    PageCoordinates const drawn = [this](SymScalar const& operand, std::vector<SymScalar>& coordinates) {
-        return PagePointCoordinates(*m_model, operand, coordinates, true);
+    PageForms const drawn = [this](SymScalar const& operand, PageForm& form) {
+        return PageObjectForm(*m_model, operand, form, true);
     };
     // The free variables the figure moves to meet the lines it holds, as the page holds them.
     {

@@ -135,7 +135,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_background_blue = m_background_blue;
     other.m_background_transparency = m_background_transparency;
     other.m_automatic_bounds = m_automatic_bounds;
-    other.m_page_coordinates = m_page_coordinates;
+    other.m_page_forms = m_page_forms;
     other.m_has_simulation = m_has_simulation;
     other.m_width = m_width;
     other.m_height = m_height;

@@ -21,6 +21,7 @@ class GeometryEngine;
 class codefragment;
 class gob_list;
 class gpoint;
+struct PageForm;
 struct PageSolveAllowance;
 
 class AppletModel {
@@ -107,10 +108,10 @@ public:
         CEString relation;
     };
     std::vector<RelationCheck> m_relation_checks;
-    // The coordinates in this model of the object an operand of a measurement names: x and y of
-    // a point, or of a segment's ends in the order of its name; false for any other object.
-    std::function<bool(AppletModel const& model, SymScalar const& operand, std::vector<SymScalar>& coordinates)>
-        m_page_coordinates;
+    // The form in this model of the object an operand of a measurement names (the closed forms
+    // of a point's, a segment's, a line's, a circle's or a polygon's values); false for an
+    // object it holds no form of.
+    std::function<bool(AppletModel const& model, SymScalar const& operand, PageForm& form)> m_page_forms;
     // The lines the figure holds by moving free variables (a distance a dilation's free factor
     // meets), each an expression of how far the page's figure is from meeting it, and the
     // script names of the free variables moved to meet them.

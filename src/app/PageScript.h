@@ -17,12 +17,19 @@ class SymScalar;
 // mangled here exactly as in the generated recalculation code.
 CEString PageScriptName(SymScalar const& scalar);
 
-// The page's x and y of the point an operand of a measurement names, or of the ends of the
-// segment it names in the order of its name; false for any other object.
-using PageCoordinates = std::function<bool(SymScalar const& operand, std::vector<SymScalar>& coordinates)>;
-// A distance, length, slope or direction of points or of a segment, written from the given
-// coordinates of them; an empty handle for any other measurement.
-SymScalar PageMeasurementOfPoints(SymScalar const& measurement, PageCoordinates const& coordinates);
+// What the page holds of the object an operand of a measurement names, as page values:
+// a point's x and y; a segment's or vector's ends, in the order of its name; a line's a, b
+// and c of a x + b y + c = 0; a circle's centre and radius; a polygon's corners in turn.
+struct PageForm {
+    enum Kind { point, segment, line, circle, polygon };
+    Kind kind = point;
+    std::vector<SymScalar> values;
+};
+// The page's form of the object an operand names; false for an object it holds no form of.
+using PageForms = std::function<bool(SymScalar const& operand, PageForm& form)>;
+// A measurement of the figure written from the page's forms of the objects it measures, and
+// checked against the figure as it stands; an empty handle for one the page cannot write so.
+SymScalar PageMeasurementOfObjects(SymScalar const& measurement, PageForms const& forms);
 
 // A number of the script: SCReal::AsString with the format word, except that
 // the special values are the script's Infinity, -Infinity and NaN.

@@ -53,32 +53,33 @@ void Open(codefragment& fragment, char const* header) {
     ++fragment.level;
 }
 
-// A measurement of points and segments written from the page's own coordinates of them; any
-// other from the figure's closed form, when every variable it reads is one the page computes.
+// A measurement written from the page's own forms of the objects it measures; any other from
+// the figure's closed form, when every variable it reads is one the page computes; an empty
+// handle (no number) for one written neither way.
 SymScalar PageMeasurement(SymScalar const& measurement, AppletModel const& model,
                           std::unordered_set<CEString> const& page_names) {
-    if (model.m_page_coordinates) {
-        SymScalar from_points =
-            PageMeasurementOfPoints(measurement, [&model](SymScalar const& operand, std::vector<SymScalar>& xy) {
-                return model.m_page_coordinates(model, operand, xy);
-            });
-        if (from_points.GetRValue()) return from_points;
+    SymScalar const none{static_cast<RValue*>(nullptr)};
+    if (model.m_page_forms) {
+        SymScalar from_objects = PageMeasurementOfObjects(
+            measurement,
+            [&model](SymScalar const& operand, PageForm& form) { return model.m_page_forms(model, operand, form); });
+        if (from_objects.GetRValue()) return from_objects;
     }
     SymScalar closed = MeasuredClosedForm(measurement);
-    if (!closed.GetRValue()) return closed;
+    if (!closed.GetRValue()) return none;
     OrderedSymScalarSet variables;
     SymScalar(closed).VarList(&variables);
     for (int i = 0; i < variables.Count(); ++i)
-        if (!page_names.count(PageScriptName(*variables.Item(i)))) return SymScalar();
+        if (!page_names.count(PageScriptName(*variables.Item(i)))) return none;
     return closed;
 }
 
 } // namespace
 
-void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more) {
+bool WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more) {
     // Gathering the page's names walks every output and joins its variables of one name: a page
     // whose values measure nothing is left as it is at once.
-    if (!HoldMeasurements({&outputs, &more})) return;
+    if (!HoldMeasurements({&outputs, &more})) return true;
     SymScalarList all, inputs, locals;
     std::unordered_set<RValue const*> met;
     AppendNewNodes(all, outputs, met);
@@ -91,7 +92,9 @@ void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, Sym
     MeasurementWriter const writer = [&model, &page_names](SymScalar const& measurement) {
         return PageMeasurement(measurement, model, page_names);
     };
-    WriteMeasurementsInClosedForm({&outputs, &more}, writer);
+    bool kept = false;
+    WriteMeasurementsInClosedForm({&outputs, &more}, writer, &kept);
+    return !kept;
 }
 
 // ---- GenericAppletGenerator ----

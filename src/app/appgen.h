@@ -35,8 +35,8 @@ public:
 // Writes each measurement of the figure in the scalars, and in the intermediate variables they
 // read, from the page's own variables: those of points and segments from the model's
 // coordinates of them, any other by its closed form where the page computes every variable it
-// reads. One it cannot write so is left as it is.
-void WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more);
+// reads. One it cannot write so is left as it is; false then.
+bool WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, SymScalarList& more);
 
 // What every app writer shares: the model, and which scalars the program
 // computes (internal outputs), receives (internal inputs) and shows
@@ -136,6 +136,7 @@ public:
     // recalcGeometry<P>: the given outputs of the re-solved copy, computed from
     // the page as it stands, over the standard recalculation of the rest.
     // The page names of the copy's variables are kept in page_names across the handles of a batch.
+    // Empty where a value of the outputs measures the figure in a way the page cannot write.
     CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
                                PageNameCache& page_names, AddedVariableIndex& added);
     // The sections from the controls to init, the timer update only when asked.

@@ -440,7 +440,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
         // The drag's values that measure the figure read the page's points, as the page's own do.
-        copy.m_page_coordinates = model->m_page_coordinates;
+        copy.m_page_forms = model->m_page_forms;
         PageNameCache page_names;
         // Taken at the first part written: a figure whose parts are all deferred needs none.
         AddedVariableIndex added;
@@ -512,7 +512,10 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 deferred.push_back(fixed[k].handle);
                 continue;
             }
-            functions[fixed[k].handle] = DragSolveFunction(copy, fixed[k].name, outputs, page_names, added);
+            CEString function = DragSolveFunction(copy, fixed[k].name, outputs, page_names, added);
+            // One the joint solve cannot write is tried alone.
+            if (function.empty() && !alone) deferred.push_back(fixed[k].handle);
+            else functions[fixed[k].handle] = function;
         }
     }
     std::vector<SCGObject> added;
@@ -528,8 +531,11 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
     {
+        // A value that measures what the re-solve places by it (a point the drag's solve finds
+        // from its own distance to a line) has no form the page can compute: the handle gets no
+        // re-solve of its own.
         SymScalarList none;
-        WritePageMeasurements(copy, writer.m_internal_outputs, none);
+        if (!WritePageMeasurements(copy, writer.m_internal_outputs, none)) return CEString();
     }
     SymScalarList locals_found;
     JavaAppletCodeGenerator collector;
