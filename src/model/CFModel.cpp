@@ -13,6 +13,7 @@
 #include "algebra/SCVariableInformation.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
+#include "base/Utility.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
@@ -399,7 +400,11 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
                        nbi.OkToAddDistanceOf(distance->m_first, distance->m_second, distance->m_value);
     if (HoldImagePlace(nbi, element, check)) return true;
     // An angle of images the plan takes but the figure cannot meet by its steps is held.
-    if (check && engine && m_hold_image_angles && IsImageAngle(element) && element->AddToModelPhase(nbi, phase)) {
+    // So is a line asked of a triangle about a tritangent circle, where the figure does not plan
+    // with such lines in the plan.
+    const bool held_ask =
+        (m_hold_image_angles && IsImageAngle(element)) || (m_hold_triangle_asks && AsksOfTritangentTriangle(element));
+    if (check && engine && held_ask && element->AddToModelPhase(nbi, phase)) {
         SharedFreeVariables(nbi);
         if (SCGObject taken = engine->LookupObject(ConstraintObjectName(element)))
             if (SCGObject held = engine->ConstraintEngine().hold_instead(taken))
@@ -779,6 +784,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
         if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
         if (engine) TryHeldImageAngles(nbi, held_before, refused, start_again);
+        if (engine) TryHeldTriangleAsks(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
@@ -810,9 +816,39 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     TryLoneVariableLines(nbi, held_before, refused, start_again);
     TryImageDirectionLines(nbi, held_before, refused, start_again);
     TryHeldImageAngles(nbi, held_before, refused, start_again);
+    TryHeldTriangleAsks(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
+}
+
+bool CFModel::AsksOfTritangentTriangle(CFConstruction* element) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* e = walk.next();) {
+        auto* tritangent = dynamic_cast<CFConstructTritangentCircle*>(e);
+        if (!tritangent || e->IsDisabled()) continue;
+        auto corner = [tritangent](CEString const& name) {
+            return name == tritangent->m_a || name == tritangent->m_b || name == tritangent->m_c;
+        };
+        // A side named by its ends, two corners.
+        auto side = [&corner](CEString const& name) {
+            CEString first, second;
+            return CFIsValidSegmentNameFormat(name, first, second) && first != second && corner(first) &&
+                   corner(second);
+        };
+        bool asks = false;
+        if (auto* distance = dynamic_cast<CFConstrainDistance*>(element))
+            asks = distance->m_first != distance->m_second && corner(distance->m_first) && corner(distance->m_second);
+        else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element))
+            asks = corner(angle->m_vertex) && corner(angle->m_first) && corner(angle->m_third) &&
+                   angle->m_vertex != angle->m_first && angle->m_vertex != angle->m_third &&
+                   angle->m_first != angle->m_third;
+        else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) asks = side(direction->m_line);
+        else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) asks = side(slope->m_line);
+        else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+            asks = side(perpendicular->m_first) && side(perpendicular->m_second);
+        if (asks) return true;
+    }
+    return false;
 }
 
 bool CFModel::IsImageAngle(CFConstruction* element) {
@@ -856,6 +892,33 @@ void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
     }
     start_again();
     m_hold_image_angles = false;
+    refused = InsertElements(nbi, held_before);
+}
+
+void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
+                                  std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                  std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || m_hold_triangle_asks || m_structure_checked) return;
+    // Two lines asked of the triangle, refused or taken by a plan that does not construct.
+    int asks = 0;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        if (AsksOfTritangentTriangle(e) &&
+            (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()))
+            ++asks;
+    if (asks < 2) return;
+    const bool over = engine->IsOverConstrained();
+    if (refused.empty() && !over) return;
+    const std::vector<CFConstruction*> before = refused;
+    start_again();
+    m_hold_triangle_asks = true;
+    std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
+    if (RefusesOnlyLinesOf(again, before) && (again.size() < before.size() || (over && !engine->IsOverConstrained()))) {
+        refused = again;
+        return;
+    }
+    start_again();
+    m_hold_triangle_asks = false;
     refused = InsertElements(nbi, held_before);
 }
 

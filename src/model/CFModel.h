@@ -993,6 +993,17 @@ public:
     // sources free in direction under maps that turn and maps that flip) is held and met by
     // turning the sources or moving the maps' free parts.
     bool IsImageAngle(CFConstruction* element);
+    // Whether the element asks a length, an angle, a direction, a slope or a right angle of the
+    // corners or sides of a triangle about a tritangent circle. With the circle fixed by other
+    // lines, two such lines leave a triangle the plan does not construct although it exists:
+    // where they are refused or the figure does not plan, the figure is inserted again holding
+    // them, met from the sketch of the triangle they ask; kept where that refuses fewer lines and
+    // none the first insertion took, or plans where the first did not.
+    bool AsksOfTritangentTriangle(CFConstruction* element);
+    bool m_hold_triangle_asks = false;
+    void TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
+                             std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                             std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
     bool m_hold_image_angles = false;
     // Where such a line is still refused, inserts the figure again holding them; kept where that
     // refuses fewer lines and none the first insertion took.

@@ -1697,6 +1697,81 @@ std::vector<Row> Rows() {
                             }});
         }
     }
+    // A triangle about a circle that other lines fix, with two lines asked of the triangle (two
+    // sides, a side and the angle at A, a side and a right angle at A): the circle and the two
+    // lines leave the triangle free only to turn about the circle, or fix it where the contact is
+    // given. Each is the 3-4-5 triangle, whose incircle has radius 1 and whose excircle beyond BC
+    // has radius 6. The figure has the circle the word names, at its radius, and what the lines ask.
+    {
+        static const struct {
+            const char *what, *word, *lines;
+            double radius;
+            std::vector<std::tuple<char, char, double>> lengths;
+            bool right_at_a;
+        } asked[] = {
+            {"an excircle of given radius about a given centre, two of its sides given",
+             "excircle",
+             "radius c 6\ncoordinates I 0 0\ndistance B C 5\ndistance C A 4\n",
+             6,
+             {{'B', 'C', 5}, {'C', 'A', 4}},
+             false},
+            {"an incircle given by its equation, the two sides at A given",
+             "incircle",
+             "equation c \"x^2+y^2=1\"\ndistance A B 3\ndistance C A 4\n",
+             1,
+             {{'A', 'B', 3}, {'C', 'A', 4}},
+             false},
+            {"an excircle of given radius, a side and the angle at A given",
+             "excircle",
+             "radius c 6\ndistance B C 5\nangle B A C pi/2\n",
+             6,
+             {{'B', 'C', 5}},
+             true},
+            {"an incircle given by its centre and contact, a side and a right angle at A given",
+             "incircle",
+             "coordinates I 0 0\ncoordinates T 0 -1\ndistance B C 5\nperpendicular AB AC\n",
+             1,
+             {{'B', 'C', 5}},
+             true},
+            {"an incircle given by its centre and contact, a side and the angle at A given",
+             "incircle",
+             "coordinates I 0 0\ncoordinates T 0 -1\ndistance B C 5\nangle B A C pi/2\n",
+             1,
+             {{'B', 'C', 5}},
+             true},
+        };
+        for (const auto& t : asked) {
+            const bool inner = std::string(t.word) == "incircle";
+            rows.push_back(
+                {t.what, std::string(t.word) + " c I T A B C\n" + t.lines,
+                 [inner, radius = t.radius, lengths = t.lengths,
+                  right = t.right_at_a](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "C", "I", "T"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I");
+                     const double la = std::hypot(c.first - b.first, c.second - b.second),
+                                  lb = std::hypot(a.first - c.first, a.second - c.second),
+                                  lc = std::hypot(b.first - a.first, b.second - a.second);
+                     const double wa = inner ? la : -la, sum = wa + lb + lc, size = la + lb + lc;
+                     if (!(std::fabs(sum) > 1e-6 * size)) return "the triangle is flat";
+                     const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                                  y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+                     if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
+                         return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+                     if (std::fabs(std::fabs(Turn(b, c, i)) - radius * la) > 1e-6 * size * la)
+                         return "the circle is not of its radius";
+                     for (auto const& [p, q, length] : lengths) {
+                         const auto &u = at.at(std::string(1, p)), &v = at.at(std::string(1, q));
+                         if (std::fabs(std::hypot(v.first - u.first, v.second - u.second) - length) > 1e-6 * size)
+                             return std::string(1, p) + q + " is not of its length";
+                     }
+                     const double dot =
+                         (b.first - a.first) * (c.first - a.first) + (b.second - a.second) * (c.second - a.second);
+                     if (right && std::fabs(dot) > 1e-6 * size * size) return "the angle at A is not right";
+                     return "";
+                 }});
+        }
+    }
     // A point on a line at a distance from a circle and at a distance from its centre that agree:
     // the distance from the circle is the one from the centre less the radius, whichever comes
     // first and whatever the line's direction.
