@@ -15,7 +15,9 @@ D at 1 from it) is carried through maps of its own and the two images are made p
 perpendicular or at an angle. With --free-parts the maps take rotations by a free angle (a
 variable without a value) about O or a free centre too, a free line may be the source, and the
 image of A may be given its place instead (its coordinates, or a given line and its distance from
-O), where a free centre, vector, mirror or angle of the chain can put it anywhere. Every such
+O), where a free centre, vector, mirror or angle of the chain can put it anywhere; and of two images,
+where such a map of CD's chain can put its image anywhere, the first's start may be put on the second,
+or a given point on both where the first's chain can put it anywhere too. Every such
 figure exists. The judge rebuilds each map from the
 solved figure's own objects (the centre, the mirror, the vector it reads), checks that every
 image is where its map puts it and that the given relation holds. A run is said when it reports
@@ -211,6 +213,7 @@ class Program:
                 self.lines.append("transformimage %s %s %s" % (image, t, name))
                 self.steps.append((read, points, image_points))
                 name, points = image, image_points
+        self.chain_kinds = kinds
         return name, points
 
     def given_line(self, angle):
@@ -241,6 +244,16 @@ def direction(f, points):
 
 def off(angle, period):
     return abs(math.remainder(angle, period)) > TOLERANCE
+
+
+def off_line(f, point, ends, size):
+    """Whether the point misses the line through the ends (a point incident to a segment lies on its line)."""
+    p, a, b = f[point], f[ends[0]], f[ends[1]]
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    if not n > TOLERANCE * size:
+        return True
+    return abs(dx * (p[1] - a[1]) - dy * (p[0] - a[0])) / n > TOLERANCE * (size + math.hypot(*p))
 
 
 def angle_off(first, second, value, quadrant):
@@ -278,9 +291,24 @@ def build(seed, size=1.0, free_parts=False):
         p.lines += ["coordinates C 0 %s" % p.n(2), "point D", "distance C D %s" % p.n(1)]
         if source_given:
             p.lines.append("direction CD %s" % p.unit(rng.choice([0.9, -2.5])))
+        first_kinds = set(p.chain_kinds)
         other, other_points = p.chain("C", "D", rng.randint(1, 2), False, False)
-        demand = rng.choice(["parallel", "perpendicular", "angle"])
-        if demand == "angle":
+        # Where a map of CD's chain can put its image anywhere, the images may share a point: the first's
+        # start on the second, or a given point on both where the first's chain can put it anywhere too.
+        places = {"rotv", "rotfreez", "trans", "free"}
+        meets = ["incident"] + (["meet"] if places & first_kinds else [])
+        if free_parts and places & set(p.chain_kinds) and rng.random() < 0.5:
+            demand = rng.choice(meets)
+        else:
+            demand = rng.choice(["parallel", "perpendicular", "angle"])
+        if demand == "incident":
+            p.lines.append("incident %s %s" % (points[0], other))
+            checks.append(lambda f: off_line(f, points[0], other_points, size))
+        elif demand == "meet":
+            x, y = rng.choice([(3, 1), (-1, 2.5), (0.5, -2)])
+            p.lines += ["coordinates P %s %s" % (p.n(x), p.n(y)), "incident P %s" % name, "incident P %s" % other]
+            checks.append(lambda f: off_line(f, "P", points, size) or off_line(f, "P", other_points, size))
+        elif demand == "angle":
             between = rng.choice([PI / 6, 40 * PI / 180, 1.0])
             quadrant = rng.randrange(4)
             p.lines.append("angle %s %s %s quadrant=%d" % (name, other, p.unit(between), quadrant))

@@ -12,6 +12,7 @@
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
 #include "geometry/conengnWalk.h"
 #include "geometry/conobj.h"
@@ -411,6 +412,7 @@ bool constraint_engine::held_kinds_measured(held_constraint const& held) {
     gobject* a = held.first.get();
     gobject* b = held.second.get();
     if (g->type() == kTypeAngle && dynamic_cast<gangle*>(g)) return is_straight(a) && is_straight(b);
+    if (g->type() == kTypeDirection && dynamic_cast<gdirection*>(g)) return is_straight(a);
     if ((g->type() == kTypeEllipseTangency || g->type() == kTypeTangency) && a && b &&
         (dynamic_cast<gellipse*>(a) || dynamic_cast<gellipse*>(b))) {
         if (dynamic_cast<gellipse*>(a)) std::swap(a, b);
@@ -516,6 +518,25 @@ double constraint_engine::held_residual(held_constraint const& held) {
         const double off = std::remainder(
             (angle->measured_angle(held.first->as_line(), held.second->as_line()) - angle->value()).AsDouble(),
             2 * std::numbers::pi);
+        return std::isfinite(off) ? off : nan;
+    }
+    // A direction or a slope of a line: how far its direction is from the one asked, the way round
+    // that is shorter (a slope's up to a half turn); radians too.
+    if (auto* direction = dynamic_cast<gdirection*>(g); direction && g->type() == kTypeDirection) {
+        if (!is_straight(held.first.get()) || !held.first->exists()) return nan;
+        // A segment or a vector runs from the end its name gives first.
+        double measured = direction->measured_angle().AsDouble();
+        if (has_two_ends(held.first.get()))
+            if (auto* segment = dynamic_cast<gsegment*>(held.first.get())) {
+                gpoint* from = segment_named_first(segment);
+                gpoint* to = segment_named_second(segment);
+                if (!from || !to || !from->exists() || !to->exists()) return nan;
+                const s_vector along = to->as_point() - from->as_point();
+                measured = std::atan2(along.y, along.x).AsDouble();
+            }
+        const s_vector asked = direction->direction();
+        const double off = std::remainder(measured - std::atan2(asked.y, asked.x).AsDouble(),
+                                          direction->HaveSlope() ? std::numbers::pi : 2 * std::numbers::pi);
         return std::isfinite(off) ? off : nan;
     }
     if (g->type() != kTypeDistance) return nan;
@@ -991,7 +1012,8 @@ void constraint_engine::meet_held_constraints() {
             // Distances count in the figure's size, as the ratios of lengths and angles do in units.
             r[row] = held_residual(m_held[k]);
             gobject* held = m_held[k].object.get();
-            if (!dynamic_cast<gcongruence*>(held) && !(dynamic_cast<gangle*>(held) && held->type() == kTypeAngle))
+            if (!dynamic_cast<gcongruence*>(held) && !(dynamic_cast<gangle*>(held) && held->type() == kTypeAngle) &&
+                !(dynamic_cast<gdirection*>(held) && held->type() == kTypeDirection))
                 r[row] /= size;
             if (!std::isfinite(r[row])) return std::numeric_limits<double>::infinity();
             worst = std::max(worst, std::fabs(r[row]));

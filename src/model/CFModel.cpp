@@ -859,10 +859,13 @@ bool CFModel::IsImageAngle(CFConstruction* element) {
         first = perpendicular->m_first, second = perpendicular->m_second;
     else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
         first = lines->m_first, second = lines->m_second;
+    else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) first = direction->m_line;
+    else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) first = slope->m_line;
     else return false;
     // A line's image, or a segment or a vector between images.
     auto image = [this](CEString const& name) {
         CEString a, b;
+        if (name.empty()) return false;
         if ((GeneratesSegment(name, a, b) || GeneratesVector(name, a, b)) && IsTransformImage(a) && IsTransformImage(b))
             return true;
         return IsTransformImage(name);

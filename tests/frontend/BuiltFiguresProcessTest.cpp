@@ -2631,6 +2631,45 @@ std::vector<Row> Rows() {
                  return turn(std::atan2(j.second, j.first), {0, 0});
              },
              {"J", "K"}},
+            {"a segment of given direction turned by a free angle to a given direction",
+             start + "direction AB 0.4\nrotationtransform r O w\ntransformimage JK r AB\ndirection JK 1.5\n",
+             nullptr,
+             1.5,
+             true,
+             nullptr,
+             std::nan(""),
+             [=](const Points& at) {
+                 const P j = at.count("J") ? at.at("J") : P{1, 0};
+                 return turn(std::atan2(j.second, j.first), {0, 0});
+             },
+             {"J", "K"}},
+            // A source and a mirror both free in direction: the figure turns one of them.
+            {"a segment free in direction reflected in a free mirror to a given direction",
+             start + "point G\npoint H\nsegment G H\nreflectiontransform r GH\ntransformimage JK r AB\n"
+                     "direction JK 0.7\n",
+             nullptr,
+             0.7,
+             true,
+             nullptr,
+             std::nan(""),
+             mirror_gh,
+             {"J", "K"}},
+            {"a segment free in direction reflected in a free mirror and moved, to a given slope",
+             start + "point G\npoint H\nsegment G H\nreflectiontransform r GH\ntransformimage JK r AB\n"
+                     "point E\npoint F\nvector v E F\ntranslationtransform t v\ntransformimage LM t JK\n"
+                     "slope LM -2\n",
+             nullptr,
+             std::atan(-2.0),
+             false,
+             nullptr,
+             std::nan(""),
+             [=](const Points& at) {
+                 const P e = at.count("E") ? at.at("E") : P{0, 0}, f = at.count("F") ? at.at("F") : P{0, 0};
+                 return then(mirror_gh(at), Map([e, f](P p) {
+                                 return P{p.first + f.first - e.first, p.second + f.second - e.second};
+                             }));
+             },
+             {"L", "M"}},
             // One map flips and the other turns: the figure turns the free sources to meet the line.
             {"a reflected segment parallel to another turned",
              start + second + level +
