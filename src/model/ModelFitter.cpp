@@ -22,6 +22,8 @@ void ModelFitter::CommitToModel(std::vector<double>) {}
 
 bool ModelFitter::Feasible(SCMatrix const&) { return true; }
 
+void ModelFitter::ReturnToStart(SCMatrix const& p) { Cost(p, false); }
+
 bool ModelFitter::ForwardCosts(std::vector<double> const&, std::vector<double> const&, std::vector<double>&) {
     return false;
 }
@@ -165,7 +167,7 @@ SCMatrix ModelFitterSDOptimizer::FindOptimum(SCMatrix const& p) {
     }
     m_success = Optimize(x.data());
     if (m_success) return ToParameters(x.data());
-    m_fitter->Cost(p, false);
+    m_fitter->ReturnToStart(p);
     return p;
 }
 

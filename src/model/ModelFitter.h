@@ -44,6 +44,8 @@ public:
     virtual bool Feasible(SCMatrix const& p);
     // True once the fit must stop where it stands.
     virtual bool OutOfTime() { return false; }
+    // Puts the fitter back at the start p of a fit that failed: by default an evaluation at p.
+    virtual void ReturnToStart(SCMatrix const& p);
     // costs[i] := the cost at base with entry i replaced by moved[i], for every i; false when
     // the fitter cannot tell them apart from a full evaluation of each.
     virtual bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
@@ -204,6 +206,10 @@ public:
     void CommitToModel(std::vector<double> values) override;
     bool Feasible(SCMatrix const& p) override;
     bool OutOfTime() override;
+    // The evaluation at p from the model's placement as the fit found it: every accepted step
+    // writes the solved figure into the model, the points without entries too, and the solve of a
+    // rebuild starts from those; from a later step's it may take another solution at p.
+    void ReturnToStart(SCMatrix const& p) override;
     // Perturbations of parts of the figure that share no object are applied together, one
     // rebuild for each, and each scored with the rest of the figure at base.
     bool ForwardCosts(std::vector<double> const& base, std::vector<double> const& moved,
@@ -271,6 +277,9 @@ public:
     // ends, segments and their end incidences, and the model no location constraint that would
     // read a segment's line; false otherwise.
     bool TakeInPlacePoints();
+    // The model's placement as DoFit found it: per point its coordinates and per line its
+    // coefficients, in the model's order, those without entries too.
+    std::vector<double> m_start_placement;
     // Set while DoFit runs; the vectors of DoFit are then written in place when the last rebuild
     // found the figure fit for it, and m_in_place_written once one was.
     bool m_fitting = false;

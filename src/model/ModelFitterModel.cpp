@@ -176,6 +176,38 @@ SCMatrix Column(std::vector<double> const& v) {
 
 double Entry(SCMatrix const& m, int i) { return i < m->NRows() ? m->Element(i, 0).AsDouble() : 0.0; }
 
+// What the model holds of the figure's placement, and what a rebuild's solve starts from: per
+// point its coordinates, per free line its coefficients, in the model's order.
+std::vector<double> ModelPlacement(CFModel& model) {
+    std::vector<double> values;
+    for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
+            values.insert(values.end(), {point->m_x, point->m_y});
+        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
+            values.insert(values.end(), {line->m_a, line->m_b, line->m_c});
+        }
+    }
+    return values;
+}
+
+// Puts back a placement ModelPlacement read from the same model.
+void TakeModelPlacement(CFModel& model, std::vector<double> const& values) {
+    std::size_t at = 0;
+    auto next = [&](double& value) {
+        if (at < values.size()) value = values[at++];
+    };
+    for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
+            next(point->m_x);
+            next(point->m_y);
+        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
+            next(line->m_a);
+            next(line->m_b);
+            next(line->m_c);
+        }
+    }
+}
+
 } // namespace
 
 // ---- reader and writer ----
@@ -384,6 +416,7 @@ std::int32_t CFModelFitter::DoFit() {
         }
         CFModelFitter& m_fitter;
     };
+    m_start_placement = ModelPlacement(*m_model);
     {
         Fitting fitting(*this);
         optimizer.FindOptimum(p0);
@@ -1280,6 +1313,11 @@ bool CFModelFitter::FigureParts(std::vector<gobject*> const& objects, std::vecto
 void CFModelFitter::CommitToModel(std::vector<double>) { m_model->UpdateModel(*m_nbi); }
 
 bool CFModelFitter::Feasible(SCMatrix const&) { return true; }
+
+void CFModelFitter::ReturnToStart(SCMatrix const& p) {
+    if (m_model && !m_start_placement.empty()) TakeModelPlacement(*m_model, m_start_placement);
+    Cost(p, false);
+}
 
 bool CFModelFitter::OutOfTime() { return m_model && m_model->LayoutOutOfTime(); }
 

@@ -3416,6 +3416,78 @@ TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
         EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
 }
 
+// A fit that gives up after it took a step ends on the figure it started from. Each step it takes
+// writes the solved figure into the model, the points the fit does not move too, and a rebuild's
+// solve starts from those: at the start's own entries it may solve to another figure (here the
+// circumcentre next to a corner, the incircle and excircle with it). Its start is a dragged form of
+// a figure of circles, every point sketched where a solve had put it.
+TEST(BuiltFigures, AFitThatGivesUpEndsOnTheFigureItStartedFrom) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "point A sketch=(-18.425783675249583,26.009442037053272)\n"
+        "point B sketch=(18.460684105410394,12.110566621351733)\n"
+        "point C sketch=(57.616340054756165,-18.37071918117175)\n"
+        "point D sketch=(0.2262025318155807,-0.16930502526019886)\n"
+        "point F sketch=(-1.999263937540107,2.871220343437674)\n"
+        "point G sketch=(-1.7161834068955244,2.5262882299264238)\n"
+        "point H sketch=(-0.4941364133745054,0.9052117196158349)\n"
+        "point K sketch=(18.19221610250991,0.9969077352715026)\n"
+        "point O sketch=(-35.53889159739488,-9.10424877248337)\n"
+        "point P sketch=(-48.90473840391299,-45.808252425592116)\n"
+        "point U sketch=(-51.85522316077276,-118.60578789838567)\n"
+        "point W sketch=(-25.05376298704506,-16.337881795854607)\n"
+        "circle c O A\n"
+        "circle d K\n"
+        "point P\n"
+        "incident P c\n"
+        "line t sketch=(0.3421711903786189,0.9396376304059342,59.77695031704212)\n"
+        "tangent t c\n"
+        "incident t P\n"
+        "triangle A B C\n"
+        "circumcircle u U A B C\n"
+        "incircle i I T A B C\n"
+        "excircle e E S A B C\n"
+        "cyclicpolygon w W D F G H\n"
+        "radius d 49.95543530964687\n";
+    std::vector<std::pair<int, bool>> plan = {{10, false}};
+    for (int seed : RowSeeds(0, 20, 2)) {
+        if (seed != 10) plan.push_back({seed, false});
+    }
+    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
+    std::vector<std::string> answers(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].first)};
+        if (plan[k].second) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
+        if (result.exitStatus != 0) {
+            answers[k] = "lumbra failed: " + result.err;
+            return;
+        }
+        const std::vector<std::string> members =
+            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
+        if (!members[0].empty()) {
+            answers[k] = members[0];
+            return;
+        }
+        const Points at = ReadPoints(members[1]);
+        for (const char* name : {"A", "B", "C", "U"}) {
+            if (!at.count(name)) {
+                answers[k] = std::string("no point ") + name;
+                return;
+            }
+        }
+        auto length = [&](const char* a, const char* b) {
+            return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
+        };
+        // The circumcentre is as far from each corner.
+        const double ua = length("U", "A"), ub = length("U", "B"), uc = length("U", "C");
+        if (!(std::fabs(ua - ub) <= 1e-9 * ua && std::fabs(ua - uc) <= 1e-9 * ua))
+            answers[k] = "UA " + std::to_string(ua) + ", UB " + std::to_string(ub) + ", UC " + std::to_string(uc);
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
