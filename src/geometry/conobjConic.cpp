@@ -49,9 +49,17 @@ bool central_conic_construction::inputs_exist() {
 
 void central_conic_construction::make_outputs_non_existant() { conic()->set_exists_bits(false); }
 
+bool central_conic_construction::of_its_kind(s_ellipse const& result) const {
+    // A step through points alone builds whatever conic passes through them: a conic the program
+    // names an ellipse, a hyperbola or a parabola is only built where that conic is of its kind.
+    if (m_has_type) return true;
+    auto* named = dynamic_cast<gcentral_conic*>(conic());
+    return !named || named->central_type() == result.type;
+}
+
 void central_conic_construction::do_construction() {
     s_ellipse result;
-    if (find_constructed_ellipse(result) != 0) {
+    if (find_constructed_ellipse(result) != 0 || !of_its_kind(result)) {
         make_outputs_non_existant();
         return;
     }
@@ -62,7 +70,7 @@ void central_conic_construction::do_construction() {
 bool central_conic_construction::is_constructible() {
     if (always_constructible()) return true;
     s_ellipse scratch;
-    return find_constructed_ellipse(scratch) == 0;
+    return find_constructed_ellipse(scratch) == 0 && of_its_kind(scratch);
 }
 
 void central_conic_construction::set_output_dof() { conic()->set_dof_weight(output_weight()); }
@@ -135,6 +143,22 @@ construct_central_conic_oncurve2::construct_central_conic_oncurve2(gellipse* con
     : central_conic_construction(conic, {e1, e2}, false, ellipse_type) {}
 
 int construct_central_conic_oncurve2::find_constructed_ellipse(s_ellipse& result) {
+    if (current().type == parabola_type) {
+        // A parabola through two points keeps its axis's direction and its focal length.
+        s_point focus, vertex;
+        current().get_focus_vertex(focus, vertex);
+        const s_point P = input_point(0), Q = input_point(1);
+        const s_vector u = unit(focus - vertex);
+        const SCReal across = (P - Q) ^ u;
+        if (fabs(across) < SmallLength()) return 1;
+        // Along the axis and across it, the vertex at (s, t): (c - t)^2 = 4 p (a - s) at both.
+        const SCReal p = distance(focus, vertex);
+        const SCReal t = ((P ^ u) + (Q ^ u)) * SCReal(0.5) - SCReal(2) * p * ((P - Q) * u) * across.inverse();
+        const SCReal s = P * u - ((P ^ u) - t) * ((P ^ u) - t) * (SCReal(4) * p).inverse();
+        const s_point V(s * u.x + t * u.y, s * u.y - t * u.x);
+        result = parabola_focus_vertex(V + p * u, V);
+        return 0;
+    }
     result = conic_center_two_points(current().p1, input_point(0), input_point(1), current());
     return 0;
 }
@@ -143,6 +167,28 @@ construct_central_conic_oncurve3::construct_central_conic_oncurve3(gellipse* con
     : central_conic_construction(conic, {e1, e2, e3}, false, ellipse_type) {}
 
 int construct_central_conic_oncurve3::find_constructed_ellipse(s_ellipse& result) {
+    if (current().type == parabola_type) {
+        // A parabola through three points keeps its axis's direction: along it, the distance a
+        // is a quadratic a = k c^2 + m c + n of the distance c across it.
+        s_point focus, vertex;
+        current().get_focus_vertex(focus, vertex);
+        const s_vector u = unit(focus - vertex);
+        SCReal a[3], c[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = input_point(i) * u;
+            c[i] = input_point(i) ^ u;
+        }
+        const SCReal small = SmallLength();
+        if (fabs(c[1] - c[0]) < small || fabs(c[2] - c[0]) < small || fabs(c[2] - c[1]) < small) return 1;
+        const SCReal d1 = (a[1] - a[0]) * (c[1] - c[0]).inverse(), d2 = (a[2] - a[0]) * (c[2] - c[0]).inverse();
+        const SCReal k = (d2 - d1) * (c[2] - c[1]).inverse();
+        if (fabs(k) < SCReal(kSmall / figure_unit())) return 1;
+        const SCReal m = d1 - k * (c[0] + c[1]), n = a[0] - k * c[0] * c[0] - m * c[0];
+        const SCReal t = -m * (SCReal(2) * k).inverse(), s = n - m * m * (SCReal(4) * k).inverse();
+        const s_point V(s * u.x + t * u.y, s * u.y - t * u.x);
+        result = parabola_focus_vertex(V + (SCReal(4) * k).inverse() * u, V);
+        return 0;
+    }
     result = conic_center_three_points(current().p1, input_point(0), input_point(1), input_point(2), current());
     return 0;
 }

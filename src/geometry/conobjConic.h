@@ -43,6 +43,8 @@ protected:
     int m_count = 0;
     SCGObject m_output;
     bool m_has_type;
+    // Whether result is of the kind the program names the conic (always for a step given a kind).
+    bool of_its_kind(s_ellipse const& result) const;
     conic_type m_type;
 };
 

@@ -111,6 +111,24 @@ int SymConstructCentralConicOncurve2::find_constructed_ellipse(SymEllipse& resul
     SymGeomModel* model = Model();
     if (!model) return 1;
     s_ellipse now = current();
+    if (now.type == parabola_type) {
+        // As the numeric step: the axis's direction and the focal length stay.
+        s_ellipse numeric;
+        if (construct_central_conic_oncurve2::find_constructed_ellipse(numeric) != 0) return 1;
+        s_point F, V;
+        now.get_focus_vertex(F, V);
+        SymPoint const P = PointOf(m_inputs[0].get()), Q = PointOf(m_inputs[1].get());
+        SymVector const u = Direction(model->CreateAngle(angle(F - V)));
+        SymScalar const p = model->CreateDistance(distance(F, V));
+        auto along = [&](SymPoint const& X) { return X.x() * u.x() + X.y() * u.y(); };
+        auto across = [&](SymPoint const& X) { return X.x() * u.y() - X.y() * u.x(); };
+        SymScalar const t =
+            (across(P) + across(Q)) / SymScalar(2) - SymScalar(2) * p * (along(P) - along(Q)) / (across(P) - across(Q));
+        SymScalar const s = along(P) - (across(P) - t) * (across(P) - t) / (SymScalar(4) * p);
+        SymScalar const vx = s * u.x() + t * u.y(), vy = s * u.y() - t * u.x();
+        result = m_constructor->parabola_focus_vertex(SymPoint(vx + p * u.x(), vy + p * u.y()), SymPoint(vx, vy));
+        return 0;
+    }
     SymPoint const c = model->CreatePoint(now.p1);
     result = m_constructor->conic_center_two_points(c, PointOf(m_inputs[0].get()), PointOf(m_inputs[1].get()), now);
     return 0;
@@ -120,6 +138,27 @@ int SymConstructCentralConicOncurve3::find_constructed_ellipse(SymEllipse& resul
     SymGeomModel* model = Model();
     if (!model) return 1;
     s_ellipse now = current();
+    if (now.type == parabola_type) {
+        // As the numeric step: the axis's direction stays.
+        s_ellipse numeric;
+        if (construct_central_conic_oncurve3::find_constructed_ellipse(numeric) != 0) return 1;
+        s_point F, V;
+        now.get_focus_vertex(F, V);
+        SymVector const u = Direction(model->CreateAngle(angle(F - V)));
+        SymScalar a[3], c[3];
+        for (int i = 0; i < 3; ++i) {
+            SymPoint const X = PointOf(m_inputs[i].get());
+            a[i] = X.x() * u.x() + X.y() * u.y();
+            c[i] = X.x() * u.y() - X.y() * u.x();
+        }
+        SymScalar const d1 = (a[1] - a[0]) / (c[1] - c[0]), d2 = (a[2] - a[0]) / (c[2] - c[0]);
+        SymScalar const k = (d2 - d1) / (c[2] - c[1]);
+        SymScalar const m = d1 - k * (c[0] + c[1]), n = a[0] - k * c[0] * c[0] - m * c[0];
+        SymScalar const t = -m / (SymScalar(2) * k), s = n - m * m / (SymScalar(4) * k);
+        SymScalar const vx = s * u.x() + t * u.y(), vy = s * u.y() - t * u.x(), p = SymScalar(1) / (SymScalar(4) * k);
+        result = m_constructor->parabola_focus_vertex(SymPoint(vx + p * u.x(), vy + p * u.y()), SymPoint(vx, vy));
+        return 0;
+    }
     SymPoint const c = model->CreatePoint(now.p1);
     result = m_constructor->conic_center_three_points(c, PointOf(m_inputs[0].get()), PointOf(m_inputs[1].get()),
                                                       PointOf(m_inputs[2].get()), now);

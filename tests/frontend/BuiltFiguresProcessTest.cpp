@@ -3254,6 +3254,50 @@ std::vector<Row> Rows() {
                                 }});
             }
     }
+    // Points put on a conic that are declared before the conic's own points: the conic goes
+    // through them and its foci, vertex and point follow, a conic of the kind the line names.
+    struct Declared {
+        const char* what;
+        const char* kind;
+        std::string program;
+        int points;
+    };
+    auto declared_first = [](int count, const std::string& conic_line) {
+        std::string program;
+        for (int i = 1; i <= count; ++i) program += "point A" + std::to_string(i) + "\n";
+        program += conic_line;
+        for (int i = 1; i <= count; ++i) program += "incident A" + std::to_string(i) + " e\n";
+        return program;
+    };
+    static const std::vector<Declared> declared_rows = {
+        {"two points on a parabola declared before it", "parabola", declared_first(2, "parabola e F P\n"), 2},
+        {"three points on a parabola declared before it", "parabola", declared_first(3, "parabola e F P\n"), 3},
+        {"three points on an ellipse declared before its foci", "ellipse",
+         declared_first(3, "point F\npoint G\npoint P\nellipse e F G P\n"), 3},
+        {"three points on a hyperbola declared before it", "hyperbola", declared_first(3, "hyperbola e F G P\n"), 3},
+    };
+    for (const Declared& row : declared_rows)
+        rows.push_back(
+            {row.what, row.program, [kind = std::string(row.kind), count = row.points](const Points& at) {
+                 for (int i = 1; i <= count; ++i) {
+                     const std::string name = "A" + std::to_string(i);
+                     if (kind == "parabola") {
+                         if (std::string off = OnParabola(at, name, "F", "P", 1e-6); !off.empty()) return off;
+                         continue;
+                     }
+                     for (const std::string& n : {name, std::string("F"), std::string("G"), std::string("P")})
+                         if (!at.count(n)) return n + " missing";
+                     auto span = [&](const std::string& n) {
+                         const auto &x = at.at(n), &f = at.at("F"), &g = at.at("G");
+                         const double d1 = std::hypot(x.first - f.first, x.second - f.second),
+                                      d2 = std::hypot(x.first - g.first, x.second - g.second);
+                         return kind == "ellipse" ? d1 + d2 : std::fabs(d1 - d2);
+                     };
+                     if (std::fabs(span(name) - span("P")) > 1e-6 * std::max(1.0, span("P")))
+                         return name + " is off the " + kind;
+                 }
+                 return std::string();
+             }});
     return rows;
 }
 
