@@ -3388,28 +3388,34 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
         rows, [&](std::size_t r) { return rows[r].fitted; },
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
 }
-// The large figure at the seeds where the search of other solutions spent its allowance before it
-// tried only the steps the unmet lines are made from. At plain seed 19 and seed 3 without the fit it
-// still runs out; those runs say the line.
-TEST(BuiltFigures, ALargeFigureNeedingOtherSolutionsAtSeveralPlaces) {
-    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
-    const std::vector<Row> rows = {LargeFigureRow()};
-    const std::vector<std::pair<int, bool>> plan = {{6, false}, {16, false}, {6, true}};
+// Runs the program at each seed of the plan, with "nooptimize" where its flag is set: each run must
+// say nothing and give a figure whose check, read from its model document, is "".
+static void ExpectBuiltAtSeeds(const std::string& program, const std::vector<std::pair<int, bool>>& plan,
+                               const std::function<std::string(const Points&)>& check) {
     std::vector<std::string> answers(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
         std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].first)};
         if (plan[k].second) args.push_back("nooptimize");
-        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[0].program, false, 300);
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
         if (result.exitStatus != 0) {
             answers[k] = "lumbra failed: " + result.err;
             return;
         }
         const std::vector<std::string> members =
             JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
-        answers[k] = members[0].empty() ? rows[0].check(ReadPoints(members[1])) : members[0];
+        answers[k] = members[0].empty() ? check(ReadPoints(members[1])) : members[0];
     });
     for (std::size_t k = 0; k < plan.size(); ++k)
         EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
+}
+
+// The large figure at the seeds where the search of other solutions spent its allowance before it
+// tried only the steps the unmet lines are made from. At plain seed 19 and seed 3 without the fit it
+// still runs out; those runs say the line.
+TEST(BuiltFigures, ALargeFigureNeedingOtherSolutionsAtSeveralPlaces) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const Row row = LargeFigureRow();
+    ExpectBuiltAtSeeds(row.program, {{6, false}, {16, false}, {6, true}}, row.check);
 }
 
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
@@ -3426,26 +3432,8 @@ TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
         if (seed != 1 && seed != 3 && seed != 6) plan.push_back({seed, false});
     }
     for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
-    std::vector<std::string> answers(plan.size());
-    ForEachInParallel(plan.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].first)};
-        if (plan[k].second) args.push_back("nooptimize");
-        const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
-        if (result.exitStatus != 0) {
-            answers[k] = "lumbra failed: " + result.err;
-            return;
-        }
-        const std::vector<std::string> members =
-            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
-        if (!members[0].empty()) {
-            answers[k] = members[0];
-            return;
-        }
-        const Points at = ReadPoints(members[1]);
-        if (!(at.count("Ac2") && at.count("Bc2") && at.count("Cc2"))) {
-            answers[k] = "no triangle";
-            return;
-        }
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        if (!(at.count("Ac2") && at.count("Bc2") && at.count("Cc2"))) return std::string("no triangle");
         const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
         double smallest = 180;
         for (int i = 0; i < 3; ++i) {
@@ -3454,10 +3442,9 @@ TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
                 (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
             smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
         }
-        if (!(smallest > 5.0)) answers[k] = "smallest angle " + std::to_string(smallest) + " degrees";
+        if (!(smallest > 5.0)) return "smallest angle " + std::to_string(smallest) + " degrees";
+        return std::string();
     });
-    for (std::size_t k = 0; k < plan.size(); ++k)
-        EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
 }
 
 // A fit that gives up after it took a step ends on the figure it started from. Each step it takes
@@ -3498,27 +3485,9 @@ TEST(BuiltFigures, AFitThatGivesUpEndsOnTheFigureItStartedFrom) {
         if (seed != 10) plan.push_back({seed, false});
     }
     for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
-    std::vector<std::string> answers(plan.size());
-    ForEachInParallel(plan.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].first)};
-        if (plan[k].second) args.push_back("nooptimize");
-        const ProcessResult result = RunProcess(LUMBRA_BIN, args, program, false, 300);
-        if (result.exitStatus != 0) {
-            answers[k] = "lumbra failed: " + result.err;
-            return;
-        }
-        const std::vector<std::string> members =
-            JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
-        if (!members[0].empty()) {
-            answers[k] = members[0];
-            return;
-        }
-        const Points at = ReadPoints(members[1]);
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
         for (const char* name : {"A", "B", "C", "U"}) {
-            if (!at.count(name)) {
-                answers[k] = std::string("no point ") + name;
-                return;
-            }
+            if (!at.count(name)) return std::string("no point ") + name;
         }
         auto length = [&](const char* a, const char* b) {
             return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
@@ -3526,10 +3495,9 @@ TEST(BuiltFigures, AFitThatGivesUpEndsOnTheFigureItStartedFrom) {
         // The circumcentre is as far from each corner.
         const double ua = length("U", "A"), ub = length("U", "B"), uc = length("U", "C");
         if (!(std::fabs(ua - ub) <= 1e-9 * ua && std::fabs(ua - uc) <= 1e-9 * ua))
-            answers[k] = "UA " + std::to_string(ua) + ", UB " + std::to_string(ub) + ", UC " + std::to_string(uc);
+            return "UA " + std::to_string(ua) + ", UB " + std::to_string(ub) + ", UC " + std::to_string(uc);
+        return std::string();
     });
-    for (std::size_t k = 0; k < plan.size(); ++k)
-        EXPECT_EQ(answers[k], "") << "seed=" << plan[k].first << (plan[k].second ? " nooptimize" : "");
 }
 
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
