@@ -885,17 +885,7 @@ void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
               (IsImageAngle(e) && (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
     const bool over = engine->IsOverConstrained();
     if (!any || (refused.empty() && !over)) return;
-    const std::vector<CFConstruction*> before = refused;
-    start_again();
-    m_hold_image_angles = true;
-    std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
-    if (RefusesOnlyLinesOf(again, before) && (again.size() < before.size() || (over && !engine->IsOverConstrained()))) {
-        refused = again;
-        return;
-    }
-    start_again();
-    m_hold_image_angles = false;
-    refused = InsertElements(nbi, held_before);
+    InsertAgainHolding(m_hold_image_angles, over, nbi, held_before, refused, start_again);
 }
 
 void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
@@ -912,16 +902,23 @@ void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
     if (asks < 2) return;
     const bool over = engine->IsOverConstrained();
     if (refused.empty() && !over) return;
+    InsertAgainHolding(m_hold_triangle_asks, over, nbi, held_before, refused, start_again);
+}
+
+void CFModel::InsertAgainHolding(bool& holds, bool over, GeometryEngineNameBasedInterface& nbi,
+                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
     const std::vector<CFConstruction*> before = refused;
     start_again();
-    m_hold_triangle_asks = true;
+    holds = true;
     std::vector<CFConstruction*> again = InsertElements(nbi, held_before);
     if (RefusesOnlyLinesOf(again, before) && (again.size() < before.size() || (over && !engine->IsOverConstrained()))) {
         refused = again;
         return;
     }
     start_again();
-    m_hold_triangle_asks = false;
+    holds = false;
     refused = InsertElements(nbi, held_before);
 }
 

@@ -1010,6 +1010,12 @@ public:
     void TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
                             std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                             std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // Inserts the figure again with holds set (some lines held beside the plan): kept where that
+    // refuses only lines the first insertion refused, and fewer, or plans where the first was
+    // overconstrained (over); else the figure is inserted again as first, holds cleared.
+    void InsertAgainHolding(bool& holds, bool over, GeometryEngineNameBasedInterface& nbi,
+                            std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                            std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
     // The points on segments that the figure as it stands puts beyond an end of theirs.
     std::size_t PointsOffTheirSegments(GeometryEngineNameBasedInterface& nbi);
     // Whether the line gives a direction or a slope to a line that another relation turns with a
