@@ -1399,6 +1399,46 @@ std::vector<Row> Rows() {
     // A point on a given segment and a free point at a given distance from a given point, the angle
     // at that point between them given: the point on the segment stays free along it and the other
     // follows, whether the free point is declared first or where it is first used.
+    // A segment from a given point outside a conic to its own point of contact, the given point
+    // placed before or after: the contact is on the conic and the segment is the tangent there.
+    struct ConicCase {
+        const char* name;
+        const char* conic;
+        const char* point;
+        double (*on)(double, double);                      // zero on the conic
+        double (*tangent)(double, double, double, double); // zero when the tangent at (x, y) passes through (a, b)
+    };
+    const ConicCase conics[] = {
+        {"a tangent segment from a given point to its contact with a parabola",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola c F V\n", "coordinates A 1 -2\n",
+         [](double x, double y) { return x * x - 4 * y; },
+         [](double x, double y, double a, double b) { return a * x / 2 - b - y; }},
+        {"a tangent segment from a given point to its contact with an ellipse",
+         "coordinates F1 -2 0\ncoordinates F2 2 0\ncoordinates P 0 1\nellipse c F1 F2 P\n", "coordinates A 3 3\n",
+         [](double x, double y) { return x * x / 5 + y * y - 1; },
+         [](double x, double y, double a, double b) { return a * x / 5 + b * y - 1; }},
+        {"a tangent segment from a given point to its contact with a hyperbola",
+         "coordinates G1 -2 0\ncoordinates G2 2 0\ncoordinates Q 1 0\nhyperbola c G1 G2 Q\n", "coordinates A 0 3\n",
+         [](double x, double y) { return x * x - y * y / 3 - 1; },
+         [](double x, double y, double a, double b) { return a * x - b * y / 3 - 1; }},
+    };
+    for (const ConicCase& conic : conics) {
+        for (const bool point_first : {false, true}) {
+            const std::string given(conic.point);
+            rows.push_back({conic.name,
+                            std::string(conic.conic) + (point_first ? given : "") + "curvetangent c AT T\n" +
+                                (point_first ? "" : given),
+                            [conic](const Points& at) -> std::string {
+                                for (const char* name : {"A", "T"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &t = at.at("T"), &a = at.at("A");
+                                if (std::fabs(conic.on(t.first, t.second)) > 1e-9) return "T is off the conic";
+                                if (std::fabs(conic.tangent(t.first, t.second, a.first, a.second)) > 1e-9)
+                                    return "AT is not the tangent at T";
+                                return "";
+                            }});
+        }
+    }
     for (const char* order : {"point N\npoint R5\n", ""}) {
         const std::string declared(order);
         rows.push_back(
