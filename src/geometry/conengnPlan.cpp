@@ -2,6 +2,9 @@
 #include <bit>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/Downcast.h"
 #include "geometry/ConstraintManager.h"
@@ -310,12 +313,48 @@ void constraint_engine::collect_relax_candidates() {
     m_relax_candidates.clear();
     m_relax_high_value.clear();
     m_relax_position.clear();
-    for_each_live_entry(member_array(), [&](gobject* g) {
+    // A point counts as made where the figure first relates it to the rest: at its oldest edge,
+    // when that is newer than the point, just before the objects made after the edge. A free
+    // point declared long before its first use then stands where that use does, so that where
+    // its declaration stands does not choose which point the plan solves for and which it keeps
+    // free; points first used together keep the order they were made in.
+    std::vector<gobject*> const& all = member_array();
+    std::unordered_map<gobject const*, std::size_t> made_before;
+    std::size_t objects = 0;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        gobject* g = *it;
+        if (!g->is_live()) continue;
+        if (!g->is_edge()) ++objects;
+        made_before.try_emplace(g, objects);
+    }
+    auto rank = [&made_before](gobject const* g) {
+        const auto found = made_before.find(g);
+        return found == made_before.end() ? std::size_t(0) : found->second;
+    };
+    std::vector<std::pair<std::size_t, gobject*>> keyed;
+    for_each_live_entry(all, [&](gobject* g) {
         if (!relax_candidate(g)) return;
+        const std::size_t made = rank(g);
+        std::size_t used = 0;
+        bool any = false;
+        if (gob_list* adjacent = g->adjacent_list()) {
+            gob_list_iterator it(*adjacent);
+            while (gobject* e = it.next()) {
+                used = any ? std::min(used, rank(e)) : rank(e);
+                any = true;
+            }
+        }
+        // A point the figure never relates to the rest counts as made after everything: it
+        // holds nothing up, so it is the first the plan releases and never the one it keeps.
+        keyed.emplace_back(any ? std::max(made, used) : objects + 1, g);
+    });
+    // Newest first, as the member list runs.
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+    for (auto const& [key, g] : keyed) {
         m_relax_position.emplace_back(g, m_relax_candidates.size());
         m_relax_candidates.push_back(SCGObject(g));
         m_relax_high_value.push_back(high_value_relax_point(g));
-    });
+    }
     std::sort(m_relax_position.begin(), m_relax_position.end());
     std::size_t n = m_relax_candidates.size();
     for (auto& by_mode : m_relax_pending)

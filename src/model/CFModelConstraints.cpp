@@ -165,7 +165,13 @@ void CFModel::AddCurveTangent(const CEString& curve, const CEString& point, cons
                        kind == kCircleEnvelopeGeometryType;
     // A circle is no curve the engine traces: its tangent at the point is the line through the
     // point that touches it, below. Held as a curve tangent it was left free without a word.
-    if (IsConic(kind) || graph) {
+    // A segment that ends at the point of contact passes through it already: the conic's own
+    // tangency takes it, and its other end picks which of the tangents through it. As a curve
+    // tangent the plan builds the segment from the contact and cannot solve the contact back.
+    auto* segment = dynamic_cast<CFConstructSegment*>(ConstructionFor(r));
+    if (IsConic(kind) && segment && (segment->m_first == point || segment->m_second == point)) {
+        AddConstruction(new CFConstrainTangent(r, curve));
+    } else if (IsConic(kind) || graph) {
         auto* element = new CFConstrainCurveTangent(curve, point, r);
         auto* function = dynamic_cast<CFConstructFunction*>(ConstructionFor(curve));
         if (function && function->m_kind == CEString(L"0") && function->m_domain_given)

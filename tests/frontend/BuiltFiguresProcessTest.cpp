@@ -1396,6 +1396,75 @@ std::vector<Row> Rows() {
                  return "";
              }});
     }
+    // A point on a given segment and a free point at a given distance from a given point, the angle
+    // at that point between them given: the point on the segment stays free along it and the other
+    // follows, whether the free point is declared first or where it is first used.
+    // A segment from a given point outside a conic to its own point of contact, the given point
+    // placed before or after: the contact is on the conic and the segment is the tangent there.
+    struct ConicCase {
+        const char* name;
+        const char* conic;
+        const char* point;
+        double (*on)(double, double);                      // zero on the conic
+        double (*tangent)(double, double, double, double); // zero when the tangent at (x, y) passes through (a, b)
+    };
+    const ConicCase conics[] = {
+        {"a tangent segment from a given point to its contact with a parabola",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola c F V\n", "coordinates A 1 -2\n",
+         [](double x, double y) { return x * x - 4 * y; },
+         [](double x, double y, double a, double b) { return a * x / 2 - b - y; }},
+        {"a tangent segment from a given point to its contact with an ellipse",
+         "coordinates F1 -2 0\ncoordinates F2 2 0\ncoordinates P 0 1\nellipse c F1 F2 P\n", "coordinates A 3 3\n",
+         [](double x, double y) { return x * x / 5 + y * y - 1; },
+         [](double x, double y, double a, double b) { return a * x / 5 + b * y - 1; }},
+        {"a tangent segment from a given point to its contact with a hyperbola",
+         "coordinates G1 -2 0\ncoordinates G2 2 0\ncoordinates Q 1 0\nhyperbola c G1 G2 Q\n", "coordinates A 0 3\n",
+         [](double x, double y) { return x * x - y * y / 3 - 1; },
+         [](double x, double y, double a, double b) { return a * x - b * y / 3 - 1; }},
+    };
+    for (const ConicCase& conic : conics) {
+        for (const bool point_first : {false, true}) {
+            const std::string given(conic.point);
+            rows.push_back({conic.name,
+                            std::string(conic.conic) + (point_first ? given : "") + "curvetangent c AT T\n" +
+                                (point_first ? "" : given),
+                            [conic](const Points& at) -> std::string {
+                                for (const char* name : {"A", "T"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &t = at.at("T"), &a = at.at("A");
+                                if (std::fabs(conic.on(t.first, t.second)) > 1e-9) return "T is off the conic";
+                                if (std::fabs(conic.tangent(t.first, t.second, a.first, a.second)) > 1e-9)
+                                    return "AT is not the tangent at T";
+                                return "";
+                            }});
+        }
+    }
+    for (const char* order : {"point N\npoint R5\n", ""}) {
+        const std::string declared(order);
+        rows.push_back(
+            {"a point on a segment that an angle at a given point relates to a free point, declared "
+             "first or at its use",
+             declared + "coordinates W9 -5/4*sqrt(2) 1\ncoordinates P8 1 2\npointonsegment P5 P8W9\n" +
+                 (declared.empty() ? "point N\n" : "") + "coordinates N sqrt(2) -1\n" +
+                 (declared.empty() ? "point R5\n" : "") + "angle R5 N P5 arccos(-2/3)\ndistance N R5 0.520384\n",
+             [](const Points& at) -> std::string {
+                 for (const char* name : {"P5", "R5", "N"})
+                     if (!at.count(name)) return std::string(name) + " missing";
+                 const auto &p = at.at("P5"), &r = at.at("R5"), &n = at.at("N");
+                 const double ax = -1.25 * std::sqrt(2.0), ay = 1, bx = 1, by = 2;
+                 const double along = ((p.first - ax) * (bx - ax) + (p.second - ay) * (by - ay)) /
+                                      ((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+                 if (std::fabs((p.first - ax) * (by - ay) - (p.second - ay) * (bx - ax)) > 1e-9 || along < -1e-9 ||
+                     along > 1 + 1e-9)
+                     return "P5 is off the segment P8W9";
+                 const double rx = r.first - n.first, ry = r.second - n.second;
+                 const double px = p.first - n.first, py = p.second - n.second;
+                 if (std::fabs(std::hypot(rx, ry) - 0.520384) > 1e-9) return "NR5 is not the distance given";
+                 if (std::fabs((rx * px + ry * py) / (std::hypot(rx, ry) * std::hypot(px, py)) + 2.0 / 3.0) > 1e-9)
+                     return "the angle at N is not the one given";
+                 return "";
+             }});
+    }
     // The locus of the midpoint of a contact point of an inscribed circle and a point running round
     // another circle, at three sizes: the contact point's root of a difference of squares that
     // cancels is 0 in the figure's unit, and the point asked to lie on the locus lies on it, the
