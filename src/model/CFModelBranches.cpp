@@ -297,7 +297,6 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // A solve may plan again: the plan is read afresh each time.
     if (!graph.current_plan() || LayoutOutOfTime()) return unmet < whole;
     const figure_state start(graph);
-    const std::vector<CFConstruction*> failing_at_start = failing;
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
     // A figure that puts a point or circle on another one it stood apart from counts a line more,
     // unless it parts as many that stood on one another: a meeting taken off the one it was to be
@@ -625,15 +624,16 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     }
     // No single move from the figure kept mends what is left: the figure may need several other
     // solutions at once, an angle turned and a meeting taken on its other side. The sets of up
-    // to a few of the moves the start offers are tried from the start, each move of a set read
-    // on the figure its first moves left; the set that leaves fewest lines unmet, and among
-    // those the figure nearest where the search began, is kept. The sets are bounded by the
-    // solves they may take: those whose first move comes nearest alone are tried first, so that
-    // a move more anywhere in the figure does not put them out of reach.
+    // to a few of the moves that figure offers are tried from it (the rounds keep a figure only
+    // where it meets more lines than the one before), each move of a set read on the figure its
+    // first moves left; the set that leaves fewest lines unmet, and among those the figure
+    // nearest where the search began, is kept. The sets are bounded by the solves they may take:
+    // those whose first move comes nearest alone are tried first, so that a move more anywhere
+    // in the figure does not put them out of reach.
     if (unmet > 0 && !spent()) {
-        start.restore();
+        const figure_state base = current;
+        base.restore();
         solve();
-        failing = failing_at_start;
         std::vector<Move> near, far;
         moves_of(near, far);
         // Only the moves that reach a line unmet are taken into a set, and a set grows only by
@@ -681,7 +681,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         // A step may offer a solution only once another move has changed the figure: a circle
         // about a given centre touches a circle from within only once that circle has grown, and
         // one moved away may stand apart from a circle it held inside. On the figure a set of moves
-        // leaves, every solution of a step that offers more there than at the start ends the set.
+        // leaves, every solution of a step that offers more there than at the set's start ends the set.
         std::map<std::pair<gobject*, std::size_t>, std::size_t> offered_at_start;
         for (Offer const& offer : offers()) offered_at_start[{offer.output.get(), offer.ordinal}] = offer.count;
         auto opened = [&]() {
@@ -701,7 +701,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 if (take(here, move)) weigh(nullptr);
             }
         };
-        // Each move that the start offers alone, with the lines it leaves unmet, the figure it
+        // Each move that the set's start offers alone, with the lines it leaves unmet, the figure it
         // leaves and the solutions it opens there; a set is tried from its first move in plan
         // order, each move after it read on the figure the moves before it left. The sets are
         // tried by what their first move leaves alone, fewest lines unmet first.
@@ -715,7 +715,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<Alone> alone;
         at_current = false;
         for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
-            if (!take(start, *moves[i])) continue;
+            if (!take(base, *moves[i])) continue;
             std::vector<CFConstruction*> now_failing;
             const std::size_t now = weigh(&now_failing);
             alone.push_back(Alone{i, now, figure_state(graph), opened(), reach_of(now_failing)});
