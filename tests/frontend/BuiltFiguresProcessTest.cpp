@@ -3106,10 +3106,11 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-// Each row at seeds 1 to 20 where it runs with the fit and 1 to 10 without: a run that says
-// nothing must give a figure whose check, read from its model document, is "".
+// Each row at seeds 1 to 20 where it runs with the fit and 1 to 10 without (a sample of them, unless
+// every seed is asked for): a run that says nothing must give a figure whose check, read from its
+// model document, is "".
 template <typename Rows, typename Fitted, typename Check>
-void ExpectBuiltAtEverySeed(const Rows& rows, Fitted fitted, Check check) {
+void ExpectBuiltAtEverySeed(const Rows& rows, Fitted fitted, Check check, bool every_seed = false) {
     struct Run {
         std::size_t row;
         int seed;
@@ -3118,8 +3119,8 @@ void ExpectBuiltAtEverySeed(const Rows& rows, Fitted fitted, Check check) {
     std::vector<Run> plan;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (fitted(r))
-            for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
-        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
+            for (int seed : RowSeeds(r, 20, every_seed ? 20 : 2)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, every_seed ? 10 : 1)) plan.push_back({r, seed, true});
     }
     std::vector<std::string> answers(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
@@ -3147,6 +3148,21 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
     ExpectBuiltAtEverySeed(
         rows, [&](std::size_t r) { return rows[r].fitted; },
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
+}
+
+// The figures that need other solutions at several places at once, at every seed: the sets of
+// moves are tried on from the figure the single moves reached, and from the first solve's where
+// a set from there would not take a move the single moves took.
+TEST(BuiltFigures, FiguresNeedingSeveralOtherSolutionsAreBuiltAtEverySeed) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    std::vector<Row> rows;
+    for (Row& row : Rows())
+        if (std::string(row.what).find("other solutions at several places") != std::string::npos)
+            rows.push_back(std::move(row));
+    ASSERT_FALSE(rows.empty());
+    ExpectBuiltAtEverySeed(
+        rows, [&](std::size_t r) { return rows[r].fitted; },
+        [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); }, true);
 }
 
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
