@@ -354,9 +354,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     int solves = 0;
     std::size_t steps_run = 0;
     // The run's budget bounds the search too: a solve of a figure with held relations may take long.
-    auto spent = [&]() {
-        return solves >= kMostOtherSolutionSolves || steps_run >= kMostOtherSolutionSteps || LayoutOutOfTime();
-    };
+    // The allowance of the part of the search under way: the whole, or a share of what is left.
+    int most_solves = kMostOtherSolutionSolves;
+    std::size_t most_steps = kMostOtherSolutionSteps;
+    auto spent = [&]() { return solves >= most_solves || steps_run >= most_steps || LayoutOutOfTime(); };
     auto solve = [&]() {
         ++solves;
         const bool solved = engine->ResolveConstraints(false) == 0;
@@ -642,6 +643,11 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
         std::vector<std::pair<figure_state, std::vector<CFConstruction*>>> bases = {{current, failing}};
         if (unmet < unmet_at_start) bases.emplace_back(start, failing_at_start);
         for (auto const& entry : bases) {
+            // The first of two starts takes half of what is left, so that the sets from the other
+            // are tried too.
+            const bool shared = bases.size() > 1 && &entry == &bases.front();
+            most_solves = shared ? solves + (kMostOtherSolutionSolves - solves) / 2 : kMostOtherSolutionSolves;
+            most_steps = shared ? steps_run + (kMostOtherSolutionSteps - steps_run) / 2 : kMostOtherSolutionSteps;
             if (best_unmet == 0 || spent()) break;
             figure_state const& base = entry.first;
             base.restore();
