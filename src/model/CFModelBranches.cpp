@@ -298,6 +298,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     if (!graph.current_plan() || LayoutOutOfTime()) return unmet < whole;
     const figure_state start(graph);
     const std::vector<CFConstruction*> failing_at_start = failing;
+    const std::size_t unmet_at_start = unmet;
     const std::set<std::pair<gobject*, gobject*>> doubled_at_start = DoubledPlaces(graph, tolerance);
     // A figure that puts a point or circle on another one it stood apart from counts a line more,
     // unless it parts as many that stood on one another: a meeting taken off the one it was to be
@@ -353,9 +354,10 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     int solves = 0;
     std::size_t steps_run = 0;
     // The run's budget bounds the search too: a solve of a figure with held relations may take long.
-    auto spent = [&]() {
-        return solves >= kMostOtherSolutionSolves || steps_run >= kMostOtherSolutionSteps || LayoutOutOfTime();
-    };
+    // The allowance of the part of the search under way: the whole, or a share of what is left.
+    int most_solves = kMostOtherSolutionSolves;
+    std::size_t most_steps = kMostOtherSolutionSteps;
+    auto spent = [&]() { return solves >= most_solves || steps_run >= most_steps || LayoutOutOfTime(); };
     auto solve = [&]() {
         ++solves;
         const bool solved = engine->ResolveConstraints(false) == 0;
@@ -625,121 +627,139 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     }
     // No single move from the figure kept mends what is left: the figure may need several other
     // solutions at once, an angle turned and a meeting taken on its other side. The sets of up
-    // to a few of the moves the start offers are tried from the start, each move of a set read
-    // on the figure its first moves left; the set that leaves fewest lines unmet, and among
-    // those the figure nearest where the search began, is kept. The sets are bounded by the
-    // solves they may take: those whose first move comes nearest alone are tried first, so that
-    // a move more anywhere in the figure does not put them out of reach.
+    // to a few of the moves a figure offers are tried from it, each move of a set read on the
+    // figure its first moves left; the set that leaves fewest lines unmet, and among those the
+    // figure nearest where the search began, is kept. The sets are tried first from the figure
+    // the rounds kept, which meets the most lines yet, then, where the rounds moved it, from
+    // the start: a move the rounds took may be one a set from the start would not take. The
+    // sets are bounded by the solves they may take: those whose first move comes nearest alone
+    // are tried first, so that a move more anywhere in the figure does not put them out of reach.
     if (unmet > 0 && !spent()) {
-        start.restore();
-        solve();
-        failing = failing_at_start;
-        std::vector<Move> near, far;
-        moves_of(near, far);
-        // Only the moves that reach a line unmet are taken into a set, and a set grows only by
-        // those that reach a line the figure its moves left still leaves unmet.
-        const Reach reach = reach_of(failing);
-        std::vector<const Move*> moves;
-        for (const std::vector<Move>* list : {&near, &far})
-            for (const Move& move : *list)
-                if (reaches(reach, move)) moves.push_back(&move);
-        // A set's moves are applied in the order of the plan: a move of a place is read on the
-        // figure that the moves of the places it is built from left. Turns of relations, which
-        // every place follows, come first.
-        {
-            std::map<gobject*, std::size_t> placed_at;
-            construction_list* plan = graph.current_plan();
-            for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>())
-                if (SCGObject output = step->output()) placed_at.emplace(output.get(), placed_at.size() + 1);
-            auto rank = [&](const Move* move) {
-                if (!move->placed) return std::size_t(0);
-                const auto found = placed_at.find(move->placed.get());
-                return found == placed_at.end() ? placed_at.size() + 1 : found->second;
-            };
-            std::stable_sort(moves.begin(), moves.end(),
-                             [&](const Move* a, const Move* b) { return rank(a) < rank(b); });
-        }
         std::optional<figure_state> best;
         std::vector<CFConstruction*> best_failing;
         std::size_t best_unmet = unmet;
         double best_moved = 0;
-        // The figure the engine holds, kept where it leaves fewer lines unmet than the best so far;
-        // the lines it leaves unmet.
-        auto weigh = [&](std::vector<CFConstruction*>* lines) {
-            std::vector<CFConstruction*> now_failing;
-            const std::size_t now = judge(&now_failing);
-            if (lines) *lines = now_failing;
-            const double moved = start.moved();
-            if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
-                best.emplace(graph);
-                best_failing = std::move(now_failing);
-                best_unmet = now;
-                best_moved = moved;
+        const std::vector<CFConstruction*> failing_kept = failing;
+        std::vector<std::pair<figure_state, std::vector<CFConstruction*>>> bases = {{current, failing}};
+        if (unmet < unmet_at_start) bases.emplace_back(start, failing_at_start);
+        for (auto const& entry : bases) {
+            // The first of two starts takes half of what is left, so that the sets from the other
+            // are tried too.
+            const bool shared = bases.size() > 1 && &entry == &bases.front();
+            most_solves = shared ? solves + (kMostOtherSolutionSolves - solves) / 2 : kMostOtherSolutionSolves;
+            most_steps = shared ? steps_run + (kMostOtherSolutionSteps - steps_run) / 2 : kMostOtherSolutionSteps;
+            if (best_unmet == 0 || spent()) break;
+            figure_state const& base = entry.first;
+            base.restore();
+            solve();
+            failing = entry.second;
+            std::vector<Move> near, far;
+            moves_of(near, far);
+            // Only the moves that reach a line unmet are taken into a set, and a set grows only by
+            // those that reach a line the figure its moves left still leaves unmet.
+            const Reach reach = reach_of(failing);
+            std::vector<const Move*> moves;
+            for (const std::vector<Move>* list : {&near, &far})
+                for (const Move& move : *list)
+                    if (reaches(reach, move)) moves.push_back(&move);
+            // A set's moves are applied in the order of the plan: a move of a place is read on the
+            // figure that the moves of the places it is built from left. Turns of relations, which
+            // every place follows, come first.
+            {
+                std::map<gobject*, std::size_t> placed_at;
+                construction_list* plan = graph.current_plan();
+                for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>())
+                    if (SCGObject output = step->output()) placed_at.emplace(output.get(), placed_at.size() + 1);
+                auto rank = [&](const Move* move) {
+                    if (!move->placed) return std::size_t(0);
+                    const auto found = placed_at.find(move->placed.get());
+                    return found == placed_at.end() ? placed_at.size() + 1 : found->second;
+                };
+                std::stable_sort(moves.begin(), moves.end(),
+                                 [&](const Move* a, const Move* b) { return rank(a) < rank(b); });
             }
-            return now;
-        };
-        // A step may offer a solution only once another move has changed the figure: a circle
-        // about a given centre touches a circle from within only once that circle has grown, and
-        // one moved away may stand apart from a circle it held inside. On the figure a set of moves
-        // leaves, every solution of a step that offers more there than at the start ends the set.
-        std::map<std::pair<gobject*, std::size_t>, std::size_t> offered_at_start;
-        for (Offer const& offer : offers()) offered_at_start[{offer.output.get(), offer.ordinal}] = offer.count;
-        auto opened = [&]() {
-            std::vector<Move> more;
-            for (Offer const& offer : offers()) {
-                const auto at_start = offered_at_start.find({offer.output.get(), offer.ordinal});
-                if (at_start != offered_at_start.end() && offer.count <= at_start->second) continue;
-                for (std::size_t n = 0; n < offer.count; ++n)
-                    more.push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output, {offer.output}});
-            }
-            return more;
-        };
-        auto end_with_opened = [&](figure_state const& here, std::vector<Move> const& more, Reach const& reach_here) {
-            for (const Move& move : more) {
-                if (best_unmet == 0 || spent()) break;
-                if (!reaches(reach_here, move)) continue;
-                if (take(here, move)) weigh(nullptr);
-            }
-        };
-        // Each move that the start offers alone, with the lines it leaves unmet, the figure it
-        // leaves and the solutions it opens there; a set is tried from its first move in plan
-        // order, each move after it read on the figure the moves before it left. The sets are
-        // tried by what their first move leaves alone, fewest lines unmet first.
-        struct Alone {
-            std::size_t index;
-            std::size_t unmet;
-            figure_state after;
-            std::vector<Move> opened;
-            Reach reach;
-        };
-        std::vector<Alone> alone;
-        at_current = false;
-        for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
-            if (!take(start, *moves[i])) continue;
-            std::vector<CFConstruction*> now_failing;
-            const std::size_t now = weigh(&now_failing);
-            alone.push_back(Alone{i, now, figure_state(graph), opened(), reach_of(now_failing)});
-        }
-        std::stable_sort(alone.begin(), alone.end(), [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
-        std::function<void(figure_state const&, std::size_t, int, Reach const&)> combine =
-            [&](figure_state const& from, std::size_t first, int depth, Reach const& reach_from) {
-                for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
-                    if (!reaches(reach_from, *moves[i])) continue;
-                    if (!take(from, *moves[i])) continue;
-                    std::vector<CFConstruction*> now_failing;
-                    weigh(&now_failing);
-                    const figure_state here(graph);
-                    const std::vector<Move> more = opened();
-                    const Reach reach_here = reach_of(now_failing);
-                    if (depth > 1) combine(here, i + 1, depth - 1, reach_here);
-                    end_with_opened(here, more, reach_here);
+            // The figure the engine holds, kept where it leaves fewer lines unmet than the best so far;
+            // the lines it leaves unmet.
+            auto weigh = [&](std::vector<CFConstruction*>* lines) {
+                std::vector<CFConstruction*> now_failing;
+                const std::size_t now = judge(&now_failing);
+                if (lines) *lines = now_failing;
+                const double moved = start.moved();
+                if (now < best_unmet || (now == best_unmet && best && moved < best_moved)) {
+                    best.emplace(graph);
+                    best_failing = std::move(now_failing);
+                    best_unmet = now;
+                    best_moved = moved;
+                }
+                return now;
+            };
+            // A step may offer a solution only once another move has changed the figure: a circle
+            // about a given centre touches a circle from within only once that circle has grown, and
+            // one moved away may stand apart from a circle it held inside. On the figure a set of moves
+            // leaves, every solution of a step that offers more there than at the set's start ends the set.
+            std::map<std::pair<gobject*, std::size_t>, std::size_t> offered_at_start;
+            for (Offer const& offer : offers()) offered_at_start[{offer.output.get(), offer.ordinal}] = offer.count;
+            auto opened = [&]() {
+                std::vector<Move> more;
+                for (Offer const& offer : offers()) {
+                    const auto at_start = offered_at_start.find({offer.output.get(), offer.ordinal});
+                    if (at_start != offered_at_start.end() && offer.count <= at_start->second) continue;
+                    for (std::size_t n = 0; n < offer.count; ++n)
+                        more.push_back(
+                            Move{other_solution(offer.output, offer.ordinal, n), offer.output, {offer.output}});
+                }
+                return more;
+            };
+            auto end_with_opened = [&](figure_state const& here, std::vector<Move> const& more,
+                                       Reach const& reach_here) {
+                for (const Move& move : more) {
+                    if (best_unmet == 0 || spent()) break;
+                    if (!reaches(reach_here, move)) continue;
+                    if (take(here, move)) weigh(nullptr);
                 }
             };
-        for (Alone const& first : alone) {
-            if (best_unmet == 0 || spent()) break;
-            combine(first.after, first.index + 1, kMostCombinedMoves - 1, first.reach);
-            end_with_opened(first.after, first.opened, first.reach);
+            // Each move that the set's start offers alone, with the lines it leaves unmet, the figure it
+            // leaves and the solutions it opens there; a set is tried from its first move in plan
+            // order, each move after it read on the figure the moves before it left. The sets are
+            // tried by what their first move leaves alone, fewest lines unmet first.
+            struct Alone {
+                std::size_t index;
+                std::size_t unmet;
+                figure_state after;
+                std::vector<Move> opened;
+                Reach reach;
+            };
+            std::vector<Alone> alone;
+            at_current = false;
+            for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+                if (!take(base, *moves[i])) continue;
+                std::vector<CFConstruction*> now_failing;
+                const std::size_t now = weigh(&now_failing);
+                alone.push_back(Alone{i, now, figure_state(graph), opened(), reach_of(now_failing)});
+            }
+            std::stable_sort(alone.begin(), alone.end(),
+                             [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
+            std::function<void(figure_state const&, std::size_t, int, Reach const&)> combine =
+                [&](figure_state const& from, std::size_t first, int depth, Reach const& reach_from) {
+                    for (std::size_t i = first; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
+                        if (!reaches(reach_from, *moves[i])) continue;
+                        if (!take(from, *moves[i])) continue;
+                        std::vector<CFConstruction*> now_failing;
+                        weigh(&now_failing);
+                        const figure_state here(graph);
+                        const std::vector<Move> more = opened();
+                        const Reach reach_here = reach_of(now_failing);
+                        if (depth > 1) combine(here, i + 1, depth - 1, reach_here);
+                        end_with_opened(here, more, reach_here);
+                    }
+                };
+            for (Alone const& first : alone) {
+                if (best_unmet == 0 || spent()) break;
+                combine(first.after, first.index + 1, kMostCombinedMoves - 1, first.reach);
+                end_with_opened(first.after, first.opened, first.reach);
+            }
         }
+        failing = failing_kept;
         if (best) {
             current = *best;
             failing = std::move(best_failing);

@@ -3479,12 +3479,13 @@ static void ExpectBuiltAtSeeds(const std::string& program, const std::vector<std
 }
 
 // The large figure at the seeds where the search of other solutions spent its allowance before it
-// tried only the steps the unmet lines are made from. At plain seed 19 and seed 3 without the fit it
-// still runs out; those runs say the line.
+// tried only the steps the unmet lines are made from (plain 6 and 16, 6 without the fit), and where
+// it still did before its sets of moves were tried from the figure the single moves reached, not
+// only from the first solve's (plain 19, 3 without the fit).
 TEST(BuiltFigures, ALargeFigureNeedingOtherSolutionsAtSeveralPlaces) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     const Row row = LargeFigureRow();
-    ExpectBuiltAtSeeds(row.program, {{6, false}, {16, false}, {6, true}}, row.check);
+    ExpectBuiltAtSeeds(row.program, {{6, false}, {16, false}, {19, false}, {3, true}, {6, true}}, row.check);
 }
 
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
