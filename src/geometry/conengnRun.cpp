@@ -532,10 +532,10 @@ double constraint_engine::held_residual(held_constraint const& held) {
                 gpoint* to = segment_named_second(segment);
                 if (!from || !to || !from->exists() || !to->exists()) return nan;
                 const s_vector along = to->as_point() - from->as_point();
-                measured = std::atan2(along.y, along.x).AsDouble();
+                measured = atan2(along.y, along.x).AsDouble();
             }
         const s_vector asked = direction->direction();
-        const double off = std::remainder(measured - std::atan2(asked.y, asked.x).AsDouble(),
+        const double off = std::remainder(measured - atan2(asked.y, asked.x).AsDouble(),
                                           direction->HaveSlope() ? std::numbers::pi : 2 * std::numbers::pi);
         return std::isfinite(off) ? off : nan;
     }
