@@ -2531,6 +2531,11 @@ std::vector<Row> Rows() {
         };
         const auto then = [](Map first, Map second) { return Map([first, second](P p) { return second(first(p)); }); };
         const Map level_mirror = [](P p) { return P{p.first, -p.second}; };
+        // The turn about O that a free angle makes, read from where the image puts J.
+        const auto turn_to_j = [=](const Points& at) {
+            const P j = at.count("J") ? at.at("J") : P{1, 0};
+            return turn(std::atan2(j.second, j.first), {0, 0});
+        };
         // The reflection in a line through the origin at that angle.
         const auto mirror = [](double angle) {
             return Map([angle](P p) {
@@ -2695,10 +2700,7 @@ std::vector<Row> Rows() {
              true,
              nullptr,
              std::nan(""),
-             [=](const Points& at) {
-                 const P j = at.count("J") ? at.at("J") : P{1, 0};
-                 return turn(std::atan2(j.second, j.first), {0, 0});
-             },
+             turn_to_j,
              {"J", "K"}},
             {"a segment of given direction turned by a free angle to a given direction",
              start + "direction AB 0.4\nrotationtransform r O w\ntransformimage JK r AB\ndirection JK 1.5\n",
@@ -2707,10 +2709,7 @@ std::vector<Row> Rows() {
              true,
              nullptr,
              std::nan(""),
-             [=](const Points& at) {
-                 const P j = at.count("J") ? at.at("J") : P{1, 0};
-                 return turn(std::atan2(j.second, j.first), {0, 0});
-             },
+             turn_to_j,
              {"J", "K"}},
             // A source and a mirror both free in direction: the figure turns one of them.
             {"a segment free in direction reflected in a free mirror to a given direction",
