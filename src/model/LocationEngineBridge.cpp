@@ -1230,6 +1230,9 @@ struct TriangleAsks {
     struct Angle {
         int vertex, first, third;
         double value;
+        // The engine's angle, which reads the turn from one side to the other in the sense the
+        // corners had when it was made.
+        gangle* held;
     };
     struct Run {
         int p, q;
@@ -1281,7 +1284,7 @@ TriangleAsks ReadTriangleAsks(CFModel& model, CFConstructionList& constructions,
             auto* held = dynamic_cast<gangle*>(Registered(nbi, angle->NameField()).get());
             if (v < 0 || a < 0 || c < 0 || v == a || v == c || a == c || !held) continue;
             value = ArmAngleAsked(held->value().AsDouble(), angle->m_quadrant);
-            if (std::isfinite(value)) asks.angles.push_back({v, a, c, value}), asks.lines.push_back(element);
+            if (std::isfinite(value)) asks.angles.push_back({v, a, c, value, held}), asks.lines.push_back(element);
         } else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) {
             auto* held = dynamic_cast<gdirection*>(Registered(nbi, direction->NameField()).get());
             if (!held || !side(direction->m_line, p, q)) continue;
@@ -1504,12 +1507,32 @@ bool ShapeTriangleAbout(const TriangleAsks& asks, bool incircle, s_point const& 
     return true;
 }
 
+// How far the engine's angles among the asks read from their values on the corners as they stand,
+// each by the turn between; and the most a shape in the sense they read may be off by.
+double HeldAnglesOff(const TriangleAsks& asks) {
+    double off = 0.0;
+    for (const auto& angle : asks.angles)
+        off += std::fabs(std::remainder(
+            angle.held->value().AsDouble() - angle.held->measured_angle_on_sides().AsDouble(), 2 * M_PI));
+    return std::isfinite(off) ? off : std::numeric_limits<double>::infinity();
+}
+constexpr double kLeastSenseOff = 1e-3;
+
 // The sides of a triangle whose corners were sketched, drawn through them and held as where they
 // were: the plan may draw the corners from the sides (where they meet), and a side left where it
-// was, or carried from there, gives back the corners of the triangle before.
-void RefreshSides(GeometryEngineNameBasedInterface& nbi, const CFConstructTritangentCircle& tritangent) {
+// was, or carried from there, gives back the corners of the triangle before. A side of an angle
+// the program asks runs from the end it ran from when the angle was made, as the plan reads it
+// when it turns one side from the other: the run before may have left it running the other way,
+// and a side turned from it would then touch the circle from its other side.
+void RefreshSides(GeometryEngineNameBasedInterface& nbi, const CFConstructTritangentCircle& tritangent,
+                  const TriangleAsks* asks = nullptr) {
     for (const CEString* name : {&tritangent.m_side_ab, &tritangent.m_side_bc, &tritangent.m_side_ca})
         if (auto* side = dynamic_cast<gsegment*>(Registered(nbi, *name).get())) {
+            for (std::size_t k = 0; asks && k < asks->angles.size(); ++k)
+                if (gpoint* from = asks->angles[k].held->first_end_when_made(side)) {
+                    if (side->point1() != from) side->reverse_direction();
+                    break;
+                }
             side->refresh_line_equation();
             side->previous_value() = side->value();
         }
@@ -1556,15 +1579,32 @@ bool SketchTrianglesAboutTritangentCircles(CFModel& model, CFConstructionList& c
         const double turn = (ab ^ ac).AsDouble() < 0.0 ? -1.0 : 1.0;
         if (!asks.empty()) {
             const double contact_angle = std::atan2(to_contact.y.AsDouble(), to_contact.x.AsDouble());
+            // The plan draws one side of an angle from the other in the sense the engine reads
+            // it, and the corners as they stand may have turned the other way since: a shape
+            // whose arms meet the angle in the other sense is no start of that plan. The sense
+            // of the corners comes first, the other where the engine's angles read it better.
             s_point corners[3];
-            if (!ShapeTriangleAbout(asks, tritangent->m_incircle, circle.centre, r,
-                                    std::isfinite(contact_angle) ? contact_angle : 0.0, a->as_point(), turn, from,
-                                    corners))
-                continue;
+            double least_off = std::numeric_limits<double>::infinity();
+            for (const double sense : {turn, -turn}) {
+                s_point shaped[3];
+                if (!ShapeTriangleAbout(asks, tritangent->m_incircle, circle.centre, r,
+                                        std::isfinite(contact_angle) ? contact_angle : 0.0, a->as_point(), sense, from,
+                                        shaped))
+                    continue;
+                SetEnginePoint(a, shaped[0]);
+                SetEnginePoint(b, shaped[1]);
+                SetEnginePoint(c, shaped[2]);
+                const double off = HeldAnglesOff(asks);
+                if (!(off < least_off)) continue;
+                least_off = off;
+                std::copy(shaped, shaped + 3, corners);
+                if (!(off > kLeastSenseOff)) break;
+            }
+            if (!std::isfinite(least_off)) continue;
             SetEnginePoint(a, corners[0]);
             SetEnginePoint(b, corners[1]);
             SetEnginePoint(c, corners[2]);
-            RefreshSides(nbi, *tritangent);
+            RefreshSides(nbi, *tritangent, &asks);
             sketched = true;
             continue;
         }

@@ -1841,6 +1841,64 @@ std::vector<Row> Rows() {
                  }});
         }
     }
+    // A triangle about a circle fixed by its centre and its contact with BC, with a wide angle
+    // asked at a corner: the triangle keeps one freedom. The engine reads the angle in the sense
+    // of turn the corners had when it was made, and a solve that left them turned the other way
+    // must not give the triangle sketched about the circle that sense: from it the plan draws the
+    // other side's tangent on the far side of the circle. The figure has the circle the word
+    // names, touching BC at the contact between B and C, and the angle asked.
+    {
+        static const struct {
+            const char *what, *word, *lines;
+            double radius;
+            char vertex;
+            double angle;
+        } wide[] = {
+            {"an incircle given by its centre and contact, a wide angle at A given", "incircle",
+             "coordinates I 2 1\ncoordinates T 5 5\nangle B A C 5*pi/6\n", 5, 'A', 5 * M_PI / 6},
+            {"an incircle given by its centre and a contact above it, a wide angle at A given", "incircle",
+             "coordinates I 1 1\ncoordinates T 1 3\nangle B A C 5*pi/6\n", 2, 'A', 5 * M_PI / 6},
+            {"an incircle given by its centre and contact, a wide angle at B given", "incircle",
+             "coordinates I 2 1\ncoordinates T 5 5\nangle A B C 5*pi/6\n", 5, 'B', 5 * M_PI / 6},
+            {"an excircle given by its centre and contact, a wide angle at A given", "excircle",
+             "coordinates I 2 1\ncoordinates T 5 5\nangle B A C 5*pi/6\n", 5, 'A', 5 * M_PI / 6},
+            {"an excircle given by its centre and a contact below it, a wide angle at A given", "excircle",
+             "coordinates I 0 0\ncoordinates T 0 -1\nangle B A C 5*pi/6\n", 1, 'A', 5 * M_PI / 6},
+        };
+        for (const auto& t : wide) {
+            const bool inner = std::string(t.word) == "incircle";
+            rows.push_back(
+                {t.what, std::string(t.word) + " c I T A B C\n" + t.lines,
+                 [inner, radius = t.radius, vertex = t.vertex, angle = t.angle](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "C", "I", "T"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"), &touch = at.at("T");
+                     const double la = std::hypot(c.first - b.first, c.second - b.second),
+                                  lb = std::hypot(a.first - c.first, a.second - c.second),
+                                  lc = std::hypot(b.first - a.first, b.second - a.second);
+                     const double wa = inner ? la : -la, sum = wa + lb + lc, size = la + lb + lc;
+                     if (!(std::fabs(sum) > 1e-6 * size)) return "the triangle is flat";
+                     const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                                  y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+                     if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
+                         return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+                     if (std::fabs(std::fabs(Turn(b, c, i)) - radius * la) > 1e-6 * size * la)
+                         return "the circle is not of its radius";
+                     const double bt = (touch.first - b.first) * (c.first - b.first) +
+                                       (touch.second - b.second) * (c.second - b.second);
+                     if (std::fabs(Turn(b, c, touch)) > 1e-6 * size * la || !(bt > 0 && bt < la * la))
+                         return "T is not on BC between B and C";
+                     const auto& v = at.at(std::string(1, vertex));
+                     const auto& p = vertex == 'A' ? b : a;
+                     const auto& q = c;
+                     const double ux = p.first - v.first, uy = p.second - v.second, wx = q.first - v.first,
+                                  wy = q.second - v.second;
+                     const double arms = std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
+                     if (std::fabs(arms - angle) > 1e-6) return std::string("the angle at ") + vertex + " is not asked";
+                     return "";
+                 }});
+        }
+    }
     // A point on a line at a distance from a circle and at a distance from its centre that agree:
     // the distance from the circle is the one from the centre less the radius, whichever comes
     // first and whatever the line's direction.
