@@ -893,13 +893,14 @@ void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
                                   std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || m_hold_triangle_asks || m_structure_checked) return;
-    // Two lines asked of the triangle, refused or taken by a plan that does not construct.
+    // Lines asked of the triangle, refused or taken by a plan that does not construct: two where
+    // the other lines fix the circle, one where they fix its centre and a corner.
     int asks = 0;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
         if (AsksOfTritangentTriangle(e) &&
             (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()))
             ++asks;
-    if (asks < 2) return;
+    if (asks == 0) return;
     const bool over = engine->IsOverConstrained();
     if (refused.empty() && !over) return;
     InsertAgainHolding(m_hold_triangle_asks, over, nbi, held_before, refused, start_again);

@@ -995,8 +995,9 @@ public:
     bool IsImageAngle(CFConstruction* element);
     // Whether the element asks a length, an angle, a direction, a slope or a right angle of the
     // corners or sides of a triangle about a tritangent circle. With the circle fixed by other
-    // lines, two such lines leave a triangle the plan does not construct although it exists:
-    // where they are refused or the figure does not plan, the figure is inserted again holding
+    // lines, two such lines leave a triangle the plan does not construct although it exists, and
+    // so does one with the circle's centre and a corner fixed (the radius then follows from the
+    // triangle): where they are refused or the figure does not plan, the figure is inserted again holding
     // them, met from the sketch of the triangle they ask; kept where that refuses fewer lines and
     // none the first insertion took, or plans where the first did not.
     bool AsksOfTritangentTriangle(CFConstruction* element);

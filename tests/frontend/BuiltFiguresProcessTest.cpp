@@ -1841,62 +1841,77 @@ std::vector<Row> Rows() {
                  }});
         }
     }
-    // A triangle about a circle fixed by its centre and its contact with BC, with a wide angle
-    // asked at a corner: the triangle keeps one freedom. The engine reads the angle in the sense
-    // of turn the corners had when it was made, and a solve that left them turned the other way
-    // must not give the triangle sketched about the circle that sense: from it the plan draws the
-    // other side's tangent on the far side of the circle. The figure has the circle the word
-    // names, touching BC at the contact between B and C, and the angle asked.
+    // A triangle about a circle with one line asked of it, the triangle keeping one freedom: the
+    // circle fixed by its centre and its contact with BC, a wide angle asked at a corner; or its
+    // centre and the corner A fixed, the angle at A or the side BC asked (the 3-4-5 triangle with
+    // its right angle at A), which the plan does not construct. The engine reads an angle in the
+    // sense of turn the corners had when it was made, and a solve that left them turned the other
+    // way must not give the triangle sketched about the circle that sense: from it the plan draws
+    // the other side's tangent on the far side of the circle. The figure has the circle the word
+    // names, of its radius where the lines fix it, touching BC at the contact between B and C, and
+    // what the line asks.
     {
         static const struct {
             const char *what, *word, *lines;
-            double radius;
-            char vertex;
-            double angle;
-        } wide[] = {
+            double radius; // 0 where the lines leave it free
+            char vertex;   // 0 where no angle is asked
+            double angle, side;
+        } one_asked[] = {
             {"an incircle given by its centre and contact, a wide angle at A given", "incircle",
-             "coordinates I 2 1\ncoordinates T 5 5\nangle B A C 5*pi/6\n", 5, 'A', 5 * M_PI / 6},
+             "coordinates I 2 1\ncoordinates T 5 5\nangle B A C 5*pi/6\n", 5, 'A', 5 * M_PI / 6, 0},
             {"an incircle given by its centre and a contact above it, a wide angle at A given", "incircle",
-             "coordinates I 1 1\ncoordinates T 1 3\nangle B A C 5*pi/6\n", 2, 'A', 5 * M_PI / 6},
+             "coordinates I 1 1\ncoordinates T 1 3\nangle B A C 5*pi/6\n", 2, 'A', 5 * M_PI / 6, 0},
             {"an incircle given by its centre and contact, a wide angle at B given", "incircle",
-             "coordinates I 2 1\ncoordinates T 5 5\nangle A B C 5*pi/6\n", 5, 'B', 5 * M_PI / 6},
+             "coordinates I 2 1\ncoordinates T 5 5\nangle A B C 5*pi/6\n", 5, 'B', 5 * M_PI / 6, 0},
             {"an excircle given by its centre and contact, a wide angle at A given", "excircle",
-             "coordinates I 2 1\ncoordinates T 5 5\nangle B A C 5*pi/6\n", 5, 'A', 5 * M_PI / 6},
+             "coordinates I 2 1\ncoordinates T 5 5\nangle B A C 5*pi/6\n", 5, 'A', 5 * M_PI / 6, 0},
             {"an excircle given by its centre and a contact below it, a wide angle at A given", "excircle",
-             "coordinates I 0 0\ncoordinates T 0 -1\nangle B A C 5*pi/6\n", 1, 'A', 5 * M_PI / 6},
+             "coordinates I 0 0\ncoordinates T 0 -1\nangle B A C 5*pi/6\n", 1, 'A', 5 * M_PI / 6, 0},
+            {"an incircle given by its centre and a corner, the angle at that corner given", "incircle",
+             "coordinates I 1 1\ncoordinates A 0 0\nangle B A C pi/2\n", 1, 'A', M_PI / 2, 0},
+            {"an incircle given by its centre and a corner, the side across given", "incircle",
+             "coordinates I 1 1\ncoordinates A 0 0\ndistance B C 5\n", 0, 0, 0, 5},
+            {"an excircle given by its centre and a corner, the angle at that corner given", "excircle",
+             "coordinates I 6 6\ncoordinates A 0 0\nangle B A C pi/2\n", 6, 'A', M_PI / 2, 0},
+            {"an excircle given by its centre and a corner, the side it touches given", "excircle",
+             "coordinates I 6 6\ncoordinates A 0 0\ndistance B C 5\n", 0, 0, 0, 5},
         };
-        for (const auto& t : wide) {
+        for (const auto& t : one_asked) {
             const bool inner = std::string(t.word) == "incircle";
-            rows.push_back(
-                {t.what, std::string(t.word) + " c I T A B C\n" + t.lines,
-                 [inner, radius = t.radius, vertex = t.vertex, angle = t.angle](const Points& at) -> std::string {
-                     for (const char* name : {"A", "B", "C", "I", "T"})
-                         if (!at.count(name)) return std::string(name) + " missing";
-                     const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"), &touch = at.at("T");
-                     const double la = std::hypot(c.first - b.first, c.second - b.second),
-                                  lb = std::hypot(a.first - c.first, a.second - c.second),
-                                  lc = std::hypot(b.first - a.first, b.second - a.second);
-                     const double wa = inner ? la : -la, sum = wa + lb + lc, size = la + lb + lc;
-                     if (!(std::fabs(sum) > 1e-6 * size)) return "the triangle is flat";
-                     const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
-                                  y = (wa * a.second + lb * b.second + lc * c.second) / sum;
-                     if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
-                         return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
-                     if (std::fabs(std::fabs(Turn(b, c, i)) - radius * la) > 1e-6 * size * la)
-                         return "the circle is not of its radius";
-                     const double bt = (touch.first - b.first) * (c.first - b.first) +
-                                       (touch.second - b.second) * (c.second - b.second);
-                     if (std::fabs(Turn(b, c, touch)) > 1e-6 * size * la || !(bt > 0 && bt < la * la))
-                         return "T is not on BC between B and C";
-                     const auto& v = at.at(std::string(1, vertex));
-                     const auto& p = vertex == 'A' ? b : a;
-                     const auto& q = c;
-                     const double ux = p.first - v.first, uy = p.second - v.second, wx = q.first - v.first,
-                                  wy = q.second - v.second;
-                     const double arms = std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
-                     if (std::fabs(arms - angle) > 1e-6) return std::string("the angle at ") + vertex + " is not asked";
-                     return "";
-                 }});
+            rows.push_back({t.what, std::string(t.word) + " c I T A B C\n" + t.lines,
+                            [inner, radius = t.radius, vertex = t.vertex, angle = t.angle,
+                             side = t.side](const Points& at) -> std::string {
+                                for (const char* name : {"A", "B", "C", "I", "T"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"),
+                                           &touch = at.at("T");
+                                const double la = std::hypot(c.first - b.first, c.second - b.second),
+                                             lb = std::hypot(a.first - c.first, a.second - c.second),
+                                             lc = std::hypot(b.first - a.first, b.second - a.second);
+                                const double wa = inner ? la : -la, sum = wa + lb + lc, size = la + lb + lc;
+                                if (!(std::fabs(sum) > 1e-6 * size)) return "the triangle is flat";
+                                const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                                             y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+                                if (std::hypot(x - i.first, y - i.second) > 1e-6 * size)
+                                    return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+                                if (radius > 0 && std::fabs(std::fabs(Turn(b, c, i)) - radius * la) > 1e-6 * size * la)
+                                    return "the circle is not of its radius";
+                                if (side > 0 && std::fabs(la - side) > 1e-6 * side) return "BC is not of its length";
+                                const double bt = (touch.first - b.first) * (c.first - b.first) +
+                                                  (touch.second - b.second) * (c.second - b.second);
+                                if (std::fabs(Turn(b, c, touch)) > 1e-6 * size * la || !(bt > 0 && bt < la * la))
+                                    return "T is not on BC between B and C";
+                                if (vertex == 0) return "";
+                                const auto& v = at.at(std::string(1, vertex));
+                                const auto& p = vertex == 'A' ? b : a;
+                                const auto& q = c;
+                                const double ux = p.first - v.first, uy = p.second - v.second, wx = q.first - v.first,
+                                             wy = q.second - v.second;
+                                const double arms = std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
+                                if (std::fabs(arms - angle) > 1e-6)
+                                    return std::string("the angle at ") + vertex + " is not asked";
+                                return "";
+                            }});
         }
     }
     // A point on a line at a distance from a circle and at a distance from its centre that agree:
