@@ -6,7 +6,8 @@
 // built). Every slider of the examples is swept too: its figure is the one the solver builds at
 // the value when sketched where the page's figure stands. Each program runs at a sample of seeds
 // 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), without console errors; the sweep's figures
-// (steps, built by both, refused by both) are printed.
+// (steps, built by both, refused by both) are printed. A free variable the figure fixes (a row's
+// shows) has no slider: its value, shown beside the figure, is the figure's at every step.
 // Arguments: lumbra, the examples' folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
@@ -20,7 +21,9 @@ const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
 const only = process.env.LUMBRA_SLIDERS_ONLY;
-const seedsOf = (index) => sampledSeeds(index, 2);
+// LUMBRA_SLIDERS_SEEDS (as "1,2,3") runs every program at the seeds it lists.
+const listedSeeds = process.env.LUMBRA_SLIDERS_SEEDS ? process.env.LUMBRA_SLIDERS_SEEDS.split(",").map(Number) : null;
+const seedsOf = (index) => listedSeeds || sampledSeeds(index, 2);
 // LUMBRA_SLIDERS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
 const MODE = process.env.LUMBRA_SLIDERS_NOOPTIMIZE ? ["nooptimize"] : [];
 
@@ -241,9 +244,11 @@ async function run(CDP, port) {
                 // An example's free parts (where it stands, which way a square turns) are the
                 // page's to keep: its figure is the one the solver builds at the value when
                 // sketched where the page stands.
+                // A point the program sketches itself is sketched where the page stands instead.
                 const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
+                const unsketched = p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (labels.includes(l) ? `point ${l}` : line));
                 const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
-                    sketch(s) + atValue(p.program, p.variable, s.asked)))) : [];
+                    sketch(s) + atValue(unsketched, p.variable, s.asked)))) : [];
                 steps.forEach((s, k) => {
                     counts.steps++;
                     const builds = solved[k].errors.length === 0;
