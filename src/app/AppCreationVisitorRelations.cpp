@@ -286,6 +286,23 @@ void AppCreationVisitor::AddRelationChecks() {
                  CEString(row->name) + T(": ") + CEString(row->relation)});
             continue;
         }
+        // The other meeting of two circles, or of a line and a circle, stands apart from the
+        // known meeting wherever they cross there, as the audit measures it: a placement that
+        // keeps one side of the centres' line takes the known point itself once it crosses over.
+        if (relation.kind == AuditKind::other_intersection) {
+            CEString at, known, first, second;
+            if (relation.points.size() != 2 || relation.objects.size() != 2 || !PagePoint(relation.points[0], at) ||
+                !PagePoint(relation.points[1], known) || !PageShape(relation.objects[0], first) ||
+                !PageShape(relation.objects[1], second) ||
+                !PageMeasuresPair(AuditKind::tangent, ShapeKind(first), ShapeKind(second)) || ShapeKind(first) == 3 ||
+                ShapeKind(second) == 3)
+                continue;
+            m_model->m_relation_checks.push_back({T("(!qzAuditDistance(") + at + T(", ") + known +
+                                                      T(", 0, qzAuditLength) || qzAuditTangent(") + first + T(", ") +
+                                                      second + T(", qzAuditLength, qzAuditRatio))"),
+                                                  CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
         // A location asks no value either: the page measures it on its points, and on the line
         // of a side or the circle a point lies in.
         if (AddLocationCheck(relation, *row)) continue;
