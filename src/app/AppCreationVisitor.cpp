@@ -427,6 +427,14 @@ void AppCreationVisitor::AddInputs() {
             m_outputs->Append(display);
             continue;
         }
+        // A free variable the figure's held lines fix follows the figure, shown beside it.
+        if (std::find(m_fixed_held.begin(), m_fixed_held.end(), name) != m_fixed_held.end()) {
+            SymScalar shown(new RVIntermediateVariable(variable, variable, 0));
+            auto* display = new TextOutputScalarUIElement(shown, 4, nullptr);
+            display->m_label = JavaLabel(info.Name(i));
+            m_outputs->Append(display);
+            continue;
+        }
         SliderRange(value, has_range, low, high, minimum, maximum);
         m_model->AddSliderInput(variable, minimum, maximum, value, JavaLabel(info.Name(i)), AnimateCycle, 4, 5);
     }

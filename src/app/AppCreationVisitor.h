@@ -41,6 +41,9 @@ public:
     // The variables the figure measures (a line reads each whole from the rest of the figure):
     // shown as values, not moved by sliders.
     void SetMeasuredVariables(std::vector<CEString> names) { m_measured = std::move(names); }
+    // The free variables the figure moves to meet the lines it holds, where those lines fix
+    // them: shown as values that follow the figure, not moved by sliders.
+    void SetFixedHeldVariables(std::vector<CEString> names) { m_fixed_held = std::move(names); }
     bool LeftStill() const { return !m_not_derived.empty(); }
     // Head, script, the common library, the mechanics library when the run
     // holds mechanical objects, tail.
@@ -127,6 +130,7 @@ private:
     bool m_free_still = false;
     std::vector<PageRelation> m_relations;
     std::vector<CEString> m_measured;
+    std::vector<CEString> m_fixed_held;
     // The page's script coordinates of the named point ("JGOB3X, JGOB3Y"); false when the page
     // holds no such point.
     bool PagePoint(CEString const& name, CEString& coordinates);
@@ -159,9 +163,11 @@ struct PageSolveAllowance;
 // allowance when one is given. A simulated page plays at the drawing's speed and steps its
 // motion on the drawing's frame times (the frame step in simulated seconds; 0 for none), so that
 // both show one motion. The page judges its figure by the relations given, and shows the
-// measured variables as values. The model, below this folder, declares it again.
+// measured variables as values, and the held ones the figure fixes as values that follow it. The
+// model, below this folder, declares it again.
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance = nullptr,
                                   double simulation_speed = 1.0, double simulation_frame_step = 0.0,
                                   std::vector<PageRelation> const& relations = {},
-                                  std::vector<CEString> const& measured = {});
+                                  std::vector<CEString> const& measured = {},
+                                  std::vector<CEString> const& fixed_held = {});

@@ -95,8 +95,28 @@ bool AppCreationVisitor::PageObjectForm(GeometryAppletModel const& model, SymSca
         object = m_engine->LookupObject(CEString(left < right ? left + right : right + left));
         if (object && !has_two_ends(object.get())) object = SCGObject();
     }
-    if (!object) return false;
     form.values.clear();
+    if (!object) {
+        // Two point names with no segment between them (length(AC) needs none): the run reads
+        // the span from the first point to the second, and so does the page.
+        for (std::size_t i = 1; i < name.size(); ++i) {
+            SCGObject first = m_engine->LookupObject(CEString(name.substr(0, i)));
+            SCGObject second = m_engine->LookupObject(CEString(name.substr(i)));
+            if (!first || !second || first->type() != kTypePoint || second->type() != kTypePoint) continue;
+            auto* a = dynamic_cast<SymScalarAppletGeometryPoint const*>(model.ObjectOf(first.get()));
+            auto* b = dynamic_cast<SymScalarAppletGeometryPoint const*>(model.ObjectOf(second.get()));
+            if (!a || !b) continue;
+            form.kind = PageForm::segment;
+            for (auto const& [value, global] :
+                 {std::pair{a->x, a->m_name + T("X")}, std::pair{a->y, a->m_name + T("Y")},
+                  std::pair{b->x, b->m_name + T("X")}, std::pair{b->y, b->m_name + T("Y")}}) {
+                if (!value.GetRValue()) return false;
+                form.values.push_back(drawn ? SymScalar(global, value.RealValue(), false) : value);
+            }
+            return true;
+        }
+        return false;
+    }
     // Each value of the form: its closed form, or (drawn) the page's global that holds it as
     // drawn, which the page's checks read.
     auto add = [&](SymScalar const& value, CEString const& global) {
@@ -129,6 +149,12 @@ bool AppCreationVisitor::PageObjectForm(GeometryAppletModel const& model, SymSca
         form.kind = PageForm::circle;
         return add(circle->centerX, circle->XString(false)) && add(circle->centerY, circle->YString(false)) &&
                add(circle->radius, circle->RString(false));
+    }
+    if (auto const* conic = dynamic_cast<SymScalarAppletGeometryConic const*>(applet)) {
+        form.kind = PageForm::conic;
+        return add(conic->a, conic->AString(false)) && add(conic->b, conic->BString(false)) &&
+               add(conic->c, conic->CString(false)) && add(conic->d, conic->DString(false)) &&
+               add(conic->e, conic->EString(false)) && add(conic->f, conic->FString(false));
     }
     if (auto const* polygon = dynamic_cast<AppletGeometryPolygon const*>(applet)) {
         form.kind = PageForm::polygon;
@@ -258,6 +284,23 @@ void AppCreationVisitor::AddRelationChecks() {
             m_model->m_relation_checks.push_back(
                 {measure + first + T(", ") + second + T(", qzAuditLength, qzAuditRatio)"),
                  CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
+        // The other meeting of two circles, or of a line and a circle, stands apart from the
+        // known meeting wherever they cross there, as the audit measures it: a placement that
+        // keeps one side of the centres' line takes the known point itself once it crosses over.
+        if (relation.kind == AuditKind::other_intersection) {
+            CEString at, known, first, second;
+            if (relation.points.size() != 2 || relation.objects.size() != 2 || !PagePoint(relation.points[0], at) ||
+                !PagePoint(relation.points[1], known) || !PageShape(relation.objects[0], first) ||
+                !PageShape(relation.objects[1], second) ||
+                !PageMeasuresPair(AuditKind::tangent, ShapeKind(first), ShapeKind(second)) || ShapeKind(first) == 3 ||
+                ShapeKind(second) == 3)
+                continue;
+            m_model->m_relation_checks.push_back({T("(!qzAuditDistance(") + at + T(", ") + known +
+                                                      T(", 0, qzAuditLength) || qzAuditTangent(") + first + T(", ") +
+                                                      second + T(", qzAuditLength, qzAuditRatio))"),
+                                                  CEString(row->name) + T(": ") + CEString(row->relation)});
             continue;
         }
         // A location asks no value either: the page measures it on its points, and on the line

@@ -12,7 +12,8 @@
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
                                   double simulation_speed, double simulation_frame_step,
-                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured) {
+                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured,
+                                  std::vector<CEString> const& fixed_held) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return CEString();
     MechanicsEngine* mechanics = nbi.GetMechanicsEngine();
@@ -44,6 +45,7 @@ CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int sty
     visitor.SetFreeCoordinatesStill(motion_cut);
     visitor.SetRelations(relations);
     visitor.SetMeasuredVariables(measured);
+    visitor.SetFixedHeldVariables(fixed_held);
     visitor.CreateModel();
     // Only a coordinate the page would have integrated was cut: one given by a number stands
     // still in any case.

@@ -196,6 +196,15 @@ std::vector<SymScalar> Written(SymScalar const& measurement, PageForms const& fo
             SymScalar const r = form[0].values[2];
             return {area ? SymPi() * r * r : SymScalar(2) * SymPi() * r};
         }
+        // An ellipse's area from its coefficients, whatever their scale: pi |det M| over
+        // (A B - C^2)^(3/2), M the symmetric matrix of the form.
+        if (area && is(0, PageForm::conic)) {
+            std::vector<SymScalar> const& k = form[0].values;
+            SymScalar const minor = k[0] * k[1] - k[2] * k[2];
+            SymScalar const det = k[0] * (k[1] * k[5] - k[4] * k[4]) - k[2] * (k[2] * k[5] - k[4] * k[3]) +
+                                  k[3] * (k[2] * k[4] - k[1] * k[3]);
+            return {SymPi() * fabs(det) / (minor * sqrt(minor))};
+        }
         std::vector<SymScalar> c;
         if (!CornersOf(node->First(), forms, c)) break;
         size_t const n = c.size() / 2;

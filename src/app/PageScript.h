@@ -21,7 +21,8 @@ CEString PageScriptName(SymScalar const& scalar);
 // a point's x and y; a segment's or vector's ends, in the order of its name; a line's a, b
 // and c of a x + b y + c = 0; a circle's centre and radius; a polygon's corners in turn.
 struct PageForm {
-    enum Kind { point, segment, line, circle, polygon };
+    // A conic's values are its coefficients A..F of A x^2 + B y^2 + 2 C xy + 2 D x + 2 E y + F.
+    enum Kind { point, segment, line, circle, polygon, conic };
     Kind kind = point;
     std::vector<SymScalar> values;
 };

@@ -43,9 +43,11 @@ public:
     // constraint without a form in the placement variables, or one their values do not meet.
     // Each fixed one comes with the number the held constraints give it, refined from the solve's
     // and read as the figure's held constants are: exact where a multiple of pi or a rational is
-    // it, else to twelve significant digits.
+    // it, else to twelve significant digits. With only_named, the other variables stand where they
+    // are: of the named, those the held constraints fix while nothing else moves.
     static bool VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
-                                        double size, std::vector<CEString>& fixed, std::vector<SymScalar>& values);
+                                        double size, std::vector<CEString>& fixed, std::vector<SymScalar>& values,
+                                        bool only_named = false);
     // The form on nodes of its own, each variable named given as its number: a variable the
     // figure fixes is no free variable of the form. A form of a program in degrees reads its
     // trigonometric functions in degrees, and is simplified so.

@@ -1155,7 +1155,8 @@ void CFModel::SetVariableValues(GeometryEngineNameBasedInterface&) {}
 CEString AppPageWithDrawingExtent(GeometryEngineNameBasedInterface& nbi, int style,
                                   std::vector<double> const& drawing_extent, PageSolveAllowance* allowance,
                                   double simulation_speed, double simulation_frame_step,
-                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured);
+                                  std::vector<PageRelation> const& relations, std::vector<CEString> const& measured,
+                                  std::vector<CEString> const& fixed_held);
 
 // The page shows what the drawing shows: hidden constructions are hidden there
 // too, a function graph keeps its own range, and the view frames at least the
@@ -1212,10 +1213,19 @@ CEString CFModel::CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t 
     // A line the figure holds, met by moving a free variable, is judged on the page as the audit
     // judges it.
     const HeldConstraintOf held = [this](CFConstruction* element) { return HeldConstraint(element).get(); };
-    CEString page =
-        AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
-                                 std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
-                                 PageRelationsOf(m_constructions, m_location_constraints, held), LoneVariableNames());
+    // A free variable the figure moves to meet those lines, where they fix it with the rest of
+    // the figure standing, follows the figure: a slider of its own could only be refused.
+    std::vector<CEString> fixed_held;
+    if (engine && !engine->HeldVariableNames().empty()) {
+        std::vector<SymScalar> values;
+        if (!CFConstructMeasurement::VariablesTheFigureFixes(nbi, engine->HeldVariableNames(), m_model_size, fixed_held,
+                                                             values, true))
+            fixed_held.clear();
+    }
+    CEString page = AppPageWithDrawingExtent(nbi, style, finite ? extent : std::vector<double>(), &allowance, speed,
+                                             std::isfinite(frame_step) && frame_step > 0 ? frame_step : 0.0,
+                                             PageRelationsOf(m_constructions, m_location_constraints, held),
+                                             LoneVariableNames(), fixed_held);
     if (allowance.cut || allowance.motion_cut) {
         m_page_budget_ran_out = m_page_budget_ran_out || allowance.cut;
         m_page_motion_ran_out = m_page_motion_ran_out || allowance.motion_cut;

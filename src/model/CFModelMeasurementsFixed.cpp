@@ -21,6 +21,7 @@
 #include "geometry/vertex.h"
 #include "model/CFConstructionMeasurement.h"
 #include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGeomModel.h"
 
 namespace {
@@ -76,13 +77,25 @@ bool HeldResiduals(GeometryEngine& engine, constraint_engine::held_view const& h
     if (b->actual_type() == kTypePoint) std::swap(a, b);
     SymPoint p(SymScalar(0), SymScalar(0));
     if (a->actual_type() != kTypePoint || !SymbolicPoint(a, p)) return false;
+    // A distance the line gives a length: the squared length against the length's square; of
+    // none, the point lies on the other.
+    auto* quantity = dynamic_cast<QuantitativeSymEdge*>(held.object);
+    SymScalar length = quantity ? quantity->SymbolicQuantity() : SymScalar(0);
+    if (!length.GetRValue()) return false;
+    bool const apart = length.RealValue().AsDouble() != 0;
     if (b->actual_type() == kTypePoint) {
         SymPoint q = p;
         if (!SymbolicPoint(b, q)) return false;
+        if (apart) {
+            const SymScalar dx = p.x() - q.x(), dy = p.y() - q.y();
+            rows.push_back(dx * dx + dy * dy - length * length);
+            return true;
+        }
         rows.push_back(p.x() - q.x());
         rows.push_back(p.y() - q.y());
         return true;
     }
+    if (apart) return false;
     SymScalar equation;
     if (!HasDirectEquation(b) || !engine.ImplicitCurveEquation(SCGObject(b), equation, 0, true) ||
         !equation.GetRValue())
@@ -243,8 +256,8 @@ bool CFConstructMeasurement::GivePlacementValues(GeometryEngineNameBasedInterfac
 
 bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInterface& nbi,
                                                      const std::vector<CEString>& names, double size,
-                                                     std::vector<CEString>& fixed,
-                                                     std::vector<SymScalar>& fixed_values) {
+                                                     std::vector<CEString>& fixed, std::vector<SymScalar>& fixed_values,
+                                                     bool only_named) {
     fixed.clear();
     fixed_values.clear();
     GeometryEngine* engine = nbi.GetGeometryEngine();
@@ -264,7 +277,9 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
         row.DeepVarList(&variables, false);
         SymScalarListIterator it(variables);
         for (SymScalar* v = it.Head(); v; v = it.Next()) {
-            if (!(*v)->IsVariable() || nbi.HoldsEveryVariableOf(SymExpression(*v))) continue;
+            if (!(*v)->IsVariable()) continue;
+            const bool named = std::find(names.begin(), names.end(), (*v)->AsString(15)) != names.end();
+            if (only_named ? !named : nbi.HoldsEveryVariableOf(SymExpression(*v))) continue;
             values.emplace((*v)->AsString(15), v->RealValue());
         }
     }

@@ -13,7 +13,8 @@ bool PageMeasures(AuditKind kind) {
            kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
            kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
            kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps ||
-           kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates;
+           kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates ||
+           kind == AuditKind::other_intersection;
 }
 
 std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, HeldConstraintOf const& held) {
@@ -48,6 +49,9 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, Hel
             relation.points = {tritangent->m_a, tritangent->m_b, tritangent->m_c, tritangent->m_centre,
                                tritangent->m_touching};
             relation.sense = tritangent->m_incircle;
+        } else if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element)) {
+            relation.points = {element->NameField(), other->m_excluded};
+            relation.objects = {other->m_first, other->m_second};
         } else if (auto* on = dynamic_cast<CFConstructPointOnSegment*>(element)) {
             relation.points = {element->NameField()};
             relation.objects = {on->m_segment};

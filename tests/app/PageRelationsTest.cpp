@@ -1,7 +1,8 @@
 // The relations a page judges its figure by are the audit table's rows: the page measures only
 // rows the audit measures, and every line of such a row (a distance, an angle, an angle between
 // segments, a direction, a slope, a radius, an incidence of a point on a line or a circle, a tangency of a line or a
-// circle to a circle, of a line to a conic, a circle touching a triangle's sides, a point's coordinates, and each
+// circle to a circle, of a line to a conic, a circle touching a triangle's sides, the other meeting of two circles or
+// of a line and a circle, a point's coordinates, and each
 // location: sides, turns, insides, angle kinds, polygons, circles apart, nested or crossing) becomes one check of the
 // page, written beside its row's relation.
 
@@ -34,7 +35,8 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
         EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
     }
     EXPECT_EQ(measured,
-              "point_on_segment tritangent_circle incident tangent distance angle angle_of_lines radius direction "
+              "point_on_segment tritangent_circle other_intersection incident tangent distance angle angle_of_lines "
+              "radius direction "
               "slope coordinates same_side clockwise "
               "inside_curve angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside "
               "circle_overlaps");
@@ -94,6 +96,9 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         {"circle c O\ncircle d P\ncircleoutside d c\n", AuditKind::circle_outside, "qzAuditCircleOutside(", 1},
         {"circle c O\ncircle d P\ncircleoverlaps d c\n", AuditKind::circle_overlaps, "qzAuditCirclesCross(", 1},
         {"incircle c I T A B C\nexcircle d J U A B C\n", AuditKind::tritangent_circle, "qzAuditTritangent(", 2},
+        {"point A\npoint B\npoint P\ncircle k A P\ncircle m B P\nintersection E k m other=P\nline l\nincident P l\n"
+         "intersection F l k other=P\n",
+         AuditKind::other_intersection, "qzAuditDistance(", 2},
         // Coordinates of numbers and of the slider's value, one of a point a rotation of free angle places.
         {"value u 0 -2 2\ncoordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n"
          "coordinates Q u 1\n",

@@ -6,6 +6,7 @@ set(LUMBRA_SCRIPT_TESTS app.CommonScript app.CommonScriptConicOracle app.CommonS
     app.MechanicsScript app.MechanicsScriptOracle app.MechanicsPageChromium app.DragPagesChromium
     app.InteractionPagesChromium app.InteractionRowsChromium app.LoadPagesChromium app.MotionPagesChromium
     app.ControlIdsChromium app.SliderSweepsChromium app.RepeatedDragsViewChromium app.DragSweepsChromium
+    app.SketchedDragSweepsChromium
     app.EndlessCurvesChromium app.MeasuredVariablesChromium
     app.ValueMeasuresChromium)
 if(NODE_EXECUTABLE)
@@ -70,6 +71,13 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drags_chromium.js $<TARGET_FILE:lumbra>
                    ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/tests/examples)
   set_tests_properties(app.DragSweepsChromium PROPERTIES TIMEOUT 600)
+  # Every handle of the pages whose programs sketch their own points, at seeds 1 to 3: the run is
+  # given the step's sketches in place of the program's own.
+  add_test(NAME app.SketchedDragSweepsChromium
+           COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/drags_chromium.js $<TARGET_FILE:lumbra>
+                   ${CMAKE_CURRENT_LIST_DIR}/sketched)
+  set_tests_properties(app.SketchedDragSweepsChromium PROPERTIES TIMEOUT 600
+                       ENVIRONMENT "LUMBRA_DRAGS_ONLY=/sketched/;LUMBRA_DRAGS_SEEDS=1,2,3")
   # Turned and reflected images of graphs without a range drawn across the view the page shows,
   # panned and zoomed, and a point on one dragged beyond x = 10.
   add_test(NAME app.EndlessCurvesChromium

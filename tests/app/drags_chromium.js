@@ -384,11 +384,13 @@ async function sweepExamples(client, files, failures, counts) {
                     .filter(([, label]) => label !== undefined);
                 if (dragged.length === 0) continue;
                 // The points a sketch may name: not those a later line declares (a median's foot,
-                // a meeting), which the run refuses to have declared twice.
+                // a meeting), which the run refuses to have declared twice. A point the program
+                // sketches itself is sketched where the step has it instead: its own sketch goes.
                 const sketchOf = (names, at, label, pointer, probed) => names.map((l) => {
                     const q = l === label ? pointer : at[l];
                     return `point ${l} sketch=(${q[0]},${q[1]})\n`;
-                }).join("") + given(at, label, pointer, probed);
+                }).join("") + given(at, label, pointer, probed).replace(/^point (\w+) sketch=\S+/gm,
+                    (line, l) => (names.includes(l) ? `point ${l}` : line));
                 let everyPoint = await lumbraRun(["xml", `seed=${seed}`, ...MODE], sketchOf(labels, at));
                 // A circle whose radius the program fixes after all (a radius line, a tangency) is
                 // not given one: the run says the radius line overconstrains it.

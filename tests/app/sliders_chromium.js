@@ -6,7 +6,8 @@
 // built). Every slider of the examples is swept too: its figure is the one the solver builds at
 // the value when sketched where the page's figure stands. Each program runs at a sample of seeds
 // 1 to 10 (every seed with LUMBRA_TEST_SEEDS=all), without console errors; the sweep's figures
-// (steps, built by both, refused by both) are printed.
+// (steps, built by both, refused by both) are printed. A free variable the figure fixes (a row's
+// shows) has no slider: its value, shown beside the figure, is the figure's at every step.
 // Arguments: lumbra, the examples' folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
@@ -20,7 +21,9 @@ const {readXml} = require("./interaction_chromium.js");
 
 const [lumbra, examples] = process.argv.slice(2);
 const only = process.env.LUMBRA_SLIDERS_ONLY;
-const seedsOf = (index) => sampledSeeds(index, 2);
+// LUMBRA_SLIDERS_SEEDS (as "1,2,3") runs every program at the seeds it lists.
+const listedSeeds = process.env.LUMBRA_SLIDERS_SEEDS ? process.env.LUMBRA_SLIDERS_SEEDS.split(",").map(Number) : null;
+const seedsOf = (index) => listedSeeds || sampledSeeds(index, 2);
 // LUMBRA_SLIDERS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
 const MODE = process.env.LUMBRA_SLIDERS_NOOPTIMIZE ? ["nooptimize"] : [];
 
@@ -108,16 +111,19 @@ const PROGRAMS = [
     // variable has a figure only where it lies on the image's circle, and the page refuses it
     // elsewhere, as the solver does.
     {name: "a free rotation angle its image's place fixes, the place over the slider's variable", variable: "u",
-     same: true,
+     same: true, shows: {th: (p) => Math.atan2(p.Q[1], p.Q[0])}, turns: true,
      program: "value u 0 -2 2\ncoordinates O 0 0\nrotationtransform r O th\ncoordinates P 1 0\ntransformimage Q r P\n" +
               "coordinates Q u 1\n"},
     // Free variables the figure moves to meet a distance: a dilation's factor that a distance of
     // its image fixes, and one share of the way along two segments whose points a distance
     // holds, with a slider on a value the figure reads. The page moves the free variable with
     // the slider, as the solver does, where it kept it and left the distance behind (the share
-    // may stand on either side of 0, as the seed put it).
+    // may stand on either side of 0, as the seed put it). A free variable the figure fixes so
+    // has no slider of its own, which could only be refused: the page shows its value beside
+    // the figure, as the figure moves it.
     {name: "a dilation's free factor a distance of its image fixes, the source over the slider's variable",
      variable: "s", labels: ["O", "A", "B"],
+     shows: {k: (p) => (p.A[0] * p.B[0] + p.A[1] * p.B[1]) / (p.A[0] * p.A[0] + p.A[1] * p.A[1])},
      holds: (p, s) => {
          const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(s));
          return near(Math.hypot(...p.O), 0) && near(p.A[0], s) && near(p.A[1], 1) && near(Math.hypot(...p.B), 3) &&
@@ -198,6 +204,11 @@ async function run(CDP, port) {
                     const r = s.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2,
                     Number(s.min), Number(s.max)]; })()`);
                 const [x, y, min, max] = box;
+                // The free variables the figure fixes: no slider, their values shown beside the figure.
+                const shown = Object.keys(p.shows || {});
+                for (const v of shown)
+                    if (await js(`!!document.getElementById("UI${v}") || !document.querySelector('[id^="UIOUT${v}OUT"]')`))
+                        failures.push(`${what}: the page gives ${v} a slider, or shows no value of it`);
                 if (!(max > min)) throw new Error(`${what}: slider ${JSON.stringify(box)}`);
                 // The click sets the slider where it lands; the arrow keys then sweep it to its end
                 // and back to its start.
@@ -209,7 +220,9 @@ async function run(CDP, port) {
                 const read = `({value: qzAsked.length ? qzAsked[qzAsked.length - 1] : NaN,
                     slider: Number(document.getElementById(${JSON.stringify(id)}).value), v: ${p.variable},
                     points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}},
-                    circles: [${circles.map((c) => `[${c}X, ${c}Y, ${c}R]`).join(", ")}]})`;
+                    circles: [${circles.map((c) => `[${c}X, ${c}Y, ${c}R]`).join(", ")}],
+                    shown: {${shown.map((v) => `${v}: Number(document.querySelector('[id^="UIOUT${v}OUT"]')?.textContent)`)
+                        .join(", ")}}})`;
                 let previous = await js(read);
                 const steps = typeof previous.value === "number" && !Number.isNaN(previous.value) ? [{asked: previous.value, ...previous}] : [];
                 for (const [key, end] of [[UP, max], [DOWN, min]]) {
@@ -231,9 +244,11 @@ async function run(CDP, port) {
                 // An example's free parts (where it stands, which way a square turns) are the
                 // page's to keep: its figure is the one the solver builds at the value when
                 // sketched where the page stands.
+                // A point the program sketches itself is sketched where the page stands instead.
                 const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
+                const unsketched = p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (labels.includes(l) ? `point ${l}` : line));
                 const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
-                    sketch(s) + atValue(p.program, p.variable, s.asked)))) : [];
+                    sketch(s) + atValue(unsketched, p.variable, s.asked)))) : [];
                 steps.forEach((s, k) => {
                     counts.steps++;
                     const builds = solved[k].errors.length === 0;
@@ -250,6 +265,14 @@ async function run(CDP, port) {
                         return Math.abs(Math.hypot(pa[0] - pb[0], pa[1] - pb[1]) - want) <= 1e-9 * size;
                     });
                     const took = s.v === s.asked;
+                    // A value shown to four digits; an angle's (a row that turns) to a whole turn.
+                    for (const v of shown) {
+                        const want = p.shows[v](s.points), turn = p.turns ? 2 * Math.PI : Infinity;
+                        const off = Math.abs(s.shown[v] - want) % turn;
+                        if (!(Math.min(off, turn - off) <= 1e-3 * Math.max(1, Math.abs(want))))
+                            failures.push(`${what}: at ${p.variable} = ${s.asked} the page shows ${v} = ${s.shown[v]}, ` +
+                                          `its figure ${want}`);
+                    }
                     if (builds && took && held) counts.built++;
                     else if (!builds && !took) {
                         counts.refused++;

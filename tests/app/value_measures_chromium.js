@@ -43,6 +43,8 @@ const PROGRAMS = [
     {name: "a distance from a circle and from a segment", program: withC + "circle k C\nradius k 1\n" +
         "distance G H distance(A,k)+distance(C,AB)\n"},
     {name: "a direction of a vector", program: base + "vector v A B\ndirection GH direction(v)\n"},
+    {name: "an area of an ellipse", program: withC + "ellipse e A C B\ndistance G H area(e)/2\n"},
+    {name: "a length of two points no segment joins", program: withC + "distance G H length(BC)+length(CA)/2\n"},
     {name: "a direction and a length of a segment named the other way round", program: base +
         "direction GH direction(BA)\npoint P\ndistance G P length(BA)\n"},
     {name: "a moment of a triangle", program: withC + "distance G H Ix(A,B,C)+Iy(A,B,C)\npoint P\ndirection GP Ixy(A,B,C)\n"},
