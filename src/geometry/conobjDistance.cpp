@@ -181,6 +181,12 @@ bool turns_angle_round(edge* e, gobject* end, gobject* angle, s_point const& p) 
     };
     gobject* side = read->other_vertex(segment);
     if (!side || !side->value_exists()) return false;
+    // The end placed on the other end of its side, to the rounding of their numbers, leaves the
+    // side no direction to keep the angle with: the rounding alone would turn it either way, and
+    // a copy of the figure at another size the other way. Such a place keeps no angle.
+    s_point const there = other_end->as_point();
+    SCReal const rounding = SCReal(1e-12) * (p.infinitynorm() + there.infinitynorm() + SCReal(figure_unit()));
+    if (!((p - there).infinitynorm() > rounding)) return true;
     // The run swaps each segment's ends to follow its line: the angle keeps its meaning where
     // both sides or neither run against their ends as made.
     const int own = order(segment, end, p);

@@ -1,6 +1,7 @@
 #include "geometry/edge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "geometry/figure_unit.h"
@@ -37,18 +38,40 @@ s_vector undefined_vector() { return s_vector(undefined(), undefined()); }
 s_line undefined_line() { return s_line(undefined(), undefined(), undefined()); }
 
 // Collinear segments: the point of their overlap nearest a1, measured along
-// the common line's direction, or false when they do not overlap.
-bool collinear_overlap(s_line const& line, s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing) {
+// the common line's direction, or false when they do not overlap by the slack.
+bool collinear_overlap(s_line const& line, s_point a1, s_point a2, s_point b1, s_point b2, SCReal const& slack,
+                       s_point& crossing) {
     s_vector direction(line.normal.y, -line.normal.x);
     SCReal ta = (a2 - a1) * direction, tb1 = (b1 - a1) * direction, tb2 = (b2 - a1) * direction;
     SCReal const zero(0);
     SCReal a_low = ta < zero ? ta : zero, a_high = ta < zero ? zero : ta;
     SCReal b_low = tb1 < tb2 ? tb1 : tb2, b_high = tb1 < tb2 ? tb2 : tb1;
     SCReal low = a_low < b_low ? b_low : a_low, high = a_high < b_high ? a_high : b_high;
-    if (!(low <= high)) return false;
+    if (!(low <= high + slack)) return false;
     SCReal t = zero < low ? low : (high < zero ? high : zero);
     crossing = a1 + t * direction;
     return true;
+}
+
+// The distance from p to the segment ab, its nearest point clamped to the ends; a segment of
+// no length is its end a. In the numbers as they stand: a root of a square below the zero
+// tolerance is no length to the figure's arithmetic, a rule the same figure at a thousand times
+// the size would not follow.
+double distance_to_segment(s_point const& p, s_point const& a, s_point const& b) {
+    double const ex = (p.x - a.x).AsDouble(), ey = (p.y - a.y).AsDouble();
+    double const dx = (b.x - a.x).AsDouble(), dy = (b.y - a.y).AsDouble();
+    double const dd = dx * dx + dy * dy;
+    double const t = dd > 0.0 ? std::clamp((ex * dx + ey * dy) / dd, 0.0, 1.0) : 0.0;
+    return std::hypot(ex - t * dx, ey - t * dy);
+}
+
+// The line through a and b, of unit normal to the left of the direction from a to b, the normal
+// read from the numbers as they stand for the same reason.
+s_line line_through(s_point const& a, s_point const& b) {
+    double const dx = (b.x - a.x).AsDouble(), dy = (b.y - a.y).AsDouble();
+    double const length = std::hypot(dx, dy);
+    s_vector const n(SCReal(-dy / length), SCReal(dx / length));
+    return line_with_normal_through(n, a);
 }
 
 } // namespace
@@ -97,22 +120,43 @@ s_point point_tl_tl(s_line l1, s_line l2, int& status, s_point guess) {
     return s_point(k * (n1.y * l2.c - n2.y * l1.c), k * (l1.c * n2.x - l2.c * n1.x));
 }
 
+double meeting_slack(double largest_coordinate) {
+    return kZero * std::max(figure_unit(), std::fabs(largest_coordinate));
+}
+
 int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing) {
     if (!finite(a1) || !finite(a2) || !finite(b1) || !finite(b2)) return 0;
+    // Segments that touch where an end of one lies on the other, or where an end of each lies
+    // on one place, meet only to the rounding of their numbers: a slack of that rounding, as
+    // large at every size of the figure, judges them alike at each.
+    double largest = 0.0;
+    for (s_point const* p : {&a1, &a2, &b1, &b2})
+        largest = std::max({largest, fabs(p->x).AsDouble(), fabs(p->y).AsDouble()});
+    SCReal const tolerance(meeting_slack(largest));
     auto larger = [](SCReal const& u, SCReal const& v) { return u < v ? v : u; };
     auto smaller = [](SCReal const& u, SCReal const& v) { return v < u ? v : u; };
-    if (larger(a1.x, a2.x) < smaller(b1.x, b2.x)) return 0;
-    if (larger(b1.x, b2.x) < smaller(a1.x, a2.x)) return 0;
-    if (larger(a1.y, a2.y) < smaller(b1.y, b2.y)) return 0;
-    if (larger(b1.y, b2.y) < smaller(a1.y, a2.y)) return 0;
-    s_line const axis;
-    s_line l1 = line_tp_tp(a1, a2, axis), l2 = line_tp_tp(b1, b2, axis);
+    if (larger(a1.x, a2.x) + tolerance < smaller(b1.x, b2.x)) return 0;
+    if (larger(b1.x, b2.x) + tolerance < smaller(a1.x, a2.x)) return 0;
+    if (larger(a1.y, a2.y) + tolerance < smaller(b1.y, b2.y)) return 0;
+    if (larger(b1.y, b2.y) + tolerance < smaller(a1.y, a2.y)) return 0;
+    // A side whose ends lie on one place to that rounding is a point, with no direction to
+    // draw a line by: it meets the other where it lies on it.
+    bool const a_point = !((a2 - a1).infinitynorm() > tolerance), b_point = !((b2 - b1).infinitynorm() > tolerance);
+    if (a_point || b_point) {
+        s_point const at = a_point ? a1 : b1;
+        if (a_point ? distance_to_segment(a1, b1, b2) > tolerance.AsDouble()
+                    : distance_to_segment(b1, a1, a2) > tolerance.AsDouble())
+            return 0;
+        crossing = at;
+        return 1;
+    }
+    s_line const l1 = line_through(a1, a2), l2 = line_through(b1, b2);
     // On one line the crossing is the overlap; the intersection of the two
     // lines would say nothing about it.
-    if (is_small(l1.normal ^ l2.normal, kParallel) && !(fabs(distance(b1, l1)) > SCReal(kZero)) &&
-        !(fabs(distance(b2, l1)) > SCReal(kZero))) {
+    if (is_small(l1.normal ^ l2.normal, kParallel) && !(fabs(distance(b1, l1)) > tolerance) &&
+        !(fabs(distance(b2, l1)) > tolerance)) {
         s_point overlap;
-        if (!collinear_overlap(l1, a1, a2, b1, b2, overlap)) return 0;
+        if (!collinear_overlap(l1, a1, a2, b1, b2, tolerance, overlap)) return 0;
         crossing = overlap;
         return 1;
     }
@@ -121,8 +165,8 @@ int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& 
     if (status != 0) return 0;
     // The crossing carries the rounding of the line intersection: one that
     // falls a hair beyond an end still touches that end.
-    SCReal const tolerance(kZero);
-    if (distance(p, a1, a2) > tolerance || distance(p, b1, b2) > tolerance) return 0;
+    if (distance_to_segment(p, a1, a2) > tolerance.AsDouble() || distance_to_segment(p, b1, b2) > tolerance.AsDouble())
+        return 0;
     crossing = p;
     return 1;
 }

@@ -22,9 +22,12 @@ s_point projectpointonline(s_point p, s_line line);
 s_point reflect_point_in_line(s_point p, s_line line);
 // status 1 for distinct parallel lines; parallel lines give the guess projected onto l1.
 s_point point_tl_tl(s_line l1, s_line l2, int& status, s_point guess);
-// 1 and the crossing point when the segments a1a2 and b1b2 meet, ends included;
-// crossing is written only then. Collinear segments meet where they overlap,
-// at the point of the overlap nearest a1.
+// How far apart two segments whose coordinates reach this size may lie and still meet: the
+// rounding of such numbers, never less than that of the figure's unit.
+double meeting_slack(double largest_coordinate);
+// 1 and the crossing point when the segments a1a2 and b1b2 meet, ends included, to the
+// meeting slack of their coordinates; crossing is written only then. Collinear segments meet
+// where they overlap, at the point of the overlap nearest a1.
 int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& crossing);
 // 0 for lines that meet, else the signed distance of l1 from l2.
 SCReal distance(s_line l1, s_line l2);

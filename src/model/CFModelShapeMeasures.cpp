@@ -164,12 +164,17 @@ std::int32_t CFModel::lineCrossings(std::vector<s_point> const& points, std::vec
         int i;
         double min_x, max_x, min_y, max_y;
     };
+    // Each box is widened by the slack within which the test takes sides for meeting.
+    double largest = 0.0;
+    for (s_point const& p : points) largest = std::max({largest, std::fabs(p.x.AsDouble()), std::fabs(p.y.AsDouble())});
+    const double slack = meeting_slack(largest);
     std::vector<Box> boxes(n);
     for (int i = 0; i < n; ++i) {
         s_point const& p = points[i];
         s_point const& q = points[(i + 1) % n];
-        boxes[i] = {i, std::min(p.x.AsDouble(), q.x.AsDouble()), std::max(p.x.AsDouble(), q.x.AsDouble()),
-                    std::min(p.y.AsDouble(), q.y.AsDouble()), std::max(p.y.AsDouble(), q.y.AsDouble())};
+        boxes[i] = {i, std::min(p.x.AsDouble(), q.x.AsDouble()) - slack,
+                    std::max(p.x.AsDouble(), q.x.AsDouble()) + slack, std::min(p.y.AsDouble(), q.y.AsDouble()) - slack,
+                    std::max(p.y.AsDouble(), q.y.AsDouble()) + slack};
     }
     std::sort(boxes.begin(), boxes.end(),
               [](Box const& u, Box const& v) { return u.min_x < v.min_x || (u.min_x == v.min_x && u.i < v.i); });

@@ -15,12 +15,21 @@ bool SamePlace(const s_point& a, const s_point& b) {
 }
 
 // Whether two places are one to within a rounding error of the figure's size: a move of a point
-// on a rule's mirror line, a point a re-solve puts back and a move proposed again from a
-// re-solved placement are then judged alike at every size of the figure.
+// on a rule's mirror line is then judged alike at every size of the figure.
 bool StaysPut(const s_point& from, const s_point& to) {
     const double hair = 1e-13 * figure_unit();
     return std::fabs(from.x.AsDouble() - to.x.AsDouble()) <= hair &&
            std::fabs(from.y.AsDouble() - to.y.AsDouble()) <= hair;
+}
+
+// Whether two places a re-solve gives are one: a point it puts back where it stood, a move
+// proposed again from a placement it solved. The solve places points only to its own tolerance,
+// and a move that mirrors a point in a short side magnifies that, so that the same place comes
+// back some thousand roundings apart; within the length in which the engine takes two objects
+// for one, it is judged alike at every size of the figure.
+bool SolvedAlike(const s_point& a, const s_point& b) {
+    const double length = LocationEngine::CloseLength();
+    return std::fabs(a.x.AsDouble() - b.x.AsDouble()) <= length && std::fabs(a.y.AsDouble() - b.y.AsDouble()) <= length;
 }
 
 // Where the move puts the object at the index; null when it leaves it.
@@ -322,7 +331,10 @@ void LocationEngine::AddCircleTurns(std::vector<LocationTransform>& candidates) 
                 const double d = FigureLength(away);
                 if (!(d > 0.0) || !std::isfinite(d)) continue;
                 const s_point on = c + SCReal(r / d) * away;
-                if (SamePlace(on, value.as_point())) continue;
+                // A rider the move puts on the circle already, to the rounding of its numbers,
+                // is not turned again: a copy of the move a rounding apart would be one more
+                // candidate at one size of the figure and none at another.
+                if (StaysPut(on, value.as_point())) continue;
                 value.set_point(on);
                 changed = true;
             }
@@ -432,7 +444,7 @@ void LocationEngine::MarkPinned(const LocationTransform& move, const LocationObj
         const s_point was = before[index].as_point();
         if (StaysPut(was, value.as_point()) || carried(index)) continue;
         const bool pinned = IsPinned(index);
-        const bool back = StaysPut(was, objects[index].as_point());
+        const bool back = SolvedAlike(was, objects[index].as_point());
         pinned_moves[index] = back ? std::min(pinned_moves[index] + 1, kPinnedAfter) : 0;
         changed = changed || pinned != IsPinned(index);
     }
@@ -469,7 +481,7 @@ bool LocationEngine::IsFutile(const LocationTransform& move) const {
             const auto& [ia, va] = a.moves[i];
             const auto& [ib, vb] = b.moves[i];
             if (ia != ib || va.kind() != 7 || vb.kind() != 7) return false;
-            if (!StaysPut(va.as_point(), vb.as_point())) return false;
+            if (!SolvedAlike(va.as_point(), vb.as_point())) return false;
         }
         return true;
     };

@@ -65,11 +65,14 @@ bool Plain(SCReal const& value) { return value.IsFinite() && std::fabs(value.AsD
 
 bool Plain(s_point const& p) { return Plain(p.x) && Plain(p.y); }
 
-// s_vector::normalise: a squared length above 1e-12 gives 1 / length times the vector, anything
-// else (1, 0).
+// A length above 1e-6 of the figure's unit gives 1 / length times the vector, anything else
+// (1, 0). The rules read only the figure's points, so that the floor is a length at every size:
+// one of 1e-6 would take a side of a figure a thousandth across for a point where its copy at
+// unit size has a direction, and give a side a thousand times larger a direction its copy lacks.
 void PlainNormalise(double& x, double& y) {
     const double squared = x * x + y * y;
-    if (squared > 1e-12) {
+    const double floor = 1e-6 * figure_unit();
+    if (squared > floor * floor) {
         const double k = 1.0 / std::sqrt(squared);
         x = x * k;
         y = y * k;
@@ -209,13 +212,20 @@ void SimplePolygonLocationRule::Survey(LocationObjects const& objects) {
     std::vector<s_point> points;
     points.reserve(n);
     for (int i = 0; i < n; ++i) points.push_back(Point(objects, i));
+    // Each box is widened by the slack within which segments_intersect takes sides for meeting.
+    double largest = 0.0;
+    for (s_point const& p : points)
+        if (is_finite_value(p.x) && is_finite_value(p.y))
+            largest = std::max({largest, std::fabs(p.x.AsDouble()), std::fabs(p.y.AsDouble())});
+    const double slack = meeting_slack(largest);
     std::vector<Side> sides;
     sides.reserve(n);
     for (int s = 0; s < n; ++s) {
         s_point const &p = points[s], &q = points[(s + 1) % n];
         if (!is_finite_value(p.x) || !is_finite_value(p.y) || !is_finite_value(q.x) || !is_finite_value(q.y)) continue;
         double const px = p.x.AsDouble(), qx = q.x.AsDouble(), py = p.y.AsDouble(), qy = q.y.AsDouble();
-        sides.push_back({s, std::min(px, qx), std::max(px, qx), std::min(py, qy), std::max(py, qy)});
+        sides.push_back({s, std::min(px, qx) - slack, std::max(px, qx) + slack, std::min(py, qy) - slack,
+                         std::max(py, qy) + slack});
     }
     std::sort(sides.begin(), sides.end(),
               [](Side const& u, Side const& v) { return u.lo_x < v.lo_x || (u.lo_x == v.lo_x && u.s < v.s); });

@@ -3746,6 +3746,30 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "coordinates V4 s7 -k*sqrt(3)\n",
          {1, 14},
          {1}},
+        {"a point on a hyperbola through a fixed point, its segment to that point kept between two points, "
+         "beside a lone free point",
+         "point T8\ndirection R1Y -3*pi/11\npoint F\nangle W4 Q8 U5 2.04\ndistance Q8 W4 k*sqrt(2)\n"
+         "hyperbola h2 U5 Q8 R1\npoint U9\nincident h2 U9\npoint R7\ndistance R1 R7 k*1/2\ndistance R7 W4 k*17/5\n"
+         "circle k3 Y\noppositeside F Y U9R1\ncoordinates R1 k*2.35*cos(pi/5) k*2.35*sin(pi/5)\n"
+         "coordinates Q8 k*1/4 k*sqrt(7)\n",
+         {4},
+         {1}},
+        {"a point on a hyperbola through a fixed point, its segment to that point kept between two points placed "
+         "by angles",
+         "point R1\nangle H Q8 T8 9/8\npoint Y\ndistance R1 Y k*1.09087\ndirection R1Y -3*pi/11\n"
+         "angle R1 Q8 F pi/11\ndistance Q8 F k*1/2*sqrt(2)\nvalue s1 k*5/2\nangle Y H U5 3*pi/11\n"
+         "distance H U5 s1\nangle W4 Q8 U5 2.04\nhyperbola h2 U5 Q8 R1\npoint U9\nincident h2 U9\npoint R7\n"
+         "circle k3 Y\noppositeside F Y U9R1\ncoordinates R1 k*2.35*cos(pi/5) k*2.35*sin(pi/5)\n"
+         "coordinates H k*3.749912384944976*cos(3*pi/4) k*3.749912384944976*sin(3*pi/4)\n"
+         "coordinates Q8 k*1/4 k*sqrt(7)\n",
+         {1, 3, 10},
+         {1}},
+        {"a cyclic polygon with a corner at an angle from the next, which the solve may put on it",
+         "angle PS6 S6T3 18.71 quadrant=0\ncyclicpolygon k3 T3 M U4 Q7 Q1\nintersection R S5Q7 U4T2\nline l4\n"
+         "incident T2 l4\naltitude R7 T2 Q1 R\nangle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*0.639604\n"
+         "oppositeside R7 W6 l4\n",
+         {},
+         {2, 4, 7}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
