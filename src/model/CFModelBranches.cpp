@@ -755,8 +755,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 if (!take(base, *moves[i])) continue;
                 std::vector<CFConstruction*> now_failing;
                 const std::size_t now = weigh(&now_failing);
-                if (reached_before(figure_state(graph), i + 1, kMostCombinedMoves - 1)) continue;
-                alone.push_back(Alone{i, now, figure_state(graph), opened(), reach_of(now_failing)});
+                const figure_state after(graph);
+                if (reached_before(after, i + 1, kMostCombinedMoves - 1)) continue;
+                alone.push_back(Alone{i, now, after, opened(), reach_of(now_failing)});
             }
             std::stable_sort(alone.begin(), alone.end(),
                              [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
