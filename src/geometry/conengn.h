@@ -471,6 +471,9 @@ public:
     void restore() const;
     // The sum of the squared moves of the points from where they stand in this state.
     double moved() const;
+    // Whether the other state, taken of the same engine, places every object where this one does,
+    // each length within the one given: the same values and the same objects existing.
+    bool same_places(figure_state const& other, double length) const;
 
 private:
     struct object_state;

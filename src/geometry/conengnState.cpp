@@ -72,3 +72,21 @@ double figure_state::moved() const {
     }
     return sum;
 }
+
+bool figure_state::same_places(figure_state const& other, double length) const {
+    constexpr std::uint64_t kExistence =
+        (std::uint64_t(1) << gobject::kBitExists) | (std::uint64_t(1) << gobject::kBitValueExists);
+    if (m_objects.size() != other.m_objects.size() || m_kept.size() != other.m_kept.size()) return false;
+    for (std::size_t i = 0; i < m_objects.size(); ++i) {
+        object_state const& a = m_objects[i];
+        object_state const& b = other.m_objects[i];
+        if (a.object != b.object || (a.state & kExistence) != (b.state & kExistence) ||
+            !a.value.is_close(b.value, length))
+            return false;
+    }
+    for (std::size_t i = 0; i < m_kept.size(); ++i)
+        if (m_kept[i].object != other.m_kept[i].object ||
+            (m_kept[i].state & kExistence) != (other.m_kept[i].state & kExistence))
+            return false;
+    return true;
+}

@@ -729,13 +729,35 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                 std::vector<Move> opened;
                 Reach reach;
             };
+            // The figures the sets have reached, each with the first of the moves that may still be
+            // added to it and how many more. A set that reaches a figure one reached before, which may
+            // add every move this one may and as many, is not grown: it would try again the sets grown
+            // from that one. So a move that changes nothing where it is taken (a point turned
+            // that its step puts back, a right angle turned that no later step reads) does not make
+            // every set again with one move more, nor do two moves that leave one figure.
+            struct Reached {
+                figure_state figure;
+                std::size_t first;
+                int more;
+            };
+            std::vector<Reached> reached;
+            auto reached_before = [&](figure_state const& here, std::size_t first, int more) {
+                for (Reached const& seen : reached)
+                    if (seen.first <= first && seen.more >= more && seen.figure.same_places(here, tolerance.AsDouble()))
+                        return true;
+                reached.push_back(Reached{here, first, more});
+                return false;
+            };
+            reached.push_back(Reached{figure_state(graph), 0, kMostCombinedMoves});
             std::vector<Alone> alone;
             at_current = false;
             for (std::size_t i = 0; i < moves.size() && best_unmet > 0 && !spent(); ++i) {
                 if (!take(base, *moves[i])) continue;
                 std::vector<CFConstruction*> now_failing;
                 const std::size_t now = weigh(&now_failing);
-                alone.push_back(Alone{i, now, figure_state(graph), opened(), reach_of(now_failing)});
+                const figure_state after(graph);
+                if (reached_before(after, i + 1, kMostCombinedMoves - 1)) continue;
+                alone.push_back(Alone{i, now, after, opened(), reach_of(now_failing)});
             }
             std::stable_sort(alone.begin(), alone.end(),
                              [](Alone const& a, Alone const& b) { return a.unmet < b.unmet; });
@@ -747,6 +769,7 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                         std::vector<CFConstruction*> now_failing;
                         weigh(&now_failing);
                         const figure_state here(graph);
+                        if (reached_before(here, i + 1, depth - 1)) continue;
                         const std::vector<Move> more = opened();
                         const Reach reach_here = reach_of(now_failing);
                         if (depth > 1) combine(here, i + 1, depth - 1, reach_here);

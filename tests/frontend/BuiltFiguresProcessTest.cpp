@@ -3560,6 +3560,332 @@ TEST(BuiltFigures, ALargeFigureNeedingOtherSolutionsAtSeveralPlaces) {
     ExpectBuiltAtSeeds(row.program, {{6, false}, {16, false}, {19, false}, {3, true}, {6, true}}, row.check);
 }
 
+// Two large figures whose first solve takes other solutions than they ask at several places, and
+// whose search of other solutions spent its allowance on sets of moves that made again figures it
+// had reached: sets grown from a move that changes nothing (a point turned that its step puts back)
+// or from one of two moves that leave one figure. The first meets a circle with the bisector of an
+// angle whose arm an angle turned the other way moves; the second, drawn at a thousandth of its
+// size, asks distances between points that circles and angles place.
+TEST(BuiltFigures, LargeFiguresWhoseSetsOfMovesReachOneFigureTwice) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    auto length = [](const Points& at, const char* from, const char* to) {
+        if (!at.count(from) || !at.count(to)) return std::numeric_limits<double>::quiet_NaN();
+        const auto &p = at.at(from), &q = at.at(to);
+        return std::hypot(p.first - q.first, p.second - q.second);
+    };
+    const std::string meeting =
+        R"(coordinates U6 1/4 -1.58
+point T9
+segment U6 T9
+distance T9U6 2/3*sqrt(3)
+slope T9U6 -1.57
+point P1
+)"
+        R"(angle P1 T9 U6 pi/3
+distance T9 P1 2
+point Y
+distance U6 Y 2.11641
+direction U6Y -2.5836355
+point P2
+)"
+        R"(segment Y P2
+distance P2Y 4/3
+direction YP2 0.626127058630868
+vector u2 P1 T9
+translationtransform t1 u2
+transformimage P9 t1 T9
+)"
+        R"(line l3
+incident l3 P1
+incident P9 l3
+circle k4 P2 T9
+pointonsegment W6 U6P1
+distance U6 W6 0.993013
+)"
+        R"(anglebisector b5 U6 Y P9
+value s7 4/3
+circle k6 P2
+distance k6 k4 s7
+circle k8 T9 P9
+circle k9 P2 P9
+)"
+        R"(intersection P k8 k9 other=P9
+point Q5
+distance P9 Q5 9/2
+point P7
+angle P7 P9 Q5 0.92324086
+distance P9 P7 2.1296
+)"
+        R"(point V2
+incident V2 b5
+distance k6 V2 0.641
+circle k10 P2
+distance k10 k4 2.597631848201923
+intersection V1 k4 l3 other=T9
+)"
+        R"(perpendicularbisector m11 U6 V2
+point U
+distance V1 U 3/4*sqrt(5)
+distance k6 U 0.573
+point W3
+distance Y W3 1
+)"
+        R"(distance W3 U6 1.809570175958338
+line l12
+coefficients l12 1 -1 1/2
+point S9
+incident S9 k6
+circle k13 T9
+)"
+        R"(distance k13 k10 1/4
+coordinates W1 1/4*sqrt(3) -9/4
+circle k14 P2
+distance k14 k6 1/4*sqrt(7)
+point J
+coordinates J 5/4*sqrt(5) 2.929103437383841
+)"
+        R"(circle k15 P U6
+circle k16 W1 U6
+intersection W7 k15 k16 other=U6
+point T2
+distance J T2 2.827650554233572
+point R
+)"
+        R"(angle R P9 J 4*pi/11
+angle P9 J R arccos(5/9)
+coordinates V4 -3/4*sqrt(5) 2.44585
+pointonsegment Q6 W3P
+distance W3 Q6 2.77013
+circle k17 V2
+)"
+        R"(distance k17 k16 3.96
+intersection S2 l3 k14
+circle k18 P2
+distance k18 k16 1.18882
+coordinates P8 9/4*sqrt(2)*cos(arccos(1/3)) 9/4*sqrt(2)*sin(arccos(1/3))
+circle k19 U6
+)"
+        R"(distance m11 k19 2
+circle k20 P
+radius k20 1.512871836485998
+median Q9 J V4 Q5
+value s22 1.8340767
+line l21
+)"
+        R"(incident Q6 l21
+angle l21 RS2 s22
+point W5
+distance J W5 4
+distance W5 W7 3
+point S4
+)"
+        R"(intersection Q k16 b5
+midpoint W9 V4 P1
+point P4
+angle P4 W9 V1 10*pi/11
+distance W9 P4 3/4*sqrt(5)
+point Q7
+)"
+        R"(congruent W7 Q5 Q6 Q7
+direction Q6Q7 -1.602
+circle k23 P
+distance k23 k15 2/3
+point S5
+distance Q9 S5 2.24
+)"
+        R"(direction Q9S5 0.22365833
+point W2
+congruent S5 P1 V4 W2
+direction V4W2 -2.635380457124749
+circle k24 U6
+distance k19 k24 1/2*sqrt(7)
+)"
+        R"(value s25 2.475433915843665
+point U1
+incident U1 k4
+distance U U1 s25
+line l26
+coefficients l26 -2/3*sqrt(2) 1/2 3/2
+)"
+        R"(anglebisector b27 U S2 U6
+point Q3
+incident Q3 k18
+)";
+    ExpectBuiltAtSeeds(meeting, {{1, false}}, [&](const Points& at) {
+        for (const char* name : {"Q", "W1", "U6", "Y", "P9"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        // Q lies on the circle about W1 through U6 and on the bisector of the angle U6 Y P9.
+        const double radius = length(at, "W1", "U6"), off = length(at, "W1", "Q");
+        if (!(std::fabs(off - radius) <= 1e-9 * radius))
+            return "W1Q " + std::to_string(off) + ", W1U6 " + std::to_string(radius);
+        auto turn = [&](const char* to) {
+            return std::atan2(at.at(to).second - at.at("Y").second, at.at(to).first - at.at("Y").first);
+        };
+        const double first = std::remainder(turn("Q") - turn("U6"), 2 * std::numbers::pi),
+                     second = std::remainder(turn("P9") - turn("Q"), 2 * std::numbers::pi);
+        const double apart = std::fabs(std::remainder(first - second, std::numbers::pi));
+        if (!(apart <= 1e-9)) return "Q is off the bisector by " + std::to_string(apart);
+        return std::string();
+    });
+    const std::string small =
+        R"(value s1 0.000872098
+point V6
+coordinates V6 -0.000962988 s1
+point S5
+segment V6 S5
+distance S5V6 0.001052560270357912
+)"
+        R"(slope S5V6 -4/3*sqrt(2)
+value s2 1.4253721
+point B
+angle B V6 S5 s2
+angle V6 S5 B arccos(5/9)
+excircle k3 R V7 S5 B V6
+)"
+        R"(point A
+congruent S5R BA
+direction BA 4*pi/9
+midpoint S6 V7 R
+coordinates S 0.00113 1/600
+altitude P6 S5 R V6
+)"
+        R"(line l4
+incident S6 l4
+angle l4 S5B pi/2
+circle k5 S5
+radius k5 3/7000
+circle k6 S A
+)"
+        R"(circle k7 P6 A
+intersection V2 k6 k7 other=A
+point V1
+angle S5 V2 V1 pi/6
+distance V2 V1 0.002952266142189927
+value s8 19/8000
+)"
+        R"(point R3
+angle R3 A V7 0.8
+distance A R3 s8
+circle k9 S6
+distance k7 k9 0.0001774
+point W3
+)"
+        R"(distance S6 W3 3/2000
+distance W3 k7 1/1000
+point Q4
+incident Q4 l4
+distance Q4 k7 1/1000
+point T1
+)"
+        R"(distance B T1 0.001134299179784922
+distance k3 T1 0.00094
+line l10
+coefficients l10 1 2 -0.00427126
+altitude D V6 A T1
+point Q8
+)"
+        R"(congruent V1 V2 B Q8
+direction BQ8 6*pi/11
+point T5
+incident T5 k3
+point R9
+incident R9 l10
+)"
+        R"(distance R9 l4 1/800
+circle k11 P6
+distance l4 k11 1/1000
+excircle k12 T4 I V2 V6 R3
+circle k13 B W3
+point S7
+)"
+        R"(angle S7 I W3 arccos(2/7)
+angle I W3 S7 0.8227
+point Q
+incident Q l4
+distance Q k9 1/750
+line l14
+)"
+        R"(incident I l14
+slope l14 -1
+circle k15 S5
+distance k3 k15 0.000821322
+point P
+distance D P 0.001824997198623913
+)"
+        R"(distance P V6 1/1750
+circle k16 P6
+tangent k16 l10
+point H
+incident H l14
+distance k13 H 1/1000
+)"
+        R"(circle k17 S5 S6
+circle k18 R9 S6
+intersection U8 k17 k18 other=S6
+circle k19 Q
+distance k19 k5 0.000624379
+point U4
+)"
+        R"(congruent RS7 U8U4
+direction U8U4 2/3
+point R2
+incident R2 k6
+pointonsegment T6 QD
+distance Q T6 0.000427
+)"
+        R"(value s20 0.00329123
+point E
+distance S5 E 0.00145
+distance E W3 s20
+point W6
+congruent V7 A H W6
+)"
+        R"(direction HW6 arccos(1/6)
+point J
+incident J k17
+point P2
+distance Q P2 0.00142297
+distance P2 P6 1/4000*sqrt(5)
+)"
+        R"(circle k21 T1 S
+circle k22 V6 S
+intersection Q9 k21 k22 other=S
+point U9
+incident U9 k22
+anglebisector b23 l4 l14
+)"
+        R"(pointonsegment P1 T6R2
+circle k24 T6 P
+line l25
+incident l25 H
+tangent k11 l25
+circumcircle k26 V B S7 P6
+)"
+        R"(line l27
+incident T6 l27
+direction l27 -20/7
+point R8
+angle R8 R2 V7 3/5
+angle R2 V7 R8 7/4
+)"
+        R"(line l28
+incident l28 Q4
+angle l28 P2R8 2*pi/3
+)";
+    ExpectBuiltAtSeeds(small, {{3, false}, {9, false}, {3, true}, {9, true}}, [&](const Points& at) {
+        // The distances its refused lines asked, each within a millionth of itself.
+        const std::tuple<const char*, const char*, double> asked[] = {
+            {"D", "P", 0.001824997198623913}, {"Q", "P2", 0.00142297}, {"P2", "P6", std::sqrt(5.0) / 4000}};
+        for (const auto& [from, to, wanted] : asked) {
+            const double got = length(at, from, to);
+            if (!(std::fabs(got - wanted) <= 1e-6 * wanted))
+                return std::string(from) + to + " " + std::to_string(got) + " for " + std::to_string(wanted);
+        }
+        return std::string();
+    });
+}
+
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
 // rebuild that solves the triangle flat leaves it no figure that holds to improve on. It keeps the
 // one it started from, a triangle with no angle near zero. Where the start itself solves to another
