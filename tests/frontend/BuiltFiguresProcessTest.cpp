@@ -4062,6 +4062,15 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\ncoordinates D -6 9\npoint F\npoint V\n"
          "parabola p F V\nincident A p\nincident B p\nincident C p\nincident D p\n",
          on_conic("parabola", {"A", "B", "C", "D"}, 0)},
+        // Free points made before the parabola: four or five of them hold it, and they move onto it.
+        {"a parabola with free focus and vertex through four free points made before it",
+         "point A\npoint B\npoint C\npoint D\nparabola p F V\nincident A p\nincident B p\nincident C p\n"
+         "incident D p\n",
+         on_conic("parabola", {"A", "B", "C", "D"}, 0)},
+        {"a parabola with free focus and vertex through five free points made before it",
+         "point A\npoint B\npoint C\npoint D\npoint E\nparabola p F V\nincident A p\nincident B p\n"
+         "incident C p\nincident D p\nincident E p\n",
+         on_conic("parabola", {"A", "B", "C", "D", "E"}, 0)},
         // On three points a parabola keeps the direction of its axis free.
         {"a parabola with free focus and vertex through three given points",
          "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\nparabola p F V\nincident A p\nincident B p\n"
