@@ -188,7 +188,7 @@ bool constraint_engine::perhaps_add_to_elim_list(gobject* v, bool lenient) {
     if (!v->match_construction(made, true) || !made) return false;
     std::unique_ptr<construction> step(made);
     step->prepare_construction();
-    if (!lenient && v->value_exists() && !step->is_constructible()) return false;
+    if (!lenient && (v->value_exists() || step->judged_by_inputs()) && !step->is_constructible()) return false;
     if (step->seek_early_resolution()) m_elimination.push_early(v);
     else m_elimination.push(v);
     v->set_state_bit(gobject::kBitQueued, true);

@@ -665,6 +665,16 @@ void constraint_engine::meet_held_constraints() {
         const std::size_t f1 = index_of(conic->first_focus()), f2 = index_of(conic->second_focus());
         if (f1 == points.size() || f2 == points.size()) return;
         std::vector<s_point> on;
+        // Points the plan leaves free (the conic's own point where nothing places it): where more
+        // points than fix the conic are held on it, these come after the rest, for the conic
+        // the others fix is where the search takes them.
+        std::vector<s_point> free_on;
+        bool sorting = true;
+        auto left_free = [&](gobject* p) {
+            for (construction* step : m_plan->steps_in_order())
+                if (step->output().get() == p) return step->dof() > 0;
+            return false;
+        };
         auto add = [&](gobject* p) {
             if (!p || p->type() != kTypePoint || !p->exists() || p == conic->first_focus() ||
                 p == conic->second_focus())
@@ -672,7 +682,9 @@ void constraint_engine::meet_held_constraints() {
             const s_point q = p->as_point();
             for (s_point const& seen : on)
                 if (distance(seen, q) < SCReal(1e-9 * size)) return;
-            on.push_back(q);
+            for (s_point const& seen : free_on)
+                if (distance(seen, q) < SCReal(1e-9 * size)) return;
+            (sorting && left_free(p) ? free_on : on).push_back(q);
         };
         add(conic->point_on_curve());
         for (held_constraint const& held : m_held) {
@@ -682,6 +694,9 @@ void constraint_engine::meet_held_constraints() {
             if (held.second.get() == g) add(held.first.get());
             else if (held.first.get() == g) add(held.second.get());
         }
+        on.insert(on.end(), free_on.begin(), free_on.end());
+        free_on.clear();
+        sorting = false;
         auto apart = [&](std::size_t i, s_point const& p) {
             return std::hypot(start[2 * i] - p.x.AsDouble(), start[2 * i + 1] - p.y.AsDouble());
         };

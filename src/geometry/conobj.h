@@ -22,6 +22,9 @@ public:
     virtual void contributes_arbitrary_origin_direction(bool& origin, bool& direction);
     virtual void do_post_construction() {}
     virtual bool is_constructible() { return true; }
+    // Whether is_constructible reads only inputs that stand where the plan keeps them, so that
+    // the plan may judge the step before its output has a value.
+    virtual bool judged_by_inputs() { return false; }
     // Whether the last run computed the output from the step's inputs alone: run again on the
     // same inputs and branch signs, the step gives the same output wherever the output stood.
     virtual bool output_follows_inputs() { return false; }

@@ -200,13 +200,28 @@ construct_central_conic_oncurve4::construct_central_conic_oncurve4(gellipse* con
 int construct_central_conic_oncurve4::find_constructed_ellipse(s_ellipse& result) {
     quadratic_form q;
     current().get_quadratic_form(q);
-    result = conic_four_points(input_point(0), input_point(1), input_point(2), input_point(3), q);
-    return 0;
+    // A conic the program names an ellipse or a hyperbola takes a member of its kind.
+    auto* named = dynamic_cast<gcentral_conic*>(conic());
+    const conic_type kind = named ? named->central_type() : undefined_type;
+    return conic_four_points_of_kind(input_point(0), input_point(1), input_point(2), input_point(3), q, kind, result);
 }
 
 construct_central_conic_oncurve5::construct_central_conic_oncurve5(gellipse* conic, edge* e1, edge* e2, edge* e3,
                                                                    edge* e4, edge* e5)
     : central_conic_construction(conic, {e1, e2, e3, e4, e5}, false, ellipse_type) {}
+
+bool construct_central_conic_oncurve5::always_constructible() const {
+    auto* named = dynamic_cast<gcentral_conic*>(conic());
+    return !named || (named->central_type() != ellipse_type && named->central_type() != hyperbola_type);
+}
+
+bool construct_central_conic_oncurve5::judged_by_inputs() {
+    for (int i = 0; i < m_count; ++i)
+        if (!m_inputs[i] || !m_inputs[i]->value_exists() ||
+            !(m_inputs[i]->pinned() || m_inputs[i]->temporarily_fixed()))
+            return false;
+    return true;
+}
 
 int construct_central_conic_oncurve5::find_constructed_ellipse(s_ellipse& result) {
     result = conic_five_points(input_point(0), input_point(1), input_point(2), input_point(3), input_point(4));

@@ -100,9 +100,12 @@ class construct_central_conic_oncurve5 : public central_conic_construction {
 public:
     construct_central_conic_oncurve5(gellipse* conic, edge* e1, edge* e2, edge* e3, edge* e4, edge* e5);
     int find_constructed_ellipse(s_ellipse& result) override;
+    // Five points kept where they were sketched or given fix the conic: where it is not of the
+    // kind the program names, the plan frees one of them instead.
+    bool judged_by_inputs() override;
 
 protected:
-    bool always_constructible() const override { return true; }
+    bool always_constructible() const override;
 };
 
 // e1 a point on the curve, e2 a focus.

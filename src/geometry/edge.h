@@ -141,6 +141,11 @@ s_ellipse conic_four_points(s_line const& L1, s_line const& L2, s_line const& L3
                             quadratic_form const& Q);
 s_ellipse conic_four_points(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
                             quadratic_form const& Q);
+// The conic through four points of the pencil member nearest Q, or where that one is of another kind,
+// of an ellipse or hyperbola asked, the member of that kind nearest a circle or a rectangular
+// hyperbola; non-zero when the pencil has no member of the kind.
+int conic_four_points_of_kind(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                              quadratic_form const& Q, conic_type kind, s_ellipse& out);
 s_ellipse conic_center_three_points(s_point const& c, s_point const& p1, s_point const& p2, s_point const& p3,
                                     s_ellipse const& E);
 s_ellipse conic_center_two_points(s_point const& c, s_point const& p1, s_point const& p2, s_ellipse const& E);

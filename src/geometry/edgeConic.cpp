@@ -294,6 +294,44 @@ s_ellipse conic_four_points(s_point const& p1, s_point const& p2, s_point const&
     return conic_four_points(l[0], l[1], l[2], l[3], Q);
 }
 
+int conic_four_points_of_kind(s_point const& p1, s_point const& p2, s_point const& p3, s_point const& p4,
+                              quadratic_form const& Q, conic_type kind, s_ellipse& out) {
+    out = conic_four_points(p1, p2, p3, p4, Q);
+    if (out.type == kind || (kind != ellipse_type && kind != hyperbola_type)) return 0;
+    // The members c q1 + s q2: the discriminant A C - B^2 of their squared terms is (c, s) D (c, s)
+    // and the squares' size A^2 + 2 B^2 + C^2 is (c, s) M (c, s). Their ratio, the same wherever
+    // the figure stands and at any size, is at most 1/2, at a circle, and at least -1/2, at a
+    // rectangular hyperbola: the member of the kind asked that goes furthest that way is the
+    // largest root of det(sign D - l M) = 0.
+    s_line l[4];
+    quadrilateral(p1, p2, p3, p4, l);
+    const Coefficients q1 = product(l[0], l[2]), q2 = product(l[1], l[3]);
+    const SCReal sign(kind == ellipse_type ? 1 : -1);
+    const SCReal d11 = sign * (q1.v[0] * q1.v[1] - q1.v[2] * q1.v[2]),
+                 d12 = sign * kHalf * (q1.v[0] * q2.v[1] + q2.v[0] * q1.v[1] - SCReal(2) * q1.v[2] * q2.v[2]),
+                 d22 = sign * (q2.v[0] * q2.v[1] - q2.v[2] * q2.v[2]);
+    const SCReal two(2);
+    const SCReal m11 = q1.v[0] * q1.v[0] + two * q1.v[2] * q1.v[2] + q1.v[1] * q1.v[1],
+                 m12 = q1.v[0] * q2.v[0] + two * q1.v[2] * q2.v[2] + q1.v[1] * q2.v[1],
+                 m22 = q2.v[0] * q2.v[0] + two * q2.v[2] * q2.v[2] + q2.v[1] * q2.v[1];
+    const SCReal a = m11 * m22 - m12 * m12, b = -(d11 * m22 + d22 * m11 - two * d12 * m12), c = d11 * d22 - d12 * d12;
+    if (!(a > SCReal(kZero) * (m11 * m22))) return 1;
+    const SCReal root = b * b - SCReal(4) * a * c;
+    const SCReal largest = (-b + sqrt(root > SCReal(0) ? root : SCReal(0))) * (two * a).inverse();
+    if (!(largest > SCReal(kZero))) return 1;
+    // (c, s) is in the kernel of sign D - l M: across the larger of its rows.
+    const SCReal r11 = d11 - largest * m11, r12 = d12 - largest * m12, r22 = d22 - largest * m22;
+    SCReal c0 = -r12, s0 = r11;
+    if (fabs(r22) + fabs(r12) > fabs(r11) + fabs(r12) || !(fabs(c0) + fabs(s0) > SCReal(0))) {
+        c0 = r22;
+        s0 = -r12;
+    }
+    Coefficients member;
+    for (int i = 0; i < 6; ++i) member.v[i] = c0 * q1.v[i] + s0 * q2.v[i];
+    out = member.unit_conic();
+    return out.type == kind ? 0 : 1;
+}
+
 s_ellipse conic_center_three_points(s_point const& c, s_point const& p1, s_point const& p2, s_point const& p3,
                                     s_ellipse const& E) {
     // A central conic is symmetric about its centre: the mirrored points lie on it too.

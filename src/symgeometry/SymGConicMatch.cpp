@@ -26,6 +26,11 @@ int Kind(edge* e) { return e ? e->ce_basic_type() : -1; }
 
 conic_type TypeOf(gellipse* conic) { return conic->ellipse().type; }
 
+bool NamedParabola(gellipse* conic) {
+    auto* named = dynamic_cast<gcentral_conic*>(conic);
+    return named && named->central_type() == parabola_type;
+}
+
 gobject* OtherEnd(edge* e, gellipse* conic) { return e->first() == conic ? e->second() : e->first(); }
 
 // The constructor every exact step of the conic receives; null when the conic
@@ -163,6 +168,9 @@ int SymGBasicEllipse::sym_match_ellipse4(gellipse* conic, construction*& step, b
         if (!e4) return 0;
         for (edge* e : {e1, e2, e3, e4})
             if (Kind(e) != kCeOnCurve) return 0;
+        // The step takes the conic of the pencil through four points nearest the one it had, which
+        // is no parabola: a parabola on four points is held and placed by the search.
+        if (NamedParabola(conic)) return 0;
         if (!make) return 1;
         if (SymGeometryConstructor* k = ConstructorOf(conic))
             step = new SymConstructCentralConicOncurve4(k, conic, e1, e2, e3, e4);
@@ -217,6 +225,8 @@ int SymGBasicEllipse::sym_match_ellipse5(gellipse* conic, construction*& step, b
     if (!e5) return 0;
     for (edge* e : {e2, e3, e4, e5})
         if (Kind(e) != kCeOnCurve) return 0;
+    // Four points already fix a parabola: on five it is held and placed by the search.
+    if (NamedParabola(conic)) return 0;
     if (!make) return 1;
     if (SymGeometryConstructor* k = ConstructorOf(conic))
         step = new SymConstructCentralConicOncurve5(k, conic, e1, e2, e3, e4, e5);

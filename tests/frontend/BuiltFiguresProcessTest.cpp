@@ -4481,10 +4481,36 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
          "coordinates U 5 -16/3\npoint F\npoint G\nhyperbola h F G P\nincident Q h\nincident R h\nincident S h\n"
          "incident U h\n",
          on_conic("hyperbola", {"Q", "R", "S", "U"}, 5)},
+        // Free points made before a central conic: a conic of its kind through those kept where
+        // they were sketched, or the points moved onto one.
+        {"an ellipse with free foci through four free points made before it",
+         "point A\npoint B\npoint C\npoint D\nellipse e F G P\nincident A e\nincident B e\nincident C e\n"
+         "incident D e\n",
+         on_conic("ellipse", {"A", "B", "C", "D"}, 0)},
+        {"an ellipse with free foci through five free points made before it",
+         "point A\npoint B\npoint C\npoint D\npoint E\nellipse e F G P\nincident A e\nincident B e\n"
+         "incident C e\nincident D e\nincident E e\n",
+         on_conic("ellipse", {"A", "B", "C", "D", "E"}, 0)},
+        // Its own point free as well: the five given points fix the hyperbola, wherever that point
+        // was sketched.
+        {"a hyperbola with free foci and a free point of it through five given points",
+         "coordinates A 2.162145 0.410752\ncoordinates B 2.866173 -1.026517\ncoordinates C -3.621311 1.509461\n"
+         "coordinates D -2.040134 0.201336\ncoordinates E 4.704819 2.129279\nhyperbola e F G P\nincident A e\n"
+         "incident B e\nincident C e\nincident D e\nincident E e\n",
+         on_conic("hyperbola", {"A", "B", "C", "D", "E"}, 0)},
         {"a parabola with free focus and vertex through four given points",
          "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\ncoordinates D -6 9\npoint F\npoint V\n"
          "parabola p F V\nincident A p\nincident B p\nincident C p\nincident D p\n",
          on_conic("parabola", {"A", "B", "C", "D"}, 0)},
+        // Free points made before the parabola: four or five of them hold it, and they move onto it.
+        {"a parabola with free focus and vertex through four free points made before it",
+         "point A\npoint B\npoint C\npoint D\nparabola p F V\nincident A p\nincident B p\nincident C p\n"
+         "incident D p\n",
+         on_conic("parabola", {"A", "B", "C", "D"}, 0)},
+        {"a parabola with free focus and vertex through five free points made before it",
+         "point A\npoint B\npoint C\npoint D\npoint E\nparabola p F V\nincident A p\nincident B p\n"
+         "incident C p\nincident D p\nincident E p\n",
+         on_conic("parabola", {"A", "B", "C", "D", "E"}, 0)},
         // On three points a parabola keeps the direction of its axis free.
         {"a parabola with free focus and vertex through three given points",
          "coordinates A 2 1\ncoordinates B -2 1\ncoordinates C 4 4\nparabola p F V\nincident A p\nincident B p\n"
