@@ -3569,6 +3569,48 @@ TEST(BuiltFigures, AFitThatGivesUpEndsOnTheFigureItStartedFrom) {
     });
 }
 
+// A placement the passes keep is given back as the figure it was. Here every pass's search draws
+// the polygon inscribed about Q5 a million times the figure, farther out than a fit moves a point,
+// and only the first passes' figures meet every line: the one kept is taken back at the end with
+// its points where they were, and the sketch it was read with, from which its rebuild solves.
+TEST(BuiltFigures, APlacementKeptByThePassesIsGivenBackAsItWas) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "anglemode degrees\ncoordinates S1 -1000*1.646650784146254 -1000*sqrt(7)\npoint E\n"
+        "distance ES1 1000*2.152419150004372\nslope ES1 1\nvalue s1 1000*5/3*sqrt(3)\n"
+        "angle H E S1 403/7\ndistance E H s1\nangle Q5 H E arccos(-2/7)\ndistance H Q5 1000*1.02\n"
+        "line l2\nincident H l2\nperpendicular EQ5 l2\nproject R6 E Q5S1\n"
+        "coordinates P6 -1000*2.44 -1000*0.5\ncyclicpolygon k3 Q5 W8 T9 W6\npointonsegment U5 Q5E\n"
+        "distance Q5 U5 1000*0.5\ncounterclockwise W8 H U5\nintersection K T9W6 l2\nvalue s4 1000*1.75\n"
+        "coordinates P 1000*2.4 s4\nvalue s5 1000*0.9653986218861027\npoint V2\ndistance U5 V2 1000*3.5\n"
+        "distance V2 S1 s5\ncounterclockwise S1 K W6\npoint V6\ndistance E V6 1000*3.226437174248129\n"
+        "median S6 P6 V6 K\npoint W7\n";
+    std::vector<std::pair<int, bool>> plan = {{15, false}};
+    for (int seed : RowSeeds(0, 20, 2)) {
+        if (seed != 15) plan.push_back({seed, false});
+    }
+    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"Q5", "W8", "T9", "W6", "K", "E", "H"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        auto length = [&](const char* a, const char* b) {
+            return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
+        };
+        const double r = length("Q5", "W8");
+        for (const char* vertex : {"T9", "W6"})
+            if (!(std::fabs(length("Q5", vertex) - r) <= 1e-9 * r))
+                return std::string("Q5") + vertex + " is " + std::to_string(length("Q5", vertex)) + ", Q5W8 " +
+                       std::to_string(r);
+        // K on the side T9W6, within rounding of the circle's size.
+        if (!(std::fabs(Turn(at.at("T9"), at.at("W6"), at.at("K"))) <= 1e-9 * r * r))
+            return std::string("K is off T9W6");
+        const double eh = 5000.0 / 3.0 * std::sqrt(3.0);
+        if (!(std::fabs(length("E", "H") - eh) <= 1e-9 * eh)) return "EH is " + std::to_string(length("E", "H"));
+        return std::string();
+    });
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
