@@ -3611,6 +3611,36 @@ TEST(BuiltFigures, APlacementKeptByThePassesIsGivenBackAsItWas) {
     });
 }
 
+// A turn whose last point a direction holds to a line through its middle point: the search's
+// mirror of that point in the line of the other two is taken back to the same side by the solve
+// that holds it to its line, and a half turn about the middle reverses the turn on that line. A
+// side of a line through the point asks for the point on the other half of its line too.
+TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "anglemode degrees\ncoordinates U7 11/4 -0.405\nvalue s1 1/4*sqrt(5)\ncoordinates Q4 s1 7/4\n"
+        "pointonsegment V9 Q4U7\ndistance Q4 V9 2\nslope Q2U7 -3/2\ncounterclockwise V9 U7 Q2\n"
+        "coordinates X 2*cos(-360/11) 2*sin(-360/11)\nangle Q4 Q2 C 72\ncyclicpolygon k3 Q4 T6 S3 D\n"
+        "radius k3 2.15\noppositeside V9 T6 Q2Q4\npoint R4\ndistance Q2 R4 4/3*sqrt(3)\n"
+        "distance R4 U7 0.9377945662873944\ncircle k5 R4\nradius k5 9/5\nangle W1 C Q2 arccos(7/9)\n"
+        "angle C Q2 W1 arccos(1/3)\n";
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
+        if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9))
+            return std::string("Q2U7 slope");
+        // The layout's counterclockwise turns the other way from the plane's.
+        if (!(Turn(v9, u7, q2) < 0)) return std::string("V9 U7 Q2 turn clockwise");
+        if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return std::string("V9 and T6 on one side of Q2Q4");
+        return std::string();
+    });
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
