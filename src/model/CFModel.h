@@ -333,13 +333,26 @@ public:
     std::int32_t PlaceUnfitted(GeometryEngineNameBasedInterface& nbi);
     // Searches from a fresh random placement that the fitting, or the placement without it, tries.
     static constexpr int kPlacementPasses = 6;
-    // Gives the model the fitter's entries and rebuilds the figure from them.
-    void TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<double> const& placement);
+    // A placement the passes keep: the fitter's entries, and the model's sketch as it was when
+    // they were read, from which a rebuild's solve starts; from another sketch the same entries
+    // may solve to another figure.
+    struct Placement {
+        std::vector<double> entries;
+        std::vector<double> sketch;
+    };
+    // What the model holds of the figure's placement, and what a rebuild's solve starts from: per
+    // point its coordinates, per free line its coefficients, in the model's order.
+    std::vector<double> SketchPlacement();
+    // Puts back a sketch SketchPlacement read from this model.
+    void TakeSketchPlacement(std::vector<double> const& values);
+    // Gives the model the placement's sketch, where it has one, and the fitter's entries, and
+    // rebuilds the figure from them.
+    void TakePlacement(GeometryEngineNameBasedInterface& nbi, Placement const& placement);
     // Solves the figure as it stands and, where a line is broken, searches it for other solutions;
     // true when it then meets every location and line.
     bool MendSolved(GeometryEngineNameBasedInterface& nbi);
     // Takes each placement in turn, the first first, until one is mended as above.
-    bool MendPlacements(GeometryEngineNameBasedInterface& nbi, std::vector<std::vector<double>> const& placements);
+    bool MendPlacements(GeometryEngineNameBasedInterface& nbi, std::vector<Placement> const& placements);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);
 

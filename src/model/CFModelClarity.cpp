@@ -45,13 +45,14 @@ void CFModel::ReportSpentBudget() {
 
 namespace {
 
-// The fitter's entries as the model holds them now.
-std::vector<double> PlacementOf(CFModelFitter& fitter) {
-    std::vector<double> placement;
+// The fitter's entries as the model holds them now, with the model's sketch.
+CFModel::Placement PlacementOf(CFModel& model, CFModelFitter& fitter) {
+    CFModel::Placement placement;
     auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
     SCMatrix keep(values);
     fitter.GetParameters(*values);
-    for (int i = 0; i < fitter.m_parameter_count; ++i) placement.push_back(values->Element(i, 0).AsDouble());
+    for (int i = 0; i < fitter.m_parameter_count; ++i) placement.entries.push_back(values->Element(i, 0).AsDouble());
+    placement.sketch = model.SketchPlacement();
     return placement;
 }
 
@@ -59,7 +60,7 @@ std::vector<double> PlacementOf(CFModelFitter& fitter) {
 struct NextPass {
     // The placement it starts from: the last pass's, with the parts of the close elements moved
     // each as a whole, or with those parts to be placed again at random (placed_again).
-    std::vector<double> placement;
+    CFModel::Placement placement;
     bool placed_again = false;
     // Per entry, set where the fit leaves it as it stands.
     std::vector<char> kept;
@@ -180,7 +181,7 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
         else moving[static_cast<std::size_t>(part)] = 1;
     }
     NextPass next;
-    next.placement = PlacementOf(fitter);
+    next.placement = PlacementOf(model, fitter);
     std::vector<std::pair<double, double>> offsets(parts, {0.0, 0.0});
     const double margin = 0.02 * model.m_model_size;
     const Box figure = BoxOf(values, part_of_rated, -1);
@@ -199,7 +200,7 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
         some = some || moves;
         all = all && moves;
     }
-    if (!some || all || next.placement.size() != part_of_entry.size()) return {};
+    if (!some || all || next.placement.entries.size() != part_of_entry.size()) return {};
     next.placed_again = !movable;
     if (!movable) return next;
     // Moved as a whole: a point by the offset, a line's constant against its normal, and the
@@ -211,7 +212,7 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
         const std::size_t count = static_cast<std::size_t>(writer.m_index) - before;
         if (count == 0 || before + count > part_of_entry.size() || next.kept[before]) continue;
         const auto [dx, dy] = offsets[static_cast<std::size_t>(part_of_entry[before])];
-        std::vector<double>& p = next.placement;
+        std::vector<double>& p = next.placement.entries;
         if (count == 2) {
             p[before] += dx;
             p[before + 1] += dy;
@@ -226,12 +227,42 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
 
 } // namespace
 
-void CFModel::TakePlacement(GeometryEngineNameBasedInterface& nbi, std::vector<double> const& placement) {
+std::vector<double> CFModel::SketchPlacement() {
+    std::vector<double> values;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
+            values.insert(values.end(), {point->m_x, point->m_y});
+        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
+            values.insert(values.end(), {line->m_a, line->m_b, line->m_c});
+        }
+    }
+    return values;
+}
+
+void CFModel::TakeSketchPlacement(std::vector<double> const& values) {
+    std::size_t at = 0;
+    auto next = [&](double& value) {
+        if (at < values.size()) value = values[at++];
+    };
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
+            next(point->m_x);
+            next(point->m_y);
+        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
+            next(line->m_a);
+            next(line->m_b);
+            next(line->m_c);
+        }
+    }
+}
+
+void CFModel::TakePlacement(GeometryEngineNameBasedInterface& nbi, Placement const& placement) {
     CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-    if (fitter.m_parameter_count != static_cast<std::int32_t>(placement.size())) return;
+    if (fitter.m_parameter_count != static_cast<std::int32_t>(placement.entries.size())) return;
+    if (!placement.sketch.empty()) TakeSketchPlacement(placement.sketch);
     auto* values = new DenseSCMatrix(fitter.m_parameter_count, 1);
     SCMatrix keep(values);
-    for (int i = 0; i < fitter.m_parameter_count; ++i) values->SetElement(i, 0, SCReal(placement[i]));
+    for (int i = 0; i < fitter.m_parameter_count; ++i) values->SetElement(i, 0, SCReal(placement.entries[i]));
     fitter.UpdateParameters(keep);
     UpdateModel(nbi);
 }
@@ -245,9 +276,8 @@ bool CFModel::MendSolved(GeometryEngineNameBasedInterface& nbi) {
     return true;
 }
 
-bool CFModel::MendPlacements(GeometryEngineNameBasedInterface& nbi,
-                             std::vector<std::vector<double>> const& placements) {
-    for (std::vector<double> const& placement : placements) {
+bool CFModel::MendPlacements(GeometryEngineNameBasedInterface& nbi, std::vector<Placement> const& placements) {
+    for (Placement const& placement : placements) {
         if (LayoutOutOfTime()) break;
         TakePlacement(nbi, placement);
         if (MendSolved(nbi)) return true;
@@ -260,20 +290,20 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
     // A search from other random placements may find one on which the plan makes every object
     // and every line holds, as the fitting's passes do; where none does the first stands.
-    std::vector<double> first;
+    Placement first;
     {
         CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
         if (fitter.m_parameter_count < 1) return status;
-        first = PlacementOf(fitter);
+        first = PlacementOf(*this, fitter);
     }
-    std::vector<std::vector<double>> placements = {first};
+    std::vector<Placement> placements = {first};
     for (int pass = 1; pass < kPlacementPasses && !LayoutOutOfTime(); ++pass) {
         status = EstablishInitialFeasibility(nbi, true, true, nullptr);
         if (status == 0 && LocationsHold(nbi) && LinesHold(nbi)) return status;
         if (status == 0) {
             CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-            if (static_cast<std::size_t>(fitter.m_parameter_count) == first.size())
-                placements.push_back(PlacementOf(fitter));
+            if (static_cast<std::size_t>(fitter.m_parameter_count) == first.entries.size())
+                placements.push_back(PlacementOf(*this, fitter));
         }
     }
     // None holds as placed. The search of other solutions, which the figure meets at the end,
@@ -299,19 +329,19 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // The placement of the first pass that met every location constraint: a later pass whose
     // search or fit broke one gives way to it, a clear figure counting less than a right one.
     // Before it, the first that also made every object and met every line.
-    std::vector<double> placement_held, placement_right;
+    Placement placement_held, placement_right;
     bool have_held = false, have_right = false;
     // The first start that met every location and line and whose fit broke one: where no pass is
     // right, it stands.
-    std::vector<double> placement_unfitted;
+    Placement placement_unfitted;
     // Once a pass is clear and meets its locations, the passes after it look only for a figure
     // that meets every line: a search whose figure does not is not fitted. The fitted pass they
     // started from stands where none is found.
     bool seeking = false, fitted_last = true;
-    std::vector<double> placement_fitted;
+    Placement placement_fitted;
     // Each pass's start, as placed, but the one kept as placement_unfitted: where no pass is right,
     // the search of other solutions may mend one, as it mends the placements of an unfitted run.
-    std::vector<std::vector<double>> starts;
+    std::vector<Placement> starts;
     // After a pass that met everything but left some elements too close, the next moves only the
     // parts that hold them and fits only those: the clear parts keep that pass's placement, so that
     // a figure of many parts takes about the passes of one.
@@ -319,7 +349,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     for (int r = 0; r < kPlacementPasses; ++r) {
         ++m_clarity_passes;
         std::vector<char> kept;
-        if (!next.placement.empty() && !next.placed_again) {
+        if (!next.placement.entries.empty() && !next.placed_again) {
             TakePlacement(nbi, next.placement);
             // The parts were not independent after all: the pass starts from a new placement.
             if (LocationsHold(nbi) && LinesHold(nbi)) kept = next.kept;
@@ -327,17 +357,17 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         } else {
             EstablishInitialFeasibility(nbi, true, r > 0, &movable);
         }
-        if (!next.placement.empty() && next.placed_again) {
-            std::vector<double> fresh;
+        if (!next.placement.entries.empty() && next.placed_again) {
+            Placement fresh;
             {
                 CFModelFitter probe(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-                if (static_cast<std::size_t>(probe.m_parameter_count) == next.placement.size())
-                    fresh = PlacementOf(probe);
+                if (static_cast<std::size_t>(probe.m_parameter_count) == next.placement.entries.size())
+                    fresh = PlacementOf(*this, probe);
             }
-            if (!fresh.empty()) {
-                std::vector<double> mixed = fresh;
-                for (std::size_t i = 0; i < mixed.size(); ++i) {
-                    if (next.kept[i]) mixed[i] = next.placement[i];
+            if (!fresh.entries.empty()) {
+                Placement mixed = fresh;
+                for (std::size_t i = 0; i < mixed.entries.size(); ++i) {
+                    if (next.kept[i]) mixed.entries[i] = next.placement.entries[i];
                 }
                 TakePlacement(nbi, mixed);
                 if (LocationsHold(nbi) && LinesHold(nbi)) kept = next.kept;
@@ -366,11 +396,11 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         m_half_separation = 0.5 * m_preferred_separation;
         m_pair_reach = NeighbourhoodReach(nbi);
         bool again = false, ok = false;
-        std::vector<double> placement_start;
+        Placement placement_start;
         if (fitter.m_parameter_count >= 1) {
-            if (placement_unfitted.empty() && LocationsHold(nbi) && LinesHold(nbi))
-                placement_start = PlacementOf(fitter);
-            else starts.push_back(PlacementOf(fitter));
+            if (placement_unfitted.entries.empty() && LocationsHold(nbi) && LinesHold(nbi))
+                placement_start = PlacementOf(*this, fitter);
+            else starts.push_back(PlacementOf(*this, fitter));
         }
         if (fitter.m_parameter_count >= 1) {
             if (kept.size() == static_cast<std::size_t>(fitter.m_parameter_count)) fitter.m_kept_entries = kept;
@@ -389,18 +419,19 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             right = LocationsHold(nbi) && LinesHold(nbi);
         }
         if (held && !have_held && fitter.m_parameter_count >= 1) {
-            placement_held = PlacementOf(fitter);
+            placement_held = PlacementOf(*this, fitter);
             have_held = true;
         }
         if (right && !have_right && fitter.m_parameter_count >= 1) {
-            placement_right = PlacementOf(fitter);
+            placement_right = PlacementOf(*this, fitter);
             have_right = true;
-        } else if (!right && !placement_start.empty()) {
+        } else if (!right && !placement_start.entries.empty()) {
             placement_unfitted = std::move(placement_start);
         }
         const bool settled = !again && held;
         again = again || !right;
-        if (settled && !right && !seeking && fitter.m_parameter_count >= 1) placement_fitted = PlacementOf(fitter);
+        if (settled && !right && !seeking && fitter.m_parameter_count >= 1)
+            placement_fitted = PlacementOf(*this, fitter);
         seeking = seeking || (settled && !right);
         if (!again || LayoutOutOfTime()) break;
         if (ok && right && !seeking && r + 1 < kPlacementPasses) {
@@ -420,13 +451,13 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // search it, then the start that met every line as placed, then each other start. The first
     // the search mends stands.
     auto mend_from_starts = [&]() {
-        if (!placement_unfitted.empty()) starts.insert(starts.begin(), placement_unfitted);
+        if (!placement_unfitted.entries.empty()) starts.insert(starts.begin(), placement_unfitted);
         if (LayoutOutOfTime() || starts.empty()) return false;
-        std::vector<double> end;
+        Placement end;
         {
             CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-            if (static_cast<std::size_t>(fitter.m_parameter_count) != starts.front().size()) return false;
-            end = PlacementOf(fitter);
+            if (static_cast<std::size_t>(fitter.m_parameter_count) != starts.front().entries.size()) return false;
+            end = PlacementOf(*this, fitter);
         }
         if (MendSolved(nbi) || MendPlacements(nbi, starts)) return true;
         TakePlacement(nbi, end);
@@ -439,8 +470,8 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         // had: the search of other solutions and the other starts may mend it.
         if (!(LocationsHold(nbi) && LinesHold(nbi))) mend_from_starts();
     } else if (!right_now && mend_from_starts()) {
-    } else if (!placement_unfitted.empty() && !right_now) TakePlacement(nbi, placement_unfitted);
-    else if (!fitted_last && !placement_fitted.empty()) TakePlacement(nbi, placement_fitted);
+    } else if (!placement_unfitted.entries.empty() && !right_now) TakePlacement(nbi, placement_unfitted);
+    else if (!fitted_last && !placement_fitted.entries.empty()) TakePlacement(nbi, placement_fitted);
     else if (have_held && !LocationsHold(nbi)) TakePlacement(nbi, placement_held);
     // Once the budget is spent the solve that completes the model is the next one, and a solve
     // of a large figure costs what a whole step of the search does; the symbolic model is

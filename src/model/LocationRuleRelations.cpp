@@ -570,8 +570,12 @@ bool ClockwiseLocationRule::Holds(LocationObjects const& objects) {
 std::vector<LocationTransform> ClockwiseLocationRule::Flips(LocationObjects const& objects, int, double) {
     s_point p0, p1, p2;
     GetPoints(objects, p0, p1, p2);
+    // Or an end turned half round the middle point: that reverses the turn too, and keeps the end
+    // on any line through the middle, where a re-solve holds it to such a line (a direction from
+    // the middle) and would take a reflection in the others' line back to the side it left.
     return {PointMove(Index(0), ReflectFirstPoint(p0, p1, p2)), PointMove(Index(1), ReflectFirstPoint(p1, p2, p0)),
-            PointMove(Index(2), ReflectFirstPoint(p2, p0, p1))};
+            PointMove(Index(2), ReflectFirstPoint(p2, p0, p1)), PointMove(Index(0), SCReal(2.0) * p1 - p0),
+            PointMove(Index(2), SCReal(2.0) * p1 - p2)};
 }
 
 // ---- acute and obtuse angles ----

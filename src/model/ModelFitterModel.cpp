@@ -35,6 +35,11 @@ bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::sig
 
 double Clamp(double v) { return std::fabs(v) > kCoordinateLimit ? std::copysign(kCoordinateLimit, v) : v; }
 
+// An entry moved to v from held: the limit bounds where a step moves a point, and a point the
+// model holds beyond it stays where it is while its entry does, so that a placement read from
+// the model and given back makes the same figure.
+double Moved(double v, double held) { return SameBits(v, held) ? held : Clamp(v); }
+
 // Union-find over the engine's objects: two objects fall together when an edge joins them or
 // one is built on the other, so a part is a piece of the figure no other piece depends on.
 class ObjectParts {
@@ -176,38 +181,6 @@ SCMatrix Column(std::vector<double> const& v) {
 
 double Entry(SCMatrix const& m, int i) { return i < m->NRows() ? m->Element(i, 0).AsDouble() : 0.0; }
 
-// What the model holds of the figure's placement, and what a rebuild's solve starts from: per
-// point its coordinates, per free line its coefficients, in the model's order.
-std::vector<double> ModelPlacement(CFModel& model) {
-    std::vector<double> values;
-    for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
-        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
-            values.insert(values.end(), {point->m_x, point->m_y});
-        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
-            values.insert(values.end(), {line->m_a, line->m_b, line->m_c});
-        }
-    }
-    return values;
-}
-
-// Puts back a placement ModelPlacement read from the same model.
-void TakeModelPlacement(CFModel& model, std::vector<double> const& values) {
-    std::size_t at = 0;
-    auto next = [&](double& value) {
-        if (at < values.size()) value = values[at++];
-    };
-    for (CFConstructionList::Walk walk(model.m_constructions); CFConstruction* element = walk.next();) {
-        if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
-            next(point->m_x);
-            next(point->m_y);
-        } else if (auto* line = dynamic_cast<CFConstructLine*>(element)) {
-            next(line->m_a);
-            next(line->m_b);
-            next(line->m_c);
-        }
-    }
-}
-
 } // namespace
 
 // ---- reader and writer ----
@@ -262,8 +235,8 @@ std::int32_t CFConstructPoint::CountParameters() { return m_coordinates_fixed ? 
 void CFConstructPoint::UpdateFromParameters(CFModelParameters& parameters) {
     if (m_coordinates_fixed) return;
     const s_point p = parameters.GetPoint();
-    m_x = Clamp(p.x.AsDouble());
-    m_y = Clamp(p.y.AsDouble());
+    m_x = Moved(p.x.AsDouble(), m_x);
+    m_y = Moved(p.y.AsDouble(), m_y);
 }
 
 void CFConstructPoint::GetParameterValues(CFModelParametersSettable& parameters) {
@@ -416,7 +389,7 @@ std::int32_t CFModelFitter::DoFit() {
         }
         CFModelFitter& m_fitter;
     };
-    m_start_placement = ModelPlacement(*m_model);
+    m_start_placement = m_model->SketchPlacement();
     {
         Fitting fitting(*this);
         optimizer.FindOptimum(p0);
@@ -1315,7 +1288,7 @@ void CFModelFitter::CommitToModel(std::vector<double>) { m_model->UpdateModel(*m
 bool CFModelFitter::Feasible(SCMatrix const&) { return true; }
 
 void CFModelFitter::ReturnToStart(SCMatrix const& p) {
-    if (m_model && !m_start_placement.empty()) TakeModelPlacement(*m_model, m_start_placement);
+    if (m_model && !m_start_placement.empty()) m_model->TakeSketchPlacement(m_start_placement);
     Cost(p, false);
 }
 

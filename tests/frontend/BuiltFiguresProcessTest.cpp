@@ -3968,6 +3968,78 @@ TEST(BuiltFigures, AFitThatGivesUpEndsOnTheFigureItStartedFrom) {
     });
 }
 
+// A placement the passes keep is given back as the figure it was. Here every pass's search draws
+// the polygon inscribed about Q5 a million times the figure, farther out than a fit moves a point,
+// and only the first passes' figures meet every line: the one kept is taken back at the end with
+// its points where they were, and the sketch it was read with, from which its rebuild solves.
+TEST(BuiltFigures, APlacementKeptByThePassesIsGivenBackAsItWas) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "anglemode degrees\ncoordinates S1 -1000*1.646650784146254 -1000*sqrt(7)\npoint E\n"
+        "distance ES1 1000*2.152419150004372\nslope ES1 1\nvalue s1 1000*5/3*sqrt(3)\n"
+        "angle H E S1 403/7\ndistance E H s1\nangle Q5 H E arccos(-2/7)\ndistance H Q5 1000*1.02\n"
+        "line l2\nincident H l2\nperpendicular EQ5 l2\nproject R6 E Q5S1\n"
+        "coordinates P6 -1000*2.44 -1000*0.5\ncyclicpolygon k3 Q5 W8 T9 W6\npointonsegment U5 Q5E\n"
+        "distance Q5 U5 1000*0.5\ncounterclockwise W8 H U5\nintersection K T9W6 l2\nvalue s4 1000*1.75\n"
+        "coordinates P 1000*2.4 s4\nvalue s5 1000*0.9653986218861027\npoint V2\ndistance U5 V2 1000*3.5\n"
+        "distance V2 S1 s5\ncounterclockwise S1 K W6\npoint V6\ndistance E V6 1000*3.226437174248129\n"
+        "median S6 P6 V6 K\npoint W7\n";
+    std::vector<std::pair<int, bool>> plan = {{15, false}};
+    for (int seed : RowSeeds(0, 20, 2)) {
+        if (seed != 15) plan.push_back({seed, false});
+    }
+    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"Q5", "W8", "T9", "W6", "K", "E", "H"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        auto length = [&](const char* a, const char* b) {
+            return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
+        };
+        const double r = length("Q5", "W8");
+        for (const char* vertex : {"T9", "W6"})
+            if (!(std::fabs(length("Q5", vertex) - r) <= 1e-9 * r))
+                return std::string("Q5") + vertex + " is " + std::to_string(length("Q5", vertex)) + ", Q5W8 " +
+                       std::to_string(r);
+        // K on the side T9W6, within rounding of the circle's size.
+        if (!(std::fabs(Turn(at.at("T9"), at.at("W6"), at.at("K"))) <= 1e-9 * r * r))
+            return std::string("K is off T9W6");
+        const double eh = 5000.0 / 3.0 * std::sqrt(3.0);
+        if (!(std::fabs(length("E", "H") - eh) <= 1e-9 * eh)) return "EH is " + std::to_string(length("E", "H"));
+        return std::string();
+    });
+}
+
+// A turn whose last point a direction holds to a line through its middle point: the search's
+// mirror of that point in the line of the other two is taken back to the same side by the solve
+// that holds it to its line, and a half turn about the middle reverses the turn on that line. A
+// side of a line through the point asks for the point on the other half of its line too.
+TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "anglemode degrees\ncoordinates U7 11/4 -0.405\nvalue s1 1/4*sqrt(5)\ncoordinates Q4 s1 7/4\n"
+        "pointonsegment V9 Q4U7\ndistance Q4 V9 2\nslope Q2U7 -3/2\ncounterclockwise V9 U7 Q2\n"
+        "coordinates X 2*cos(-360/11) 2*sin(-360/11)\nangle Q4 Q2 C 72\ncyclicpolygon k3 Q4 T6 S3 D\n"
+        "radius k3 2.15\noppositeside V9 T6 Q2Q4\npoint R4\ndistance Q2 R4 4/3*sqrt(3)\n"
+        "distance R4 U7 0.9377945662873944\ncircle k5 R4\nradius k5 9/5\nangle W1 C Q2 arccos(7/9)\n"
+        "angle C Q2 W1 arccos(1/3)\n";
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
+        if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9))
+            return std::string("Q2U7 slope");
+        // The layout's counterclockwise turns the other way from the plane's.
+        if (!(Turn(v9, u7, q2) < 0)) return std::string("V9 U7 Q2 turn clockwise");
+        if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return std::string("V9 and T6 on one side of Q2Q4");
+        return std::string();
+    });
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit

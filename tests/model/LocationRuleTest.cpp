@@ -505,9 +505,19 @@ TEST(RelationRules, ClockwiseTurns) {
     EXPECT_TRUE(clockwise.Holds(objects));
     EXPECT_FALSE(counter.Holds(objects));
     auto moves = counter.Flips(objects, 0, 0.7);
-    ASSERT_EQ(moves.size(), 3u);
+    ASSERT_EQ(moves.size(), 5u);
     ExpectPoint(Moved(moves, 0), 2, 0);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(moves[i].moves[0].first, static_cast<int>(i));
+    // Then each end turned half round the middle point.
+    EXPECT_EQ(moves[3].moves[0].first, 0);
+    ExpectPoint(Moved(moves, 3), 2, 0);
+    EXPECT_EQ(moves[4].moves[0].first, 2);
+    ExpectPoint(Moved(moves, 4), 1, -1);
+    for (size_t i : {size_t{0}, size_t{3}, size_t{4}}) {
+        LocationObjects turned = objects;
+        moves[i].Apply(turned);
+        EXPECT_TRUE(counter.Holds(turned)) << i;
+    }
     moves[0].Apply(objects);
     EXPECT_TRUE(counter.Holds(objects));
 

@@ -274,9 +274,10 @@ std::pair<int, LocationTransform> WalkedMove(LocationEngine& engine, random_numb
     for (LocationRule* rule : violated) total += rule->CountAtomicRules(engine.objects);
     const int k = total > 0 ? draws.random(0, total - 1) : 0;
     std::vector<LocationTransform> candidates;
+    // A move that leaves every point where it stands is no candidate.
     for (const LocationTransform& c : engine.GetAtomicTransform(violated, k, T)) {
         LocationTransform kept = engine.RemoveFixedObjects(c);
-        if (!kept.empty()) candidates.push_back(kept);
+        if (!kept.empty() && !engine.MovesNothing(kept)) candidates.push_back(kept);
     }
     LocationTransform best;
     double best_energy = 0.0;
