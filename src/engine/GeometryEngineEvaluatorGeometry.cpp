@@ -57,6 +57,24 @@ s_vector LineDirection(gobject* g) {
     return s_vector(u.x / len, u.y / len);
 }
 
+// Rise over run along a direction. An upright direction's slope is the positive infinity, either
+// way along it, as a direction constraint measures it; a direction of no length has none.
+SCReal SlopeOf(s_vector const& u) {
+    if (u.x.AsDouble() == 0) return u.y.AsDouble() == 0 ? Indeterminate() : SCReal(nt_plus_infinity);
+    return u.y * (SCReal(1) / u.x);
+}
+
+// Whether a segment's end points lie on each other: it has no direction, and no slope.
+bool SegmentWithoutLength(gobject* line) {
+    if (line->type() != kTypeSegment) return false;
+    auto* segment = As<gsegment>(line);
+    gpoint* first = segment_named_first(segment);
+    gpoint* second = segment_named_second(segment);
+    if (!first || !second) return false;
+    const s_vector run = second->as_point() - first->as_point();
+    return !(run * run > SCReal(0));
+}
+
 IxCalculator g_ix;
 IyCalculator g_iy;
 IxyCalculator g_ixy;
@@ -170,8 +188,7 @@ SymScalar GeometryEngineEvaluator::Slope(SymScalar a, SymScalar b) {
 SCReal GeometryEngineEvaluator::SlopeReal(SymScalar a, SymScalar b) {
     SCGObject p, q;
     if (!GeometryObject(a, p) || !GeometryObject(b, q) || !IsPoint(p) || !IsPoint(q)) return Indeterminate();
-    const s_vector v = q->as_point() - p->as_point();
-    return v.y * (SCReal(1) / v.x);
+    return SlopeOf(q->as_point() - p->as_point());
 }
 
 SymScalar GeometryEngineEvaluator::Slope(SymScalar a) {
@@ -185,9 +202,9 @@ SymScalar GeometryEngineEvaluator::Slope(SymScalar a) {
 SCReal GeometryEngineEvaluator::SlopeReal(SymScalar a) {
     SCGObject line;
     if (!GeometryObject(a, line) || !IsLineLike(line)) return Indeterminate();
+    if (SegmentWithoutLength(line.get())) return Indeterminate();
     const s_vector n = line->as_line().normal;
-    const s_vector u(-n.y, n.x);
-    return u.y * (SCReal(1) / u.x);
+    return SlopeOf(s_vector(-n.y, n.x));
 }
 
 SymScalar GeometryEngineEvaluator::Direction(SymScalar a, SymScalar b) {
@@ -201,7 +218,10 @@ SymScalar GeometryEngineEvaluator::Direction(SymScalar a, SymScalar b) {
 SCReal GeometryEngineEvaluator::DirectionReal(SymScalar a, SymScalar b) {
     SCGObject p, q;
     if (!GeometryObject(a, p) || !GeometryObject(b, q) || !IsPoint(p) || !IsPoint(q)) return Indeterminate();
-    return WithinTurn(angle(q->as_point() - p->as_point()));
+    const s_vector run = q->as_point() - p->as_point();
+    // A run of no length has no direction.
+    if (!(run * run > SCReal(0))) return Indeterminate();
+    return WithinTurn(angle(run));
 }
 
 SymScalar GeometryEngineEvaluator::Direction(SymScalar a) {
@@ -215,6 +235,7 @@ SymScalar GeometryEngineEvaluator::Direction(SymScalar a) {
 SCReal GeometryEngineEvaluator::DirectionReal(SymScalar a) {
     SCGObject line;
     if (!GeometryObject(a, line) || !IsLineLike(line)) return Indeterminate();
+    if (SegmentWithoutLength(line.get())) return Indeterminate();
     // A segment runs from the first end point of its name to the second, whichever way
     // its carrier line runs.
     if (line->type() == kTypeSegment) {

@@ -236,11 +236,12 @@ bool IsFiniteNumber(SymExpression const& real) {
 }
 
 // Whether a read closed form is the error value: a measure of an object of the wrong kind, or of
-// none.
+// none. The value's text, "error", reads back as a name.
 bool ReadsError(SymExpression const& form) {
     if (form.IsEmpty() || form.ExpressionType() != 1) return false;
     SymScalar s = form.GetObject()->AsScalar();
-    return s.GetRValue() && s.type() == rv_error;
+    if (!s.GetRValue()) return false;
+    return s.type() == rv_error || (s->IsVariable() && s.AsString(15) == CEString(L"error"));
 }
 
 // Whether a read closed form is an equation, which has no number to be judged against.
@@ -376,14 +377,6 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
     if (!nbi.ParseAndReturnRealExpression(expression, number_real) ||
         !GeometryEngineNameBasedInterface::RealValueOf(number_real, number[0], number[1], number_vector))
         return true;
-    // A form in the program's values and parameters reads them as the engine holds them, and is
-    // judged as a constant form is. A form in placement variables is judged where it holds the
-    // values the symbolic model gives them, and left to stand where it does not: read back, it
-    // has them as 0. An empty form is no form of the number, and is said as one that does not
-    // evaluate.
-    if (!placement_valued && !form_read.IsEmpty() && FormNamesAVariable(form_read) &&
-        !nbi.HoldsEveryVariableOf(form_read))
-        return true;
     std::wstring head;
     for (wchar_t c : expression)
         if (c != L' ' && c != L'"') head += c;
@@ -399,12 +392,24 @@ bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& n
         number_text.clear();
         return false;
     }
+    // A form in the program's values and parameters reads them as the engine holds them, and is
+    // judged as a constant form is. A form in placement variables is judged where it holds the
+    // values the symbolic model gives them, and left to stand where it does not: read back, it
+    // has them as 0. An empty form is no form of the number, and is said as one that does not
+    // evaluate.
+    if (!placement_valued && !form_read.IsEmpty() && FormNamesAVariable(form_read) &&
+        !nbi.HoldsEveryVariableOf(form_read))
+        return true;
     SymExpression read;
     nbi.ParseExpression(expression, read, false);
     const bool approximated = NumberIsApproximated(read);
     // The area of three points on one line is 0 to the digits its points hold, which a billionth of
-    // the unit does not reach in a figure of some size.
-    const double floor = head.rfind(L"area(", 0) == 0 && std::isfinite(size) ? std::max(1.0, size * size) : 1.0;
+    // the unit does not reach in a figure of some size; so are its second moments, to the fourth
+    // power of the size.
+    const bool moment = head.rfind(L"Ix(", 0) == 0 || head.rfind(L"Iy(", 0) == 0 || head.rfind(L"Ixy(", 0) == 0;
+    double floor = 1.0;
+    if (std::isfinite(size) && head.rfind(L"area(", 0) == 0) floor = std::max(1.0, size * size);
+    if (std::isfinite(size) && moment) floor = std::max(1.0, size * size * size * size);
     const auto agrees = [&] {
         return form_vector == number_vector && Agrees(form[0], number[0], approximated, floor) &&
                (!number_vector || Agrees(form[1], number[1], approximated, floor));

@@ -643,6 +643,120 @@ TEST_F(MeasureFigures, AClosedFormThatMissesItsNumberIsSaidAndNotWritten) {
     }
 }
 
+// A quantity without a finite value reads the same in every spelling of its measure (a segment's
+// name, its two points either way, a line through them) and is said: an upright slope is the
+// positive infinity whichever way it is written, and a direction, a slope, a centroid or a second
+// moment of no length or no area is indeterminate. Each spelling's form reads "error" and its line
+// says the figure gives it no finite value. An upright slope read -infinity by the segment's name
+// and infinity by its two points; a direction of no length read 0, or the carrier line's; a slope,
+// a centroid and the moments of corners on each other wrote the form "indeterminate" unsaid.
+constexpr const char* kWithoutAFiniteValue = R"(
+import json, sys
+d = json.load(sys.stdin)
+wanted = sys.argv[1]
+said = {e['received']: e['message'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q in d['equations']:
+    x = q['expression']
+    if q['valueRealAsTex'] != wanted or q['python'] != 'error' or 'no finite value' not in said.get(x, ''):
+        print('%s: reads %s, form %r, said %r' % (x, q['valueRealAsTex'], q['python'][:60], said.get(x)))
+print('done')
+)";
+
+TEST_F(MeasureFigures, AMeasureWithoutAFiniteValueReadsTheSameInEverySpellingAndIsSaid) {
+    struct Case {
+        const char* name;
+        std::string program;
+        const char* reads;
+    };
+    const std::string slopes =
+        Lines({"segment AB", "line l", "incident A l", "incident B l", "measure slope(AB)", "measure slope(A,B)",
+               "measure slope(B,A)", "measure gradient(A,B)", "measure slope(l)"});
+    const std::vector<Case> cases = {
+        {"upright, up", Lines({"coordinates A 1 0", "coordinates B 1 3"}) + slopes, "infinity"},
+        {"upright, down", Lines({"coordinates A 1 3", "coordinates B 1 0"}) + slopes, "infinity"},
+        {"upright and free, in degrees",
+         Lines({"anglemode degrees", "point A", "point B", "direction AB 90", "measure slope(AB)", "measure slope(A,B)",
+                "measure slope(B,A)"}),
+         "infinity"},
+        {"a segment of no length",
+         Lines({"coordinates A 1 2", "coordinates B 1 2", "segment AB", "measure slope(AB)", "measure slope(A,B)",
+                "measure direction(AB)", "measure direction(A,B)", "measure direction(A,A)"}),
+         "indeterminate"},
+        {"corners on each other",
+         Lines({"coordinates A 0 0", "coordinates B 2 1", "coordinates C 2 1", "measure centroid(A,B,C)",
+                "measure Ix(A,B,C)", "measure Iy(C,B,A)", "measure Ixy(B,C,A)"}),
+         "indeterminate"},
+        {"a free point on another",
+         Lines({"point A", "point C", "distance A C 2", "point B", "midpoint B A A", "measure slope(A,B)",
+                "measure direction(B,A)", "measure centroid(A,B,C)", "measure Ix(A,B,C)"}),
+         "indeterminate"},
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python,tex", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, cases[jobs[k].row].program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Case& row = cases[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kWithoutAFiniteValue, row.reads}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "done\n");
+    }
+}
+
+// The second moments of a triangle whose corner lies on its opposite side are 0 to the digits its
+// points hold: in a figure some thousands across, the form and the number each stand at a rounding
+// of some 1e-4, one of them twice the other at some seeds, and a billionth of the moment itself
+// said them apart. The forms stand at every seed and give 0 to a billionth of the size's fourth
+// power, at the values the page gives their variables.
+TEST_F(MeasureFigures, TheMomentsOfATriangleOnOneLineStandAtZero) {
+    const std::string program = Lines({"value s1 8000/3", "coordinates U8 723.8282648673318 s1", "point W5",
+                                       "coordinates W5 2553.019022183192 0", "pointonsegment L W5U8",
+                                       "measure Ix(U8,L,W5)", "measure Iy(U8,L,W5)", "measure Ixy(U8,L,W5)"});
+    const char* const judge = R"(
+import json, math, re, sys
+d = json.load(sys.stdin)
+values = dict((m.group(1), float(m.group(2))) for m in
+              re.finditer(r"\b([A-Za-z_][A-Za-z_0-9]*) = (-?[0-9.]+(?:e-?[0-9]+)?);", d['app']))
+said = [e['message'] for e in d['errors']]
+for q in d['equations']:
+    value = eval(q['python'], dict(values, math=math)) if q['python'] != 'error' else math.inf
+    if not abs(value) <= 1e-9 * 2666.0 ** 4:
+        print('%s: %r' % (q['expression'], value))
+print('said %r' % said if said else 'stands')
+)";
+    std::vector<std::pair<int, bool>> jobs;
+    for (int seed = 1; seed <= 10; ++seed) jobs.push_back({seed, false});
+    for (int seed = 1; seed <= 6; ++seed) jobs.push_back({seed, true});
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"app", "equationformats=python", "seed=" + std::to_string(jobs[k].first)};
+        if (jobs[k].second) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, program, false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE("seed=" + std::to_string(jobs[k].first) + (jobs[k].second ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", judge}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "stands\n");
+    }
+}
+
 } // namespace
 
 #endif
