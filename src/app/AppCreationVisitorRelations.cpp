@@ -22,7 +22,6 @@
 #include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
-#include "model/FigureAudit.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
@@ -380,9 +379,8 @@ void AppCreationVisitor::AddRelationChecks() {
             auto* angle = dynamic_cast<SymAngle*>(held);
             if (sides.empty() || !angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;
             if (angle->Angle().InDegrees()) asked = T("(") + asked + T(") * Math.PI / 180");
-            // The reading the engine's angle keeps: both sides' runs, or one turned round, each
-            // side read from the first end of its name as above.
-            bool const alike = AngleReadsSidesAlike(*angle);
+            // The reading the engine's angle keeps: both sides' runs, or one turned round.
+            bool const alike = (angle->flags() & gangle::kSameDirection) != 0;
             call =
                 T("qzAuditAngleOfSides(") + sides + asked + (alike ? T(", true") : T(", false")) + T(", qzAuditRatio)");
         } else if (relation.kind == AuditKind::direction) {

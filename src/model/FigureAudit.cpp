@@ -1546,16 +1546,15 @@ AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure 
     // The reading the engine's angle keeps, which a curve's tangent may turn to the one its
     // contact meets.
     bool alike = element.m_quadrant == 0 || element.m_quadrant == 3;
-    if (auto* held = dynamic_cast<gangle*>(figure.Find(element.NameField()))) {
-        // Where the engine holds it on the sides themselves, as they are read here.
-        gobject* first = figure.Find(element.m_first);
-        gobject* second = figure.Find(element.m_second);
-        const bool own = (held->first() == first && held->second() == second) ||
-                         (held->first() == second && held->second() == first);
-        alike = own ? AngleReadsSidesAlike(*held) : (held->flags() & gangle::kSameDirection) != 0;
-    }
+    if (auto* held = dynamic_cast<gangle*>(figure.Find(element.NameField())))
+        alike = (held->flags() & gangle::kSameDirection) != 0;
     const double measured = alike ? kPi - apart : apart;
-    return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0), std::min(first_span, second_span)));
+    const double wanted = ArmAngleAsked(asked, 0), span = std::min(first_span, second_span);
+    // An angle asked in no quadrant is the one the figure shows, either of the two the lines make:
+    // the engine's reading may have turned with a segment whose line the plan placed before its
+    // ends, and so run against its name.
+    if (element.m_requested_quadrant < 0 && figure.Flat(kPi - measured - wanted, span)) return AuditVerdict::met;
+    return Verdict(figure.Flat(measured - wanted, span));
 }
 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {
@@ -2117,21 +2116,6 @@ bool EndMissing(gobject* object) {
 }
 
 } // namespace
-
-bool AngleReadsSidesAlike(gangle const& angle) {
-    bool alike = (angle.flags() & gangle::kSameDirection) != 0;
-    for (gobject* side : {angle.first(), angle.second()}) {
-        if (!has_two_ends(side)) continue;
-        auto* segment = As<gsegment>(side);
-        Vec a, b;
-        Line l;
-        if (!Figure::PointOf(segment_named_first(segment), a) || !Figure::PointOf(segment_named_second(segment), b) ||
-            !Unit(side->as_line(), l))
-            continue;
-        if (Dot({l.n.y, -l.n.x}, b - a) < 0) alike = !alike;
-    }
-    return alike;
-}
 
 bool EngineConstraintHolds(gobject* object, SCReal const& tolerance) {
     switch (object->type()) {

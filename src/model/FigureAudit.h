@@ -17,7 +17,6 @@ class CFConstruction;
 class CFConstructionList;
 class CFLocationConstraint;
 class GeometryEngine;
-class gangle;
 class gobject;
 
 // How far a row reaches into the figure: it measures its relation, its line asks nothing of the
@@ -269,12 +268,6 @@ AuditVerdict AuditLocation(CFLocationConstraint& location, FigureView const& vie
 // The angle between the arms of a three-point angle that asks the value (radians): between 0
 // and pi, a quadrant that turns one arm round asking the supplement.
 double ArmAngleAsked(double asked, std::int32_t quadrant);
-
-// Whether the engine's angle between two sides reads them alike, as pi minus the angle between
-// their directions (quadrants 0 and 3), each segment or vector read from the first end point of its
-// name: the engine reads a side along its own line, which a segment whose line the plan placed
-// before its ends may run against.
-bool AngleReadsSidesAlike(gangle const& angle);
 
 // The engine's name of the constraint an element holds, empty for none.
 CEString ConstraintObjectName(CFConstruction* element);
