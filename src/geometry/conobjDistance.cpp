@@ -160,8 +160,9 @@ bool turns_angle_round(edge* e, gobject* end, gobject* angle, s_point const& p) 
     gsegment* segment = segment_of_end(e, end, other_end);
     if (!segment || !angle || !segment->value_exists() || !other_end->value_exists()) return false;
     auto* read = As<gangle>(angle);
-    // A right angle is its own supplement: either side keeps it.
-    if (fabs(cos(read->value())) < SCReal(1e-12)) return false;
+    // A right angle is its own supplement, and so is a straight one (a parallel): either side
+    // keeps it.
+    if (fabs(cos(read->value())) < SCReal(1e-12) || fabs(sin(read->value())) < SCReal(1e-12)) return false;
     // +1 where a side runs along its line from the end it ran from when the angle was made,
     // -1 against it, 0 where undecided; a line, which has no ends, runs along itself.
     auto order = [&](gobject* side, gobject* placed, s_point const& at) {

@@ -1549,7 +1549,12 @@ AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure 
     if (auto* held = dynamic_cast<gangle*>(figure.Find(element.NameField())))
         alike = (held->flags() & gangle::kSameDirection) != 0;
     const double measured = alike ? kPi - apart : apart;
-    return Verdict(figure.Flat(measured - ArmAngleAsked(asked, 0), std::min(first_span, second_span)));
+    const double wanted = ArmAngleAsked(asked, 0), span = std::min(first_span, second_span);
+    // An angle asked in no quadrant is the one the figure shows, either of the two the lines make:
+    // the engine's reading may have turned with a segment whose line the plan placed before its
+    // ends, and so run against its name.
+    if (element.m_requested_quadrant < 0 && figure.Flat(kPi - measured - wanted, span)) return AuditVerdict::met;
+    return Verdict(figure.Flat(measured - wanted, span));
 }
 
 AuditVerdict RadiusRelation(CFConstrainRadius& element, Figure const& figure) {

@@ -1089,6 +1089,48 @@ std::vector<Row> Rows() {
                     "excircle k5 V5 U3 Q6 T8 T2\npoint R6\ndistance T8 R6 1\ndirection T8R6 3*pi/7\n"
                     "pointonsegment Q7 T2L\ndistance T2 Q7 3/4*sqrt(3)\npoint C\ndistance L C 8/3\ndirection LC -2\n",
                     on_segment_at("T8", "L", "R8", 2.06, -2, 2.75)});
+    // The far end of a segment whose line is placed before it, on the side of its fixed end that a
+    // later point needs: the segment is parallel to a segment or a vector (either way round), or
+    // at an angle to a line through a given point, which the segment's line then reads against
+    // its run. The later point P is 3/2 from C (6, 3) and from the end B, which only B = (4, 3)
+    // allows; by the angle, P is 5/2 from W and 4.35 from B, which only the lower end allows.
+    {
+        const std::string end = "coordinates A 0 0\npoint B\ndistance A B 5\n";
+        const std::string later = "coordinates C 6 3\npoint P\ndistance C P 3/2\ndistance P B 3/2\n";
+        auto apart = [](const Points& at, const char* a, const char* b) {
+            return std::hypot(at.at(a).first - at.at(b).first, at.at(a).second - at.at(b).second);
+        };
+        auto parallel_end = [apart](const Points& at) -> std::string {
+            if (!at.count("P")) return "P missing";
+            std::string wrong = At(at, "B", 4, 3);
+            if (std::fabs(apart(at, "P", "C") - 1.5) > 1e-6 || std::fabs(apart(at, "P", "B") - 1.5) > 1e-6)
+                wrong += " P is not 3/2 from C and B";
+            return wrong;
+        };
+        rows.push_back({"the far end of a segment parallel to a segment, on the side a later point needs",
+                        end + "coordinates D -1 -2\ncoordinates E -5 -5\nparallel BA DE\n" + later, parallel_end});
+        rows.push_back({"the far end of a segment a vector is parallel to, on the side a later point needs",
+                        end + "coordinates D -1 -2\ncoordinates E -5 -5\nvector w D E\nparallel w BA\n" + later,
+                        parallel_end});
+        const double drop = 3 / std::sqrt(2.0);
+        rows.push_back(
+            {"the far end of a segment of given slope at an angle to a line, on the side a later point needs",
+             "coordinates A -3/2 -5/2\ncoordinates W 1/2 0\npoint B\ndistance A B 3\nslope BA 1\nline l\n"
+             "incident W l\nangle l BA 6/5\npoint P\ndistance W P 5/2\ndistance P B 4.35\n",
+             [apart, drop](const Points& at) -> std::string {
+                 if (!at.count("P") || !at.lines.count("l")) return "P or l missing";
+                 std::string wrong = At(at, "B", -1.5 - drop, -2.5 - drop);
+                 if (std::fabs(apart(at, "P", "W") - 2.5) > 1e-6 || std::fabs(apart(at, "P", "B") - 4.35) > 1e-6)
+                     wrong += " P is not 5/2 from W and 4.35 from B";
+                 // The line through W meets the segment's line, of direction (1, 1), at 6/5.
+                 const std::vector<double>& l = at.lines.at("l");
+                 const double norm = std::hypot(l[0], l[1]);
+                 if (std::fabs(l[0] * 0.5 + l[2]) > 1e-6 * norm) wrong += " l misses W";
+                 if (std::fabs(std::fabs(l[1] - l[0]) / (std::sqrt(2.0) * norm) - std::cos(1.2)) > 1e-6)
+                     wrong += " l is not at 6/5 to AB";
+                 return wrong;
+             }});
+    }
     // A point on a segment as far from an end as two other points are apart, one of them free and
     // declared first: the placement makes the segment at least that long, or the other pair that
     // much closer where the segment's length is given.
