@@ -193,6 +193,24 @@ bool SymConstructLTangentEllipseTP::PointLiesOnConic() const {
     return focus && focus->type() == kTypeConicFocus && focus->focus_index() == 0;
 }
 
+bool SymConstructLTangentEllipseTP::is_constructible() {
+    if (!m_point || !m_point->value_exists() || !m_conic || !m_conic->value_exists()) return true;
+    SymEllipse value(nullptr);
+    if (!ConicValue(value) || PointLiesOnConic()) return true;
+    // A point inside the conic has a polar that misses it: no tangent runs through the point, as
+    // none runs through a point inside a circle.
+    s_ellipse const conic = value.RealEllipse();
+    SCReal a, b, c, d, e, f;
+    conic.get_coefficients(a, b, c, d, e, f);
+    s_point const p = m_point->as_point();
+    quadratic_form q;
+    conic.get_quadratic_form(q);
+    s_vector r1, r2;
+    int status = 0;
+    const int n = q.solve_linear(a * p.x + c * p.y + d, c * p.x + b * p.y + e, d * p.x + e * p.y + f, r1, r2, status);
+    return status == 0 && n >= 1;
+}
+
 void SymConstructLTangentEllipseTP::do_construction() {
     m_conic = SCGObject(As<edge>(m_e1.get())->other_vertex(m_line.get()));
     m_point = SCGObject(As<edge>(m_e2.get())->other_vertex(m_line.get()));
@@ -230,6 +248,15 @@ void SymConstructLTangentEllipseTP::do_construction() {
         int status = 0;
         m_constructor->intersect_conic_line(conic, polar, t1, t2, status);
         if (status != 0) {
+            // No tangent runs through a point inside the conic. The line is left through the
+            // point in the direction it had, as a line through a point inside a circle is: the
+            // figure then misses the tangency, not the point the line was asked to pass through.
+            s_line const now = m_line->as_line();
+            if (is_finite_value(now.normal.x) && is_finite_value(now.normal.y) && is_finite_value(pn.x) &&
+                is_finite_value(pn.y))
+                As<gbasic_geomobj>(m_line.get())
+                    ->value()
+                    .set_line(s_line(now.normal.x, now.normal.y, -(now.normal * pn)));
             make_outputs_non_existant();
             return;
         }

@@ -54,6 +54,7 @@ public:
     bool inputs_exist() override;
     void prepare_construction() override;
     void do_construction() override;
+    bool is_constructible() override;
     bool read_branch_from_line(s_line const& line) override;
 
     // s1 * s2 tells which of the two tangents from p the line is, s2 its

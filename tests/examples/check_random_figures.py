@@ -8,7 +8,8 @@ each of CONSISTENCY_PROGRAMS generated programs, drawn plain and drawn with the 
 writes; and each is drawn with the same lines at the sizes 1/1000, 1 and 1000. Then a fixed
 sample of PROGRAMS (36) generated programs, chosen so that together they write every word of
 STATED_WORDS, and the few programs drawn with the further words that together write every word
-of NEW_WORDS, run at seeds 1 to 3 and once with `nooptimize`. Fails when a run is
+of NEW_WORDS, run at seeds 1 to 3 and once with `nooptimize`; and a line through a point touching
+each kind of conic (CONIC_TANGENTS) is judged on its run. Fails when a run is
 silent (a line broken on the solved figure that "errors" does not name) or crashes; refusals are
 printed and counted, not failed: the figures exist, so a refusal is the solver's shortfall, not a
 wrong answer.
@@ -93,10 +94,32 @@ def sizes():
     return failures
 
 
+# A line through a free point touching each kind of conic, and through a fixed point inside it,
+# where only the touching is said: the judge reads the line from the model document as any other.
+CONIC_TANGENTS = [
+    ("coordinates F 4 0\ncoordinates G -4 0\ncoordinates V 5 0\nellipse e F G V\n", (1, 0.5)),
+    ("coordinates F -5 0\ncoordinates G 5 0\ncoordinates V 3 0\nhyperbola e F G V\n", (5, 0.5)),
+    ("coordinates F 0 1\ncoordinates V 0 0\nparabola e F V\n", (0.5, 2)),
+]
+
+
+def conic_tangents(lumbra):
+    failures = []
+    for conic, (x, y) in CONIC_TANGENTS:
+        for point, said in ((f"point P sketch=({x},{y})\n", "right"), (f"coordinates P {x} {y}\n", "refused")):
+            text = conic + point + "line t\nincident P t\ntangent t e\n"
+            program = random_figures.Program(text)
+            verdict = random_figures.classify(program, random_figures.run(lumbra, text, 1))
+            tangent = program.commands[-1].number
+            if verdict.kind != said or (said == "refused" and verdict.named != [tangent]):
+                failures.append(f"a tangent to a conic:\n{text}{verdict}")
+    return failures
+
+
 def main():
     lumbra = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 36
-    failures = consistency() + sizes()
+    failures = consistency() + sizes() + conic_tangents(lumbra)
     jobs = int(os.environ.get("LUMBRA_CHECK_JOBS", "4"))
     modes = [((), range(1, 4)), (("nooptimize", ), range(1, 2))]
     for more, (seeds, unwritten) in ((False, sample(count)), (True, sample(0, NEW_WORDS, more=True))):

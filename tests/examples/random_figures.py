@@ -502,9 +502,36 @@ def _tangent(p, f, c):
         (c1, r1), (c2, r2) = f.circle(x), f.circle(y)
         d = math.dist(c1, c2)
         return min(abs(d - r1 - r2), abs(d - abs(r1 - r2))), "length"
+    if x in f.conics or y in f.conics:
+        line, conic = (x, y) if y in f.conics else (y, x)
+        return _off_touching_conic(f, line, conic), "length"
     line, circle = (x, y) if y in f.circles else (y, x)
     centre, r = f.circle(circle)
     return abs(off_line(f, centre, line) - r), "length"
+
+
+def _off_touching_conic(f, line, name):
+    """How far a line is from touching a conic, along its normal. A line touches a parabola where
+    the foot of the focus on it lies on the tangent at the vertex; it touches an ellipse or a
+    hyperbola where the signed distances of the foci from it multiply to a^2 - c^2 (the semi-axis
+    a and half the foci's distance c), both foci on one side for an ellipse, on either side for a
+    hyperbola. Moved along its normal by d, the product changes by d times the sum of the
+    distances: the gap is the product's miss over that sum."""
+    origin, u, _ = f.linear(line)
+    normal = (-u[1], u[0])
+    side = lambda point: dot(sub(point, origin), normal)
+    word, names = f.conics[name]
+    if word == "parabola":
+        focus, vertex = (f.point(n) for n in names)
+        foot = sub(focus, scaled(normal, side(focus)))
+        return abs(dot(sub(foot, vertex), unit(sub(focus, vertex))))
+    a, b, through = (f.point(n) for n in names)
+    focal = math.dist(through, a) + math.dist(through, b) if word == "ellipse" else \
+        abs(math.dist(through, a) - math.dist(through, b))
+    wanted = (focal / 2) ** 2 - (math.dist(a, b) / 2) ** 2
+    sa, sb = side(a), side(b)
+    spread = abs(sa) + abs(sb)
+    return abs(sa * sb - wanted) / spread if spread > 0 else math.inf
 
 
 def _parallel(p, f, c):

@@ -709,6 +709,38 @@ std::vector<Row> Rows() {
                                 return named ? At(at, "T", o.ax, o.ay) : "";
                             }});
         }
+        // A free point sketched inside the conic, which no tangent passes through: the plan
+        // builds the line touching the conic and puts the point on it, in either order.
+        static const std::vector<std::string> inside_whats = [&] {
+            std::vector<std::string> whats;
+            for (const OnCurve& conic : conics)
+                for (const char* order : {"", ", the tangency first"})
+                    whats.push_back("a tangent through a free point sketched inside " + std::string(conic.what) +
+                                    order);
+            return whats;
+        }();
+        const std::vector<std::pair<double, double>> inside = {{1, 0.5}, {5, 0.5}, {0.5, 2}};
+        for (std::size_t k = 0; k < conics.size(); ++k)
+            for (bool tangency_first : {false, true}) {
+                char place[64];
+                std::snprintf(place, sizeof place, "point A sketch=(%g,%g)\nline t\n", inside[k].first,
+                              inside[k].second);
+                const OnCurve& o = conics[k];
+                rows.push_back(
+                    {inside_whats[2 * k + (tangency_first ? 1 : 0)].c_str(),
+                     o.curve + place + (tangency_first ? "tangent t e\nincident A t\n" : "incident A t\ntangent t e\n"),
+                     [o](const Points& at) -> std::string {
+                         const auto found = at.lines.find("t");
+                         if (found == at.lines.end()) return "t missing";
+                         if (!at.count("A")) return "A missing";
+                         const std::vector<double>& l = found->second;
+                         const double n = std::hypot(l[0], l[1]);
+                         const double a = l[0] / n, b = l[1] / n, c = l[2] / n;
+                         const auto& p = at.at("A");
+                         if (std::fabs(a * p.first + b * p.second + c) > 1e-6) return "t misses A";
+                         return std::fabs(o.miss(a, b, c)) > 1e-6 ? "t does not touch the curve" : "";
+                     }});
+            }
     }
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <utility>
@@ -433,6 +434,31 @@ const std::vector<Row>& Rows() {
              "1 overconstraint_error polygon A B C D causes an overconstraint.\n"},
         };
         static std::deque<std::string> items;
+        // A line through a fixed point inside a conic asked to touch the conic: no tangent runs
+        // through the point, and that is said once, on the tangency's line, in either order, as
+        // for a point inside a circle.
+        const std::vector<std::pair<const char*, std::string>> conics = {
+            {"an ellipse",
+             "coordinates F 4 0\ncoordinates G -4 0\ncoordinates V 5 0\nellipse e F G V\ncoordinates P 1 0.5\n"},
+            {"a hyperbola",
+             "coordinates F -5 0\ncoordinates G 5 0\ncoordinates V 3 0\nhyperbola e F G V\ncoordinates P 5 0.5\n"},
+            {"a parabola", "coordinates F 0 1\ncoordinates V 0 0\nparabola e F V\ncoordinates P 0.5 2\n"},
+        };
+        for (const auto& [kind, conic] : conics)
+            for (bool tangency_first : {false, true})
+                for (bool fitted : {true, false}) {
+                    const std::string head = conic + "line t\n";
+                    const std::string program =
+                        head + (tangency_first ? "tangent t e\nincident P t\n" : "incident P t\ntangent t e\n");
+                    const auto line = std::count(head.begin(), head.end(), '\n') + (tangency_first ? 1 : 2);
+                    items.push_back(std::string("a tangent through a point inside ") + kind +
+                                    (tangency_first ? ", the tangency first" : "") + (fitted ? "" : ", nooptimize"));
+                    all.push_back(
+                        {items.back().c_str(), program,
+                         fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"}, kErrors,
+                         std::to_string(line) + " overconstraint_error tangent t e causes an overconstraint.\n",
+                         fitted ? 10 : 5});
+                }
         for (const Folded& f : folded)
             for (bool fitted : {true, false}) {
                 items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
