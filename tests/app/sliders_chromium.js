@@ -210,6 +210,9 @@ async function run(CDP, port) {
                     if (await js(`!!document.getElementById("UI${v}") || !document.querySelector('[id^="UIOUT${v}OUT"]')`))
                         failures.push(`${what}: the page gives ${v} a slider, or shows no value of it`);
                 if (!(max > min)) throw new Error(`${what}: slider ${JSON.stringify(box)}`);
+                // An example's figure as loaded, before the slider moves.
+                const loaded = p.example ? await js(`({asked: ${p.variable},
+                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`) : null;
                 // The click sets the slider where it lands; the arrow keys then sweep it to its end
                 // and back to its start.
                 await Input.dispatchMouseEvent({type: "mousePressed", x, y, button: "left", clickCount: 1});
@@ -245,10 +248,26 @@ async function run(CDP, port) {
                 // page's to keep: its figure is the one the solver builds at the value when
                 // sketched where the page stands.
                 // A point the program sketches itself is sketched where the page stands instead.
-                const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
-                const unsketched = p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (labels.includes(l) ? `point ${l}` : line));
-                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
-                    sketch(s) + atValue(unsketched, p.variable, s.asked)))) : [];
+                // A point a later line declares (a median's foot, a point on a segment, a
+                // meeting), which the run refuses to have declared twice, is not sketched.
+                const sketchedRun = async (s, names) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
+                    names.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("") +
+                    atValue(p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (names.includes(l) ? `point ${l}` : line)),
+                            p.variable, s.asked));
+                const resketch = async (s) => {
+                    const first = await sketchedRun(s, labels);
+                    const later = new Set(first.errors.filter((e) => e.type === "duplicate_identifier_error").map((e) => e.identifier));
+                    return later.size ? sketchedRun(s, labels.filter((l) => !later.has(l))) : first;
+                };
+                const resketched = p.example ? await Promise.all(steps.map(resketch)) : [];
+                // A point the run does not put where the page has it as loaded stands on a free
+                // part no sketch carries (a point on a segment, whose share the run draws anew):
+                // it is not judged.
+                const still = p.example ? await resketch(loaded) : null;
+                const stillFigure = still && still.errors.length === 0 ? readXml(still.xml) : null;
+                const judged = !stillFigure ? labels : labels.filter((l) => stillFigure.points[l] &&
+                    Math.hypot(stillFigure.points[l][0] - loaded.points[l][0], stillFigure.points[l][1] - loaded.points[l][1]) <=
+                        1e-9 * stillFigure.size);
                 steps.forEach((s, k) => {
                     counts.steps++;
                     const builds = solved[k].errors.length === 0;
@@ -256,7 +275,7 @@ async function run(CDP, port) {
                     const size = Math.max(1, ...xs.map(Math.abs));
                     const figure = builds && p.same ?
                         readXml((p.example && resketched[k].errors.length === 0 ? resketched : solved)[k].xml) : null;
-                    const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
+                    const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? judged.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
                         s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
                         const [pa, pb] = [s.points[a], s.points[b]];
