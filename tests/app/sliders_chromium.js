@@ -140,6 +140,12 @@ const PROGRAMS = [
      },
      program: "value a 2 1 4\ncoordinates O 0 0\ncoordinates A a 0\ncoordinates B 0 2\nparametric P OA s\n" +
               "parametric Q OB s\ndistance P Q sqrt(5)\nsegment P Q\n"},
+    // A point at two distances from a fixed point and a free one, the slider's below what keeps
+    // the free point where it stands within their reach: the page moves the free point the least
+    // way that gives the point a place, as the solver moves it off its sketch, where it kept the
+    // value it last took.
+    {name: "a point at distances from a fixed and a free point, the free one carried into reach", variable: "s",
+     program: "value s 2.5 0.2 3\ncoordinates A 0 0\npoint B sketch=(4,0)\npoint C\ndistance A C 2\ndistance B C s\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
