@@ -289,7 +289,10 @@ async function run(CDP, port) {
                         if (!pa || !pb) return true;
                         return Math.abs(Math.hypot(pa[0] - pb[0], pa[1] - pb[1]) - want) <= 1e-9 * size;
                     });
-                    const took = s.v === s.asked;
+                    // A value the slider reaches by a move smaller than its rounding (to the end 0
+                    // from 1e-17 past a tenth's steps) keeps the variable's own value, as the page
+                    // keeps it: the value is taken.
+                    const took = s.v === s.asked || Math.abs(s.v - s.asked) <= 1e-13 * Math.max(Math.abs(s.v), max - min);
                     // A value shown to four digits; an angle's (a row that turns) to a whole turn.
                     for (const v of shown) {
                         const want = p.shows[v](s.points), turn = p.turns ? 2 * Math.PI : Infinity;
