@@ -2322,6 +2322,10 @@ function qzInputsByOtherPlans(before, moved) {
         qzHoldPlan = false;
         return;
     }
+    if (moved === "inputs" && qzMoveFreePoints(before, sound)) {
+        qzHoldPlan = false;
+        return;
+    }
     // Refused by every recalculation, a slider's value or a drag is taken by the first that
     // refuses it only for a radius turned below 0, read by its size, where the figure has no
     // other branch to take it on: a simulated frame keeps to the branches.
@@ -2346,6 +2350,124 @@ function qzInputsByOtherPlans(before, moved) {
     }
     qzHoldPlan = false;
     lastDraggedHandle = inEffect;
+}
+
+// A slider's value that no recalculation takes with the free points where they stand (a point
+// at two distances from two points, one of them free, that the value sets too far apart for
+// them) is met by moving the free points the least way that gives the figure a place, as the run
+// moves free points off their sketches: damped Gauss-Newton steps on the handles' places that
+// bring the square roots' arguments the standard recalculation takes below 0 up to 0, a little
+// past it. The figure so placed is held to the relations and to being its own recalculation;
+// setting the value back does not give the sound figure again, as the points moved. True when
+// the move is taken.
+function qzMoveFreePoints(before, sound) {
+    if (typeof dragHandlesList === "undefined" || !dragHandlesList || !dragHandlesList.length ||
+        typeof updateInputsOnMouseMove !== "function" || typeof updateOutputs !== "function")
+        return false;
+    var state = sound.slice();
+    for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+    qzRestoreState(state);
+    lastDraggedHandle = -1;
+    var size = qzFigureSize(sound), n = 2 * dragHandlesList.length;
+    var places = [];
+    for (var k = 0; k < dragHandlesList.length; k++) places.push(dragHandlesList[k].x, dragHandlesList[k].y);
+    var root = Math.sqrt;
+    // The arguments below 0 of the square roots a recalculation takes, in the order it takes them.
+    var shortfalls = function (at) {
+        for (var k = 0; k < dragHandlesList.length; k++) {
+            dragHandlesList[k].x = at[2 * k];
+            dragHandlesList[k].y = at[2 * k + 1];
+        }
+        updateInputsOnMouseMove(true);
+        var taken = [];
+        Math.sqrt = function (v) {
+            taken.push(v < 0 ? v : 0);
+            return root(v < 0 ? 0 : v);
+        };
+        try {
+            computeGeometry();
+        } catch (e) {
+            taken = null;
+        } finally {
+            Math.sqrt = root;
+        }
+        return taken;
+    };
+    var worst = function (g) {
+        var w = 0;
+        for (var j = 0; j < g.length; j++) w = isFinite(g[j]) ? Math.max(w, -g[j]) : Infinity;
+        return w;
+    };
+    var at = places.slice(), gaps = shortfalls(at), moved = false;
+    for (var qzStep = 0; qzStep < 40 && gaps && worst(gaps) > 0 && isFinite(worst(gaps)); qzStep++) {
+        var jacobian = [];
+        for (var qzJ = 0; qzJ < n; qzJ++) {
+            var h = 1e-7 * size, nudged = at.slice();
+            nudged[qzJ] += h;
+            var g = shortfalls(nudged);
+            if (!g || g.length !== gaps.length) return qzMovedBack(sound);
+            jacobian.push(g.map(function (v, qzK) { return (v - gaps[qzK]) / h; }));
+        }
+        // The damped normal equations, solved by elimination: the step nearest the least move.
+        var a = [], b = [], trace = 0;
+        for (var qzR = 0; qzR < n; qzR++) {
+            a.push([]);
+            b.push(0);
+            for (var qzC = 0; qzC < n; qzC++) {
+                var qzSum = 0;
+                for (var qzK = 0; qzK < gaps.length; qzK++) qzSum += jacobian[qzR][qzK] * jacobian[qzC][qzK];
+                a[qzR].push(qzSum);
+            }
+            trace += a[qzR][qzR];
+            for (var qzK = 0; qzK < gaps.length; qzK++) b[qzR] -= jacobian[qzR][qzK] * gaps[qzK];
+        }
+        if (!(trace > 0)) break;
+        for (var qzR = 0; qzR < n; qzR++) a[qzR][qzR] += 1e-9 * trace / n;
+        for (var qzP = 0; qzP < n; qzP++) {
+            var pivot = qzP;
+            for (var qzQ = qzP + 1; qzQ < n; qzQ++) if (Math.abs(a[qzQ][qzP]) > Math.abs(a[pivot][qzP])) pivot = qzQ;
+            var t = a[qzP]; a[qzP] = a[pivot]; a[pivot] = t;
+            t = b[qzP]; b[qzP] = b[pivot]; b[pivot] = t;
+            for (var qzQ = qzP + 1; qzQ < n; qzQ++) {
+                var f = a[qzQ][qzP] / a[qzP][qzP];
+                for (var qzC = qzP; qzC < n; qzC++) a[qzQ][qzC] -= f * a[qzP][qzC];
+                b[qzQ] -= f * b[qzP];
+            }
+        }
+        var dx = new Array(n).fill(0);
+        for (var qzP = n - 1; qzP >= 0; qzP--) {
+            var qzSum = b[qzP];
+            for (var qzC = qzP + 1; qzC < n; qzC++) qzSum -= a[qzP][qzC] * dx[qzC];
+            dx[qzP] = qzSum / a[qzP][qzP];
+        }
+        // A little past the linear step, so that the arguments end above 0; halved until nearer.
+        var better = null;
+        for (var qzShrink = 1 + 1e-6; qzShrink > 1e-4 && !better; qzShrink /= 2) {
+            var tried = at.map(function (v, qzJ) { return v + qzShrink * dx[qzJ]; });
+            var now = shortfalls(tried);
+            if (now && now.length === gaps.length && worst(now) < worst(gaps)) better = {at: tried, gaps: now};
+        }
+        if (!better) break;
+        at = better.at;
+        gaps = better.gaps;
+        moved = true;
+    }
+    if (!moved || !gaps || worst(gaps) > 0) return qzMovedBack(sound);
+    shortfalls(at);
+    qzMeetHeld("inputs");
+    qzBranchTaken = true;
+    var kept = qzKeepSoundState("inputs");
+    qzBranchTaken = false;
+    if (!kept) return qzMovedBack(sound);
+    updateOutputs();
+    return true;
+}
+
+// The sound figure and its handles back after qzMoveFreePoints found no place; false.
+function qzMovedBack(sound) {
+    qzRestoreState(sound);
+    updateOutputs();
+    return false;
 }
 
 // Whether computeGeometry keeps the recalculation in effect during a drag: while the page tries

@@ -140,6 +140,12 @@ const PROGRAMS = [
      },
      program: "value a 2 1 4\ncoordinates O 0 0\ncoordinates A a 0\ncoordinates B 0 2\nparametric P OA s\n" +
               "parametric Q OB s\ndistance P Q sqrt(5)\nsegment P Q\n"},
+    // A point at two distances from a fixed point and a free one, the slider's below what keeps
+    // the free point where it stands within their reach: the page moves the free point the least
+    // way that gives the point a place, as the solver moves it off its sketch, where it kept the
+    // value it last took.
+    {name: "a point at distances from a fixed and a free point, the free one carried into reach", variable: "s",
+     program: "value s 2.5 0.2 3\ncoordinates A 0 0\npoint B sketch=(4,0)\npoint C\ndistance A C 2\ndistance B C s\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
@@ -210,6 +216,9 @@ async function run(CDP, port) {
                     if (await js(`!!document.getElementById("UI${v}") || !document.querySelector('[id^="UIOUT${v}OUT"]')`))
                         failures.push(`${what}: the page gives ${v} a slider, or shows no value of it`);
                 if (!(max > min)) throw new Error(`${what}: slider ${JSON.stringify(box)}`);
+                // An example's figure as loaded, before the slider moves.
+                const loaded = p.example ? await js(`({asked: ${p.variable},
+                    points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`) : null;
                 // The click sets the slider where it lands; the arrow keys then sweep it to its end
                 // and back to its start.
                 await Input.dispatchMouseEvent({type: "mousePressed", x, y, button: "left", clickCount: 1});
@@ -245,10 +254,26 @@ async function run(CDP, port) {
                 // page's to keep: its figure is the one the solver builds at the value when
                 // sketched where the page stands.
                 // A point the program sketches itself is sketched where the page stands instead.
-                const sketch = (s) => labels.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("");
-                const unsketched = p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (labels.includes(l) ? `point ${l}` : line));
-                const resketched = p.example ? await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
-                    sketch(s) + atValue(unsketched, p.variable, s.asked)))) : [];
+                // A point a later line declares (a median's foot, a point on a segment, a
+                // meeting), which the run refuses to have declared twice, is not sketched.
+                const sketchedRun = async (s, names) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
+                    names.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("") +
+                    atValue(p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (names.includes(l) ? `point ${l}` : line)),
+                            p.variable, s.asked));
+                const resketch = async (s) => {
+                    const first = await sketchedRun(s, labels);
+                    const later = new Set(first.errors.filter((e) => e.type === "duplicate_identifier_error").map((e) => e.identifier));
+                    return later.size ? sketchedRun(s, labels.filter((l) => !later.has(l))) : first;
+                };
+                const resketched = p.example ? await Promise.all(steps.map(resketch)) : [];
+                // A point the run does not put where the page has it as loaded stands on a free
+                // part no sketch carries (a point on a segment, whose share the run draws anew):
+                // it is not judged.
+                const still = p.example ? await resketch(loaded) : null;
+                const stillFigure = still && still.errors.length === 0 ? readXml(still.xml) : null;
+                const judged = !stillFigure ? labels : labels.filter((l) => stillFigure.points[l] &&
+                    Math.hypot(stillFigure.points[l][0] - loaded.points[l][0], stillFigure.points[l][1] - loaded.points[l][1]) <=
+                        1e-9 * stillFigure.size);
                 steps.forEach((s, k) => {
                     counts.steps++;
                     const builds = solved[k].errors.length === 0;
@@ -256,7 +281,7 @@ async function run(CDP, port) {
                     const size = Math.max(1, ...xs.map(Math.abs));
                     const figure = builds && p.same ?
                         readXml((p.example && resketched[k].errors.length === 0 ? resketched : solved)[k].xml) : null;
-                    const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? labels.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
+                    const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? judged.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
                         s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
                         const [pa, pb] = [s.points[a], s.points[b]];
@@ -264,7 +289,10 @@ async function run(CDP, port) {
                         if (!pa || !pb) return true;
                         return Math.abs(Math.hypot(pa[0] - pb[0], pa[1] - pb[1]) - want) <= 1e-9 * size;
                     });
-                    const took = s.v === s.asked;
+                    // A value the slider reaches by a move smaller than its rounding (to the end 0
+                    // from 1e-17 past a tenth's steps) keeps the variable's own value, as the page
+                    // keeps it: the value is taken.
+                    const took = s.v === s.asked || Math.abs(s.v - s.asked) <= 1e-13 * Math.max(Math.abs(s.v), max - min);
                     // A value shown to four digits; an angle's (a row that turns) to a whole turn.
                     for (const v of shown) {
                         const want = p.shows[v](s.points), turn = p.turns ? 2 * Math.PI : Infinity;
