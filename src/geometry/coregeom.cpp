@@ -69,10 +69,21 @@ SCReal s_vector::length() const {
 
 void s_vector::normalise() {
     SCReal l = length();
-    if (l > SCReal(kZero * std::min(1.0, figure_unit()))) {
+    SCReal const least(kZero * std::min(1.0, figure_unit()));
+    if (l > least) {
         SCReal k = kOne * l.inverse();
         x = x * k;
         y = y * k;
+    } else if (SCReal const m = infinitynorm(); m > least) {
+        // Shorter than the floor of a length (a short side of a figure far from the origin), the
+        // vector still has a direction: read from the components scaled by one constant, the
+        // inverse of the larger of them in plain doubles, as their squares would fall below the
+        // number type's zero and so might that larger one.
+        SCReal const scale(1.0 / m.AsDouble());
+        SCReal const u = x * scale, v = y * scale;
+        SCReal const k = kOne * sqrt(u * u + v * v).inverse();
+        x = u * k;
+        y = v * k;
     } else {
         x = SCReal(1);
         y = SCReal(0);

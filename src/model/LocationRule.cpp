@@ -65,10 +65,12 @@ bool Plain(SCReal const& value) { return value.IsFinite() && std::fabs(value.AsD
 
 bool Plain(s_point const& p) { return Plain(p.x) && Plain(p.y); }
 
-// A length above 1e-6 of the figure's unit gives 1 / length times the vector, anything else
-// (1, 0). The rules read only the figure's points, so that the floor is a length at every size:
-// one of 1e-6 would take a side of a figure a thousandth across for a point where its copy at
-// unit size has a direction, and give a side a thousand times larger a direction its copy lacks.
+// A length above 1e-6 of the figure's unit gives 1 / length times the vector; a shorter one
+// whose larger component is above 1e-12 of the unit its direction, read from the components
+// over that component, as the geometry's vectors read it; anything else (1, 0). The rules read
+// only the figure's points, so that the floors are lengths at every size: one of 1e-6 would take
+// a side of a figure a thousandth across for a point where its copy at unit size has a direction,
+// and give a side a thousand times larger a direction its copy lacks.
 void PlainNormalise(double& x, double& y) {
     const double squared = x * x + y * y;
     const double floor = 1e-6 * figure_unit();
@@ -76,6 +78,12 @@ void PlainNormalise(double& x, double& y) {
         const double k = 1.0 / std::sqrt(squared);
         x = x * k;
         y = y * k;
+    } else if (const double m = std::max(std::fabs(x), std::fabs(y)); m > 1e-12 * figure_unit()) {
+        const double scale = 1.0 / m;
+        const double u = x * scale, v = y * scale;
+        const double k = 1.0 / std::sqrt(u * u + v * v);
+        x = u * k;
+        y = v * k;
     } else {
         x = 1.0;
         y = 0.0;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "algebra/SymScalar.h"
+#include "geometry/figure_unit.h"
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "symgeometry/AddedVariableNotifier.h"
@@ -21,6 +22,27 @@ SCReal NumericLength(SymVector const& v) {
     SCReal x = v.x().RealValue();
     SCReal y = v.y().RealValue();
     return sqrt(x * x + y * y);
+}
+
+// Below this share of the figure's unit a normal's length is set to the unit by a constant factor.
+constexpr double kShortNormal = 1e-3;
+
+// A normal as long as the side it is drawn from squares, and crosses another such normal, below
+// the number type's zero (and its root reads as none) where the side is short for the figure's
+// size: the line is the same with its normal and constant scaled by one positive number, which
+// makes the normal as long as the figure's unit, so that it is as long at every size of the
+// figure against the unit as a side of unit length is.
+double NormalScale(SymVector const& n) {
+    const double length = std::hypot(n.x().RealValue().AsDouble(), n.y().RealValue().AsDouble());
+    const double unit = figure_unit();
+    return std::isfinite(length) && length > 0.0 && length < kShortNormal * unit ? unit / length : 1.0;
+}
+
+SymLine WithNormalOfSize(SymLine const& line) {
+    const double k = NormalScale(line.normal);
+    if (k == 1.0) return line;
+    const SymScalar factor{SCReal(k)};
+    return SymLine(SymVector(line.normal.x() * factor, line.normal.y() * factor, false), line.constant * factor);
 }
 
 } // namespace
@@ -70,6 +92,8 @@ SymScalar SymGeometryConstructor::FreeParameter(SCReal const& value) {
 // ---- points and lines by incidence, angle and direction ----
 
 SymPoint SymGeometryConstructor::point_tl_tl(SymLine L1, SymLine L2) {
+    L1 = WithNormalOfSize(L1);
+    L2 = WithNormalOfSize(L2);
     SymVector const& n1 = L1.normal;
     SymVector const& n2 = L2.normal;
     SymScalar d = IntermediateParameter(n1 ^ n2, 0);
@@ -89,7 +113,12 @@ SymLine SymGeometryConstructor::line_tp_tp(SymPoint P1, SymPoint P2, int side, S
         n = Perp(direction);
     } else {
         n = Perp(side > 0 ? P2 - P1 : P1 - P2);
-        if (have_length) n = SymVector(n.x() / length, n.y() / length, true);
+        if (have_length) {
+            n = SymVector(n.x() / length, n.y() / length, true);
+        } else if (const double k = NormalScale(n); k != 1.0) {
+            const SymScalar factor{SCReal(k)};
+            n = SymVector(n.x() * factor, n.y() * factor, false);
+        }
     }
     SymScalar c = IntermediateDistance((-n) * P1, 0);
     return SymLine(n, c);

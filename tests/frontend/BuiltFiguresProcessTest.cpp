@@ -4242,6 +4242,20 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "oppositeside R7 W6 l4\n",
          {},
          {2, 4, 7}},
+        {"the foot on a side a few ten-millionths long, and where its line meets another, away from the origin",
+         "point A\ncoordinates A k*19 k*29\npoint B\n"
+         "coordinates B k*(19+4/10000000*cos(3/10)) k*(29+4/10000000*sin(3/10))\npoint C\ncoordinates C k*18 k*28\n"
+         "altitude F C A B\npoint D\ncoordinates D k*20 k*28\nintersection X AB CD\n",
+         {},
+         {}},
+        {"a foot on a side of a cyclic polygon that the solve makes short",
+         "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1\nrotationtransform r2 P -1260/11\n"
+         "transformimage W5 r2 S6\ncyclicpolygon k3 T3 M U4 Q7 Q1\npoint T2\ndistance S6 T2 k*2.330247723594855\n"
+         "angle MS5 MS6 162 quadrant=2\ndistance M S5 k*0.939\ndirection T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\n"
+         "line l4\nincident T2 l4\naltitude R7 T2 Q1 R\nangle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*0.639604\n"
+         "oppositeside R7 W6 l4\n",
+         {1, 4, 8},
+         {1, 4, 6}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {

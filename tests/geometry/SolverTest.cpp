@@ -190,7 +190,7 @@ TEST(LineTpTp, OrientationAndFallback) {
         {0, 0, 1, 0, 0, 0, -1, 0},
         {0, 0, 1, 0, -1, 0, -1, 0},
         {1, 1, 1, 3, 2, -1, 0, 1},
-        {0, 0, 1e-9, 0, 2, 1, 0, 0},             // too short for a direction: rot gives (1, 0)
+        {0, 0, 1e-9, 0, 2, 0, 1, 0},             // short, yet a direction of its own
         {2, 0, 2 + 1e-13, 0, 2, 0.6, 0.8, -1.2}, // coincident: the fallback's normal
         {2, 0, 2, 0, 0, 0.6, 0.8, -1.2},
     };

@@ -44,11 +44,12 @@ struct UnaryCase {
 TEST(Vector, NormaliseAndPerpendicularFallBackToTheXAxis) {
     double const r = 1 / std::sqrt(2.0);
     UnaryCase const cases[] = {
-        {0, 0, 1, 0, 1, 0},       // zero vector: (1, 0) for both
-        {2, 0, 1, 0, 0, 1},       //
-        {0, -3, 0, -1, 1, 0},     //
-        {1, 1, r, r, -r, r},      //
-        {3e-7, 4e-7, 1, 0, 1, 0}, // length 0 below the threshold
+        {0, 0, 1, 0, 1, 0},                // zero vector: (1, 0) for both
+        {2, 0, 1, 0, 0, 1},                //
+        {0, -3, 0, -1, 1, 0},              //
+        {1, 1, r, r, -r, r},               //
+        {3e-7, 4e-7, 0.6, 0.8, -0.8, 0.6}, // below the floor of a length, still a direction
+        {3e-13, 4e-13, 1, 0, 1, 0},        // below the zero: none
         {-6, 8, -0.6, 0.8, -0.8, -0.6},
     };
     for (auto const& c : cases) {
