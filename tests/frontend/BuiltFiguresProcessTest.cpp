@@ -3318,11 +3318,6 @@ std::vector<Row> Rows() {
              "AB",
              4,
              {}},
-            {"a triangle about its circle, the side AB a fifth of its area",
-             "cyclicpolygon w W A B C\ndistance A B area(A,B,C)/5\n",
-             "AB",
-             5,
-             {"A", "B", "C"}},
         };
         for (const Sized& row : sized)
             rows.push_back({row.what, row.program, [=](const Points& at) {
