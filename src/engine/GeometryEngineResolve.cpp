@@ -15,6 +15,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineVariables.h"
+#include "geometry/figure_unit.h"
 #include "geometry/geometry_type.h"
 #include "geometry/gvariable.h"
 #include "symgeometry/AddedVariableNotifier.h"
@@ -55,11 +56,14 @@ VectorSymEdge* VectorQuantityOf(gobject* g) {
     }
 }
 
-// A constraint value that measures the figure, as the last round held it and measured it.
+// A constraint value that measures the figure, as the last round held it and measured it, with
+// the value the solve started from and the sign type its value receives.
 struct Remeasured {
     QuantitativeSymEdge* quantity;
     double held;
     double measured;
+    double start;
+    int sign;
 };
 
 // Measures anew each constraint value that measures the figure, at the figure as solved;
@@ -93,14 +97,81 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
                                  (sign == rv_sign_angle_0_pi && !(secant > 0 && secant < M_PI));
             if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) && !outside)
                 next = secant;
-            *seen = {quantity, before, after};
+            *seen = {quantity, before, after, seen->start, sign};
         } else {
-            last.push_back({quantity, before, after});
+            last.push_back({quantity, before, after, before, sign});
         }
         quantity->SetQuantityRealValue(next == after ? value.RealValue() : SCReal(next));
         changed = true;
     });
     return changed;
+}
+
+// Whether a value stands where its figure folds flat: a length of naught, an angle of naught or
+// of a half turn, within the share given of the length or of the half turn.
+bool FoldedValue(int sign, double value, double share, double length) {
+    if (sign == rv_sign_positive) return !(std::fabs(value) > share * length);
+    if (sign == rv_sign_angle_0_pi) return !(value > share * M_PI && value < M_PI - share * M_PI);
+    return false;
+}
+
+double HeldValue(QuantitativeSymEdge* quantity) { return quantity->SymbolicQuantity().RealValue().AsDouble(); }
+
+// The measure of the figure as solved that a value reads, the value kept as held.
+double Measure(QuantitativeSymEdge* quantity, double held) {
+    SymScalar& value = quantity->SymbolicQuantity();
+    const double measured = RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan("");
+    quantity->SetQuantityRealValue(SCReal(held));
+    return measured;
+}
+
+// A value that measures its own figure's size (an angle as a share of its triangle's area) has a
+// figure of its own range only once the figure is large enough, or small enough, and the plan
+// keeps the size of the free points: at the size drawn the rounds may fold the figure flat. A
+// figure whose free points scale about a point without breaking another line is then scaled to
+// where the figure made at the value the solve started from measures that value, the measure's
+// power of the size read from the figure at twice the size, and the rounds go on from there.
+// Where they fold it too, or the figure does not scale so, it is put back as it was folded. True
+// when the figure was scaled; result is the last solve's.
+bool ScaleToMeetFolded(constraint_engine& graph, std::vector<Remeasured>& last, int& result) {
+    // Folded from a value clear of the fold: a start near it gives a figure near flat at any size.
+    const double extent = graph.free_points_extent();
+    auto newly_folded = [extent](Remeasured const& r) {
+        return FoldedValue(r.sign, HeldValue(r.quantity), 1e-6, extent) && !FoldedValue(r.sign, r.start, 1e-3, extent);
+    };
+    auto folded = std::find_if(last.begin(), last.end(), newly_folded);
+    if (folded == last.end()) return false;
+    QuantitativeSymEdge* const quantity = folded->quantity;
+    const double target = folded->start;
+    const int sign = folded->sign;
+    const constraint_engine::placement kept = graph.save_placement();
+    std::vector<SCReal> kept_values;
+    for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
+    auto put_back = [&]() {
+        graph.restore_placement(kept);
+        for (std::size_t i = 0; i < last.size(); ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
+        result = graph.resolve_constraints();
+        return false;
+    };
+    for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
+    if (graph.resolve_constraints() != 0) return put_back();
+    const double at_one = Measure(quantity, target);
+    if (!graph.scale_free_figure(2.0) || graph.resolve_constraints() != 0) return put_back();
+    const double at_two = Measure(quantity, target);
+    const double power = std::log2(at_two / at_one);
+    if (!std::isfinite(power) || std::fabs(power) < 0.5) return put_back();
+    const double factor = std::pow(target / at_two, 1.0 / power);
+    if (!std::isfinite(factor) || !(2.0 * factor > 1e-3 && 2.0 * factor < 1e3)) return put_back();
+    graph.scale_free_figure(factor);
+    result = graph.resolve_constraints();
+    // The rounds go on from the figure scaled; it stands where they leave no value folded.
+    std::vector<Remeasured> again;
+    for (int round = 0; round < 12 && result == 0 && RemeasureValues(graph.members(), again); ++round)
+        result = graph.resolve_constraints();
+    const bool flat = std::any_of(last.begin(), last.end(), newly_folded);
+    if (result != 0 || flat || FoldedValue(sign, HeldValue(quantity), 1e-3, graph.free_points_extent()))
+        return put_back();
+    return true;
 }
 
 } // namespace
@@ -129,6 +200,7 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         std::vector<Remeasured> last;
         for (int round = 0; round < 12 && result == 0 && RemeasureValues(graph.members(), last); ++round)
             result = graph.resolve_constraints();
+        if (result == 0) ScaleToMeetFolded(graph, last, result);
     }
     // A solve, and what callers do around one, may write members' values.
     ForgetRefreshedMembers();

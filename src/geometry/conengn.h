@@ -271,6 +271,12 @@ public:
     };
     placement save_placement();
     void restore_placement(placement const& kept);
+    // Scales every object's value and the one before it by factor about the middle of the points
+    // a search may move, pinned points kept: where no given length holds the figure, the next run
+    // makes from them its copy at that size. False where no point may move.
+    bool scale_free_figure(double factor);
+    // The width of the box about the points a search may move, at least the figure's unit.
+    double free_points_extent();
     // Moves the points the plan leaves free until the steps that place a point where two loci
     // meet find them meeting, the first missing one in plan order at a time; true when the run
     // it ends with leaves no output missing. Where that is not reached the points go back.

@@ -1699,6 +1699,32 @@ void constraint_engine::restore_placement(placement const& kept) {
     }
 }
 
+bool constraint_engine::scale_free_figure(double factor) {
+    std::vector<gpoint*> points;
+    std::vector<double> at;
+    free_points(member_array(), points, at);
+    if (points.empty() || !std::isfinite(factor) || !(factor > 0)) return false;
+    double low[2] = {at[0], at[1]}, high[2] = {at[0], at[1]};
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        low[i % 2] = std::min(low[i % 2], at[i]);
+        high[i % 2] = std::max(high[i % 2], at[i]);
+    }
+    const transform t = dilate(SCReal(factor), s_point(SCReal((low[0] + high[0]) / 2), SCReal((low[1] + high[1]) / 2)));
+    for_each_live_entry(member_array(), [&t](gobject* g) {
+        auto* object = dynamic_cast<gbasic_geomobj*>(g);
+        if (!object || g->pinned()) return;
+        object->value().apply_transform(t);
+        object->previous_value().apply_transform(t);
+    });
+    return true;
+}
+
+double constraint_engine::free_points_extent() {
+    std::vector<gpoint*> points;
+    std::vector<double> at;
+    return free_points(member_array(), points, at);
+}
+
 bool constraint_engine::meet_missing_loci() {
     if (m_planning_result != 0 || !m_plan || m_trial_open) return false;
     std::vector<gpoint*> points;

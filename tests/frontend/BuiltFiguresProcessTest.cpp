@@ -3360,6 +3360,56 @@ std::vector<Row> Rows() {
              }},
         };
         rows.insert(rows.end(), own.begin(), own.end());
+        // A free figure with no given length asked a value of its own size: the angle at B is
+        // met by a figure not flat only once the figure is large enough (about its circle, once
+        // the radius times the sine at C passes 2), at whatever size the seed draws it. Each
+        // measure of the corners, and the corners on the circle about W where there is one.
+        struct Sized {
+            const char* what;
+            std::string program;
+            const char* times;
+            double share;
+            std::vector<std::string> round;
+        };
+        const std::vector<Sized> sized = {
+            {"a triangle about its circle, the angle at B an eighth of its area",
+             "cyclicpolygon w W A B C\nangle A B C area(A,B,C)/8\n",
+             "angle",
+             8,
+             {"A", "B", "C"}},
+            {"a quadrilateral about its circle, the angle at B an eighth of the area of ABC",
+             "cyclicpolygon w W A B C D\nangle A B C area(A,B,C)/8\n",
+             "angle",
+             8,
+             {"A", "B", "C", "D"}},
+            {"a free triangle, the angle at B an eighth of its area",
+             "triangle A B C\nangle A B C area(A,B,C)/8\n",
+             "angle",
+             8,
+             {}},
+            {"a free triangle, the side AB a quarter of its area",
+             "triangle A B C\ndistance A B area(A,B,C)/4\n",
+             "AB",
+             4,
+             {}},
+        };
+        for (const Sized& row : sized)
+            rows.push_back({row.what, row.program, [=](const Points& at) {
+                                for (const char* name : {"A", "B", "C"})
+                                    if (!at.count(name)) return std::string(name) + " missing";
+                                const Pair a = at.at("A"), b = at.at("B"), c = at.at("C");
+                                const double measure =
+                                    std::string(row.times) == "AB"
+                                        ? length(at, "A", "B")
+                                        : std::atan2(std::fabs(Turn(b, a, c)),
+                                                     (a.first - b.first) * (c.first - b.first) +
+                                                         (a.second - b.second) * (c.second - b.second));
+                                for (const std::string& corner : row.round)
+                                    if (!(std::fabs(length(at, "W", corner) - length(at, "W", "A")) <=
+                                          1e-6 * length(at, "W", "A")))
+                                        return corner + " is off the circle";
+                                return miss(row.times, row.share * measure, std::fabs(Turn(a, b, c)) / 2);
+                            }});
     }
     // A line through a given point in a direction left free, meeting a curve twice, where most
     // directions through the point meet it once: a cubic's graph near its bend, a sine's, a
