@@ -1530,6 +1530,35 @@ bool SideDirection(Figure const& figure, gobject* side, Vec& out, double& span) 
     return true;
 }
 
+// Whether a side is a line with no direction of its own that only this angle reads: it runs
+// either way, and meets either of the two angles it makes with the other side. A point placed
+// along it by its parameter, or a bisector of it, reads its run as well.
+bool RunsEitherWay(gobject* side) {
+    if (!side || side->type() != kTypeLine || !side->adjacent_list()) return false;
+    int angles = 0;
+    gob_list_iterator it(*side->adjacent_list());
+    while (gobject* g = it.next()) {
+        switch (g->type()) {
+        case kTypeAngle: ++angles; break;
+        case kTypeDirection:
+            if (!As<gdirection>(g)->HaveSlope()) return false;
+            break;
+        case kTypeDependency: {
+            auto* dependency = As<edge>(g);
+            gobject* far = dependency->first() == side ? dependency->second() : dependency->first();
+            if (far && far->type() == kTypeAngleBisector) return false;
+            break;
+        }
+        case kTypeIncidence:
+        case kTypeDistance:
+        case kTypeTangency:
+        case kTypeIntersection: break;
+        default: return false;
+        }
+    }
+    return angles == 1;
+}
+
 // The angle between two lines as it is read: the sides' directions d apart make the angle pi - d
 // in the quadrants that keep both sides' runs (0 and 3) and d in those that turn one round (1 and
 // 2), whichever way the figure turns from the first to the second.
@@ -1553,7 +1582,11 @@ AuditVerdict AngleOfLinesRelation(CFConstrainAngleBetweenLines& element, Figure 
     // An angle asked in no quadrant is the one the figure shows, either of the two the lines make:
     // the engine's reading may have turned with a segment whose line the plan placed before its
     // ends, and so run against its name.
-    if (element.m_requested_quadrant < 0 && figure.Flat(kPi - measured - wanted, span)) return AuditVerdict::met;
+    // A line with no direction of its own runs either way, and so meets the other of the two
+    // angles as well, the line turned round.
+    const bool either = element.m_requested_quadrant < 0 || RunsEitherWay(figure.Find(element.m_first)) ||
+                        RunsEitherWay(figure.Find(element.m_second));
+    if (either && figure.Flat(kPi - measured - wanted, span)) return AuditVerdict::met;
     return Verdict(figure.Flat(measured - wanted, span));
 }
 

@@ -1145,23 +1145,56 @@ std::vector<Row> Rows() {
                         end + "coordinates D -1 -2\ncoordinates E -5 -5\nvector w D E\nparallel w BA\n" + later,
                         parallel_end});
         const double drop = 3 / std::sqrt(2.0);
+        // The line l through W (wx, wy) at `angle` to the segment's line, of direction (ax, ay), either of the
+        // two angles the lines make.
+        auto at_angle = [](const Points& at, double wx, double wy, double ax, double ay, double angle) {
+            if (!at.lines.count("l")) return std::string(" l missing");
+            const std::vector<double>& l = at.lines.at("l");
+            const double norm = std::hypot(l[0], l[1]);
+            std::string wrong;
+            if (std::fabs(l[0] * wx + l[1] * wy + l[2]) > 1e-6 * norm) wrong += " l misses W";
+            if (std::fabs(std::fabs(l[1] * ax - l[0] * ay) / (std::hypot(ax, ay) * norm) - std::fabs(std::cos(angle))) >
+                1e-6)
+                wrong += " l is not at the angle to AB";
+            return wrong;
+        };
+        auto slope_end = [apart, drop, at_angle](const Points& at) -> std::string {
+            if (!at.count("P")) return "P missing";
+            std::string wrong = At(at, "B", -1.5 - drop, -2.5 - drop);
+            if (std::fabs(apart(at, "P", "W") - 2.5) > 1e-6 || std::fabs(apart(at, "P", "B") - 4.35) > 1e-6)
+                wrong += " P is not 5/2 from W and 4.35 from B";
+            return wrong + at_angle(at, 0.5, 0, 1, 1, 1.2);
+        };
+        const std::string slope =
+            "coordinates A -3/2 -5/2\ncoordinates W 1/2 0\npoint B\ndistance A B 3\nslope BA 1\n"
+            "line l\nincident W l\nangle l BA 6/5";
+        const std::string slope_later = "\npoint P\ndistance W P 5/2\ndistance P B 4.35\n";
         rows.push_back(
             {"the far end of a segment of given slope at an angle to a line, on the side a later point needs",
-             "coordinates A -3/2 -5/2\ncoordinates W 1/2 0\npoint B\ndistance A B 3\nslope BA 1\nline l\n"
-             "incident W l\nangle l BA 6/5\npoint P\ndistance W P 5/2\ndistance P B 4.35\n",
-             [apart, drop](const Points& at) -> std::string {
-                 if (!at.count("P") || !at.lines.count("l")) return "P or l missing";
-                 std::string wrong = At(at, "B", -1.5 - drop, -2.5 - drop);
-                 if (std::fabs(apart(at, "P", "W") - 2.5) > 1e-6 || std::fabs(apart(at, "P", "B") - 4.35) > 1e-6)
-                     wrong += " P is not 5/2 from W and 4.35 from B";
-                 // The line through W meets the segment's line, of direction (1, 1), at 6/5.
-                 const std::vector<double>& l = at.lines.at("l");
-                 const double norm = std::hypot(l[0], l[1]);
-                 if (std::fabs(l[0] * 0.5 + l[2]) > 1e-6 * norm) wrong += " l misses W";
-                 if (std::fabs(std::fabs(l[1] - l[0]) / (std::sqrt(2.0) * norm) - std::cos(1.2)) > 1e-6)
-                     wrong += " l is not at 6/5 to AB";
-                 return wrong;
-             }});
+             slope + slope_later, slope_end});
+        // A line with no direction of its own runs either way: an angle asked in a quadrant names
+        // the same figure whichever side of A the end B falls.
+        struct InQuadrant {
+            const char* quadrant;
+            const char* slope_what;
+            const char* parallel_what;
+        };
+        for (const InQuadrant& row :
+             {InQuadrant{"0", "the far end of a segment of given slope at an angle of quadrant 0 to a free line",
+                         "the far end of a segment parallel to a segment, at an angle of quadrant 0 to a free line"},
+              InQuadrant{"1", "the far end of a segment of given slope at an angle of quadrant 1 to a free line",
+                         "the far end of a segment parallel to a segment, at an angle of quadrant 1 to a free line"}}) {
+            const std::string q = std::string(" quadrant=") + row.quadrant;
+            rows.push_back({row.slope_what, slope + q + slope_later, slope_end});
+            rows.push_back({row.parallel_what,
+                            end +
+                                "coordinates D -1 -2\ncoordinates E -5 -5\nparallel BA DE\nline l\ncoordinates W 1 2\n"
+                                "incident W l\nangle l BA 1.1" +
+                                q + "\n" + later,
+                            [parallel_end, at_angle](const Points& at) {
+                                return parallel_end(at) + at_angle(at, 1, 2, 4, 3, 1.1);
+                            }});
+        }
     }
     // A point on a segment as far from an end as two other points are apart, one of them free and
     // declared first: the placement makes the segment at least that long, or the other pair that
