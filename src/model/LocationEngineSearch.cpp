@@ -124,6 +124,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     }
     if (k < total && rules[r]->moves_groups && phase > plain_phases && !curve_riders.empty())
         AddCurveSweeps(*rules[r], candidates);
+    if (k < total && rules[r]->moves_groups && phase > plain_phases && !line_pivots.empty())
+        AddHalfTurns(*rules[r], static_cast<int>(offset), T, candidates);
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;
@@ -347,6 +349,41 @@ void LocationEngine::AddCircleSweeps(const LocationRule& rule, std::vector<Locat
                 LocationTransform move;
                 move.AddPoint(index, s_point(c.x + SCReal(r * std::cos(angle)), c.y + SCReal(r * std::sin(angle))));
                 candidates.push_back(std::move(move));
+            }
+        }
+    }
+}
+
+void LocationEngine::AddHalfTurns(LocationRule& rule, int k, double T,
+                                  std::vector<LocationTransform>& candidates) const {
+    const int n = static_cast<int>(objects.size());
+    for (int index : rule.Indexes()) {
+        if (!PlacesItself(index) || objects[index].kind() != 7) continue;
+        for (const LinePivot& line : line_pivots) {
+            if (line.rider != index || line.pivot < 0 || line.pivot >= n || objects[line.pivot].kind() != 7) continue;
+            LocationTransform turn;
+            turn.AddPoint(index, SCReal(2.0) * objects[line.pivot].as_point() - objects[index].as_point());
+            // The points the solve places from the rider (a circle's crossing drawn about it) stand
+            // where they were until the re-solve, and the trial would judge the turn by them: the
+            // turn is also drawn with each of the rule's own moves of its other objects made from
+            // where it leaves the rider, as the re-solve may place them.
+            std::vector<LocationTransform> then;
+            if (rule.Local() && k < rule.CountAtomicRules(objects)) {
+                LocationObjects turned = objects;
+                turn.Apply(turned);
+                then = rule.Flips(turned, k, T);
+            }
+            candidates.push_back(turn);
+            for (const LocationTransform& own : then) {
+                // A move of fixed objects alone would leave the turn by itself once they are dropped.
+                const bool fixed_only = std::all_of(own.moves.begin(), own.moves.end(), [this](const auto& entry) {
+                    return entry.first >= 0 && entry.first < static_cast<int>(fixed.size()) && fixed[entry.first] &&
+                           !IsFollowed(entry.first);
+                });
+                if (own.empty() || fixed_only || MovedTo(own, index)) continue;
+                LocationTransform both = turn;
+                both.moves.insert(both.moves.end(), own.moves.begin(), own.moves.end());
+                candidates.push_back(std::move(both));
             }
         }
     }
