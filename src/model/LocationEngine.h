@@ -293,9 +293,10 @@ public:
         int rider = -1, pivot = -1;
     };
     std::vector<LinePivot> line_pivots;
-    // Each point of the rule that is such a rider, turned half round its point, alone and with
-    // each of the rule's own moves (its k-th atomic rule's) of its other objects made from there.
-    // Drawn in the phases that re-solve after each move.
+    // Each point of the rule that is such a rider, turned half round its point together with each
+    // of the rule's own moves (its k-th atomic rule's), made from there, that moves only points
+    // the re-solve places itself (held or followed ones). Drawn in the phases that re-solve after
+    // each move.
     void AddHalfTurns(LocationRule& rule, int k, double T, std::vector<LocationTransform>& candidates) const;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;

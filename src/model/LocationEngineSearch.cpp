@@ -356,31 +356,26 @@ void LocationEngine::AddCircleSweeps(const LocationRule& rule, std::vector<Locat
 
 void LocationEngine::AddHalfTurns(LocationRule& rule, int k, double T,
                                   std::vector<LocationTransform>& candidates) const {
+    if (!rule.Local() || k >= rule.CountAtomicRules(objects)) return;
     const int n = static_cast<int>(objects.size());
+    // Whether the re-solve places the object itself: the trial cannot see where it takes it.
+    auto placed = [this](int i) { return (i >= 0 && i < static_cast<int>(held.size()) && held[i]) || IsFollowed(i); };
     for (int index : rule.Indexes()) {
         if (!PlacesItself(index) || objects[index].kind() != 7) continue;
         for (const LinePivot& line : line_pivots) {
             if (line.rider != index || line.pivot < 0 || line.pivot >= n || objects[line.pivot].kind() != 7) continue;
             LocationTransform turn;
             turn.AddPoint(index, SCReal(2.0) * objects[line.pivot].as_point() - objects[index].as_point());
-            // The points the solve places from the rider (a circle's crossing drawn about it) stand
-            // where they were until the re-solve, and the trial would judge the turn by them: the
-            // turn is also drawn with each of the rule's own moves of its other objects made from
-            // where it leaves the rider, as the re-solve may place them.
-            std::vector<LocationTransform> then;
-            if (rule.Local() && k < rule.CountAtomicRules(objects)) {
-                LocationObjects turned = objects;
-                turn.Apply(turned);
-                then = rule.Flips(turned, k, T);
-            }
-            candidates.push_back(turn);
-            for (const LocationTransform& own : then) {
-                // A move of fixed objects alone would leave the turn by itself once they are dropped.
-                const bool fixed_only = std::all_of(own.moves.begin(), own.moves.end(), [this](const auto& entry) {
-                    return entry.first >= 0 && entry.first < static_cast<int>(fixed.size()) && fixed[entry.first] &&
-                           !IsFollowed(entry.first);
-                });
-                if (own.empty() || fixed_only || MovedTo(own, index)) continue;
+            // The points the re-solve places from the rider (a circle's crossing drawn about it)
+            // stand where they were until it runs, and the trial would judge the turn by them: the
+            // turn comes with each of the rule's own moves of such points made from where it
+            // leaves the rider, as the re-solve will place them.
+            LocationObjects turned = objects;
+            turn.Apply(turned);
+            for (const LocationTransform& own : rule.Flips(turned, k, T)) {
+                if (own.empty() || MovedTo(own, index) ||
+                    !std::all_of(own.moves.begin(), own.moves.end(), [&](const auto& e) { return placed(e.first); }))
+                    continue;
                 LocationTransform both = turn;
                 both.moves.insert(both.moves.end(), own.moves.begin(), own.moves.end());
                 candidates.push_back(std::move(both));
