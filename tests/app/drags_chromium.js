@@ -514,9 +514,10 @@ async function sweepExamples(client, files, failures, counts) {
                         const moved = labels.some((l) => s.points[l][0] !== before[l][0] || s.points[l][1] !== before[l][1]);
                         const unfittedSame = !!unfitted[k] && verdict(unfitted[k], s).same;
                         // A run that builds the step only by moving a point of another free handle,
-                        // which the drag holds where it stands, has no figure for the drag, with or
-                        // without the fit.
-                        const offHeld = verdict(solved[k], s).offHeld && (!unfitted[k] || verdict(unfitted[k], s).offHeld);
+                        // which the drag holds where it stands, has no figure for the drag, where the
+                        // run without the fit has none either.
+                        const bare = unfitted[k] && verdict(unfitted[k], s);
+                        const offHeld = verdict(solved[k], s).offHeld && (!bare || bare.offHeld || bare.offPointer);
                         if (same && moved) counts.built++;
                         else if (unfittedSame && moved) {
                             counts.built++;
