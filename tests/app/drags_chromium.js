@@ -462,14 +462,17 @@ async function sweepExamples(client, files, failures, counts) {
                         counts.covered = (counts.covered || 0) + 1;
                         continue;
                     }
-                    // The points of other free handles the dragged point carries: those the run moves
-                    // when the dragged point moves a little off where it stands, every other point
-                    // sketched where it stands. A drag holds the others where they stand.
+                    // The points of other free handles the drag holds where they stand: those the run
+                    // can fix there as the dragged point moves a little off where it stands, every
+                    // other point sketched where it stands. The others the dragged point carries.
                     const nudge = [from[0] + 1e-6 * sx * side, from[1] + 1e-6 * sy * side];
-                    const nudged = sketched.includes(label) ? readXml((await lumbraRun(["xml", `seed=${seed}`, "nooptimize"],
-                        sketchOf(sketched, start, label, nudge))).xml || "") : null;
-                    const held = freeHandles.filter((l) => l !== label && sketched.includes(l) && nudged && nudged.points[l] &&
-                        apart(nudged.points[l], start[l]) <= 1e-9 * Math.max(1, nudged.size));
+                    const others = sketched.includes(label) ? freeHandles.filter((l) => l !== label && sketched.includes(l)) : [];
+                    const held = (await Promise.all(others.map(async (l) => {
+                        const run = await lumbraRun(["xml", `seed=${seed}`, "nooptimize"],
+                            `${sketchOf(sketched, start, label, nudge)}coordinates ${l} ${start[l][0]} ${start[l][1]}\n`);
+                        const figure = said(run).every((e) => atLoad.has(e)) ? readXml(run.xml) : null;
+                        return figure && figure.points[label] && apart(figure.points[label], nudge) <= 1e-9 * Math.max(1, figure.size) ? l : null;
+                    }))).filter((l) => l);
                     let result;
                     try {
                         result = await dragPath(client, `${what}: ${label}`, read, i, from, path_);
@@ -507,6 +510,14 @@ async function sweepExamples(client, files, failures, counts) {
                         return MODE.length === 0 && v.figure && !v.same && v.offSketch ?
                             lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k]) : null;
                     }));
+                    // Where the run builds a step the page refuses by moving a point the drag holds, the
+                    // run with those points fixed where they stand says whether the step has a figure
+                    // the drag can make.
+                    const pinned = await Promise.all(steps.map((s, k) => {
+                        const v = verdict(solved[k], s);
+                        return v.figure && !v.same && v.offHeld ? lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k] +
+                            held.map((l) => `coordinates ${l} ${s.points[l][0]} ${s.points[l][1]}\n`).join("")) : null;
+                    }));
                     let before = start;
                     steps.forEach((s, k) => {
                         counts.drags++;
@@ -514,10 +525,8 @@ async function sweepExamples(client, files, failures, counts) {
                         const moved = labels.some((l) => s.points[l][0] !== before[l][0] || s.points[l][1] !== before[l][1]);
                         const unfittedSame = !!unfitted[k] && verdict(unfitted[k], s).same;
                         // A run that builds the step only by moving a point of another free handle,
-                        // which the drag holds where it stands, has no figure for the drag, where the
-                        // run without the fit has none either.
-                        const bare = unfitted[k] && verdict(unfitted[k], s);
-                        const offHeld = verdict(solved[k], s).offHeld && (!bare || bare.offHeld || bare.offPointer);
+                        // which the drag holds where it stands, has no figure for the drag.
+                        const offHeld = !!pinned[k] && verdict(pinned[k], s).offPointer;
                         if (same && moved) counts.built++;
                         else if (unfittedSame && moved) {
                             counts.built++;
