@@ -463,15 +463,14 @@ async function sweepExamples(client, files, failures, counts) {
                         continue;
                     }
                     // The points of other free handles the drag holds where they stand: those the run
-                    // can fix there as the dragged point moves a little off where it stands, every
+                    // can fix there with the dragged point fixed a little off where it stands, every
                     // other point sketched where it stands. The others the dragged point carries.
                     const nudge = [from[0] + 1e-6 * sx * side, from[1] + 1e-6 * sy * side];
                     const others = sketched.includes(label) ? freeHandles.filter((l) => l !== label && sketched.includes(l)) : [];
                     const held = (await Promise.all(others.map(async (l) => {
-                        const run = await lumbraRun(["xml", `seed=${seed}`, "nooptimize"],
-                            `${sketchOf(sketched, start, label, nudge)}coordinates ${l} ${start[l][0]} ${start[l][1]}\n`);
-                        const figure = said(run).every((e) => atLoad.has(e)) ? readXml(run.xml) : null;
-                        return figure && figure.points[label] && apart(figure.points[label], nudge) <= 1e-9 * Math.max(1, figure.size) ? l : null;
+                        const run = await lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketchOf(sketched, start, label, nudge) +
+                            `coordinates ${label} ${nudge[0]} ${nudge[1]}\ncoordinates ${l} ${start[l][0]} ${start[l][1]}\n`);
+                        return said(run).every((e) => atLoad.has(e)) && readXml(run.xml) ? l : null;
                     }))).filter((l) => l);
                     let result;
                     try {
@@ -510,13 +509,14 @@ async function sweepExamples(client, files, failures, counts) {
                         return MODE.length === 0 && v.figure && !v.same && v.offSketch ?
                             lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k]) : null;
                     }));
-                    // Where the run builds a step the page refuses by moving a point the drag holds, the
-                    // run with those points fixed where they stand says whether the step has a figure
-                    // the drag can make.
+                    // Where the run builds a step by moving a point the drag holds, the run with those
+                    // points fixed where they stand and the dragged point at the pointer says whether
+                    // the step has a figure the drag can make.
                     const pinned = await Promise.all(steps.map((s, k) => {
                         const v = verdict(solved[k], s);
                         return v.figure && !v.same && v.offHeld ? lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k] +
-                            held.map((l) => `coordinates ${l} ${s.points[l][0]} ${s.points[l][1]}\n`).join("")) : null;
+                            [[label, s.pointer], ...held.map((l) => [l, s.points[l]])].map(([l, q]) => `coordinates ${l} ${q[0]} ${q[1]}\n`)
+                                .join("")) : null;
                     }));
                     let before = start;
                     steps.forEach((s, k) => {
@@ -526,7 +526,7 @@ async function sweepExamples(client, files, failures, counts) {
                         const unfittedSame = !!unfitted[k] && verdict(unfitted[k], s).same;
                         // A run that builds the step only by moving a point of another free handle,
                         // which the drag holds where it stands, has no figure for the drag.
-                        const offHeld = !!pinned[k] && verdict(pinned[k], s).offPointer;
+                        const offHeld = !!pinned[k] && !verdict(pinned[k], s).figure;
                         if (same && moved) counts.built++;
                         else if (unfittedSame && moved) {
                             counts.built++;
