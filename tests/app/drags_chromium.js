@@ -3,9 +3,10 @@
 // circles past its limit), against the solver's own run at each step with the dragged point and
 // every labelled point sketched where the page stands: the page builds the solver's figure (the
 // dragged point under the pointer, every labelled point where the solver puts it), or both refuse
-// (the page keeps its last sound figure, the solver moves the dragged point off its sketch or
-// reports an error). After the path a second handle is dragged a little: the figure stays on the
-// branch the page shows. Each program runs at a sample of seeds 1 to 10 (every seed with
+// (the page keeps its last sound figure, the solver moves the dragged point off its sketch, builds
+// the step only by moving another free point the drag holds, or reports an error). After the path
+// a second handle is dragged a little: the figure stays on the branch the page shows. Each
+// program runs at a sample of seeds 1 to 10 (every seed with
 // LUMBRA_TEST_SEEDS=all), without console errors; the sweep's figures (drags, built by both,
 // refused by both) are printed.
 // Arguments: lumbra. Exits 77 (skipped) when chromium or the protocol package is missing.
@@ -287,7 +288,8 @@ async function dragPath(client, what, read, index, from, targets) {
 // every labelled point sketched where the page has it and the dragged point at the pointer, and
 // every free radius given as the page's drag makes it (a drag holds a circle's hidden point, so
 // that its radius follows its centre): the page's labelled points are the solver's, or both refuse (the page keeps its figure, the solver
-// reports an error or puts the dragged point off the pointer). The sampled run drags one handle
+// reports an error, puts the dragged point off the pointer or builds the step only by moving
+// another free handle's point, which the drag holds where it stands). The sampled run drags one handle
 // of every fourth page, in turn; LUMBRA_TEST_SEEDS=all drags every handle of every page at every
 // seed.
 async function sweepExamples(client, files, failures, counts) {
@@ -382,6 +384,10 @@ async function sweepExamples(client, files, failures, counts) {
                 const at = await js(read);
                 const dragged = handles.map((h, i) => [i, labels.find((l) => at[l][0] === h[0] && at[l][1] === h[1])])
                     .filter(([, label]) => label !== undefined);
+                // The points whose handles move them themselves: a drag of another handle moves them
+                // only where its point carries them.
+                const places = await js(`typeof qzFreeHandlePlaces === "function" ? qzFreeHandlePlaces() : []`);
+                const freeHandles = dragged.filter(([i]) => places[i]).map(([, label]) => label);
                 if (dragged.length === 0) continue;
                 // The points a sketch may name: not those a later line declares (a median's foot,
                 // a meeting), which the run refuses to have declared twice. A point the program
@@ -456,6 +462,16 @@ async function sweepExamples(client, files, failures, counts) {
                         counts.covered = (counts.covered || 0) + 1;
                         continue;
                     }
+                    // The points of other free handles the drag holds where they stand: those the run
+                    // can fix there with the dragged point fixed a little off where it stands, every
+                    // other point sketched where it stands. The others the dragged point carries.
+                    const nudge = [from[0] + 1e-6 * sx * side, from[1] + 1e-6 * sy * side];
+                    const others = sketched.includes(label) ? freeHandles.filter((l) => l !== label && sketched.includes(l)) : [];
+                    const held = (await Promise.all(others.map(async (l) => {
+                        const run = await lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketchOf(sketched, start, label, nudge) +
+                            `coordinates ${label} ${nudge[0]} ${nudge[1]}\ncoordinates ${l} ${start[l][0]} ${start[l][1]}\n`);
+                        return said(run).every((e) => atLoad.has(e)) && readXml(run.xml) ? l : null;
+                    }))).filter((l) => l);
                     let result;
                     try {
                         result = await dragPath(client, `${what}: ${label}`, read, i, from, path_);
@@ -477,16 +493,30 @@ async function sweepExamples(client, files, failures, counts) {
                         const figure = said(run).every((e) => atLoad.has(e)) ? readXml(run.xml) : null;
                         const same = !!figure && judged.every((l) => figure.points[l] &&
                             apart(figure.points[l], s.points[l]) <= 1e-9 * Math.max(size, figure.size));
-                        return {figure, same, offPointer: !figure || apart(figure.points[label], s.pointer) > pixel};
+                        // Whether the run builds the step only by moving a point the drag holds, or moves a
+                        // sketched point off its sketch.
+                        const off = (l) => !figure.points[l] || apart(figure.points[l], l === label ? s.pointer : s.points[l]) > pixel;
+                        return {figure, same, offPointer: !figure || apart(figure.points[label], s.pointer) > pixel,
+                                offHeld: !!figure && held.some(off), offSketch: !!figure && sketched.some(off)};
                     };
                     // The fit moves free points to make the figure clear (a point on a circle to the far
-                    // side, away from other parts), which a drag does not: where the fitted run builds
-                    // the figure with the dragged point off the pointer, the page is judged against the
+                    // side, away from other parts, or to the other meeting of its loci), which a drag
+                    // does not: where the fitted run builds the figure with a sketched point off its
+                    // sketch, the dragged one off the pointer among them, the page is judged against the
                     // run without the fit, which keeps a point where its sketch can stand.
                     const unfitted = await Promise.all(steps.map((s, k) => {
                         const v = verdict(solved[k], s);
-                        return MODE.length === 0 && v.figure && !v.same && v.offPointer ?
+                        return MODE.length === 0 && v.figure && !v.same && v.offSketch ?
                             lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k]) : null;
+                    }));
+                    // Where the run builds a step by moving a point the drag holds, the run with those
+                    // points fixed where they stand and the dragged point at the pointer says whether
+                    // the step has a figure the drag can make.
+                    const pinned = await Promise.all(steps.map((s, k) => {
+                        const v = verdict(solved[k], s);
+                        return v.figure && !v.same && v.offHeld ? lumbraRun(["xml", `seed=${seed}`, "nooptimize"], sketches[k] +
+                            [[label, s.pointer], ...held.map((l) => [l, s.points[l]])].map(([l, q]) => `coordinates ${l} ${q[0]} ${q[1]}\n`)
+                                .join("")) : null;
                     }));
                     let before = start;
                     steps.forEach((s, k) => {
@@ -494,11 +524,14 @@ async function sweepExamples(client, files, failures, counts) {
                         const {figure, same, offPointer} = verdict(solved[k], s);
                         const moved = labels.some((l) => s.points[l][0] !== before[l][0] || s.points[l][1] !== before[l][1]);
                         const unfittedSame = !!unfitted[k] && verdict(unfitted[k], s).same;
+                        // A run that builds the step only by moving a point of another free handle,
+                        // which the drag holds where it stands, has no figure for the drag.
+                        const offHeld = !!pinned[k] && !verdict(pinned[k], s).figure;
                         if (same && moved) counts.built++;
                         else if (unfittedSame && moved) {
                             counts.built++;
                             counts.fitted = (counts.fitted || 0) + 1;
-                        } else if (!moved && offPointer) counts.refused++;
+                        } else if (!moved && (offPointer || offHeld)) counts.refused++;
                         else {
                             const worst = figure ? judged.map((l) => [l, figure.points[l] ? apart(figure.points[l], s.points[l]) : NaN])
                                 .sort((a, b) => b[1] - a[1])[0] : null;
@@ -618,7 +651,7 @@ async function run(CDP, port) {
         const rows = {...counts};
         await sweepExamples(client, exampleFiles, failures, counts);
         console.log(`examples: ${counts.drags - rows.drags} drag steps: ${counts.built - rows.built} built by both ` +
-                    `(${counts.fitted || 0} as the run without the fit builds them, the fit moving the dragged point), ` +
+                    `(${counts.fitted || 0} as the run without the fit builds them, the fit moving a sketched point), ` +
                     `${counts.refused - rows.refused} refused by both; ${counts.unjudged || 0} of ${counts.points || 0} labelled ` +
                     `points on free parts no sketch carries; ${counts.covered || 0} handles under another or at the edge; ${counts.unstated || 0} pages whose sketches the run cannot take`);
     } finally {
