@@ -61,6 +61,44 @@ bool MentionsVertexFunction(const CEString& text) {
     return false;
 }
 
+// Each name that stands alone as the argument of a vertex function ("ABC" in "Ix(ABC)") is
+// handed to the lookup: the text comes back with the names it gives a replacement for replaced.
+CEString ReplaceLoneVertexNames(const CEString& text, const std::function<const CEString*(const CEString&)>& lookup) {
+    CEString out;
+    std::size_t i = 0;
+    CEString previous; // the last identifier, while only blanks and "(" follow it
+    while (i < text.size()) {
+        if (!IsNameCharacter(text[i])) {
+            if (text[i] != L'(' && text[i] != L' ') previous.clear();
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsNameCharacter(text[j])) ++j;
+        const CEString word = text.substr(i, j - i);
+        std::size_t k = j;
+        while (k < text.size() && text[k] == L' ') ++k;
+        const bool alone = k < text.size() && text[k] == L')';
+        const CEString* replacement =
+            alone && TakesVertices(previous) && !out.empty() && out.back() == L'(' ? lookup(word) : nullptr;
+        out += replacement ? *replacement : word;
+        previous = word;
+        i = j;
+    }
+    return out;
+}
+
+// Whether a vertex function of the text takes one name alone, which a polygon may give.
+bool NamesAPolygon(const CEString& text) {
+    if (!MentionsVertexFunction(text)) return false;
+    bool found = false;
+    ReplaceLoneVertexNames(text, [&found](const CEString&) -> const CEString* {
+        found = true;
+        return nullptr;
+    });
+    return found;
+}
+
 // A polygon is no object of the engine, so "area(ABCD)" after "polygon A B C D" would
 // measure an unknown name: the call gets the polygon's vertices, area(A,B,C,D), as the
 // point-set form reads them. A name that an object of the engine has is left alone.
@@ -82,29 +120,10 @@ CEString ExpandPolygonNames(CFModel& model, GeometryEngineNameBasedInterface& nb
         if (!engine || !engine->LookupObject(name)) polygons.emplace(name, list);
     }
     if (polygons.empty()) return text;
-    CEString out;
-    std::size_t i = 0;
-    CEString previous; // the last identifier, while only blanks and "(" follow it
-    while (i < text.size()) {
-        if (!IsNameCharacter(text[i])) {
-            if (text[i] != L'(' && text[i] != L' ') previous.clear();
-            out += text[i++];
-            continue;
-        }
-        std::size_t j = i;
-        while (j < text.size() && IsNameCharacter(text[j])) ++j;
-        const CEString word = text.substr(i, j - i);
-        std::size_t k = j;
-        while (k < text.size() && text[k] == L' ') ++k;
+    return ReplaceLoneVertexNames(text, [&polygons](const CEString& word) -> const CEString* {
         const auto found = polygons.find(word);
-        const bool alone = k < text.size() && text[k] == L')';
-        if (found != polygons.end() && alone && TakesVertices(previous) && !out.empty() && out.back() == L'(')
-            out += found->second;
-        else out += word;
-        previous = word;
-        i = j;
-    }
-    return out;
+        return found == polygons.end() ? nullptr : &found->second;
+    });
 }
 
 // The notations a user reads or the program reads back keep the angle mode's
@@ -567,6 +586,14 @@ MathDisplayStyle CFConstructMeasurement::OutputStyle() {
 
 void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi) {
     if (m_computed) return;
+    if (m_parsed_with_polygons) {
+        m_parsed_with_polygons = false;
+        SymExpression parsed;
+        if (!nbi.ParseExpression(ExpandPolygonNames(model, nbi, m_expression), parsed, false)) {
+            model.AddLineError(std::make_unique<ParseError>(0, m_expression), GetLine(), GetCommand());
+            m_refused = true;
+        }
+    }
     if (m_refused) {
         m_expression_tex = m_expression;
         m_simplified = SymExpression(UnmeasuredValue());
@@ -737,6 +764,12 @@ void CFModel::AddMeasurement(const CEString& expression) {
     // so, and its closed form reads "error" in its place among the measurements.
     SymExpression parsed;
     if (m_nbi && !m_nbi->ParseExpression(expression, parsed, false)) {
+        // "Ix(ABC)" reads the vertices of the polygon ABC, which a later line may make: the
+        // call is judged once every line is in.
+        if (NamesAPolygon(expression)) {
+            element->m_parsed_with_polygons = true;
+            return;
+        }
         element->m_refused = true;
         AddError(new ParseError(0, expression));
         return;
