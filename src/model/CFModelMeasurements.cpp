@@ -383,6 +383,59 @@ CEString AnswerMeasureRequest(GeometryEngineNameBasedInterface& nbi, const CEStr
 // memory its own share allows, and a child that grew is replaced by a new copy of the process.
 constexpr std::size_t kServedNodePages = 16;
 
+// The names the measurements of an expression take, with the function of each and whether it
+// stands in a list of vertices.
+class MeasuredNames : public RecurseFirstSymScalarFunctional {
+public:
+    struct Name {
+        CEString function, name;
+        bool vertex = false;
+    };
+    void Apply(SymScalar& s) override {
+        RValue* node = s.GetRValue();
+        if (!node || node->type() < rv_distance || node->type() > rv_force_on_pin ||
+            node->type() == rv_cartesian_vector)
+            return;
+        const int count = node->Length();
+        // Only a kind of one operand has a name of its own to give.
+        const CEString function = count == 1 ? static_cast<UnaryRValue*>(node)->FunctionName() : CEString();
+        for (int i = 0; i < count && i < 3; ++i) {
+            const SymScalar operand = i == 0 ? node->First() : i == 1 ? node->Second() : node->Third();
+            if (operand.type() == rv_list) {
+                SymScalarList const& items = static_cast<NaryRValue*>(operand.GetRValue())->Operands();
+                for (int k = 0; k < items.Count(); ++k)
+                    if ((*items.Item(k))->IsVariable()) found.push_back({function, items.Item(k)->AsString(15), true});
+            } else if (operand->IsVariable()) {
+                found.push_back({function, operand.AsString(15), false});
+            }
+        }
+    }
+    std::vector<Name> found;
+};
+
+// Why a measure of the parsed expression reads "error" though nothing said so: a name that no
+// line of the program makes, or an object of a kind its function does not measure.
+CEString WhyNoMeasure(CFModel& model, SymExpression const& parsed) {
+    MeasuredNames walk;
+    WalkForm(parsed, walk);
+    for (const MeasuredNames::Name& one : walk.found) {
+        if (model.GeneratesType(one.name) != 0) continue;
+        CEString first, second;
+        if (CFIsValidSegmentNameFormat(one.name, first, second))
+            return one.name + CEString(L" names no segment the program makes");
+        return one.name + CEString(L" names nothing the program makes");
+    }
+    for (const MeasuredNames::Name& one : walk.found) {
+        const geometry_type kind = model.GeneratesType(one.name);
+        if (one.vertex && kind != kPointGeometryType)
+            return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", not a vertex");
+        if (!one.vertex && !one.function.empty())
+            return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", which ") + one.function +
+                   CEString(L" does not measure");
+    }
+    return CEString(L"it names objects of kinds it does not measure");
+}
+
 } // namespace
 
 bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
@@ -668,9 +721,11 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     CEString form_value, number;
     SymExpression judged = m_simplified;
     const bool valued = in_placement && !refused && GivePlacementValues(nbi, m_simplified, judged);
+    bool said = !left.empty() || refused;
     if (left.empty() && simplified_in_time && !refused &&
         !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued,
                          model.m_model_size)) {
+        said = true;
         // No number at all: the figure gives the quantity no finite value.
         const CEString reason = number.empty() ? CEString(L"the figure gives it no finite value")
                                                : CEString(L"its closed form gives ") + form_value +
@@ -681,11 +736,17 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     // An equation has no number: its form is judged on the curve the figure has.
     if (left.empty() && simplified_in_time && !refused &&
         !EquationMeetsCurve(nbi, expression, valued ? judged : m_simplified)) {
+        said = true;
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form does not vanish on the figure's curve")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
     }
+    // A measure of a name the program does not make, or of an object its function does not
+    // measure, reads "error": the line says which name.
+    if (!said && simplified_in_time && ReadsError(m_simplified))
+        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, WhyNoMeasure(model, parsed)),
+                           GetLine(), GetCommand());
     const SymExpression copy = m_simplified;
     m_value_tex.clear();
     GeometryEngineNameBasedInterface::ReturnAs(copy, m_value_tex, CEString(L"tex"), 3, TexStyle());

@@ -804,6 +804,60 @@ TEST_F(MeasureFigures, APolygonsNameMeasuresAsItsCorners) {
     }
 }
 
+// A measure of a name that no line makes, or of an object its function does not measure, reads
+// "error" and its line says which name: each read "error" with nothing said.
+TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
+    const std::string figure = Lines({"coordinates A 0 0", "coordinates C 2 1", "line l", "circle c A C"});
+    const struct {
+        const char* measure;
+        const char* named;
+    } rows[] = {
+        {"radius(l)", "l is a Line"},
+        {"area(l)", "l is a Line"},
+        {"perimeter(A,C,l)", "l is a Line"},
+        {"Ix(A,C,l)", "l is a Line"},
+        {"length(c)", "c is a Circle"},
+        {"2*radius(l)+1", "l is a Line"},
+        {"direction(AC)", "AC names no segment"},
+        {"angle(l,AC)", "AC names no segment"},
+        {"area(Q)", "Q names nothing"},
+        {"distance(A,Q)", "Q names nothing"},
+    };
+    std::string program = figure;
+    for (const auto& row : rows) program += std::string("measure ") + row.measure + "\n";
+    const char* const judge = R"(
+import json, sys
+d = json.load(sys.stdin)
+said = {e.get('received'): e['message'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q in d['equations']:
+    print('%s %s | %s' % (q['expression'], q['string'], said.get(q['expression'], 'unsaid')))
+)";
+    for (const bool nooptimize : {false, true}) {
+        for (int seed : RowSeeds(nooptimize, 20, 2)) {
+            std::vector<std::string> args = {"equationformats=string", "seed=" + std::to_string(seed)};
+            if (nooptimize) args.push_back("nooptimize");
+            const ProcessResult run = RunProcess(LUMBRA_BIN, args, program, false, 300);
+            SCOPED_TRACE("seed=" + std::to_string(seed) + (nooptimize ? " nooptimize" : ""));
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            const ProcessResult judged = RunProcess(kPython, {"-c", judge}, run.out);
+            ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+            std::map<std::string, std::string> read;
+            std::size_t start = 0;
+            for (std::size_t end; (end = judged.out.find('\n', start)) != std::string::npos; start = end + 1) {
+                const std::string line = judged.out.substr(start, end - start);
+                read[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+            }
+            for (const auto& row : rows) {
+                const std::string got = read[row.measure];
+                EXPECT_EQ(got.rfind("error | ", 0), 0u) << row.measure << ": " << got;
+                EXPECT_NE(got.find(std::string("| ") + row.measure + " gives no result: " + row.named),
+                          std::string::npos)
+                    << row.measure << ": " << got;
+            }
+        }
+    }
+}
+
 // The second moments of a triangle whose corner lies on its opposite side are 0 to the digits its
 // points hold: in a figure some thousands across, the form and the number each stand at a rounding
 // of some 1e-4, one of them twice the other at some seeds, and a billionth of the moment itself
