@@ -15,6 +15,7 @@
 #include "algebra/RValueAllocation.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
@@ -383,6 +384,12 @@ CEString AnswerMeasureRequest(GeometryEngineNameBasedInterface& nbi, const CEStr
 // memory its own share allows, and a child that grew is replaced by a new copy of the process.
 constexpr std::size_t kServedNodePages = 16;
 
+// The name a variable has in the program ("Alpha", where its print is a letter).
+CEString NameOf(SymScalar const& variable) {
+    if (auto* named = dynamic_cast<RVVariable*>(variable.GetRValue())) return named->Name().AsString();
+    return variable.AsString(15);
+}
+
 // The names the measurements of an expression take, with the function of each and whether it
 // stands in a list of vertices.
 class MeasuredNames : public RecurseFirstSymScalarFunctional {
@@ -404,9 +411,9 @@ public:
             if (operand.type() == rv_list) {
                 SymScalarList const& items = static_cast<NaryRValue*>(operand.GetRValue())->Operands();
                 for (int k = 0; k < items.Count(); ++k)
-                    if ((*items.Item(k))->IsVariable()) found.push_back({function, items.Item(k)->AsString(15), true});
+                    if ((*items.Item(k))->IsVariable()) found.push_back({function, NameOf(*items.Item(k)), true});
             } else if (operand->IsVariable()) {
-                found.push_back({function, operand.AsString(15), false});
+                found.push_back({function, NameOf(operand), false});
             }
         }
     }
@@ -418,8 +425,12 @@ public:
 CEString WhyNoMeasure(CFModel& model, SymExpression const& parsed) {
     MeasuredNames walk;
     WalkForm(parsed, walk);
+    // A Greek letter's name ("Alpha") reads as the letter once parsed, which no line makes.
+    auto greek = [](const CEString& name) {
+        return std::any_of(name.begin(), name.end(), [](wchar_t c) { return c >= 0x80; });
+    };
     for (const MeasuredNames::Name& one : walk.found) {
-        if (model.GeneratesType(one.name) != 0) continue;
+        if (model.GeneratesType(one.name) != 0 || greek(one.name)) continue;
         CEString first, second;
         if (CFIsValidSegmentNameFormat(one.name, first, second))
             return one.name + CEString(L" names no segment the program makes");
@@ -427,13 +438,14 @@ CEString WhyNoMeasure(CFModel& model, SymExpression const& parsed) {
     }
     for (const MeasuredNames::Name& one : walk.found) {
         const geometry_type kind = model.GeneratesType(one.name);
+        if (kind == 0) continue;
         if (one.vertex && kind != kPointGeometryType)
             return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", not a vertex");
         if (!one.vertex && !one.function.empty())
             return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", which ") + one.function +
                    CEString(L" does not measure");
     }
-    return CEString(L"it names objects of kinds it does not measure");
+    return CEString(L"it names no object of a kind it measures");
 }
 
 } // namespace
