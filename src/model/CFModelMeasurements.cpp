@@ -421,8 +421,9 @@ public:
 };
 
 // Why a measure of the parsed expression reads "error" though nothing said so: a name that no
-// line of the program makes, or an object of a kind its function does not measure.
-CEString WhyNoMeasure(CFModel& model, SymExpression const& parsed) {
+// line of the program makes, or an object of a kind its function does not measure; empty where
+// no name of it is either.
+CEString WhyNoMeasure(CFModel& model, GeometryEngineNameBasedInterface& nbi, SymExpression const& parsed) {
     MeasuredNames walk;
     WalkForm(parsed, walk);
     // A Greek letter's name ("Alpha") reads as the letter once parsed, which no line makes.
@@ -437,15 +438,19 @@ CEString WhyNoMeasure(CFModel& model, SymExpression const& parsed) {
         return one.name + CEString(L" names nothing the program makes");
     }
     for (const MeasuredNames::Name& one : walk.found) {
+        // An object the figure left out (a meeting of objects that do not meet) is said on its
+        // own line; only one the figure holds is of a kind the measure does not take.
         const geometry_type kind = model.GeneratesType(one.name);
-        if (kind == 0) continue;
+        GeometryEngine* engine = nbi.GetGeometryEngine();
+        const SCGObject object = engine ? engine->LookupObject(one.name) : SCGObject();
+        if (kind == 0 || !object.get() || !object->exists()) continue;
         if (one.vertex && kind != kPointGeometryType)
             return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", not a vertex");
         if (!one.vertex && !one.function.empty())
             return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", which ") + one.function +
                    CEString(L" does not measure");
     }
-    return CEString(L"it names no object of a kind it measures");
+    return CEString();
 }
 
 } // namespace
@@ -756,9 +761,11 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     }
     // A measure of a name the program does not make, or of an object its function does not
     // measure, reads "error": the line says which name.
-    if (!said && simplified_in_time && ReadsError(m_simplified))
-        model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, WhyNoMeasure(model, parsed)),
-                           GetLine(), GetCommand());
+    if (!said && simplified_in_time && ReadsError(m_simplified)) {
+        const CEString why = WhyNoMeasure(model, nbi, parsed);
+        if (!why.empty())
+            model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, why), GetLine(), GetCommand());
+    }
     const SymExpression copy = m_simplified;
     m_value_tex.clear();
     GeometryEngineNameBasedInterface::ReturnAs(copy, m_value_tex, CEString(L"tex"), 3, TexStyle());

@@ -498,15 +498,14 @@ def main():
         if label not in UNMEASURED:
             program = with_measures(program, names)
         runs = [(seed, run(lumbra, program, seed)) for seed in seed_list]
-        # A name the scan took for a point may name a locus, a value or nothing: the measure
+        # A name the scan took for a point may name a locus or nothing: the measure
         # appended for it says so on its own line, which is no line of the program.
         for _, result in runs:
             if result.get("errors"):
                 result["errors"] = [e for e in result["errors"]
                                     if not (e.get("received", "").startswith("coordinates(")
                                             and (", which coordinates does not measure" in e.get("message", "")
-                                                 or " names nothing the program makes" in e.get("message", "")
-                                                 or "it names no object of a kind it measures" in e.get("message", "")))]
+                                                 or " names nothing the program makes" in e.get("message", "")))]
         return runs
 
     measured = {}
