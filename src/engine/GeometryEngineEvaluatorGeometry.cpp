@@ -346,7 +346,7 @@ SCReal GeometryEngineEvaluator::AreaOfListReal(SymScalar a) {
 
 SymScalar GeometryEngineEvaluator::PerimeterOfList(SymScalar a) {
     gob_list points;
-    if (!AsPointList(a, points)) return SymScalar(Indeterminate());
+    if (!AsPointList(a, points)) return Error();
     SymScalar result = m_engine->MeasurePerimeter(points);
     PostProcess(result);
     return result;

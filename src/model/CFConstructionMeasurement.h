@@ -80,4 +80,7 @@ public:
     // The line said that its expression has no value (a function given arguments it does not
     // take): the closed form reads "error".
     bool m_refused = false;
+    // The expression parses only with the polygons' names read as their vertices, which is
+    // judged when it is measured.
+    bool m_parsed_with_polygons = false;
 };

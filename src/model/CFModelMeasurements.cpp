@@ -15,6 +15,7 @@
 #include "algebra/RValueAllocation.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValuePrint.h"
+#include "algebra/RValueVariables.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctional.h"
@@ -61,6 +62,44 @@ bool MentionsVertexFunction(const CEString& text) {
     return false;
 }
 
+// Each name that stands alone as the argument of a vertex function ("ABC" in "Ix(ABC)") is
+// handed to the lookup: the text comes back with the names it gives a replacement for replaced.
+CEString ReplaceLoneVertexNames(const CEString& text, const std::function<const CEString*(const CEString&)>& lookup) {
+    CEString out;
+    std::size_t i = 0;
+    CEString previous; // the last identifier, while only blanks and "(" follow it
+    while (i < text.size()) {
+        if (!IsNameCharacter(text[i])) {
+            if (text[i] != L'(' && text[i] != L' ') previous.clear();
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsNameCharacter(text[j])) ++j;
+        const CEString word = text.substr(i, j - i);
+        std::size_t k = j;
+        while (k < text.size() && text[k] == L' ') ++k;
+        const bool alone = k < text.size() && text[k] == L')';
+        const CEString* replacement =
+            alone && TakesVertices(previous) && !out.empty() && out.back() == L'(' ? lookup(word) : nullptr;
+        out += replacement ? *replacement : word;
+        previous = word;
+        i = j;
+    }
+    return out;
+}
+
+// Whether a vertex function of the text takes one name alone, which a polygon may give.
+bool NamesAPolygon(const CEString& text) {
+    if (!MentionsVertexFunction(text)) return false;
+    bool found = false;
+    ReplaceLoneVertexNames(text, [&found](const CEString&) -> const CEString* {
+        found = true;
+        return nullptr;
+    });
+    return found;
+}
+
 // A polygon is no object of the engine, so "area(ABCD)" after "polygon A B C D" would
 // measure an unknown name: the call gets the polygon's vertices, area(A,B,C,D), as the
 // point-set form reads them. A name that an object of the engine has is left alone.
@@ -82,29 +121,10 @@ CEString ExpandPolygonNames(CFModel& model, GeometryEngineNameBasedInterface& nb
         if (!engine || !engine->LookupObject(name)) polygons.emplace(name, list);
     }
     if (polygons.empty()) return text;
-    CEString out;
-    std::size_t i = 0;
-    CEString previous; // the last identifier, while only blanks and "(" follow it
-    while (i < text.size()) {
-        if (!IsNameCharacter(text[i])) {
-            if (text[i] != L'(' && text[i] != L' ') previous.clear();
-            out += text[i++];
-            continue;
-        }
-        std::size_t j = i;
-        while (j < text.size() && IsNameCharacter(text[j])) ++j;
-        const CEString word = text.substr(i, j - i);
-        std::size_t k = j;
-        while (k < text.size() && text[k] == L' ') ++k;
+    return ReplaceLoneVertexNames(text, [&polygons](const CEString& word) -> const CEString* {
         const auto found = polygons.find(word);
-        const bool alone = k < text.size() && text[k] == L')';
-        if (found != polygons.end() && alone && TakesVertices(previous) && !out.empty() && out.back() == L'(')
-            out += found->second;
-        else out += word;
-        previous = word;
-        i = j;
-    }
-    return out;
+        return found == polygons.end() ? nullptr : &found->second;
+    });
 }
 
 // The notations a user reads or the program reads back keep the angle mode's
@@ -364,6 +384,75 @@ CEString AnswerMeasureRequest(GeometryEngineNameBasedInterface& nbi, const CEStr
 // memory its own share allows, and a child that grew is replaced by a new copy of the process.
 constexpr std::size_t kServedNodePages = 16;
 
+// The name a variable has in the program ("Alpha", where its print is a letter).
+CEString NameOf(SymScalar const& variable) {
+    if (auto* named = dynamic_cast<RVVariable*>(variable.GetRValue())) return named->Name().AsString();
+    return variable.AsString(15);
+}
+
+// The names the measurements of an expression take, with the function of each and whether it
+// stands in a list of vertices.
+class MeasuredNames : public RecurseFirstSymScalarFunctional {
+public:
+    struct Name {
+        CEString function, name;
+        bool vertex = false;
+    };
+    void Apply(SymScalar& s) override {
+        RValue* node = s.GetRValue();
+        if (!node || node->type() < rv_distance || node->type() > rv_force_on_pin ||
+            node->type() == rv_cartesian_vector)
+            return;
+        const int count = node->Length();
+        // Only a kind of one operand has a name of its own to give.
+        const CEString function = count == 1 ? static_cast<UnaryRValue*>(node)->FunctionName() : CEString();
+        for (int i = 0; i < count && i < 3; ++i) {
+            const SymScalar operand = i == 0 ? node->First() : i == 1 ? node->Second() : node->Third();
+            if (operand.type() == rv_list) {
+                SymScalarList const& items = static_cast<NaryRValue*>(operand.GetRValue())->Operands();
+                for (int k = 0; k < items.Count(); ++k)
+                    if ((*items.Item(k))->IsVariable()) found.push_back({function, NameOf(*items.Item(k)), true});
+            } else if (operand->IsVariable()) {
+                found.push_back({function, NameOf(operand), false});
+            }
+        }
+    }
+    std::vector<Name> found;
+};
+
+// Why a measure of the parsed expression reads "error" though nothing said so: a name that no
+// line of the program makes, or an object of a kind its function does not measure; empty where
+// no name of it is either.
+CEString WhyNoMeasure(CFModel& model, GeometryEngineNameBasedInterface& nbi, SymExpression const& parsed) {
+    MeasuredNames walk;
+    WalkForm(parsed, walk);
+    // A Greek letter's name ("Alpha") reads as the letter once parsed, which no line makes.
+    auto greek = [](const CEString& name) {
+        return std::any_of(name.begin(), name.end(), [](wchar_t c) { return c >= 0x80; });
+    };
+    for (const MeasuredNames::Name& one : walk.found) {
+        if (model.GeneratesType(one.name) != 0 || greek(one.name)) continue;
+        CEString first, second;
+        if (CFIsValidSegmentNameFormat(one.name, first, second))
+            return one.name + CEString(L" names no segment the program makes");
+        return one.name + CEString(L" names nothing the program makes");
+    }
+    for (const MeasuredNames::Name& one : walk.found) {
+        // An object the figure left out (a meeting of objects that do not meet) is said on its
+        // own line; only one the figure holds is of a kind the measure does not take.
+        const geometry_type kind = model.GeneratesType(one.name);
+        GeometryEngine* engine = nbi.GetGeometryEngine();
+        const SCGObject object = engine ? engine->LookupObject(one.name) : SCGObject();
+        if (kind == 0 || !object.get() || !object->exists()) continue;
+        if (one.vertex && kind != kPointGeometryType)
+            return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", not a vertex");
+        if (!one.vertex && !one.function.empty())
+            return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", which ") + one.function +
+                   CEString(L" does not measure");
+    }
+    return CEString();
+}
+
 } // namespace
 
 bool CFConstructMeasurement::FormMeetsNumber(GeometryEngineNameBasedInterface& nbi, const CEString& expression,
@@ -567,6 +656,14 @@ MathDisplayStyle CFConstructMeasurement::OutputStyle() {
 
 void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBasedInterface& nbi) {
     if (m_computed) return;
+    if (m_parsed_with_polygons) {
+        m_parsed_with_polygons = false;
+        SymExpression parsed;
+        if (!nbi.ParseExpression(ExpandPolygonNames(model, nbi, m_expression), parsed, false)) {
+            model.AddLineError(std::make_unique<ParseError>(0, m_expression), GetLine(), GetCommand());
+            m_refused = true;
+        }
+    }
     if (m_refused) {
         m_expression_tex = m_expression;
         m_simplified = SymExpression(UnmeasuredValue());
@@ -641,9 +738,11 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     CEString form_value, number;
     SymExpression judged = m_simplified;
     const bool valued = in_placement && !refused && GivePlacementValues(nbi, m_simplified, judged);
+    bool said = !left.empty() || refused;
     if (left.empty() && simplified_in_time && !refused &&
         !FormMeetsNumber(nbi, expression, valued ? judged : m_simplified, form_value, number, valued,
                          model.m_model_size)) {
+        said = true;
         // No number at all: the figure gives the quantity no finite value.
         const CEString reason = number.empty() ? CEString(L"the figure gives it no finite value")
                                                : CEString(L"its closed form gives ") + form_value +
@@ -654,10 +753,18 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     // An equation has no number: its form is judged on the curve the figure has.
     if (left.empty() && simplified_in_time && !refused &&
         !EquationMeetsCurve(nbi, expression, valued ? judged : m_simplified)) {
+        said = true;
         model.AddLineError(std::make_unique<UnevaluatedFunctionError>(
                                m_expression, CEString(L"its closed form does not vanish on the figure's curve")),
                            GetLine(), GetCommand());
         m_simplified = SymExpression(UnmeasuredValue());
+    }
+    // A measure of a name the program does not make, or of an object its function does not
+    // measure, reads "error": the line says which name.
+    if (!said && simplified_in_time && ReadsError(m_simplified)) {
+        const CEString why = WhyNoMeasure(model, nbi, parsed);
+        if (!why.empty())
+            model.AddLineError(std::make_unique<UnevaluatedFunctionError>(m_expression, why), GetLine(), GetCommand());
     }
     const SymExpression copy = m_simplified;
     m_value_tex.clear();
@@ -737,6 +844,12 @@ void CFModel::AddMeasurement(const CEString& expression) {
     // so, and its closed form reads "error" in its place among the measurements.
     SymExpression parsed;
     if (m_nbi && !m_nbi->ParseExpression(expression, parsed, false)) {
+        // "Ix(ABC)" reads the vertices of the polygon ABC, which a later line may make: the
+        // call is judged once every line is in.
+        if (NamesAPolygon(expression)) {
+            element->m_parsed_with_polygons = true;
+            return;
+        }
         element->m_refused = true;
         AddError(new ParseError(0, expression));
         return;

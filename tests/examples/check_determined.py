@@ -497,7 +497,16 @@ def main():
         label, program, names = job
         if label not in UNMEASURED:
             program = with_measures(program, names)
-        return [(seed, run(lumbra, program, seed)) for seed in seed_list]
+        runs = [(seed, run(lumbra, program, seed)) for seed in seed_list]
+        # A name the scan took for a point may name a locus or nothing: the measure
+        # appended for it says so on its own line, which is no line of the program.
+        for _, result in runs:
+            if result.get("errors"):
+                result["errors"] = [e for e in result["errors"]
+                                    if not (e.get("received", "").startswith("coordinates(")
+                                            and (", which coordinates does not measure" in e.get("message", "")
+                                                 or " names nothing the program makes" in e.get("message", "")))]
+        return runs
 
     measured = {}
     kept = []

@@ -718,6 +718,146 @@ TEST_F(MeasureFigures, AMeasureWithoutAFiniteValueReadsTheSameInEverySpellingAnd
     }
 }
 
+// A polygon's name measures as its corners do: the area, the perimeter, the centroid and the
+// second moments of "ABC" read the number and the closed form of "A,B,C", whichever word made
+// the polygon and on whichever line. The centroid and the moments of the name were refused as
+// calls they do not take, while the area and the perimeter of the same name were measured.
+constexpr const char* kByNameAndCorners = R"(
+import json, sys
+d = json.load(sys.stdin)
+name, corners = sys.argv[1], sys.argv[2]
+said = {e.get('received'): e['type'] for e in d['errors']}
+eq = {q['expression']: (q['python'], q['valueRealAsTex']) for q in d['equations']}
+for f in ('area', 'perimeter', 'centroid', 'Ix', 'Iy', 'Ixy'):
+    by_name, by_corners = '%s(%s)' % (f, name), '%s(%s)' % (f, corners)
+    if eq.get(by_name) != eq.get(by_corners) or by_name in said or eq.get(by_name, ('error',))[0] == 'error':
+        print('%s: %r, said %r; %s: %r' % (by_name, eq.get(by_name), said.get(by_name), by_corners, eq.get(by_corners)))
+print('done')
+)";
+
+TEST_F(MeasureFigures, APolygonsNameMeasuresAsItsCorners) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* polygon;
+        const char* corners;
+    };
+    const std::vector<Case> cases = {
+        {"a polygon", {"polygon A B C", "coordinates A 0 0", "coordinates B 4 0", "coordinates C 0 3"}, "ABC", "A,B,C"},
+        {"a triangle",
+         {"triangle P Q R", "coordinates P 1 1", "coordinates Q 5 2", "coordinates R 2 6"},
+         "PQR",
+         "P,Q,R"},
+        {"a quadrilateral made after its measures",
+         {"coordinates A 0 0", "coordinates B 2 0", "coordinates C 2 1", "coordinates D 0 1", "MEASURES",
+          "polygon A B C D"},
+         "ABCD",
+         "A,B,C,D"},
+        {"a cyclic polygon of free corners",
+         {"cyclicpolygon w O A B C D", "coordinates O 1 1", "radius w 2"},
+         "ABCD",
+         "A,B,C,D"},
+        {"a free polygon", {"polygon K L M", "distance K L 3"}, "KLM", "K,L,M"},
+    };
+    auto program = [](const Case& row) {
+        std::string measures;
+        for (const char* f : {"area", "perimeter", "centroid", "Ix", "Iy", "Ixy"})
+            for (const char* spelling : {row.polygon, row.corners})
+                measures += std::string("measure ") + f + "(" + spelling + ")\n";
+        std::string text;
+        bool placed = false;
+        for (const std::string& line : row.lines) {
+            if (line == "MEASURES") {
+                text += measures;
+                placed = true;
+            } else {
+                text += line + "\n";
+            }
+        }
+        return placed ? text : text + measures;
+    };
+    struct Job {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
+        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
+    }
+    std::vector<ProcessResult> runs(jobs.size());
+    ForEachInParallel(jobs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"equationformats=python,tex", "seed=" + std::to_string(jobs[k].seed)};
+        if (jobs[k].nooptimize) args.push_back("nooptimize");
+        runs[k] = RunProcess(LUMBRA_BIN, args, program(cases[jobs[k].row]), false, 300);
+    });
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Case& row = cases[jobs[k].row];
+        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
+                     (jobs[k].nooptimize ? " nooptimize" : ""));
+        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+        const ProcessResult judged =
+            RunProcess(kPython, {"-c", kByNameAndCorners, row.polygon, row.corners}, runs[k].out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "done\n");
+    }
+}
+
+// A measure of a name that no line makes, or of an object its function does not measure, reads
+// "error" and its line says which name: each read "error" with nothing said.
+TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
+    const std::string figure = Lines({"coordinates A 0 0", "coordinates C 2 1", "line l", "circle c A C"});
+    const struct {
+        const char* measure;
+        const char* named;
+    } rows[] = {
+        {"radius(l)", "l is a Line"},
+        {"area(l)", "l is a Line"},
+        {"perimeter(A,C,l)", "l is a Line"},
+        {"Ix(A,C,l)", "l is a Line"},
+        {"length(c)", "c is a Circle"},
+        {"2*radius(l)+1", "l is a Line"},
+        {"direction(AC)", "AC names no segment"},
+        {"angle(l,AC)", "AC names no segment"},
+        {"area(Q)", "Q names nothing"},
+        {"distance(A,Q)", "Q names nothing"},
+    };
+    std::string program = figure;
+    for (const auto& row : rows) program += std::string("measure ") + row.measure + "\n";
+    const char* const judge = R"(
+import json, sys
+d = json.load(sys.stdin)
+said = {e.get('received'): e['message'] for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q in d['equations']:
+    print('%s %s | %s' % (q['expression'], q['string'], said.get(q['expression'], 'unsaid')))
+)";
+    for (const bool nooptimize : {false, true}) {
+        for (int seed : RowSeeds(nooptimize, 20, 2)) {
+            std::vector<std::string> args = {"equationformats=string", "seed=" + std::to_string(seed)};
+            if (nooptimize) args.push_back("nooptimize");
+            const ProcessResult run = RunProcess(LUMBRA_BIN, args, program, false, 300);
+            SCOPED_TRACE("seed=" + std::to_string(seed) + (nooptimize ? " nooptimize" : ""));
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            const ProcessResult judged = RunProcess(kPython, {"-c", judge}, run.out);
+            ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+            std::map<std::string, std::string> read;
+            std::size_t start = 0;
+            for (std::size_t end; (end = judged.out.find('\n', start)) != std::string::npos; start = end + 1) {
+                const std::string line = judged.out.substr(start, end - start);
+                read[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+            }
+            for (const auto& row : rows) {
+                const std::string got = read[row.measure];
+                EXPECT_EQ(got.rfind("error | ", 0), 0u) << row.measure << ": " << got;
+                EXPECT_NE(got.find(std::string("| ") + row.measure + " gives no result: " + row.named),
+                          std::string::npos)
+                    << row.measure << ": " << got;
+            }
+        }
+    }
+}
+
 // The second moments of a triangle whose corner lies on its opposite side are 0 to the digits its
 // points hold: in a figure some thousands across, the form and the number each stand at a rounding
 // of some 1e-4, one of them twice the other at some seeds, and a billionth of the moment itself

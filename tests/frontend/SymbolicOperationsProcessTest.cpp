@@ -42,10 +42,10 @@ const Row kRows[] = {
     {"a parametric curve in degrees has its equation",
      "anglemode degrees\nparametriccurve s cos(t) sin(2*t) 0 360\nmeasure equation(s)\n",
      R"jq([[],["(((X)^(2)*(-4))+((X)^(4)*4)+(Y)^(2))=0"]])jq"},
-    {"a vector measure of a segment or vector the program lacks reads one error",
+    {"a vector measure of a segment or vector the program lacks reads one error, and its line says so",
      "coordinates A 0 0\ncoordinates C 2 1\nmeasure coefficients(AC)\nmeasure coordinates(AC)\nmeasure "
      "coefficients(v)\nmeasure centroid(A,Q)\nmeasure coordinates(A)\n",
-     R"jq([[],["error","error","error","error","(0,0)"]])jq"},
+     R"jq([["unevaluated_function_error","unevaluated_function_error","unevaluated_function_error","unevaluated_function_error"],["error","error","error","error","(0,0)"]])jq"},
 };
 
 class SymbolicOperations : public ::testing::Test {
