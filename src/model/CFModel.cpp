@@ -1327,6 +1327,24 @@ bool CFModel::RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi) {
     return true;
 }
 
+void CFModel::RestoreSketchesWhereLinesHold(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) {
+        RestoreSketchedPoints(nbi);
+        return;
+    }
+    const constraint_engine::placement solved = engine->ConstraintEngine().save_placement();
+    if (!RestoreSketchedPoints(nbi)) return;
+    engine->ResolveConstraints(false);
+    if (LinesHold(nbi)) return;
+    engine->ConstraintEngine().restore_placement(solved);
+    engine->ResolveConstraints(false);
+    if (LinesHold(nbi)) return;
+    // Neither meets every line: the sketches stand, as the program placed them.
+    RestoreSketchedPoints(nbi);
+    engine->ResolveConstraints(false);
+}
+
 void CFModel::debugPrint(GeometryEngineNameBasedInterface& nbi) { debugPrintConstructions(nbi); }
 
 void CFModel::debugPrintConstructions(GeometryEngineNameBasedInterface& nbi) {

@@ -148,6 +148,10 @@ public:
     CEString CreateApp(GeometryEngineNameBasedInterface& nbi, std::int32_t style);
     void AddMechanicsToNameBasedModel(GeometryEngineNameBasedInterface& nbi);
     bool RestoreSketchedPoints(GeometryEngineNameBasedInterface& nbi);
+    // The sketched points back at their sketches and the figure solved again, unless there it
+    // misses a line the figure as solved met: a sketch is only where a point starts, and a point
+    // the search moved into reach of what the lines ask keeps that place.
+    void RestoreSketchesWhereLinesHold(GeometryEngineNameBasedInterface& nbi);
     void debugPrint(GeometryEngineNameBasedInterface& nbi);
     void debugPrintConstructions(GeometryEngineNameBasedInterface& nbi);
 

@@ -81,7 +81,7 @@ void CFModel::PrepareForOutput(GeometryEngineNameBasedInterface& nbi, bool solve
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         moved = moved || dynamic_cast<CFMechanicalConstruction*>(element) != nullptr;
     if (engine && !(solved && LayoutOutOfTime() && !moved)) engine->ResolveConstraints(false);
-    if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
+    RestoreSketchesWhereLinesHold(nbi);
     if (placed_held && !LocationsHold(nbi)) PlaceWithValuesHeld(nbi);
     MeasureSharedVariables(nbi);
     MeasureLoneVariables(nbi);
@@ -104,5 +104,5 @@ void CFModel::PlaceWithValuesHeld(GeometryEngineNameBasedInterface& nbi) {
     UpdateVariables(nbi);
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (engine) engine->ResolveConstraints(false);
-    if (RestoreSketchedPoints(nbi) && engine) engine->ResolveConstraints(false);
+    RestoreSketchesWhereLinesHold(nbi);
 }

@@ -3596,6 +3596,70 @@ std::vector<Row> Rows() {
                  }
                  return std::string();
              }});
+    // A free point sketched out of reach of a meeting that reads a point made from it: the sketch
+    // is only where it starts, and the figure moves it until the circles meet. A meets C at 1.5
+    // and M at 0.5, or C lies on y = -3 at 0.5 from M; where gives the place M must have from B.
+    using XY = std::pair<double, double>;
+    struct Made {
+        const char* on_circles;
+        const char* on_line;
+        const char* lines;
+        std::function<XY(const XY&)> where;
+        const char* sketch_for_circles;
+    };
+    static const std::vector<Made> made = {
+        {"circles meeting at a midpoint of a free point out of reach",
+         "a line meeting a circle about a midpoint of a free point out of reach", "midpoint M A B\n",
+         [](const XY& b) {
+             return XY{b.first / 2, b.second / 2};
+         },
+         "(6,1)"},
+        {"circles meeting at a foot of a free point out of reach",
+         "a line meeting a circle about a foot of a free point out of reach",
+         "coordinates D 1 1\nline l\nincident l A\nincident l D\nproject M B l\n",
+         [](const XY& b) {
+             return XY{(b.first + b.second) / 2, (b.first + b.second) / 2};
+         },
+         "(6,1)"},
+        {"circles meeting at a turned image of a free point out of reach",
+         "a line meeting a circle about a turned image of a free point out of reach",
+         "rotationtransform r A pi/2\ntransformimage M r B\n",
+         [](const XY& b) {
+             return XY{-b.second, b.first};
+         },
+         "(6,1)"},
+        {"circles meeting at a share of a segment to a free point out of reach",
+         "a line meeting a circle about a share of a segment to a free point out of reach", "parametric M A B 1/4\n",
+         [](const XY& b) {
+             return XY{b.first / 4, b.second / 4};
+         },
+         "(20,3)"},
+    };
+    for (const Made& m : made)
+        for (bool circles : {true, false}) {
+            const std::string meeting =
+                circles ? "point C\ndistance A C 1.5\ndistance M C 0.5\n"
+                        : "coordinates E 0 -3\ncoordinates F 1 -3\nline k\nincident k E\nincident k F\npoint C\n"
+                          "incident C k\ndistance M C 0.5\n";
+            rows.push_back(
+                {circles ? m.on_circles : m.on_line,
+                 "coordinates A 0 0\npoint B sketch=" + std::string(circles ? m.sketch_for_circles : "(6,1)") + "\n" +
+                     m.lines + meeting,
+                 [where = m.where, circles](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "M", "C"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const XY m = where(at.at("B"));
+                     if (std::string off = At(at, "M", m.first, m.second); !off.empty()) return off;
+                     auto apart = [&](const char* p, const char* q) {
+                         return std::hypot(at.at(p).first - at.at(q).first, at.at(p).second - at.at(q).second);
+                     };
+                     if (std::fabs(apart("M", "C") - 0.5) > 1e-6) return "MC is " + std::to_string(apart("M", "C"));
+                     if (circles && std::fabs(apart("A", "C") - 1.5) > 1e-6)
+                         return "AC is " + std::to_string(apart("A", "C"));
+                     if (!circles && std::fabs(at.at("C").second + 3) > 1e-6) return "C is off y = -3";
+                     return At(at, "A", 0, 0);
+                 }});
+        }
     return rows;
 }
 
