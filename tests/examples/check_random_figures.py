@@ -27,6 +27,9 @@ CONSISTENCY_PROGRAMS = 400
 # another size: a meeting bound reached exactly, a line through an ellipse's foci, a polygon's
 # corner straight across from its centre.
 SIZED_PROGRAMS = [3313, 8069, 8277, 10507]
+# Generator seeds, beside the consistency programs, whose drawing once asked for the direction
+# between two points at one place.
+DRAWN_PROGRAMS = [25083]
 # The words a generated program states from its known figure.
 STATED_WORDS = {
     "coordinates", "distance", "angle", "incident", "tangent", "parallel", "perpendicular", "congruent",
@@ -63,7 +66,7 @@ def sample(count, wanted=STATED_WORDS, more=False):
 def consistency():
     failures = []
     for more in (False, True):
-        for seed in range(1, CONSISTENCY_PROGRAMS + 1):
+        for seed in list(range(1, CONSISTENCY_PROGRAMS + 1)) + DRAWN_PROGRAMS:
             text, truth = random_figures.generate(seed, more=more)
             program = random_figures.Program(text)
             broken, unjudged = random_figures.broken_lines(program, truth)

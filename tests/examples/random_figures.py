@@ -117,6 +117,10 @@ def cross(u, v):
 
 def unit(u):
     n = math.hypot(*u)
+    # Two points at one place have no direction between them: the step that asks for one does
+    # not suit the drawing.
+    if n == 0:
+        raise Unsuited("a direction between two points at one place")
     return (u[0] / n, u[1] / n)
 
 
@@ -971,7 +975,7 @@ def curve_meets(at, low, high, gap, size, count=400):
     return found
 
 class Unsuited(Exception):
-    """A step finds too few drawn objects of the kind it needs."""
+    """A step finds too few drawn objects of the kind it needs, or none that suit it."""
 
 
 POINT_NAMES = [c for c in "ABCDEFGHIJKLMNPQRSUVWXYZ"] + [f"{c}{i}" for i in range(1, 10) for c in "PQRSTUVW"]
