@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include <iterator>
 #include <map>
@@ -69,6 +70,34 @@ std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\n";
     return text;
+}
+
+// One run of a table's row at one of the seeds sampled for it.
+struct SampledRun {
+    std::size_t row;
+    int seed;
+    bool nooptimize;
+    ProcessResult result;
+    std::string Trace(const std::string& name) const {
+        return name + ", seed=" + std::to_string(seed) + (nooptimize ? " nooptimize" : "");
+    }
+};
+
+// Runs each of the rows' programs at `plain` of the seeds 1-20 and at `fitless` of the seeds 1-10
+// with "nooptimize", all at once, writing the given closed-form notations.
+std::vector<SampledRun> RunAtSampledSeeds(std::size_t rows, int plain, int fitless, const std::string& formats,
+                                          const std::function<std::string(std::size_t)>& program) {
+    std::vector<SampledRun> runs;
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (int seed : RowSeeds(row, 20, plain)) runs.push_back({row, seed, false, {}});
+        for (int seed : RowSeeds(row, 10, fitless)) runs.push_back({row, seed, true, {}});
+    }
+    ForEachInParallel(runs.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {formats, "seed=" + std::to_string(runs[k].seed)};
+        if (runs[k].nooptimize) args.push_back("nooptimize");
+        runs[k].result = RunProcess(LUMBRA_BIN, args, program(runs[k].row), false, 300);
+    });
+    return runs;
 }
 
 const std::string kCircumcircle = Lines({"point A", "point B", "point C", "circumcircle k O A B C", "point P",
@@ -442,29 +471,13 @@ TEST_F(MeasureFigures, ALinesEquationIsWrittenTheSameAtEverySeed) {
         {Lines({"line l", "coefficients l 1 -1 3", "slope l 1"}), "(3+X+(Y*(-1)))=0"},
         {Lines({"anglemode degrees", "line l", "coefficients l 1 -1 3", "direction l 45"}), "((-3)+(X*(-1))+Y)=0"},
     };
-    constexpr std::size_t kRowCount = std::size(kRows);
-    struct Job {
-        std::size_t row;
-        int seed;
-        bool optimize;
-    };
-    std::vector<Job> jobs;
-    for (std::size_t row = 0; row < kRowCount; ++row) {
-        for (int seed : RowSeeds(row, 20, 5)) jobs.push_back({row, seed, true});
-        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, false});
-    }
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args{"equationformats=string", "seed=" + std::to_string(jobs[k].seed)};
-        if (!jobs[k].optimize) args.emplace_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, kRows[jobs[k].row].program + "measure equation(l)\n", false, 300);
-    });
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        SCOPED_TRACE("row " + std::to_string(jobs[k].row) + " seed=" + std::to_string(jobs[k].seed) +
-                     (jobs[k].optimize ? "" : " nooptimize"));
-        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
-        EXPECT_EQ(Query(runs[k].out, ".errors"), "[]\n");
-        EXPECT_EQ(Query(runs[k].out, ".equations[0].string"), std::string("\"") + kRows[jobs[k].row].equation + "\"\n");
+    for (const SampledRun& run :
+         RunAtSampledSeeds(std::size(kRows), 5, 2, "equationformats=string",
+                           [&](std::size_t row) { return kRows[row].program + "measure equation(l)\n"; })) {
+        SCOPED_TRACE(run.Trace("row " + std::to_string(run.row)));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
+        EXPECT_EQ(Query(run.result.out, ".errors"), "[]\n");
+        EXPECT_EQ(Query(run.result.out, ".equations[0].string"), std::string("\"") + kRows[run.row].equation + "\"\n");
     }
 }
 
@@ -614,32 +627,16 @@ TEST_F(MeasureFigures, AClosedFormThatMissesItsNumberIsSaidAndNotWritten) {
          Lines({"coordinates A 0 0", "coordinates B 2 1", "measure distance(A,B)/distance(A,A)"}), 3},
         {"angle on an arm of no length", Lines({"coordinates A 0 0", "coordinates B 2 1", "measure angle(A,A,B)"}), 3},
     };
-    struct Job {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Job> jobs;
-    for (std::size_t row = 0; row < cases.size(); ++row) {
-        for (int seed : RowSeeds(row, 20, 5)) jobs.push_back({row, seed, false});
-        for (int seed : RowSeeds(row, 10, 3)) jobs.push_back({row, seed, true});
-    }
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"equationformats=string,python,tex", "seed=" + std::to_string(jobs[k].seed)};
-        if (jobs[k].nooptimize) args.push_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, cases[jobs[k].row].program, false, 300);
-    });
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        const Case& row = cases[jobs[k].row];
-        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
-                     (jobs[k].nooptimize ? " nooptimize" : ""));
-        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+    for (const SampledRun& run : RunAtSampledSeeds(cases.size(), 5, 3, "equationformats=string,python,tex",
+                                                   [&](std::size_t row) { return cases[row].program; })) {
+        const Case& row = cases[run.row];
+        SCOPED_TRACE(run.Trace(row.name));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
         const ProcessResult judged =
-            RunProcess(kPython, {"-c", kFormMeetsNumber, std::to_string(row.line)}, runs[k].out);
+            RunProcess(kPython, {"-c", kFormMeetsNumber, std::to_string(row.line)}, run.result.out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err;
         EXPECT_TRUE(judged.out == "said\n" || judged.out == "met\n" || judged.out == "free\n")
-            << judged.out << runs[k].out.substr(0, 3000);
+            << judged.out << run.result.out.substr(0, 3000);
     }
 }
 
@@ -691,28 +688,12 @@ TEST_F(MeasureFigures, AMeasureWithoutAFiniteValueReadsTheSameInEverySpellingAnd
                 "measure direction(B,A)", "measure centroid(A,B,C)", "measure Ix(A,B,C)"}),
          "indeterminate"},
     };
-    struct Job {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Job> jobs;
-    for (std::size_t row = 0; row < cases.size(); ++row) {
-        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
-        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
-    }
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"equationformats=python,tex", "seed=" + std::to_string(jobs[k].seed)};
-        if (jobs[k].nooptimize) args.push_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, cases[jobs[k].row].program, false, 300);
-    });
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        const Case& row = cases[jobs[k].row];
-        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
-                     (jobs[k].nooptimize ? " nooptimize" : ""));
-        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
-        const ProcessResult judged = RunProcess(kPython, {"-c", kWithoutAFiniteValue, row.reads}, runs[k].out);
+    for (const SampledRun& run : RunAtSampledSeeds(cases.size(), 4, 2, "equationformats=python,tex",
+                                                   [&](std::size_t row) { return cases[row].program; })) {
+        const Case& row = cases[run.row];
+        SCOPED_TRACE(run.Trace(row.name));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kWithoutAFiniteValue, row.reads}, run.result.out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err;
         EXPECT_EQ(judged.out, "done\n");
     }
@@ -776,29 +757,13 @@ TEST_F(MeasureFigures, APolygonsNameMeasuresAsItsCorners) {
         }
         return placed ? text : text + measures;
     };
-    struct Job {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Job> jobs;
-    for (std::size_t row = 0; row < cases.size(); ++row) {
-        for (int seed : RowSeeds(row, 20, 4)) jobs.push_back({row, seed, false});
-        for (int seed : RowSeeds(row, 10, 2)) jobs.push_back({row, seed, true});
-    }
-    std::vector<ProcessResult> runs(jobs.size());
-    ForEachInParallel(jobs.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"equationformats=python,tex", "seed=" + std::to_string(jobs[k].seed)};
-        if (jobs[k].nooptimize) args.push_back("nooptimize");
-        runs[k] = RunProcess(LUMBRA_BIN, args, program(cases[jobs[k].row]), false, 300);
-    });
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        const Case& row = cases[jobs[k].row];
-        SCOPED_TRACE(std::string(row.name) + ", seed=" + std::to_string(jobs[k].seed) +
-                     (jobs[k].nooptimize ? " nooptimize" : ""));
-        ASSERT_EQ(runs[k].exitStatus, 0) << runs[k].err;
+    for (const SampledRun& run : RunAtSampledSeeds(cases.size(), 4, 2, "equationformats=python,tex",
+                                                   [&](std::size_t row) { return program(cases[row]); })) {
+        const Case& row = cases[run.row];
+        SCOPED_TRACE(run.Trace(row.name));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
         const ProcessResult judged =
-            RunProcess(kPython, {"-c", kByNameAndCorners, row.polygon, row.corners}, runs[k].out);
+            RunProcess(kPython, {"-c", kByNameAndCorners, row.polygon, row.corners}, run.result.out);
         ASSERT_EQ(judged.exitStatus, 0) << judged.err;
         EXPECT_EQ(judged.out, "done\n");
     }
