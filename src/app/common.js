@@ -2156,6 +2156,46 @@ function qzKeepSoundState(moved) {
     return true;
 }
 
+// The Gauss-Newton step that brings gaps nearest 0 by the least squares, for the derivatives
+// jacobian[j][k] of gap k by variable j: the normal equations, their diagonal raised by damping
+// times its mean, solved by elimination. A variable whose column has no pivot left does not
+// move. null when the derivatives are all 0.
+function qzLeastSquaresStep(jacobian, gaps, damping) {
+    var n = jacobian.length, a = [], b = [], trace = 0;
+    for (var qzR = 0; qzR < n; qzR++) {
+        a.push([]);
+        b.push(0);
+        for (var qzC = 0; qzC < n; qzC++) {
+            var qzSum = 0;
+            for (var qzK = 0; qzK < gaps.length; qzK++) qzSum += jacobian[qzR][qzK] * jacobian[qzC][qzK];
+            a[qzR].push(qzSum);
+        }
+        trace += a[qzR][qzR];
+        for (var qzK = 0; qzK < gaps.length; qzK++) b[qzR] -= jacobian[qzR][qzK] * gaps[qzK];
+    }
+    if (!(trace > 0)) return null;
+    for (var qzR = 0; qzR < n; qzR++) a[qzR][qzR] += damping * trace / n;
+    for (var qzP = 0; qzP < n; qzP++) {
+        var pivot = qzP;
+        for (var qzQ = qzP + 1; qzQ < n; qzQ++) if (Math.abs(a[qzQ][qzP]) > Math.abs(a[pivot][qzP])) pivot = qzQ;
+        var t = a[qzP]; a[qzP] = a[pivot]; a[pivot] = t;
+        t = b[qzP]; b[qzP] = b[pivot]; b[pivot] = t;
+        if (!(Math.abs(a[qzP][qzP]) > 0)) continue;
+        for (var qzQ = qzP + 1; qzQ < n; qzQ++) {
+            var f = a[qzQ][qzP] / a[qzP][qzP];
+            for (var qzC = qzP; qzC < n; qzC++) a[qzQ][qzC] -= f * a[qzP][qzC];
+            b[qzQ] -= f * b[qzP];
+        }
+    }
+    var dx = new Array(n).fill(0);
+    for (var qzP = n - 1; qzP >= 0; qzP--) {
+        var qzSum = b[qzP];
+        for (var qzC = qzP + 1; qzC < n; qzC++) qzSum -= a[qzP][qzC] * dx[qzC];
+        dx[qzP] = Math.abs(a[qzP][qzP]) > 0 ? qzSum / a[qzP][qzP] : 0;
+    }
+    return dx;
+}
+
 // The lines the figure holds by moving free variables (a distance that a dilation's free
 // factor meets, two points at one share of the way along two segments a distance apart) are
 // met again after a slider move or a drag step by moving those variables from where they stand,
@@ -2182,7 +2222,7 @@ function qzMeetHeld(moved) {
     var state = start;
     for (var qzStep = 0; qzStep < 40 && at.worst > close && isFinite(at.worst); qzStep++) {
         // The gaps' derivatives by each variable, by a small move of it.
-        var n = places.length, m = at.gaps.length, jacobian = [];
+        var n = places.length, jacobian = [];
         for (var qzJ = 0; qzJ < n; qzJ++) {
             var x = state[places[qzJ]], h = 1e-7 * Math.max(1, Math.abs(x));
             var nudged = state.slice();
@@ -2190,36 +2230,8 @@ function qzMeetHeld(moved) {
             var g = gapsAt(nudged).gaps;
             jacobian.push(g.map(function (v, qzK) { return (v - at.gaps[qzK]) / h; }));
         }
-        // The normal equations of the least-squares step, solved by elimination.
-        var a = [], b = [];
-        for (var qzR = 0; qzR < n; qzR++) {
-            a.push([]);
-            b.push(0);
-            for (var qzC = 0; qzC < n; qzC++) {
-                var qzSum = 0;
-                for (var qzK = 0; qzK < m; qzK++) qzSum += jacobian[qzR][qzK] * jacobian[qzC][qzK];
-                a[qzR].push(qzSum);
-            }
-            for (var qzK = 0; qzK < m; qzK++) b[qzR] -= jacobian[qzR][qzK] * at.gaps[qzK];
-        }
-        for (var qzP = 0; qzP < n; qzP++) {
-            var pivot = qzP;
-            for (var qzQ = qzP + 1; qzQ < n; qzQ++) if (Math.abs(a[qzQ][qzP]) > Math.abs(a[pivot][qzP])) pivot = qzQ;
-            var t = a[qzP]; a[qzP] = a[pivot]; a[pivot] = t;
-            t = b[qzP]; b[qzP] = b[pivot]; b[pivot] = t;
-            if (!(Math.abs(a[qzP][qzP]) > 0)) break;
-            for (var qzQ = qzP + 1; qzQ < n; qzQ++) {
-                var f = a[qzQ][qzP] / a[qzP][qzP];
-                for (var qzC = qzP; qzC < n; qzC++) a[qzQ][qzC] -= f * a[qzP][qzC];
-                b[qzQ] -= f * b[qzP];
-            }
-        }
-        var dx = new Array(n).fill(0);
-        for (var qzP = n - 1; qzP >= 0; qzP--) {
-            var qzSum = b[qzP];
-            for (var qzC = qzP + 1; qzC < n; qzC++) qzSum -= a[qzP][qzC] * dx[qzC];
-            dx[qzP] = a[qzP][qzP] !== 0 ? qzSum / a[qzP][qzP] : 0;
-        }
+        var dx = qzLeastSquaresStep(jacobian, at.gaps, 0);
+        if (!dx) break;
         // The step is halved until it brings the figure nearer.
         var better = null;
         for (var qzShrink = 1; qzShrink > 1e-4 && !better; qzShrink /= 2) {
@@ -2408,38 +2420,9 @@ function qzMoveFreePoints(before, sound) {
             if (!g || g.length !== gaps.length) return qzMovedBack(sound);
             jacobian.push(g.map(function (v, qzK) { return (v - gaps[qzK]) / h; }));
         }
-        // The damped normal equations, solved by elimination: the step nearest the least move.
-        var a = [], b = [], trace = 0;
-        for (var qzR = 0; qzR < n; qzR++) {
-            a.push([]);
-            b.push(0);
-            for (var qzC = 0; qzC < n; qzC++) {
-                var qzSum = 0;
-                for (var qzK = 0; qzK < gaps.length; qzK++) qzSum += jacobian[qzR][qzK] * jacobian[qzC][qzK];
-                a[qzR].push(qzSum);
-            }
-            trace += a[qzR][qzR];
-            for (var qzK = 0; qzK < gaps.length; qzK++) b[qzR] -= jacobian[qzR][qzK] * gaps[qzK];
-        }
-        if (!(trace > 0)) break;
-        for (var qzR = 0; qzR < n; qzR++) a[qzR][qzR] += 1e-9 * trace / n;
-        for (var qzP = 0; qzP < n; qzP++) {
-            var pivot = qzP;
-            for (var qzQ = qzP + 1; qzQ < n; qzQ++) if (Math.abs(a[qzQ][qzP]) > Math.abs(a[pivot][qzP])) pivot = qzQ;
-            var t = a[qzP]; a[qzP] = a[pivot]; a[pivot] = t;
-            t = b[qzP]; b[qzP] = b[pivot]; b[pivot] = t;
-            for (var qzQ = qzP + 1; qzQ < n; qzQ++) {
-                var f = a[qzQ][qzP] / a[qzP][qzP];
-                for (var qzC = qzP; qzC < n; qzC++) a[qzQ][qzC] -= f * a[qzP][qzC];
-                b[qzQ] -= f * b[qzP];
-            }
-        }
-        var dx = new Array(n).fill(0);
-        for (var qzP = n - 1; qzP >= 0; qzP--) {
-            var qzSum = b[qzP];
-            for (var qzC = qzP + 1; qzC < n; qzC++) qzSum -= a[qzP][qzC] * dx[qzC];
-            dx[qzP] = qzSum / a[qzP][qzP];
-        }
+        // Damped, the step nearest the least move.
+        var dx = qzLeastSquaresStep(jacobian, gaps, 1e-9);
+        if (!dx) break;
         // A little past the linear step, so that the arguments end above 0; halved until nearer.
         var better = null;
         for (var qzShrink = 1 + 1e-6; qzShrink > 1e-4 && !better; qzShrink /= 2) {

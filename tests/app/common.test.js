@@ -767,3 +767,27 @@ test("a slider keeps the variable's exact value while it shows it", () => {
     // An endless range gives no room: only the value's own digits count.
     assert.strictEqual(lib.rangeVal({value: "0.5", step: "any"}, {x: -Infinity, y: Infinity}, 1 / 3), 0.5);
 });
+
+// The Gauss-Newton step both the held lines and the free points' move take: where a variable moves
+// no gap, it stays and the others still close the linear gaps.
+test("a least-squares step solves past a variable that moves no gap", () => {
+    const lib = loadLibrary();
+    const cases = [
+        // jacobian[variable][gap], gaps, damping, variables that move no gap
+        [[[0, 0], [1, 1], [1, 0]], [1, 2], 0, [0]],
+        [[[1, 1], [0, 0], [1, 0]], [1, 2], 0, [1]],
+        [[[1, 1], [1, 0], [0, 0]], [-3, 0.5], 1e-9, [2]],
+        [[[2, 0], [0, 3]], [1, -1], 1e-9, []],
+    ];
+    for (const [jacobian, gaps, damping, dead] of cases) {
+        const what = JSON.stringify(jacobian);
+        const dx = lib.qzLeastSquaresStep(jacobian, gaps, damping);
+        for (let k = 0; k < gaps.length; k++) {
+            let left = gaps[k];
+            for (let j = 0; j < jacobian.length; j++) left += jacobian[j][k] * dx[j];
+            near(left, 0, 1e-8, `${what}: gap ${k}`);
+        }
+        for (const j of dead) assert.strictEqual(dx[j], 0, `${what}: variable ${j} stays`);
+    }
+    assert.strictEqual(lib.qzLeastSquaresStep([[0, 0], [0, 0]], [1, 2], 1e-9), null, "no gap moves");
+});
