@@ -2396,12 +2396,22 @@ function qzMoveFreePoints(before, sound) {
             taken.push(v < 0 ? v : 0);
             return root(v < 0 ? 0 : v);
         };
+        // A point held back between its segment's ends recalculates the figure again from there:
+        // the roots are those of the recalculation that stands, whichever of the moves holds one.
+        var keep = typeof qzKeepOnSegments === "function" ? qzKeepOnSegments : null;
+        if (keep)
+            qzKeepOnSegments = function () {
+                var held = keep();
+                if (held) taken = [];
+                return held;
+            };
         try {
             computeGeometry();
         } catch (e) {
             taken = null;
         } finally {
             Math.sqrt = root;
+            if (keep) qzKeepOnSegments = keep;
         }
         return taken;
     };

@@ -146,6 +146,12 @@ const PROGRAMS = [
     // value it last took.
     {name: "a point at distances from a fixed and a free point, the free one carried into reach", variable: "s",
      program: "value s 2.5 0.2 3\ncoordinates A 0 0\npoint B sketch=(4,0)\npoint C\ndistance A C 2\ndistance B C s\n"},
+    // The same beside a point on a segment whose end the slider carries past where the point
+    // stood: held back between the ends, the figure is recalculated from there, and the free point
+    // is still carried into reach.
+    {name: "a free point carried into reach beside a point held between its segment's ends", variable: "s",
+     program: "value s 2.5 0.2 3\ncoordinates A 0 0\npoint B sketch=(4,0)\npoint C\ndistance A C 2\ndistance B C s\n" +
+              "coordinates W 1 s\nsegment AW\npointonsegment Z AW\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
