@@ -285,6 +285,19 @@ public:
     // each move.
     void AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     static constexpr int kCurveSweep = 32;
+    // The points the program holds to a line through another point, the slope of the segment
+    // between them given, each with that point. Turned half round it, such a point keeps the slope
+    // and its distance from it, and reverses every turn it makes with points off that line: a
+    // rule's own moves of it, taken back to its line by the re-solve, stay on the half they left.
+    struct LinePivot {
+        int rider = -1, pivot = -1;
+    };
+    std::vector<LinePivot> line_pivots;
+    // Each point of the rule that is such a rider, turned half round its point together with each
+    // of the rule's own moves (its k-th atomic rule's), made from there, that moves only points
+    // the re-solve places itself (held or followed ones). Drawn in the phases that re-solve after
+    // each move.
+    void AddHalfTurns(LocationRule& rule, int k, double T, std::vector<LocationTransform>& candidates) const;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
     // Whether the search itself places the object at the index: neither fixed nor followed.

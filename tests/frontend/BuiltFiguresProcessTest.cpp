@@ -4261,6 +4261,38 @@ TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
     });
 }
 
+// A point held by a slope to a line through another point, at a given distance from it: its two
+// places lie half a turn apart about that point, and only one meets the turn that a crossing of
+// circles drawn about it makes (the crossing is the mirror of the other point in the line of the
+// ends). The search's moves of the point, taken back to its line by the re-solve, stay on the
+// half they left: the point is also turned half round. The free objects change the draws so that
+// the search starts on the wrong half at some seeds.
+TEST(BuiltFigures, APointHeldToALineThroughAnotherIsTurnedHalfRoundIt) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "coordinates R7 -1/3000*sqrt(7) -0.00193\npoint W7\ndistance R7 W7 0.00295\ndirection R7W7 -7/8\n"
+        "point R5\ndistance W7 R5 0.00250154\nslope R5W7 2/3*sqrt(3)\nbetween W7 R7 R5\nline l1\n"
+        "incident l1 R7\nangle l1 R5W7 s2\ncircle k3 R5 W7\ncircle k4 R7 W7\nintersection T4 k3 k4 other=W7\n"
+        "counterclockwise R7 R5 T4\nline l5\npoint K\nincircle k7 S3 Q5 R7 R5 W7\nline l8\npoint I\n"
+        "point Q6\npoint W\nincident W l1\ndistance k4 W 1/2000*sqrt(3)\nvalue s9 0.000941554\npoint C\n"
+        "distance W C s9\ndirection WC -25/8\n";
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"R7", "W7", "R5", "T4"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        const auto &r7 = at.at("R7"), &w7 = at.at("W7"), &r5 = at.at("R5"), &t4 = at.at("T4");
+        const double dx = r5.first - w7.first, dy = r5.second - w7.second;
+        if (!(std::fabs(std::hypot(dx, dy) - 0.00250154) <= 1e-12)) return std::string("W7R5 length");
+        if (!(std::fabs(dy - 2.0 / std::sqrt(3.0) * dx) <= 1e-12)) return std::string("R5W7 slope");
+        // The layout's counterclockwise turns the other way from the plane's.
+        if (!(Turn(r7, r5, t4) < 0)) return std::string("R7 R5 T4 turn clockwise");
+        return std::string();
+    });
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
