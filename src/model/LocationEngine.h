@@ -63,6 +63,12 @@ public:
     int EstimateAtomicRules() const;
     bool HasViolatedRule();
     std::vector<LocationRule*> ViolatedRules();
+    // The active rules the placement misses with every point read as the figure's check reads
+    // it, without the margins that keep a search's turn clear of a flat one, and, where the
+    // phase re-solves the whole model, the objects the plan could not make. A rule that only
+    // such a margin misses is met in the figure: some figures hold a turn no placement widens
+    // past the margin (a point on a line that runs nearly through the others).
+    int FigureMisses();
     bool HaveFixedObjects() const;
     bool HaveMovableObjects() const;
     // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal

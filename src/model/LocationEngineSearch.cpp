@@ -741,8 +741,10 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
     // Requirements that no placement meets end with the last random placement, never a loop.
     // A search the budget stops keeps the placement of the attempt that came furthest: the
     // attempt it cut may have just begun from a random placement.
+    // Among attempts that reached one phase, the one that misses fewest lines of the figure, then
+    // the one of least energy: an attempt whose rules fail only by their margins is a figure.
     LocationObjects furthest;
-    int furthest_phase = -1;
+    int furthest_phase = -1, furthest_misses = 0;
     double furthest_energy = 0.0;
     // An attempt whose phases give up early leaves re-solves unspent: while some are left, the
     // search goes on from further random placements, up to kResolvedAttempts in all.
@@ -760,9 +762,13 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
             return false;
         }
         const double energy = Energy();
-        if (phase > furthest_phase || (phase == furthest_phase && energy < furthest_energy)) {
+        const int misses = FigureMisses();
+        if (phase > furthest_phase ||
+            (phase == furthest_phase &&
+             (misses < furthest_misses || (misses == furthest_misses && energy < furthest_energy)))) {
             furthest = objects;
             furthest_phase = phase;
+            furthest_misses = misses;
             furthest_energy = energy;
         }
         CreateNewGeometry(retry_scale);

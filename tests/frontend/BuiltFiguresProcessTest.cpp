@@ -4261,6 +4261,33 @@ TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
     });
 }
 
+// A point held to a line that runs nearly through two others sees them at a slighter turn than
+// the search's margin of turns wherever it stands: no attempt meets the side asked with that
+// margin, and the attempt kept must be one the figure meets, not one whose miss is a true one
+// (the middle point's turn the wrong way, or the sides alike).
+TEST(BuiltFigures, ASideNoPlacementClearsByTheMarginIsKeptAsTheFigureMeetsIt) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "coordinates U7 11/4 -0.405\nvalue s1 1/4*sqrt(5)\ncoordinates Q4 s1 7/4\n"
+        "pointonsegment V9 Q4U7\ndistance Q4 V9 2\nslope Q2U7 -3/2\n"
+        "counterclockwise V9 U7 Q2\noppositeside V9 T6 Q2Q4\n";
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
+        if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9))
+            return std::string("Q2U7 slope");
+        // The layout's counterclockwise turns the other way from the plane's.
+        if (!(Turn(v9, u7, q2) < 0)) return std::string("V9 U7 Q2 turn clockwise");
+        if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return std::string("V9 and T6 on one side of Q2Q4");
+        return std::string();
+    });
+}
+
 // A point held by a slope to a line through another point, at a given distance from it: its two
 // places lie half a turn apart about that point, and only one meets the turn that a crossing of
 // circles drawn about it makes (the crossing is the mirror of the other point in the line of the

@@ -695,3 +695,27 @@ TEST(LocationEngineSearch, APointHeldToALineThroughAnotherIsTurnedHalfRoundIt) {
         EXPECT_TRUE(candidates.empty()) << step;
     }
 }
+
+TEST(LocationEngineSearch, TheFigureMissesARuleOnlyWhereItsTurnsDoWithoutTheMargin) {
+    // P and Q about the line AB: P sees it at a turn far slighter than the search's margin of
+    // turns, Q clearly. On opposite sides the search misses the rule and the figure does not; on
+    // one side both miss it. Where the re-solve of the whole model leaves an object unmade, the
+    // figure misses that too.
+    struct Row {
+        double qy;
+        int unmade, phase, misses;
+    };
+    for (const Row& row : {Row{-1.0, 0, 5, 0}, Row{1.0, 0, 5, 1}, Row{-1.0, 1, 5, 1}, Row{-1.0, 1, 4, 0}}) {
+        SCOPED_TRACE(row.qy);
+        LocationEngine engine;
+        for (auto [x, y] : {std::pair{1.0, 0.001}, {1.0, row.qy}, {0.0, 0.0}, {10.0, 0.0}})
+            engine.AddObject(PointValue(x, y), false);
+        engine.AddRule(new SidednessPoints({0, 1, 2, 3}, false));
+        engine.phase = row.phase;
+        engine.unmade = row.unmade;
+        EXPECT_TRUE(engine.HasViolatedRule());
+        EXPECT_EQ(engine.FigureMisses(), row.misses);
+        // The search's own reading is left as it was.
+        EXPECT_TRUE(engine.HasViolatedRule());
+    }
+}
