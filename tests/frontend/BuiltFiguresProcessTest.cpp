@@ -4454,6 +4454,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "altitude F C A B\npoint D\ncoordinates D k*20 k*28\nintersection X AB CD\n",
          {},
          {}},
+        {"a point inside a triangle, beside a point on one of its corners",
+         "triangle A B C\ncoordinates A k*0 k*0\ncoordinates B k*14 k*0\ncoordinates C k*5 k*12\npoint P\n"
+         "insidetriangle P A B C\ncoordinates U k*0 k*0\n",
+         {5, 11},
+         {5}},
         {"a foot on a side of a cyclic polygon that the solve makes short",
          "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1\nrotationtransform r2 P -1260/11\n"
          "transformimage W5 r2 S6\ncyclicpolygon k3 T3 M U4 Q7 Q1\npoint T2\ndistance S6 T2 k*2.330247723594855\n"
