@@ -164,6 +164,15 @@ std::vector<LocationRule*> LocationEngine::ViolatedRules() {
     return violated;
 }
 
+int LocationEngine::FigureMisses() {
+    for (const auto& rule : rules) rule->SetExactFlags(std::vector<bool>(objects.size(), true));
+    OnChangedGeometry();
+    int misses = static_cast<int>(ViolatedRules().size());
+    SetRuleExactFlags(pins_used);
+    if (phase - plain_phases + 1 >= last_resolve_level) misses += unmade;
+    return misses;
+}
+
 int LocationEngine::CountParts() const {
     int parts = 0;
     for (int p : part) parts = std::max(parts, p + 1);

@@ -63,6 +63,12 @@ public:
     int EstimateAtomicRules() const;
     bool HasViolatedRule();
     std::vector<LocationRule*> ViolatedRules();
+    // The active rules the placement misses with every point read as the figure's check reads
+    // it, without the margins that keep a search's turn clear of a flat one, and, where the
+    // phase re-solves the whole model, the objects the plan could not make. A rule that only
+    // such a margin misses is met in the figure: some figures hold a turn no placement widens
+    // past the margin (a point on a line that runs nearly through the others).
+    int FigureMisses();
     bool HaveFixedObjects() const;
     bool HaveMovableObjects() const;
     // Pairs of objects whose values coincide: their lengths within CloseLength, a line's normal
@@ -285,6 +291,19 @@ public:
     // each move.
     void AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     static constexpr int kCurveSweep = 32;
+    // The points the program holds to a line through another point, the slope of the segment
+    // between them given, each with that point. Turned half round it, such a point keeps the slope
+    // and its distance from it, and reverses every turn it makes with points off that line: a
+    // rule's own moves of it, taken back to its line by the re-solve, stay on the half they left.
+    struct LinePivot {
+        int rider = -1, pivot = -1;
+    };
+    std::vector<LinePivot> line_pivots;
+    // Each point of the rule that is such a rider, turned half round its point together with each
+    // of the rule's own moves (its k-th atomic rule's), made from there, that moves only points
+    // the re-solve places itself (held or followed ones). Drawn in the phases that re-solve after
+    // each move.
+    void AddHalfTurns(LocationRule& rule, int k, double T, std::vector<LocationTransform>& candidates) const;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
     // Whether the search itself places the object at the index: neither fixed nor followed.

@@ -606,6 +606,24 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
     return list;
 }
 
+// The points the search places that a slope holds to a line through another point: the ends of
+// each segment whose slope the program gives, each with the other end.
+std::vector<LocationEngine::LinePivot> LinePivotList(CFModel& model, CFConstructionList& constructions,
+                                                     LocationEngine& engine, CEStringIntMap& map) {
+    std::vector<LocationEngine::LinePivot> list;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* slope = dynamic_cast<CFConstrainSlope*>(element);
+        CEString a, b;
+        if (!slope || element->IsDisabled() || !model.GeneratesSegment(slope->m_line, a, b)) continue;
+        const int first = EnginePoint(&engine, map, a), second = EnginePoint(&engine, map, b);
+        if (first < 0 || second < 0 || first == second) continue;
+        for (const auto& [rider, pivot] : {std::pair{first, second}, std::pair{second, first}})
+            if (engine.PlacesItself(rider) && engine.objects[rider].kind() == 7)
+                list.push_back(LocationEngine::LinePivot{rider, pivot});
+    }
+    return list;
+}
+
 // The curve's points at count parameters spread evenly over its spans, within reach of the
 // origin: an ellipse once round, each branch of a hyperbola and a parabola as far as they run in
 // that reach, a graph without ends or its image as far as reach, a traced curve over its range.
@@ -880,6 +898,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         engine->SettleFollowedRules(before, angles);
         engine->circle_riders = CircleRiderList(m_constructions, nbi, *engine, map);
         engine->curve_riders = CurveRiderList(m_constructions, nbi, *engine, map);
+        engine->line_pivots = LinePivotList(*this, m_constructions, *engine, map);
     }
     engine->polygon_corners.clear();
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {

@@ -133,6 +133,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     }
     if (k < total && rules[r]->moves_groups && phase > plain_phases && !curve_riders.empty())
         AddCurveSweeps(*rules[r], candidates);
+    if (k < total && rules[r]->moves_groups && phase > plain_phases && !line_pivots.empty())
+        AddHalfTurns(*rules[r], static_cast<int>(offset), T, candidates);
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;
@@ -359,6 +361,36 @@ void LocationEngine::AddCircleSweeps(const LocationRule& rule, std::vector<Locat
                 LocationTransform move;
                 move.AddPoint(index, s_point(c.x + SCReal(r * std::cos(angle)), c.y + SCReal(r * std::sin(angle))));
                 candidates.push_back(std::move(move));
+            }
+        }
+    }
+}
+
+void LocationEngine::AddHalfTurns(LocationRule& rule, int k, double T,
+                                  std::vector<LocationTransform>& candidates) const {
+    if (!rule.Local() || k >= rule.CountAtomicRules(objects)) return;
+    const int n = static_cast<int>(objects.size());
+    // Whether the re-solve places the object itself: the trial cannot see where it takes it.
+    auto placed = [this](int i) { return (i >= 0 && i < static_cast<int>(held.size()) && held[i]) || IsFollowed(i); };
+    for (int index : rule.Indexes()) {
+        if (!PlacesItself(index) || objects[index].kind() != 7) continue;
+        for (const LinePivot& line : line_pivots) {
+            if (line.rider != index || line.pivot < 0 || line.pivot >= n || objects[line.pivot].kind() != 7) continue;
+            LocationTransform turn;
+            turn.AddPoint(index, SCReal(2.0) * objects[line.pivot].as_point() - objects[index].as_point());
+            // The points the re-solve places from the rider (a circle's crossing drawn about it)
+            // stand where they were until it runs, and the trial would judge the turn by them: the
+            // turn comes with each of the rule's own moves of such points made from where it
+            // leaves the rider, as the re-solve will place them.
+            LocationObjects turned = objects;
+            turn.Apply(turned);
+            for (const LocationTransform& own : rule.Flips(turned, k, T)) {
+                if (own.empty() || MovedTo(own, index) ||
+                    !std::all_of(own.moves.begin(), own.moves.end(), [&](const auto& e) { return placed(e.first); }))
+                    continue;
+                LocationTransform both = turn;
+                both.moves.insert(both.moves.end(), own.moves.begin(), own.moves.end());
+                candidates.push_back(std::move(both));
             }
         }
     }
@@ -709,8 +741,10 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
     // Requirements that no placement meets end with the last random placement, never a loop.
     // A search the budget stops keeps the placement of the attempt that came furthest: the
     // attempt it cut may have just begun from a random placement.
+    // Among attempts that reached one phase, the one that misses fewest lines of the figure, then
+    // the one of least energy: an attempt whose rules fail only by their margins is a figure.
     LocationObjects furthest;
-    int furthest_phase = -1;
+    int furthest_phase = -1, furthest_misses = 0;
     double furthest_energy = 0.0;
     // An attempt whose phases give up early leaves re-solves unspent: while some are left, the
     // search goes on from further random placements, up to kResolvedAttempts in all.
@@ -728,9 +762,13 @@ bool LocationEngine::FindValidGeometry(GeometryEngineNameBasedInterface& nbi, CE
             return false;
         }
         const double energy = Energy();
-        if (phase > furthest_phase || (phase == furthest_phase && energy < furthest_energy)) {
+        const int misses = FigureMisses();
+        if (phase > furthest_phase ||
+            (phase == furthest_phase &&
+             (misses < furthest_misses || (misses == furthest_misses && energy < furthest_energy)))) {
             furthest = objects;
             furthest_phase = phase;
+            furthest_misses = misses;
             furthest_energy = energy;
         }
         CreateNewGeometry(retry_scale);

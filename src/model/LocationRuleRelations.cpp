@@ -196,7 +196,9 @@ s_point InsideTriangle::PerimeterPoint(s_point p, s_point a, s_point b, s_point 
     for (s_line const& side : sides) {
         int status = 0;
         s_point x = point_tl_tl(lgp, side, status, g);
-        if (between(x, g, p)) return x;
+        // On the segment from g to p to the rounding of the figure's lengths: judged in the
+        // figure's unit, a figure a thousand times larger finds the same side as its copy.
+        if (std::fabs(Length(x - g) + Length(x - p) - Length(p - g)) <= 1e-12 * figure_unit()) return x;
     }
     return g;
 }

@@ -4261,6 +4261,65 @@ TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
     });
 }
 
+// A point held to a line that runs nearly through two others sees them at a slighter turn than
+// the search's margin of turns wherever it stands: no attempt meets the side asked with that
+// margin, and the attempt kept must be one the figure meets, not one whose miss is a true one
+// (the middle point's turn the wrong way, or the sides alike).
+TEST(BuiltFigures, ASideNoPlacementClearsByTheMarginIsKeptAsTheFigureMeetsIt) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "coordinates U7 11/4 -0.405\nvalue s1 1/4*sqrt(5)\ncoordinates Q4 s1 7/4\n"
+        "pointonsegment V9 Q4U7\ndistance Q4 V9 2\nslope Q2U7 -3/2\n"
+        "counterclockwise V9 U7 Q2\noppositeside V9 T6 Q2Q4\n";
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
+        if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9))
+            return std::string("Q2U7 slope");
+        // The layout's counterclockwise turns the other way from the plane's.
+        if (!(Turn(v9, u7, q2) < 0)) return std::string("V9 U7 Q2 turn clockwise");
+        if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return std::string("V9 and T6 on one side of Q2Q4");
+        return std::string();
+    });
+}
+
+// A point held by a slope to a line through another point, at a given distance from it: its two
+// places lie half a turn apart about that point, and only one meets the turn that a crossing of
+// circles drawn about it makes (the crossing is the mirror of the other point in the line of the
+// ends). The search's moves of the point, taken back to its line by the re-solve, stay on the
+// half they left: the point is also turned half round. The free objects change the draws so that
+// the search starts on the wrong half at some seeds.
+TEST(BuiltFigures, APointHeldToALineThroughAnotherIsTurnedHalfRoundIt) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "coordinates R7 -1/3000*sqrt(7) -0.00193\npoint W7\ndistance R7 W7 0.00295\ndirection R7W7 -7/8\n"
+        "point R5\ndistance W7 R5 0.00250154\nslope R5W7 2/3*sqrt(3)\nbetween W7 R7 R5\nline l1\n"
+        "incident l1 R7\nangle l1 R5W7 s2\ncircle k3 R5 W7\ncircle k4 R7 W7\nintersection T4 k3 k4 other=W7\n"
+        "counterclockwise R7 R5 T4\nline l5\npoint K\nincircle k7 S3 Q5 R7 R5 W7\nline l8\npoint I\n"
+        "point Q6\npoint W\nincident W l1\ndistance k4 W 1/2000*sqrt(3)\nvalue s9 0.000941554\npoint C\n"
+        "distance W C s9\ndirection WC -25/8\n";
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"R7", "W7", "R5", "T4"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        const auto &r7 = at.at("R7"), &w7 = at.at("W7"), &r5 = at.at("R5"), &t4 = at.at("T4");
+        const double dx = r5.first - w7.first, dy = r5.second - w7.second;
+        if (!(std::fabs(std::hypot(dx, dy) - 0.00250154) <= 1e-12)) return std::string("W7R5 length");
+        if (!(std::fabs(dy - 2.0 / std::sqrt(3.0) * dx) <= 1e-12)) return std::string("R5W7 slope");
+        // The layout's counterclockwise turns the other way from the plane's.
+        if (!(Turn(r7, r5, t4) < 0)) return std::string("R7 R5 T4 turn clockwise");
+        return std::string();
+    });
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
@@ -4395,6 +4454,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "altitude F C A B\npoint D\ncoordinates D k*20 k*28\nintersection X AB CD\n",
          {},
          {}},
+        {"a point inside a triangle, beside a point on one of its corners",
+         "triangle A B C\ncoordinates A k*0 k*0\ncoordinates B k*14 k*0\ncoordinates C k*5 k*12\npoint P\n"
+         "insidetriangle P A B C\ncoordinates U k*0 k*0\n",
+         {5, 11},
+         {5}},
         {"a foot on a side of a cyclic polygon that the solve makes short",
          "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1\nrotationtransform r2 P -1260/11\n"
          "transformimage W5 r2 S6\ncyclicpolygon k3 T3 M U4 Q7 Q1\npoint T2\ndistance S6 T2 k*2.330247723594855\n"

@@ -645,3 +645,77 @@ TEST(LocationEngineSearch, APointTheReSolvePutsBackReadsItsTurnAsTheFigureWill) 
         }
     }
 }
+
+TEST(LocationEngineSearch, APointHeldToALineThroughAnotherIsTurnedHalfRoundIt) {
+    // R fixed at 0, W at 1, P at 2 held by a slope to the line through W, and T at 3 the mirror
+    // of W in the line RP, as the re-solve places it. R, P, T must turn counterclockwise; on the
+    // other half of P's line they do once T is placed again from P, and P turned alone does not
+    // meet the rule while T stands where it was.
+    LocationEngine engine;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {1.2, 1.6}})
+        engine.AddObject(PointValue(x, y), false);
+    engine.fixed[0] = true;
+    engine.held = {false, false, false, true};
+    // W is no point of the rule: a slope that holds it to a line through P turns nothing here.
+    engine.line_pivots = {{2, 1}, {1, 2}};
+    ClockwiseLocationRule counter({0, 2, 3}, false);
+    ASSERT_FALSE(counter.Holds(engine.objects));
+    auto turns_p = [](const LocationTransform& move) {
+        return !move.moves.empty() && move.moves.front().first == 2 &&
+               std::fabs(move.moves.front().second.as_point().x.AsDouble() - 2.0) < 1e-12 &&
+               std::fabs(move.moves.front().second.as_point().y.AsDouble() + 1.0) < 1e-12;
+    };
+    auto meets = [&](const LocationTransform& move) {
+        LocationObjects moved = engine.objects;
+        move.Apply(moved);
+        return counter.Holds(moved);
+    };
+    std::vector<LocationTransform> candidates;
+    engine.AddHalfTurns(counter, 0, 0.7, candidates);
+    ASSERT_FALSE(candidates.empty());
+    LocationTransform alone;
+    alone.AddPoint(2, s_point(SCReal(2.0), SCReal(-1.0)));
+    EXPECT_FALSE(meets(alone));
+    // Each the turn with the rule's moves of T from there: none of R, fixed, or of P again.
+    int met = 0;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        EXPECT_TRUE(turns_p(candidates[c])) << c;
+        ASSERT_EQ(candidates[c].moves.size(), 2u) << c;
+        EXPECT_EQ(candidates[c].moves[1].first, 3) << c;
+        met += meets(candidates[c]);
+    }
+    EXPECT_GT(met, 0);
+    // A T the search places itself is judged where it stands, and a rider it does not place is
+    // not turned.
+    for (int step = 0; step < 2; ++step) {
+        if (step == 0) engine.held[3] = false;
+        else engine.fixed[2] = true, engine.held[3] = true;
+        candidates.clear();
+        engine.AddHalfTurns(counter, 0, 0.7, candidates);
+        EXPECT_TRUE(candidates.empty()) << step;
+    }
+}
+
+TEST(LocationEngineSearch, TheFigureMissesARuleOnlyWhereItsTurnsDoWithoutTheMargin) {
+    // P and Q about the line AB: P sees it at a turn far slighter than the search's margin of
+    // turns, Q clearly. On opposite sides the search misses the rule and the figure does not; on
+    // one side both miss it. Where the re-solve of the whole model leaves an object unmade, the
+    // figure misses that too.
+    struct Row {
+        double qy;
+        int unmade, phase, misses;
+    };
+    for (const Row& row : {Row{-1.0, 0, 5, 0}, Row{1.0, 0, 5, 1}, Row{-1.0, 1, 5, 1}, Row{-1.0, 1, 4, 0}}) {
+        SCOPED_TRACE(row.qy);
+        LocationEngine engine;
+        for (auto [x, y] : {std::pair{1.0, 0.001}, {1.0, row.qy}, {0.0, 0.0}, {10.0, 0.0}})
+            engine.AddObject(PointValue(x, y), false);
+        engine.AddRule(new SidednessPoints({0, 1, 2, 3}, false));
+        engine.phase = row.phase;
+        engine.unmade = row.unmade;
+        EXPECT_TRUE(engine.HasViolatedRule());
+        EXPECT_EQ(engine.FigureMisses(), row.misses);
+        // The search's own reading is left as it was.
+        EXPECT_TRUE(engine.HasViolatedRule());
+    }
+}
