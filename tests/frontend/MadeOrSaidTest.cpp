@@ -471,6 +471,9 @@ const std::vector<Row>& Rows() {
                 if (!named && kind != "a circle through a point") continue;
                 for (bool tangency_first : {false, true})
                     for (bool fitted : {true, false}) {
+                        // With the point put on the line first, a conic's named contact is
+                        // said on its line as the unnamed one is.
+                        if (named && !tangency_first && kind != "a circle through a point") continue;
                         const std::string head = curve + "line t\n";
                         const std::string word = std::string(touch) + "\n";
                         const std::string program =
