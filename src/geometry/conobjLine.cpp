@@ -488,6 +488,19 @@ bool construct_l_d_d::is_constructible() {
 void construct_l_d_d::do_construction() {
     s_line line;
     if (find_constructed_line(line) != 0) {
+        // No tangent runs through a point inside the circle: the line is left through the point
+        // in the direction it had, so that the figure misses the tangency and not the point.
+        for (auto [e, object] : {std::pair{m_first_edge.get(), m_first_object.get()},
+                                 std::pair{m_second_edge.get(), m_second_object.get()}}) {
+            if (!object || object->type() != kTypePoint || !is_point_line_incidence(As<edge>(e))) continue;
+            s_line const now = out()->as_line();
+            s_point const p = object->as_point();
+            if (!is_finite_value(now.normal.x) || !is_finite_value(now.normal.y) || !is_finite_value(p.x) ||
+                !is_finite_value(p.y))
+                break;
+            out()->value().set_line(s_line(now.normal.x, now.normal.y, -(now.normal * p)));
+            break;
+        }
         make_outputs_non_existant();
         return;
     }

@@ -151,8 +151,42 @@ bool construct_curve_tangent::inputs_exist() {
 }
 
 void construct_curve_tangent::make_outputs_non_existant() {
+    hold_line_to_its_ask();
     m_output->set_exists_bits(false);
     record_output_exists(false);
+}
+
+void construct_curve_tangent::hold_line_to_its_ask() {
+    // Only a point that the curve has no place for: its step asked for a contact whose tangent
+    // runs a given way or through a given point, and the curve has none.
+    if (!m_point || m_point->value_exists() || !m_curve || !m_curve->value_exists() || !m_output->is_line()) return;
+    sorted_by_ce_type_gob_list* adjacent = m_point->adjacent_list();
+    if (!adjacent) return;
+    gcurve_slope_point* slope = nullptr;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next())
+        if (g->type() == gcurve_slope_point::kType && As<gcurve_slope_point>(g)->first() == m_point.get() &&
+            As<gcurve_slope_point>(g)->curve() == m_curve.get())
+            slope = As<gcurve_slope_point>(g);
+    if (!slope) return;
+    // The line still meets what it was asked besides the tangency, as a line asked to touch a
+    // circle through a point inside it passes through the point: only the tangency is missed.
+    auto* out = As<gbasic_geomobj>(m_output.get());
+    s_line const now = out->as_line();
+    if (!is_finite_value(now.normal.x) || !is_finite_value(now.normal.y) || !is_finite_value(now.c)) return;
+    SCReal const length = sqrt(now.normal * now.normal);
+    if (!(length > SCReal(0))) return;
+    s_point through;
+    s_vector d;
+    if (slope->through_point(through)) {
+        out->value().set_line(s_line(now.normal.x, now.normal.y, -(now.normal * through)));
+    } else if (slope->wanted_direction(d)) {
+        // Along the direction asked, through the line's own foot from the origin.
+        s_point const foot(-now.c * now.normal.x / (length * length), -now.c * now.normal.y / (length * length));
+        s_vector normal(-d.y, d.x);
+        if (normal * now.normal < SCReal(0)) normal = s_vector(d.y, -d.x);
+        out->value().set_line(s_line(normal.x, normal.y, -(normal.x * foot.x + normal.y * foot.y)));
+    }
 }
 
 void construct_curve_tangent::do_construction() {

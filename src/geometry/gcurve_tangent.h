@@ -88,6 +88,10 @@ public:
     SCGObject output() override { return m_output; }
 
 protected:
+    // Where the point has no place on the curve because no tangent runs the way or through the
+    // point its step asks, the line is put where it meets that ask.
+    void hold_line_to_its_ask();
+
     SCGObject m_curve;
     SCGObject m_point;
     SCGObject m_output;

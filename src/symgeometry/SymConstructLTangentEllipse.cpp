@@ -107,6 +107,20 @@ bool SymTangentEllipseStep::PlaceParallelTangent(SymEllipse& conic, SymScalar co
     int status = 0;
     SymLine const tangent = m_constructor->parallel_tangent(conic, nx, ny, k, delta, side, status);
     if (status != 0) {
+        // No tangent runs that way (along or between a hyperbola's asymptotes, along a parabola's
+        // axis). The line is left in that direction through its own foot, as a line through a
+        // point inside the conic is left through the point: the figure then misses the
+        // tangency, not the direction the line was asked to run.
+        s_line const now = m_line->as_line();
+        SCReal const x = nx.RealValue(), y = ny.RealValue();
+        SCReal const held = now.normal * now.normal, length = x * x + y * y;
+        if (is_finite_value(x) && is_finite_value(y) && is_finite_value(now.c) && held > SCReal(0) &&
+            length > SCReal(0) && is_finite_value(length)) {
+            SCReal const unit = sqrt(length);
+            s_vector const normal(x / unit, y / unit);
+            s_point const foot(-now.c * now.normal.x / held, -now.c * now.normal.y / held);
+            As<gbasic_geomobj>(m_line.get())->value().set_line(s_line(normal.x, normal.y, -(normal * foot)));
+        }
         make_outputs_non_existant();
         return false;
     }

@@ -211,7 +211,12 @@ void SymDirection::SetQuantityRealValue(SCReal const& v) {
 
 void SymDirection::Accept(gobjectVisitor& visitor) { visitor.VisitSymDirection(*this); }
 
-SymScalar SymDirection::GetDirectedAngle() { return ReduceDirectedAngle(SymValue()); }
+SymScalar SymDirection::GetDirectedAngle() {
+    if (!m_have_slope) return ReduceDirectedAngle(SymValue());
+    // A slope runs at the angle whose tangent it is: vertical where it is not finite.
+    if (!is_finite_value(m_slope.RealValue())) return SymPi() / SymScalar(2);
+    return ReduceDirectedAngle(atan(m_slope));
+}
 
 SymScalar SymDirection::SymDisplayValue(bool degrees) {
     if (m_have_slope) return m_slope;

@@ -156,6 +156,7 @@ public:
     void Accept(gobjectVisitor& visitor) override;
     bool HaveSlope() override { return m_have_slope; }
 
+    // The direction's angle in radians in [0, 2*pi); a slope's is its arctangent.
     SymScalar GetDirectedAngle();
     SymScalar SymDisplayValue(bool degrees);
 

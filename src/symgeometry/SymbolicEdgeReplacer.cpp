@@ -182,7 +182,6 @@ bool curve_tangent_through_point_rule::CreateReplacementEdge() {
     bool const endless = !SearchRange(f, dynamic_cast<gcurve_tangent*>(real(m_relation)), from, to);
     auto* made = new gcurve_slope_point(p, a, f, incidence, from, to);
     replacement_edge = SCGObject(made);
-    // A point no tangent of the curve passes through leaves the constraint to the other ways.
     s_point place;
     if (!made->through_point(place)) {
         replacement_edge.reset();
@@ -194,6 +193,10 @@ bool curve_tangent_through_point_rule::CreateReplacementEdge() {
         replacement_edge = SCGObject(new gcurve_slope_point(p, a, f, incidence, SCReal(-w), SCReal(w)));
         return true;
     }
+    // A point inside a conic has no tangent through it: the step is kept as for a direction the
+    // conic does not take, and leaves the contact unplaced where the solved point is still inside,
+    // with the line through the point, so that the run says the tangency and not the point.
+    if (dynamic_cast<gellipse*>(f)) return true;
     replacement_edge.reset();
     return false;
 }

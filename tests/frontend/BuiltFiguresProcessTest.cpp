@@ -741,6 +741,42 @@ std::vector<Row> Rows() {
                          return std::fabs(o.miss(a, b, c)) > 1e-6 ? "t does not touch the curve" : "";
                      }});
             }
+        // A normal of a given slope: the line through the contact across the tangent there. The
+        // slope reaches the tangent across the right angle as the angle it runs at.
+        std::vector<OnCurve> normal_to = conics;
+        normal_to.push_back({"a circle", "coordinates O 0 0\ncircle e O\nradius e 2\n", 0, 0, circle(2), ""});
+        static const std::vector<std::string> normal_whats = [&] {
+            std::vector<std::string> whats;
+            for (const OnCurve& curve : normal_to)
+                for (const char* slope : {"1", "-1/2"})
+                    whats.push_back("a normal of slope " + std::string(slope) + " to " + curve.what);
+            return whats;
+        }();
+        for (std::size_t k = 0; k < normal_to.size(); ++k)
+            for (int s = 0; s < 2; ++s) {
+                const OnCurve& o = normal_to[k];
+                const double slope = s == 0 ? 1 : -0.5;
+                rows.push_back({normal_whats[2 * k + s].c_str(),
+                                o.curve +
+                                    "line t\nline n\ncurvetangent e t T\nincident T n\nperpendicular n t\nslope n " +
+                                    (s == 0 ? "1" : "-1/2") + "\n",
+                                [o, slope](const Points& at) -> std::string {
+                                    if (!at.lines.count("t") || !at.lines.count("n")) return "t or n missing";
+                                    if (!at.count("T")) return "T missing";
+                                    auto unit = [](const std::vector<double>& l) {
+                                        const double n = std::hypot(l[0], l[1]);
+                                        return std::vector<double>{l[0] / n, l[1] / n, l[2] / n};
+                                    };
+                                    const std::vector<double> t = unit(at.lines.at("t")), n = unit(at.lines.at("n"));
+                                    const auto& p = at.at("T");
+                                    if (std::fabs(o.miss(t[0], t[1], t[2])) > 1e-6) return "t does not touch the curve";
+                                    if (std::fabs(t[0] * p.first + t[1] * p.second + t[2]) > 1e-6) return "t misses T";
+                                    if (std::fabs(n[0] * p.first + n[1] * p.second + n[2]) > 1e-6) return "n misses T";
+                                    if (std::fabs(t[0] * n[0] + t[1] * n[1]) > 1e-6) return "n is not across t";
+                                    // The normal runs along (1, slope).
+                                    return std::fabs(n[0] + n[1] * slope) > 1e-6 ? "n has another slope" : "";
+                                }});
+            }
     }
     rows.push_back({"a point inside a triangle beside a point given on one of its corners",
                     "triangle A B C\ncoordinates A 0 0\ncoordinates B 14 0\ncoordinates C 5 12\npoint P\n"

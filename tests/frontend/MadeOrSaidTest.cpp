@@ -281,7 +281,7 @@ const std::vector<Row>& FirstRows() {
          {"xml"},
          "(.errors | map(.line | tostring) | join(\" \")), (.xml | match(\"name='T' x='([^']*)'\") | "
          ".captures[0].string | tonumber | fabs < 10000)",
-         "6 7\ntrue\n"},
+         "6\ntrue\n"},
         // Distances and a radius far below a unit are still distances: drawn, and not refused.
         {"distances far below a unit",
          "coordinates A 0 0\npoint B\ndistance A B 0.0000001\npoint C\ndistance A C 0.0000005\npoint D\n"
@@ -458,6 +458,68 @@ const std::vector<Row>& Rows() {
                          fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"}, kErrors,
                          std::to_string(line) + " overconstraint_error tangent t e causes an overconstraint.\n",
                          fitted ? 10 : 5});
+                }
+        // The same with the contact named, and about a circle through a point, whose radius the
+        // plan reads only once it solves: said once, on the tangency's line, in either order.
+        std::vector<std::pair<std::string, std::string>> touching;
+        for (const auto& [kind, conic] : conics) touching.emplace_back(kind, conic);
+        touching.emplace_back("a circle through a point",
+                              "coordinates O 0 0\ncoordinates V 2 0\ncircle e O V\ncoordinates P 0.5 0.3\n");
+        for (const auto& [kind, curve] : touching)
+            for (const char* touch : {"tangent t e", "curvetangent e t T"}) {
+                const bool named = std::string(touch) != "tangent t e";
+                if (!named && kind != "a circle through a point") continue;
+                for (bool tangency_first : {false, true})
+                    for (bool fitted : {true, false}) {
+                        // With the point put on the line first, a conic's named contact is
+                        // said on its line as the unnamed one is.
+                        if (named && !tangency_first && kind != "a circle through a point") continue;
+                        const std::string head = curve + "line t\n";
+                        const std::string word = std::string(touch) + "\n";
+                        const std::string program =
+                            head + (tangency_first ? word + "incident P t\n" : "incident P t\n" + word);
+                        const auto line = std::count(head.begin(), head.end(), '\n') + (tangency_first ? 1 : 2);
+                        items.push_back(std::string("a tangent through a point inside ") + kind +
+                                        (named ? ", its contact named" : "") +
+                                        (tangency_first ? ", the tangency first" : "") +
+                                        (fitted ? "" : ", nooptimize"));
+                        all.push_back(
+                            {items.back().c_str(), program,
+                             fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"}, kErrors,
+                             std::to_string(line) + " overconstraint_error " + touch + " causes an overconstraint.\n",
+                             fitted ? 10 : 5});
+                    }
+            }
+        // A line asked to touch a conic in a direction no tangent of it runs: the line runs that
+        // way, and the tangency alone is said, in either order.
+        const std::vector<std::pair<const char*, std::string>> no_tangent_ways = {
+            {"a hyperbola, level",
+             "coordinates F -5 0\ncoordinates G 5 0\ncoordinates V 3 0\nhyperbola e F G V\nline t\nslope t 0\n"},
+            {"a hyperbola, along a segment between its asymptotes",
+             "coordinates F -5 0\ncoordinates G 5 0\ncoordinates V 3 0\nhyperbola e F G V\nline t\n"
+             "coordinates M 7 7\ncoordinates N 8 8\nparallel t MN\n"},
+            {"a parabola, along its axis",
+             "coordinates F 0 1\ncoordinates V 0 0\nparabola e F V\nline t\ndirection t pi/2\n"},
+        };
+        for (const auto& [kind, way] : no_tangent_ways)
+            for (const char* touch : {"tangent t e", "curvetangent e t T"})
+                for (bool tangency_first : {false, true}) {
+                    // The tangency goes in before the direction's lines, or after them.
+                    const std::size_t split = way.find("line t\n") + 7;
+                    const std::string head = way.substr(0, split), rest = way.substr(split);
+                    const std::string word = std::string(touch) + "\n";
+                    const std::string program = tangency_first ? head + word + rest : way + word;
+                    const auto line = std::count(head.begin(), head.end(), '\n') + 1 +
+                                      (tangency_first ? 0 : std::count(rest.begin(), rest.end(), '\n'));
+                    items.push_back(std::string("a tangent to ") + kind +
+                                    (tangency_first ? ", the tangency first" : "") +
+                                    (std::string(touch) == "tangent t e" ? "" : ", its contact named"));
+                    all.push_back(
+                        {items.back().c_str(),
+                         program,
+                         {},
+                         kErrors,
+                         std::to_string(line) + " overconstraint_error " + touch + " causes an overconstraint.\n"});
                 }
         for (const Folded& f : folded)
             for (bool fitted : {true, false}) {
