@@ -224,7 +224,11 @@ s_point point_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int&
     }
     SCReal a = (dist + (d1 * d1 - d2 * d2) * dist.inverse()) * SCReal(0.5);
     SCReal h2 = d1 * d1 - a * a;
-    if (h2 < tolerance) {
+    // The square of the half chord is a square of lengths: below unit size its floor shrinks
+    // with the square of the figure's unit, so that two circles of a figure a thousandth across
+    // that meet at two points a hair apart meet there as their copy at unit size does.
+    double const below_unit = std::min(1.0, figure_unit());
+    if (h2 < tolerance * SCReal(below_unit * below_unit)) {
         status = -1;
         return s_point();
     }

@@ -4503,6 +4503,18 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "oppositeside R7 W6 l4\n",
          {1, 4, 8},
          {1, 4, 6}},
+        {"a point at equal distances from two points, a hair more than half their distance, so that its "
+         "circles meet a ten-thousandth of their size apart",
+         "coordinates A 0 0\ncoordinates B k*2 0\npoint P\ndistance A P k*1.000000005\ndistance B P k*1.000000005\n",
+         {},
+         {}},
+        {"circles through two points, given a radius a hair more than half their distance, by a circle "
+         "through one and on the other, a circle on both and a circumcircle",
+         "coordinates A 0 0\ncoordinates B k*2 0\npoint U\ncircle c U A\nincident B c\nradius c k*1.000000005\n"
+         "point V\ncircle d V\nradius d k*1.000000005\nincident A d\nincident B d\n"
+         "circumcircle e W A B P\nradius e k*1.000000005\n",
+         {},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {

@@ -451,6 +451,15 @@ TEST(LmbRoundTrip, EveryListingReRunsToItsPointsAtSeedsOneToFive) {
     programs["functions in degrees"] =
         "anglemode degrees\ndefinefunction g x cos(x)\nvalue a 60\npoint A\ncoordinates A a 0\npoint C\n"
         "coordinates C 0 0\npoint B\ndistance A B g(a)\nangle B A C arccos(0.5)\n";
+    // A figure a thousandth across whose circle about a free point passes through two given
+    // points: the listing sketches the centre where the first run put it, a hair off the middle
+    // of the two, where their circles about it meet a hair apart.
+    programs["a circumcircle a thousandth across"] =
+        "coordinates R -0.00214924 -1/1500\ncoordinates T9 3/4000*sqrt(7) -1/1000\ncircle k1 T9\n"
+        "coordinates V6 -0.00005194206318478489 -1/1000*sqrt(3)\ncircumcircle k2 U5 T9 W9 R\ncircle k3 R\n"
+        "distance k3 k1 0.0012308\nconcave U5 R W9 T9\nvector u5 U5 V6\ntranslationtransform t4 u5\n"
+        "transformimage S t4 R\nreflectiontransform r6 T9V6\ntransformimage T3 r6 U5\ncongruent U5 V6 R W5\n"
+        "direction RW5 arccos(4/9)\n";
     // The runs are independent processes: a few at a time keep the test short.
     constexpr int kSeeds = 5;
     std::vector<std::pair<std::string, std::string>> rows(programs.begin(), programs.end());
