@@ -3395,14 +3395,17 @@ std::vector<Row> Rows() {
         rows.insert(rows.end(), own.begin(), own.end());
         // A free figure with no given length asked a value of its own size: the angle at B is
         // met by a figure not flat only once the figure is large enough (about its circle, once
-        // the radius times the sine at C passes 2), at whatever size the seed draws it. Each
-        // measure of the corners, and the corners on the circle about W where there is one.
+        // the radius times the sine at C passes 2), at whatever size the seed draws it; a side
+        // asked as a share of the square of the radius or of the perimeter, once the figure is
+        // small enough, the side growing slower than the value. Each measure of the corners, and
+        // the corners on the circle about W where there is one.
         struct Sized {
             const char* what;
             std::string program;
             const char* times;
             double share;
             std::vector<std::string> round;
+            const char* of = "area";
         };
         const std::vector<Sized> sized = {
             {"a triangle about its circle, the angle at B an eighth of its area",
@@ -3425,6 +3428,36 @@ std::vector<Row> Rows() {
              "AB",
              4,
              {}},
+            {"a triangle about its circle, the side AB a third of the square of its radius",
+             "cyclicpolygon w W A B C\ndistance A B radius(w)^2/3\n",
+             "AB",
+             3,
+             {"A", "B", "C"},
+             "radius^2"},
+            {"a triangle and its circle, the side AB a third of the square of the radius",
+             "triangle A B C\ncircumcircle w W A B C\ndistance A B radius(w)^2/3\n",
+             "AB",
+             3,
+             {"A", "B", "C"},
+             "radius^2"},
+            {"a quadrilateral about its circle, the side AB a third of the square of its radius",
+             "cyclicpolygon w W A B C D\ndistance A B radius(w)^2/3\n",
+             "AB",
+             3,
+             {"A", "B", "C", "D"},
+             "radius^2"},
+            {"a free triangle, the side AB a twentieth of the square of its perimeter",
+             "triangle A B C\ndistance A B perimeter(A,B,C)^2/20\n",
+             "AB",
+             20,
+             {},
+             "perimeter^2"},
+            {"a free quadrilateral, the side AB a thirtieth of the square of its perimeter",
+             "polygon A B C D\ndistance A B perimeter(A,B,C,D)^2/30\n",
+             "AB",
+             30,
+             {},
+             "perimeter^2"},
         };
         for (const Sized& row : sized)
             rows.push_back({row.what, row.program, [=](const Points& at) {
@@ -3441,6 +3474,14 @@ std::vector<Row> Rows() {
                                     if (!(std::fabs(length(at, "W", corner) - length(at, "W", "A")) <=
                                           1e-6 * length(at, "W", "A")))
                                         return corner + " is off the circle";
+                                const std::string of = row.of;
+                                if (of == "radius^2")
+                                    return miss(row.times, row.share * measure, std::pow(length(at, "W", "A"), 2));
+                                if (of == "perimeter^2") {
+                                    std::vector<std::string> corners = {"A", "B", "C"};
+                                    if (at.count("D")) corners.push_back("D");
+                                    return miss(row.times, row.share * measure, std::pow(perimeter(at, corners), 2));
+                                }
                                 return miss(row.times, row.share * measure, std::fabs(Turn(a, b, c)) / 2);
                             }});
     }
