@@ -56,14 +56,28 @@ VectorSymEdge* VectorQuantityOf(gobject* g) {
     }
 }
 
+// The power of the figure's size that a constraint of the type given holds: 1 for a length, 0
+// for an angle or a direction; -1 for a value of no size.
+int SizePowerOf(int type) {
+    switch (type) {
+    case 45:
+    case 57: return 1;
+    case 54:
+    case 55: return 0;
+    default: return -1;
+    }
+}
+
 // A constraint value that measures the figure, as the last round held it and measured it, with
-// the value the solve started from and the sign type its value receives.
+// the value the solve started from, the sign type its value receives and the power of the size
+// its constraint holds.
 struct Remeasured {
     QuantitativeSymEdge* quantity;
     double held;
     double measured;
     double start;
     int sign;
+    int power;
 };
 
 // Measures anew each constraint value that measures the figure, at the figure as solved;
@@ -97,14 +111,24 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
                                  (sign == rv_sign_angle_0_pi && !(secant > 0 && secant < M_PI));
             if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) && !outside)
                 next = secant;
-            *seen = {quantity, before, after, seen->start, sign};
+            *seen = {quantity, before, after, seen->start, sign, seen->power};
         } else {
-            last.push_back({quantity, before, after, before, sign});
+            last.push_back({quantity, before, after, before, sign, SizePowerOf(g->type())});
         }
         quantity->SetQuantityRealValue(next == after ? value.RealValue() : SCReal(next));
         changed = true;
     });
     return changed;
+}
+
+// Solves again while a value measured on the objects the solve moved changes, at most 12 rounds;
+// true when they ran out with a value still changing.
+bool RemeasureRounds(constraint_engine& graph, std::vector<Remeasured>& last, int& result) {
+    for (int round = 0; round < 12 && result == 0; ++round) {
+        if (!RemeasureValues(graph.members(), last)) return false;
+        result = graph.resolve_constraints();
+    }
+    return result == 0;
 }
 
 // Whether a value stands where its figure folds flat: a length of naught, an angle of naught or
@@ -125,25 +149,46 @@ double Measure(QuantitativeSymEdge* quantity, double held) {
     return measured;
 }
 
-// A value that measures its own figure's size (an angle as a share of its triangle's area) has a
-// figure of its own range only once the figure is large enough, or small enough, and the plan
-// keeps the size of the free points: at the size drawn the rounds may fold the figure flat. A
-// figure whose free points scale about a point without breaking another line is then scaled to
-// where the figure made at the value the solve started from measures that value, the measure's
-// power of the size read from the figure at twice the size, and the rounds go on from there.
-// Where they fold it too, or the figure does not scale so, it is put back as it was folded. True
-// when the figure was scaled; result is the last solve's.
-bool ScaleToMeetFolded(constraint_engine& graph, std::vector<Remeasured>& last, int& result) {
+// Whether the figure as solved misses a value it measures, after rounds that ran out before
+// meeting it: the measure stands off the value held by more than the rounds' own rounding.
+bool UnmetValue(Remeasured const& r) {
+    SymScalar& value = r.quantity->SymbolicQuantity();
+    const SCReal kept = value.RealValue();
+    const double held = kept.AsDouble();
+    const double measured = RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan("");
+    r.quantity->SetQuantityRealValue(kept);
+    return !(std::fabs(measured - held) <= 1e-9 * std::max(std::fabs(held), std::fabs(measured)));
+}
+
+// The value a constraint holds on the figure made at its start scaled by factor.
+double ScaledStart(Remeasured const& r, double factor) {
+    return r.power > 0 ? r.start * std::pow(factor, r.power) : r.start;
+}
+
+// A value that measures its own figure's size (an angle as a share of its triangle's area, a side
+// as a share of the square of its circle's radius) has a figure of its own range only once the
+// figure is large enough, or small enough, and the plan keeps the size of the free points: at
+// the size drawn the rounds may fold the figure flat, or run on without meeting the value where
+// it grows faster than the figure and each round overshoots it. A figure whose free points scale
+// about a point without breaking another line is then scaled to where the figure made at the
+// value the solve started from, scaled with it, measures the value its constraint then holds:
+// the measure's power of the size is read from the figure at twice the size, a length held
+// scaled with the figure and an angle kept. The rounds go on from there. Where they fold it, or
+// leave a value unmet, or the figure does not scale so, it is put back as it was. True when the
+// figure was scaled; result is the last solve's.
+bool ScaleToMeetOwnSize(constraint_engine& graph, std::vector<Remeasured>& last, bool ran_out, int& result) {
     // Folded from a value clear of the fold: a start near it gives a figure near flat at any size.
     const double extent = graph.free_points_extent();
     auto newly_folded = [extent](Remeasured const& r) {
         return FoldedValue(r.sign, HeldValue(r.quantity), 1e-6, extent) && !FoldedValue(r.sign, r.start, 1e-3, extent);
     };
-    auto folded = std::find_if(last.begin(), last.end(), newly_folded);
-    if (folded == last.end()) return false;
-    QuantitativeSymEdge* const quantity = folded->quantity;
-    const double target = folded->start;
-    const int sign = folded->sign;
+    auto chosen = std::find_if(last.begin(), last.end(), newly_folded);
+    if (chosen == last.end() && ran_out)
+        chosen =
+            std::find_if(last.begin(), last.end(), [](Remeasured const& r) { return r.power >= 0 && UnmetValue(r); });
+    if (chosen == last.end()) return false;
+    QuantitativeSymEdge* const quantity = chosen->quantity;
+    const Remeasured own = *chosen;
     const constraint_engine::placement kept = graph.save_placement();
     std::vector<SCReal> kept_values;
     for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
@@ -153,23 +198,32 @@ bool ScaleToMeetFolded(constraint_engine& graph, std::vector<Remeasured>& last, 
         result = graph.resolve_constraints();
         return false;
     };
-    for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
-    if (graph.resolve_constraints() != 0) return put_back();
-    const double at_one = Measure(quantity, target);
-    if (!graph.scale_free_figure(2.0) || graph.resolve_constraints() != 0) return put_back();
-    const double at_two = Measure(quantity, target);
-    const double power = std::log2(at_two / at_one);
+    auto hold_scaled = [&last](double factor) {
+        for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(ScaledStart(r, factor)));
+    };
+    hold_scaled(1.0);
+    if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return put_back();
+    const double at_one = Measure(quantity, own.start), extent_one = graph.free_points_extent();
+    hold_scaled(2.0);
+    if (!graph.scale_free_figure(2.0) || graph.resolve_constraints() != 0 || graph.missing_outputs() != 0)
+        return put_back();
+    // A given length or two fixed points keep the figure's size: the solve does not scale it.
+    if (!(std::fabs(graph.free_points_extent() / extent_one - 2.0) < 1e-3)) return put_back();
+    const double at_two = Measure(quantity, ScaledStart(own, 2.0));
+    // The measure grows as the size to power, the value its constraint holds as the size to own.power.
+    const double power = std::log2(at_two / at_one) - own.power;
     if (!std::isfinite(power) || std::fabs(power) < 0.5) return put_back();
-    const double factor = std::pow(target / at_two, 1.0 / power);
-    if (!std::isfinite(factor) || !(2.0 * factor > 1e-3 && 2.0 * factor < 1e3)) return put_back();
-    graph.scale_free_figure(factor);
+    const double size = std::pow(own.start / at_one, 1.0 / power);
+    if (!std::isfinite(size) || !(size > 1e-3 && size < 1e3)) return put_back();
+    graph.scale_free_figure(size / 2.0);
+    hold_scaled(size);
     result = graph.resolve_constraints();
-    // The rounds go on from the figure scaled; it stands where they leave no value folded.
+    // The rounds go on from the figure scaled; it stands where they leave no value folded or unmet.
     std::vector<Remeasured> again;
-    for (int round = 0; round < 12 && result == 0 && RemeasureValues(graph.members(), again); ++round)
-        result = graph.resolve_constraints();
+    const bool unmet = RemeasureRounds(graph, again, result);
     const bool flat = std::any_of(last.begin(), last.end(), newly_folded);
-    if (result != 0 || flat || FoldedValue(sign, HeldValue(quantity), 1e-3, graph.free_points_extent()))
+    if (result != 0 || flat || unmet || graph.missing_outputs() != 0 ||
+        FoldedValue(own.sign, HeldValue(quantity), 1e-3, graph.free_points_extent()))
         return put_back();
     return true;
 }
@@ -198,9 +252,8 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         result = graph.resolve_constraints();
         // A value measured on objects the solve moved is met on the next solve.
         std::vector<Remeasured> last;
-        for (int round = 0; round < 12 && result == 0 && RemeasureValues(graph.members(), last); ++round)
-            result = graph.resolve_constraints();
-        if (result == 0) ScaleToMeetFolded(graph, last, result);
+        const bool ran_out = RemeasureRounds(graph, last, result);
+        if (result == 0) ScaleToMeetOwnSize(graph, last, ran_out, result);
     }
     // A solve, and what callers do around one, may write members' values.
     ForgetRefreshedMembers();

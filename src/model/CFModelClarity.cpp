@@ -376,6 +376,11 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         }
         next = NextPass();
         if (seeking && !(LocationsHold(nbi) && LinesHold(nbi))) {
+            // Not fitted, its start is still one the search of other solutions may mend.
+            {
+                CFModelFitter probe(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+                if (probe.m_parameter_count >= 1) starts.push_back(PlacementOf(*this, probe));
+            }
             fitted_last = false;
             if (LayoutOutOfTime()) break;
             continue;

@@ -270,8 +270,9 @@ public:
     // Empties the engine, inserts the model again and resolves.
     void Rebuild();
     // Whether a rebuild at the start's entries p0 meets the lines and locations the start met, or
-    // the start met none; otherwise the start's figure is put back and false returned.
-    bool RebuildKeepsStart(SCMatrix const& p0);
+    // the start met none. Where a rebuild at the entries of the start's own points does, p0 becomes
+    // those. Otherwise the start's figure is put back and false returned.
+    bool RebuildKeepsStart(SCMatrix& p0);
     // The model's free points with their objects in the engine, when the engine holds nothing but
     // the model's points (each at the model's values), midpoints its plan computes from their
     // ends, segments and their end incidences, and the model no location constraint that would

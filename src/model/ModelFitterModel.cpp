@@ -403,7 +403,7 @@ std::int32_t CFModelFitter::DoFit() {
     return optimizer.m_success ? 1 : 0;
 }
 
-bool CFModelFitter::RebuildKeepsStart(SCMatrix const& p0) {
+bool CFModelFitter::RebuildKeepsStart(SCMatrix& p0) {
     if (!m_engine || !m_nbi || OutOfTime()) return true;
     auto right = [this]() { return m_model->LocationsHold(*m_nbi) && m_model->LinesHold(*m_nbi); };
     if (!right()) return true;
@@ -429,6 +429,34 @@ bool CFModelFitter::RebuildKeepsStart(SCMatrix const& p0) {
     }
     UpdateParameters(p0);
     if (right()) return true;
+    // The start may stand where the solve moved a free point off its entries (a corner the plan
+    // places along a line, moved to where the triangle has the circle its word names): the
+    // rebuild from the entries then solves to another figure. Rebuilt at the entries of the
+    // start's own points, it is the start, and the fit starts from there.
+    {
+        std::vector<std::pair<CFConstructPoint*, s_point>> entries;
+        for (CFConstructionList::Walk walk(m_model->m_constructions); CFConstruction* element = walk.next();) {
+            auto* point = dynamic_cast<CFConstructPoint*>(element);
+            if (!point || point->CountParameters() == 0) continue;
+            for (auto const& [name, p] : points)
+                if (name == point->Name()) entries.emplace_back(point, p);
+        }
+        if (!entries.empty()) {
+            for (auto const& [point, p] : entries) {
+                point->m_x = p.x.AsDouble();
+                point->m_y = p.y.AsDouble();
+            }
+            auto* own = new DenseSCMatrix(p0->NRows(), 1);
+            SCMatrix from_points(own);
+            GetParameters(*own);
+            UpdateParameters(from_points);
+            if (right()) {
+                p0 = from_points;
+                return true;
+            }
+            UpdateParameters(p0);
+        }
+    }
     // The solve of the rebuild took another answer (two defining points at one place meet a
     // bisector's equations too). The start's points go back into the rebuilt figure and what is
     // built on them is made anew; a solve follows only where that misses a line.

@@ -1985,14 +1985,15 @@ std::vector<Row> Rows() {
         }
     }
     // A triangle about a circle with one line asked of it, the triangle keeping one freedom: the
-    // circle fixed by its centre and its contact with BC, a wide angle asked at a corner; or its
-    // centre and the corner A fixed, the angle at A or the side BC asked (the 3-4-5 triangle with
-    // its right angle at A), which the plan does not construct. The engine reads an angle in the
-    // sense of turn the corners had when it was made, and a solve that left them turned the other
-    // way must not give the triangle sketched about the circle that sense: from it the plan draws
-    // the other side's tangent on the far side of the circle. The figure has the circle the word
-    // names, of its radius where the lines fix it, touching BC at the contact between B and C, and
-    // what the line asks.
+    // circle fixed by its centre and its contact with BC, a wide angle asked at a corner (beside
+    // the excircle, at B or C, the other corner on BC then stands within a short way of the
+    // contact); or its centre and the corner A fixed, the angle at A or the side BC asked (the
+    // 3-4-5 triangle with its right angle at A), which the plan does not construct. The engine
+    // reads an angle in the sense of turn the corners had when it was made, and a solve that left
+    // them turned the other way must not give the triangle sketched about the circle that sense:
+    // from it the plan draws the other side's tangent on the far side of the circle. The figure
+    // has the circle the word names, of its radius where the lines fix it, touching BC at the
+    // contact between B and C, and what the line asks.
     {
         static const struct {
             const char *what, *word, *lines;
@@ -2018,6 +2019,12 @@ std::vector<Row> Rows() {
              "coordinates I 6 6\ncoordinates A 0 0\nangle B A C pi/2\n", 6, 'A', M_PI / 2, 0},
             {"an excircle given by its centre and a corner, the side it touches given", "excircle",
              "coordinates I 6 6\ncoordinates A 0 0\ndistance B C 5\n", 0, 0, 0, 5},
+            {"an excircle given by its centre and contact, a wide angle at C given", "excircle",
+             "coordinates I 2 1\ncoordinates T 5 5\nangle A C B 9*pi/10\n", 5, 'C', 9 * M_PI / 10, 0},
+            {"an excircle given by its centre and contact, a wide angle at B given", "excircle",
+             "coordinates I 2 1\ncoordinates T 5 5\nangle A B C 5*pi/6\n", 5, 'B', 5 * M_PI / 6, 0},
+            {"an excircle given by its centre and a contact on its right, a wider angle at B given", "excircle",
+             "coordinates I 10 1\ncoordinates T 12 1\nangle A B C 11*pi/12\n", 2, 'B', 11 * M_PI / 12, 0},
         };
         for (const auto& t : one_asked) {
             const bool inner = std::string(t.word) == "incircle";
@@ -2047,7 +2054,7 @@ std::vector<Row> Rows() {
                                 if (vertex == 0) return "";
                                 const auto& v = at.at(std::string(1, vertex));
                                 const auto& p = vertex == 'A' ? b : a;
-                                const auto& q = c;
+                                const auto& q = vertex == 'C' ? b : c;
                                 const double ux = p.first - v.first, uy = p.second - v.second, wx = q.first - v.first,
                                              wy = q.second - v.second;
                                 const double arms = std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy);
@@ -3431,14 +3438,17 @@ std::vector<Row> Rows() {
         rows.insert(rows.end(), own.begin(), own.end());
         // A free figure with no given length asked a value of its own size: the angle at B is
         // met by a figure not flat only once the figure is large enough (about its circle, once
-        // the radius times the sine at C passes 2), at whatever size the seed draws it. Each
-        // measure of the corners, and the corners on the circle about W where there is one.
+        // the radius times the sine at C passes 2), at whatever size the seed draws it; a side
+        // asked as a share of the square of the radius or of the perimeter, once the figure is
+        // small enough, the side growing slower than the value. Each measure of the corners, and
+        // the corners on the circle about W where there is one.
         struct Sized {
             const char* what;
             std::string program;
             const char* times;
             double share;
             std::vector<std::string> round;
+            const char* of = "area";
         };
         const std::vector<Sized> sized = {
             {"a triangle about its circle, the angle at B an eighth of its area",
@@ -3461,6 +3471,36 @@ std::vector<Row> Rows() {
              "AB",
              4,
              {}},
+            {"a free triangle, the side AB a twentieth of the square of its perimeter",
+             "triangle A B C\ndistance A B perimeter(A,B,C)^2/20\n",
+             "AB",
+             20,
+             {},
+             "perimeter^2"},
+            {"a triangle about its circle, the side AB a third of the square of its radius",
+             "cyclicpolygon w W A B C\ndistance A B radius(w)^2/3\n",
+             "AB",
+             3,
+             {"A", "B", "C"},
+             "radius^2"},
+            {"a quadrilateral about its circle, the side AB a third of the square of its radius",
+             "cyclicpolygon w W A B C D\ndistance A B radius(w)^2/3\n",
+             "AB",
+             3,
+             {"A", "B", "C", "D"},
+             "radius^2"},
+            {"a free quadrilateral, the side AB a thirtieth of the square of its perimeter",
+             "polygon A B C D\ndistance A B perimeter(A,B,C,D)^2/30\n",
+             "AB",
+             30,
+             {},
+             "perimeter^2"},
+            {"a triangle and its circle, the side AB a third of the square of the radius",
+             "triangle A B C\ncircumcircle w W A B C\ndistance A B radius(w)^2/3\n",
+             "AB",
+             3,
+             {"A", "B", "C"},
+             "radius^2"},
         };
         for (const Sized& row : sized)
             rows.push_back({row.what, row.program, [=](const Points& at) {
@@ -3477,6 +3517,14 @@ std::vector<Row> Rows() {
                                     if (!(std::fabs(length(at, "W", corner) - length(at, "W", "A")) <=
                                           1e-6 * length(at, "W", "A")))
                                         return corner + " is off the circle";
+                                const std::string of = row.of;
+                                if (of == "radius^2")
+                                    return miss(row.times, row.share * measure, std::pow(length(at, "W", "A"), 2));
+                                if (of == "perimeter^2") {
+                                    std::vector<std::string> corners = {"A", "B", "C"};
+                                    if (at.count("D")) corners.push_back("D");
+                                    return miss(row.times, row.share * measure, std::pow(perimeter(at, corners), 2));
+                                }
                                 return miss(row.times, row.share * measure, std::fabs(Turn(a, b, c)) / 2);
                             }});
     }
