@@ -148,6 +148,39 @@ std::vector<basic_geomobj> construct_p_on_curve::other_solutions() {
     return found;
 }
 
+std::vector<basic_geomobj> construct_p_on_curve::other_meetings(s_line const& line) {
+    std::vector<basic_geomobj> found;
+    auto* conic = dynamic_cast<gellipse*>(m_curve.get());
+    if (!conic || !inputs_exist() || !m_output->exists()) return found;
+    if (As<gon_curve>(m_edge.get())->point_kind() != gon_curve::kNearest) return found;
+    s_ellipse const& value = conic->ellipse();
+    const int type = value.type;
+    if (type != ellipse_type && type != hyperbola_type && type != parabola_type) return found;
+    auto* out = As<gbasic_geomobj>(m_output.get());
+    const s_point here = out->as_point();
+    const SCReal apart = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
+    quadratic_form form;
+    value.get_quadratic_form(form);
+    s_vector r1, r2;
+    int status = 0;
+    const int n = form.solve_linear(line.normal.x, line.normal.y, line.c, r1, r2, status);
+    if (status != 0 || n < 1) return found;
+    for (int k = 0; k < n && k < 2; ++k) {
+        const s_point meeting = k == 0 ? s_point(r1.x, r1.y) : s_point(r2.x, r2.y);
+        if (!finite_point(meeting) || distance(meeting, here) < apart) continue;
+        // The parameter of the meeting, found from the point's own.
+        SCReal t = out->value().slot(4);
+        numeric_result result{};
+        const s_point p = conic->project_point_on_curve(meeting, t, result);
+        if (!finite_point(p) || !is_finite_value(t) || distance(p, meeting) > apart * SCReal(1e3)) continue;
+        basic_geomobj moved = out->value();
+        moved.set_point(p);
+        moved.set_slot(4, t);
+        found.push_back(moved);
+    }
+    return found;
+}
+
 void construct_p_on_curve::set_output_dof() { m_output->set_dof_weight(1); }
 
 void construct_p_animation::do_construction() {

@@ -51,6 +51,9 @@ public:
     // parabola's axis. The further lines on the point are met by a solve from its start, along
     // the curve, which cannot pass from one branch to the other; another start can.
     std::vector<basic_geomobj> other_solutions() override;
+    // The other places where a line through the point meets the conic: a line the solve holds
+    // on the point, drawn through another point or at a given direction, meets it there too.
+    std::vector<basic_geomobj> other_meetings(s_line const& line);
 
 protected:
     // The curve point of parameter t moved into the curve's held range, t with it.

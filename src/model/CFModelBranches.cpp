@@ -17,6 +17,7 @@
 #include "geometry/SegmentEnds.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/conobjEquation.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/gbisector.h"
 #include "geometry/gcongruence.h"
@@ -572,6 +573,52 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
             for (std::size_t n = 0; n < offer.count; ++n)
                 (named.contains(offer.output.get()) ? near : far)
                     .push_back(Move{other_solution(offer.output, offer.ordinal, n), offer.output, {offer.output}});
+        // A point on a conic that the solve holds on a line, or at a distance from it, the line
+        // drawn without the point: the solve finds the meeting nearest where the point starts, and
+        // the others only from a start there.
+        for (constraint_engine::held_view const& held : graph.held_constraints()) {
+            const int relation = held.object ? held.object->type() : -1;
+            if (relation != kTypeIncidence && relation != kTypeDistance) continue;
+            for (gobject* point : {held.first, held.second}) {
+                gobject* line = point == held.first ? held.second : held.first;
+                if (!point || !line || point->actual_type() != kTypePoint) continue;
+                const int kind = line->actual_type();
+                if (kind != kTypeLine && kind != kTypeSegment && kind != kTypeRay && kind != kTypeVector) continue;
+                const double apart =
+                    relation == kTypeDistance ? std::fabs(As<edge>(held.object)->value().AsDouble()) : 0.0;
+                const SCGObject moved(point), along(line);
+                auto step_of = [&graph, moved]() -> construct_p_on_curve* {
+                    construction_list* plan = graph.current_plan();
+                    for (construction* step : plan ? plan->steps_in_order() : std::vector<construction*>())
+                        if (step->output() == moved) return dynamic_cast<construct_p_on_curve*>(step);
+                    return nullptr;
+                };
+                // The line, or the two lines beside it at the distance.
+                for (const double side : apart > 0 ? std::vector<double>{apart, -apart} : std::vector<double>{0.0}) {
+                    auto carrier = [along, side]() {
+                        s_line l = along->as_line();
+                        l.normalise();
+                        l.c = l.c - SCReal(side);
+                        return l;
+                    };
+                    construct_p_on_curve* step = step_of();
+                    if (!step || !along->exists()) continue;
+                    const std::size_t count = step->other_meetings(carrier()).size();
+                    for (std::size_t n = 0; n < count; ++n) {
+                        auto meet = [step_of, moved, along, carrier, n, put](s_point& where) {
+                            construct_p_on_curve* on_curve = step_of();
+                            if (!on_curve || !along->exists()) return false;
+                            const std::vector<basic_geomobj> values = on_curve->other_meetings(carrier());
+                            if (n >= values.size()) return false;
+                            put(moved, values[n], where);
+                            return true;
+                        };
+                        (named.contains(point) || named.contains(line) ? near : far)
+                            .push_back(Move{meet, moved, {moved}});
+                    }
+                }
+            }
+        }
     };
     figure_state current = start;
     // Whether the engine holds the figure current was taken from, solved.

@@ -5002,6 +5002,38 @@ TEST(BuiltFigures, FreeConicsTakeTheirPointsAndTangentsAndEnvelopesTheirTangents
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml), ReadLines(xml)); });
 }
 
+// A point on a parabola held on a line through another point, which the run places first: the
+// solve of the point along the parabola finds the meeting nearest where it starts, and a later
+// distance asks for the other, far out along the line.
+TEST(BuiltFigures, APointOnAConicHeldOnALineTakesTheOtherMeetingALaterLineAsks) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    // The line through the focus of slope 1/3 meets y^2 = 4(x + 1) at x = 2/(sqrt(10)/3 - 1) and
+    // at x near -0.97; only from the first is the line of slope -1/2 ten from A(3, 1).
+    const double far_x = 2 / (std::sqrt(10.0) / 3 - 1);
+    // The angle and its bisector leave two places of the parabola's vertex; of the bisector's two
+    // meetings with the parabola the near one lies too near the circle's centre for both.
+    const std::string bisected =
+        "anglemode degrees\ncoordinates U 3/4*cos(-165) 3/4*sin(-165)\npoint R\nsegment U R\n"
+        "distance RU 0.920055\ndirection UR arccos(-8/9)\npoint T\nangle T U R 713/6\ndistance U T 1.65636\n"
+        "anglebisector b T U R\nparabola p U T\npoint W\nincident W p\nincident W b\nline l\nincident l W\n"
+        "slope l -1/2\ncircle k R\ndistance l k 19/4\n";
+    const std::vector<Row> rows = {
+        {"a line through the focus of a parabola",
+         "coordinates F 0 0\ncoordinates V -1 0\ncoordinates A 3 1\nline b\nincident b F\nslope b 1/3\n"
+         "parabola p F V\npoint W\nincident W p\nincident W b\nline l\nincident l W\nslope l -1/2\n"
+         "circle k A\ndistance l k 10\n",
+         [far_x](const Points& at) { return At(at, "W", far_x, far_x / 3); }},
+        {"the bisector of an angle at the focus of a parabola", bisected,
+         [](const Points& at) {
+             return AtOneOf(at, "W",
+                            {{-1.114688541163846, 6.538598896305376}, {-6.434277424985782, -3.782919622687277}});
+         }},
+    };
+    ExpectBuiltAtEverySeed(
+        rows, [](std::size_t) { return true; },
+        [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
+}
+
 } // namespace
 
 #endif
