@@ -29,8 +29,10 @@
 #include "geometry/coregeom.h"
 #include "geometry/goblist.h"
 #include "mathlayout/MathDisplayStyle.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 #include "symgeometry/SymGLocus.h"
 
@@ -832,6 +834,34 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     }
     out += L"\n}";
     return out;
+}
+
+bool CFModel::MayNamePolygon(const CEString& text) { return NamesAPolygon(text); }
+
+void CFModel::ExpandPolygonNamesInValues(GeometryEngineNameBasedInterface& nbi) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        std::vector<CEString*> values;
+        if (auto* e = dynamic_cast<CFConstrainDistance*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainAngle*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainRadius*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainParametric*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainDirection*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainSlope*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainCoordinates*>(element)) values = {&e->m_x, &e->m_y};
+        else if (auto* e = dynamic_cast<CFConstructRotationTransform*>(element)) values = {&e->m_angle};
+        else if (auto* e = dynamic_cast<CFConstructDilationTransform*>(element)) values = {&e->m_factor};
+        for (CEString* value : values) {
+            if (!NamesAPolygon(*value)) continue;
+            const CEString written = *value;
+            *value = ExpandPolygonNames(*this, nbi, written);
+            SymScalar parsed;
+            if (element->IsDisabled() || nbi.ParseScalar(*value, parsed)) continue;
+            AddLineError(std::make_unique<ParseError>(0, written), element->GetLine(), element->GetCommand());
+            element->SetDisabled();
+        }
+    }
 }
 
 void CFModel::AddMeasurement(const CEString& expression) {

@@ -769,6 +769,112 @@ TEST_F(MeasureFigures, APolygonsNameMeasuresAsItsCorners) {
     }
 }
 
+// A polygon's name in the value of a line reads as its corners there too: each word that takes a
+// value, given a vertex function of the name, builds and measures as given it of the corners,
+// whichever line makes the polygon. Read as a name no line makes, "area(ABC)" was refused as an
+// overconstraint and "Ix(ABC)" as a text that does not parse, where "area(A,B,C)" was taken.
+constexpr const char* kValueByNameAndCorners = R"(
+import json, sys
+d = json.load(sys.stdin)
+by_line = {}
+for e in d['errors']:
+    by_line.setdefault(e['line'], []).append(e['type'])
+eq = [(q["string"], q.get("valueRealAsTex")) for q in d["equations"]]
+name_line, corners_line = int(sys.argv[1]), int(sys.argv[2])
+said = by_line.get(name_line), by_line.get(corners_line)
+# A line refused in both leaves its objects free, each where the run puts it.
+if said[0] != said[1] or (eq[0] != eq[1] and 'overconstraint_error' not in (said[0] or [])):
+    print('by name %r, said %r; by corners %r, said %r' % (eq[0], said[0], eq[1], said[1]))
+print('done')
+)";
+
+TEST_F(MeasureFigures, APolygonsNameInALinesValueReadsAsItsCorners) {
+    // Each word's lines, in the figure's names with the suffix {n}, its value {v}, and what it measures
+    // (an angle of lines by its sine: the run picks the sense of each line).
+    const struct {
+        const char* word;
+        std::vector<std::string> lines;
+        const char* measure;
+    } words[] = {
+        {"distance", {"coordinates G{n} 10 10", "point H{n}", "distance G{n} H{n} {v}"}, "distance(G{n},H{n})"},
+        {"distance of a segment",
+         {"coordinates G{n} 10 10", "point H{n}", "distance G{n}H{n} {v}"},
+         "length(G{n}H{n})"},
+        {"angle",
+         {"coordinates G{n} 10 10", "coordinates K{n} 12 10", "distance G{n} H{n} 1", "angle K{n} G{n} H{n} {v}/20"},
+         "angle(K{n},G{n},H{n})"},
+        {"angle of lines",
+         {"coordinates G{n} 10 10", "line l{n}", "line m{n}", "incident G{n} l{n}", "incident G{n} m{n}",
+          "direction l{n} 0", "angle l{n} m{n} {v}/20"},
+         "sin(angle(l{n},m{n}))"},
+        {"radius", {"coordinates O{n} 10 10", "circle c{n} O{n}", "radius c{n} {v}"}, "radius(c{n})"},
+        {"slope", {"coordinates G{n} 10 10", "line l{n}", "incident G{n} l{n}", "slope l{n} {v}"}, "slope(l{n})"},
+        {"direction",
+         {"coordinates G{n} 10 10", "line l{n}", "incident G{n} l{n}", "direction l{n} {v}/20"},
+         "direction(l{n})"},
+        {"coordinates", {"coordinates P{n} {v} 10"}, "coordinates(P{n})"},
+        {"parametric",
+         {"coordinates O{n} 10 10", "circle c{n} O{n}", "radius c{n} 1", "parametric P{n} c{n} {v}/20"},
+         "coordinates(P{n})"},
+        {"rotationtransform",
+         {"coordinates O{n} 10 10", "coordinates Q{n} 11 10", "rotationtransform r{n} O{n} {v}/20",
+          "transformimage R{n} r{n} Q{n}"},
+         "coordinates(R{n})"},
+        {"dilationtransform",
+         {"coordinates O{n} 10 10", "coordinates Q{n} 11 10", "dilationtransform d{n} O{n} {v}/20",
+          "transformimage R{n} d{n} Q{n}"},
+         "coordinates(R{n})"},
+    };
+    const char* const functions[] = {"area", "perimeter", "centroid", "Ix", "Iy", "Ixy"};
+    struct Case {
+        std::string name;
+        std::string program;
+        int name_line, corners_line;
+    };
+    std::vector<Case> cases;
+    for (const auto& word : words) {
+        for (const char* function : functions) {
+            // The polygon's line comes before the value's, or after it.
+            const bool after = cases.size() % 2 == 1;
+            const std::string polygon = "polygon A B C\n";
+            std::string text = Lines({"coordinates A 0 0", "coordinates B 4 0", "coordinates C 0 3"});
+            if (!after) text = polygon + text;
+            int line = after ? 3 : 4;
+            int value_line[2] = {0, 0};
+            std::string measures;
+            for (int n = 1; n <= 2; ++n) {
+                const std::string value = std::string(function) + (n == 1 ? "(ABC)" : "(A,B,C)");
+                auto fill = [&](std::string t) {
+                    for (std::size_t at; (at = t.find("{n}")) != std::string::npos;)
+                        t.replace(at, 3, std::to_string(n));
+                    if (const std::size_t at = t.find("{v}"); at != std::string::npos) t.replace(at, 3, value);
+                    return t;
+                };
+                for (const std::string& l : word.lines) {
+                    text += fill(l) + "\n";
+                    ++line;
+                    if (l.find("{v}") != std::string::npos) value_line[n - 1] = line;
+                }
+                measures += "measure " + fill(word.measure) + "\n";
+            }
+            if (after) text += polygon;
+            cases.push_back({std::string(word.word) + ", " + function + (after ? ", the polygon after" : ""),
+                             text + measures, value_line[0], value_line[1]});
+        }
+    }
+    for (const SampledRun& run : RunAtSampledSeeds(cases.size(), 2, 1, "equationformats=string,tex",
+                                                   [&](std::size_t row) { return cases[row].program; })) {
+        const Case& row = cases[run.row];
+        SCOPED_TRACE(run.Trace(row.name));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
+        const ProcessResult judged = RunProcess(
+            kPython, {"-c", kValueByNameAndCorners, std::to_string(row.name_line), std::to_string(row.corners_line)},
+            run.result.out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "done\n") << row.program;
+    }
+}
+
 // A measure of a name that no line makes, or of an object its function does not measure, reads
 // "error" and its line says which name: each read "error" with nothing said.
 TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
