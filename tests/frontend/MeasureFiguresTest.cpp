@@ -875,8 +875,9 @@ TEST_F(MeasureFigures, APolygonsNameInALinesValueReadsAsItsCorners) {
     }
 }
 
-// A measure of a name that no line makes, or of an object its function does not measure, reads
-// "error" and its line says which name: each read "error" with nothing said.
+// A measure of a name that no line makes, of an object its function does not measure, of objects
+// it does not measure together, or of a vertex that is no point, reads "error" and its line says
+// which names: each read "error" with nothing said.
 TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
     const std::string figure = Lines({"coordinates A 0 0", "coordinates C 2 1", "line l", "circle c A C"});
     const struct {
@@ -893,6 +894,11 @@ TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
         {"angle(l,AC)", "AC names no segment"},
         {"area(Q)", "Q names nothing"},
         {"distance(A,Q)", "Q names nothing"},
+        {"distance(l,c)", "l is a Line and c is a Circle, which distance does not measure together"},
+        {"angle(A,l)", "A is a Point and l is a Line, which angle does not measure together"},
+        {"slope(c,A)", "c is a Circle and A is a Point, which slope does not measure together"},
+        {"angle(A,C,l)", "A is a Point, C is a Point and l is a Line, which angle does not measure together"},
+        {"centroid(A,2,C)", "2 is not the name of a point"},
     };
     std::string program = figure;
     for (const auto& row : rows) program += std::string("measure ") + row.measure + "\n";
