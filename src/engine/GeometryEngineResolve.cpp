@@ -20,6 +20,7 @@
 #include "geometry/gvariable.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
 
@@ -44,6 +45,9 @@ QuantitativeSymEdge* ScalarQuantityOf(gobject* g, int& sign) {
     case 55: return dynamic_cast<SymDirection*>(g);
     case 57: sign = rv_sign_positive; return dynamic_cast<SymRadius*>(g);
     case 80: return dynamic_cast<SymAnimation*>(g);
+    // The angle of a rotation and the factor of a dilation, which may read the figure too.
+    case kTypeRotation:
+    case kTypeDilatation: return dynamic_cast<SymGCentralTransform*>(g);
     default: return nullptr;
     }
 }

@@ -875,6 +875,64 @@ TEST_F(MeasureFigures, APolygonsNameInALinesValueReadsAsItsCorners) {
     }
 }
 
+// A line's value that reads the figure (a distance given as "distance(A,B)", a dilation by
+// "radius(k)") reads in closed form in the measures of what the line sets: each form gives its
+// number (to the digits the number is written with), read back by Python, in radians and in
+// degrees. The forms wrote the measurement the
+// value reads ("distance(A,B)", "math.radius(k)"), which no reader takes as a number, or "error"
+// for one of area(A,B,C), "indeterminate" where the figure measures 6.
+constexpr const char* kFormIsItsNumber = R"(
+import json, math, sys
+d = json.load(sys.stdin)
+said = {e.get('received') for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q in d['equations']:
+    try:
+        value, number = float(eval(q['python'], dict(vars(math), math=math))), float(q['valueRealAsTex'])
+        if abs(value - number) > 1e-6 * max(abs(number), 1):
+            print('%s: form %r, number %r' % (q['expression'], value, number))
+    except Exception as e:
+        print('%s: form %r, number %r, said %r: %s' % (q['expression'], q['python'][:80], q['valueRealAsTex'], q['expression'] in said, e))
+print('done')
+)";
+
+TEST_F(MeasureFigures, AValueThatReadsTheFigureMeasuresInClosedForm) {
+    const std::string figure =
+        Lines({"polygon A B C", "coordinates A 0 0", "coordinates B 4 0", "coordinates C 0 3", "segment AB",
+               "circle k A", "radius k 1/2", "coordinates G 10 10", "coordinates O 10 10", "coordinates Z 0 10",
+               "coordinates K 12 10", "coordinates Q 11 10"});
+    const struct {
+        const char* word;
+        std::vector<const char*> lines;
+    } rows[] = {
+        {"distance", {"point H", "distance G H distance(A,B)", "measure distance(G,H)"}},
+        {"distance of a segment", {"point H", "distance GH length(BC)", "measure length(GH)"}},
+        {"angle", {"distance G H 1", "angle K G H angle(B,A,C)/2", "measure angle(K,G,H)"}},
+        {"angle of lines",
+         {"line l", "line m", "incident G l", "incident G m", "direction l 0", "angle l m distance(C,AB)/10",
+          "measure sin(angle(l,m))"}},
+        {"radius", {"circle c O", "radius c 2*radius(k)", "measure radius(c)"}},
+        {"slope", {"line l", "incident G l", "slope l Ix(ABC)/10", "measure slope(l)"}},
+        {"direction", {"line l", "incident G l", "direction l perimeter(ABC)/20", "measure direction(l)"}},
+        {"coordinates", {"coordinates P area(A,B,C) 10", "measure distance(Z,P)"}},
+        {"parametric", {"circle c O", "radius c 1", "parametric P c distance(A,C)/20", "measure distance(Z,P)"}},
+        {"rotationtransform", {"rotationtransform r O angle(B,A,C)", "transformimage R r Q", "measure distance(Z,R)"}},
+        {"dilationtransform", {"dilationtransform d O radius(k)", "transformimage R d Q", "measure distance(O,R)"}},
+    };
+    auto program = [&](std::size_t row) {
+        // Each line in radians, then in degrees.
+        std::string text = row % 2 ? "anglemode degrees\n" + figure : figure;
+        for (const char* line : rows[row / 2].lines) text += std::string(line) + "\n";
+        return text;
+    };
+    for (const SampledRun& run : RunAtSampledSeeds(2 * std::size(rows), 2, 1, "equationformats=python,tex", program)) {
+        SCOPED_TRACE(run.Trace(std::string(rows[run.row / 2].word) + (run.row % 2 ? ", in degrees" : "")));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kFormIsItsNumber}, run.result.out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "done\n");
+    }
+}
+
 // A measure of a name that no line makes, of an object its function does not measure, of objects
 // it does not measure together, or of a vertex that is no point, reads "error" and its line says
 // which names: each read "error" with nothing said.
