@@ -79,6 +79,28 @@ struct Remeasured {
 bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
     bool changed = false;
     for_each_live(members, [&changed, &last](gobject* g) {
+        // A place or a vector given in components that read the figure: each component anew.
+        if (VectorSymEdge* vector = VectorQuantityOf(g); vector && vector->ComponentCount() == 2) {
+            SCReal numbers[2];
+            bool moved = false;
+            for (int i = 0; i < 2; ++i) {
+                SymScalar component = vector->SymbolicComponentValue(i);
+                const double before = vector->MeasureComponentRealValue(i).AsDouble();
+                if (component.GetRValue() && RemeasureGeometry(component)) {
+                    const double after = component.RealValue().AsDouble();
+                    moved = moved || (std::isfinite(after) &&
+                                      std::fabs(after - before) > 1e-12 * std::max(1.0, std::fabs(after)));
+                    numbers[i] = component.RealValue();
+                } else {
+                    numbers[i] = component.GetRValue() ? component.RealValue() : SCReal(before);
+                }
+            }
+            if (moved) {
+                vector->SetRealValue(numbers);
+                changed = true;
+            }
+            return;
+        }
         int sign = 0;
         QuantitativeSymEdge* quantity = ScalarQuantityOf(g, sign);
         if (!quantity) return;

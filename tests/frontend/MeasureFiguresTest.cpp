@@ -876,11 +876,13 @@ TEST_F(MeasureFigures, APolygonsNameInALinesValueReadsAsItsCorners) {
 }
 
 // A line's value that reads the figure (a distance given as "distance(A,B)", a dilation by
-// "radius(k)") reads in closed form in the measures of what the line sets: each form gives its
+// "radius(k)") holds on the figure solved and reads in closed form in the measures of what the
+// line sets: each form gives its
 // number (to the digits the number is written with), read back by Python, in radians and in
 // degrees. The forms wrote the measurement the
 // value reads ("distance(A,B)", "math.radius(k)"), which no reader takes as a number, or "error"
-// for one of area(A,B,C), "indeterminate" where the figure measures 6.
+// for one of area(A,B,C), "indeterminate" where the figure measures 6; a dilation, a rotation and
+// a place read the radius their sketch had, not the one the figure gives the circle.
 constexpr const char* kFormIsItsNumber = R"(
 import json, math, sys
 d = json.load(sys.stdin)
@@ -913,9 +915,10 @@ TEST_F(MeasureFigures, AValueThatReadsTheFigureMeasuresInClosedForm) {
         {"radius", {"circle c O", "radius c 2*radius(k)", "measure radius(c)"}},
         {"slope", {"line l", "incident G l", "slope l Ix(ABC)/10", "measure slope(l)"}},
         {"direction", {"line l", "incident G l", "direction l perimeter(ABC)/20", "measure direction(l)"}},
-        {"coordinates", {"coordinates P area(A,B,C) 10", "measure distance(Z,P)"}},
+        {"coordinates", {"coordinates P area(A,B,C)*radius(k) 10", "measure distance(Z,P)"}},
         {"parametric", {"circle c O", "radius c 1", "parametric P c distance(A,C)/20", "measure distance(Z,P)"}},
-        {"rotationtransform", {"rotationtransform r O angle(B,A,C)", "transformimage R r Q", "measure distance(Z,R)"}},
+        {"rotationtransform",
+         {"rotationtransform r O angle(B,A,C)*2*radius(k)", "transformimage R r Q", "measure distance(Z,R)"}},
         {"dilationtransform", {"dilationtransform d O radius(k)", "transformimage R d Q", "measure distance(O,R)"}},
     };
     auto program = [&](std::size_t row) {
