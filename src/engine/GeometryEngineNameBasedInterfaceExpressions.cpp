@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "algebra/GeometryRValue.h"
 #include "algebra/RValue.h"
 #include "algebra/SymExpression.h"
 #include "algebra/SymScalar.h"
@@ -59,6 +60,27 @@ SymExpression ToDegrees(SymExpression const& e) { return e.IsEmpty() ? e : e.Get
 
 // Whether an equation node occurs anywhere in the scalar.
 bool ContainsEquation(SymScalar s) { return s.GetRValue() && s.Contains(rv_equal); }
+
+// A constraint's value may itself read the figure ("distance G H distance(A,B)", a dilation by
+// "radius(k)"): the measurements an evaluated expression brings in so are written in closed form
+// too, a few values deep.
+void WriteReadMeasurementsInClosedForm(SymExpression& e) {
+    auto closed = [](SymScalar& value) {
+        bool replaced = false;
+        for (int depth = 0; depth < 4 && WriteMeasurementsInClosedForm(value, MeasuredClosedForm, true); ++depth)
+            replaced = true;
+        return replaced;
+    };
+    if (IsScalar(e)) {
+        SymScalar scalar = ScalarOf(e);
+        if (closed(scalar)) e = SymExpression(scalar);
+    } else if (IsVectorOrPoint(e)) {
+        SymVector vector = e.GetObject()->AsVector();
+        SymScalar x = vector.x(), y = vector.y();
+        const bool in_x = closed(x);
+        if (closed(y) || in_x) e = SymExpression(SymVector(x, y, false));
+    }
+}
 
 } // namespace
 
@@ -262,6 +284,7 @@ void GeometryEngineNameBasedInterface::Simplify(SymExpression& in, SymExpression
         in = in.GetObject()->EvaluateAsExpression();
         in = in.GetObject()->DoEvaluations();
         if (m_engine) FreshVariableEngine(*m_engine).ConsolidateVariables(in);
+        WriteReadMeasurementsInClosedForm(in);
     } catch (...) {
         out = in;
         return;

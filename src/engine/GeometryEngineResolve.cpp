@@ -20,6 +20,7 @@
 #include "geometry/gvariable.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
+#include "symgeometry/SymGTransform.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
 
@@ -44,6 +45,9 @@ QuantitativeSymEdge* ScalarQuantityOf(gobject* g, int& sign) {
     case 55: return dynamic_cast<SymDirection*>(g);
     case 57: sign = rv_sign_positive; return dynamic_cast<SymRadius*>(g);
     case 80: return dynamic_cast<SymAnimation*>(g);
+    // The angle of a rotation and the factor of a dilation, which may read the figure too.
+    case kTypeRotation:
+    case kTypeDilatation: return dynamic_cast<SymGCentralTransform*>(g);
     default: return nullptr;
     }
 }
@@ -89,6 +93,28 @@ struct Remeasured {
 bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
     bool changed = false;
     for_each_live(members, [&changed, &last](gobject* g) {
+        // A place or a vector given in components that read the figure: each component anew.
+        if (VectorSymEdge* vector = VectorQuantityOf(g); vector && vector->ComponentCount() == 2) {
+            SCReal numbers[2];
+            bool moved = false;
+            for (int i = 0; i < 2; ++i) {
+                SymScalar component = vector->SymbolicComponentValue(i);
+                const double before = vector->MeasureComponentRealValue(i).AsDouble();
+                if (component.GetRValue() && RemeasureGeometry(component)) {
+                    const double after = component.RealValue().AsDouble();
+                    moved = moved || (std::isfinite(after) &&
+                                      std::fabs(after - before) > 1e-12 * std::max(1.0, std::fabs(after)));
+                    numbers[i] = component.RealValue();
+                } else {
+                    numbers[i] = component.GetRValue() ? component.RealValue() : SCReal(before);
+                }
+            }
+            if (moved) {
+                vector->SetRealValue(numbers);
+                changed = true;
+            }
+            return;
+        }
         int sign = 0;
         QuantitativeSymEdge* quantity = ScalarQuantityOf(g, sign);
         if (!quantity) return;

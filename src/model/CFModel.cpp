@@ -605,6 +605,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // The engine's searches for held relations spend the run's budget as the layout's do.
     if (engine) engine->ConstraintEngine().set_budget(&m_layout_budget);
     GiveProgramValues(nbi);
+    ExpandPolygonNamesInValues(nbi);
     // A rebuild checks again what was held before: the engine has forgotten it.
     const std::vector<std::pair<CFConstruction*, SCGObject>> held_before = std::move(m_held_constraints);
     // What a second insertion starts from: the same draws and the same elements enabled.

@@ -196,6 +196,12 @@ public:
     bool GivenValueNamed(const CEString& name, double& value);
     // Need the interface set with SetNameBasedInterface; without one every text fails.
     SymScalar checkScalarParsing(const CEString& text);
+    // Whether a vertex function of the text takes one name alone ("area(ABC)"), which a polygon
+    // of any line may give: such a value is read once every line is in.
+    static bool MayNamePolygon(const CEString& text);
+    // The values of the lines read a polygon's name as its vertices, as measures do; a value that
+    // parses with none of them is said on its line, which then asks nothing of the figure.
+    void ExpandPolygonNamesInValues(GeometryEngineNameBasedInterface& nbi);
     // The variable a curve is traced over or an animation sweeps: one variable, not a number,
     // an expression or the name of an object (a point named there would be read as a variable
     // nothing follows).

@@ -293,10 +293,12 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     ReportUnmadeConstructions(nbi);
     // The repairs are done: from here the figure is only read (or solved again and put back as
     // it stood, to follow a traced curve's object). A line already said against
-    // (refused, dropped, not made) is not said again.
+    // (refused, dropped, not made, or a value read only once every line was in that does not
+    // parse) is not said again.
     std::set<std::int32_t> said;
     for (auto const& entry : m_errors)
-        if (entry->error->typeCode == kConstraintError || entry->error->typeCode == kPlacementError)
+        if (entry->error->typeCode == kConstraintError || entry->error->typeCode == kPlacementError ||
+            entry->error->typeCode == kParseError)
             said.insert(entry->line);
     // A search the budget cut short never finished meeting the lines: one its figure misses is
     // said as cut, in the budget's report, not as a contradiction of the program.

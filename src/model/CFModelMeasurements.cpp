@@ -29,8 +29,10 @@
 #include "geometry/coregeom.h"
 #include "geometry/goblist.h"
 #include "mathlayout/MathDisplayStyle.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 #include "symgeometry/SymGLocus.h"
 
@@ -390,13 +392,30 @@ CEString NameOf(SymScalar const& variable) {
     return variable.AsString(15);
 }
 
+// The function a measurement of two or three operands is written with; empty for another kind.
+CEString FunctionOfOperands(int kind) {
+    switch (kind) {
+    case rv_distance: return CEString(L"distance");
+    case rv_binary_slope: return CEString(L"slope");
+    case rv_binary_direction: return CEString(L"direction");
+    case rv_binary_angle:
+    case rv_ternary_angle: return CEString(L"angle");
+    default: return CEString();
+    }
+}
+
 // The names the measurements of an expression take, with the function of each and whether it
-// stands in a list of vertices.
+// stands in a list of vertices; the operands of each measurement of several names together; and
+// the vertices of a list that are no names (a number).
 class MeasuredNames : public RecurseFirstSymScalarFunctional {
 public:
     struct Name {
         CEString function, name;
         bool vertex = false;
+    };
+    struct Together {
+        CEString function;
+        std::vector<CEString> names;
     };
     void Apply(SymScalar& s) override {
         RValue* node = s.GetRValue();
@@ -406,18 +425,26 @@ public:
         const int count = node->Length();
         // Only a kind of one operand has a name of its own to give.
         const CEString function = count == 1 ? static_cast<UnaryRValue*>(node)->FunctionName() : CEString();
+        Together together{FunctionOfOperands(node->type()), {}};
         for (int i = 0; i < count && i < 3; ++i) {
             const SymScalar operand = i == 0 ? node->First() : i == 1 ? node->Second() : node->Third();
             if (operand.type() == rv_list) {
                 SymScalarList const& items = static_cast<NaryRValue*>(operand.GetRValue())->Operands();
-                for (int k = 0; k < items.Count(); ++k)
+                for (int k = 0; k < items.Count(); ++k) {
                     if ((*items.Item(k))->IsVariable()) found.push_back({function, NameOf(*items.Item(k)), true});
+                    else if (unnamed_vertex.empty()) unnamed_vertex = (*items.Item(k)).AsString(15);
+                }
             } else if (operand->IsVariable()) {
                 found.push_back({function, NameOf(operand), false});
+                together.names.push_back(NameOf(operand));
             }
         }
+        if (count >= 2 && !together.function.empty() && together.names.size() == std::size_t(count))
+            groups.push_back(together);
     }
     std::vector<Name> found;
+    std::vector<Together> groups;
+    CEString unnamed_vertex;
 };
 
 // Why a measure of the parsed expression reads "error" though nothing said so: a name that no
@@ -449,6 +476,23 @@ CEString WhyNoMeasure(CFModel& model, GeometryEngineNameBasedInterface& nbi, Sym
         if (!one.vertex && !one.function.empty())
             return one.name + CEString(L" is a ") + GetTypeString(kind) + CEString(L", which ") + one.function +
                    CEString(L" does not measure");
+    }
+    if (!walk.unnamed_vertex.empty())
+        return walk.unnamed_vertex + CEString(L" is not the name of a point, which a vertex is");
+    // Objects the figure holds, each of a kind the function takes with others, but not these
+    // together: a line and a circle to "distance", a point and a line to "angle".
+    for (const MeasuredNames::Together& group : walk.groups) {
+        CEString kinds;
+        bool held = true;
+        for (std::size_t i = 0; i < group.names.size() && held; ++i) {
+            GeometryEngine* engine = nbi.GetGeometryEngine();
+            const SCGObject object = engine ? engine->LookupObject(group.names[i]) : SCGObject();
+            const geometry_type kind = model.GeneratesType(group.names[i]);
+            held = kind != 0 && object.get() && object->exists();
+            if (i > 0) kinds += i + 1 == group.names.size() ? CEString(L" and ") : CEString(L", ");
+            kinds += group.names[i] + CEString(L" is a ") + GetTypeString(kind);
+        }
+        if (held) return kinds + CEString(L", which ") + group.function + CEString(L" does not measure together");
     }
     return CEString();
 }
@@ -832,6 +876,34 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     }
     out += L"\n}";
     return out;
+}
+
+bool CFModel::MayNamePolygon(const CEString& text) { return NamesAPolygon(text); }
+
+void CFModel::ExpandPolygonNamesInValues(GeometryEngineNameBasedInterface& nbi) {
+    CFConstructionList::Walk walk(m_constructions);
+    while (CFConstruction* element = walk.next()) {
+        std::vector<CEString*> values;
+        if (auto* e = dynamic_cast<CFConstrainDistance*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainAngle*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainAngleBetweenLines*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainRadius*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainParametric*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainDirection*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainSlope*>(element)) values = {&e->m_value};
+        else if (auto* e = dynamic_cast<CFConstrainCoordinates*>(element)) values = {&e->m_x, &e->m_y};
+        else if (auto* e = dynamic_cast<CFConstructRotationTransform*>(element)) values = {&e->m_angle};
+        else if (auto* e = dynamic_cast<CFConstructDilationTransform*>(element)) values = {&e->m_factor};
+        for (CEString* value : values) {
+            if (!NamesAPolygon(*value)) continue;
+            const CEString written = *value;
+            *value = ExpandPolygonNames(*this, nbi, written);
+            SymScalar parsed;
+            if (element->IsDisabled() || nbi.ParseScalar(*value, parsed)) continue;
+            AddLineError(std::make_unique<ParseError>(0, written), element->GetLine(), element->GetCommand());
+            element->SetDisabled();
+        }
+    }
 }
 
 void CFModel::AddMeasurement(const CEString& expression) {

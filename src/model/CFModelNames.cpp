@@ -309,7 +309,7 @@ SymScalar CFModel::checkScalarParsing(const CEString& text) {
         }
         return value;
     }
-    AddError(new ParseError(0, text));
+    if (!MayNamePolygon(text)) AddError(new ParseError(0, text));
     return SymScalar(0);
 }
 

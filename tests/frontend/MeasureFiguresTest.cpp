@@ -769,8 +769,176 @@ TEST_F(MeasureFigures, APolygonsNameMeasuresAsItsCorners) {
     }
 }
 
-// A measure of a name that no line makes, or of an object its function does not measure, reads
-// "error" and its line says which name: each read "error" with nothing said.
+// A polygon's name in the value of a line reads as its corners there too: each word that takes a
+// value, given a vertex function of the name, builds and measures as given it of the corners,
+// whichever line makes the polygon. Read as a name no line makes, "area(ABC)" was refused as an
+// overconstraint and "Ix(ABC)" as a text that does not parse, where "area(A,B,C)" was taken.
+constexpr const char* kValueByNameAndCorners = R"(
+import json, sys
+d = json.load(sys.stdin)
+by_line = {}
+for e in d['errors']:
+    by_line.setdefault(e['line'], []).append(e['type'])
+eq = [(q["string"], q.get("valueRealAsTex")) for q in d["equations"]]
+name_line, corners_line = int(sys.argv[1]), int(sys.argv[2])
+said = by_line.get(name_line), by_line.get(corners_line)
+# A line refused in both leaves its objects free, each where the run puts it.
+if said[0] != said[1] or (eq[0] != eq[1] and 'overconstraint_error' not in (said[0] or [])):
+    print('by name %r, said %r; by corners %r, said %r' % (eq[0], said[0], eq[1], said[1]))
+print('done')
+)";
+
+TEST_F(MeasureFigures, APolygonsNameInALinesValueReadsAsItsCorners) {
+    // Each word's lines, in the figure's names with the suffix {n}, its value {v}, and what it measures
+    // (an angle of lines by its sine: the run picks the sense of each line).
+    const struct {
+        const char* word;
+        std::vector<std::string> lines;
+        const char* measure;
+    } words[] = {
+        {"distance", {"coordinates G{n} 10 10", "point H{n}", "distance G{n} H{n} {v}"}, "distance(G{n},H{n})"},
+        {"distance of a segment",
+         {"coordinates G{n} 10 10", "point H{n}", "distance G{n}H{n} {v}"},
+         "length(G{n}H{n})"},
+        {"angle",
+         {"coordinates G{n} 10 10", "coordinates K{n} 12 10", "distance G{n} H{n} 1", "angle K{n} G{n} H{n} {v}/20"},
+         "angle(K{n},G{n},H{n})"},
+        {"angle of lines",
+         {"coordinates G{n} 10 10", "line l{n}", "line m{n}", "incident G{n} l{n}", "incident G{n} m{n}",
+          "direction l{n} 0", "angle l{n} m{n} {v}/20"},
+         "sin(angle(l{n},m{n}))"},
+        {"radius", {"coordinates O{n} 10 10", "circle c{n} O{n}", "radius c{n} {v}"}, "radius(c{n})"},
+        {"slope", {"coordinates G{n} 10 10", "line l{n}", "incident G{n} l{n}", "slope l{n} {v}"}, "slope(l{n})"},
+        {"direction",
+         {"coordinates G{n} 10 10", "line l{n}", "incident G{n} l{n}", "direction l{n} {v}/20"},
+         "direction(l{n})"},
+        {"coordinates", {"coordinates P{n} {v} 10"}, "coordinates(P{n})"},
+        {"parametric",
+         {"coordinates O{n} 10 10", "circle c{n} O{n}", "radius c{n} 1", "parametric P{n} c{n} {v}/20"},
+         "coordinates(P{n})"},
+        {"rotationtransform",
+         {"coordinates O{n} 10 10", "coordinates Q{n} 11 10", "rotationtransform r{n} O{n} {v}/20",
+          "transformimage R{n} r{n} Q{n}"},
+         "coordinates(R{n})"},
+        {"dilationtransform",
+         {"coordinates O{n} 10 10", "coordinates Q{n} 11 10", "dilationtransform d{n} O{n} {v}/20",
+          "transformimage R{n} d{n} Q{n}"},
+         "coordinates(R{n})"},
+    };
+    const char* const functions[] = {"area", "perimeter", "centroid", "Ix", "Iy", "Ixy"};
+    struct Case {
+        std::string name;
+        std::string program;
+        int name_line, corners_line;
+    };
+    std::vector<Case> cases;
+    for (const auto& word : words) {
+        for (const char* function : functions) {
+            // The polygon's line comes before the value's, or after it.
+            const bool after = cases.size() % 2 == 1;
+            const std::string polygon = "polygon A B C\n";
+            std::string text = Lines({"coordinates A 0 0", "coordinates B 4 0", "coordinates C 0 3"});
+            if (!after) text = polygon + text;
+            int line = after ? 3 : 4;
+            int value_line[2] = {0, 0};
+            std::string measures;
+            for (int n = 1; n <= 2; ++n) {
+                const std::string value = std::string(function) + (n == 1 ? "(ABC)" : "(A,B,C)");
+                auto fill = [&](std::string t) {
+                    for (std::size_t at; (at = t.find("{n}")) != std::string::npos;)
+                        t.replace(at, 3, std::to_string(n));
+                    if (const std::size_t at = t.find("{v}"); at != std::string::npos) t.replace(at, 3, value);
+                    return t;
+                };
+                for (const std::string& l : word.lines) {
+                    text += fill(l) + "\n";
+                    ++line;
+                    if (l.find("{v}") != std::string::npos) value_line[n - 1] = line;
+                }
+                measures += "measure " + fill(word.measure) + "\n";
+            }
+            if (after) text += polygon;
+            cases.push_back({std::string(word.word) + ", " + function + (after ? ", the polygon after" : ""),
+                             text + measures, value_line[0], value_line[1]});
+        }
+    }
+    for (const SampledRun& run : RunAtSampledSeeds(cases.size(), 2, 1, "equationformats=string,tex",
+                                                   [&](std::size_t row) { return cases[row].program; })) {
+        const Case& row = cases[run.row];
+        SCOPED_TRACE(run.Trace(row.name));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
+        const ProcessResult judged = RunProcess(
+            kPython, {"-c", kValueByNameAndCorners, std::to_string(row.name_line), std::to_string(row.corners_line)},
+            run.result.out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "done\n") << row.program;
+    }
+}
+
+// A line's value that reads the figure (a distance given as "distance(A,B)", a dilation by
+// "radius(k)") holds on the figure solved and reads in closed form in the measures of what the
+// line sets: each form gives its
+// number (to the digits the number is written with), read back by Python, in radians and in
+// degrees. The forms wrote the measurement the
+// value reads ("distance(A,B)", "math.radius(k)"), which no reader takes as a number, or "error"
+// for one of area(A,B,C), "indeterminate" where the figure measures 6; a dilation, a rotation and
+// a place read the radius their sketch had, not the one the figure gives the circle.
+constexpr const char* kFormIsItsNumber = R"(
+import json, math, sys
+d = json.load(sys.stdin)
+said = {e.get('received') for e in d['errors'] if e['type'] == 'unevaluated_function_error'}
+for q in d['equations']:
+    try:
+        value, number = float(eval(q['python'], dict(vars(math), math=math))), float(q['valueRealAsTex'])
+        if abs(value - number) > 1e-6 * max(abs(number), 1):
+            print('%s: form %r, number %r' % (q['expression'], value, number))
+    except Exception as e:
+        print('%s: form %r, number %r, said %r: %s' % (q['expression'], q['python'][:80], q['valueRealAsTex'], q['expression'] in said, e))
+print('done')
+)";
+
+TEST_F(MeasureFigures, AValueThatReadsTheFigureMeasuresInClosedForm) {
+    const std::string figure =
+        Lines({"polygon A B C", "coordinates A 0 0", "coordinates B 4 0", "coordinates C 0 3", "segment AB",
+               "circle k A", "radius k 1/2", "coordinates G 10 10", "coordinates O 10 10", "coordinates Z 0 10",
+               "coordinates K 12 10", "coordinates Q 11 10"});
+    const struct {
+        const char* word;
+        std::vector<const char*> lines;
+    } rows[] = {
+        {"distance", {"point H", "distance G H distance(A,B)", "measure distance(G,H)"}},
+        {"distance of a segment", {"point H", "distance GH length(BC)", "measure length(GH)"}},
+        {"angle", {"distance G H 1", "angle K G H angle(B,A,C)/2", "measure angle(K,G,H)"}},
+        {"angle of lines",
+         {"line l", "line m", "incident G l", "incident G m", "direction l 0", "angle l m distance(C,AB)/10",
+          "measure sin(angle(l,m))"}},
+        {"radius", {"circle c O", "radius c 2*radius(k)", "measure radius(c)"}},
+        {"slope", {"line l", "incident G l", "slope l Ix(ABC)/10", "measure slope(l)"}},
+        {"direction", {"line l", "incident G l", "direction l perimeter(ABC)/20", "measure direction(l)"}},
+        {"coordinates", {"coordinates P area(A,B,C)*radius(k) 10", "measure distance(Z,P)"}},
+        {"parametric", {"circle c O", "radius c 1", "parametric P c distance(A,C)/20", "measure distance(Z,P)"}},
+        {"rotationtransform",
+         {"rotationtransform r O angle(B,A,C)*2*radius(k)", "transformimage R r Q", "measure distance(Z,R)"}},
+        {"dilationtransform", {"dilationtransform d O radius(k)", "transformimage R d Q", "measure distance(O,R)"}},
+    };
+    auto program = [&](std::size_t row) {
+        // Each line in radians, then in degrees.
+        std::string text = row % 2 ? "anglemode degrees\n" + figure : figure;
+        for (const char* line : rows[row / 2].lines) text += std::string(line) + "\n";
+        return text;
+    };
+    for (const SampledRun& run : RunAtSampledSeeds(2 * std::size(rows), 2, 1, "equationformats=python,tex", program)) {
+        SCOPED_TRACE(run.Trace(std::string(rows[run.row / 2].word) + (run.row % 2 ? ", in degrees" : "")));
+        ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
+        const ProcessResult judged = RunProcess(kPython, {"-c", kFormIsItsNumber}, run.result.out);
+        ASSERT_EQ(judged.exitStatus, 0) << judged.err;
+        EXPECT_EQ(judged.out, "done\n");
+    }
+}
+
+// A measure of a name that no line makes, of an object its function does not measure, of objects
+// it does not measure together, or of a vertex that is no point, reads "error" and its line says
+// which names: each read "error" with nothing said.
 TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
     const std::string figure = Lines({"coordinates A 0 0", "coordinates C 2 1", "line l", "circle c A C"});
     const struct {
@@ -787,6 +955,11 @@ TEST_F(MeasureFigures, AMeasureOfANameItDoesNotTakeIsSaid) {
         {"angle(l,AC)", "AC names no segment"},
         {"area(Q)", "Q names nothing"},
         {"distance(A,Q)", "Q names nothing"},
+        {"distance(l,c)", "l is a Line and c is a Circle, which distance does not measure together"},
+        {"angle(A,l)", "A is a Point and l is a Line, which angle does not measure together"},
+        {"slope(c,A)", "c is a Circle and A is a Point, which slope does not measure together"},
+        {"angle(A,C,l)", "A is a Point, C is a Point and l is a Line, which angle does not measure together"},
+        {"centroid(A,2,C)", "2 is not the name of a point"},
     };
     std::string program = figure;
     for (const auto& row : rows) program += std::string("measure ") + row.measure + "\n";
