@@ -1,6 +1,7 @@
 #include "algebra/SymScalar.h"
 
 #include <cassert>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -164,6 +165,79 @@ SCReal SymScalar::EvaluateAtRealPreservingVelocity(SymScalar const& variable, SC
 
 void SymScalar::EvaluatePairAtRealPreservingVelocity(SymScalar& second, SymScalar const& variable, SCReal value,
                                                      SCReal& first_value, SCReal& second_value) {
+    EvaluatePairHoldingParts(second, variable, {}, value, first_value, second_value);
+}
+
+namespace {
+
+// Whether each node reached holds the variable, children first, every node once; the parts kept
+// are the nodes without it that a node with it (or a root) reaches directly.
+class PartsWithoutWalk : public SymScalarFunctional {
+public:
+    explicit PartsWithoutWalk(RValue const* variable) : m_variable(variable) {}
+    bool RecurseIntoIntermediateVariables() override { return true; }
+    bool RecurseIntoIntermediateVariableNames() override { return false; }
+
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (!m_stack.empty()) m_stack.back().children.push_back(node);
+        if (m_holds.count(node)) return;
+        // Taken to hold the variable while entered: a node met again inside itself is never kept.
+        m_holds.emplace(node, true);
+        m_stack.push_back({HoldsItself(node), {}});
+        node->ApplyFunctionalToChildren(this);
+        frame const done = std::move(m_stack.back());
+        m_stack.pop_back();
+        bool holds = done.holds;
+        for (RValue const* child : done.children) holds = holds || m_holds[child];
+        m_holds[node] = holds;
+        if (holds)
+            for (RValue const* child : done.children)
+                if (!m_holds[child] && m_kept_set.insert(child).second) m_kept.push_back(child);
+    }
+
+    void Apply(SymScalar&) override {}
+
+    void Root(SymScalar& root) {
+        ApplyRecursive(root);
+        RValue const* node = root.GetRValue();
+        if (!m_holds[node] && m_kept_set.insert(node).second) m_kept.push_back(node);
+    }
+
+    std::vector<RValue const*> Kept() const { return m_kept; }
+
+private:
+    bool HoldsItself(RValue const* node) const {
+        return node == m_variable ||
+               (node->IsNonIntermediateVariable() &&
+                static_cast<RVVariable const*>(node)->SameVariable(static_cast<RVVariable const*>(m_variable)));
+    }
+
+    struct frame {
+        bool holds;
+        std::vector<RValue const*> children;
+    };
+    RValue const* m_variable;
+    std::vector<frame> m_stack;
+    // Identity only: never iterated, so their order cannot reach any output.
+    std::unordered_map<RValue const*, bool> m_holds;
+    std::unordered_set<RValue const*> m_kept_set;
+    std::vector<RValue const*> m_kept;
+};
+
+} // namespace
+
+std::vector<RValue const*> SymScalar::PartsWithout(SymScalar& second, SymScalar const& variable) {
+    if (variable.type() != rv_variable) return {};
+    PartsWithoutWalk walk(variable.GetRValue());
+    walk.Root(*this);
+    walk.Root(second);
+    return walk.Kept();
+}
+
+void SymScalar::EvaluatePairHoldingParts(SymScalar& second, SymScalar const& variable,
+                                         std::vector<RValue const*> const& held, SCReal value, SCReal& first_value,
+                                         SCReal& second_value) {
     if (variable.type() != rv_variable) {
         first_value = EvaluateAtRealPreservingVelocity(variable, value);
         second_value = second.EvaluateAtRealPreservingVelocity(variable, value);
@@ -171,6 +245,7 @@ void SymScalar::EvaluatePairAtRealPreservingVelocity(SymScalar& second, SymScala
     }
     auto* x = As<RVVariable>(variable.GetRValue());
     ++RValue::m_current_evaluation;
+    for (RValue const* part : held) part->MarkCurrent();
     x->SetCachedValue(value);
     x->SetCacheRefresh(false);
     x->MarkCurrent();

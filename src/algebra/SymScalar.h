@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "algebra/RValue.h"
 #include "algebra/SCPrimitiveReal.h"
@@ -202,6 +203,15 @@ public:
     // two calls.
     void EvaluatePairAtRealPreservingVelocity(SymScalar& second, SymScalar const& variable, SCReal value,
                                               SCReal& first_value, SCReal& second_value);
+    // The largest parts of this and of second that do not hold variable (an intermediate
+    // variable's definition entered): while every other variable keeps its value, each part keeps
+    // the value its last evaluation cached.
+    std::vector<RValue const*> PartsWithout(SymScalar& second, SymScalar const& variable);
+    // EvaluatePairAtRealPreservingVelocity that takes the parts held as they were cached: the
+    // parts PartsWithout gave, every one brought up to date by an evaluation since the other
+    // variables last changed.
+    void EvaluatePairHoldingParts(SymScalar& second, SymScalar const& variable, std::vector<RValue const*> const& held,
+                                  SCReal value, SCReal& first_value, SCReal& second_value);
     void SuggestRealRange(SCReal low, SCReal high);
     bool SuggestedRealRange(SCReal& low, SCReal& high) const;
     // The handle carries a suggested range of its own (not the variable's).

@@ -115,6 +115,22 @@ void sign_changes(F const& f, std::vector<SCReal> const& samples, bool closed, s
     }
 }
 
+// Holds a curve still for the many evaluations of one search, the figure staying put.
+class held_still {
+public:
+    explicit held_still(gcurve* curve) : m_curve(curve) {
+        if (m_curve) m_curve->hold_still(true);
+    }
+    ~held_still() {
+        if (m_curve) m_curve->hold_still(false);
+    }
+    held_still(held_still const&) = delete;
+    held_still& operator=(held_still const&) = delete;
+
+private:
+    gcurve* m_curve;
+};
+
 // kSamples steps from `from` to `to`.
 std::vector<SCReal> even_samples(SCReal const& from, SCReal const& to) {
     std::vector<SCReal> samples;
@@ -271,6 +287,7 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
         if (endless_graph(curve)) spans = endless_spans(curve, other, d, s_point(m_start_x, m_start_y));
         else if (SCReal from, to; searched_range(curve, from, to)) spans.push_back({from, to});
         if (spans.empty()) return found;
+        held_still const still(curve);
         std::function<SCReal(SCReal const&)> f;
         if (circle_like(other)) {
             s_point const c = other->as_point();
@@ -317,6 +334,7 @@ double construct_p_on_curve_meeting::loci_gap(double& scale) {
         if (endless_graph(curve)) spans = endless_spans(curve, other, d, s_point(m_start_x, m_start_y));
         else if (SCReal from, to; searched_range(curve, from, to)) spans.push_back({from, to});
         if (spans.empty()) return nan;
+        held_still const still(curve);
         bool const round = circle_like(other);
         s_point const c = round ? other->as_point() : s_point();
         s_line const line = round ? s_line() : other->as_line();
@@ -762,6 +780,7 @@ std::vector<s_point> construct_p_on_curves_meeting::meetings() {
     // Not a number is no key: it equals nothing.
     if (std::all_of(key.begin(), key.end(), [](double x) { return !std::isnan(x); }) && key == m_searched)
         return m_found;
+    held_still const still_a(a.curve), still_b(b.curve);
     if (b.kind == curve_kind::traced) {
         std::vector<s_point> touched;
         std::vector<std::vector<trace_point>> traces_b;

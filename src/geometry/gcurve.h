@@ -22,6 +22,10 @@ public:
     // curve sweeps: a function graph's domain, a parametric curve's range.
     // False for a curve without one.
     virtual bool parameter_range(SCReal& /*from*/, SCReal& /*to*/) const { return false; }
+    // While held (between hold_still(true) and hold_still(false), the figure staying put), a
+    // curve whose points are an expression of its parameter may keep the parts of it that the
+    // parameter does not reach from one evaluation to the next.
+    virtual void hold_still(bool /*held*/) {}
     // Whether a curve-tangent relation hangs off this curve at the point.
     bool is_tangent_point(gobject* point) const;
     // The point at signed distance d from the curve point at parameter t,

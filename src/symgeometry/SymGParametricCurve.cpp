@@ -248,10 +248,42 @@ gobject* SymGParametricCurve::add_transformed_object(constraint_engine* engine, 
 }
 
 s_point SymGParametricCurve::evaluate(SCReal t) {
-    SymScalar x = X(), y = Y(), u = T();
     SCReal px, py;
+    if (m_held) {
+        m_held_x.EvaluatePairHoldingParts(m_held_y, m_held_t, m_held_parts, t, px, py);
+        return s_point(px, py);
+    }
+    SymScalar x = X(), y = Y(), u = T();
     x.EvaluatePairAtRealPreservingVelocity(y, u, t, px, py);
     return s_point(px, py);
+}
+
+void SymGParametricCurve::hold_still(bool held) {
+    m_held = false;
+    m_held_parts.clear();
+    m_held_x = m_held_y = m_held_t = SymScalar();
+    if (!held) return;
+    SymScalar x = X(), y = Y(), u = T();
+    std::vector<RValue const*> parts = x.PartsWithout(y, u);
+    if (parts.empty()) return;
+    // Two full evaluations leave every part's value current; the kept ones must give the same
+    // points, else some node reads the parameter where its children do not show it.
+    SCReal const a = domain_start, b = domain_end > domain_start ? domain_end : domain_start + SCReal(1);
+    SCReal const ts[2] = {a + (b - a) * SCReal(0.25), a + (b - a) * SCReal(0.75)};
+    SCReal full[4], kept[4];
+    x.EvaluatePairAtRealPreservingVelocity(y, u, ts[0], full[0], full[1]);
+    x.EvaluatePairAtRealPreservingVelocity(y, u, ts[1], full[2], full[3]);
+    x.EvaluatePairHoldingParts(y, u, parts, ts[0], kept[0], kept[1]);
+    x.EvaluatePairHoldingParts(y, u, parts, ts[1], kept[2], kept[3]);
+    for (int k = 0; k < 4; ++k) {
+        bool const same = (full[k] == kept[k]) || (!is_finite_value(full[k]) && !is_finite_value(kept[k]));
+        if (!same) return;
+    }
+    m_held = true;
+    m_held_x = x;
+    m_held_y = y;
+    m_held_t = u;
+    m_held_parts = std::move(parts);
 }
 
 s_line SymGParametricCurve::tangent(s_point, SCReal t) { return ApproximateTangent(t); }

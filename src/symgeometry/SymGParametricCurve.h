@@ -83,6 +83,9 @@ public:
                                     TransformedObjectCreationHandler* handler) override;
     // With the velocity cached in the x and y handles.
     s_point evaluate(SCReal t) override;
+    // Keeps the parts of x and y without the parameter while held, where evaluations with them
+    // kept give the values of the full ones.
+    void hold_still(bool held) override;
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGParametricCurve(*this); }
     // The chord to the point a thousandth of the domain further on.
     s_line tangent(s_point p, SCReal t) override;
@@ -110,6 +113,12 @@ public:
 
 protected:
     SymParametricCurve value;
+
+private:
+    // While held: the handles evaluated and their parts kept.
+    bool m_held = false;
+    SymScalar m_held_x, m_held_y, m_held_t;
+    std::vector<RValue const*> m_held_parts;
 };
 
 // The distance from a target point to the curve point at a parameter value;

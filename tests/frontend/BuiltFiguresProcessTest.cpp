@@ -1638,6 +1638,30 @@ std::vector<Row> Rows() {
                             return "";
                         }});
     }
+    // A point on a locus at a given distance from a point: the locus traces the midpoint of R9, a
+    // meeting of a turned ellipse with a line, and a point running round k7, so each of its many
+    // samples in each rebuild of the search once computed R9 anew. It is the circle about the
+    // midpoint of W and R9 of half k7's radius.
+    rows.push_back({"a point on a locus of a turned ellipse's meeting at a distance from a point",
+                    "anglemode degrees\ncoordinates U 3/4*sqrt(7) 0\ncoordinates R 12/5*cos(arccos(3/4)) "
+                    "12/5*sin(arccos(3/4))\ncoordinates W cos(-57.703723) sin(-57.703723)\nellipse e1 U W R\n"
+                    "circle k7 W U\nline l10\ncoefficients l10 -0.679351 -0.733813 2.624623\n"
+                    "intersection P6 l10 e1\nintersection U5 e1 l10 other=P6\nrotationtransform r11 P6 -75\n"
+                    "transformimage g12 r11 e1\npoint R9\nincident R9 g12\nincident R9 l10\nparametric B k7 t13\n"
+                    "midpoint S6 B R9\nlocus L14 S6 t13 0 360\npoint T7\nincident T7 L14\ndistance U5 T7 3.29\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"U", "W", "R9", "U5", "T7"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const auto &u = at.at("U"), &w = at.at("W"), &r9 = at.at("R9"), &u5 = at.at("U5"),
+                                   &t7 = at.at("T7");
+                        const double mx = (w.first + r9.first) / 2, my = (w.second + r9.second) / 2;
+                        const double radius = std::hypot(u.first - w.first, u.second - w.second) / 2;
+                        if (std::fabs(std::hypot(t7.first - mx, t7.second - my) - radius) > 1e-9)
+                            return "T7 is off the locus";
+                        if (std::fabs(std::hypot(t7.first - u5.first, t7.second - u5.second) - 3.29) > 1e-9)
+                            return "U5T7 is not 3.29";
+                        return "";
+                    }});
     // A point on a parabola or a graph that a line of location sends past a line across the curve
     // near its vertex: moved across the line, the point is taken back by the solve to the curve's
     // place nearest it, by the vertex again, so the search has to carry it along the curve. The
