@@ -53,6 +53,19 @@ void AgreeNumerically(gbasic_geomobj* o, s_point p) {
     o->set_exists_bits(true);
 }
 
+// The other end of a segment that point ends, when it is placed already: the segment's line is
+// made through it, and the point's place along the line is measured from it.
+gpoint* SegmentBase(gobject* line, gpoint* point) {
+    auto* segment = dynamic_cast<gsegment*>(line);
+    if (!segment || !point) return nullptr;
+    gpoint* base = segment->point1() == point   ? segment->point2()
+                   : segment->point2() == point ? segment->point1()
+                                                : nullptr;
+    if (!base || base == point || !base->exists() || !base->state_bit(gobject::kBitConstructed)) return nullptr;
+    SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(base);
+    return part && SymFinite(part->AsPoint()) ? base : nullptr;
+}
+
 } // namespace
 
 // ---- one distance-type edge ----
@@ -90,7 +103,12 @@ void SymConstructCD::do_construction() {
         SymLine line = given->AsLine();
         s_point p = o->as_point();
         if (e->type() == kTypeIncidence) {
-            centre = m_constructor->point_tl(line, p, dynamic_cast<gline*>(other), dynamic_cast<gpoint*>(o));
+            auto* point = dynamic_cast<gpoint*>(o);
+            gpoint* base = SegmentBase(other, point);
+            if (base)
+                centre = m_constructor->point_tl_from(line, SymGeomModel::AsSymBasicGeomObj(base)->AsPoint(), p,
+                                                      dynamic_cast<gline*>(other), base, point);
+            else centre = m_constructor->point_tl(line, p, dynamic_cast<gline*>(other), point);
             target = m_constructor->numeric_point_tl(other->as_line(), p);
             on_line = true;
         } else {

@@ -213,6 +213,27 @@ SymPoint SymGeometryConstructor::point_tl(SymLine L, s_point q, gline* numeric_l
     return SymPoint(x, y);
 }
 
+SymPoint SymGeometryConstructor::point_tl_from(SymLine L, SymPoint base, s_point q, gline* numeric_line,
+                                               gpoint* numeric_base, gpoint* numeric_point) {
+    L.normalise();
+    SymScalar nx = L.normal.x();
+    SymScalar ny = L.normal.y();
+    s_point const b = base.RealPoint();
+    SCReal t = ny.RealValue() * (q.x - b.x) - nx.RealValue() * (q.y - b.y);
+    SymScalar d = FreeDistance(t);
+    // The foot of base on L, then d along the line's direction (ny, -nx).
+    SymScalar off = nx * base.x() + ny * base.y() + L.constant;
+    SymScalar x = base.x() - off * nx + ny * d;
+    SymScalar y = base.y() - off * ny - nx * d;
+    if (m_model && numeric_line && numeric_base && numeric_point) {
+        AddedVariableNotifier* notifier = m_model->Notifier();
+        if (notifier && notifier->WantNotified(d))
+            notifier->NotifyDistanceAlongLine(SCGObject(numeric_base), SCGObject(numeric_point),
+                                              SCGObject(numeric_line), d);
+    }
+    return SymPoint(x, y);
+}
+
 s_point SymGeometryConstructor::numeric_point_tl(s_line line, s_point q) {
     if (m_model && m_model->m_have_origin) return m_model->CreateNumericPointOnLine(line, q);
     SCReal a = line.normal.x;

@@ -87,6 +87,11 @@ public:
     // A free point on L at the position of q along it, a new distance
     // variable; both numeric objects given, the notifier hears of it.
     SymPoint point_tl(SymLine L, s_point q, gline* numeric_line, gpoint* numeric_point);
+    // The same point measured along L from the foot of base, a point the line is made through: the
+    // new distance variable is the point's place relative to base, so that a page which moves base
+    // carries the point with it. The notifier hears of a distance along the line from base.
+    SymPoint point_tl_from(SymLine L, SymPoint base, s_point q, gline* numeric_line, gpoint* numeric_base,
+                           gpoint* numeric_point);
     // The numeric position of such a point: the foot of q on the line.
     s_point numeric_point_tl(s_line line, s_point q);
 

@@ -152,6 +152,12 @@ const PROGRAMS = [
     {name: "a free point carried into reach beside a point held between its segment's ends", variable: "s",
      program: "value s 2.5 0.2 3\ncoordinates A 0 0\npoint B sketch=(4,0)\npoint C\ndistance A C 2\ndistance B C s\n" +
               "coordinates W 1 s\nsegment AW\npointonsegment Z AW\n"},
+    // A free point on the ray of a fixed angle at a point the slider carries: the page keeps the
+    // point's place along the ray from the angle's vertex, so it stays on its ray when the vertex
+    // passes the foot of where it stood.
+    {name: "a free point on the ray of an angle at a vertex the slider carries", variable: "s",
+     program: "value s 0.5 -3 3\ncoordinates T 0 s\npoint R sketch=(0.3,0.3)\npoint Q\ndistance T Q 1\n" +
+              "angle Q T R 2\npoint W\ncongruent TR QW\ndirection QW 1\nanglebisector b R T Q\nsegment RT\nsegment QT\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
