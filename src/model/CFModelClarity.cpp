@@ -225,6 +225,47 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
     return next;
 }
 
+// The solved place of every named object of the figure. A placement rebuilds the figure and
+// solves it from the sketch, which may land on another of its solutions than the one solved
+// before; these places put each object back where that solve left it.
+struct SolvedPlaces {
+    std::vector<CEString> names;
+    std::vector<basic_geomobj> values, previous;
+};
+
+SolvedPlaces SolvedPlacesOf(GeometryEngineNameBasedInterface& nbi) {
+    SolvedPlaces places;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return places;
+    const constraint_engine::placement kept = engine->ConstraintEngine().save_placement();
+    for (std::size_t i = 0; i < kept.objects.size(); ++i) {
+        const CEString name = kept.objects[i]->get_name().AsString();
+        if (name.empty() || engine->LookupObject(name).get() != kept.objects[i].get()) continue;
+        places.names.push_back(name);
+        places.values.push_back(kept.values[i]);
+        places.previous.push_back(kept.previous[i]);
+    }
+    return places;
+}
+
+// Puts the figure's objects where the places hold them, each found by its name and of the same
+// kind; false where the figure has not every one of them.
+bool TakeSolvedPlaces(GeometryEngineNameBasedInterface& nbi, SolvedPlaces const& places) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || places.names.empty()) return false;
+    std::vector<gbasic_geomobj*> objects;
+    for (std::size_t i = 0; i < places.names.size(); ++i) {
+        auto* object = dynamic_cast<gbasic_geomobj*>(engine->LookupObject(places.names[i]).get());
+        if (!object || object->value().kind() != places.values[i].kind()) return false;
+        objects.push_back(object);
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->value() = places.values[i];
+        objects[i]->previous_value() = places.previous[i];
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<double> CFModel::SketchPlacement() {
@@ -328,8 +369,10 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     m_clarity_passes = 0;
     // The placement of the first pass that met every location constraint: a later pass whose
     // search or fit broke one gives way to it, a clear figure counting less than a right one.
-    // Before it, the first that also made every object and met every line.
+    // Before it, the first that also made every object and met every line, with its solved
+    // places.
     Placement placement_held, placement_right;
+    SolvedPlaces solved_right;
     bool have_held = false, have_right = false;
     // The first start that met every location and line and whose fit broke one: where no pass is
     // right, it stands.
@@ -429,6 +472,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         }
         if (right && !have_right && fitter.m_parameter_count >= 1) {
             placement_right = PlacementOf(*this, fitter);
+            solved_right = SolvedPlacesOf(nbi);
             have_right = true;
         } else if (!right && !placement_start.entries.empty()) {
             placement_unfitted = std::move(placement_start);
@@ -472,7 +516,13 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     if (have_right && !right_now) {
         TakePlacement(nbi, placement_right);
         // The placement alone may solve to another figure than the pass that met every line
-        // had: the search of other solutions and the other starts may mend it.
+        // had: solved again from that pass's solved places it comes back to that figure, which
+        // the solves after read from the model's sketch. Where it does not, the search of other
+        // solutions and the other starts may mend it.
+        if (!(LocationsHold(nbi) && LinesHold(nbi)) && TakeSolvedPlaces(nbi, solved_right)) {
+            if (nbi.NumericalResolveConstraints() == 0 && LocationsHold(nbi) && LinesHold(nbi)) UpdateModel(nbi);
+            else TakePlacement(nbi, placement_right);
+        }
         if (!(LocationsHold(nbi) && LinesHold(nbi))) mend_from_starts();
     } else if (!right_now && mend_from_starts()) {
     } else if (!placement_unfitted.entries.empty() && !right_now) TakePlacement(nbi, placement_unfitted);

@@ -4339,6 +4339,52 @@ TEST(BuiltFigures, APlacementKeptByThePassesIsGivenBackAsItWas) {
     });
 }
 
+// A pass that met every line, kept while later passes miss one, is taken back as it was solved. Here
+// the fit of that pass gives up and the next pass's search misses a side; the figure is rebuilt
+// between passes, and its placement alone solves to another figure, with corners of the polygon
+// unmade (plain 17 and 29).
+TEST(BuiltFigures, APassThatMetEveryLineIsTakenBackAsSolved) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 1\nrotationtransform r2 P -1260/11\n"
+        "transformimage W5 r2 S6\ncyclicpolygon k3 T3 M U4 Q7 Q1\npoint T2\ndistance S6 T2 2.330247723594855\n"
+        "angle MS5 MS6 162 quadrant=2\ndistance M S5 0.939\ndirection T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\n"
+        "line l4\nincident T2 l4\naltitude R7 T2 Q1 R\nangle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 0.639604\n"
+        "oppositeside R7 W6 l4\n";
+    std::vector<std::pair<int, bool>> plan = {{17, false}, {29, false}};
+    for (int seed : RowSeeds(0, 20, 2)) {
+        if (seed != 17 && seed != 29) plan.push_back({seed, false});
+    }
+    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
+        for (const char* name : {"T3", "M", "U4", "Q7", "Q1", "S5", "S6", "T2", "R", "R7", "W6"}) {
+            if (!at.count(name)) return std::string("no point ") + name;
+        }
+        auto length = [&](const char* a, const char* b) {
+            return std::hypot(at.at(b).first - at.at(a).first, at.at(b).second - at.at(a).second);
+        };
+        const double r = length("T3", "M");
+        for (const char* corner : {"U4", "Q7", "Q1"})
+            if (!(std::fabs(length("T3", corner) - r) <= 1e-9 * r))
+                return std::string("T3") + corner + " is " + std::to_string(length("T3", corner)) + ", T3M " +
+                       std::to_string(r);
+        if (!(std::fabs(length("S6", "T3") - 1) <= 1e-9)) return "S6T3 is " + std::to_string(length("S6", "T3"));
+        if (!(std::fabs(length("Q7", "W6") - 0.639604) <= 1e-9)) return "Q7W6 is " + std::to_string(length("Q7", "W6"));
+        // R where S5Q7 meets U4T2, R7 the foot of T2 on Q1R.
+        const double size = std::max({r, length("S5", "Q7"), length("U4", "T2"), length("Q1", "R")});
+        if (!(std::fabs(Turn(at.at("S5"), at.at("Q7"), at.at("R"))) <= 1e-9 * size * size &&
+              std::fabs(Turn(at.at("U4"), at.at("T2"), at.at("R"))) <= 1e-9 * size * size))
+            return std::string("R is off S5Q7 or U4T2");
+        if (!(std::fabs(Turn(at.at("Q1"), at.at("R"), at.at("R7"))) <= 1e-9 * size * size))
+            return std::string("R7 is off Q1R");
+        const auto &q = at.at("Q1"), &p = at.at("R"), &t = at.at("T2"), &f = at.at("R7");
+        if (!(std::fabs((p.first - q.first) * (t.first - f.first) + (p.second - q.second) * (t.second - f.second)) <=
+              1e-9 * size * size))
+            return std::string("R7T2 is not square to Q1R");
+        return std::string();
+    });
+}
+
 // A turn whose last point a direction holds to a line through its middle point: the search's
 // mirror of that point in the line of the other two is taken back to the same side by the solve
 // that holds it to its line, and a half turn about the middle reverses the turn on that line. A
@@ -4573,7 +4619,7 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "angle MS5 MS6 162 quadrant=2\ndistance M S5 k*0.939\ndirection T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\n"
          "line l4\nincident T2 l4\naltitude R7 T2 Q1 R\nangle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*0.639604\n"
          "oppositeside R7 W6 l4\n",
-         {1, 4, 8},
+         {1, 4, 8, 29},
          {1, 4, 6}},
         {"a point at equal distances from two points, a hair more than half their distance, so that its "
          "circles meet a ten-thousandth of their size apart",
