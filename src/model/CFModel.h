@@ -503,6 +503,10 @@ public:
     // Repairs the branches the figure took, then reports against its own line, once, every
     // line of AuditFigure not said against before.
     void CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi);
+    // The later length line that the missed incidence of a point on a circle cannot meet: one
+    // from that point to another point the figure has on the circle, longer than its diameter,
+    // so that no figure meets both. Null when there is none.
+    CFConstruction* LengthBeyondCircle(GeometryEngine& engine, CFConstruction* incidence, double tolerance);
     // Adds to the audit's findings each line, not said against, that names a traced curve (a
     // locus, an envelope, a family, a graph) whose own line is said against or found, or that
     // names a curve such a line makes (an image of it).

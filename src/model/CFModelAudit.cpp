@@ -283,6 +283,44 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
                      [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
 }
 
+CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstruction* incidence, double tolerance) {
+    auto* on = dynamic_cast<CFConstrainIncident*>(incidence);
+    if (!on || !on->m_contact.empty()) return nullptr;
+    SCGObject circle = engine.LookupObject(on->m_second);
+    SCGObject point = engine.LookupObject(on->m_first);
+    if (!circle || !point || !point->exists() || point->type() != kTypePoint ||
+        (circle->actual_type() != kTypeCircle && circle->actual_type() != kTypeArc))
+        return nullptr;
+    const s_circle round = circle->as_circle();
+    const double cx = round.centre.x.AsDouble(), cy = round.centre.y.AsDouble(), r = round.radius.AsDouble();
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return nullptr;
+    const double px = point->as_point().x.AsDouble(), py = point->as_point().y.AsDouble();
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* length = dynamic_cast<CFConstrainDistance*>(element);
+        if (!length || element->IsDisabled() || element->GetLine() <= incidence->GetLine()) continue;
+        CEString other;
+        if (length->m_first == on->m_first) other = length->m_second;
+        else if (length->m_second == on->m_first) other = length->m_first;
+        else continue;
+        SCGObject end = engine.LookupObject(other);
+        if (!end || !end->exists() || end->type() != kTypePoint) continue;
+        const double qx = end->as_point().x.AsDouble(), qy = end->as_point().y.AsDouble();
+        // The other end is on the circle in the figure, or asked there by a line before the length.
+        auto asked_on = [&](CFConstruction* candidate) {
+            auto* also = dynamic_cast<CFConstrainIncident*>(candidate);
+            return also && !candidate->IsDisabled() && also->m_contact.empty() && also->m_first == other &&
+                   also->m_second == on->m_second && candidate->GetLine() < element->GetLine();
+        };
+        bool on_circle = std::fabs(std::hypot(qx - cx, qy - cy) - r) <= tolerance;
+        CFConstructionList::Walk others(m_constructions);
+        for (CFConstruction* candidate = nullptr; !on_circle && (candidate = others.next());)
+            on_circle = asked_on(candidate);
+        if (!on_circle) continue;
+        if (std::hypot(px - qx, py - qy) > 2.0 * r + tolerance) return element;
+    }
+    return nullptr;
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -309,9 +347,32 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         AddCurvesWithoutClosedForm(nbi, findings, said);
         AddLinesOnCurvesSaid(findings, said);
     }
-    for (FigureFinding const& finding : findings) {
+    for (std::size_t n = 0; n < findings.size(); ++n) {
+        const FigureFinding finding = findings[n];
         if (!said.insert(finding.line).second) continue;
         if (CFConstruction* element = finding.element) {
+            // A point on a circle asked a length from another of its points beyond the diameter:
+            // the length is the line that cannot be met.
+            const double tolerance = ViewOf(*engine, m_constructions).scale.length();
+            if (CFConstruction* beyond = cut ? nullptr : LengthBeyondCircle(*engine, element, tolerance)) {
+                // The length is left out and the figure solved without it; the incidence is
+                // said too where that figure still misses it.
+                CFConstruction* incidence = element;
+                said.insert(beyond->GetLine());
+                element = beyond;
+                DisableConstruction(beyond);
+                const CEString length_name = ConstraintObjectName(beyond);
+                if (!length_name.empty() && engine->LookupObject(length_name))
+                    nbi.RemoveObject(length_name, NullObjectNotificationCallBack, true);
+                if (engine->ResolveConstraints(false) == 0 &&
+                    AuditLine(*incidence, ViewOf(*engine, m_constructions)) == AuditVerdict::missed)
+                    EstablishInitialFeasibility(nbi, true, false, nullptr);
+                // The lines after are judged on the figure made without the length, the
+                // incidence again among them.
+                findings.resize(n + 1);
+                for (FigureFinding const& found : AuditFigure(nbi)) findings.push_back(found);
+                said.erase(incidence->GetLine());
+            }
             // The figure does not meet the line: no closed form takes its value.
             if (SCGObject constraint = engine->LookupObject(element->Name()))
                 if (constraint->is_edge()) engine->SymbolicModel().DisregardConstraint(constraint);

@@ -387,6 +387,18 @@ const std::vector<Row>& FirstRows() {
          {"equationformats=tex"},
          kErrors + ", (.equations[0].valueRealAsTex)",
          "4 overconstraint_error coordinates B y 2 causes an overconstraint.\n2\n"},
+        // Two points of a circle of radius 10 asked farther apart than its diameter: the length is
+        // the line that cannot be met, and the figure without it keeps the point on the circle.
+        {"a chord of a cyclic polygon asked longer than the diameter",
+         "cyclicpolygon w O A B C\nradius w 10\ndistance A B radius(w)^2/3\nmeasure distance(O,B)\n",
+         {"equationformats=tex"},
+         kErrors + ", (.equations[0].valueRealAsTex)",
+         "3 overconstraint_error distance A B radius(w)^2/3 causes an overconstraint.\n10\n"},
+        {"a point put on a circle asked farther than its diameter from the circle's point",
+         "circle w O A\nradius w 10\npoint B\nincident B w\ndistance A B 33\nmeasure distance(O,B)\n",
+         {"equationformats=tex"},
+         kErrors + ", (.equations[0].valueRealAsTex)",
+         "5 overconstraint_error distance A B 33 causes an overconstraint.\n10\n"},
         // A slope, a direction and an angle of lines that the other lines fix, each read as a free
         // variable: the variable is what the measure of its quantity reads, in its sense.
         {"a slope, a direction and an angle of lines read as free variables",
