@@ -171,11 +171,12 @@ bool ScaleToMeetFolded(constraint_engine& graph, std::vector<Remeasured>& last, 
     const double target = folded->start;
     const int sign = folded->sign;
     const constraint_engine::placement kept = graph.save_placement();
-    std::vector<SCReal> kept_values;
-    for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
+    // No size meets the value without folding the figure flat: the figure is made at the values
+    // the solve started from, so that the line the value cannot meet is the one the figure misses,
+    // not the lines the fold would break (a polygon of two vertices made one).
     auto put_back = [&]() {
         graph.restore_placement(kept);
-        for (std::size_t i = 0; i < last.size(); ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
+        for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
         result = graph.resolve_constraints();
         return false;
     };
@@ -198,6 +199,16 @@ bool ScaleToMeetFolded(constraint_engine& graph, std::vector<Remeasured>& last, 
     if (result != 0 || flat || FoldedValue(sign, HeldValue(quantity), 1e-3, graph.free_points_extent()))
         return put_back();
     return true;
+}
+
+// Whether a value measured anew at the figure solved is still away from the value held.
+bool Unsettled(std::vector<Remeasured> const& last) {
+    return std::any_of(last.begin(), last.end(), [](Remeasured const& r) {
+        const double held = HeldValue(r.quantity);
+        const double measured = Measure(r.quantity, held);
+        return std::isfinite(held) && std::isfinite(measured) &&
+               std::fabs(measured - held) > 1e-6 * std::max(1.0, std::fabs(held));
+    });
 }
 
 } // namespace
@@ -226,7 +237,13 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         std::vector<Remeasured> last;
         for (int round = 0; round < 12 && result == 0 && RemeasureValues(graph.members(), last); ++round)
             result = graph.resolve_constraints();
-        if (result == 0) ScaleToMeetFolded(graph, last, result);
+        // Values the rounds leave unmet (one that reads its own line's measure and runs away with
+        // it, or a chain of lines that read each other back) are no figure of the program: it is
+        // made at the values the solve started from, so that those lines are the ones it misses.
+        if (result == 0 && !ScaleToMeetFolded(graph, last, result) && result == 0 && Unsettled(last)) {
+            for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
+            result = graph.resolve_constraints();
+        }
     }
     // A solve, and what callers do around one, may write members' values.
     ForgetRefreshedMembers();
