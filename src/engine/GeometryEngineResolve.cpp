@@ -201,13 +201,15 @@ bool ScaleToMeetFolded(constraint_engine& graph, std::vector<Remeasured>& last, 
     return true;
 }
 
-// Whether a value measured anew at the figure solved is still away from the value held.
+// Whether a value measured anew at the figure solved runs away from the value held: it is
+// farther from it than the rounds have moved it from where they started.
 bool Unsettled(std::vector<Remeasured> const& last) {
     return std::any_of(last.begin(), last.end(), [](Remeasured const& r) {
         const double held = HeldValue(r.quantity);
         const double measured = Measure(r.quantity, held);
-        return std::isfinite(held) && std::isfinite(measured) &&
-               std::fabs(measured - held) > 1e-6 * std::max(1.0, std::fabs(held));
+        const double gap = std::fabs(measured - held);
+        return std::isfinite(held) && std::isfinite(measured) && gap > 1e-6 * std::max(1.0, std::fabs(held)) &&
+               gap >= std::fabs(held - r.start);
     });
 }
 
