@@ -218,9 +218,15 @@ bool ScaleToMeetOwnSize(constraint_engine& graph, std::vector<Remeasured>& last,
     const constraint_engine::placement kept = graph.save_placement();
     std::vector<SCReal> kept_values;
     for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
+    // No size meets a folded value without folding the figure flat: the figure is made at the
+    // values the solve started from, so that the line the value cannot meet is the one the figure
+    // misses, not the lines the fold would break (a polygon of two vertices made one). A value the
+    // rounds ran out on is put back as the rounds left it.
+    const bool folded = newly_folded(own);
     auto put_back = [&]() {
         graph.restore_placement(kept);
-        for (std::size_t i = 0; i < last.size(); ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
+        for (std::size_t i = 0; i < last.size(); ++i)
+            last[i].quantity->SetQuantityRealValue(folded ? SCReal(last[i].start) : kept_values[i]);
         result = graph.resolve_constraints();
         return false;
     };
@@ -254,6 +260,18 @@ bool ScaleToMeetOwnSize(constraint_engine& graph, std::vector<Remeasured>& last,
     return true;
 }
 
+// Whether a value measured anew at the figure solved runs away from the value held: it is
+// farther from it than the rounds have moved it from where they started.
+bool Unsettled(std::vector<Remeasured> const& last) {
+    return std::any_of(last.begin(), last.end(), [](Remeasured const& r) {
+        const double held = HeldValue(r.quantity);
+        const double measured = Measure(r.quantity, held);
+        const double gap = std::fabs(measured - held);
+        return std::isfinite(held) && std::isfinite(measured) && gap > 1e-6 * std::max(1.0, std::fabs(held)) &&
+               gap >= std::fabs(held - r.start);
+    });
+}
+
 } // namespace
 
 int GeometryEngine::ResolveConstraints(bool keep_plan) {
@@ -279,7 +297,13 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         // A value measured on objects the solve moved is met on the next solve.
         std::vector<Remeasured> last;
         const bool ran_out = RemeasureRounds(graph, last, result);
-        if (result == 0) ScaleToMeetOwnSize(graph, last, ran_out, result);
+        // Values the rounds leave unmet (one that reads its own line's measure and runs away with
+        // it, or a chain of lines that read each other back) are no figure of the program: it is
+        // made at the values the solve started from, so that those lines are the ones it misses.
+        if (result == 0 && !ScaleToMeetOwnSize(graph, last, ran_out, result) && result == 0 && Unsettled(last)) {
+            for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
+            result = graph.resolve_constraints();
+        }
     }
     // A solve, and what callers do around one, may write members' values.
     ForgetRefreshedMembers();

@@ -433,18 +433,31 @@ const std::vector<Row>& Rows() {
             const char* item;
             std::string program, expected;
         };
-        const std::vector<Folded> folded = {
+        std::vector<Folded> folded = {
             {"a triangle with an angle of naught", "triangle A B C\n" + side + "angle A B C 0\n", triangle},
             {"a triangle with a straight angle", "triangle A B C\n" + side + "angle A B C pi\n", triangle},
             {"a triangle with a straight angle in degrees",
              "anglemode degrees\ntriangle A B C\n" + side + "angle A B C 180\n",
              "2 overconstraint_error triangle A B C causes an overconstraint.\n"},
-            // With |BC| = 3 the angle t at B would be 3 sin t / 4, less than t unless t is naught.
+            // With |BC| = 3 the angle t at B would be 3 sin t / 4, less than t unless t is naught:
+            // the angle's line, which no figure but the folded one meets, is said.
             {"a triangle whose angle an eighth of its area has no value but naught",
-             "triangle A B C\n" + side + "angle A B C area(A,B,C)/8\ndistance B C 3\n", triangle},
+             "triangle A B C\n" + side + "angle A B C area(A,B,C)/8\ndistance B C 3\n",
+             "4 overconstraint_error angle A B C area(A,B,C)/8 causes an overconstraint.\n"},
             {"a quadrilateral folded onto one line", "polygon A B C D\n" + side + "angle A B C 0\nangle B C D 0\n",
              "1 overconstraint_error polygon A B C D causes an overconstraint.\n"},
         };
+        // A value that reads its own line's measure has no figure (but one of two points made one):
+        // its line, which cannot be met, is said, not the polygon or the circle beside it.
+        const std::string doubled = "distance G H 2*distance(G,H)";
+        const std::vector<Folded> self_read = {
+            {"a distance twice itself beside a triangle and a circle",
+             "polygon A B C\ncircle k M\nradius k 2\npoint G\npoint H\n" + doubled + "\n",
+             "6 overconstraint_error " + doubled + " causes an overconstraint.\n"},
+            {"a side of a triangle twice itself", "polygon A B C\ndistance A B 2*distance(A,B)\n",
+             "2 overconstraint_error distance A B 2*distance(A,B) causes an overconstraint.\n"},
+        };
+        folded.insert(folded.end(), self_read.begin(), self_read.end());
         static std::deque<std::string> items;
         // A line through a fixed point inside a conic asked to touch the conic: no tangent runs
         // through the point, and that is said once, on the tangency's line, in either order, as
