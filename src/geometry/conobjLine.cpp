@@ -91,6 +91,17 @@ void line_construction::store_line(s_line const& line) {
     out()->set_exists_bits(true);
 }
 
+s_point line_construction::own_foot() const {
+    s_line const now = out()->as_line();
+    SCReal const held = now.normal * now.normal;
+    if (!finite_line(now) || !(held > SCReal(0))) return origin();
+    return s_point(-now.c * now.normal.x / held, -now.c * now.normal.y / held);
+}
+
+void line_construction::hold_line(s_line const& line) {
+    if (finite_line(line) && line.normal * line.normal > SCReal(0)) out()->value().set_line(line);
+}
+
 // ---- construct_l_d --------------------------------------------------------------------------------
 
 construct_l_d::construct_l_d(gbasic_geomobj* output, edge* e) : line_construction(output), m_edge(e) {
@@ -252,6 +263,19 @@ void construct_l_a_d::do_construction() {
     store_line(line_al_dp(m_other_line->as_line(), phi, m_distance_object->as_point(), d));
 }
 
+// A line asked through a point that is not made (a contact no tangent has) keeps the angle it
+// was asked at, through its own foot: the figure then misses the line that made no point, not the
+// angle.
+void construct_l_a_d::make_outputs_non_existant() {
+    // The other line may itself be one held to its direction without a contact.
+    if (m_other_line && m_angle_edge && m_angle_edge->value_exists() && line_like(m_other_line.get()) &&
+        finite_line(m_other_line->as_line())) {
+        SCReal const phi = turned_angle(As<gangle>(m_angle_edge.get()), m_flip);
+        if (is_finite_value(phi)) hold_line(line_al_dp(m_other_line->as_line(), phi, own_foot(), SCReal(0)));
+    }
+    line_construction::make_outputs_non_existant();
+}
+
 void construct_l_a_d::set_output_dof() { out()->set_dof_weight(0); }
 
 // ---- construct_l_dir_d -----------------------------------------------------------------------------
@@ -299,6 +323,15 @@ void construct_l_dir_d::do_construction() {
         return;
     }
     store_line(line_direction_dp(SCReal(m_orientation_sign) * v, m_distance_object->as_point(), d));
+}
+
+// The same for a line asked in a direction: it keeps the direction.
+void construct_l_dir_d::make_outputs_non_existant() {
+    if (m_direction_edge && m_direction_edge->value_exists()) {
+        s_vector const v = direction_of(As<edge>(m_direction_edge.get()));
+        if (finite_vector(v)) hold_line(line_direction_dp(SCReal(m_orientation_sign) * v, own_foot(), SCReal(0)));
+    }
+    line_construction::make_outputs_non_existant();
 }
 
 void construct_l_dir_d::set_output_dof() { out()->set_dof_weight(0); }
