@@ -8,6 +8,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/figure_unit.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/vertex.h"
 
 namespace {
@@ -24,6 +25,18 @@ bool finite_line(s_line const& l) {
 bool finite_vector(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
 
 s_point origin() { return s_point(SCReal(0), SCReal(0)); }
+
+// Whether p is a contact its curve has no place for: a point whose step seeks where the curve's
+// tangent runs a given way, left without a value.
+bool missing_contact(gobject* p) {
+    if (!p || p->type() != kTypePoint || p->value_exists()) return false;
+    sorted_by_ce_type_gob_list* adjacent = p->adjacent_list();
+    if (!adjacent) return false;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next())
+        if (g->type() == gcurve_slope_point::kType && As<gcurve_slope_point>(g)->first() == p) return true;
+    return false;
+}
 
 // Objects of other classes that report a line fall back to their value.
 s_point seed_point_of(gobject const* g) {
@@ -268,8 +281,8 @@ void construct_l_a_d::do_construction() {
 // angle.
 void construct_l_a_d::make_outputs_non_existant() {
     // The other line may itself be one held to its direction without a contact.
-    if (m_other_line && m_angle_edge && m_angle_edge->value_exists() && line_like(m_other_line.get()) &&
-        finite_line(m_other_line->as_line())) {
+    if (missing_contact(m_distance_object.get()) && m_other_line && m_angle_edge && m_angle_edge->value_exists() &&
+        line_like(m_other_line.get()) && finite_line(m_other_line->as_line())) {
         SCReal const phi = turned_angle(As<gangle>(m_angle_edge.get()), m_flip);
         if (is_finite_value(phi)) hold_line(line_al_dp(m_other_line->as_line(), phi, own_foot(), SCReal(0)));
     }
@@ -327,7 +340,7 @@ void construct_l_dir_d::do_construction() {
 
 // The same for a line asked in a direction: it keeps the direction.
 void construct_l_dir_d::make_outputs_non_existant() {
-    if (m_direction_edge && m_direction_edge->value_exists()) {
+    if (missing_contact(m_distance_object.get()) && m_direction_edge && m_direction_edge->value_exists()) {
         s_vector const v = direction_of(As<edge>(m_direction_edge.get()));
         if (finite_vector(v)) hold_line(line_direction_dp(SCReal(m_orientation_sign) * v, own_foot(), SCReal(0)));
     }
