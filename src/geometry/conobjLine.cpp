@@ -8,6 +8,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/figure_unit.h"
+#include "geometry/gcurve_tangent.h"
 #include "geometry/vertex.h"
 
 namespace {
@@ -24,6 +25,18 @@ bool finite_line(s_line const& l) {
 bool finite_vector(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
 
 s_point origin() { return s_point(SCReal(0), SCReal(0)); }
+
+// Whether p is a contact its curve has no place for: a point whose step seeks where the curve's
+// tangent runs a given way, left without a value.
+bool missing_contact(gobject* p) {
+    if (!p || p->type() != kTypePoint || p->value_exists()) return false;
+    sorted_by_ce_type_gob_list* adjacent = p->adjacent_list();
+    if (!adjacent) return false;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next())
+        if (g->type() == gcurve_slope_point::kType && As<gcurve_slope_point>(g)->first() == p) return true;
+    return false;
+}
 
 // Objects of other classes that report a line fall back to their value.
 s_point seed_point_of(gobject const* g) {
@@ -89,6 +102,17 @@ void line_construction::store_line(s_line const& line) {
     out()->previous_value() = out()->value();
     out()->value().set_line(line);
     out()->set_exists_bits(true);
+}
+
+s_point line_construction::own_foot() const {
+    s_line const now = out()->as_line();
+    SCReal const held = now.normal * now.normal;
+    if (!finite_line(now) || !(held > SCReal(0))) return origin();
+    return s_point(-now.c * now.normal.x / held, -now.c * now.normal.y / held);
+}
+
+void line_construction::hold_line(s_line const& line) {
+    if (finite_line(line) && line.normal * line.normal > SCReal(0)) out()->value().set_line(line);
 }
 
 // ---- construct_l_d --------------------------------------------------------------------------------
@@ -252,6 +276,19 @@ void construct_l_a_d::do_construction() {
     store_line(line_al_dp(m_other_line->as_line(), phi, m_distance_object->as_point(), d));
 }
 
+// A line asked through a point that is not made (a contact no tangent has) keeps the angle it
+// was asked at, through its own foot: the figure then misses the line that made no point, not the
+// angle.
+void construct_l_a_d::make_outputs_non_existant() {
+    // The other line may itself be one held to its direction without a contact.
+    if (missing_contact(m_distance_object.get()) && m_other_line && m_angle_edge && m_angle_edge->value_exists() &&
+        line_like(m_other_line.get()) && finite_line(m_other_line->as_line())) {
+        SCReal const phi = turned_angle(As<gangle>(m_angle_edge.get()), m_flip);
+        if (is_finite_value(phi)) hold_line(line_al_dp(m_other_line->as_line(), phi, own_foot(), SCReal(0)));
+    }
+    line_construction::make_outputs_non_existant();
+}
+
 void construct_l_a_d::set_output_dof() { out()->set_dof_weight(0); }
 
 // ---- construct_l_dir_d -----------------------------------------------------------------------------
@@ -299,6 +336,15 @@ void construct_l_dir_d::do_construction() {
         return;
     }
     store_line(line_direction_dp(SCReal(m_orientation_sign) * v, m_distance_object->as_point(), d));
+}
+
+// The same for a line asked in a direction: it keeps the direction.
+void construct_l_dir_d::make_outputs_non_existant() {
+    if (missing_contact(m_distance_object.get()) && m_direction_edge && m_direction_edge->value_exists()) {
+        s_vector const v = direction_of(As<edge>(m_direction_edge.get()));
+        if (finite_vector(v)) hold_line(line_direction_dp(SCReal(m_orientation_sign) * v, own_foot(), SCReal(0)));
+    }
+    line_construction::make_outputs_non_existant();
 }
 
 void construct_l_dir_d::set_output_dof() { out()->set_dof_weight(0); }

@@ -25,6 +25,10 @@ protected:
     gbasic_geomobj* out() const;
     // Fails (non-existent output) unless every coefficient is finite.
     void store_line(s_line const& line);
+    // The output's own foot: the point of its line nearest the origin.
+    s_point own_foot() const;
+    // Leaves line as the output's value, which stays non-existent; a line not finite leaves it as it was.
+    void hold_line(s_line const& line);
 
     SCGObject m_output;
 };
@@ -102,6 +106,7 @@ public:
     bool seek_early_resolution() override { return true; }
     bool inputs_exist() override;
     void do_construction() override;
+    void make_outputs_non_existant() override;
     void set_output_dof() override;
     void prepare_construction() override;
 
@@ -122,6 +127,7 @@ public:
     construct_l_dir_d(gbasic_geomobj* output, gdirection* direction, edge* distance);
     bool inputs_exist() override;
     void do_construction() override;
+    void make_outputs_non_existant() override;
     void set_output_dof() override;
     void prepare_construction() override;
 

@@ -130,6 +130,23 @@ std::vector<CFModel::FigureFinding> CFModel::AuditFigure(GeometryEngineNameBased
             if (object && !object->exists()) found.push_back({element->GetLine(), element, nullptr});
         }
     }
+    // A contact no tangent of its curve has is no point of the figure: its tangency's line is
+    // said, and a line that only puts that missing point on a line or curve is not said beside it.
+    auto missed_contact = [&](CEString const& name) {
+        SCGObject point = engine->LookupObject(name);
+        if (!point || point->type() != kTypePoint || point->exists()) return false;
+        return std::any_of(found.begin(), found.end(), [&](FigureFinding const& other) {
+            auto* tangency = dynamic_cast<CFConstrainCurveTangent*>(other.element);
+            return tangency && tangency->m_point == name;
+        });
+    };
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](FigureFinding const& finding) {
+                                   auto* incidence = dynamic_cast<CFConstrainIncident*>(finding.element);
+                                   return incidence &&
+                                          (missed_contact(incidence->m_first) || missed_contact(incidence->m_second));
+                               }),
+                found.end());
     std::stable_sort(found.begin(), found.end(),
                      [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
     // One command may make several elements: its line is reported once.

@@ -546,6 +546,33 @@ const std::vector<Row>& Rows() {
                          kErrors,
                          std::to_string(line) + " overconstraint_error " + touch + " causes an overconstraint.\n"});
                 }
+        // A normal of a conic in a direction no normal of it runs (across a hyperbola's
+        // asymptotes, level to a parabola): the contact has no place, and its tangency alone is
+        // said; the normal and the tangent keep their directions. The direction before the
+        // normal's lines, or after them.
+        const std::vector<std::pair<const char*, std::string>> no_normal_ways = {
+            {"a hyperbola, of slope 1",
+             "coordinates F -5 0\ncoordinates G 5 0\ncoordinates V 3 0\nhyperbola e F G V\n|slope n 1\n"},
+            {"a hyperbola, upright",
+             "coordinates F -5 0\ncoordinates G 5 0\ncoordinates V 3 0\nhyperbola e F G V\n|direction n pi/2\n"},
+            {"a parabola, level", "coordinates F 0 1\ncoordinates V 0 0\nparabola e F V\n|slope n 0\n"},
+        };
+        for (const auto& [kind, parts] : no_normal_ways)
+            for (bool way_first : {false, true})
+                for (bool fitted : {true, false}) {
+                    const std::size_t split = parts.find('|');
+                    const std::string head = parts.substr(0, split) + "line t\nline n\n", way = parts.substr(split + 1);
+                    const std::string normal = "curvetangent e t T\nincident T n\nperpendicular n t\n";
+                    const std::string program = head + (way_first ? way + normal : normal + way);
+                    const auto line = std::count(head.begin(), head.end(), '\n') + (way_first ? 2 : 1);
+                    items.push_back(std::string("a normal to ") + kind + (way_first ? ", the direction first" : "") +
+                                    (fitted ? "" : ", nooptimize"));
+                    all.push_back(
+                        {items.back().c_str(), program,
+                         fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"}, kErrors,
+                         std::to_string(line) + " overconstraint_error curvetangent e t T causes an overconstraint.\n",
+                         fitted ? 10 : 5});
+                }
         for (const Folded& f : folded)
             for (bool fitted : {true, false}) {
                 items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
