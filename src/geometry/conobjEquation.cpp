@@ -115,14 +115,20 @@ s_point construct_p_on_curve::kept_in_held_range(s_point p, SCReal& t) {
     return finite_point(folded) ? folded : p;
 }
 
+gellipse* construct_p_on_curve::made_conic() {
+    auto* conic = dynamic_cast<gellipse*>(m_curve.get());
+    if (!conic || !inputs_exist() || !m_output->exists()) return nullptr;
+    if (As<gon_curve>(m_edge.get())->point_kind() != gon_curve::kNearest) return nullptr;
+    const int type = conic->ellipse().type;
+    return type == ellipse_type || type == hyperbola_type || type == parabola_type ? conic : nullptr;
+}
+
 std::vector<basic_geomobj> construct_p_on_curve::other_solutions() {
     std::vector<basic_geomobj> found;
-    auto* conic = dynamic_cast<gellipse*>(m_curve.get());
-    if (!conic || !inputs_exist() || !m_output->exists()) return found;
-    if (As<gon_curve>(m_edge.get())->point_kind() != gon_curve::kNearest) return found;
+    gellipse* const conic = made_conic();
+    if (!conic) return found;
     s_ellipse const& value = conic->ellipse();
     const int type = value.type;
-    if (type != ellipse_type && type != hyperbola_type && type != parabola_type) return found;
     auto* out = As<gbasic_geomobj>(m_output.get());
     const s_point here = out->as_point();
     const transform frame = value.get_transform();
@@ -150,12 +156,9 @@ std::vector<basic_geomobj> construct_p_on_curve::other_solutions() {
 
 std::vector<basic_geomobj> construct_p_on_curve::other_meetings(s_line const& line) {
     std::vector<basic_geomobj> found;
-    auto* conic = dynamic_cast<gellipse*>(m_curve.get());
-    if (!conic || !inputs_exist() || !m_output->exists()) return found;
-    if (As<gon_curve>(m_edge.get())->point_kind() != gon_curve::kNearest) return found;
+    gellipse* const conic = made_conic();
+    if (!conic) return found;
     s_ellipse const& value = conic->ellipse();
-    const int type = value.type;
-    if (type != ellipse_type && type != hyperbola_type && type != parabola_type) return found;
     auto* out = As<gbasic_geomobj>(m_output.get());
     const s_point here = out->as_point();
     const SCReal apart = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));

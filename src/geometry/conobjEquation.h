@@ -7,6 +7,7 @@
 
 class gcoordinates;
 class gcircle_equation;
+class gellipse;
 
 class construct_c_coordinates : public construction {
 public:
@@ -58,6 +59,9 @@ public:
 protected:
     // The curve point of parameter t moved into the curve's held range, t with it.
     s_point kept_in_held_range(s_point p, SCReal& t);
+    // The conic the point stands on where its place is the nearest to its start on an ellipse,
+    // hyperbola or parabola made, and the point is made; else null.
+    gellipse* made_conic();
 
     SCGObject m_edge;
     SCGObject m_curve;

@@ -4385,6 +4385,20 @@ TEST(BuiltFigures, APassThatMetEveryLineIsTakenBackAsSolved) {
     });
 }
 
+// The slope of Q2 from U7, the turn V9 U7 Q2 and the sides of Q2Q4 that V9 and T6 stand on, as the
+// two programs below ask them (a turn about the middle of a line, a side no placement clears).
+static std::string SlopeTurnAndSidesOfQ2Met(const Points& at) {
+    for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
+        if (!at.count(name)) return std::string("no point ") + name;
+    }
+    const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
+    if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9)) return "Q2U7 slope";
+    // The layout's counterclockwise turns the other way from the plane's.
+    if (!(Turn(v9, u7, q2) < 0)) return "V9 U7 Q2 turn clockwise";
+    if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return "V9 and T6 on one side of Q2Q4";
+    return std::string();
+}
+
 // A turn whose last point a direction holds to a line through its middle point: the search's
 // mirror of that point in the line of the other two is taken back to the same side by the solve
 // that holds it to its line, and a half turn about the middle reverses the turn on that line. A
@@ -4401,18 +4415,7 @@ TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
     std::vector<std::pair<int, bool>> plan;
     for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
     for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
-    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
-        for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
-            if (!at.count(name)) return std::string("no point ") + name;
-        }
-        const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
-        if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9))
-            return std::string("Q2U7 slope");
-        // The layout's counterclockwise turns the other way from the plane's.
-        if (!(Turn(v9, u7, q2) < 0)) return std::string("V9 U7 Q2 turn clockwise");
-        if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return std::string("V9 and T6 on one side of Q2Q4");
-        return std::string();
-    });
+    ExpectBuiltAtSeeds(program, plan, SlopeTurnAndSidesOfQ2Met);
 }
 
 // A point held to a line that runs nearly through two others sees them at a slighter turn than
@@ -4428,18 +4431,7 @@ TEST(BuiltFigures, ASideNoPlacementClearsByTheMarginIsKeptAsTheFigureMeetsIt) {
     std::vector<std::pair<int, bool>> plan;
     for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
     for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
-    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
-        for (const char* name : {"U7", "Q4", "V9", "Q2", "T6"}) {
-            if (!at.count(name)) return std::string("no point ") + name;
-        }
-        const auto &u7 = at.at("U7"), &q2 = at.at("Q2"), &q4 = at.at("Q4"), &v9 = at.at("V9"), &t6 = at.at("T6");
-        if (!(std::fabs((q2.second - u7.second) + 1.5 * (q2.first - u7.first)) <= 1e-9))
-            return std::string("Q2U7 slope");
-        // The layout's counterclockwise turns the other way from the plane's.
-        if (!(Turn(v9, u7, q2) < 0)) return std::string("V9 U7 Q2 turn clockwise");
-        if (!(Turn(q2, q4, v9) * Turn(q2, q4, t6) < 0)) return std::string("V9 and T6 on one side of Q2Q4");
-        return std::string();
-    });
+    ExpectBuiltAtSeeds(program, plan, SlopeTurnAndSidesOfQ2Met);
 }
 
 // A point held by a slope to a line through another point, at a given distance from it: its two
