@@ -1,9 +1,12 @@
 // Conics and lines: a quadratic form met by a linear equation.
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
+#include "algebra/RValueKinds.h"
 #include "algebra/SymScalar.h"
+#include "base/figure_unit.h"
 #include "geometry/coregeom.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEllipse.h"
@@ -17,6 +20,8 @@ SymScalar I(int k) { return SymScalar(k); }
 // formulas would divide by this conic parameter.
 constexpr double kParallelTolerance = 1e-12;
 constexpr double kTangentTolerance = 1e-8;
+// A line within this much of the figure's lengths of touching a conic touches it.
+constexpr double kContactTolerance = 1e-12;
 
 // The six coefficients as the conic means them: negated when its flag is set.
 struct Coefficients {
@@ -44,6 +49,39 @@ bool ParallelToAsymptote(Coefficients const& k, SymScalar const& t) {
     auto magnitude = [](SymScalar const& x) { return std::fabs(x.RealValue().AsDouble()); };
     double const size = magnitude(k.A) + magnitude(k.B) + 2 * magnitude(k.C);
     return !(magnitude(t) >= kParallelTolerance * size);
+}
+
+// How the line stands to the tangent of its direction nearest it. With the line's normal of unit
+// length, the conic's dual d on the line (n, c) vanishes where the line touches, and d over its
+// derivative in c is, to first order, the step to that tangent: `offset`, positive where the line
+// misses the conic and negative where it crosses. The squared half chord is -d / t^2, so that
+// `chord_rate` = d' / t^2 is what a unit of offset takes from it. `reach` is the largest length
+// the reading involves: the line's distance from the origin and the chord's middle. All three
+// are lengths, or go with them, whatever the size of the coefficients; false where they cannot be
+// read.
+struct TangentReading {
+    double offset = 0, chord_rate = 0, reach = 0;
+};
+
+bool ReadTangent(Coefficients const& k, SymLine const& line, TangentReading& out) {
+    auto value = [](SymScalar const& x) { return x.RealValue().AsDouble(); };
+    double const A = value(k.A), B = value(k.B), C = value(k.C), D = value(k.D), E = value(k.E), F = value(k.F);
+    double nx = value(line.normal.x()), ny = value(line.normal.y()), c = value(line.constant);
+    double const length = std::hypot(nx, ny);
+    nx /= length;
+    ny /= length;
+    c /= length;
+    double const dA = B * F - E * E, dB = A * F - D * D, dC = D * E - C * F;
+    double const dD = C * E - B * D, dE = C * D - A * E, dF = A * B - C * C;
+    double const d = (dF * c + 2 * (dD * nx + dE * ny)) * c + dA * nx * nx + 2 * dC * nx * ny + dB * ny * ny;
+    double const slope = 2 * std::fabs(dF * c + dD * nx + dE * ny);
+    double const t = A * ny * ny + B * nx * nx - 2 * C * nx * ny;
+    double const mx = (-B * c * nx + C * c * ny - D * ny * ny + E * nx * ny) / t;
+    double const my = (-A * c * ny + C * c * nx + D * nx * ny - E * nx * nx) / t;
+    out.offset = d / slope;
+    out.chord_rate = slope / (t * t);
+    out.reach = std::max({std::fabs(c), std::fabs(mx), std::fabs(my)});
+    return std::isfinite(out.offset) && std::isfinite(out.chord_rate) && out.chord_rate > 0 && std::isfinite(out.reach);
 }
 
 } // namespace
@@ -127,7 +165,14 @@ SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine l
     delta = delta - (((I(2) * k.D) * k.E) * nx) * ny;
     delta = delta + ((k.E * k.E) * nx) * nx;
     delta = delta - t * k.F;
-    if (Numeric(delta) < 0) {
+    // A line that touches the conic has delta nought, which rounding leaves a hair to either side:
+    // the line touches where it is within the contact tolerance of the figure's lengths of a
+    // tangent, and misses only beyond it.
+    TangentReading reading;
+    bool const read = ReadTangent(k, line, reading);
+    double const contact = kContactTolerance * std::max(figure_unit(), reading.reach);
+    bool const touches = read && std::fabs(reading.offset) <= contact;
+    if (Numeric(delta) < 0 && !touches) {
         status = 1;
         return h;
     }
@@ -135,11 +180,17 @@ SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine l
     // The coefficients of a large figure are small (a quadratic one as the inverse square of its
     // size), and so is delta: its root would read as zero. Divided by t twice first, it is the
     // squared half chord, of the figure's own size; the sign of t is kept.
-    if (std::fabs(Numeric(delta)) < kTangentTolerance) {
-        SymScalar const root = sqrt(IntermediateParameter((delta / t) / t, 0));
-        return Numeric(t) < 0 ? -root : root;
-    }
-    return sqrt(delta) / t;
+    bool const small = std::fabs(Numeric(delta)) < kTangentTolerance;
+    SymScalar const squared = small || touches ? IntermediateParameter((delta / t) / t, 0) : SymScalar(0);
+    SymScalar const root = !small ? sqrt(delta) / t : Numeric(t) < 0 ? -sqrt(squared) : sqrt(squared);
+    if (!touches) return root;
+    // Touching, the half chord is nought, not the root of the rounding. A moved figure reads the
+    // squared half chord against the same tolerance, as the chord has it, and beyond it takes the
+    // root: no number where the moved line misses. The chord runs along the line's normal turned,
+    // which need not be of unit length.
+    double const normal_squared = std::pow(Numeric(nx), 2) + std::pow(Numeric(ny), 2);
+    double const band = contact * reading.chord_rate / normal_squared;
+    return SymScalar(new IfZeroRValue(squared, SymScalar(0), root, true, band / 1e-8));
 }
 
 void SymGeometryConstructor::intersect_conic_line(SymEllipse& conic, SymLine line, SymPoint& P1, SymPoint& P2,

@@ -62,6 +62,11 @@ TEST(SymConicLine, IntersectionsAndChords) {
         {"unit circle and y = 0", UnitCircle(), SymLine(I(0), I(1), I(0), false), 0, -1, 0, 1, 0},
         {"unit circle and y = 2", UnitCircle(), SymLine(I(0), I(1), I(-2), false), 1, 9, 9, 9, 9},
         {"tangent y = 1: one point twice", UnitCircle(), SymLine(I(0), I(1), I(-1), false), 0, 0, 1, 0, 1},
+        // The rounded root of 2 squares to a hair above 2: delta is a hair below nought.
+        {"x^2 + y^2 = 2 and its tangent x = sqrt(2) rounded: one point twice", Six{I(1), I(1), I(0), I(0), I(0), I(-2)},
+         SymLine(I(1), I(0), SymScalar(SCReal(-std::sqrt(2.0))), false), 0, std::sqrt(2.0), 0, std::sqrt(2.0), 0},
+        {"x^2 + y^2 = 2 and x = sqrt(2) + 1e-9, beyond the rounding", Six{I(1), I(1), I(0), I(0), I(0), I(-2)},
+         SymLine(I(1), I(0), SymScalar(SCReal(-std::sqrt(2.0) - 1e-9)), false), 1, 9, 9, 9, 9},
         {"unit circle and 2x - 1 = 0, normal not unit", UnitCircle(), SymLine(I(2), I(0), I(-1), false), 0, 0.5,
          std::sqrt(0.75), 0.5, -std::sqrt(0.75)},
         // t = -1: h is negative and P1 lies away from perp(normal).
