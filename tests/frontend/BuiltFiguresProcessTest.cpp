@@ -315,6 +315,30 @@ std::vector<Row> Rows() {
              {"F10", "F20", "Q0"},
              {{"T", {"t"}}},
              {{0, a}, {0, -a}}},
+            // Lines that touch by their numbers alone, met by intersection: rounding leaves them a
+            // hair from touching either way.
+            {"an ellipse, its tangent at a vertex by coefficients",
+             ellipse + "line t\ncoefficients t 1 0 -5\nintersection T t e\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             {{a, 0}}},
+            {"an ellipse, its tangent through two points",
+             ellipse + "coordinates A 5*(cos(0.7)-sin(0.7)) 3*(sin(0.7)+cos(0.7))\n"
+                       "coordinates B 5*(cos(0.7)+sin(0.7)) 3*(sin(0.7)-cos(0.7))\nline t\nincident A t\n"
+                       "incident B t\nintersection T t e\n",
+             "ellipse",
+             foci,
+             {{"T", {"t"}}},
+             {{a * std::cos(0.7), b * std::sin(0.7)}}},
+            {"a hyperbola, its tangent through two points",
+             hyperbola + "coordinates A 4*cosh(0.6)+4*sinh(0.6) 3*sinh(0.6)+3*cosh(0.6)\n"
+                         "coordinates B 4*cosh(0.6)-4*sinh(0.6) 3*sinh(0.6)-3*cosh(0.6)\nline t\nincident A t\n"
+                         "incident B t\nintersection T t e\n",
+             "hyperbola",
+             foci,
+             {{"T", {"t"}}},
+             {{4 * std::cosh(0.6), 3 * std::sinh(0.6)}}},
             {"a hyperbola", hyperbola + "line t\ntangent t e\n" + contact, "hyperbola", foci, {{"T", {"t"}}}, {}},
             {"a hyperbola, the line through (0, 2)",
              hyperbola + "line t\ntangent t e\n" + contact + "coordinates A 0 2\nincident A t\n",
@@ -4616,6 +4640,16 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
         {"a point at equal distances from two points, a hair more than half their distance, so that its "
          "circles meet a ten-thousandth of their size apart",
          "coordinates A 0 0\ncoordinates B k*2 0\npoint P\ndistance A P k*1.000000005\ndistance B P k*1.000000005\n",
+         {},
+         {}},
+        {"an ellipse's tangent at a vertex by coefficients and at another point through two points, and a "
+         "parabola's through two points, each met by intersection",
+         "coordinates F1 -k*4 0\ncoordinates F2 k*4 0\ncoordinates P 0 k*3\nellipse e F1 F2 P\nline l\n"
+         "coefficients l 1 0 -k*5\nintersection X l e\ncoordinates A k*5*(cos(0.7)-sin(0.7)) k*3*(sin(0.7)+cos(0.7))\n"
+         "coordinates B k*5*(cos(0.7)+sin(0.7)) k*3*(sin(0.7)-cos(0.7))\nline m\nincident A m\nincident B m\n"
+         "intersection Y m e\ncoordinates G 0 k*1\ncoordinates V 0 0\nparabola p G V\n"
+         "coordinates C k*(1.3-2) k*(1.3*1.3/4-1.3)\ncoordinates D k*(1.3+3) k*(1.3*1.3/4+1.5*1.3)\nline n\n"
+         "incident C n\nincident D n\nintersection Z n p\n",
          {},
          {}},
         {"circles through two points, given a radius a hair more than half their distance, by a circle "

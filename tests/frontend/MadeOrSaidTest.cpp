@@ -148,6 +148,15 @@ const std::vector<Row>& FirstRows() {
          "(.errors | length), (.xml | [match(\"name='X' x='([^']*)' y='([^']*)'\") | .captures[].string | tonumber | "
          "fabs < 1e-9] | all)",
          "0\ntrue\n"},
+        // A line at an ellipse's vertex touches it, though rounding leaves it a hair from touching;
+        // one beyond it by a hundred-thousandth misses.
+        {"a line touching an ellipse at a vertex and one a hair beyond",
+         "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\nline l\n"
+         "coefficients l 1 0 -5\nline m\ncoefficients m 1 0 -5.00001\nintersection X l e\nintersection Y m e\n",
+         {"xml"},
+         kErrors + ", (.xml | [match(\"name='X' x='([^']*)' y='([^']*)'\") | .captures[].string | tonumber] | "
+                   "(.[0] - 5 | fabs) < 1e-9 and (.[1] | fabs) < 1e-9)",
+         "10 overconstraint_error Y causes an overconstraint.\ntrue\n"},
         // A line touches a line by lying on it: one of slope 2 cannot lie on a level segment, and
         // the touching is said against on its own line.
         {"a line of one slope asked to touch a line of another",
