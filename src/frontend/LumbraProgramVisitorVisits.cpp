@@ -30,6 +30,7 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "parser/MathParser.h"
@@ -1076,6 +1077,20 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                     command.args.push_back(RangeNumber(graph->m_high));
                 }
             }
+        } else if (auto* family = dynamic_cast<CFConstructFamily*>(element)) {
+            // The copies are drawn from the model's line alone, which no object of the engines
+            // stands for: the line is written as the program gave it.
+            GeometryEngine* engine = nbi.GetGeometryEngine();
+            const SCGObject copied = engine ? engine->LookupObject(family->m_curve) : SCGObject();
+            ParsedCommand command = Record(L"family", {ListingName(toUTF8(family->NameField())),
+                                                       copied ? Name(*copied) : ListingName(toUTF8(family->m_curve)),
+                                                       ListingName(toUTF8(family->m_parameter))});
+            if (family->m_range_given) {
+                command.args.push_back(RangeNumber(family->m_low));
+                command.args.push_back(RangeNumber(family->m_high));
+            }
+            command.options["count"] = std::to_string(family->m_count);
+            constructions.push_back(std::move(command));
         } else if (auto* value = dynamic_cast<CFConstructVariableValue*>(element)) {
             // A value no constraint uses is no variable of the engine: it is written as given.
             ParsedCommand command = Record(L"value", {toUTF8(value->NameField()), ReadableNumber(value->m_value)});
