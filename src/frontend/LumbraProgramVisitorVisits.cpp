@@ -1151,6 +1151,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
         if (valued.insert(command.args[0]).second) constraints.push_back(std::move(command));
     // A program in degrees says so first: its values are written in degrees (above).
     if (model.m_degrees) preamble.insert(preamble.begin(), Record(L"anglemode", {"degrees"}));
+    // So does one whose free points are placed by Cartesian offsets: the closed forms read them so.
+    if (!model.m_polar_arbitrary_points) preamble.insert(preamble.begin(), Record(L"arbitrarypoints", {"cartesian"}));
     // A relation that a measurement or the simulation names carries its name.
     for (const auto& [relation, index] : constraintRecords)
         if (mentioned.count(toUTF8(relation->get_name().AsString())))

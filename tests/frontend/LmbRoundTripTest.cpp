@@ -309,6 +309,9 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
          "coordinates X 3 1\npoint Y\nincident Y F\n",
          {"envelope E c t -5.000000 5.000000 position=negative", "envelope F c t -5.000000 5.000000 position=positive",
           "incident X E", "incident Y F"}},
+        {"free points placed by Cartesian offsets",
+         "arbitrarypoints cartesian\npoint A\npoint B\nmeasure distance(A,B)\n",
+         {"arbitrarypoints cartesian", "measure distance(A,B)"}},
         {"families of copies, with and without a range",
          "circle k O\nparametric P k t\nsegment OP\nfamily F OP t 0 3 count=6\nfamily G k t\n"
          "coordinates O 0 0\nradius k 2\n",
