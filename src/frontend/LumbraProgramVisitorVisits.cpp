@@ -30,6 +30,7 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionMeasurement.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "parser/MathParser.h"
@@ -733,6 +734,18 @@ void lumbraProgramVisitor::VisitSymGEnvelope(gobject& object) {
     addConstruction(std::move(command));
 }
 
+void lumbraProgramVisitor::VisitOtherObject(gobject* object) {
+    auto* envelope =
+        object && object->type() == kTypeCircleEnvelope ? dynamic_cast<SymGCircleEnvelope*>(object) : nullptr;
+    if (!envelope || !envelope->MovingObject()) return;
+    ParsedCommand command =
+        Record(L"envelope", {Name(*object), Name(*envelope->MovingObject()), ValueText(envelope->T())});
+    AppendRange(command, *envelope);
+    // The side the circle's branch lies on, as the reader takes it back.
+    command.options["position"] = envelope->Side() < 0 ? "negative" : "positive";
+    addConstruction(std::move(command));
+}
+
 // Foci in name order, the point on the curve last; a parabola keeps its
 // vertex in the first focus slot and its focus on the curve.
 void lumbraProgramVisitor::VisitSymGCentralConic(gobject& object) {
@@ -1064,6 +1077,20 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
                     command.args.push_back(RangeNumber(graph->m_high));
                 }
             }
+        } else if (auto* family = dynamic_cast<CFConstructFamily*>(element)) {
+            // The copies are drawn from the model's line alone, which no object of the engines
+            // stands for: the line is written as the program gave it.
+            GeometryEngine* engine = nbi.GetGeometryEngine();
+            const SCGObject copied = engine ? engine->LookupObject(family->m_curve) : SCGObject();
+            ParsedCommand command = Record(L"family", {ListingName(toUTF8(family->NameField())),
+                                                       copied ? Name(*copied) : ListingName(toUTF8(family->m_curve)),
+                                                       ListingName(toUTF8(family->m_parameter))});
+            if (family->m_range_given) {
+                command.args.push_back(RangeNumber(family->m_low));
+                command.args.push_back(RangeNumber(family->m_high));
+            }
+            command.options["count"] = std::to_string(family->m_count);
+            constructions.push_back(std::move(command));
         } else if (auto* value = dynamic_cast<CFConstructVariableValue*>(element)) {
             // A value no constraint uses is no variable of the engine: it is written as given.
             ParsedCommand command = Record(L"value", {toUTF8(value->NameField()), ReadableNumber(value->m_value)});
@@ -1124,6 +1151,8 @@ void lumbraProgramVisitor::addModelLines(CFModel& model, GeometryEngineNameBased
         if (valued.insert(command.args[0]).second) constraints.push_back(std::move(command));
     // A program in degrees says so first: its values are written in degrees (above).
     if (model.m_degrees) preamble.insert(preamble.begin(), Record(L"anglemode", {"degrees"}));
+    // So does one whose free points are placed by Cartesian offsets: the closed forms read them so.
+    if (!model.m_polar_arbitrary_points) preamble.insert(preamble.begin(), Record(L"arbitrarypoints", {"cartesian"}));
     // A relation that a measurement or the simulation names carries its name.
     for (const auto& [relation, index] : constraintRecords)
         if (mentioned.count(toUTF8(relation->get_name().AsString())))

@@ -303,6 +303,19 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         {"an envelope listed before the line it traces",
          "point A\ncoordinates A t 0\npoint B\ncoordinates B 0 1\nperpendicularbisector m A B\nenvelope E m t 0 1\n",
          {"perpendicularbisector m A B", "envelope E m t 0.000000 1.000000"}},
+        {"the envelopes of a moving circle, each on its side",
+         "coordinates A 0 0\ncoordinates B 1 0\nparametric P AB t\ncircle c P\nradius c 1\n"
+         "envelope E c t -5 5 position=negative\nenvelope F c t -5 5\npoint X\nincident X E\n"
+         "coordinates X 3 1\npoint Y\nincident Y F\n",
+         {"envelope E c t -5.000000 5.000000 position=negative", "envelope F c t -5.000000 5.000000 position=positive",
+          "incident X E", "incident Y F"}},
+        {"free points placed by Cartesian offsets",
+         "arbitrarypoints cartesian\npoint A\npoint B\nmeasure distance(A,B)\n",
+         {"arbitrarypoints cartesian", "measure distance(A,B)"}},
+        {"families of copies, with and without a range",
+         "circle k O\nparametric P k t\nsegment OP\nfamily F OP t 0 3 count=6\nfamily G k t\n"
+         "coordinates O 0 0\nradius k 2\n",
+         {"family F OP t 0.000000 3.000000 count=6", "family G k t 0.000000 6.2831853 count=12"}},
         {"a transformed curve declared twice, its parameters unevaluated",
          "point O\ncoordinates O 0 0\nrotationtransform r O 2*pi/5\nfunction k x^2/4 -1 2\ntransformimage k2 r k\n",
          {"function k x^2/4 -1.000000 2.000000", "transformimage k2 r k"}},
