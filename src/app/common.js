@@ -2445,12 +2445,26 @@ function qzMoveFreePoints(before, sound) {
         gaps = better.gaps;
         moved = true;
     }
-    if (!moved || !gaps || worst(gaps) > 0) return qzMovedBack(sound);
+    // A value that has a figure only at a contact (a circle of a meeting shrunk to its centre, which
+    // the other circle must then pass through) leaves roots whose arguments cannot all end above
+    // 0: the steps end on either side of it by the rounding, and the figure recomputed from itself
+    // may fall on the other side. Arguments below 0 by no more than what a relation may be off by
+    // are taken as 0 there, as at a contact, and the relations judge the figure so placed.
+    var rounding = qzAuditPrecision * size;
+    if (!gaps || worst(gaps) > rounding || (!moved && worst(gaps) === 0)) return qzMovedBack(sound);
     shortfalls(at);
-    qzMeetHeld("inputs");
-    qzBranchTaken = true;
-    var kept = qzKeepSoundState("inputs");
-    qzBranchTaken = false;
+    Math.sqrt = function (v) {
+        return root(v < 0 && v >= -rounding ? 0 : v);
+    };
+    var kept;
+    try {
+        qzMeetHeld("inputs");
+        qzBranchTaken = true;
+        kept = qzKeepSoundState("inputs");
+    } finally {
+        Math.sqrt = root;
+        qzBranchTaken = false;
+    }
     if (!kept) return qzMovedBack(sound);
     updateOutputs();
     return true;

@@ -146,6 +146,14 @@ const PROGRAMS = [
     // value it last took.
     {name: "a point at distances from a fixed and a free point, the free one carried into reach", variable: "s",
      program: "value s 2.5 0.2 3\ncoordinates A 0 0\npoint B sketch=(4,0)\npoint C\ndistance A C 2\ndistance B C s\n"},
+    // The same with the slider's distance reaching 0 beside a point on a segment between free
+    // points: the figure has a place only where the free points carry the segment's point onto
+    // the other circle, which the steps reach to within the rounding, either side of the contact.
+    {name: "a point at distances from a free point and a point between free ends, the one slider reaching 0",
+     variable: "s", seeds: [4, 6],
+     program: "value s 0.414282058502931 0 1\npoint P sketch=(1.18614294759668,-1.34816571408588)\n" +
+              "point W sketch=(0.0183059245801025,2.29551994421287)\npointonsegment S PW\npoint M sketch=(2,0)\n" +
+              "point Q\ndistance M Q 1.798453705016862\ndistance Q S s\n"},
     // The same beside a point on a segment whose end the slider carries past where the point
     // stood: held back between the ends, the figure is recalculated from there, and the free point
     // is still carried into reach.
