@@ -369,6 +369,9 @@ protected:
     // Whether p lies beyond an end of a segment an edge keeps the output between the ends of, or
     // against the direction given to a segment the output is an end of.
     bool off_its_segments(s_point const& p) const;
+    // Whether p, put as the output, lies behind the other end of a segment given a direction
+    // that an edge puts the output on as an end (against_segment_direction).
+    bool against_direction(s_point const& p) const;
     // The object whose position decides the branch; the output unless a third edge says otherwise.
     gobject* m_sign_object = nullptr;
     // The signs and branch as read, for the inputs as they stand now: a line input that the

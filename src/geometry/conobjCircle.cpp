@@ -52,11 +52,16 @@ s_point on_its_side_of_the_segment(edge* e, gobject* other, gobject* end, gobjec
     SCReal const length = distance(anchor, foot);
     if (!is_finite_value(length) || !(fabs(distance(anchor, line)) <= SCReal(1e-9) * (length + SCReal(figure_unit()))))
         return foot;
-    if (angle) return turns_angle_round(e, end, angle, foot) ? anchor + (anchor - foot) : foot;
+    s_point const mirrored = anchor + (anchor - foot);
+    // A direction given to the segment names the side whatever an angle reads: the angle is met
+    // by the other solutions of its other side, the direction by none.
+    if (against_segment_direction(e, end, foot)) return mirrored;
+    if (angle)
+        return turns_angle_round(e, end, angle, foot) && !against_segment_direction(e, end, mirrored) ? mirrored : foot;
     s_vector const along(line.normal.y, -line.normal.x);
     SCReal const ahead = along * (foot - anchor);
     bool const wrong = end == second ? ahead < SCReal(0) : ahead > SCReal(0);
-    return wrong ? anchor + (anchor - foot) : foot;
+    return wrong ? mirrored : foot;
 }
 
 } // namespace

@@ -368,12 +368,19 @@ bool construct_p_on_curve_meeting::chosen(s_point& p) {
     std::vector<s_point> const all = meetings();
     if (all.empty()) return false;
     s_point const start(m_start_x, m_start_y);
+    // The nearest meeting, of those on the side a segment's direction names where any is.
+    auto behind = [this](s_point const& q) {
+        return against_segment_direction(As<edge>(m_locus.get()), m_output.get(), q);
+    };
     p = all.front();
     SCReal best = distance(p, start);
+    bool best_behind = behind(p);
     for (s_point const& q : all) {
         SCReal const d = distance(q, start);
-        if (d < best) {
+        bool const q_behind = behind(q);
+        if (q_behind != best_behind ? !q_behind : d < best) {
             best = d;
+            best_behind = q_behind;
             p = q;
         }
     }
@@ -407,6 +414,8 @@ std::vector<basic_geomobj> construct_p_on_curve_meeting::other_solutions() {
     SCReal const tolerance = SCReal(1e-9) * (fabs(here.x) + fabs(here.y) + SCReal(figure_unit()));
     for (s_point const& p : meetings()) {
         if (distance(p, here) < tolerance) continue;
+        // Behind the other end of a segment given a direction, a meeting meets no direction.
+        if (against_segment_direction(As<edge>(m_locus.get()), m_output.get(), p)) continue;
         basic_geomobj value = out->value();
         value.set_center(p);
         found.push_back(value);

@@ -419,9 +419,12 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
         // may lie beyond an end, or behind the other end.
         if (!off_its_segments(p)) return 0;
         s_point other;
-        if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, other) != 0 || off_its_segments(other) ||
-            lies_on_a_circle_it_touches(other))
+        if (solve_point(m_first_sign, m_second_sign, -m_branch_sign, other) != 0 || lies_on_a_circle_it_touches(other))
             return 0;
+        // Where both are off, the end of a segment given a direction still takes the meeting on
+        // the side the direction names: the other meeting can never meet the direction, while an
+        // angle read the other way round is met by the other solutions of the angle's other side.
+        if (off_its_segments(other) && !(against_direction(p) && !against_direction(other))) return 0;
         p = other;
         reread = true;
         return 0;
@@ -436,7 +439,7 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
     bool const second_either = !unsolved || either_way(m_second_edge);
     if (unsolved && !first_either && !second_either) return status;
     s_point const start = out()->as_point();
-    bool found = false;
+    bool found = false, best_against = false;
     SCReal best;
     for (int first : {m_first_sign, -m_first_sign}) {
         if (first != m_first_sign && !first_either) continue;
@@ -446,16 +449,25 @@ int construct_c_d_d::find_constructed_point(s_point& p, bool& reread) {
                 s_point candidate;
                 if (solve_point(first, second, branch, candidate) != 0 || lies_on_a_circle_it_touches(candidate))
                     continue;
+                // One on the side a segment's direction names before any behind it.
+                bool const against = against_direction(candidate);
                 SCReal const apart = distance(candidate, start);
-                if (found && !(apart < best)) continue;
+                if (found && (against != best_against ? against : !(apart < best))) continue;
                 found = true;
                 best = apart;
+                best_against = against;
                 p = candidate;
             }
         }
     }
     reread = found;
     return unsolved && !found ? status : 0;
+}
+
+bool construct_c_d_d::against_direction(s_point const& p) const {
+    gobject* end = m_output.get();
+    return against_segment_direction(As<edge>(m_first_edge.get()), end, p) ||
+           against_segment_direction(As<edge>(m_second_edge.get()), end, p);
 }
 
 bool construct_c_d_d::off_its_segments(s_point const& p) const {
@@ -498,6 +510,8 @@ std::vector<basic_geomobj> construct_c_d_d::other_solutions() {
             for (int branch : {m_branch_sign, -m_branch_sign}) {
                 s_point p;
                 if (solve_point(first, second, branch, p) != 0 || lies_on_a_circle_it_touches(p)) continue;
+                // Behind the other end of a segment given a direction, a place meets no direction.
+                if (against_direction(p)) continue;
                 // An edge whose sign does not change its locus (an incidence) gives the same place again.
                 SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
                 if (std::any_of(taken.begin(), taken.end(),

@@ -4,6 +4,7 @@
 
 #include "algebra/RValueKinds.h"
 #include "base/Downcast.h"
+#include "geometry/conobj.h"
 #include "geometry/coregeom.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
@@ -144,6 +145,8 @@ std::vector<basic_geomobj> SymConstructCTouchesEllipseOnLine::other_solutions() 
     if (count > 1 && distance(p, s_point(second.x, second.y)) > distance(p, q)) q = s_point(second.x, second.y);
     SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
     if (!is_finite_value(q.x) || !is_finite_value(q.y) || !(distance(p, q) > tolerance)) return found;
+    // Behind the other end of a segment given a direction, the meeting meets no direction.
+    if (against_segment_direction(As<edge>(m_e2.get()), object, q)) return found;
     basic_geomobj value = object->value();
     value.set_center(q);
     found.push_back(value);
@@ -205,9 +208,18 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
     if (fabs(s) >= SCReal(1e-8)) {
         SymPoint const mid = m_constructor->point_tl_tl(l, m);
         SymPoint q(SymScalar(0), SymScalar(0));
+        // Of the two meetings, the one on the side read; an end of a segment given a direction
+        // takes the one on the side the direction names, where only that one is.
+        auto take = [&](SymPoint const& read, SymPoint const& other) {
+            edge* on = As<edge>(m_e2.get());
+            bool const turn = against_segment_direction(on, m_object.get(), read.RealPoint()) &&
+                              !against_segment_direction(on, m_object.get(), other.RealPoint());
+            result = turn ? other : read;
+        };
         if (AlreadyHaveOneIntersection(q)) {
-            if (discriminant(q.RealPoint(), ln, kn) * m_sign > 0) result = q;
-            else result = SymPoint(SymScalar(2) * mid - q);
+            SymPoint const across(SymScalar(2) * mid - q);
+            if (discriminant(q.RealPoint(), ln, kn) * m_sign > 0) take(q, across);
+            else take(across, q);
         } else if (!m_conic->is_constrained_to(m_line.get(), kTypeEllipseTangency)) {
             SymPoint t1(SymScalar(0), SymScalar(0)), t2(SymScalar(0), SymScalar(0));
             int status = 0;
@@ -216,7 +228,8 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
                 make_outputs_non_existant();
                 return;
             }
-            result = discriminant(t1.RealPoint(), ln, kn) * m_sign > 0 ? t1 : t2;
+            if (discriminant(t1.RealPoint(), ln, kn) * m_sign > 0) take(t1, t2);
+            else take(t2, t1);
         } else {
             result = mid;
         }

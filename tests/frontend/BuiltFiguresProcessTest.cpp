@@ -3913,6 +3913,37 @@ TEST(BuiltFigures, ALargeFigureNeedingOtherSolutionsAtSeveralPlaces) {
     ExpectBuiltAtSeeds(row.program, {{6, false}, {16, false}, {19, false}, {3, true}, {6, true}}, row.check);
 }
 
+// An end of a segment given a direction, where a circle about the other end meets the segment's
+// line and an angle read before the end has its other side placed already: at these seeds that
+// side stands where the angle turns round at the meeting the direction names. The end still takes
+// that meeting, and the search of other solutions turns the angle's other side; the meeting behind
+// U9, which meets no direction, had the direction said.
+TEST(BuiltFigures, AnEndGivenADirectionTakesItsSideOverAnAngleReadTheOtherWay) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "anglemode degrees\ncoordinates U9 3/4*cos(-165) 3/4*sin(-165)\npoint R3\nsegment U9 R3\n"
+        "distance R3U9 0.920055\ndirection U9R3 arccos(-8/9)\npoint T5\nangle T5 U9 R3 713/6\n"
+        "distance U9 T5 1.65636\nanglebisector b1 T5 U9 R3\nline l2\n"
+        "coefficients l2 -sqrt(3) -2/3*sqrt(3) 5/2\npoint U2\n"
+        "coordinates U2 7/3*sqrt(2)*cos(-arccos(-8/9)) 7/3*sqrt(2)*sin(-arccos(-8/9))\n"
+        "parabola p3 U9 T5\npoint W3\nincident W3 p3\nincident W3 b1\nvalue s4 45\npoint Q8\n"
+        "angle Q8 U9 R3 s4\ndistance U9 Q8 2\ninside U2 p3\nrotationtransform r5 U2 682/5\n"
+        "transformcurve g6 r5 p3\npoint P\nincident P g6\ndistance Q8 P 4.35773\n"
+        "excircle k7 W G Q8 R3 P\ncircle k8 P\ndistance b1 k8 3/2\ninside U2 p3\nline l9\n"
+        "incident l9 W3\nslope l9 -1/2\naltitude S3 G U2 T5\npointonsegment Y T5Q8\ncircle k10 R3\n"
+        "distance l9 k10 19/4\n";
+    // The segment R3U9 runs from R3 to U9, at arccos(-8/9) degrees.
+    auto on_its_side = [](const Points& at) -> std::string {
+        if (!at.count("R3") || !at.count("U9")) return "R3 or U9 missing";
+        const double ux = -8.0 / 9.0, uy = std::sqrt(17.0) / 9.0;
+        const double dx = at.at("U9").first - at.at("R3").first, dy = at.at("U9").second - at.at("R3").second;
+        if (std::fabs(dx * uy - dy * ux) > 1e-6 * std::hypot(dx, dy) || dx * ux + dy * uy <= 0)
+            return "R3U9 does not run along its direction";
+        return "";
+    };
+    ExpectBuiltAtSeeds(program, {{1, false}, {6, false}, {23, false}, {1, true}, {9, true}}, on_its_side);
+}
+
 // Two large figures whose first solve takes other solutions than they ask at several places, and
 // whose search of other solutions spent its allowance on sets of moves that made again figures it
 // had reached: sets grown from a move that changes nothing (a point turned that its step puts back)
