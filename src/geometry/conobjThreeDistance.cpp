@@ -66,6 +66,59 @@ Frame frame_of(gobject* const (&x)[3], SCReal const (&d)[3], s_point const& star
     return frame;
 }
 
+// Whether the figure holds the point on the line by an incidence of its own.
+bool incident(gobject* point, gobject* line) {
+    if (!point || !line || !point->adjacent_list()) return false;
+    gob_list_iterator it(*point->adjacent_list());
+    while (gobject* g = it.next())
+        if (g->is_edge() && g->type() == kTypeIncidence && As<edge>(g)->other_vertex(point) == line) return true;
+    return false;
+}
+
+// The circle through a point of one line that touches it and another line, its centre on the
+// side of each line its sign gives (+1 on a line's negative side). The general solver meets it
+// as a double root, which rounding of the line through the point (of coordinates far larger than
+// the circle) can take for none: here its centre lies on the normal to the first line at the
+// point, where the other line is as far as the point is from it. Of two such circles the sign
+// of the branch chooses, or the one nearer the guide where the branch cannot tell them apart;
+// false where the lines run parallel or no circle lies on the sides asked.
+bool circle_at_point_of_line(s_point const& p, s_line on, int on_sign, s_line other, int other_sign, int branch,
+                             s_circle const* guide, s_circle& circle) {
+    on.normalise();
+    other.normalise();
+    SCReal const cosine = on.normal * other.normal;
+    if (!(fabs(SCReal(1) - fabs(cosine)) > SCReal(1e-9))) return false;
+    SCReal const h = other.normal * s_vector(p.x, p.y) + other.c;
+    s_circle found[2];
+    int count = 0;
+    for (SCReal const t : {h / (SCReal(1) - cosine), -h / (SCReal(1) + cosine)}) {
+        s_circle const candidate(p + t * on.normal, fabs(t));
+        if (!(candidate.radius > SCReal(0)) || !is_finite_value(candidate.centre.x) ||
+            !is_finite_value(candidate.centre.y))
+            continue;
+        auto side = [&](s_line const& l) {
+            return l.normal * s_vector(candidate.centre.x, candidate.centre.y) + l.c < SCReal(0) ? 1 : -1;
+        };
+        if (side(on) != on_sign || side(other) != other_sign) continue;
+        found[count++] = candidate;
+    }
+    if (count == 0) return false;
+    circle = found[0];
+    if (count == 1) return true;
+    int const first = disc_c_dp_dl_dl(p, on, other, found[0].centre);
+    if (guide && first == disc_c_dp_dl_dl(p, on, other, found[1].centre)) {
+        auto apart = [&](s_circle const& c) {
+            SCReal const dx = c.centre.x - guide->centre.x, dy = c.centre.y - guide->centre.y,
+                         dr = c.radius - guide->radius;
+            return dx * dx + dy * dy + dr * dr;
+        };
+        if (apart(found[1]) < apart(found[0])) circle = found[1];
+        return true;
+    }
+    if (first * branch < 0) circle = found[1];
+    return true;
+}
+
 } // namespace
 
 construct_c_d_d_d::construct_c_d_d_d(gbasic_geomobj* output, edge* first, edge* second, edge* third)
@@ -234,6 +287,23 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
     case 1:
         circle = circle_dp_dl_dl(point(a), d[a], k[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c], -sign[c],
                                  branch, status, &last);
+        // A circle through a point of a line it touches, which the figure holds there: where the
+        // general solver found no circle, the point on the line up to rounding, it touches there.
+        if (status != 0 && d[a] == SCReal(0) && d[b] == SCReal(0) && d[c] == SCReal(0)) {
+            for (int on : {b, c}) {
+                int const off = on == b ? c : b;
+                s_line l = line(on);
+                l.normalise();
+                s_point const p = point(a);
+                SCReal const gap = fabs(l.normal * s_vector(p.x, p.y) + l.c);
+                SCReal const near = SCReal(1e-9) * (SCReal(1) + fabs(p.x) + fabs(p.y));
+                if (!incident(x[a], x[on]) || !(gap <= near)) continue;
+                if (circle_at_point_of_line(p, line(on), sign[on], line(off), sign[off], branch, &last, circle)) {
+                    status = 0;
+                    break;
+                }
+            }
+        }
         break;
     default:
         circle = circle_dl_dl_dl(line(a), d[a], k[a], -sign[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c],

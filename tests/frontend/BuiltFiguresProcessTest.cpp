@@ -4521,6 +4521,64 @@ TEST(BuiltFigures, APointHeldToALineThroughAnotherIsTurnedHalfRoundIt) {
     });
 }
 
+// A triangle about a circle whose contact with BC alone is placed, thousands of units from the
+// origin: the circle through the contact touching BC there is a double root of the general
+// solve of a circle at three distances, which the rounding of a side through coordinates that
+// large can take for no circle at all, the figure then refused. The figure has the circle the
+// word names through the contact, touching BC there between B and C, and the angle asked.
+TEST(BuiltFigures, ACircleAboutATriangleByItsContactFarFromTheOrigin) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    static const struct {
+        const char *word, *place;
+        double x, y;
+        const char* angle; // the line asking it, empty for none
+        double value;
+    } rows[] = {
+        {"incircle", "-5000 2000", -5000, 2000, "", 0},
+        {"incircle", "5000 5000", 5000, 5000, "angle B C A 5*pi/6\n", 5 * M_PI / 6},
+        {"excircle", "50000 20000", 50000, 20000, "", 0},
+    };
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    for (const auto& row : rows) {
+        const bool inner = std::string(row.word) == "incircle";
+        const std::string program =
+            std::string(row.word) + " c I T A B C\ncoordinates T " + row.place + "\n" + row.angle;
+        SCOPED_TRACE(program);
+        ExpectBuiltAtSeeds(program, plan, [&](const Points& at) -> std::string {
+            for (const char* name : {"A", "B", "C", "I", "T"})
+                if (!at.count(name)) return std::string(name) + " missing";
+            const auto &a = at.at("A"), &b = at.at("B"), &c = at.at("C"), &i = at.at("I"), &t = at.at("T");
+            const double la = std::hypot(c.first - b.first, c.second - b.second),
+                         lb = std::hypot(a.first - c.first, a.second - c.second),
+                         lc = std::hypot(b.first - a.first, b.second - a.second);
+            const double wa = inner ? la : -la, sum = wa + lb + lc, size = la + lb + lc;
+            // Lengths are told apart at a billionth of the coordinates' size.
+            const double close = 1e-9 * (std::fabs(row.x) + std::fabs(row.y));
+            if (!(std::fabs(sum) > 1e-6 * size)) return "the triangle is flat";
+            const double x = (wa * a.first + lb * b.first + lc * c.first) / sum,
+                         y = (wa * a.second + lb * b.second + lc * c.second) / sum;
+            if (!(std::hypot(x - i.first, y - i.second) <= close))
+                return inner ? "I is not the incentre" : "I is not the excentre beyond BC";
+            if (!(std::hypot(t.first - row.x, t.second - row.y) <= close)) return "T is not where it is placed";
+            const double along =
+                (t.first - b.first) * (c.first - b.first) + (t.second - b.second) * (c.second - b.second);
+            if (!(std::fabs(Turn(b, c, t)) <= close * la) || !(along > 0 && along < la * la))
+                return "T is not on BC between B and C";
+            if (!(std::fabs(std::fabs(Turn(b, c, i)) - std::hypot(t.first - i.first, t.second - i.second) * la) <=
+                  close * la))
+                return "the circle through T does not touch BC";
+            if (row.value == 0) return "";
+            const double ux = b.first - c.first, uy = b.second - c.second, wx = a.first - c.first,
+                         wy = a.second - c.second;
+            if (!(std::fabs(std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy) - row.value) <= 1e-6))
+                return "the angle at C is not asked";
+            return "";
+        });
+    }
+}
+
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
