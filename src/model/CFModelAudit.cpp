@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "algebra/GeometryRValue.h"
+#include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
@@ -16,6 +18,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGLocus.h"
 
 void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
@@ -338,6 +341,53 @@ CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstructi
     return nullptr;
 }
 
+namespace {
+
+// Whether the value of a constraint's line measures the figure (a length given as twice another).
+bool ValueReadsFigure(GeometryEngine& engine, CFConstruction* element) {
+    if (!element || !element->isConstraint()) return false;
+    const CEString name = ConstraintObjectName(element);
+    SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name);
+    auto* quantity = object ? dynamic_cast<QuantitativeSymEdge*>(object.get()) : nullptr;
+    if (!quantity) return false;
+    SymScalarList values;
+    values.add(quantity->SymbolicQuantity());
+    return HoldMeasurements({&values});
+}
+
+} // namespace
+
+void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::vector<FigureFinding> reading;
+    bool other = false;
+    for (FigureFinding const& finding : findings) {
+        if (ValueReadsFigure(*engine, finding.element)) reading.push_back(finding);
+        else other = true;
+    }
+    if (reading.empty() || !other) return;
+    // Values that read each other back (a length twice another that is twice the first) may
+    // have no figure but one folded flat, or none at all: the rounds that measure them anew leave
+    // the figure where the lines beside them fail too. Those lines are not the ones that cannot
+    // be met where the figure without the readings meets them.
+    for (FigureFinding const& finding : reading) {
+        DisableConstruction(finding.element);
+        const CEString name = ConstraintObjectName(finding.element);
+        if (!name.empty() && engine->LookupObject(name)) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
+    }
+    if (engine->ResolveConstraints(false) == 0 && !AuditFigure(nbi).empty())
+        EstablishInitialFeasibility(nbi, true, false, nullptr);
+    std::vector<FigureFinding> found = reading;
+    for (FigureFinding const& finding : AuditFigure(nbi))
+        if (std::none_of(reading.begin(), reading.end(),
+                         [&](FigureFinding const& r) { return r.line == finding.line; }))
+            found.push_back(finding);
+    std::stable_sort(found.begin(), found.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+    findings = found;
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -361,6 +411,7 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     m_lines_left_unmet.clear();
     std::vector<FigureFinding> findings = AuditFigure(nbi);
     if (!cut) {
+        SolveWithoutMissedReadings(nbi, findings);
         AddCurvesWithoutClosedForm(nbi, findings, said);
         AddLinesOnCurvesSaid(findings, said);
     }
