@@ -308,13 +308,16 @@ CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstructi
     if (!on || !on->m_contact.empty()) return nullptr;
     SCGObject circle = engine.LookupObject(on->m_second);
     SCGObject point = engine.LookupObject(on->m_first);
-    if (!circle || !point || !point->exists() || point->type() != kTypePoint ||
+    if (!circle || !point || point->type() != kTypePoint ||
         (circle->actual_type() != kTypeCircle && circle->actual_type() != kTypeArc))
         return nullptr;
     const s_circle round = circle->as_circle();
     const double cx = round.centre.x.AsDouble(), cy = round.centre.y.AsDouble(), r = round.radius.AsDouble();
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return nullptr;
-    const double px = point->as_point().x.AsDouble(), py = point->as_point().y.AsDouble();
+    // A point the solve could not place (on the circle and at the length from a point of it) has
+    // no place to measure the length from: the length is the one its line asks.
+    const bool placed = point->exists();
+    const double px = placed ? point->as_point().x.AsDouble() : 0, py = placed ? point->as_point().y.AsDouble() : 0;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         auto* length = dynamic_cast<CFConstrainDistance*>(element);
         if (!length || element->IsDisabled() || element->GetLine() <= incidence->GetLine()) continue;
@@ -336,7 +339,14 @@ CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstructi
         for (CFConstruction* candidate = nullptr; !on_circle && (candidate = others.next());)
             on_circle = asked_on(candidate);
         if (!on_circle) continue;
-        if (std::hypot(px - qx, py - qy) > 2.0 * r + tolerance) return element;
+        double span = std::hypot(px - qx, py - qy);
+        if (!placed) {
+            const CEString name = ConstraintObjectName(element);
+            SCGObject asked = name.empty() ? SCGObject() : engine.LookupObject(name);
+            auto* quantity = asked ? dynamic_cast<QuantitativeSymEdge*>(asked.get()) : nullptr;
+            span = quantity ? std::fabs(quantity->SymbolicQuantity().RealValue().AsDouble()) : std::nan("");
+        }
+        if (span > 2.0 * r + tolerance) return element;
     }
     return nullptr;
 }
@@ -422,7 +432,17 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
             // A point on a circle asked a length from another of its points beyond the diameter:
             // the length is the line that cannot be met.
             const double tolerance = ViewOf(*engine, m_constructions).scale.length();
-            if (CFConstruction* beyond = cut ? nullptr : LengthBeyondCircle(*engine, element, tolerance)) {
+            // Any point the line puts on its circle may be the one (a circle through three points,
+            // one of them asked too far from another), whichever of them the audit found off it.
+            CFConstruction* beyond = nullptr;
+            if (!cut) {
+                beyond = LengthBeyondCircle(*engine, element, tolerance);
+                CFConstructionList::Walk same(m_constructions);
+                for (CFConstruction* other = nullptr; !beyond && (other = same.next());)
+                    if (other != element && !other->IsDisabled() && other->GetLine() == element->GetLine())
+                        beyond = LengthBeyondCircle(*engine, other, tolerance);
+            }
+            if (beyond) {
                 // The length is left out and the figure solved without it; the incidence is
                 // said too where that figure still misses it.
                 CFConstruction* incidence = element;
