@@ -282,19 +282,21 @@ double FromFold(int sign, double value) {
 }
 
 // Whether the values the rounds ran out on close in on the fold: each has come from its start
-// to within a tenth of its distance from the fold, and the measure still moves one by a tenth of
-// what is left of it, as values that read each other back shrink by a share each round where
-// their only figure is the folded one (a length a half of one that is a half of the first).
+// to within half its distance from the fold, one to within a tenth, and the measure still moves
+// one by a tenth of what is left of it, as values that read each other back shrink by a share
+// each round where their only figure is the folded one (a length a half of one that is a half
+// of the first).
 bool ClosesOnFold(std::vector<Remeasured> const& last) {
-    bool moving = false;
+    bool near = false, moving = false;
     for (Remeasured const& r : last) {
         const double held = HeldValue(r.quantity);
         const double measured = Measure(r.quantity, held);
-        const double left = FromFold(r.sign, held);
-        if (!std::isfinite(left) || !std::isfinite(measured) || !(left < 0.1 * FromFold(r.sign, r.start))) return false;
+        const double left = FromFold(r.sign, held), from = FromFold(r.sign, r.start);
+        if (!std::isfinite(left) || !std::isfinite(measured) || !(left < 0.5 * from)) return false;
+        near = near || left < 0.1 * from;
         moving = moving || std::fabs(measured - held) >= 0.1 * left;
     }
-    return moving;
+    return near && moving;
 }
 
 } // namespace
