@@ -353,16 +353,33 @@ CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstructi
 
 namespace {
 
-// Whether the value of a constraint's line measures the figure (a length given as twice another).
-bool ValueReadsFigure(GeometryEngine& engine, CFConstruction* element) {
-    if (!element || !element->isConstraint()) return false;
+// The quantity of a constraint's line whose value measures the figure (a length given as twice
+// another); null for any other line.
+QuantitativeSymEdge* ReadingQuantity(GeometryEngine& engine, CFConstruction* element) {
+    if (!element || !element->isConstraint() || element->IsDisabled()) return nullptr;
     const CEString name = ConstraintObjectName(element);
     SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name);
     auto* quantity = object ? dynamic_cast<QuantitativeSymEdge*>(object.get()) : nullptr;
-    if (!quantity) return false;
+    if (!quantity) return nullptr;
     SymScalarList values;
     values.add(quantity->SymbolicQuantity());
-    return HoldMeasurements({&values});
+    return HoldMeasurements({&values}) ? quantity : nullptr;
+}
+
+// Whether a line's value stands where its figure folds flat: a length between two points or a
+// radius of naught, an angle at three points of naught or of a half turn.
+bool ValueAtFold(GeometryEngine& engine, CFConstruction* element, QuantitativeSymEdge* quantity, double length) {
+    const double value = quantity->SymbolicQuantity().RealValue().AsDouble();
+    auto point = [&engine](CEString const& name) {
+        SCGObject object = engine.LookupObject(name);
+        return object && object->type() == kTypePoint;
+    };
+    if (auto* distance = dynamic_cast<CFConstrainDistance*>(element))
+        return point(distance->m_first) && point(distance->m_second) && std::fabs(value) <= length;
+    if (dynamic_cast<CFConstrainRadius*>(element)) return std::fabs(value) <= length;
+    if (dynamic_cast<CFConstrainAngle*>(element))
+        return std::fabs(value) <= 1e-9 || std::fabs(value - M_PI) <= 1e-9 || std::fabs(value + M_PI) <= 1e-9;
+    return false;
 }
 
 } // namespace
@@ -373,14 +390,23 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
     std::vector<FigureFinding> reading;
     bool other = false;
     for (FigureFinding const& finding : findings) {
-        if (ValueReadsFigure(*engine, finding.element)) reading.push_back(finding);
+        if (ReadingQuantity(*engine, finding.element)) reading.push_back(finding);
         else other = true;
     }
-    if (reading.empty() || !other) return;
+    if (!other) return;
     // Values that read each other back (a length twice another that is twice the first) may
     // have no figure but one folded flat, or none at all: the rounds that measure them anew leave
-    // the figure where the lines beside them fail too. Those lines are not the ones that cannot
-    // be met where the figure without the readings meets them.
+    // the figure where the lines beside them fail too, the reading lines missed or met only at
+    // the fold. Those lines are not the ones that cannot be met where the figure without the
+    // readings meets them.
+    const double length = ViewOf(*engine, m_constructions).scale.length();
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        QuantitativeSymEdge* quantity = ReadingQuantity(*engine, element);
+        if (quantity && ValueAtFold(*engine, element, quantity, length) &&
+            std::none_of(reading.begin(), reading.end(), [&](FigureFinding const& r) { return r.element == element; }))
+            reading.push_back({element->GetLine(), element, nullptr});
+    }
+    if (reading.empty()) return;
     for (FigureFinding const& finding : reading) {
         DisableConstruction(finding.element);
         const CEString name = ConstraintObjectName(finding.element);
