@@ -467,14 +467,18 @@ const std::vector<Row>& Rows() {
                     all += std::to_string(i + 1) + " overconstraint_error " + lines[i] + " causes an overconstraint.\n";
             return all;
         };
-        const std::string twice = "distance A B 2*distance(B,C)\ndistance B C 2*distance(A,B)\n";
+        const std::string twice =
+            "distance A B 2*distance(B,C)\ndistance B C 2*distance(C,D)\n"
+            "distance C D 2*distance(D,E)\ndistance D E 2*distance(A,B)\n";
         const std::string halves =
             "distance A B distance(B,C)/2\ndistance B C distance(C,D)/2\n"
             "distance C D distance(A,B)/2\n";
         const std::string area = "distance A B area(A,B,C)/distance(B,C)\n";
         const std::vector<Folded> read_back = {
-            {"two lengths each twice the other beside their triangle", "polygon A B C\n" + twice,
-             said({"", "distance A B 2*distance(B,C)", "distance B C 2*distance(A,B)"})},
+            {"four lengths each twice the next beside their pentagon and a fixed point",
+             "polygon A B C D E\n" + twice + "coordinates P 1 0\n",
+             said({"", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)", "distance C D 2*distance(D,E)",
+                   "distance D E 2*distance(A,B)"})},
             {"three lengths each half the next beside their quadrilateral and a circle",
              "polygon A B C D\ncircle k A\nradius k 1\n" + halves,
              said({"", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
