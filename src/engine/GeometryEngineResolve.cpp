@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -272,6 +273,32 @@ bool Unsettled(std::vector<Remeasured> const& last) {
     });
 }
 
+// How far a value stands from where its figure folds flat: a length from naught, an angle from
+// naught or a half turn; infinite for a value of no such range.
+double FromFold(int sign, double value) {
+    if (sign == rv_sign_positive) return std::fabs(value);
+    if (sign == rv_sign_angle_0_pi) return std::min(std::fabs(value), std::fabs(M_PI - value));
+    return std::numeric_limits<double>::infinity();
+}
+
+// Whether the values the rounds ran out on close in on the fold: each has come from its start
+// to within half its distance from the fold, one to within a tenth, and the measure still moves
+// one by a tenth of what is left of it, as values that read each other back shrink by a share
+// each round where their only figure is the folded one (a length a half of one that is a half
+// of the first).
+bool ClosesOnFold(std::vector<Remeasured> const& last) {
+    bool near = false, moving = false;
+    for (Remeasured const& r : last) {
+        const double held = HeldValue(r.quantity);
+        const double measured = Measure(r.quantity, held);
+        const double left = FromFold(r.sign, held), from = FromFold(r.sign, r.start);
+        if (!std::isfinite(left) || !std::isfinite(measured) || !(left < 0.5 * from)) return false;
+        near = near || left < 0.1 * from;
+        moving = moving || std::fabs(measured - held) >= 0.1 * left;
+    }
+    return near && moving;
+}
+
 } // namespace
 
 int GeometryEngine::ResolveConstraints(bool keep_plan) {
@@ -298,9 +325,11 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         std::vector<Remeasured> last;
         const bool ran_out = RemeasureRounds(graph, last, result);
         // Values the rounds leave unmet (one that reads its own line's measure and runs away with
-        // it, or a chain of lines that read each other back) are no figure of the program: it is
-        // made at the values the solve started from, so that those lines are the ones it misses.
-        if (result == 0 && !ScaleToMeetOwnSize(graph, last, ran_out, result) && result == 0 && Unsettled(last)) {
+        // it, or a chain of lines that read each other back and run away or close in on the
+        // fold) are no figure of the program: it is made at the values the solve started from,
+        // so that those lines are the ones it misses.
+        if (result == 0 && !ScaleToMeetOwnSize(graph, last, ran_out, result) && result == 0 &&
+            (Unsettled(last) || (ran_out && ClosesOnFold(last)))) {
             for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
             result = graph.resolve_constraints();
         }

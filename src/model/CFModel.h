@@ -507,6 +507,11 @@ public:
     // from that point to another point the figure has on the circle, longer than its diameter,
     // so that no figure meets both. Null when there is none.
     CFConstruction* LengthBeyondCircle(GeometryEngine& engine, CFConstruction* incidence, double tolerance);
+    // Where the figure misses other lines beside lines whose values read the figure, missed or
+    // met only at the fold (a length of naught): the reading lines are left out and the figure
+    // solved without them, and the other lines judged again on that figure. The findings then
+    // hold the reading lines and what that figure misses.
+    void SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings);
     // Adds to the audit's findings each line, not said against, that names a traced curve (a
     // locus, an envelope, a family, a graph) whose own line is said against or found, or that
     // names a curve such a line makes (an image of it).

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "algebra/GeometryRValue.h"
+#include "algebra/SymScalarList.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
@@ -16,6 +18,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGLocus.h"
 
 void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
@@ -305,13 +308,16 @@ CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstructi
     if (!on || !on->m_contact.empty()) return nullptr;
     SCGObject circle = engine.LookupObject(on->m_second);
     SCGObject point = engine.LookupObject(on->m_first);
-    if (!circle || !point || !point->exists() || point->type() != kTypePoint ||
+    if (!circle || !point || point->type() != kTypePoint ||
         (circle->actual_type() != kTypeCircle && circle->actual_type() != kTypeArc))
         return nullptr;
     const s_circle round = circle->as_circle();
     const double cx = round.centre.x.AsDouble(), cy = round.centre.y.AsDouble(), r = round.radius.AsDouble();
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return nullptr;
-    const double px = point->as_point().x.AsDouble(), py = point->as_point().y.AsDouble();
+    // A point the solve could not place (on the circle and at the length from a point of it) has
+    // no place to measure the length from: the length is the one its line asks.
+    const bool placed = point->exists();
+    const double px = placed ? point->as_point().x.AsDouble() : 0, py = placed ? point->as_point().y.AsDouble() : 0;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         auto* length = dynamic_cast<CFConstrainDistance*>(element);
         if (!length || element->IsDisabled() || element->GetLine() <= incidence->GetLine()) continue;
@@ -333,9 +339,89 @@ CFConstruction* CFModel::LengthBeyondCircle(GeometryEngine& engine, CFConstructi
         for (CFConstruction* candidate = nullptr; !on_circle && (candidate = others.next());)
             on_circle = asked_on(candidate);
         if (!on_circle) continue;
-        if (std::hypot(px - qx, py - qy) > 2.0 * r + tolerance) return element;
+        double span = std::hypot(px - qx, py - qy);
+        if (!placed) {
+            const CEString name = ConstraintObjectName(element);
+            SCGObject asked = name.empty() ? SCGObject() : engine.LookupObject(name);
+            auto* quantity = asked ? dynamic_cast<QuantitativeSymEdge*>(asked.get()) : nullptr;
+            span = quantity ? std::fabs(quantity->SymbolicQuantity().RealValue().AsDouble()) : std::nan("");
+        }
+        if (span > 2.0 * r + tolerance) return element;
     }
     return nullptr;
+}
+
+namespace {
+
+// The quantity of a constraint's line whose value measures the figure (a length given as twice
+// another); null for any other line.
+QuantitativeSymEdge* ReadingQuantity(GeometryEngine& engine, CFConstruction* element) {
+    if (!element || !element->isConstraint() || element->IsDisabled()) return nullptr;
+    const CEString name = ConstraintObjectName(element);
+    SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name);
+    auto* quantity = object ? dynamic_cast<QuantitativeSymEdge*>(object.get()) : nullptr;
+    if (!quantity) return nullptr;
+    SymScalarList values;
+    values.add(quantity->SymbolicQuantity());
+    return HoldMeasurements({&values}) ? quantity : nullptr;
+}
+
+// Whether a line's value stands where its figure folds flat: a length between two points or a
+// radius of naught, an angle at three points of naught or of a half turn.
+bool ValueAtFold(GeometryEngine& engine, CFConstruction* element, QuantitativeSymEdge* quantity, double length) {
+    const double value = quantity->SymbolicQuantity().RealValue().AsDouble();
+    auto point = [&engine](CEString const& name) {
+        SCGObject object = engine.LookupObject(name);
+        return object && object->type() == kTypePoint;
+    };
+    if (auto* distance = dynamic_cast<CFConstrainDistance*>(element))
+        return point(distance->m_first) && point(distance->m_second) && std::fabs(value) <= length;
+    if (dynamic_cast<CFConstrainRadius*>(element)) return std::fabs(value) <= length;
+    if (dynamic_cast<CFConstrainAngle*>(element))
+        return std::fabs(value) <= 1e-9 || std::fabs(value - M_PI) <= 1e-9 || std::fabs(value + M_PI) <= 1e-9;
+    return false;
+}
+
+} // namespace
+
+void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::vector<FigureFinding> reading;
+    bool other = false;
+    for (FigureFinding const& finding : findings) {
+        if (ReadingQuantity(*engine, finding.element)) reading.push_back(finding);
+        else other = true;
+    }
+    if (!other) return;
+    // Values that read each other back (a length twice another that is twice the first) may
+    // have no figure but one folded flat, or none at all: the rounds that measure them anew leave
+    // the figure where the lines beside them fail too, the reading lines missed or met only at
+    // the fold. Those lines are not the ones that cannot be met where the figure without the
+    // readings meets them.
+    const double length = ViewOf(*engine, m_constructions).scale.length();
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        QuantitativeSymEdge* quantity = ReadingQuantity(*engine, element);
+        if (quantity && ValueAtFold(*engine, element, quantity, length) &&
+            std::none_of(reading.begin(), reading.end(), [&](FigureFinding const& r) { return r.element == element; }))
+            reading.push_back({element->GetLine(), element, nullptr});
+    }
+    if (reading.empty()) return;
+    for (FigureFinding const& finding : reading) {
+        DisableConstruction(finding.element);
+        const CEString name = ConstraintObjectName(finding.element);
+        if (!name.empty() && engine->LookupObject(name)) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
+    }
+    if (engine->ResolveConstraints(false) == 0 && !AuditFigure(nbi).empty())
+        EstablishInitialFeasibility(nbi, true, false, nullptr);
+    std::vector<FigureFinding> found = reading;
+    for (FigureFinding const& finding : AuditFigure(nbi))
+        if (std::none_of(reading.begin(), reading.end(),
+                         [&](FigureFinding const& r) { return r.line == finding.line; }))
+            found.push_back(finding);
+    std::stable_sort(found.begin(), found.end(),
+                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+    findings = found;
 }
 
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
@@ -361,6 +447,7 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     m_lines_left_unmet.clear();
     std::vector<FigureFinding> findings = AuditFigure(nbi);
     if (!cut) {
+        SolveWithoutMissedReadings(nbi, findings);
         AddCurvesWithoutClosedForm(nbi, findings, said);
         AddLinesOnCurvesSaid(findings, said);
     }
@@ -371,7 +458,17 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
             // A point on a circle asked a length from another of its points beyond the diameter:
             // the length is the line that cannot be met.
             const double tolerance = ViewOf(*engine, m_constructions).scale.length();
-            if (CFConstruction* beyond = cut ? nullptr : LengthBeyondCircle(*engine, element, tolerance)) {
+            // Any point the line puts on its circle may be the one (a circle through three points,
+            // one of them asked too far from another), whichever of them the audit found off it.
+            CFConstruction* beyond = nullptr;
+            if (!cut) {
+                beyond = LengthBeyondCircle(*engine, element, tolerance);
+                CFConstructionList::Walk same(m_constructions);
+                for (CFConstruction* other = nullptr; !beyond && (other = same.next());)
+                    if (other != element && !other->IsDisabled() && other->GetLine() == element->GetLine())
+                        beyond = LengthBeyondCircle(*engine, other, tolerance);
+            }
+            if (beyond) {
                 // The length is left out and the figure solved without it; the incidence is
                 // said too where that figure still misses it.
                 CFConstruction* incidence = element;

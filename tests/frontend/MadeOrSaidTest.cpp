@@ -467,6 +467,57 @@ const std::vector<Row>& Rows() {
              "2 overconstraint_error distance A B 2*distance(A,B) causes an overconstraint.\n"},
         };
         folded.insert(folded.end(), self_read.begin(), self_read.end());
+        // Values that read each other back have no figure but one whose lengths or angles are
+        // naught, or none: the lines of the cycle are said, not the polygon or the circle beside.
+        auto said = [](std::vector<std::string> const& lines) {
+            std::string all;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (!lines[i].empty())
+                    all += std::to_string(i + 1) + " overconstraint_error " + lines[i] + " causes an overconstraint.\n";
+            return all;
+        };
+        const std::string twice =
+            "distance A B 2*distance(B,C)\ndistance B C 2*distance(C,D)\n"
+            "distance C D 2*distance(D,E)\ndistance D E 2*distance(A,B)\n";
+        const std::string halves =
+            "distance A B distance(B,C)/2\ndistance B C distance(C,D)/2\n"
+            "distance C D distance(A,B)/2\n";
+        const std::string area = "distance A B area(A,B,C)/distance(B,C)\n";
+        const std::vector<Folded> read_back = {
+            {"four lengths each twice the next beside their pentagon and a fixed point",
+             "polygon A B C D E\n" + twice + "coordinates P 1 0\n",
+             said({"", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)", "distance C D 2*distance(D,E)",
+                   "distance D E 2*distance(A,B)"})},
+            {"three lengths each half the next beside their quadrilateral and a circle",
+             "polygon A B C D\ncircle k A\nradius k 1\n" + halves,
+             said({"", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
+                   "distance C D distance(A,B)/2"})},
+            {"two lengths each a third of the other beside a side and a circle",
+             "polygon A B C\nsegment BC\ndistance A B distance(B,C)/3\ndistance B C distance(A,B)/3\ncircle k M\n"
+             "radius k 3\n",
+             said({"", "", "distance A B distance(B,C)/3", "distance B C distance(A,B)/3"})},
+            {"a side its triangle's area over another, the other as long",
+             "polygon A B C\n" + area + "distance B C distance(A,B)\n",
+             said({"", "distance A B area(A,B,C)/distance(B,C)", "distance B C distance(A,B)"})},
+        };
+        folded.insert(folded.end(), read_back.begin(), read_back.end());
+        // Points a line puts on a circle of radius 10, two of them asked farther apart than its
+        // diameter: the length alone is said, whichever point the solve left off the circle.
+        const std::vector<Folded> past_diameter = {
+            {"a chord of a circumcircle past its diameter", "circumcircle k O A B C\nradius k 10\ndistance A B 33\n",
+             said({"", "", "distance A B 33"})},
+            {"a chord of a triangle's circumcircle past its diameter",
+             "polygon A B C\ncircumcircle k O A B C\nradius k 10\ndistance A C 33\n",
+             said({"", "", "", "distance A C 33"})},
+            {"a side of a cyclic triangle just past the diameter",
+             "cyclicpolygon w O A B C\nradius w 10\nsegment PQ\ndistance B C 21\n",
+             said({"", "", "", "distance B C 21"})},
+            {"two points put on a circle about a fixed centre just past its diameter apart",
+             "coordinates M 0 0\ncircle k M\nradius k 10\npoint A\npoint B\nincident A k\nincident B k\n"
+             "distance B A 21\n",
+             said({"", "", "", "", "", "", "", "distance B A 21"})},
+        };
+        folded.insert(folded.end(), past_diameter.begin(), past_diameter.end());
         static std::deque<std::string> items;
         // A line through a fixed point inside a conic asked to touch the conic: no tangent runs
         // through the point, and that is said once, on the tangency's line, in either order, as
@@ -582,6 +633,18 @@ const std::vector<Row>& Rows() {
                          std::to_string(line) + " overconstraint_error curvetangent e t T causes an overconstraint.\n",
                          fitted ? 10 : 5});
                 }
+        // Three sides as long, one of them the area over another: only lines of the cycle are said,
+        // which of them as the figure folds or not.
+        for (bool fitted : {true, false}) {
+            items.push_back(std::string("a side its triangle's area over another, the three as long") +
+                            (fitted ? "" : ", nooptimize"));
+            all.push_back({items.back().c_str(),
+                           "polygon A B C\n" + area + "distance B C distance(C,A)\ndistance C A distance(A,B)\n",
+                           fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"},
+                           "[.errors[] | .line] | "
+                           "(length > 0 and all(. >= 2 and . <= 4)) and (.[0] == 2)",
+                           "true\n", fitted ? 10 : 5});
+        }
         for (const Folded& f : folded)
             for (bool fitted : {true, false}) {
                 items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
