@@ -34,7 +34,8 @@ struct FunctionNames {
 // another base (TI-Nspire's is base 10).
 // The C names of the inverse hyperbolic functions are those of C99 (and of
 // Matlab, which takes C names); VBA's floor is its Int; .NET's ceiling is
-// Math.Ceiling.
+// Math.Ceiling. Mathematica capitalises both words of an inverse's name
+// (ArcSinh): a name it does not know stays an unevaluated symbol.
 constexpr FunctionNames kFunctionNames[] = {
     // type, prec, name, mathml, C, C#, Java, Python, Lua, VB, VBA, Mathematica, Maxima, MuPAD, Derive, NSpire
     {rv_degree_to_radian, 10, L"degtorad", L"degtorad", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -61,11 +62,11 @@ constexpr FunctionNames kFunctionNames[] = {
      L"ArcCos", L"acos", nullptr, nullptr, L"cos\uF005"},
     {rv_atan, 0, L"arctan", L"arctan", L"atan", nullptr, L"Math.atan", L"math.atan", L"math.atan", L"Math.atan", L"Atn",
      L"ArcTan", L"atan", nullptr, nullptr, L"tan\uF005"},
-    {rv_asinh, 0, L"arcsinh", L"arcsinh", L"asinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    {rv_asinh, 0, L"arcsinh", L"arcsinh", L"asinh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ArcSinh",
      L"asinh", nullptr, nullptr, L"sinh\uF005"},
-    {rv_acosh, 0, L"arccosh", L"arccosh", L"acosh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    {rv_acosh, 0, L"arccosh", L"arccosh", L"acosh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ArcCosh",
      L"acosh", nullptr, nullptr, L"cosh\uF005"},
-    {rv_atanh, 0, L"arctanh", L"arctanh", L"atanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    {rv_atanh, 0, L"arctanh", L"arctanh", L"atanh", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"ArcTanh",
      L"atanh", nullptr, nullptr, L"tanh\uF005"},
     {rv_fabs, 0, L"abs", L"abs", L"fabs", L"Math.Abs", L"Math.abs", L"math.fabs", nullptr, L"Math.Abs", L"Abs", nullptr,
      nullptr, nullptr, nullptr, nullptr},

@@ -2776,9 +2776,18 @@ def _java(members):
 
 
 def _mathematica(members):
-    return ("from sympy.parsing.mathematica import parse_mathematica\nfrom sympy import Abs, Function\n" +
-            "".join(f"print(repr(float(parse_mathematica({m!r}).replace(Function('Abs'), Abs).evalf(30))))\n"
-                    for m in members))
+    # sympy's reader leaves Abs, Floor and Ceiling unknown functions; a member it cannot read
+    # prints no number, and the members after it are still read.
+    return ("from sympy.parsing.mathematica import parse_mathematica\n"
+            "from sympy import Abs, Function, ceiling, floor\n"
+            "def value(m):\n"
+            "    e = parse_mathematica(m).replace(Function('Abs'), Abs)\n"
+            "    e = e.replace(Function('Floor'), floor).replace(Function('Ceiling'), ceiling)\n"
+            "    try:\n"
+            "        return repr(float(e.evalf(30)))\n"
+            "    except TypeError:\n"
+            "        return 'unread'\n" +
+            "".join(f"print(value({m!r}))\n" for m in members))
 
 
 def _giac(mode):
@@ -2910,7 +2919,8 @@ def _content_mathml(text):
     """The value of a content MathML document, for the elements the closed forms use."""
     functions = {"sin": math.sin, "cos": math.cos, "tan": math.tan, "arcsin": math.asin, "arccos": math.acos,
                  "arctan": math.atan, "ln": math.log, "exp": math.exp, "abs": abs, "sinh": math.sinh,
-                 "cosh": math.cosh, "tanh": math.tanh}
+                 "cosh": math.cosh, "tanh": math.tanh, "arcsinh": math.asinh, "arccosh": math.acosh,
+                 "arctanh": math.atanh, "floor": math.floor, "ceiling": math.ceil}
 
     def value(e):
         tag = e.tag
@@ -2950,16 +2960,18 @@ def _content_mathml(text):
 def _translated(form, notation):
     """The Python text of a form of a notation whose syntax is Python's but for its names."""
     if notation == "vb":
-        form = re.sub(r"\bMath\.(\w+)", lambda m: "math." + {"atan": "atan"}.get(m.group(1).lower(),
+        form = re.sub(r"\bMath\.(\w+)", lambda m: "math." + {"ceiling": "ceil"}.get(m.group(1).lower(),
                                                                                     m.group(1).lower()), form)
         return form.replace("math.pow", "math.pow")
     names = {"PI": "math.pi", "pi": "math.pi", "\u03c0": "math.pi", "sqrt": "math.sqrt", "sin": "math.sin",
              "cos": "math.cos", "tan": "math.tan", "arcsin": "math.asin", "arccos": "math.acos", "arctan": "math.atan",
-             "ln": "math.log", "exp": "math.exp", "abs": "abs", "SQRT": "math.sqrt", "ABS": "abs"}
+             "ln": "math.log", "exp": "math.exp", "abs": "abs", "SQRT": "math.sqrt", "ABS": "abs", "sinh": "math.sinh",
+             "cosh": "math.cosh", "tanh": "math.tanh", "arcsinh": "math.asinh", "arccosh": "math.acosh",
+             "arctanh": "math.atanh", "floor": "math.floor", "ceiling": "math.ceil"}
     # The plain text and Derive read log as the natural logarithm; TI-Nspire as the common one.
     names["log"] = "math.log10" if notation == "nspire" else "math.log"
     # TI-Nspire writes an inverse function with its marker after the name.
-    form = re.sub("(sin|cos|tan)\uf005", r"arc\1", form)
+    form = re.sub("(sinh|cosh|tanh|sin|cos|tan)\uf005", r"arc\1", form)
     form = re.sub(r"[A-Za-z_\u03c0][A-Za-z_0-9]*", lambda m: names.get(m.group(0), m.group(0)), form)
     return form.replace("^", "**")
 

@@ -615,6 +615,10 @@ TEST(KeptOutputs, EveryNotationComputesTheMeasuredValues) {
         {"angle(B,A,C)", std::atan2(4.0, 3.0) - std::atan2(0.000015, 1.5)},
         {"distance(A,C)", std::hypot(1.5, 0.000015)},
         {"distance(A,D)", 0.000015},
+        // the inverse hyperbolic functions, which some notations write through logarithms
+        {"arcsinh(distance(A,B)/10)", std::asinh(0.5)},
+        {"arccosh(3/2)", std::acosh(1.5)},
+        {"arctanh(distance(A,D)*10^4)", std::atanh(0.15)},
         // numbers the user wrote, from 1e-300 to 1e300
         {"0.000015", 0.000015},
         {"1.5*10^15", 1.5e15},
