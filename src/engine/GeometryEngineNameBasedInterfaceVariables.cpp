@@ -18,7 +18,9 @@
 #include "geometry/conengn.h"
 #include "geometry/gvariable.h"
 #include "geometry/vertex.h"
+#include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCurveState.h"
+#include "symgeometry/SymGeomModel.h"
 
 namespace {
 
@@ -81,6 +83,8 @@ struct KeptFigure::Numbers {
     SCVariableInformation variables;
     std::vector<SCReal> values;
     std::vector<std::pair<SCGObject, basic_geomobj>> objects;
+    // The closed forms the objects stand in: a re-solve draws the free placements anew.
+    std::vector<std::pair<SCGObject, SymBasicGeomObj>> forms;
     // A re-solve may plan the figure anew: the sides' senses and the curves' trees go back too.
     std::optional<figure_state> state;
     std::optional<SymCurveState> curves;
@@ -99,6 +103,9 @@ void GeometryEngineNameBasedInterface::KeepFigure(KeptFigure& kept) {
     while (gobject* g = walk.next())
         if (auto* object = dynamic_cast<gbasic_geomobj*>(g))
             numbers.objects.emplace_back(SCGObject(g), object->value());
+    gob_list_iterator parts(m_engine->ConstraintEngine().members());
+    while (gobject* g = parts.next())
+        if (SymBasicGeomObj* form = SymGeomModel::AsSymBasicGeomObj(g)) numbers.forms.emplace_back(SCGObject(g), *form);
     numbers.state.emplace(m_engine->ConstraintEngine());
     numbers.curves.emplace(m_engine->ConstraintEngine());
 }
@@ -113,6 +120,8 @@ void GeometryEngineNameBasedInterface::RestoreFigure(KeptFigure& kept) {
     m_engine->SetVariableValues(numbers.variables);
     for (auto& [object, value] : numbers.objects)
         if (auto* g = dynamic_cast<gbasic_geomobj*>(object.get())) g->value() = value;
+    for (auto& [object, form] : numbers.forms)
+        if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(object.get())) *part = form;
     if (numbers.state) numbers.state->restore();
     if (numbers.curves) numbers.curves->Restore();
 }

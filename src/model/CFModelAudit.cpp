@@ -12,14 +12,18 @@
 #include "geometry/conengn.h"
 #include "geometry/coregeom.h"
 #include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "symgeometry/SymBasicGeomObj.h"
+#include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGLocus.h"
+#include "symgeometry/SymGeomModel.h"
 
 void CFModel::ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
@@ -181,6 +185,25 @@ bool IsTracedCurveKind(geometry_type type) {
            type == kParametricCurveGeometryType;
 }
 
+// Puts every point of the figure where its closed form has it at the value u of the traced
+// curve's parameter; a point without a finite closed form there keeps its numbers.
+void StartFromClosedForms(GeometryEngine& engine, gobject* curve, double u) {
+    auto* traced = dynamic_cast<SymGAbstractLocus*>(curve);
+    if (!traced) return;
+    SymScalar t = traced->T();
+    gob_list_iterator walk(engine.ConstraintEngine().members());
+    while (gobject* g = walk.next()) {
+        auto* point = dynamic_cast<gpoint*>(g);
+        SymBasicGeomObj* part = point && point->exists() ? SymGeomModel::AsSymBasicGeomObj(g) : nullptr;
+        if (!part || part->m_type != SymBasicGeomObj::kTypePoint) continue;
+        SymPoint p = part->AsPoint();
+        const SCReal x = p.x().EvaluateAtReal(t, SCReal(u)), y = p.y().EvaluateAtReal(t, SCReal(u));
+        if (!x.IsFinite() || !y.IsFinite()) continue;
+        point->value().set_point(s_point(x, y));
+        point->previous_value() = point->value();
+    }
+}
+
 } // namespace
 
 void CFModel::AddLinesOnCurvesSaid(std::vector<FigureFinding>& findings, std::set<std::int32_t> const& said) {
@@ -291,9 +314,20 @@ void CFModel::AddCurvesWithoutClosedForm(GeometryEngineNameBasedInterface& nbi, 
             if (!MovingNumbers(probe.curve, there)) continue;
             // A closed form without a value where the figure has the object draws none of it.
             const bool line = MovesLine(probe.curve);
-            const bool off = !probe.read[i] || !(MovingApart(MovedBy(probe.closed_now, probe.closed[i], line),
-                                                             MovedBy(probe.now, there, line)) <= tolerance);
-            if (off) missed.insert(probe.element);
+            const auto follows = [&] {
+                return probe.read[i] && MovingApart(MovedBy(probe.closed_now, probe.closed[i], line),
+                                                    MovedBy(probe.now, there, line)) <= tolerance;
+            };
+            if (follows()) continue;
+            // A placement the program leaves free (the turn of an arm about its pivot) is held in
+            // the closed form as it stands, while the solve from the figure's numbers slides it
+            // to the nearest figure: the figure the closed forms draw there, solved from itself,
+            // is the one they follow.
+            nbi.RestoreFigure(solved);
+            StartFromClosedForms(*engine, probe.curve, probe.at[i]);
+            if (!nbi.SolveAtVariableValue(probe.element->m_parameter, probe.at[i]) ||
+                !MovingNumbers(probe.curve, there) || !follows())
+                missed.insert(probe.element);
         }
         nbi.RestoreFigure(solved);
     }

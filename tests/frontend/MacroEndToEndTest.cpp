@@ -160,6 +160,32 @@ TEST_F(MacroEndToEnd, CamMacrosWriteTheirLines) {
               recipFlat.end());
 }
 
+// A roller on an arm whose turn about its pivot the macro leaves free: the figure holds that turn
+// as it stands while the cam turns, so the roller, its envelope, a locus of the arm's end and the
+// measures read from them are all made, at every seed and with the fit left out.
+TEST_F(MacroEndToEnd, CamRollerOnAFreeArmIsTraced) {
+#ifdef LUMBRA_BIN
+    const char* programs[] = {
+        "@osc_roller(0.5, 10, 20, 3, a, b, outside)\nmeasure direction(BC)\nmeasure radius(roll)\n",
+        "@osc_roller(1.2, 50, 40, 5, a, b, inside)\nlocus L C theta 0 6.2832\nmeasure direction(BC)\n",
+    };
+    static const std::regex noErrors(R"re("errors": \[\])re");
+    for (const char* program : programs) {
+        for (const bool fitted : {true, false}) {
+            for (int seed = 1; seed <= (fitted ? 5 : 3); ++seed) {
+                std::vector<std::string> args = {"seed=" + std::to_string(seed)};
+                if (!fitted) args.push_back("nooptimize");
+                const LumbraRun run = RunProcess(LUMBRA_BIN, args, program);
+                EXPECT_EQ(run.exitStatus, 0) << run.err;
+                EXPECT_TRUE(std::regex_search(run.out, noErrors))
+                    << program << "at seed " << seed << (fitted ? "" : " nooptimize") << ":\n"
+                    << run.out;
+            }
+        }
+    }
+#endif
+}
+
 TEST_F(MacroEndToEnd, FatalReports) {
     const struct {
         const char* program;
