@@ -1721,6 +1721,30 @@ std::vector<Row> Rows() {
          "intersection T9 l6 e other=S8\ncyclicpolygon k9 S8 T9 V6 U4\n",
          {apart("distance(T9,V6), if under 1/4", "T9", "V6"), apart("distance(T9,U4), if under 1/4", "T9", "U4"),
           apart("distance(V6,U4), if under 1/4", "V6", "U4")}});
+    for (double size : {1e-3, 1.0, 1e3}) {
+        const std::string s = " at size " + Number(size);
+        // A line its coefficients fix, read after free points and before the first fixed one:
+        // the figure built before it is not carried along to it, so that the free points keep
+        // the places the search gave them about the point given after it.
+        const std::string line = "line l\ncoefficients l 1 1 " + Number(-7 * size) + "\n";
+        auto at = [&](double x, double y) { return Number(x * size) + " " + Number(y * size); };
+        rows.push_back({"a point given inside a triangle of free corners, beside a line its coefficients fix" + s,
+                        "point A\npoint B\npoint C\ndistance A B " + Number(2 * size) + "\n" + line +
+                            "point P\ninsidetriangle P A B C\ncoordinates A " + at(-1, 1) + "\ncoordinates P " +
+                            at(3, 2) + "\n",
+                        {{"P inside ABC", [](const Figure& f) { return f.Inside("P", "A", "B", "C"); }, 1}}});
+        rows.push_back({"a point given outside a hyperbola of free focus, beside a line its coefficients fix" + s,
+                        "point A\npoint B\ndistance A B " + Number(3 * size) + "\nhyperbola c A B C\n" + line +
+                            "outside P c\ncoordinates A " + at(-1, 1) + "\ncoordinates P " + at(4, -3) + "\n",
+                        {{"P outside c",
+                          [](const Figure& f) {
+                              return std::fabs(f.Distance("P", "A") - f.Distance("P", "B")) >
+                                             std::fabs(f.Distance("C", "A") - f.Distance("C", "B"))
+                                         ? 1.0
+                                         : 0.0;
+                          },
+                          1}}});
+    }
     return rows;
 }
 
