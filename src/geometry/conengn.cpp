@@ -90,7 +90,9 @@ std::vector<gobject*> part_of_constraint(std::vector<gobject*> const& all, gobje
             return;
         }
         const int type = g->type();
+        // A point or a line has no links of its own: its edges tie it to the rest.
         if (type == kTypePoint && dynamic_cast<gpoint*>(g)) return;
+        if (type == kTypeLine && dynamic_cast<gline*>(g)) return;
         if (auto* segment = dynamic_cast<gsegment*>(g); segment && type == kTypeSegment) {
             join(g, segment->point1());
             join(g, segment->point2());
@@ -740,7 +742,7 @@ void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
     case kTypeCoordinates: {
         auto* e = As<gcoordinates>(c);
         if (e->numerically_fixed_coordinates() && e->first())
-            perhaps_translate_geometry(e->as_vector(), e->first()->as_point(), adding);
+            perhaps_translate_geometry(e->as_vector(), e->first()->as_point(), adding, c);
         break;
     }
     case kTypeLineEquation: {
@@ -748,14 +750,14 @@ void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
         if (e->numerically_fixed_coordinates() && e->first()) {
             s_line wanted = e->as_line();
             s_line now = e->first()->as_line();
-            perhaps_translate_geometry(-wanted.c * wanted.normal, -now.c * now.normal, adding);
+            perhaps_translate_geometry(-wanted.c * wanted.normal, -now.c * now.normal, adding, c);
         }
         break;
     }
     case kTypeCircleEquation: {
         auto* e = As<gcircle_equation>(c);
         if (e->numerically_fixed_coordinates() && e->first())
-            perhaps_translate_geometry(e->as_circle().centre, e->first()->as_point(), adding);
+            perhaps_translate_geometry(e->as_circle().centre, e->first()->as_point(), adding, c);
         break;
     }
     default: break;
@@ -818,6 +820,10 @@ bool constraint_engine::fixed_length_hint_holds() {
     return false;
 }
 
+std::vector<gobject*> constraint_engine::part_joined_by(gobject* constraint) {
+    return constraint ? part_of_constraint(member_array(), constraint) : std::vector<gobject*>();
+}
+
 void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding,
                                                    gobject* constraint) {
     // A member that already fixes a length rules out a rescale on adding.
@@ -838,8 +844,7 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     // An added length sets the scale of its own part: a part that shares no object with it keeps
     // its size and place, so that its solution never depends on another part's. The part is
     // scaled about its own first point unless the figure's centre of scaling lies in it.
-    std::vector<gobject*> const part =
-        adding && constraint ? part_of_constraint(member_array(), constraint) : std::vector<gobject*>();
+    std::vector<gobject*> const part = adding ? part_joined_by(constraint) : std::vector<gobject*>();
     if (!part.empty() && std::find(part.begin(), part.end(), about) == part.end()) {
         const auto point = std::find_if(part.begin(), part.end(), [](gobject* g) { return g->type() == kTypePoint; });
         about = point == part.end() ? nullptr : *point;

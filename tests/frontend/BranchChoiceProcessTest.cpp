@@ -1733,6 +1733,17 @@ std::vector<Row> Rows() {
                             "point P\ninsidetriangle P A B C\ncoordinates A " + at(-1, 1) + "\ncoordinates P " +
                             at(3, 2) + "\n",
                         {{"P inside ABC", [](const Figure& f) { return f.Inside("P", "A", "B", "C"); }, 1}}});
+        // So for a line or a circle an equation fixes: the first place given moves only what it
+        // is given to.
+        for (const std::string& fixed :
+             {"line m\nequation m \"x+y=" + Number(7 * size) + "\"\n",
+              "circle k O\nequation k \"(x-" + Number(7 * size) + ")^2+y^2=(" + Number(size) + ")^2\"\n"})
+            rows.push_back({"a point given inside a triangle of free corners, beside " +
+                                std::string(fixed[0] == 'l' ? "a line" : "a circle") + " its equation fixes" + s,
+                            "point A\npoint B\npoint C\ndistance A B " + Number(2 * size) + "\n" + fixed +
+                                "point P\ninsidetriangle P A B C\ncoordinates A " + at(-1, 1) + "\ncoordinates P " +
+                                at(3, 2) + "\n",
+                            {{"P inside ABC", [](const Figure& f) { return f.Inside("P", "A", "B", "C"); }, 1}}});
         rows.push_back({"a point given outside a hyperbola of free focus, beside a line its coefficients fix" + s,
                         "point A\npoint B\ndistance A B " + Number(3 * size) + "\nhyperbola c A B C\n" + line +
                             "outside P c\ncoordinates A " + at(-1, 1) + "\ncoordinates P " + at(4, -3) + "\n",
