@@ -14,6 +14,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gcurve.h"
 #include "geometry/gmidpoint.h"
 #include "geometry/gtransform.h"
 #include "geometry/rewrite.h"
@@ -61,8 +62,9 @@ bool joins(edge const* e, gobject const* a, gobject const* b) {
 }
 
 // The live members that share an object with the constraint c through edges, segment ends,
-// circles' points and midpoints' points; empty when the figure holds a kind whose links to other
-// objects are not known here, or when nothing but c's own part would be left out.
+// circles' points, central conics' foci and midpoints' points; empty when the figure holds a kind
+// whose links to other objects are not known here, or when nothing but c's own part would be left
+// out.
 std::vector<gobject*> part_of_constraint(std::vector<gobject*> const& all, gobject* c) {
     auto* e = dynamic_cast<edge*>(c);
     if (!e || !e->first()) return {};
@@ -93,12 +95,21 @@ std::vector<gobject*> part_of_constraint(std::vector<gobject*> const& all, gobje
         // A point or a line has no links of its own: its edges tie it to the rest.
         if (type == kTypePoint && dynamic_cast<gpoint*>(g)) return;
         if (type == kTypeLine && dynamic_cast<gline*>(g)) return;
-        if (auto* segment = dynamic_cast<gsegment*>(g); segment && type == kTypeSegment) {
+        if (auto* segment = dynamic_cast<gsegment*>(g); segment && (type == kTypeSegment || type == kTypeVector)) {
             join(g, segment->point1());
             join(g, segment->point2());
         } else if (auto* circle = dynamic_cast<gcircle*>(g); circle && type == kTypeCircle) {
             join(g, circle->centre_point());
             join(g, circle->through_point());
+        } else if (auto* conic = dynamic_cast<gcentral_conic*>(g); conic && type == kTypeCentralConic) {
+            // Its foci and its point on the curve (a parabola's vertex and focus).
+            join(g, conic->first_focus());
+            join(g, conic->second_focus());
+            join(g, conic->point_on_curve());
+        } else if ((type == kTypeEllipse && dynamic_cast<gellipse*>(g)) || dynamic_cast<gtransform*>(g)) {
+            // A conic held as its value (an image) and a transformation are tied to the rest by
+            // their edges alone: images and definitions.
+            return;
         } else if (auto* relation = dynamic_cast<gmidpoint*>(g); relation && type == kTypeMidpoint) {
             join(g, relation->first_point());
             join(g, relation->second_point());

@@ -1755,6 +1755,37 @@ std::vector<Row> Rows() {
                                          : 0.0;
                           },
                           1}}});
+        // So beside a line its equation fixes, for a conic of either kind and for the image of
+        // one: the first place given moves only the part it is given in, through the foci and the
+        // transformation.
+        const std::string equation = "line l\nequation l \"x+y=" + Number(7 * size) + "\"\n";
+        struct Conic {
+            std::string what, program, on;
+            int sign;   // +1 an ellipse (a sum of distances), -1 a hyperbola (a difference)
+            bool moved; // the image of the conic under the translation by B - A
+        };
+        for (const Conic& conic : {Conic{"a hyperbola", "hyperbola c A B C\n", "c", -1, false},
+                                   Conic{"an ellipse", "ellipse c A B C\n", "c", 1, false},
+                                   Conic{"the image of a hyperbola",
+                                         "hyperbola c A B C\nvector v A B\ntranslationtransform t v\n"
+                                         "transformimage d t c\n",
+                                         "d", -1, true}})
+            rows.push_back(
+                {"a point given outside " + conic.what + " of free focus, beside a line its equation fixes" + s,
+                 "point A\npoint B\ndistance A B " + Number(3 * size) + "\n" + conic.program + equation + "outside P " +
+                     conic.on + "\ncoordinates A " + at(-1, 1) + "\ncoordinates P " + at(4, -3) + "\n",
+                 {{"P outside the conic",
+                   [conic](const Figure& f) {
+                       // P is judged against the conic's own foci: taken back by the translation.
+                       const Point a = f.P("A"), b = f.P("B"), c = f.P("C");
+                       Point p = f.P("P");
+                       if (conic.moved) p = {p.x - (b.x - a.x), p.y - (b.y - a.y)};
+                       auto measure = [&](Point q) {
+                           return std::hypot(q.x - a.x, q.y - a.y) + conic.sign * std::hypot(q.x - b.x, q.y - b.y);
+                       };
+                       return std::fabs(measure(p)) > std::fabs(measure(c)) ? 1.0 : 0.0;
+                   },
+                   1}}});
     }
     return rows;
 }
