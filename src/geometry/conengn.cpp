@@ -14,6 +14,7 @@
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gcurve.h"
 #include "geometry/gmidpoint.h"
 #include "geometry/gtransform.h"
 #include "geometry/rewrite.h"
@@ -61,8 +62,9 @@ bool joins(edge const* e, gobject const* a, gobject const* b) {
 }
 
 // The live members that share an object with the constraint c through edges, segment ends,
-// circles' points and midpoints' points; empty when the figure holds a kind whose links to other
-// objects are not known here, or when nothing but c's own part would be left out.
+// circles' points, central conics' foci and midpoints' points; empty when the figure holds a kind
+// whose links to other objects are not known here, or when nothing but c's own part would be left
+// out.
 std::vector<gobject*> part_of_constraint(std::vector<gobject*> const& all, gobject* c) {
     auto* e = dynamic_cast<edge*>(c);
     if (!e || !e->first()) return {};
@@ -90,13 +92,24 @@ std::vector<gobject*> part_of_constraint(std::vector<gobject*> const& all, gobje
             return;
         }
         const int type = g->type();
+        // A point or a line has no links of its own: its edges tie it to the rest.
         if (type == kTypePoint && dynamic_cast<gpoint*>(g)) return;
-        if (auto* segment = dynamic_cast<gsegment*>(g); segment && type == kTypeSegment) {
+        if (type == kTypeLine && dynamic_cast<gline*>(g)) return;
+        if (auto* segment = dynamic_cast<gsegment*>(g); segment && (type == kTypeSegment || type == kTypeVector)) {
             join(g, segment->point1());
             join(g, segment->point2());
         } else if (auto* circle = dynamic_cast<gcircle*>(g); circle && type == kTypeCircle) {
             join(g, circle->centre_point());
             join(g, circle->through_point());
+        } else if (auto* conic = dynamic_cast<gcentral_conic*>(g); conic && type == kTypeCentralConic) {
+            // Its foci and its point on the curve (a parabola's vertex and focus).
+            join(g, conic->first_focus());
+            join(g, conic->second_focus());
+            join(g, conic->point_on_curve());
+        } else if ((type == kTypeEllipse && dynamic_cast<gellipse*>(g)) || dynamic_cast<gtransform*>(g)) {
+            // A conic held as its value (an image) and a transformation are tied to the rest by
+            // their edges alone: images and definitions.
+            return;
         } else if (auto* relation = dynamic_cast<gmidpoint*>(g); relation && type == kTypeMidpoint) {
             join(g, relation->first_point());
             join(g, relation->second_point());
@@ -740,7 +753,7 @@ void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
     case kTypeCoordinates: {
         auto* e = As<gcoordinates>(c);
         if (e->numerically_fixed_coordinates() && e->first())
-            perhaps_translate_geometry(e->as_vector(), e->first()->as_point(), adding);
+            perhaps_translate_geometry(e->as_vector(), e->first()->as_point(), adding, c);
         break;
     }
     case kTypeLineEquation: {
@@ -748,14 +761,14 @@ void constraint_engine::changed_constraint_value(gobject* c, bool adding) {
         if (e->numerically_fixed_coordinates() && e->first()) {
             s_line wanted = e->as_line();
             s_line now = e->first()->as_line();
-            perhaps_translate_geometry(-wanted.c * wanted.normal, -now.c * now.normal, adding);
+            perhaps_translate_geometry(-wanted.c * wanted.normal, -now.c * now.normal, adding, c);
         }
         break;
     }
     case kTypeCircleEquation: {
         auto* e = As<gcircle_equation>(c);
         if (e->numerically_fixed_coordinates() && e->first())
-            perhaps_translate_geometry(e->as_circle().centre, e->first()->as_point(), adding);
+            perhaps_translate_geometry(e->as_circle().centre, e->first()->as_point(), adding, c);
         break;
     }
     default: break;
@@ -818,6 +831,10 @@ bool constraint_engine::fixed_length_hint_holds() {
     return false;
 }
 
+std::vector<gobject*> constraint_engine::part_joined_by(gobject* constraint) {
+    return constraint ? part_of_constraint(member_array(), constraint) : std::vector<gobject*>();
+}
+
 void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding,
                                                    gobject* constraint) {
     // A member that already fixes a length rules out a rescale on adding.
@@ -838,8 +855,7 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     // An added length sets the scale of its own part: a part that shares no object with it keeps
     // its size and place, so that its solution never depends on another part's. The part is
     // scaled about its own first point unless the figure's centre of scaling lies in it.
-    std::vector<gobject*> const part =
-        adding && constraint ? part_of_constraint(member_array(), constraint) : std::vector<gobject*>();
+    std::vector<gobject*> const part = adding ? part_joined_by(constraint) : std::vector<gobject*>();
     if (!part.empty() && std::find(part.begin(), part.end(), about) == part.end()) {
         const auto point = std::find_if(part.begin(), part.end(), [](gobject* g) { return g->type() == kTypePoint; });
         about = point == part.end() ? nullptr : *point;

@@ -192,7 +192,12 @@ public:
                                      int length_limit = INT_MAX);
     // An added length rescales only the part that constraint joins, when it is given.
     void perhaps_transform_geometry(SCReal new_value, SCReal measured, bool adding, gobject* constraint = nullptr);
-    void perhaps_translate_geometry(s_vector target, s_vector current, bool adding);
+    // An added place moves only the part that constraint joins, when it is given, as a length
+    // scales only its own.
+    void perhaps_translate_geometry(s_vector target, s_vector current, bool adding, gobject* constraint = nullptr);
+    // The members that share an object with the constraint; empty where that is every member, or
+    // where the figure holds a kind whose links are not known.
+    std::vector<gobject*> part_joined_by(gobject* constraint);
     void translate_if_possible(s_vector d);
 
     // ---- planning: 0 planned, 1 failed (the previous plan stays) ----

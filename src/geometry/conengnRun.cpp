@@ -1923,7 +1923,8 @@ bool constraint_engine::ok_to_fix_all(std::vector<gobject*> const& points) {
 
 // ---- translating on a changed position -------------------------------------------------------------------
 
-void constraint_engine::perhaps_translate_geometry(s_vector target, s_vector current, bool adding) {
+void constraint_engine::perhaps_translate_geometry(s_vector target, s_vector current, bool adding,
+                                                   gobject* constraint) {
     int anchors = 0;
     int fixed_lengths = 0;
     get_scaling_information(anchors, fixed_lengths, adding ? 0 : 1);
@@ -1932,7 +1933,13 @@ void constraint_engine::perhaps_translate_geometry(s_vector target, s_vector cur
     if (d.infinitynorm() < SCReal(1e-8 * figure_unit())) return;
     m_figure_transform = translate(d);
     stop_change_log();
-    m_members.on_geometry_transformed(m_figure_transform);
+    // The first place given moves the part it is given in: a part that shares no object with it
+    // keeps the places the sketch or the search gave it, as it keeps its size when a length is
+    // given elsewhere.
+    std::vector<gobject*> const part = adding ? part_joined_by(constraint) : std::vector<gobject*>();
+    if (part.empty()) m_members.on_geometry_transformed(m_figure_transform);
+    else
+        for (gobject* g : part) g->on_geometry_transformed(m_figure_transform);
     notify_transform(m_figure_transform);
     m_geometry_transformed = 1;
 }

@@ -1,5 +1,6 @@
 #include "model/CFConstructionBasic.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -103,6 +104,14 @@ geometry_type CFConstructLine::GeneratesType(const CEString& name) {
 }
 
 void CFConstructLine::SetCoordinatesFixed(bool fixed) { m_coordinates_fixed = fixed; }
+
+void CFConstructLine::SetFixedLine(double a, double b, double c) {
+    const double norm = std::hypot(a, b);
+    m_a = a / norm;
+    m_b = b / norm;
+    m_c = c / norm;
+    m_sketched = true;
+}
 bool CFConstructLine::IsSketched() { return m_sketched; }
 
 bool CFConstructLine::AddToModel(GeometryEngineNameBasedInterface& nbi) {

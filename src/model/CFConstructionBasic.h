@@ -86,6 +86,9 @@ public:
     void UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                               CEStringIntMap& indices) override;
 
+    // Placed where an equation of given numbers puts it: the line a X + b Y + c = 0.
+    void SetFixedLine(double a, double b, double c);
+
     double m_a, m_b, m_c;
     bool m_coordinates_fixed;
     bool m_sketched;

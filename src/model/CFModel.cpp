@@ -258,6 +258,14 @@ bool CFModel::SetFixedLocation(const CEString& name, double x, double y) {
     return true;
 }
 
+bool CFModel::SetFixedLine(const CEString& name, double a, double b, double c) {
+    auto* line = dynamic_cast<CFConstructLine*>(ConstructionFor(name));
+    const double norm = std::hypot(a, b);
+    if (!line || !(norm > 0.0) || !std::isfinite(norm) || !std::isfinite(c)) return false;
+    line->SetFixedLine(a, b, c);
+    return true;
+}
+
 // ---- the end of one input line ----
 
 void CFModel::UpdateNewConstructions(int line, const CEString& text, const CEString& name) {
@@ -1019,8 +1027,15 @@ void CFModel::GiveProgramValues(GeometryEngineNameBasedInterface& nbi) {
     m_value_locations_placed = true;
     // A point put at constant numbers, or at values given before its line, is placed there as
     // its line is read; one put at value names given later is placed at their numbers before
-    // the first insertion.
+    // the first insertion. So is a line its coefficients put.
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (auto* equation = dynamic_cast<CFConstrainEquation*>(element); equation && !element->IsDisabled()) {
+            double a = 0.0, b = 0.0, c = 0.0;
+            if (!ReadLineCoefficients(equation->m_equation, a, b, c, true) &&
+                ReadLineCoefficients(equation->m_equation, a, b, c))
+                SetFixedLine(equation->m_object, a, b, c);
+            continue;
+        }
         auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element);
         double x = 0.0, y = 0.0;
         if (!coordinates || element->IsDisabled() ||

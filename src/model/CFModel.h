@@ -109,6 +109,13 @@ public:
     bool IsVisibleAndExists(const CEString& name);
     bool SetCoordinatesFixed(const CEString& name);
     bool SetFixedLocation(const CEString& name, double x, double y);
+    // A line an equation of given numbers fixes, a X + b Y + c = 0, is placed there as a point at
+    // given coordinates is: the search and the sketch take it where it stands. False for any
+    // object but a line, or for no line (a and b both 0).
+    bool SetFixedLine(const CEString& name, double a, double b, double c);
+    // The three numbers of a line's "coefficients" equation, as the program gives them; false for
+    // any other text. Constants alone where asked.
+    bool ReadLineCoefficients(std::wstring const& text, double& a, double& b, double& c, bool constants_only = false);
 
     // Ends one input line: stamps the line's new elements, lays the line's style over
     // them, names their constraints, and wraps the line's diagnostics with the line.

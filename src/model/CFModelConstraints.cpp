@@ -336,6 +336,11 @@ void CFModel::AddCoefficientsConstraint(const CEString& line, const CEString& eq
     checkScalarParsing(equation);
     CheckKind(*this, l, LineKinds());
     AddEquationConstraint(l, equation);
+    // Numbers given by constants, or through values given on the lines before, place the line as
+    // given coordinates place a point: the search judges the sides of the line where it stands,
+    // and the figure built before it is not carried along to it.
+    double a = 0.0, b = 0.0, c = 0.0;
+    if (ReadLineCoefficients(equation, a, b, c)) SetFixedLine(l, a, b, c);
 }
 
 CEString CFModel::CoefficientsEquation(const CEString& a, const CEString& b, const CEString& c) {

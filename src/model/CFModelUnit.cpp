@@ -20,9 +20,11 @@ bool ReadLength(CFModel& model, const CEString& text, double& length) {
     return length > 0.0 && std::isfinite(length);
 }
 
-// The three numbers of a line's "coefficients" equation, "(a)*X+(b)*Y+(c)=0" with a term left out
-// where it is 0, each the text its parentheses hold; false for any other text.
-bool ReadCoefficients(CFModel& model, std::wstring const& text, double& a, double& b, double& c) {
+} // namespace
+
+// The equation reads "(a)*X+(b)*Y+(c)=0" with a term left out where it is 0, each number the text
+// its parentheses hold.
+bool CFModel::ReadLineCoefficients(std::wstring const& text, double& a, double& b, double& c, bool constants_only) {
     a = b = c = 0.0;
     std::size_t at = 0;
     while (at < text.size() && text[at] == L'(') {
@@ -31,7 +33,8 @@ bool ReadCoefficients(CFModel& model, std::wstring const& text, double& a, doubl
         int depth = 1;
         for (; end < text.size() && depth > 0; ++end) depth += text[end] == L'(' ? 1 : text[end] == L')' ? -1 : 0;
         double value = 0.0;
-        if (depth != 0 || !model.isGivenNumber(CEString(text.substr(at + 1, end - at - 2)), value)) return false;
+        if (depth != 0 || !isGivenNumber(CEString(text.substr(at + 1, end - at - 2)), value, constants_only))
+            return false;
         at = end;
         double* into = &c;
         if (text.compare(at, 2, L"*X") == 0) into = &a;
@@ -42,8 +45,6 @@ bool ReadCoefficients(CFModel& model, std::wstring const& text, double& a, doubl
     }
     return text.compare(at, std::wstring::npos, L"=0") == 0;
 }
-
-} // namespace
 
 double CFModel::FigureUnit() {
     double logs = 0.0;
@@ -65,7 +66,7 @@ double CFModel::FigureUnit() {
         } else if (auto* equation = dynamic_cast<CFConstrainEquation*>(element)) {
             // A line given by its coefficients, by its distance from the origin.
             double a = 0.0, b = 0.0, c = 0.0;
-            if (ReadCoefficients(*this, equation->m_equation, a, b, c)) take(std::fabs(c) / std::hypot(a, b));
+            if (ReadLineCoefficients(equation->m_equation, a, b, c)) take(std::fabs(c) / std::hypot(a, b));
         } else if (auto* function = dynamic_cast<CFConstructFunction*>(element)) {
             // A graph over the range the program gave it, by the range's length.
             if (function->m_kind == CEString(L"0") && function->m_domain_given)

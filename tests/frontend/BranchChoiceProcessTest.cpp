@@ -1721,6 +1721,72 @@ std::vector<Row> Rows() {
          "intersection T9 l6 e other=S8\ncyclicpolygon k9 S8 T9 V6 U4\n",
          {apart("distance(T9,V6), if under 1/4", "T9", "V6"), apart("distance(T9,U4), if under 1/4", "T9", "U4"),
           apart("distance(V6,U4), if under 1/4", "V6", "U4")}});
+    for (double size : {1e-3, 1.0, 1e3}) {
+        const std::string s = " at size " + Number(size);
+        // A line its coefficients fix, read after free points and before the first fixed one:
+        // the figure built before it is not carried along to it, so that the free points keep
+        // the places the search gave them about the point given after it.
+        const std::string line = "line l\ncoefficients l 1 1 " + Number(-7 * size) + "\n";
+        auto at = [&](double x, double y) { return Number(x * size) + " " + Number(y * size); };
+        rows.push_back({"a point given inside a triangle of free corners, beside a line its coefficients fix" + s,
+                        "point A\npoint B\npoint C\ndistance A B " + Number(2 * size) + "\n" + line +
+                            "point P\ninsidetriangle P A B C\ncoordinates A " + at(-1, 1) + "\ncoordinates P " +
+                            at(3, 2) + "\n",
+                        {{"P inside ABC", [](const Figure& f) { return f.Inside("P", "A", "B", "C"); }, 1}}});
+        // So for a line or a circle an equation fixes: the first place given moves only what it
+        // is given to.
+        for (const std::string& fixed :
+             {"line m\nequation m \"x+y=" + Number(7 * size) + "\"\n",
+              "circle k O\nequation k \"(x-" + Number(7 * size) + ")^2+y^2=(" + Number(size) + ")^2\"\n"})
+            rows.push_back({"a point given inside a triangle of free corners, beside " +
+                                std::string(fixed[0] == 'l' ? "a line" : "a circle") + " its equation fixes" + s,
+                            "point A\npoint B\npoint C\ndistance A B " + Number(2 * size) + "\n" + fixed +
+                                "point P\ninsidetriangle P A B C\ncoordinates A " + at(-1, 1) + "\ncoordinates P " +
+                                at(3, 2) + "\n",
+                            {{"P inside ABC", [](const Figure& f) { return f.Inside("P", "A", "B", "C"); }, 1}}});
+        rows.push_back({"a point given outside a hyperbola of free focus, beside a line its coefficients fix" + s,
+                        "point A\npoint B\ndistance A B " + Number(3 * size) + "\nhyperbola c A B C\n" + line +
+                            "outside P c\ncoordinates A " + at(-1, 1) + "\ncoordinates P " + at(4, -3) + "\n",
+                        {{"P outside c",
+                          [](const Figure& f) {
+                              return std::fabs(f.Distance("P", "A") - f.Distance("P", "B")) >
+                                             std::fabs(f.Distance("C", "A") - f.Distance("C", "B"))
+                                         ? 1.0
+                                         : 0.0;
+                          },
+                          1}}});
+        // So beside a line its equation fixes, for a conic of either kind and for the image of
+        // one: the first place given moves only the part it is given in, through the foci and the
+        // transformation.
+        const std::string equation = "line l\nequation l \"x+y=" + Number(7 * size) + "\"\n";
+        struct Conic {
+            std::string what, program, on;
+            int sign;   // +1 an ellipse (a sum of distances), -1 a hyperbola (a difference)
+            bool moved; // the image of the conic under the translation by B - A
+        };
+        for (const Conic& conic : {Conic{"a hyperbola", "hyperbola c A B C\n", "c", -1, false},
+                                   Conic{"an ellipse", "ellipse c A B C\n", "c", 1, false},
+                                   Conic{"the image of a hyperbola",
+                                         "hyperbola c A B C\nvector v A B\ntranslationtransform t v\n"
+                                         "transformimage d t c\n",
+                                         "d", -1, true}})
+            rows.push_back(
+                {"a point given outside " + conic.what + " of free focus, beside a line its equation fixes" + s,
+                 "point A\npoint B\ndistance A B " + Number(3 * size) + "\n" + conic.program + equation + "outside P " +
+                     conic.on + "\ncoordinates A " + at(-1, 1) + "\ncoordinates P " + at(4, -3) + "\n",
+                 {{"P outside the conic",
+                   [conic](const Figure& f) {
+                       // P is judged against the conic's own foci: taken back by the translation.
+                       const Point a = f.P("A"), b = f.P("B"), c = f.P("C");
+                       Point p = f.P("P");
+                       if (conic.moved) p = {p.x - (b.x - a.x), p.y - (b.y - a.y)};
+                       auto measure = [&](Point q) {
+                           return std::hypot(q.x - a.x, q.y - a.y) + conic.sign * std::hypot(q.x - b.x, q.y - b.y);
+                       };
+                       return std::fabs(measure(p)) > std::fabs(measure(c)) ? 1.0 : 0.0;
+                   },
+                   1}}});
+    }
     return rows;
 }
 

@@ -160,7 +160,8 @@ TEST(EquationEdge, StepsPlacePointsAndCirclesFromTheirEdges) {
 
 namespace {
 
-// A changed coordinates value moves the whole figure when it is the one anchor.
+// A changed coordinates value moves the whole figure when it is the one anchor; the place first
+// given moves only its own part.
 TEST(EquationEdge, ChangedCoordinatesTranslateALooseFigure) {
     Holder h;
     constraint_engine engine;
@@ -170,20 +171,28 @@ TEST(EquationEdge, ChangedCoordinatesTranslateALooseFigure) {
     engine.add(q, false);
     gcoordinates* at = h.keep(new gcoordinates(p, s_vector(SCReal(2), SCReal(3))));
     engine.add(at, false);
+    EXPECT_NEAR(p->as_point().x.AsDouble(), 2, 1e-12);
+    EXPECT_NEAR(p->as_point().y.AsDouble(), 3, 1e-12);
+    // q shares no object with the coordinates: it keeps its place.
+    EXPECT_NEAR(q->as_point().x.AsDouble(), 1, 1e-12);
+    EXPECT_NEAR(q->as_point().y.AsDouble(), 1, 1e-12);
     int anchors = 0;
     int lengths = 0;
     EXPECT_EQ(engine.get_scaling_information(anchors, lengths), p);
     EXPECT_EQ(anchors, 1);
     EXPECT_EQ(lengths, 0);
+    at->set_coordinates(s_vector(SCReal(4), SCReal(5)));
     engine.changed_constraint_value(at, false);
     EXPECT_NEAR(q->as_point().x.AsDouble(), 3, 1e-12);
-    EXPECT_NEAR(q->as_point().y.AsDouble(), 4, 1e-12);
+    EXPECT_NEAR(q->as_point().y.AsDouble(), 3, 1e-12);
     // A second anchor pins the figure: nothing moves.
     engine.add(h.keep(new gline_equation(h.line(0, 1, 0), s_line(SCReal(0), SCReal(1), SCReal(-5)))), false);
     engine.get_scaling_information(anchors, lengths);
     EXPECT_EQ(anchors, 2);
+    at->set_coordinates(s_vector(SCReal(6), SCReal(7)));
     engine.changed_constraint_value(at, false);
     EXPECT_NEAR(q->as_point().x.AsDouble(), 3, 1e-12);
+    EXPECT_NEAR(q->as_point().y.AsDouble(), 3, 1e-12);
 }
 
 } // namespace
