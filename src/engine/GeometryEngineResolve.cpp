@@ -299,124 +299,6 @@ bool ClosesOnFold(std::vector<Remeasured> const& last) {
     return near && moving;
 }
 
-// Solves the square system m x = b in place by elimination with the largest pivot; false where
-// it is singular.
-bool SolveSquare(std::vector<std::vector<double>>& m, std::vector<double>& b) {
-    const std::size_t n = b.size();
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t pivot = c;
-        for (std::size_t r = c + 1; r < n; ++r)
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-        if (!(std::fabs(m[pivot][c]) > 0)) return false;
-        std::swap(m[c], m[pivot]);
-        std::swap(b[c], b[pivot]);
-        for (std::size_t r = 0; r < n; ++r) {
-            if (r == c) continue;
-            const double f = m[r][c] / m[c][c];
-            for (std::size_t k = c; k < n; ++k) m[r][k] -= f * m[c][k];
-            b[r] -= f * b[c];
-        }
-    }
-    for (std::size_t c = 0; c < n; ++c) b[c] /= m[c][c];
-    return true;
-}
-
-// Values that read the figure are met by the rounds only where the solve moves what they read:
-// where the plan holds the figure's shape and the values give only lengths (a side given as a
-// share of its triangle's area over another side), each round scales the figure and the shape
-// that meets them is never tried. The points the plan leaves free and the values are then moved
-// together, Gauss-Newton with the step of least length, each run of the plan placing the rest,
-// until every value is its own measure; a step that folds the figure flat or leaves an output
-// missing is halved. True when they are met: the figure stands there; else it is put back as it was.
-bool MeetReadValues(constraint_engine& graph, std::vector<Remeasured> const& last) {
-    const std::size_t k = last.size();
-    if (k == 0) return false;
-    const constraint_engine::placement base = graph.save_placement();
-    std::vector<SCReal> kept_values;
-    for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
-    const std::vector<double> places = graph.free_point_places();
-    const std::size_t n = places.size();
-    if (n == 0) return false;
-    const double extent = graph.free_points_extent();
-    std::vector<double> scale(n + k, extent);
-    for (std::size_t i = 0; i < k; ++i)
-        if (last[i].power < 1) scale[n + i] = 1.0;
-    std::vector<double> u = places;
-    for (Remeasured const& r : last) u.push_back(HeldValue(r.quantity));
-    // The residuals of a run at u, each over its value's scale; empty where the run fails, leaves
-    // an output missing or folds a value.
-    auto run = [&](std::vector<double> const& at) {
-        std::vector<double> r;
-        graph.restore_placement(base);
-        graph.place_free_points(std::vector<double>(at.begin(), at.begin() + n));
-        for (std::size_t i = 0; i < k; ++i) {
-            if (FoldedValue(last[i].sign, at[n + i], 1e-3, extent)) return r;
-            last[i].quantity->SetQuantityRealValue(SCReal(at[n + i]));
-        }
-        if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;
-        for (std::size_t i = 0; i < k; ++i) {
-            const double measured = Measure(last[i].quantity, at[n + i]);
-            if (!std::isfinite(measured)) return std::vector<double>();
-            r.push_back((measured - at[n + i]) / scale[n + i]);
-        }
-        return r;
-    };
-    auto size_of = [](std::vector<double> const& r) {
-        double sum = 0;
-        for (double x : r) sum += x * x;
-        return std::sqrt(sum);
-    };
-    std::vector<double> r = run(u);
-    bool met = false;
-    for (int step = 0; step < 30 && !r.empty(); ++step) {
-        if (size_of(r) < 1e-12) {
-            met = true;
-            break;
-        }
-        // The Jacobian by differences, each column over its unknown's scale.
-        std::vector<std::vector<double>> jacobian(n + k);
-        for (std::size_t j = 0; j < n + k; ++j) {
-            std::vector<double> at = u;
-            const double h = 1e-7 * scale[j];
-            at[j] += h;
-            const std::vector<double> moved = run(at);
-            if (moved.size() != k) {
-                jacobian[j].assign(k, 0.0);
-                continue;
-            }
-            for (std::size_t i = 0; i < k; ++i) jacobian[j].push_back((moved[i] - r[i]) / 1e-7);
-        }
-        std::vector<std::vector<double>> normal(k, std::vector<double>(k, 0.0));
-        for (std::size_t a = 0; a < k; ++a)
-            for (std::size_t b = 0; b < k; ++b)
-                for (std::size_t j = 0; j < n + k; ++j) normal[a][b] += jacobian[j][a] * jacobian[j][b];
-        std::vector<double> y(k);
-        for (std::size_t a = 0; a < k; ++a) y[a] = -r[a];
-        if (!SolveSquare(normal, y)) break;
-        std::vector<double> delta(n + k, 0.0);
-        for (std::size_t j = 0; j < n + k; ++j)
-            for (std::size_t a = 0; a < k; ++a) delta[j] += jacobian[j][a] * y[a] * scale[j];
-        bool nearer = false;
-        for (double share = 1.0; share > 1e-3 && !nearer; share /= 2) {
-            std::vector<double> at = u;
-            for (std::size_t j = 0; j < n + k; ++j) at[j] += share * delta[j];
-            const std::vector<double> tried = run(at);
-            if (tried.size() == k && size_of(tried) < size_of(r)) {
-                u = at;
-                r = tried;
-                nearer = true;
-            }
-        }
-        if (!nearer) break;
-    }
-    if (!met && !r.empty() && size_of(r) < 1e-12) met = true;
-    if (met && run(u).size() == k) return true;
-    graph.restore_placement(base);
-    for (std::size_t i = 0; i < k; ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
-    graph.resolve_constraints();
-    return false;
-}
-
 } // namespace
 
 int GeometryEngine::ResolveConstraints(bool keep_plan) {
@@ -446,13 +328,8 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         // it, or a chain of lines that read each other back and run away or close in on the
         // fold) are no figure of the program: it is made at the values the solve started from,
         // so that those lines are the ones it misses.
-        // Values the rounds ran out on or left unmet (put back from the fold), where no size meets
-        // them, may be met at another shape.
-        bool scaled = result == 0 && ScaleToMeetOwnSize(graph, last, ran_out, result);
-        if (!scaled && result == 0 && (ran_out || std::any_of(last.begin(), last.end(), UnmetValue)) &&
-            MeetReadValues(graph, last))
-            scaled = true;
-        if (!scaled && result == 0 && (Unsettled(last) || (ran_out && ClosesOnFold(last)))) {
+        if (result == 0 && !ScaleToMeetOwnSize(graph, last, ran_out, result) && result == 0 &&
+            (Unsettled(last) || (ran_out && ClosesOnFold(last)))) {
             for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
             result = graph.resolve_constraints();
         }

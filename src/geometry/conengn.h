@@ -282,10 +282,6 @@ public:
     bool scale_free_figure(double factor);
     // The width of the box about the points a search may move, at least the figure's unit.
     double free_points_extent();
-    // The coordinates of the points a search may move, in member order, two to a point; and the
-    // points put at such coordinates, false where their count is not the points'.
-    std::vector<double> free_point_places();
-    bool place_free_points(std::vector<double> const& at);
     // Moves the points the plan leaves free until the steps that place a point where two loci
     // meet find them meeting, the first missing one in plan order at a time; true when the run
     // it ends with leaves no output missing. Where that is not reached the points go back.

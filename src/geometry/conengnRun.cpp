@@ -1725,23 +1725,6 @@ double constraint_engine::free_points_extent() {
     return free_points(member_array(), points, at);
 }
 
-std::vector<double> constraint_engine::free_point_places() {
-    std::vector<gpoint*> points;
-    std::vector<double> at;
-    free_points(member_array(), points, at);
-    return at;
-}
-
-bool constraint_engine::place_free_points(std::vector<double> const& at) {
-    std::vector<gpoint*> points;
-    std::vector<double> now;
-    free_points(member_array(), points, now);
-    if (at.size() != now.size()) return false;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
-    return true;
-}
-
 bool constraint_engine::meet_missing_loci() {
     if (m_planning_result != 0 || !m_plan || m_trial_open) return false;
     std::vector<gpoint*> points;

@@ -3482,40 +3482,6 @@ std::vector<Row> Rows() {
                                                               (a.second - b.second) * (c.second - b.second));
                  return miss("8 ABC", 8 * angle, std::fabs(Turn(a, b, c)) / 2);
              }},
-            // Lines that read the figure, met only at another shape than the one drawn: BC = 4
-            // area / AB = 2 BC sin B at B of 30 or 150 degrees; the angles at B twice that at C and
-            // that at C half that at A at C of 36 degrees.
-            {"a side four times its triangle's area over another, the other half as long, beside a circle",
-             "polygon A B C\ndistance B C 4*area(A,B,C)/distance(A,B)\ndistance A B distance(B,C)/2\ncircle k M\n"
-             "radius k 2\n",
-             [=](const Points& at) {
-                 const double ab = length(at, "A", "B"), bc = length(at, "B", "C");
-                 if (!at.count("A") || !at.count("B") || !at.count("C")) return std::string("a corner missing");
-                 return miss("BC", bc, 2 * std::fabs(Turn(at.at("A"), at.at("B"), at.at("C"))) / ab) +
-                        miss("2 AB", 2 * ab, bc);
-             }},
-            {"a triangle on a given side, another side four times its area over the first",
-             "polygon A B C\ndistance A B 3\ndistance B C 4*area(A,B,C)/distance(A,B)\n",
-             [=](const Points& at) {
-                 const double ab = length(at, "A", "B"), bc = length(at, "B", "C");
-                 if (!at.count("A") || !at.count("B") || !at.count("C")) return std::string("a corner missing");
-                 return miss("AB", ab, 3) +
-                        miss("BC", bc, 2 * std::fabs(Turn(at.at("A"), at.at("B"), at.at("C"))) / ab);
-             }},
-            {"a triangle on a given side, its angles read from each other",
-             "triangle A B C\ndistance A B 5\nangle A B C 2*angle(B,C,A)\nangle B C A angle(C,A,B)/2\n",
-             [=](const Points& at) {
-                 for (const char* name : {"A", "B", "C"})
-                     if (!at.count(name)) return std::string(name) + " missing";
-                 auto angle = [&at](const char* p, const char* q, const char* r) {
-                     const Pair a = at.at(p), b = at.at(q), c = at.at(r);
-                     return std::atan2(std::fabs(Turn(b, a, c)), (a.first - b.first) * (c.first - b.first) +
-                                                                     (a.second - b.second) * (c.second - b.second));
-                 };
-                 return miss("AB", length(at, "A", "B"), 5) +
-                        miss("ABC", angle("A", "B", "C"), 2 * std::numbers::pi / 5) +
-                        miss("BCA", angle("B", "C", "A"), std::numbers::pi / 5);
-             }},
         };
         rows.insert(rows.end(), own.begin(), own.end());
         // A free figure with no given length asked a value of its own size: the angle at B is
