@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/figure_unit.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
+#include "model/FigureAudit.h"
 
 namespace {
 
@@ -47,12 +49,10 @@ bool CFModel::ReadLineCoefficients(std::wstring const& text, double& a, double& 
 }
 
 double CFModel::FigureUnit() {
-    double logs = 0.0;
-    int count = 0;
+    std::vector<double> lengths;
     auto take = [&](double length) {
         if (!(length > 0.0) || !std::isfinite(length)) return;
-        logs += std::log10(length);
-        ++count;
+        lengths.push_back(length);
     };
     bool any_point = false;
     double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
@@ -82,6 +82,16 @@ double CFModel::FigureUnit() {
         }
     }
     if (any_point) take(std::max(high_x - low_x, high_y - low_y));
+    // A length the figure's tolerance takes for none beside its largest (two points a hair
+    // apart) tells nothing of its size, as a length of 0 tells nothing.
+    const double largest = lengths.empty() ? 0.0 : *std::max_element(lengths.begin(), lengths.end());
+    double logs = 0.0;
+    int count = 0;
+    for (double length : lengths) {
+        if (length <= FigureScale::kPrecision * largest) continue;
+        logs += std::log10(length);
+        ++count;
+    }
     if (count == 0) return 1.0;
     // Powers of a thousand: a figure near unit size keeps its sketch as it always was.
     const double thousands = std::round(logs / count / 3.0);

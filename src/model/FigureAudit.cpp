@@ -316,8 +316,12 @@ public:
         return turn <= 1e-4 && std::fabs(ratio) <= turn;
     }
     // Whether the figure's numbers can show a length asked of it: none, or one above what they
-    // tell apart where the figure lies.
-    bool Resolves(double length) const { return length == 0 || std::fabs(length) > m_scale.resolution; }
+    // tell apart where the figure lies. A figure of a size of its own shows a length its tolerance
+    // takes for none as it shows none: two points a hair apart stand where they would coincide.
+    bool Resolves(double length) const {
+        return length == 0 || std::fabs(length) > m_scale.resolution ||
+               (m_scale.extended && std::fabs(length) <= Length());
+    }
 
     // The object of that name; null when the engine has none. An object the plan could not
     // construct keeps the numbers it is drawn with in the model document, and is judged by
@@ -2115,7 +2119,8 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
     // of its own: its rounding is that of the numbers that put it there, measured against a unit.
     // So has one whose points lie apart by no more than that rounding: two points computed to one
     // place, a meeting on the point it was to be told from.
-    const double size = extent > scale.resolution ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
+    scale.extended = extent > scale.resolution;
+    const double size = scale.extended ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
     scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
     return scale;
 }

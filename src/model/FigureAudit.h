@@ -224,6 +224,9 @@ struct FigureScale {
     // The least length the figure's numbers tell apart where it lies: some thousand rounding steps
     // of its farthest coordinate. A length asked below it cannot be shown.
     double resolution = 0.0;
+    // Whether the points lie apart by more than that rounding: the figure then has a size of its
+    // own, and its tolerance is not merely the rounding of where it lies.
+    bool extended = true;
     double length() const { return kPrecision * size; }
     double ratio() const { return kPrecision; }
 };

@@ -3792,6 +3792,66 @@ std::vector<Row> Rows() {
                      return At(at, "A", 0, 0);
                  }});
         }
+    {
+        // A distance a hair above 0, between two points, a point and a line, a point and a circle,
+        // a line and a circle, two circles: the figure stands where the two would touch or
+        // coincide, each given as a number and through a value. The circles are about O (0, 0)
+        // of radius 1.3 and about C of radius 0.6.
+        auto apart = [](const Points& at, const char* p, const char* q) {
+            if (!at.count(p) || !at.count(q)) return std::nan("");
+            return std::hypot(at.at(p).first - at.at(q).first, at.at(p).second - at.at(q).second);
+        };
+        auto from_line = [](const Points& at, const char* p) {
+            if (!at.count(p) || !at.lines.count("l")) return std::nan("");
+            const std::vector<double>& l = at.lines.at("l");
+            return std::fabs(l[0] * at.at(p).first + l[1] * at.at(p).second + l[2]) / std::hypot(l[0], l[1]);
+        };
+        auto near = [](double got, double want, const char* what) {
+            return std::fabs(got - want) <= 1e-9 ? std::string() : std::string(what) + " is " + std::to_string(got);
+        };
+        struct Kind {
+            const char* what;
+            const char* program;
+            std::function<std::string(const Points&, double)> check;
+        };
+        const std::vector<Kind> kinds = {
+            {"two points", "point M sketch=(2,0)\npoint Q\ndistance M Q 1.7\npoint S\ndistance Q S {v}\n",
+             [=](const Points& at, double v) {
+                 return near(apart(at, "M", "Q"), 1.7, "MQ") + near(apart(at, "Q", "S"), v, "QS");
+             }},
+            {"a point and a line",
+             "point A\npoint B\ndistance A B 1.5\nline l\npoint P\ndistance A P 1.2\ndistance P l {v}\n",
+             [=](const Points& at, double v) {
+                 return near(apart(at, "A", "P"), 1.2, "AP") + near(from_line(at, "P"), v, "P from l");
+             }},
+            {"a point and a circle",
+             "coordinates O 0 0\ncircle c O\nradius c 1.3\npoint P\npoint A\ndistance A P 1.1\ndistance P c {v}\n",
+             [=](const Points& at, double v) { return near(std::fabs(apart(at, "O", "P") - 1.3), v, "P from c"); }},
+            {"a line and a circle",
+             "coordinates O 0 0\ncircle c O\nradius c 1.3\nline l\npoint A\ndistance A l 0.7\ndistance l c {v}\n",
+             [=](const Points& at, double v) {
+                 return near(from_line(at, "A"), 0.7, "A from l") + near(from_line(at, "O") - 1.3, v, "l from c");
+             }},
+            {"two circles",
+             "coordinates O 0 0\ncircle c O\nradius c 1.3\npoint C\ncircle k C\nradius k 0.6\ndistance c k {v}\n",
+             [=](const Points& at, double v) {
+                 const double d = apart(at, "O", "C");
+                 return near(d - 1.9, v, "the gap outside").empty() ? "" : near(0.7 - d, v, "the gap within");
+             }},
+        };
+        // The rows' names; a deque keeps each in place as more come.
+        static std::deque<std::string> hair_labels;
+        for (const Kind& kind : kinds)
+            for (auto [given, v] : {std::pair<const char*, double>{"1e-13", 1e-13}, {"s", 1e-15}}) {
+                std::string program = std::string(given) == "s" ? "value s 1e-15\n" : "";
+                std::string body = kind.program;
+                body.replace(body.find("{v}"), 3, given);
+                hair_labels.push_back(std::string("a distance of ") + (given[0] == 's' ? "1e-15 by a value" : given) +
+                                      " between " + kind.what);
+                rows.push_back({hair_labels.back().c_str(), program + body,
+                                [check = kind.check, v](const Points& at) { return check(at, v); }});
+            }
+    }
     return rows;
 }
 
@@ -4748,6 +4808,15 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "circumcircle e W A B P\nradius e k*1.000000005\n",
          {},
          {}},
+        {"two points a ten-billionth of the unit apart, beside a length of the unit",
+         "point M sketch=(k*2,0)\npoint Q\ndistance M Q k*1.7\npoint S\ndistance Q S k*1e-10\n",
+         {},
+         {}},
+        {"a line a hundred-billionth of the unit from a circle, by a value",
+         "coordinates O 0 0\ncircle c O\nradius c k*1.3\nline l\npoint A\ndistance A l k*0.7\nvalue s k*1e-11\n"
+         "distance l c s\n",
+         {6},
+         {2}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
