@@ -8,6 +8,7 @@
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
 #include "geometry/edgeCurve.h"
+#include "geometry/edgeEquation.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 
@@ -137,7 +138,23 @@ bool gcurve_tangent::search_range(SCReal& from, SCReal& to) const {
     return true;
 }
 
+bool gcurve_tangent::point_from_line() const {
+    if (!m_point || !m_tangent || m_tangent->eliminated()) return false;
+    sorted_by_ce_type_gob_list* adjacent = m_point->adjacent_list();
+    if (!adjacent) return false;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next()) {
+        if (g->type() != gcurve_slope_point::kType) continue;
+        auto* slope = As<gcurve_slope_point>(g);
+        if (slope->first() == m_point.get() && slope->second() == m_tangent.get() && slope->curve() == m_curve.get() &&
+            slope->on_line())
+            return true;
+    }
+    return false;
+}
+
 construction* gcurve_tangent::create_construction() {
+    if (point_from_line()) return new construct_held_curve_tangent(this);
     return new construct_curve_tangent(As<gcurve>(curve()), As<gpoint>(point()), As<gbasic_geomobj>(tangent()));
 }
 
@@ -240,6 +257,10 @@ SCGObject gcurve_slope_point::copy_edge(gobject* first, gobject* second) {
         new gcurve_slope_point(first, second, As<gcurve>(m_curve.get()), As<edge>(m_source.get()), m_from, m_to));
 }
 
+bool gcurve_slope_point::on_line() const {
+    return dynamic_cast<gdependency*>(m_source.get()) && second() && second()->is_line();
+}
+
 bool gcurve_slope_point::through_point(s_point& a) const {
     // An incidence, or a point at distance naught from the line as an incidence is tried.
     auto* source = dynamic_cast<edge*>(m_source.get());
@@ -255,6 +276,9 @@ bool gcurve_slope_point::wanted_direction(s_vector& d) const {
     auto* angle = dynamic_cast<gangle*>(m_source.get());
     if (direction) {
         d = direction->direction();
+    } else if (on_line()) {
+        s_line const held = As<gbasic_geomobj>(second())->as_line();
+        d = s_vector(-held.normal.y, held.normal.x);
     } else if (by_angle()) {
         // The way the angle's reading asks the tangent to run, where the curve runs that way;
         // else the other way the angle turns from the other line, where the curve runs so.
@@ -362,6 +386,17 @@ bool construct_p_curve_slope::inputs_exist() {
     auto* slope = As<gcurve_slope_point>(m_edge.get());
     gobject* curve = slope->curve();
     return curve && curve->value_exists() && (!slope->second() || slope->second()->value_exists());
+}
+
+bool construct_p_curve_slope::meets_asked_line(s_point const& p) const {
+    auto* slope = As<gcurve_slope_point>(m_edge.get());
+    if (!slope->on_line()) return true;
+    s_line const held = As<gbasic_geomobj>(slope->second())->as_line();
+    SCReal const length = sqrt(held.normal * held.normal);
+    if (!(length > SCReal(0)) || !p.x.IsFinite() || !p.y.IsFinite()) return false;
+    SCReal const off = fabs(held.normal.x * p.x + held.normal.y * p.y + held.c) / length;
+    // As near as the step's other contacts are read alike, at the figure's size.
+    return off <= SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
 }
 
 void construct_p_curve_slope::make_outputs_non_existant() {
@@ -542,7 +577,7 @@ bool construct_p_curve_slope::chosen_contact(s_point& place, SCReal& t) {
     double best = 0;
     for (s_point const& p : conic_contacts(curve, d)) {
         double const distance = std::hypot(p.x.AsDouble() - here.x.AsDouble(), p.y.AsDouble() - here.y.AsDouble());
-        if (!std::isfinite(distance)) continue;
+        if (!std::isfinite(distance) || !meets_asked_line(p)) continue;
         if (!have || distance < best) {
             place = p;
             best = distance;
@@ -643,7 +678,7 @@ std::vector<basic_geomobj> construct_p_curve_slope::other_solutions() {
         for (SCReal const& t : candidate_parameters()) places.push_back(curve->evaluate(t));
     }
     for (s_point const& p : places) {
-        if (!p.x.IsFinite() || !p.y.IsFinite() || distance(p, here) < tolerance) continue;
+        if (!p.x.IsFinite() || !p.y.IsFinite() || distance(p, here) < tolerance || !meets_asked_line(p)) continue;
         basic_geomobj value = out->value();
         value.set_center(p);
         found.push_back(value);
@@ -698,7 +733,7 @@ bool construct_p_curve_slope::chosen_parameter(SCReal& t) {
     for (SCReal const& candidate : candidates) {
         s_point const p = curve->evaluate(candidate);
         double const distance = std::hypot(p.x.AsDouble() - here.x.AsDouble(), p.y.AsDouble() - here.y.AsDouble());
-        if (!std::isfinite(distance)) continue;
+        if (!std::isfinite(distance) || !meets_asked_line(p)) continue;
         const bool free = !is_taken(p);
         if (!have || (free && !have_free) || (free == have_free && distance < best)) {
             t = candidate;

@@ -59,6 +59,10 @@ public:
     gobject* curve() const { return m_curve.get(); }
     gobject* point() const { return m_point.get(); }
     gobject* tangent() const { return m_tangent.get(); }
+    // The dependency edge from this relation to its line.
+    gobject* tangent_dependency() const { return m_tangent_dependency.get(); }
+    // Whether the point is placed where its line, held by other edges, touches the curve.
+    bool point_from_line() const;
 
     // The interval of the curve's parameter where the point may be sought from the line's
     // direction, when the program gave the curve one the curve itself does not hold.
@@ -97,6 +101,18 @@ protected:
     SCGObject m_output;
 };
 
+// The relation's step where the point is placed from the line its other edges hold: the line is
+// theirs and the point the contact's, and nothing is left for the relation to make.
+class construct_held_curve_tangent : public construction {
+public:
+    explicit construct_held_curve_tangent(gobject* relation) : m_relation(relation) {}
+    void make_outputs_non_existant() override {}
+    SCGObject output() override { return m_relation; }
+
+private:
+    SCGObject m_relation;
+};
+
 // The point (first end) is the point of the curve where the curve runs along the direction that
 // the source edge gives its line: a direction or slope edge, or an angle of no turn or a right
 // angle to another line (parallel or perpendicular to it), which is then the second end, placed
@@ -133,6 +149,9 @@ public:
     // For an angle source: the orientation flags under which the angle edge, with the tangent
     // line in its own place, measures its value; the edge's own flags where they do.
     unsigned reading_of(s_line const& tangent) const;
+    // Whether the source is the curve-tangent relation's edge to its line, the second end, which
+    // other edges hold: the point is where that line touches the curve.
+    bool on_line() const;
     // The place the tangent passes through; false when the source asks a direction instead.
     bool through_point(s_point& a) const;
     SCReal const& from() const { return m_from; }
@@ -177,6 +196,9 @@ public:
     static bool has_place_along(gcurve* curve, s_vector d, SCReal from, SCReal to);
 
 protected:
+    // Whether p may be the contact: on the edge's line within the contact tolerance where the
+    // edge asks for the point on a held line, always otherwise.
+    bool meets_asked_line(s_point const& p) const;
     // The chosen parameter; false when there is none.
     bool chosen_parameter(SCReal& t);
     // Where the other placed contacts of tangents through the same point to the same curve stand.

@@ -201,6 +201,76 @@ bool curve_tangent_through_point_rule::CreateReplacementEdge() {
     return false;
 }
 
+curve_tangent_held_line_rule::curve_tangent_held_line_rule(int curve_type) {
+    auto* f = add_pattern(new traced_curve_pattern(curve_type));
+    auto* p = add_pattern(new gpoint());
+    auto* l = add_pattern(new gline());
+    m_curve = SCGObject(f);
+    m_point = SCGObject(p);
+    m_line = SCGObject(l);
+    auto* relation = new gcurve_tangent(f, p, l);
+    m_relation = SCGObject(add_pattern(relation));
+    add_pattern(new gon_curve(p, f));
+    edge_to_replace = SCGObject(relation->tangent_dependency());
+    replacement_end1 = m_point;
+    replacement_end2 = m_line;
+}
+
+curve_tangent_held_line_rule::~curve_tangent_held_line_rule() {
+    m_relation.reset();
+    m_line.reset();
+    m_point.reset();
+    m_curve.reset();
+}
+
+bool curve_tangent_held_line_rule::GraphOkToReplace() {
+    if (!edge_replacement_rule::GraphOkToReplace()) return false;
+    gobject* p = real(m_point);
+    gobject* f = real(m_curve);
+    gobject* l = real(m_line);
+    if (!p || !f || !l || p->eliminated() || f->eliminated() || l->eliminated() || p->pinned()) return false;
+    if (p->type() != kTypePoint || p->graph_degree() != 3 + (p->temporarily_fixed() ? 2 : 0)) return false;
+    // Both the line's freedoms held by its own edges besides the relation's, none by a fixing
+    // of the planner's.
+    return !l->temporarily_fixed() && l->graph_degree() >= 4;
+}
+
+bool curve_tangent_held_line_rule::CreateReplacementEdge() {
+    replacement_edge.reset();
+    auto* f = dynamic_cast<gcurve*>(real(m_curve));
+    auto* dependency = dynamic_cast<edge*>(real(edge_to_replace));
+    gobject* p = real(m_point);
+    gobject* l = real(m_line);
+    if (!f || !dependency || !p || !l) return false;
+    SCReal from, to;
+    bool const endless = !SearchRange(f, dynamic_cast<gcurve_tangent*>(real(m_relation)), from, to);
+    // A graph without a range is sought over widening spans, the first that holds a contact of
+    // the line's direction on the line as it stands.
+    auto* held = dynamic_cast<gbasic_geomobj*>(l);
+    for (double w = 10; endless && held && !dynamic_cast<gellipse*>(f) && w <= 1e6; w *= 10) {
+        s_line const now = held->as_line();
+        SCReal const length = sqrt(now.normal * now.normal);
+        if (!(length > SCReal(0))) break;
+        s_vector const d(-now.normal.y / length, now.normal.x / length);
+        bool const touches = [&] {
+            for (SCReal const& t : construct_p_curve_slope::parameters_along(f, d, SCReal(-w), SCReal(w))) {
+                s_point const q = f->evaluate(t);
+                SCReal const off = fabs(now.normal * s_vector(q.x, q.y) + now.c) / length;
+                if (off <= SCReal(1e-9) * (fabs(q.x) + fabs(q.y) + SCReal(1))) return true;
+            }
+            return false;
+        }();
+        if (!touches) continue;
+        from = SCReal(-w);
+        to = SCReal(w);
+        break;
+    }
+    // Kept whether the line touches the curve as the figure stands or not: where the solved line
+    // misses or crosses it, the step leaves the point unplaced and the run says so.
+    replacement_edge = SCGObject(new gcurve_slope_point(p, l, f, dependency, from, to));
+    return true;
+}
+
 // ---- incidences ----
 
 c_concentric_incidentl_rule::c_concentric_incidentl_rule() {
@@ -297,6 +367,12 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new congruent_distance_replacement_rule(),
             new l_angle_direction_rule(),
             new distpp_distpL_rule(),
+            new curve_tangent_held_line_rule(kTypeFunction),
+            new curve_tangent_held_line_rule(kTypePolarFunction),
+            new curve_tangent_held_line_rule(kTypeParametricCurve),
+            new curve_tangent_held_line_rule(kTypeDraggableParametricCurve),
+            new curve_tangent_held_line_rule(kTypeEllipse),
+            new curve_tangent_held_line_rule(kTypeCentralConic),
             new curve_tangent_direction_rule(kTypeFunction),
             new curve_tangent_direction_rule(kTypePolarFunction),
             new curve_tangent_direction_rule(kTypeParametricCurve),

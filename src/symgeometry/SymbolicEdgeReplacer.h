@@ -183,6 +183,24 @@ private:
     SCGObject m_relation;
 };
 
+// A point's tangent line to a traced curve is already held by its other edges (its equation,
+// two placed points, a direction and a placed point): the relation's hold on the line moves to
+// the point, which is then placed where that line touches the curve, and the relation makes
+// nothing. One rule per kind of traced curve.
+class curve_tangent_held_line_rule : public edge_replacement_rule {
+public:
+    explicit curve_tangent_held_line_rule(int curve_type);
+    ~curve_tangent_held_line_rule() override;
+    bool CreateReplacementEdge() override;
+    bool GraphOkToReplace() override;
+
+private:
+    SCGObject m_curve;
+    SCGObject m_point;
+    SCGObject m_line;
+    SCGObject m_relation;
+};
+
 // ---- incidences ----
 
 // A line through a circle's centre point passes through the circle's centre.
@@ -227,7 +245,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 34;
+    static constexpr int kRuleCount = 40;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

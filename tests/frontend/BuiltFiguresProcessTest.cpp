@@ -3852,6 +3852,72 @@ std::vector<Row> Rows() {
                                 [check = kind.check, v](const Points& at) { return check(at, v); }});
             }
     }
+    // A contact on a line its own lines already hold: by its equation, through two placed points,
+    // or by its slope through a placed point, set before the contact's line. The contact is where
+    // that line touches the curve. Each line is a x + b y + c = 0 through the two points, of
+    // slope -a/b, and touches its curve at the contact.
+    struct HeldTangent {
+        const char* curve;
+        std::string program;
+        double a, b, c;
+        double p[2], q[2];
+        const char* slope;
+        double contact[2];
+    };
+    const std::vector<HeldTangent> held = {
+        {"an ellipse",
+         "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\n",
+         9,
+         20,
+         -75,
+         {-5, 6},
+         {15, -3},
+         "-9/20",
+         {3, 2.4}},
+        {"a hyperbola",
+         "coordinates F1 -5 0\ncoordinates F2 5 0\ncoordinates P 4 0\nhyperbola e F1 F2 P\n",
+         5,
+         -4,
+         -16,
+         {0, -4},
+         {8, 6},
+         "5/4",
+         {5, 2.25}},
+        {"a parabola",
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola e F V\n",
+         1,
+         -1,
+         -1,
+         {0, -1},
+         {4, 3},
+         "1",
+         {2, 1}},
+        {"a graph", "function e x^2/4\n", 2, 1, 4, {0, -4}, {-1, -2}, "-2", {-4, 4}},
+    };
+    for (const HeldTangent& h : held) {
+        auto number = ScaledNumber(1);
+        const std::string points = "coordinates A " + number(h.p[0]) + " " + number(h.p[1]) + "\ncoordinates B " +
+                                   number(h.q[0]) + " " + number(h.q[1]) + "\n";
+        const std::vector<std::pair<const char*, std::string>> ways = {
+            {"its equation", "line l\ncoefficients l " + number(h.a) + " " + number(h.b) + " " + number(h.c) + "\n"},
+            {"two placed points", points + "line l\nincident A l\nincident B l\n"},
+            {"its slope and a placed point", points + "line l\nslope l " + h.slope + "\nincident A l\n"},
+        };
+        const double x = h.contact[0], y = h.contact[1];
+        for (const auto& [way, line] : ways) {
+            std::vector<const char*> words = {"curvetangent e l T\n"};
+            // A conic's tangency with its contact named takes the same path.
+            if (std::string(h.curve) != "a graph" && std::string(way) == "its equation")
+                words.push_back("point T\nincident T e\nincident T l\ntangent l e\n");
+            for (const char* word : words) {
+                static std::deque<std::string> labels;
+                labels.push_back(std::string("a contact on ") + h.curve + "'s tangent held by " + way +
+                                 (word[0] == 'p' ? ", by tangent" : ""));
+                rows.push_back({labels.back().c_str(), h.program + line + word,
+                                [x, y](const Points& at) { return At(at, "T", x, y); }});
+            }
+        }
+    }
     return rows;
 }
 

@@ -575,6 +575,30 @@ const std::vector<Row>& Rows() {
                              fitted ? 10 : 5});
                     }
             }
+        // A contact on a line its own lines hold a hair off touching the curve: by its equation or
+        // through two placed points. The contact has no place; its tangency is said, and the
+        // contact is not drawn somewhere on the curve the line misses.
+        const std::vector<std::pair<const char*, std::string>> held_off = {
+            {"an ellipse, by its equation",
+             "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates P 0 3\nellipse e F1 F2 P\nline l\n"
+             "coefficients l 9 20 -75.00001\n"},
+            {"a graph, by its equation", "function e x^2/4\nline l\ncoefficients l 1 -1 -1.00001\n"},
+            {"a parabola, through two points",
+             "coordinates F 0 1\ncoordinates V 0 0\nparabola e F V\ncoordinates A 0 -1.00001\ncoordinates B 4 3\n"
+             "line l\nincident A l\nincident B l\n"},
+        };
+        for (const auto& [kind, head] : held_off)
+            for (bool fitted : {true, false}) {
+                const auto line = std::count(head.begin(), head.end(), '\n') + 1;
+                items.push_back(std::string("a contact on a held line a hair off ") + kind +
+                                (fitted ? "" : ", nooptimize"));
+                all.push_back({items.back().c_str(), head + "curvetangent e l T\n",
+                               fitted ? std::vector<std::string>{"svg"} : std::vector<std::string>{"svg", "nooptimize"},
+                               kErrors + ", (.svg | test(\"id='T'|>T<\"))",
+                               std::to_string(line) +
+                                   " overconstraint_error curvetangent e l T causes an overconstraint.\nfalse\n",
+                               fitted ? 10 : 5});
+            }
         // A line asked to touch a conic in a direction no tangent of it runs: the line runs that
         // way, and the tangency alone is said, in either order.
         const std::vector<std::pair<const char*, std::string>> no_tangent_ways = {
