@@ -448,9 +448,10 @@ void CFConstructPointOnSegment::UpdateFromLocationEngine(GeometryEngineNameBased
     const double length2 = dx * dx + dy * dy;
     const double along = (p.x - p1.x).AsDouble() * dx + (p.y - p1.y).AsDouble() * dy;
     if (!std::isfinite(along) || !(length2 > 0.0) || !std::isfinite(length2)) return;
-    // A place off the segment is not one the point can take: its share stays as it was.
-    const double u = along / length2;
-    if (!(u > 0.0 && u < 1.0)) return;
+    // A place past an end asks for the point as far that way as it goes: its share is taken at
+    // that end, a thousandth of the way in, so that the point stays apart from the end. Keeping
+    // the share as it was instead would drop the move that brings the point near the end.
+    const double u = std::clamp(along / length2, 1e-3, 1.0 - 1e-3);
     m_angle = std::asin(2.0 * u - 1.0);
 }
 

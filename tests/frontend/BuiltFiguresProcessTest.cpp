@@ -3918,6 +3918,44 @@ std::vector<Row> Rows() {
             }
         }
     }
+    // A given point inside or outside a circle of given radius about a point on a segment from a
+    // given end, the figure at three sizes: the point is met only near the segment's far end, with
+    // the segment turned to within a few degrees of one direction.
+    static const char* const reach_whats[2][3] = {
+        {"a given point inside a circle about a point on a segment, just within reach, a thousandth across",
+         "a given point inside a circle about a point on a segment, just within reach, at unit size",
+         "a given point inside a circle about a point on a segment, just within reach, a thousand across"},
+        {"a given point outside a circle about a point on a segment, just beyond it, a thousandth across",
+         "a given point outside a circle about a point on a segment, just beyond it, at unit size",
+         "a given point outside a circle about a point on a segment, just beyond it, a thousand across"}};
+    for (int size = 0; size < 3; ++size)
+        for (bool inside : {true, false}) {
+            const double scale = size == 0 ? 1e-3 : size == 1 ? 1.0 : 1e3;
+            const auto number = ScaledNumber(scale);
+            // Inside: P 2.45 from A, within reach of H on AB of length 2 by 0.05; outside: P 1 from
+            // A, and H must be 2.95 from it of at most 3.
+            const double px = inside ? 1.45 : 0.0, py = 1.0, radius = inside ? 0.5 : 2.95;
+            rows.push_back(
+                {reach_whats[inside ? 0 : 1][size],
+                 "point A\npoint B\ndistance A B " + number(2) + "\npointonsegment H AB\ncircle k H\nradius k " +
+                     number(radius) + "\npoint P\n" + (inside ? "inside" : "outside") + " P k\ncoordinates A " +
+                     number(-1) + " " + number(1) + "\ncoordinates P " + number(px) + " " + number(py) + "\n",
+                 [=](const Points& at) -> std::string {
+                     for (const char* name : {"A", "B", "H", "P"})
+                         if (!at.count(name)) return std::string(name) + " missing";
+                     const auto &a = at.at("A"), &b = at.at("B"), &h = at.at("H"), &p = at.at("P");
+                     auto apart = [](const std::pair<double, double>& u, const std::pair<double, double>& v) {
+                         return std::hypot(u.first - v.first, u.second - v.second);
+                     };
+                     if (std::fabs(apart(a, b) - 2 * scale) > 1e-6 * scale)
+                         return "AB is " + std::to_string(apart(a, b));
+                     if (std::fabs(apart(a, h) + apart(h, b) - apart(a, b)) > 1e-6 * scale) return "H is off AB";
+                     const double d = apart(h, p);
+                     if (inside ? !(d < radius * scale) : !(d > radius * scale)) return "HP is " + std::to_string(d);
+                     if (std::string off = At(at, "P", px * scale, py * scale); !off.empty()) return off;
+                     return At(at, "A", -scale, scale);
+                 }});
+        }
     return rows;
 }
 
