@@ -126,6 +126,8 @@ public:
     void VisitSymGFunction(gobject& object) override;
     void VisitSymGLocus(gobject& object) override;
     void VisitSymGEnvelope(gobject& object) override;
+    // The envelope of a moving circle, which has no visit of its own.
+    void VisitOtherObject(gobject* object) override;
     void VisitSymGCentralConic(gobject& object) override;
     // Mechanical objects: their own names go into the "name" option.
     void VisitMassObject(gobject& object) override;

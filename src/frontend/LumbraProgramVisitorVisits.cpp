@@ -733,6 +733,18 @@ void lumbraProgramVisitor::VisitSymGEnvelope(gobject& object) {
     addConstruction(std::move(command));
 }
 
+void lumbraProgramVisitor::VisitOtherObject(gobject* object) {
+    auto* envelope =
+        object && object->type() == kTypeCircleEnvelope ? dynamic_cast<SymGCircleEnvelope*>(object) : nullptr;
+    if (!envelope || !envelope->MovingObject()) return;
+    ParsedCommand command =
+        Record(L"envelope", {Name(*object), Name(*envelope->MovingObject()), ValueText(envelope->T())});
+    AppendRange(command, *envelope);
+    // The side the circle's branch lies on, as the reader takes it back.
+    command.options["position"] = envelope->Side() < 0 ? "negative" : "positive";
+    addConstruction(std::move(command));
+}
+
 // Foci in name order, the point on the curve last; a parabola keeps its
 // vertex in the first focus slot and its focus on the curve.
 void lumbraProgramVisitor::VisitSymGCentralConic(gobject& object) {

@@ -303,6 +303,12 @@ TEST(LmbRoundTrip, ListingKeepsWhatTheFigureNeeds) {
         {"an envelope listed before the line it traces",
          "point A\ncoordinates A t 0\npoint B\ncoordinates B 0 1\nperpendicularbisector m A B\nenvelope E m t 0 1\n",
          {"perpendicularbisector m A B", "envelope E m t 0.000000 1.000000"}},
+        {"the envelopes of a moving circle, each on its side",
+         "coordinates A 0 0\ncoordinates B 1 0\nparametric P AB t\ncircle c P\nradius c 1\n"
+         "envelope E c t -5 5 position=negative\nenvelope F c t -5 5\npoint X\nincident X E\n"
+         "coordinates X 3 1\npoint Y\nincident Y F\n",
+         {"envelope E c t -5.000000 5.000000 position=negative", "envelope F c t -5.000000 5.000000 position=positive",
+          "incident X E", "incident Y F"}},
         {"a transformed curve declared twice, its parameters unevaluated",
          "point O\ncoordinates O 0 0\nrotationtransform r O 2*pi/5\nfunction k x^2/4 -1 2\ntransformimage k2 r k\n",
          {"function k x^2/4 -1.000000 2.000000", "transformimage k2 r k"}},
