@@ -165,8 +165,8 @@ CURVE = LINE | {"circle"} | CONIC | GRAPHS
 POINT = {"point"}
 VARIABLE = {"variable", "unknown"}
 NEW_NAME = {"unknown", "number"}
-# Images of every object but a circle envelope.
-TRANSFORMABLE = POINT | CURVE - {"circleenvelope"}
+# Images of every object, of every kind of curve.
+TRANSFORMABLE = POINT | CURVE
 # A point place makes a free point for a name that names nothing yet.
 POINT_PLACE = POINT | {"unknown"}
 

@@ -20,7 +20,7 @@ bool IsTransformKind(geometry_type type) {
 
 bool IsCurveKind(geometry_type type) {
     return type == kFunctionGeometryType || type == kPolarFunctionGeometryType || type == kLocusGeometryType ||
-           type == kEnvelopeGeometryType || type == kParametricCurveGeometryType;
+           type == kEnvelopeGeometryType || type == kCircleEnvelopeGeometryType || type == kParametricCurveGeometryType;
 }
 
 // The kinds an image can be made of, named when a source is of none of them.
@@ -28,14 +28,11 @@ const std::vector<geometry_type> kTransformableKinds{
     kPointGeometryType,           kLineGeometryType,     kVectorGeometryType,
     kSegmentGeometryType,         kCircleGeometryType,   kCentralConicGeometryType,
     kParabolaGeometryType,        kLocusGeometryType,    kPolarFunctionGeometryType,
-    kParametricCurveGeometryType, kFunctionGeometryType, kEnvelopeGeometryType};
+    kParametricCurveGeometryType, kFunctionGeometryType, kEnvelopeGeometryType,
+    kCircleEnvelopeGeometryType};
 
 // The objects a family draws copies of.
-const std::vector<geometry_type> kFamilyKinds = [] {
-    std::vector<geometry_type> kinds = kTransformableKinds;
-    kinds.push_back(kCircleEnvelopeGeometryType);
-    return kinds;
-}();
+const std::vector<geometry_type>& kFamilyKinds = kTransformableKinds;
 
 } // namespace
 

@@ -157,8 +157,7 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             // Two sides of equal length: a segment, a polygon's side, a median or an altitude.
             {AuditKind::congruent, {segment, polygon_side, median, altitude, reflected_segment}},
             // The image of any of them under a transformation: a point, line, circle or conic is
-            // made as one, a traced curve as a curve of its source's kind (an envelope of circles
-            // has no image: its line is said against).
+            // made as one, a traced curve as a curve of its source's kind.
             {AuditKind::transform_image, join({&lines, &vectors, &circles, &conics})},
             // A point put on any of them at a parameter.
             {AuditKind::parametric, every},
@@ -170,8 +169,8 @@ const std::vector<AuditRowObjects>& AuditTableObjects() {
             {AuditKind::circle_outside, circles},
             {AuditKind::circle_overlaps, circles},
             {AuditKind::transformed_curve,
-             {graph, parametric_curve, polar_curve, graph_image, line_envelope, polar_image, parametric_image,
-              envelope_image, locus, locus_image}},
+             {graph, parametric_curve, polar_curve, graph_image, line_envelope, circle_envelope, polar_image,
+              parametric_image, envelope_image, locus, locus_image}},
         };
     }();
     return table;

@@ -7,6 +7,7 @@
 #include "geometry/conengn.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/gtransform.h"
 #include "symgeometry/SymConstructCurve.h"
 #include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGeomModel.h"
@@ -80,7 +81,7 @@ gobject* SymGAbstractLocus::AddImageCurve(constraint_engine* engine, gtransform*
                                           TransformedObjectCreationHandler* handler, gobject* moving_image,
                                           bool link_image) {
     if (!engine || !t || !moving_image) return nullptr;
-    SCGObject image(CreateSameType(moving_image));
+    SCGObject image(CreateSameType(moving_image, t));
     image->copy_properties(this);
     engine->add(image.get(), true);
     engine->add_no_display(new gdependency(moving_image, image.get()), true, true);
@@ -121,7 +122,7 @@ gobject* SymGLocus::add_transformed_object(constraint_engine* engine, gtransform
 
 bool SymGLocus::can_add_animation(gpoint* p) { return static_cast<gobject*>(p) != m_moving.get(); }
 
-SymGAbstractLocus* SymGLocus::CreateSameType(gobject* moving) const {
+SymGAbstractLocus* SymGLocus::CreateSameType(gobject* moving, gtransform*) const {
     return new SymGLocus(m_constructor, domain_start, domain_end, value.parameter, moving);
 }
 
@@ -151,7 +152,7 @@ gobject* SymGEnvelope::add_transformed_object(constraint_engine* engine, gtransf
     return AddImageCurve(engine, t, handler, line_image, false);
 }
 
-SymGAbstractLocus* SymGEnvelope::CreateSameType(gobject* moving) const {
+SymGAbstractLocus* SymGEnvelope::CreateSameType(gobject* moving, gtransform*) const {
     return new SymGEnvelope(m_constructor, domain_start, domain_end, value.parameter, moving);
 }
 
@@ -192,6 +193,8 @@ gobject* SymGCircleEnvelope::add_transformed_object(constraint_engine* engine, g
     return AddImageCurve(engine, t, handler, circle_image, false);
 }
 
-SymGAbstractLocus* SymGCircleEnvelope::CreateSameType(gobject* moving) const {
-    return new SymGCircleEnvelope(m_constructor, domain_start, domain_end, value.parameter, moving, m_side);
+SymGAbstractLocus* SymGCircleEnvelope::CreateSameType(gobject* moving, gtransform* t) const {
+    // The side is taken across the centre's path, which a mirror turns the other way round.
+    const int side = t && t->type() == kTypeReflection ? -m_side : m_side;
+    return new SymGCircleEnvelope(m_constructor, domain_start, domain_end, value.parameter, moving, side);
 }

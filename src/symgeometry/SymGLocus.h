@@ -38,11 +38,11 @@ protected:
                       gobject* moving);
     // Marks the curve when the moving object carries the deletion mark.
     bool FollowMovingObjectDeletion();
-    // The new curve of the same class on the image of the moving object, with
+    // The new curve of the same class on the image of the moving object under t, with
     // the same parameter and domain, added with its dependency edge.
     gobject* AddImageCurve(constraint_engine* engine, gtransform* t, TransformedObjectCreationHandler* handler,
                            gobject* moving_image, bool link_image);
-    virtual SymGAbstractLocus* CreateSameType(gobject* moving) const = 0;
+    virtual SymGAbstractLocus* CreateSameType(gobject* moving, gtransform* t) const = 0;
 
     SCGObject m_moving;
 };
@@ -65,7 +65,7 @@ public:
     gobject* TracedPoint() const { return m_moving.get(); }
 
 protected:
-    SymGAbstractLocus* CreateSameType(gobject* moving) const override;
+    SymGAbstractLocus* CreateSameType(gobject* moving, gtransform* t) const override;
 };
 
 class SymGEnvelope : public SymGAbstractLocus {
@@ -82,7 +82,7 @@ public:
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGEnvelope(*this); }
 
 protected:
-    SymGAbstractLocus* CreateSameType(gobject* moving) const override;
+    SymGAbstractLocus* CreateSameType(gobject* moving, gtransform* t) const override;
 };
 
 class SymGCircleEnvelope : public SymGAbstractLocus {
@@ -103,7 +103,7 @@ public:
     int Side() const { return m_side; }
 
 protected:
-    SymGAbstractLocus* CreateSameType(gobject* moving) const override;
+    SymGAbstractLocus* CreateSameType(gobject* moving, gtransform* t) const override;
 
 private:
     int m_side;

@@ -1,4 +1,4 @@
-// The image of a graph, a polar curve or a locus under a transformation is an object later lines
+// The image of a graph, a polar curve, a locus or an envelope under a transformation is an object later lines
 // name: a point put on it and on a line stands where the image meets the line, a second meeting
 // with other= at the other place, a measure reads it, and the "svg" and "dxf" drawings draw the
 // image through those points. A graph without a range has no ends, nor has its image: it is met,
@@ -95,6 +95,50 @@ const std::vector<Row>& Rows() {
          {"P"},
          {{-std::sqrt(0.75), 2.5}, {std::sqrt(0.75), 2.5}},
          std::sqrt(7.0)},
+        // The circles of radius 1 about the points of the circle of radius 3 about (1, 0) touch the
+        // circles of radius 4 and 2 about it, one on each side; the image of either is the circle
+        // of the same radius about the image of (1, 0), times the factor of a dilation, which the
+        // line through the image of (1, 0) meets either side of it. A mirror keeps the side the
+        // circle lies on though it turns the way the moving circle runs.
+        {"a point of a turned envelope of circles, on a line",
+         "coordinates O 1 0\ncircle k O\nradius k 3\nparametric P k t\ncircle c P\nradius c 1\n"
+         "envelope E c t 0 6.2831853\ncoordinates Z 0 0\nrotationtransform r Z pi/2\ntransformcurve g r E\n"
+         "point X\nincident X g\nline m\ncoefficients m 0 1 -1\nincident X m\ncoordinates C 0 1\n"
+         "measure distance(C,X)\n",
+         "",
+         {"X"},
+         {{-4, 1}, {4, 1}},
+         4.0},
+        {"both meetings of a line with a stretched envelope of circles on its other side",
+         "coordinates O 1 0\ncircle k O\nradius k 3\nparametric P k t\ncircle c P\nradius c 1\n"
+         "envelope E c t 0 6.2831853 position=negative\ncoordinates Z 0 0\ndilationtransform r Z 2\n"
+         "transformcurve g r E\nline m\ncoefficients m 0 1 0\nintersection X m g\nintersection Y m g other=X\n",
+         "",
+         {"X", "Y"},
+         {{-2, 0}, {6, 0}}},
+        {"a point of a moved envelope of circles, on a line",
+         "coordinates O 1 0\ncircle k O\nradius k 3\nparametric P k t\ncircle c P\nradius c 1\n"
+         "envelope E c t 0 6.2831853 position=negative\ncoordinates A 0 0\ncoordinates B 0 2\nvector v A B\n"
+         "translationtransform r v\ntransformcurve g r E\npoint X\nincident X g\nline m\ncoefficients m 0 1 -2\n"
+         "incident X m\n",
+         "",
+         {"X"},
+         {{-1, 2}, {3, 2}}},
+        {"a point of a reflected envelope of circles, on a line",
+         "coordinates O 1 0\ncircle k O\nradius k 3\nparametric P k t\ncircle c P\nradius c 1\n"
+         "envelope E c t 0 6.2831853\nline w\ncoefficients w 1 -1 0\nreflectiontransform r w\n"
+         "transformcurve g r E\npoint X\nincident X g\nline m\ncoefficients m 0 1 -1\nincident X m\n",
+         "",
+         {"X"},
+         {{-4, 1}, {4, 1}}},
+        {"a point of a turned image of a reflected envelope of circles, on a line",
+         "coordinates O 1 0\ncircle k O\nradius k 3\nparametric P k t\ncircle c P\nradius c 1\n"
+         "envelope E c t 0 6.2831853 position=negative\nline w\ncoefficients w 1 -1 0\nreflectiontransform r w\n"
+         "transformcurve h r E\ncoordinates Z 0 0\nrotationtransform q Z pi/2\ntransformcurve g q h\npoint X\n"
+         "incident X g\nline m\ncoefficients m 0 1 0\nincident X m\n",
+         "",
+         {"X"},
+         {{-3, 0}, {1, 0}}},
         // A graph with bends, reflected far from the origin: the point the figure puts on the image
         // lies on it, though the nearest point a search of the image's parameter finds first may
         // lie on another bend.
