@@ -4046,6 +4046,15 @@ TEST(BuiltFigures, BuiltAtEverySeedFittedOrNot) {
         rows, [&](std::size_t r) { return rows[r].fitted; },
         [&](std::size_t r, const std::string& xml) { return rows[r].check(ReadPoints(xml)); });
 }
+// Seeds 1 to 20 with the fit and 1 to 10 without it, every one: the plan of a row whose fault
+// shows at a few seeds that a sample would miss.
+static std::vector<std::pair<int, bool>> EverySeedPlan() {
+    std::vector<std::pair<int, bool>> plan;
+    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
+    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    return plan;
+}
+
 // Runs the program at each seed of the plan, with "nooptimize" where its flag is set: each run must
 // say nothing and give a figure whose check, read from its model document, is "".
 static void ExpectBuiltAtSeeds(const std::string& program, const std::vector<std::pair<int, bool>>& plan,
@@ -4631,9 +4640,7 @@ TEST(BuiltFigures, ATurnWhoseEndIsHeldToALineThroughItsMiddle) {
         "radius k3 2.15\noppositeside V9 T6 Q2Q4\npoint R4\ndistance Q2 R4 4/3*sqrt(3)\n"
         "distance R4 U7 0.9377945662873944\ncircle k5 R4\nradius k5 9/5\nangle W1 C Q2 arccos(7/9)\n"
         "angle C Q2 W1 arccos(1/3)\n";
-    std::vector<std::pair<int, bool>> plan;
-    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
-    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    const std::vector<std::pair<int, bool>> plan = EverySeedPlan();
     ExpectBuiltAtSeeds(program, plan, SlopeTurnAndSidesOfQ2Met);
 }
 
@@ -4647,9 +4654,7 @@ TEST(BuiltFigures, ASideNoPlacementClearsByTheMarginIsKeptAsTheFigureMeetsIt) {
         "coordinates U7 11/4 -0.405\nvalue s1 1/4*sqrt(5)\ncoordinates Q4 s1 7/4\n"
         "pointonsegment V9 Q4U7\ndistance Q4 V9 2\nslope Q2U7 -3/2\n"
         "counterclockwise V9 U7 Q2\noppositeside V9 T6 Q2Q4\n";
-    std::vector<std::pair<int, bool>> plan;
-    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
-    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    const std::vector<std::pair<int, bool>> plan = EverySeedPlan();
     ExpectBuiltAtSeeds(program, plan, SlopeTurnAndSidesOfQ2Met);
 }
 
@@ -4668,9 +4673,7 @@ TEST(BuiltFigures, APointHeldToALineThroughAnotherIsTurnedHalfRoundIt) {
         "counterclockwise R7 R5 T4\nline l5\npoint K\nincircle k7 S3 Q5 R7 R5 W7\nline l8\npoint I\n"
         "point Q6\npoint W\nincident W l1\ndistance k4 W 1/2000*sqrt(3)\nvalue s9 0.000941554\npoint C\n"
         "distance W C s9\ndirection WC -25/8\n";
-    std::vector<std::pair<int, bool>> plan;
-    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
-    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    const std::vector<std::pair<int, bool>> plan = EverySeedPlan();
     ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
         for (const char* name : {"R7", "W7", "R5", "T4"}) {
             if (!at.count(name)) return std::string("no point ") + name;
@@ -4702,9 +4705,7 @@ TEST(BuiltFigures, ACircleAboutATriangleByItsContactFarFromTheOrigin) {
         {"incircle", "5000 5000", 5000, 5000, "angle B C A 5*pi/6\n", 5 * M_PI / 6},
         {"excircle", "50000 20000", 50000, 20000, "", 0},
     };
-    std::vector<std::pair<int, bool>> plan;
-    for (int seed = 1; seed <= 20; ++seed) plan.push_back({seed, false});
-    for (int seed = 1; seed <= 10; ++seed) plan.push_back({seed, true});
+    const std::vector<std::pair<int, bool>> plan = EverySeedPlan();
     for (const auto& row : rows) {
         const bool inner = std::string(row.word) == "incircle";
         const std::string program =
