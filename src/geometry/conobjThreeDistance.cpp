@@ -285,11 +285,12 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
                                  status, &last);
         break;
     case 1:
-        circle = circle_dp_dl_dl(point(a), d[a], k[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c], -sign[c],
-                                 branch, status, &last);
-        // A circle through a point of a line it touches, which the figure holds there: where the
-        // general solver found no circle, the point on the line up to rounding, it touches there.
-        if (status != 0 && d[a] == SCReal(0) && d[b] == SCReal(0) && d[c] == SCReal(0)) {
+        status = 1;
+        // A circle through a point of a line it touches, which the figure holds there, touches it
+        // there: the general solver meets it as a double root, found only to the square root of
+        // the rounding (or, the point on the line up to rounding, not at all), and the tangency
+        // solved directly is found to the rounding itself.
+        if (d[a] == SCReal(0) && d[b] == SCReal(0) && d[c] == SCReal(0)) {
             for (int on : {b, c}) {
                 int const off = on == b ? c : b;
                 s_line l = line(on);
@@ -304,6 +305,9 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
                 }
             }
         }
+        if (status != 0)
+            circle = circle_dp_dl_dl(point(a), d[a], k[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c], -sign[c],
+                                     branch, status, &last);
         break;
     default:
         circle = circle_dl_dl_dl(line(a), d[a], k[a], -sign[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c],

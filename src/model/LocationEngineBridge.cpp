@@ -1555,12 +1555,75 @@ double LeastFrom(F const& f, std::size_t n, Triple& start, double step, int eval
     return values[best];
 }
 
+// The least of f near a start the simplex ended at, by Newton's steps on its differences: the
+// simplex stops where the rounding of f hides its slope, which along a shallow valley (the lean
+// alone holding a shape the asks leave free) is the square root of the rounding away from the
+// least, and a copy of the figure at another size rounds its way to another shape. A step that
+// leaves the neighbourhood, or a curvature that is no minimum's, ends it.
+template <typename F>
+void PolishLeast(F const& f, std::size_t n, Triple& w) {
+    // The slope read across wide steps (four of them, so that the stiff direction's higher
+    // terms stay small), its rounding small beside the valley's; the curvature across narrow ones.
+    constexpr double wide = 1e-2, narrow = 1e-4;
+    for (int round = 0; round < 8; ++round) {
+        const double f0 = f(w);
+        double g[3] = {0, 0, 0}, m[3][3] = {};
+        auto at = [&](std::size_t i, double a, std::size_t j, double b) {
+            Triple p = w;
+            p[i] += a;
+            p[j] += b;
+            return f(p);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const double h = wide, k = narrow;
+            g[i] =
+                (8 * (at(i, h, i, 0.0) - at(i, -h, i, 0.0)) - at(i, 2 * h, i, 0.0) + at(i, -2 * h, i, 0.0)) / (12 * h);
+            m[i][i] = (at(i, k, i, 0.0) - 2 * f0 + at(i, -k, i, 0.0)) / (k * k);
+            for (std::size_t j = 0; j < i; ++j)
+                m[i][j] = m[j][i] =
+                    (at(i, k, j, k) - at(i, k, j, -k) - at(i, -k, j, k) + at(i, -k, j, -k)) / (4 * k * k);
+        }
+        // Cholesky's factors: a curvature that is not positive is no minimum's.
+        double l[3][3] = {}, step[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j <= i; ++j) {
+                double sum = m[i][j];
+                for (std::size_t q = 0; q < j; ++q) sum -= l[i][q] * l[j][q];
+                if (i == j) {
+                    if (!(sum > 0.0) || !std::isfinite(sum)) return;
+                    l[i][i] = std::sqrt(sum);
+                } else {
+                    l[i][j] = sum / l[j][j];
+                }
+            }
+        for (std::size_t i = 0; i < n; ++i) {
+            double sum = -g[i];
+            for (std::size_t q = 0; q < i; ++q) sum -= l[i][q] * step[q];
+            step[i] = sum / l[i][i];
+        }
+        double largest = 0.0;
+        for (std::size_t i = n; i-- > 0;) {
+            double sum = step[i];
+            for (std::size_t q = i + 1; q < n; ++q) sum -= l[q][i] * step[q];
+            step[i] = sum / l[i][i];
+            largest = std::max(largest, std::fabs(step[i]));
+        }
+        if (!(largest <= 0.1)) return;
+        Triple next = w;
+        for (std::size_t i = 0; i < n; ++i) next[i] += step[i];
+        if (!std::isfinite(f(next))) return;
+        w = next;
+        if (largest < 1e-15) return;
+    }
+}
+
 // How much the shape sketched leans towards the equilateral one, beside the asks' misses; the
 // widest of the two numbers of a shape (an angle of some e^-12 of a half turn); the most a
 // sketched shape may miss the asks by, the sum of their squares.
 constexpr double kShapeLean = 1e-6;
 constexpr double kWidestShape = 12.0;
 constexpr double kLeastMiss = 1e-8;
+constexpr double kMetOutright = 1e-20;
 
 // Where the corners of a triangle about a circle are sketched from: the contact with BC as
 // solved, the corner A as solved, or neither (the triangle turned about the circle too).
@@ -1574,8 +1637,10 @@ bool ShapeTriangleAbout(const TriangleAsks& asks, bool incircle, s_point const& 
                         s_point const& corner, double turn, TriangleSketch from, s_point out[3]) {
     const double ox = o.x.AsDouble(), oy = o.y.AsDouble();
     const double ax = corner.x.AsDouble() - ox, ay = corner.y.AsDouble() - oy;
-    // The corners for the numbers (u, v, the contact's angle), in the sense of turn wanted.
-    auto place = [&](const Triple& w, double x[3], double y[3]) {
+    // The corners for the numbers (u, v, the contact's angle), in the sense of turn wanted, about
+    // a centre (cx, cy); the misses read them about the origin, where a circle far out leaves
+    // their differences all their digits.
+    auto place = [&](const Triple& w, double x[3], double y[3], double cx, double cy) {
         s_point local[3];
         TriangleInContactFrame(incircle, r, w[0], w[1], local);
         const double c = std::cos(w[2]), s = std::sin(w[2]);
@@ -1584,19 +1649,19 @@ bool ShapeTriangleAbout(const TriangleAsks& asks, bool incircle, s_point const& 
         const double mirror = (incircle ? 1.0 : -1.0) * turn < 0.0 ? -1.0 : 1.0;
         for (int k = 0; k < 3; ++k) {
             const double lx = local[k].x.AsDouble(), ly = mirror * local[k].y.AsDouble();
-            x[k] = ox + c * lx - s * ly;
-            y[k] = oy + s * lx + c * ly;
+            x[k] = cx + c * lx - s * ly;
+            y[k] = cy + s * lx + c * ly;
         }
     };
     auto miss = [&](const Triple& w) {
         if (!(std::fabs(w[0]) <= kWidestShape) || !(std::fabs(w[1]) <= kWidestShape))
             return std::numeric_limits<double>::infinity();
         double x[3], y[3];
-        place(w, x, y);
+        place(w, x, y, 0.0, 0.0);
         // Of the shapes that meet the asks alike, the one nearest the equilateral triangle.
         double total = TriangleMiss(asks, x, y) + kShapeLean * (w[0] * w[0] + w[1] * w[1]);
         if (from == TriangleSketch::from_corner) {
-            const double dx = (x[0] - ox - ax) / r, dy = (y[0] - oy - ay) / r;
+            const double dx = (x[0] - ax) / r, dy = (y[0] - ay) / r;
             total += dx * dx + dy * dy;
         }
         return std::isfinite(total) ? total : std::numeric_limits<double>::infinity();
@@ -1615,8 +1680,10 @@ bool ShapeTriangleAbout(const TriangleAsks& asks, bool incircle, s_point const& 
                 if (value < least) least = value, best = w;
             }
     if (!std::isfinite(least)) return false;
+    // The equilateral shape meeting every ask (least naught to the rounding) is the least itself.
+    if (least > kMetOutright) PolishLeast(miss, free, best);
     double x[3], y[3];
-    place(best, x, y);
+    place(best, x, y, ox, oy);
     // A shape that misses the asks is no sketch of the figure: from a contact or a corner the
     // program does not fix, the turn about the circle may meet them.
     if (!(TriangleMiss(asks, x, y) < kLeastMiss)) return false;

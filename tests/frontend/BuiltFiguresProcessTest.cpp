@@ -5481,6 +5481,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "incircle c I T A B C\ncoordinates T k*480 k*140\nangle C A B pi/3\n",
          {1, 2},
          {}},
+        {"an incircle of a free triangle whose contact is placed hundreds of units out, a wide angle given, so "
+         "that its shape is sketched along a shallow valley of the asks",
+         "incircle c I T A B C\ncoordinates T k*480 k*140\nangle C A B 11*pi/12\n",
+         {},
+         {2, 6}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
