@@ -327,6 +327,28 @@ bool IsHoldable(CFConstruction* element) {
     return tangent && tangent->m_contact.empty();
 }
 
+// A place given to an image goes in after the line that makes it the image: taken first, the
+// place fixes a point the map must then carry its source onto, which no step makes, while after
+// it the place is held and met by what the map leaves free (a variable angle or factor, a free
+// centre, vector or mirror).
+void OrderImagePlacesAfterTheirImages(std::vector<CFConstruction*>& order) {
+    for (std::size_t i = 0; i < order.size();) {
+        auto* at = dynamic_cast<CFConstrainCoordinates*>(order[i]);
+        std::size_t image = i;
+        for (std::size_t j = i + 1; at && j < order.size(); ++j)
+            if (dynamic_cast<CFConstrainTransformImage*>(order[j]) && !order[j]->IsDisabled() &&
+                order[j]->NameField() == at->m_point)
+                image = j;
+        if (image == i) {
+            ++i;
+            continue;
+        }
+        // The element that follows it now stands at i.
+        std::rotate(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(i) + 1,
+                    order.begin() + std::ptrdiff_t(image) + 1);
+    }
+}
+
 } // namespace
 
 std::vector<CFConstruction*> CFModel::InsertionOrder() const {
@@ -409,6 +431,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     }
     OrderSharedEqualitiesAfterTheirCircles(order);
     OrderTangentsAfterTheirContacts(order, m_tangents_after_lines);
+    OrderImagePlacesAfterTheirImages(order);
     return order;
 }
 

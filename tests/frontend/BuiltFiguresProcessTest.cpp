@@ -4329,6 +4329,45 @@ std::vector<Row> Rows() {
         };
         rows.insert(rows.end(), flat.begin(), flat.end());
     }
+    {
+        // A place given to an image on a line before the image's own line: the map's free part
+        // (a centre or an end placed by a variable, an angle or a factor) meets it as it does
+        // where the place comes after.
+        struct ImagePlace {
+            const char* what;
+            std::string map;   // the lines before the image's place
+            double bx, by;     // the image's place
+            const char* point; // the map's point the place fixes, where there is one
+            double x, y;
+        };
+        const std::string source = "coordinates A 2 0\n";
+        const std::vector<ImagePlace> places = {
+            {"a rotation's centre placed by a variable",
+             source + "coordinates O u 0\nrotationtransform r O pi/2\n", 1, 1, "O", 1, 0},
+            {"a rotation's centre placed by a variable, in degrees",
+             "anglemode degrees\n" + source + "coordinates O u 0\nrotationtransform r O 90\n", 1, 1, "O", 1, 0},
+            {"a rotation's free angle", source + "coordinates O 0 0\nrotationtransform r O a\n", 0, 2, "", 0, 0},
+            {"a dilation's centre placed by a variable", source + "coordinates O u 0\ndilationtransform r O 2\n", 3, 0,
+             "O", 1, 0},
+            {"a dilation's free factor", source + "coordinates O 0 0\ndilationtransform r O k\n", 8, 0, "", 0, 0},
+            {"a translation's vector end placed by a variable",
+             source + "coordinates P 0 0\ncoordinates Q u 1\nvector v P Q\ntranslationtransform r v\n", 5, 1, "Q", 3,
+             1},
+            {"a mirror through points placed by a variable",
+             source + "coordinates U u 0\ncoordinates W u 1\nsegment U W\nreflectiontransform r UW\n", 6, 0, "U", 4,
+             0},
+        };
+        const auto number = ScaledNumber(1);
+        for (const ImagePlace& row : places) {
+            const double bx = row.bx, by = row.by, x = row.x, y = row.y;
+            const std::string point = row.point;
+            rows.push_back({row.what,
+                            row.map + "coordinates B " + number(bx) + " " + number(by) + "\ntransformimage B r A\n",
+                            [=](const Points& at) {
+                                return At(at, "B", bx, by) + (point.empty() ? "" : At(at, point, x, y));
+                            }});
+        }
+    }
     return rows;
 }
 
