@@ -491,7 +491,8 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // So is a line asked of a triangle about a tritangent circle, where the figure does not plan
     // with such lines in the plan.
     const bool held_ask =
-        (m_hold_image_angles && IsImageAngle(element)) || (m_hold_triangle_asks && AsksOfTritangentTriangle(element));
+        (m_hold_image_angles && IsImageAngle(element)) || (m_hold_triangle_asks && AsksOfTritangentTriangle(element)) ||
+        (m_hold_image_point_angles && AsksOfImagePoint(element));
     if (check && engine && held_ask && element->AddToModelPhase(nbi, phase)) {
         SharedFreeVariables(nbi);
         if (SCGObject taken = engine->LookupObject(ConstraintObjectName(element)))
@@ -908,6 +909,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
         if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
         if (engine) TryHeldImageAngles(nbi, held_before, refused, start_again);
+        if (engine) TryHeldImagePointAngles(nbi, held_before, refused, start_again);
         if (engine) TryHeldTriangleAsks(nbi, held_before, refused, start_again);
         if (engine) TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
@@ -941,6 +943,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     TryLoneVariableLines(nbi, held_before, refused, start_again);
     TryImageDirectionLines(nbi, held_before, refused, start_again);
     TryHeldImageAngles(nbi, held_before, refused, start_again);
+    TryHeldImagePointAngles(nbi, held_before, refused, start_again);
     TryHeldTriangleAsks(nbi, held_before, refused, start_again);
     TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
@@ -1005,6 +1008,27 @@ bool CFModel::IsImageAngle(CFConstruction* element) {
     return image(first) || image(second);
 }
 
+bool CFModel::AsksOfImagePoint(CFConstruction* element) {
+    std::vector<CEString> sides, points;
+    if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
+        sides = {parallel->m_first, parallel->m_second};
+    else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+        sides = {perpendicular->m_first, perpendicular->m_second};
+    else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
+        sides = {lines->m_first, lines->m_second};
+    else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) sides = {direction->m_line};
+    else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) sides = {slope->m_line};
+    else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element))
+        points = {angle->m_first, angle->m_vertex, angle->m_third};
+    else return false;
+    for (CEString const& side : sides) {
+        CEString a, b;
+        if (GeneratesSegment(side, a, b) || GeneratesVector(side, a, b)) points.insert(points.end(), {a, b});
+    }
+    return std::any_of(points.begin(), points.end(),
+                       [this](CEString const& point) { return !point.empty() && IsTransformImage(point); });
+}
+
 void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
                                  std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                  std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
@@ -1018,6 +1042,21 @@ void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
     const bool over = engine->IsOverConstrained();
     if (!any || (refused.empty() && !over)) return;
     InsertAgainHolding(m_hold_image_angles, over, nbi, held_before, refused, start_again);
+}
+
+void CFModel::TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
+                                      std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                      std::vector<CFConstruction*>& refused,
+                                      std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || m_hold_image_point_angles || m_structure_checked) return;
+    bool any = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        any = any || (AsksOfImagePoint(e) &&
+                      (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
+    const bool over = engine->IsOverConstrained();
+    if (!any || (refused.empty() && !over) || SharedFreeVariables(nbi).empty()) return;
+    InsertAgainHolding(m_hold_image_point_angles, over, nbi, held_before, refused, start_again);
 }
 
 void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,

@@ -4368,6 +4368,41 @@ std::vector<Row> Rows() {
                             }});
         }
     }
+    {
+        // An angle, a right angle, a parallel or a slope at an image, which fixes what the map
+        // leaves free: the image of A (3, 1) turned about O (1, 1) to where AB is at right angles
+        // to BQ, Q (0, 3), is (-0.2, 2.6) (the other meeting of the circles is A itself), and
+        // where AB runs as OQ does it is (2.2, 2.6).
+        const std::string turning =
+            "coordinates O 1 1\ncoordinates A 3 1\ncoordinates Q 0 3\nrotationtransform r O a\ntransformimage B r A\n";
+        auto at = [](double x, double y) { return [=](const Points& points) { return At(points, "B", x, y); }; };
+        const std::vector<Row> angles = {
+            {"a free rotation angle fixed by a right angle at the image", turning + "perpendicular AB BQ\n",
+             at(-0.2, 2.6)},
+            {"a free rotation angle in degrees fixed by a right angle at the image",
+             "anglemode degrees\n" + turning + "perpendicular AB BQ\n", at(-0.2, 2.6)},
+            {"a free rotation angle in degrees fixed by an angle at the image",
+             "anglemode degrees\n" + turning + "angle A B Q 90\n", at(-0.2, 2.6)},
+            {"a free rotation angle fixed by a side parallel to a line", turning + "parallel AB OQ\n", at(2.2, 2.6)},
+            {"a free rotation angle fixed by a side's slope", turning + "slope AB -2\n", at(2.2, 2.6)},
+            {"a rotation's centre placed by a variable, fixed by a right angle at the image",
+             "coordinates O u 1\ncoordinates A 3 1\ncoordinates Q 0 3\nrotationtransform r O pi/2\n"
+             "transformimage B r A\nperpendicular AB BQ\n",
+             at(0.5, 3.5)},
+            {"a free dilation factor fixed by a right angle at the image",
+             "coordinates O 0 0\ncoordinates A 2 1\ncoordinates Q 5 0\ndilationtransform r O k\n"
+             "transformimage B r A\nperpendicular AB BQ\n",
+             at(4, 2)},
+            {"a translation's vector end placed by a variable, fixed by a right angle at the image",
+             "coordinates P 0 0\ncoordinates Q u 1\nvector v P Q\ntranslationtransform t v\ncoordinates A 2 0\n"
+             "coordinates C 0 3\ntransformimage B t A\nperpendicular AB BC\n",
+             // B is A moved by PQ, at (2 + u, 1) with u = -1 +- sqrt 3.
+             [](const Points& points) {
+                 return AtOneOf(points, "B", {{1 + std::sqrt(3.0), 1}, {1 - std::sqrt(3.0), 1}});
+             }},
+        };
+        rows.insert(rows.end(), angles.begin(), angles.end());
+    }
     return rows;
 }
 
