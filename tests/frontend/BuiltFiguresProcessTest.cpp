@@ -4369,10 +4369,10 @@ std::vector<Row> Rows() {
         }
     }
     {
-        // An angle, a right angle, a parallel or a slope at an image, which fixes what the map
-        // leaves free: the image of A (3, 1) turned about O (1, 1) to where AB is at right angles
-        // to BQ, Q (0, 3), is (-0.2, 2.6) (the other meeting of the circles is A itself), and
-        // where AB runs as OQ does it is (2.2, 2.6).
+        // An angle, a right angle, a parallel, a slope or a direction at an image, which fixes
+        // what the map leaves free: the image of A (3, 1) turned about O (1, 1) to where AB is at
+        // right angles to BQ, Q (0, 3), is (-0.2, 2.6) (the other meeting of the circles is A
+        // itself), and where AB runs as OQ does it is (2.2, 2.6).
         const std::string turning =
             "coordinates O 1 1\ncoordinates A 3 1\ncoordinates Q 0 3\nrotationtransform r O a\ntransformimage B r A\n";
         auto at = [](double x, double y) { return [=](const Points& points) { return At(points, "B", x, y); }; };
@@ -4385,6 +4385,12 @@ std::vector<Row> Rows() {
              "anglemode degrees\n" + turning + "angle A B Q 90\n", at(-0.2, 2.6)},
             {"a free rotation angle fixed by a side parallel to a line", turning + "parallel AB OQ\n", at(2.2, 2.6)},
             {"a free rotation angle fixed by a side's slope", turning + "slope AB -2\n", at(2.2, 2.6)},
+            {"a free rotation angle fixed by a side's direction", turning + "direction AB 2.0344439357957027\n",
+             at(2.2, 2.6)},
+            {"a mirror through points placed by a variable, fixed by a right angle at the image",
+             "coordinates U u 0\ncoordinates W u 1\nsegment U W\nreflectiontransform r UW\ncoordinates A 1 2\n"
+             "coordinates Q 0 0\ntransformimage B r A\nperpendicular AQ QB\n",
+             at(-4, 2)},
             {"a rotation's centre placed by a variable, fixed by a right angle at the image",
              "coordinates O u 1\ncoordinates A 3 1\ncoordinates Q 0 3\nrotationtransform r O pi/2\n"
              "transformimage B r A\nperpendicular AB BQ\n",
