@@ -327,6 +327,28 @@ bool IsHoldable(CFConstruction* element) {
     return tangent && tangent->m_contact.empty();
 }
 
+// A place given to an image goes in after the line that makes it the image: taken first, the
+// place fixes a point the map must then carry its source onto, which no step makes, while after
+// it the place is held and met by what the map leaves free (a variable angle or factor, a free
+// centre, vector or mirror).
+void OrderImagePlacesAfterTheirImages(std::vector<CFConstruction*>& order) {
+    for (std::size_t i = 0; i < order.size();) {
+        auto* at = dynamic_cast<CFConstrainCoordinates*>(order[i]);
+        std::size_t image = i;
+        for (std::size_t j = i + 1; at && j < order.size(); ++j)
+            if (dynamic_cast<CFConstrainTransformImage*>(order[j]) && !order[j]->IsDisabled() &&
+                order[j]->NameField() == at->m_point)
+                image = j;
+        if (image == i) {
+            ++i;
+            continue;
+        }
+        // The element that follows it now stands at i.
+        std::rotate(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(i) + 1,
+                    order.begin() + std::ptrdiff_t(image) + 1);
+    }
+}
+
 } // namespace
 
 std::vector<CFConstruction*> CFModel::InsertionOrder() const {
@@ -409,6 +431,7 @@ std::vector<CFConstruction*> CFModel::InsertionOrder() const {
     }
     OrderSharedEqualitiesAfterTheirCircles(order);
     OrderTangentsAfterTheirContacts(order, m_tangents_after_lines);
+    OrderImagePlacesAfterTheirImages(order);
     return order;
 }
 
@@ -468,7 +491,8 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // So is a line asked of a triangle about a tritangent circle, where the figure does not plan
     // with such lines in the plan.
     const bool held_ask =
-        (m_hold_image_angles && IsImageAngle(element)) || (m_hold_triangle_asks && AsksOfTritangentTriangle(element));
+        (m_hold_image_angles && IsImageAngle(element)) || (m_hold_triangle_asks && AsksOfTritangentTriangle(element)) ||
+        (m_hold_image_point_angles && AsksOfImagePoint(element));
     if (check && engine && held_ask && element->AddToModelPhase(nbi, phase)) {
         SharedFreeVariables(nbi);
         if (SCGObject taken = engine->LookupObject(ConstraintObjectName(element)))
@@ -885,6 +909,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
         if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
         if (engine) TryHeldImageAngles(nbi, held_before, refused, start_again);
+        if (engine) TryHeldImagePointAngles(nbi, held_before, refused, start_again);
         if (engine) TryHeldTriangleAsks(nbi, held_before, refused, start_again);
         if (engine) TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
@@ -918,6 +943,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     TryLoneVariableLines(nbi, held_before, refused, start_again);
     TryImageDirectionLines(nbi, held_before, refused, start_again);
     TryHeldImageAngles(nbi, held_before, refused, start_again);
+    TryHeldImagePointAngles(nbi, held_before, refused, start_again);
     TryHeldTriangleAsks(nbi, held_before, refused, start_again);
     TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
@@ -982,6 +1008,27 @@ bool CFModel::IsImageAngle(CFConstruction* element) {
     return image(first) || image(second);
 }
 
+bool CFModel::AsksOfImagePoint(CFConstruction* element) {
+    std::vector<CEString> sides, points;
+    if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
+        sides = {parallel->m_first, parallel->m_second};
+    else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+        sides = {perpendicular->m_first, perpendicular->m_second};
+    else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
+        sides = {lines->m_first, lines->m_second};
+    else if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) sides = {direction->m_line};
+    else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) sides = {slope->m_line};
+    else if (auto* angle = dynamic_cast<CFConstrainAngle*>(element))
+        points = {angle->m_first, angle->m_vertex, angle->m_third};
+    else return false;
+    for (CEString const& side : sides) {
+        CEString a, b;
+        if (GeneratesSegment(side, a, b) || GeneratesVector(side, a, b)) points.insert(points.end(), {a, b});
+    }
+    return std::any_of(points.begin(), points.end(),
+                       [this](CEString const& point) { return !point.empty() && IsTransformImage(point); });
+}
+
 void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
                                  std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                  std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
@@ -995,6 +1042,21 @@ void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
     const bool over = engine->IsOverConstrained();
     if (!any || (refused.empty() && !over)) return;
     InsertAgainHolding(m_hold_image_angles, over, nbi, held_before, refused, start_again);
+}
+
+void CFModel::TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
+                                      std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                      std::vector<CFConstruction*>& refused,
+                                      std::function<void()> const& start_again) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || m_hold_image_point_angles || m_structure_checked) return;
+    bool any = false;
+    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
+        any = any || (AsksOfImagePoint(e) &&
+                      (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
+    const bool over = engine->IsOverConstrained();
+    if (!any || (refused.empty() && !over) || SharedFreeVariables(nbi).empty()) return;
+    InsertAgainHolding(m_hold_image_point_angles, over, nbi, held_before, refused, start_again);
 }
 
 void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,

@@ -1062,6 +1062,11 @@ public:
     // sources free in direction under maps that turn and maps that flip) is held and met by
     // turning the sources or moving the maps' free parts.
     bool IsImageAngle(CFConstruction* element);
+    // Whether the element is an angle, a right angle, a parallel, a direction or a slope of a side
+    // one end of which is a point's image: the plan builds the image from its map, and the line
+    // fixes what the map leaves free (a variable angle or factor, a centre placed by a variable),
+    // which no step constructs.
+    bool AsksOfImagePoint(CFConstruction* element);
     // Whether the element asks a length, an angle, a direction, a slope or a right angle of the
     // corners or sides of a triangle about a tritangent circle. With the circle fixed by other
     // lines, two such lines leave a triangle the plan does not construct although it exists, and
@@ -1085,6 +1090,13 @@ public:
                              std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                              std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
     bool m_hold_image_angles = false;
+    // Where such a line leaves the figure refused or overconstrained and a map reads a free
+    // variable, inserts the figure again holding them, met by moving the maps' free parts; kept
+    // as a held image angle is.
+    void TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
+                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    bool m_hold_image_point_angles = false;
     // Where such a line is still refused, inserts the figure again holding them; kept where that
     // refuses fewer lines and none the first insertion took.
     void TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,

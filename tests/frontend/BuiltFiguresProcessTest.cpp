@@ -4329,6 +4329,86 @@ std::vector<Row> Rows() {
         };
         rows.insert(rows.end(), flat.begin(), flat.end());
     }
+    {
+        // A place given to an image on a line before the image's own line: the map's free part
+        // (a centre or an end placed by a variable, an angle or a factor) meets it as it does
+        // where the place comes after.
+        struct ImagePlace {
+            const char* what;
+            std::string map;   // the lines before the image's place
+            double bx, by;     // the image's place
+            const char* point; // the map's point the place fixes, where there is one
+            double x, y;
+        };
+        const std::string source = "coordinates A 2 0\n";
+        const std::vector<ImagePlace> places = {
+            {"a rotation's centre placed by a variable",
+             source + "coordinates O u 0\nrotationtransform r O pi/2\n", 1, 1, "O", 1, 0},
+            {"a rotation's centre placed by a variable, in degrees",
+             "anglemode degrees\n" + source + "coordinates O u 0\nrotationtransform r O 90\n", 1, 1, "O", 1, 0},
+            {"a rotation's free angle", source + "coordinates O 0 0\nrotationtransform r O a\n", 0, 2, "", 0, 0},
+            {"a dilation's centre placed by a variable", source + "coordinates O u 0\ndilationtransform r O 2\n", 3, 0,
+             "O", 1, 0},
+            {"a dilation's free factor", source + "coordinates O 0 0\ndilationtransform r O k\n", 8, 0, "", 0, 0},
+            {"a translation's vector end placed by a variable",
+             source + "coordinates P 0 0\ncoordinates Q u 1\nvector v P Q\ntranslationtransform r v\n", 5, 1, "Q", 3,
+             1},
+            {"a mirror through points placed by a variable",
+             source + "coordinates U u 0\ncoordinates W u 1\nsegment U W\nreflectiontransform r UW\n", 6, 0, "U", 4,
+             0},
+        };
+        const auto number = ScaledNumber(1);
+        for (const ImagePlace& row : places) {
+            const double bx = row.bx, by = row.by, x = row.x, y = row.y;
+            const std::string point = row.point;
+            rows.push_back({row.what,
+                            row.map + "coordinates B " + number(bx) + " " + number(by) + "\ntransformimage B r A\n",
+                            [=](const Points& at) {
+                                return At(at, "B", bx, by) + (point.empty() ? "" : At(at, point, x, y));
+                            }});
+        }
+    }
+    {
+        // An angle, a right angle, a parallel, a slope or a direction at an image, which fixes
+        // what the map leaves free: the image of A (3, 1) turned about O (1, 1) to where AB is at
+        // right angles to BQ, Q (0, 3), is (-0.2, 2.6) (the other meeting of the circles is A
+        // itself), and where AB runs as OQ does it is (2.2, 2.6).
+        const std::string turning =
+            "coordinates O 1 1\ncoordinates A 3 1\ncoordinates Q 0 3\nrotationtransform r O a\ntransformimage B r A\n";
+        auto at = [](double x, double y) { return [=](const Points& points) { return At(points, "B", x, y); }; };
+        const std::vector<Row> angles = {
+            {"a free rotation angle fixed by a right angle at the image", turning + "perpendicular AB BQ\n",
+             at(-0.2, 2.6)},
+            {"a free rotation angle in degrees fixed by a right angle at the image",
+             "anglemode degrees\n" + turning + "perpendicular AB BQ\n", at(-0.2, 2.6)},
+            {"a free rotation angle in degrees fixed by an angle at the image",
+             "anglemode degrees\n" + turning + "angle A B Q 90\n", at(-0.2, 2.6)},
+            {"a free rotation angle fixed by a side parallel to a line", turning + "parallel AB OQ\n", at(2.2, 2.6)},
+            {"a free rotation angle fixed by a side's slope", turning + "slope AB -2\n", at(2.2, 2.6)},
+            {"a free rotation angle fixed by a side's direction", turning + "direction AB 2.0344439357957027\n",
+             at(2.2, 2.6)},
+            {"a mirror through points placed by a variable, fixed by a right angle at the image",
+             "coordinates U u 0\ncoordinates W u 1\nsegment U W\nreflectiontransform r UW\ncoordinates A 1 2\n"
+             "coordinates Q 0 0\ntransformimage B r A\nperpendicular AQ QB\n",
+             at(-4, 2)},
+            {"a rotation's centre placed by a variable, fixed by a right angle at the image",
+             "coordinates O u 1\ncoordinates A 3 1\ncoordinates Q 0 3\nrotationtransform r O pi/2\n"
+             "transformimage B r A\nperpendicular AB BQ\n",
+             at(0.5, 3.5)},
+            {"a free dilation factor fixed by a right angle at the image",
+             "coordinates O 0 0\ncoordinates A 2 1\ncoordinates Q 5 0\ndilationtransform r O k\n"
+             "transformimage B r A\nperpendicular AB BQ\n",
+             at(4, 2)},
+            {"a translation's vector end placed by a variable, fixed by a right angle at the image",
+             "coordinates P 0 0\ncoordinates Q u 1\nvector v P Q\ntranslationtransform t v\ncoordinates A 2 0\n"
+             "coordinates C 0 3\ntransformimage B t A\nperpendicular AB BC\n",
+             // B is A moved by PQ, at (2 + u, 1) with u = -1 +- sqrt 3.
+             [](const Points& points) {
+                 return AtOneOf(points, "B", {{1 + std::sqrt(3.0), 1}, {1 - std::sqrt(3.0), 1}});
+             }},
+        };
+        rows.insert(rows.end(), angles.begin(), angles.end());
+    }
     return rows;
 }
 
