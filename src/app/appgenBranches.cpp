@@ -3,13 +3,16 @@
 // keeps the one branch the figure was solved on (a circle's inner contact, whose centres' distance
 // 1 - s turns negative once s passes 1, where the solver takes s - 1 or 1 + s). Each other solution
 // a step of the plan offers on the solved figure (the other meeting of two loci, the other
-// contact, the other side of a line) is taken, then those of two steps together, then of three and
+// contact, the other side of a line, an angle turned the other way, which mirrors the line it
+// places in the other) is taken, then those of two steps together, then of three and
 // more (three contacts that all turn at one value), the figure re-solved from there, and its
 // recalculation written beside the standard one; the page tries them where its own refuse a
 // slider's value or a drag. The engine is left as it was found.
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "engine/GeometryEngine.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/edgeConstraint.h"
+#include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 
@@ -108,21 +113,44 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     constraint_engine& graph = engine->ConstraintEngine();
     construction_list* plan = graph.current_plan();
     if (!plan) return 0;
-    // The other solutions each step offers on the solved figure, in plan order.
+    // The other solutions each step offers on the solved figure, in plan order; an angle that a
+    // step reads is offered turned the other way (its mirror in the other line), as the step
+    // that places the later of its lines, whose line the turn moves.
     struct Offer {
         SCGObject output;
         basic_geomobj value;
         std::size_t step;
+        SCGObject turned;
     };
-    std::vector<Offer> offers;
+    std::map<gobject*, std::size_t> placed_at;
     std::size_t index = 0;
+    for (construction* step : plan->steps_in_order()) {
+        ++index;
+        if (SCGObject output = step->output()) placed_at[output.get()] = index;
+    }
+    std::map<std::size_t, std::vector<SCGObject>> turns;
+    for_each_live(graph.members(), [&](gobject* member) {
+        auto* angle = dynamic_cast<gangle*>(member);
+        if (!angle || member->type() != kTypeAngle || !angle->first() || !angle->second()) return;
+        // Turned round, a right angle or a straight one gives the same lines.
+        double const value = std::fabs(std::remainder(angle->value().AsDouble(), std::numbers::pi));
+        if (!(value > 1e-9) || !(std::fabs(value - std::numbers::pi / 2) > 1e-9)) return;
+        auto const first = placed_at.find(angle->first()), second = placed_at.find(angle->second());
+        std::size_t const at = std::max(first == placed_at.end() ? 0 : first->second,
+                                        second == placed_at.end() ? 0 : second->second);
+        if (at > 0) turns[at].emplace_back(member);
+    });
+    std::vector<Offer> offers;
+    index = 0;
     for (construction* step : plan->steps_in_order()) {
         SCGObject output = step->output();
         ++index;
+        if (auto const turned = turns.find(index); turned != turns.end())
+            for (SCGObject const& angle : turned->second) offers.push_back(Offer{output, {}, index, angle});
         if (!dynamic_cast<gbasic_geomobj*>(output.get())) continue;
         std::vector<basic_geomobj> const values = step->other_solutions();
         for (std::size_t k = 0; k < values.size() && k < kMostSolutionsOfAStep; ++k)
-            offers.push_back(Offer{output, values[k], index});
+            offers.push_back(Offer{output, values[k], index, {}});
     }
     if (offers.empty()) return 0;
     // One other solution taken at a time, then those of two steps together, then of three: two or
@@ -156,6 +184,10 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         }
         start.restore();
         for (std::size_t k : taken) {
+            if (auto* angle = As<gangle>(offers[k].turned.get())) {
+                angle->set_flag_bits(angle->flags() ^ gangle::kTurningSense);
+                continue;
+            }
             auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
             moved->previous_value() = moved->value();
             moved->value() = offers[k].value;

@@ -29,6 +29,8 @@ const PROGRAMS = [
     {name: "the field's name first", names: ["INUIr", "r"]},
     {name: "a button's and a field's names", names: ["t", "tButton", "INUIt", "INUItButton"]},
     {name: "fields of fields", names: ["q", "INUIq", "INUIINUIq"]},
+    // Sliders the others put below the window's fold, one named like the field of another.
+    {name: "a field's name among sliders below the fold", names: ["a", "b", "c", "d", "e", "w", "INUIw"]},
 ];
 
 async function run(CDP, port) {
@@ -56,13 +58,14 @@ async function run(CDP, port) {
                     return Object.entries(seen).filter(([, n]) => n > 1).map(([id]) => id);
                 })()`);
                 if (shared.length) failures.push(`${what}: ids shared: ${shared.join(", ")}`);
-                const sliders = await js(`Array.from(document.querySelectorAll("input[type=range]")).map((s) => {
-                    const r = s.getBoundingClientRect();
-                    return [s.id, r.left + r.width / 2, r.top + r.height / 2];
-                })`);
+                const sliders = await js(`Array.from(document.querySelectorAll("input[type=range]")).map((s) => s.id)`);
                 if (sliders.length !== p.names.length)
                     failures.push(`${what}: ${sliders.length} sliders for ${p.names.length} variables`);
-                for (const [id, x, y] of sliders) {
+                for (const id of sliders) {
+                    // A slider below the window's fold is scrolled into view, where a click reaches it.
+                    const [x, y] = await js(`(() => { const s = document.getElementById(${JSON.stringify(id)});
+                        s.scrollIntoView({block: "center"}); const r = s.getBoundingClientRect();
+                        return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
                     const before = await js(`[${p.names.join(", ")}]`);
                     await Input.dispatchMouseEvent({type: "mousePressed", x, y, button: "left", clickCount: 1});
                     await Input.dispatchMouseEvent({type: "mouseReleased", x, y, button: "left", clickCount: 1});

@@ -192,6 +192,12 @@ const PROGRAMS = [
     {name: "a free point turned about a vertex by the other arm's point", variable: "s",
      program: "value s 3 0.2 4\ncoordinates T 0 0\npoint R sketch=(2,1)\npoint X\nangle X T R 0.7\n" +
               "distance T X 2\ncoordinates F 4 0\npoint P\ndistance X P 1\ndistance F P s\n"},
+    // A point at a given angle and distance from a fixed vertex, and a point at distances from it
+    // and from a fixed point below the angle's arm: below where the two circles part, the solver
+    // builds the angle turned the other way, the point's mirror in the arm, which the page takes too.
+    {name: "a point carried into reach by its angle turned the other way", variable: "s",
+     program: "value s 2.4 0.6 2.4\ncoordinates A 0 0\ncoordinates B 1 0\npoint P sketch=(0.5,0.8)\nangle B A P 1\n" +
+              "distance A P 1\ncoordinates F cos(1) -sin(1)-1.5\npoint R\ndistance P R s\ndistance F R 1\n"},
     // A slider that the page's other sliders put below the window's fold, its range a small
     // number that is not round.
     {name: "the last of several sliders, its range small", variable: "f",
@@ -379,4 +385,5 @@ async function run(CDP, port) {
     assert.deepStrictEqual(failures, [], `${failures.length} failures`);
 }
 
-exitWith(withChromium(run, 600000));
+// Every seed of every example, or the seeds listed, take far longer than the sampled run.
+exitWith(withChromium(run, process.env.LUMBRA_TEST_SEEDS === "all" || listedSeeds ? 4 * 3600000 : 600000));
