@@ -140,6 +140,11 @@ public:
     // cannot be constructed (nothing moves then); 0 at once when called from
     // inside a resolve. keep_plan false forces a new plan.
     int ResolveConstraints(bool keep_plan);
+    // Measures anew each value that reads the figure at the figure as solved and solves again, in
+    // the rounds a resolve runs, without its search for another shape or size: true when every
+    // such value is then its own measure (or none reads the figure). Where the rounds leave one
+    // unmet, the figure and the values are put back as the solve before them left them.
+    bool SettleReadValues();
     // Consumes the regeneration and resolve marks.
     void ComputeVariableValues(bool regenerate);
     // Every object declares its variables before any adds expressions.

@@ -520,6 +520,30 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
     return result;
 }
 
+bool GeometryEngine::SettleReadValues() {
+    if (m_resolving) return false;
+    constraint_engine& graph = m_constraint_engine;
+    const constraint_engine::placement kept = graph.save_placement();
+    m_resolving = true;
+    std::vector<Remeasured> last;
+    int result = 0;
+    const bool ran_out = RemeasureRounds(graph, last, result);
+    // Rounds that close in on a figure folded flat meet no figure of the values' own range.
+    const double extent = graph.free_points_extent();
+    const bool met = result == 0 && !ran_out && graph.missing_outputs() == 0 &&
+                     std::none_of(last.begin(), last.end(), [extent](Remeasured const& r) {
+                         return UnmetValue(r) || FoldedValue(r.sign, HeldValue(r.quantity), 1e-3, extent);
+                     });
+    if (!met && !last.empty()) {
+        graph.restore_placement(kept);
+        for (Remeasured const& r : last) r.quantity->SetQuantityRealValue(SCReal(r.start));
+        graph.resolve_constraints();
+    }
+    ForgetRefreshedMembers();
+    m_resolving = false;
+    return met;
+}
+
 void GeometryEngine::ComputeVariableValues(bool regenerate) {
     variable_change_type change = vct_values;
     if (m_regenerate_variables || regenerate) {

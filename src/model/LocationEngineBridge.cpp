@@ -1113,6 +1113,12 @@ void CFModel::ResolveForLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         RestartAtOfferedMeetings(m_constructions, *solved, before);
         nbi.NumericalResolveConstraints();
     }
+    // A part is built afresh at the placement, each value that reads the figure measured where
+    // the placement put it, and the solve then moves what it reads; the whole model, built again
+    // at the figure the search leaves, reads it there. The part settles where its values are
+    // their own measures, so that both solve with the same values and the rules judge the
+    // figure the whole model makes.
+    if (listed && solved) solved->SettleReadValues();
     UpdateLocationEngine(nbi, engine, map);
     if (engine) {
         GeometryEngine* geometry = nbi.GetGeometryEngine();

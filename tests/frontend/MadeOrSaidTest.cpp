@@ -710,6 +710,12 @@ const std::vector<Row>& Rows() {
              "polygon A B C D\n" + halves + "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\n",
              said(
                  {"", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2", "distance C D distance(A,B)/2"})},
+            // The part's own search settles it where its angle is the one it reads, so that the
+            // whole figure, built again there, leaves the quadrilateral as the search placed it.
+            {"a quadrilateral with an angle as large as the next beside three lengths each half the next",
+             "polygon P Q R S\ndistance P Q 3\nangle P Q R angle(Q,R,S)\npolygon A B C D\n" + halves,
+             said({"", "", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
+                   "distance C D distance(A,B)/2"})},
         };
         for (const Folded& f : beside_cycle) {
             items.push_back(f.item);
