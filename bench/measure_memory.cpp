@@ -5,6 +5,12 @@
 // measure is simplified, is its own; printed beside its bound (500 MB), and the benchmark exits 1
 // past it. The CPU seconds of the run and its children are printed too.
 //
+// Then the memory of long closed forms written in every notation: a figure in degrees at a
+// thousand times the unit whose 27 measures come to some 300 MB of equations, run once with the
+// "string" notation alone and once with every notation. Its output is written away as it would
+// be to a file, not held. The run in every notation is bounded by twice the other: the notations
+// are written one at a time, and what the run holds beyond the figure is its output.
+//
 //   taskset -c 2 build-rel/bench/bench_measure_memory
 
 #include <sys/resource.h>
@@ -13,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +39,8 @@ double Seconds(timeval const& t) { return static_cast<double>(t.tv_sec) + 1e-6 *
 
 // Runs the program in a child process and reads back the peak resident memory of the run and of
 // the children it made, and their processor time.
-Reading RunApart(std::string const& program, std::vector<std::string> const& args) {
+// With keep false the output goes to /dev/null, and whether the budget cut a measure is not told.
+Reading RunApart(std::string const& program, std::vector<std::string> const& args, bool keep = true) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return {};
     // What is printed so far is not printed again by the processes the run starts.
@@ -43,7 +51,8 @@ Reading RunApart(std::string const& program, std::vector<std::string> const& arg
         close(pipe_ends[0]);
         std::istringstream in(program);
         std::ostringstream out, err;
-        const int status = RunLumbra(args, in, out, err);
+        std::ofstream away("/dev/null");
+        const int status = RunLumbra(args, in, keep ? static_cast<std::ostream&>(out) : away, err);
         rusage self{}, children{};
         getrusage(RUSAGE_SELF, &self);
         getrusage(RUSAGE_CHILDREN, &children);
@@ -93,5 +102,27 @@ int main() {
         const std::string what = std::string(c.name) + ", peak MB";
         bounds.AtMost(what.c_str(), r.ok ? r.megabytes : 1e9, 500);
     }
+    const char* const notations =
+        "anglemode degrees\npoint V2\npoint A\nvalue s1 3000\npoint V6\npoint P4\ncongruent V6 A V2 P4\n"
+        "direction V2P4 301/6\npoint X\ncongruent A V2 P4 X\ndirection P4X 0\ndilationtransform d2 P4 -1/2\n"
+        "transformimage I d2 V2\naltitude Q4 A V6 X\nmidpoint W5 V6 Q4\ncircle k3 W5 V2\ncircle k4 X V2\n"
+        "intersection T2 k3 k4 other=V2\nintersection P7 IT2 AQ4\npoint C\ndistance A C 5500\n"
+        "distance C T2 4470\ncircle k5 W5\ndistance k4 k5 1750*sqrt(3)\npoint Q6\ndistance I Q6 3500\n"
+        "distance Q6 V6 5000\ncoordinates V2 1238.88 3000\ncoordinates A -1250 3000\ncoordinates V6 s1 -1500\n"
+        "measure distance(W5,Q4)\nmeasure distance(X,P4)\nmeasure distance(A,Q4)\nmeasure distance(I,X)\n"
+        "measure angle(A,I,P4)\nmeasure angle(V6,P7,T2)\nmeasure angle(A,Q4,C)\nmeasure angle(P7,X,V6)\n"
+        "measure area(V2,Q4,W5)\nmeasure perimeter(P4,C,A)\nmeasure direction(A,X)\nmeasure coordinates(C)\n"
+        "measure distance(I,V2)/distance(P7,W5)\nmeasure radius(k3)\nmeasure area(k3)\nmeasure perimeter(k3)\n"
+        "measure equation(k3)\nmeasure radius(k4)\nmeasure area(k4)\nmeasure perimeter(k4)\n"
+        "measure equation(k4)\nmeasure centroid(Q6,T2,P7)\nmeasure Ix(Q6,T2,P7)\nmeasure Iy(Q6,T2,P7)\n"
+        "measure Ixy(Q6,T2,P7)\nmeasure distance(Q6,k3)\nmeasure distance(A,k4)\n";
+    const Reading one = RunApart(notations, {"seed=1", "equationformats=string"}, false);
+    const Reading every = RunApart(notations, {"seed=1", "allformats"}, false);
+    std::printf("long closed forms: %s in one notation, %.0f MB, %.1f CPU seconds; %s in every one, %.0f MB, "
+                "%.1f CPU seconds\n",
+                one.ok ? "ran" : "FAILED", one.megabytes, one.seconds, every.ok ? "ran" : "FAILED", every.megabytes,
+                every.seconds);
+    bounds.AtMost("long closed forms in every notation, peak MB", one.ok && every.ok ? every.megabytes : 1e9,
+                  2 * one.megabytes);
     return bounds.ExitStatus();
 }

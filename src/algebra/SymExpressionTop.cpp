@@ -169,10 +169,27 @@ void FillNumeric(EntityTable& table, CodeText const (&rows)[N]) {
 }
 
 // Characters up to 127 are copied; any other one is replaced by its table
-// text where the table has one, else copied between open and close.
-CEString Convert(CEString const& text, EntityTable const& table, char const* open = "", char const* close = "") {
-    CEString out;
-    out.reserve(text.size());
+// text where the table has one, else copied between open and close. Appended
+// to out, which is sized for it first: a long formula is not grown by doubling.
+size_t ConvertedSize(CEString const& text, EntityTable const& table, char const* open = "", char const* close = "") {
+    size_t const between = std::char_traits<char>::length(open) + 1 + std::char_traits<char>::length(close);
+    size_t size = 0;
+    for (wchar_t c : text) {
+        if (static_cast<int32_t>(c) <= 127) {
+            ++size;
+            continue;
+        }
+        auto found = table.find(static_cast<uint32_t>(c));
+        size += found != table.end() ? found->second.size() : between;
+    }
+    return size;
+}
+
+void ConvertInto(CEString& out, CEString const& text, EntityTable const& table, char const* open = "",
+                 char const* close = "") {
+    CEString const before(open), after(close);
+    size_t const size = out.size() + ConvertedSize(text, table, open, close);
+    if (size > out.capacity()) out.reserve(size);
     for (wchar_t c : text) {
         if (static_cast<int32_t>(c) <= 127) {
             out.push_back(c);
@@ -183,10 +200,15 @@ CEString Convert(CEString const& text, EntityTable const& table, char const* ope
             out += found->second;
             continue;
         }
-        out += CEString(open);
+        out += before;
         out.push_back(c);
-        out += CEString(close);
+        out += after;
     }
+}
+
+CEString Convert(CEString const& text, EntityTable const& table, char const* open = "", char const* close = "") {
+    CEString out;
+    ConvertInto(out, text, table, open, close);
     return out;
 }
 
@@ -223,19 +245,31 @@ CEString SymExpressionObject::ConvertTexEntities(CEString text) {
 }
 
 CEString SymExpressionObject::AsMathMLTop(bool presentation, bool content, MathDisplayStyle const& style) {
-    CEString text;
-    MathMLWriter writer(style.format, style.variable_values);
+    InitMathMLEntities();
+    // The document is written into one text as each part is made, and each part is let go once
+    // it is in: the presentation of a long closed form runs to tens of megabytes.
+    CEString text(presentation && content ? "<math><semantics>" : "<math>");
     if (presentation) {
-        SCMUIObject layout = AsMUIObject(style);
-        if (!layout.IsNull()) text += ConvertMathMLEntities(layout->AsMathML());
+        CEString presented;
+        {
+            SCMUIObject layout = AsMUIObject(style);
+            if (!layout.IsNull()) presented = layout->AsMathML();
+        }
+        CEString const tail(content ? "<annotation-xml encoding='MathML-Content'>" : "</math>");
+        // Sized for the tail too, so that closing the document does not grow it.
+        text.reserve(text.size() + ConvertedSize(presented, m_Entities) + tail.size());
+        ConvertInto(text, presented, m_Entities);
+        CEString().swap(presented);
+        text += tail;
     }
-    if (presentation && content) text += CEString("<annotation-xml encoding='MathML-Content'>");
     if (content) {
+        MathMLWriter writer(style.format, style.variable_values);
         CEString mathml = AsMathML(&writer);
-        text += ConvertMathMLEntities(AddMathMLForIVs(mathml, &writer));
+        ConvertInto(text, AddMathMLForIVs(mathml, &writer), m_Entities);
+        text += CEString(presentation ? "</annotation-xml></semantics></math>" : "</math>");
     }
-    if (presentation && content) text = Element("semantics", text + CEString("</annotation-xml>"));
-    return Element("math", text);
+    if (!presentation && !content) text += CEString("</math>");
+    return text;
 }
 
 CEString SymExpressionObject::AsTexTop(MathDisplayStyle const& style, tex_type type) {

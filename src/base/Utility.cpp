@@ -7,10 +7,12 @@
 
 namespace {
 
-void AppendUTF8(std::string& out, std::uint32_t cp) {
+// False when the character has no UTF-8 form and was written as U+FFFD.
+bool AppendUTF8(std::string& out, std::uint32_t cp) {
     // Surrogates and values beyond U+10FFFF have no UTF-8 form: write U+FFFD so that the
     // output stays valid UTF-8.
-    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+    const bool encodable = !((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF);
+    if (!encodable) cp = 0xFFFD;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -25,6 +27,21 @@ void AppendUTF8(std::string& out, std::uint32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return encodable;
+}
+
+// The JSON escape of one character, or null when it stands for itself.
+const char* JsonEscapeOf(std::uint32_t c) {
+    switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case 0x08: return "\\b";
+    case 0x09: return "\\t";
+    case 0x0A: return "\\n";
+    case 0x0C: return "\\f";
+    case 0x0D: return "\\r";
+    default: return c < 0x20 ? "?" : nullptr;
     }
 }
 
@@ -84,6 +101,56 @@ void writeUTF8(std::ostream& out, const std::wstring& text) {
         }
     }
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
+bool appendUTF8(std::string& out, const std::wstring& text) {
+    bool encodable = true;
+    for (wchar_t c : text) encodable = AppendUTF8(out, static_cast<std::uint32_t>(c)) && encodable;
+    return encodable;
+}
+
+std::size_t jsonEscapedUTF8Size(const std::wstring& text) {
+    std::size_t size = 0;
+    for (wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (const char* escape = JsonEscapeOf(code)) size += std::char_traits<char>::length(escape);
+        // A character without a UTF-8 form is written as U+FFFD, in three bytes.
+        else size += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 || code > 0x10FFFF ? 3 : 4;
+    }
+    return size;
+}
+
+bool appendJsonEscapedUTF8(std::string& out, const std::wstring& text) {
+    // Sized first: a notation of tens of megabytes is not grown by doubling.
+    const std::size_t size = out.size() + jsonEscapedUTF8Size(text);
+    if (size > out.capacity()) out.reserve(size);
+    bool encodable = true;
+    for (wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (const char* escape = JsonEscapeOf(code)) out += escape;
+        else encodable = AppendUTF8(out, code) && encodable;
+    }
+    return encodable;
+}
+
+void appendJsonEscapedBytes(std::string& out, const std::string& utf8) {
+    out.reserve(out.size() + utf8.size() + 8);
+    // A byte of a multi-byte sequence is 0x80 or above and stands for itself.
+    for (char c : utf8) {
+        if (const char* escape = JsonEscapeOf(static_cast<unsigned char>(c))) out += escape;
+        else out.push_back(c);
+    }
+}
+
+bool appendQuoteFieldUTF8(std::string& out, const CEString& key, const CEString& value) {
+    const std::size_t size = out.size() + 4 * key.size() + jsonEscapedUTF8Size(value) + 7;
+    if (size > out.capacity()) out.reserve(size);
+    out += "  \"";
+    bool encodable = appendUTF8(out, key);
+    out += "\": \"";
+    encodable = appendJsonEscapedUTF8(out, value) && encodable;
+    out += "\"";
+    return encodable;
 }
 
 std::string expressionToUTF8(const std::wstring& text) {

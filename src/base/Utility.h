@@ -18,6 +18,17 @@ std::string toUTF8(const std::wstring& text);
 // Writes toUTF8 of text to the stream a piece at a time, never holding the whole UTF-8 copy.
 void writeUTF8(std::ostream& out, const std::wstring& text);
 std::string expressionToUTF8(const std::wstring& text);
+// The next three append to UTF-8 text and answer false when a character of the text had no
+// UTF-8 form (a surrogate, or past U+10FFFF) and was written as U+FFFD.
+bool appendUTF8(std::string& out, const std::wstring& text);
+// The length of jsonEscape of text in UTF-8.
+std::size_t jsonEscapedUTF8Size(const std::wstring& text);
+// Appends jsonEscape of text to out, in UTF-8.
+bool appendJsonEscapedUTF8(std::string& out, const std::wstring& text);
+// Appends quoteField of key and value to out, in UTF-8.
+bool appendQuoteFieldUTF8(std::string& out, const CEString& key, const CEString& value);
+// Appends the jsonEscape of UTF-8 text to out: the UTF-8 of jsonEscape of its characters.
+void appendJsonEscapedBytes(std::string& out, const std::string& utf8);
 
 CEString implode(const std::vector<CEString>& items, const CEString& separator);
 CEString implode(const CEStringList& items, const CEString& separator);

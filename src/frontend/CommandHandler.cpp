@@ -112,6 +112,7 @@ CEString CommandHandler::GenerateLumbraProgram() {
 
 CEString CommandHandler::GenerateDXF() { return model->CreateDXF(*nameBasedInterface); }
 
-CEString CommandHandler::GenerateEquations(const std::vector<std::string>& formats, bool allFormats) {
-    return model->GetCodeOutputs(*nameBasedInterface, formats, allFormats);
+bool CommandHandler::GenerateEquations(const std::vector<std::string>& formats, bool allFormats,
+                                       std::vector<std::string>& out) {
+    return model->GetCodeOutputs(*nameBasedInterface, formats, allFormats, out);
 }

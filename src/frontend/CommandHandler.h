@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,7 +81,12 @@ public:
     void StartClock(std::int32_t timeBudget);
 
     // ---- wrap-up ----
-    // The whole result text after the last line.
+    // The whole result text after the last line, written to out in UTF-8 once every member is
+    // made (nothing is written when making one throws).
+    void WrapUpTo(std::ostream& out, std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
+                  std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
+                  bool noResolve);
+    // The same text whole.
     CEString WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                     std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
                     bool noResolve);
@@ -200,7 +206,8 @@ private:
     // The "lmb", "dxf" and "equations" texts, each through the model or the interface.
     CEString GenerateLumbraProgram();
     CEString GenerateDXF();
-    CEString GenerateEquations(const std::vector<std::string>& formats, bool allFormats);
+    // The array appended to out in UTF-8 pieces; false when it is no JSON value as it stands.
+    bool GenerateEquations(const std::vector<std::string>& formats, bool allFormats, std::vector<std::string>& out);
     void CreateOwnedObjects();
     void DestroyOwnedObjects();
     // False, after adding one InsufficientArgsError (expected, the count), when the line has

@@ -1,6 +1,9 @@
 #include <clocale>
 #include <cstdio>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LumbraVersion.h"
@@ -19,12 +22,21 @@ constexpr std::uint32_t kAllFormats = 32;
 constexpr std::uint32_t kDxf = 64;
 constexpr std::uint32_t kLumbraExport = 128;
 
-// "  \"name\": " followed by the array text.
-CEString ArrayField(const wchar_t* name, const CEString& array) {
-    CEString out(L"  \"");
-    out += name;
-    out += L"\": ";
-    out += array;
+// "  \"name\": " followed by the array text, in UTF-8.
+std::string ArrayField(const wchar_t* name, const CEString& array) {
+    std::string out("  \"");
+    appendUTF8(out, CEString(name));
+    out += "\": ";
+    appendUTF8(out, array);
+    return out;
+}
+
+// quoteField in UTF-8; the wide value is let go once it is written.
+std::string QuotedField(const wchar_t* key, CEString&& value) {
+    std::string out;
+    out.reserve(value.size() + value.size() / 8 + 16);
+    appendQuoteFieldUTF8(out, CEString(key), value);
+    CEString().swap(value);
     return out;
 }
 
@@ -35,13 +47,22 @@ void CommandHandler::StartClock(std::int32_t timeBudget) { model->StartRunClock(
 CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                                 std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
                                 bool noResolve) {
+    std::ostringstream text;
+    WrapUpTo(text, outputFlags, seed, timeBudget, equationFormats, noOptimize, maxIterations, noResolve);
+    return CEString(text.str());
+}
+
+void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, std::int32_t seed,
+                              std::int32_t timeBudget, std::vector<std::string>& equationFormats, bool noOptimize,
+                              std::int32_t maxIterations, bool noResolve) {
     model->SetTimeBudget(timeBudget);
     // Numbers are written with a decimal point on every path, the bare drawing included.
     std::setlocale(LC_NUMERIC, "C");
     CreateModel();
     if (noResolve) {
         FindFeasibleModel(false);
-        return GenerateSVG();
+        writeUTF8(result, GenerateSVG());
+        return;
     }
     if (noOptimize) FindFeasibleModel(true);
     else FitModel(maxIterations);
@@ -57,50 +78,62 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
             std::fwrite(text.data(), 1, text.size(), stderr);
             std::fflush(stderr);
         }
-        return drawing;
+        writeUTF8(result, drawing);
+        return;
     }
 
     // "errors" is filled last, so that diagnostics raised while the outputs are made count.
-    std::vector<CEString> items;
-    items.push_back(quoteField(CEString(L"version"), CEString(LUMBRA_VERSION)));
-    items.push_back(intField(CEString(L"seed"), seed));
-    items.emplace_back();
+    // The members are held in UTF-8, each as pieces that read it in turn: the equations of a
+    // long closed form in every notation run to hundreds of megabytes, four times that as wide
+    // text, and are never joined.
+    std::vector<std::vector<std::string>> items;
+    auto item = [&](std::string&& text) { items.emplace_back().push_back(std::move(text)); };
+    item(QuotedField(L"version", CEString(LUMBRA_VERSION)));
+    item(toUTF8(intField(CEString(L"seed"), seed)));
+    item(std::string());
     const std::size_t errorsItem = items.size() - 1;
-    if (outputFlags & kSmoketest) items.push_back(quoteField(CEString(L"smoketest"), DoSmoketest()));
+    if (outputFlags & kSmoketest) item(QuotedField(L"smoketest", DoSmoketest()));
     if ((outputFlags & kAllFormats) || !equationFormats.empty()) {
-        const CEString equations = GenerateEquations(equationFormats, (outputFlags & kAllFormats) != 0);
-        // Written unchanged when it is JSON; anything else would break the whole result.
-        items.push_back(isJsonValue(equations) ? ArrayField(L"equations", equations)
-                                               : quoteField(CEString(L"equations"), equations));
+        std::vector<std::string> equations{"  \"equations\": "};
+        // Written unchanged when it is JSON; anything else would break the whole result. Only a
+        // character without a UTF-8 form keeps the array from being JSON, and the array is
+        // then written as one string, each such character as U+FFFD.
+        if (!GenerateEquations(equationFormats, (outputFlags & kAllFormats) != 0, equations)) {
+            std::string array;
+            for (std::size_t k = 1; k < equations.size(); ++k) array += equations[k];
+            equations.resize(1);
+            equations.front() += "\"";
+            appendJsonEscapedBytes(equations.front(), array);
+            equations.front() += "\"";
+        }
+        items.push_back(std::move(equations));
     }
     // Every writer sees the solved figure: the animated drawing leaves the model at its last
     // frame, so it is made after all the others, and the members keep their order.
     // The page names the variables it computes by the run's count of them, which the drawing of
     // a family advances: it is made before the drawings that draw members.
-    const CEString xml = (outputFlags & kXml) ? GenerateXML() : CEString();
-    const CEString lmb = (outputFlags & kLumbraExport) ? GenerateLumbraProgram() : CEString();
-    const CEString app = (outputFlags & kApp) ? GenerateApp() : CEString();
-    const CEString dxf = (outputFlags & kDxf) ? GenerateDXF() : CEString();
-    const CEString svg = (outputFlags & kSvg) ? GenerateSVG() : CEString();
-    if (outputFlags & kXml) items.push_back(quoteField(CEString(L"xml"), xml));
-    if (outputFlags & kSvg) items.push_back(quoteField(CEString(L"svg"), svg));
-    if (outputFlags & kApp) items.push_back(quoteField(CEString(L"app"), app));
-    if (outputFlags & kDxf) items.push_back(quoteField(CEString(L"dxf"), dxf));
-    if (outputFlags & kLumbraExport) items.push_back(quoteField(CEString(L"lmb"), lmb));
+    CEString xml = (outputFlags & kXml) ? GenerateXML() : CEString();
+    CEString lmb = (outputFlags & kLumbraExport) ? GenerateLumbraProgram() : CEString();
+    CEString app = (outputFlags & kApp) ? GenerateApp() : CEString();
+    CEString dxf = (outputFlags & kDxf) ? GenerateDXF() : CEString();
+    CEString svg = (outputFlags & kSvg) ? GenerateSVG() : CEString();
+    if (outputFlags & kXml) item(QuotedField(L"xml", std::move(xml)));
+    if (outputFlags & kSvg) item(QuotedField(L"svg", std::move(svg)));
+    if (outputFlags & kApp) item(QuotedField(L"app", std::move(app)));
+    if (outputFlags & kDxf) item(QuotedField(L"dxf", std::move(dxf)));
+    if (outputFlags & kLumbraExport) item(QuotedField(L"lmb", std::move(lmb)));
     model->ReportSpentBudget();
-    items[errorsItem] = ArrayField(L"errors", CollectErrorJson());
+    items[errorsItem].front() = ArrayField(L"errors", CollectErrorJson());
 
-    std::size_t size = 4;
-    for (const CEString& item : items) size += item.size() + 2;
-    CEString out;
-    out.reserve(size);
-    out += L"{\n";
+    result << "{\n";
     for (std::size_t k = 0; k < items.size(); ++k) {
-        if (k > 0) out += L",\n";
-        out += items[k];
+        if (k > 0) result << ",\n";
+        for (std::string& piece : items[k]) {
+            result.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            std::string().swap(piece);
+        }
     }
-    out += L"\n}";
-    return out;
+    result << "\n}";
 }
 
 CEString CommandHandler::CollectErrorJson() const {

@@ -53,9 +53,11 @@ public:
     // trigonometric functions in degrees, and is simplified so.
     static SymExpression WithVariablesAsNumbers(const SymExpression& form, const std::vector<CEString>& names,
                                                 const std::vector<SymScalar>& values, bool degrees);
-    // One JSON object: "expression", then the requested notations in their fixed order.
-    CEString toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model, const std::vector<std::string>& formats,
-                        bool allFormats);
+    // One JSON object: "expression", then the requested notations in their fixed order,
+    // appended to out in UTF-8 pieces that read it in turn. False when a character had no
+    // UTF-8 form (see appendUTF8).
+    bool toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model, const std::vector<std::string>& formats,
+                    bool allFormats, std::vector<std::string>& out);
 
     // The notations a measurement can be written in, in the order of its members.
     static constexpr int kNotationCount = 21;

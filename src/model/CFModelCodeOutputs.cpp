@@ -1,8 +1,8 @@
 #include "model/CFConstructionMeasurement.h"
 #include "model/CFModel.h"
 
-CEString CFModel::GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
-                                 bool allFormats) {
+bool CFModel::GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
+                             bool allFormats, std::vector<std::string>& out) {
     // Every closed form is found before any notation is written: the simplifications run in a
     // child process, whose start copies the whole process, and the notations of many measures
     // would make every later start cost more than the simplification it makes.
@@ -11,17 +11,15 @@ CEString CFModel::GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const st
             if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element))
                 measurement->ComputeValue(*this, nbi);
     });
-    std::vector<CEString> objects;
+    bool encodable = true;
+    bool first = true;
     for (CFConstruction* element : m_order) {
-        if (auto* measurement = dynamic_cast<CFConstructMeasurement*>(element))
-            objects.push_back(measurement->toCodeJSON(nbi, *this, formats, allFormats));
+        auto* measurement = dynamic_cast<CFConstructMeasurement*>(element);
+        if (!measurement) continue;
+        out.emplace_back(first ? "[\n" : ",\n");
+        first = false;
+        encodable = measurement->toCodeJSON(nbi, *this, formats, allFormats, out) && encodable;
     }
-    if (objects.empty()) return CEString(L"[]");
-    CEString out(L"[\n");
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i > 0) out += L",\n";
-        out += objects[i];
-    }
-    out += L"\n]";
-    return out;
+    out.emplace_back(first ? "[]" : "\n]");
+    return encodable;
 }

@@ -819,8 +819,9 @@ void CFConstructMeasurement::ComputeValue(CFModel& model, GeometryEngineNameBase
     m_computed = true;
 }
 
-CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model,
-                                            const std::vector<std::string>& formats, bool allFormats) {
+bool CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nbi, CFModel& model,
+                                        const std::vector<std::string>& formats, bool allFormats,
+                                        std::vector<std::string>& out) {
     ComputeValue(model, nbi);
     // In degrees the simplified expression reads its trigonometric functions in
     // degrees, as the program does.
@@ -832,10 +833,21 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
     CEString plain;
     GeometryEngineNameBasedInterface::ReturnAs(in_radians, plain, CEString(L"string"), 3, OutputStyle());
     const std::size_t limit = kNotationSizeFactor * plain.size() + kNotationSizeAllowance;
-    std::vector<CEString> members;
+    // Each member goes into the UTF-8 text as soon as it is written, a piece of its own size:
+    // the notations of a long closed form run to tens of megabytes each, and only one of them
+    // is held wide at a time.
     CEString cut;
     std::int64_t said_limit = static_cast<std::int64_t>(limit);
-    members.push_back(quoteField(CEString(L"expression"), m_expression));
+    bool encodable = true;
+    out.emplace_back("{\n");
+    bool first = true;
+    auto member = [&](const CEString& key, const CEString& value) {
+        if (!first) out.emplace_back(",\n");
+        first = false;
+        out.emplace_back();
+        encodable = appendQuoteFieldUTF8(out.back(), key, value) && encodable;
+    };
+    member(CEString(L"expression"), m_expression);
     for (const wchar_t* notation : kNotations) {
         const CEString name(notation);
         const std::string narrow = toUTF8(name);
@@ -843,9 +855,9 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
         for (const std::string& f : formats) wanted = wanted || f == narrow;
         if (!wanted) continue;
         if (name == CEString(L"tex")) {
-            members.push_back(quoteField(CEString(L"expressionTex"), m_expression_tex));
-            members.push_back(quoteField(CEString(L"valueTex"), m_value_tex));
-            members.push_back(quoteField(CEString(L"valueRealAsTex"), m_value_real_tex));
+            member(CEString(L"expressionTex"), m_expression_tex);
+            member(CEString(L"valueTex"), m_value_tex);
+            member(CEString(L"valueRealAsTex"), m_value_real_tex);
             continue;
         }
         const SymExpression copy = ShowsTheAngleMode(name) ? m_simplified : in_radians;
@@ -864,18 +876,13 @@ CEString CFConstructMeasurement::toCodeJSON(GeometryEngineNameBasedInterface& nb
             said_limit = std::min(said_limit, static_cast<std::int64_t>(kMaxPrintLength));
         }
         if (too_long) cut += (cut.empty() ? CEString() : CEString(L", ")) + name;
-        members.push_back(quoteField(name, value));
+        member(name, value);
     }
     // A notation left out is said against the measure line, not left as a silent "error".
     if (!cut.empty())
         model.AddLineError(std::make_unique<NotationLengthError>(cut, said_limit), GetLine(), GetCommand());
-    CEString out(L"{\n");
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (i > 0) out += L",\n";
-        out += members[i];
-    }
-    out += L"\n}";
-    return out;
+    out.emplace_back("\n}");
+    return encodable;
 }
 
 bool CFModel::MayNamePolygon(const CEString& text) { return NamesAPolygon(text); }

@@ -47,6 +47,34 @@ TEST(TextHelpers, JsonEscape) {
     for (const auto& c : cases) EXPECT_EQ(static_cast<std::wstring>(jsonEscape(CEString(c.in))), c.out);
 }
 
+// The UTF-8 writers give the UTF-8 of the wide ones byte for byte, and tell a character
+// without a UTF-8 form, which the wide text keeps and the UTF-8 writes as U+FFFD.
+TEST(TextHelpers, JsonEscapeInUtf8) {
+    const struct {
+        std::wstring in;
+        bool encodable;
+    } cases[] = {
+        {L"plain q\"b\\ \b\t\n\f\r", true},
+        {std::wstring(L"a") + L'\x07' + L'\x1F' + L'\x00' + L"z", true},
+        {L"\u00E9\x7F\u20AC\U0001F600\U0010FFFF", true},
+        {std::wstring(L"s") + static_cast<wchar_t>(0xDC00) + L"\"" + static_cast<wchar_t>(0x110000), false},
+    };
+    for (const auto& c : cases) {
+        const CEString in(c.in);
+        std::string escaped = "x";
+        EXPECT_EQ(appendJsonEscapedUTF8(escaped, in), c.encodable);
+        EXPECT_EQ(escaped, "x" + toUTF8(jsonEscape(in)));
+        EXPECT_EQ(jsonEscapedUTF8Size(in), escaped.size() - 1);
+        std::string field;
+        EXPECT_EQ(appendQuoteFieldUTF8(field, CEString(L"k\u00E9"), in), c.encodable);
+        EXPECT_EQ(field, toUTF8(quoteField(CEString(L"k\u00E9"), in)));
+        // Escaping the UTF-8 bytes is escaping the characters.
+        std::string bytes;
+        appendJsonEscapedBytes(bytes, toUTF8(in));
+        EXPECT_EQ(bytes, toUTF8(jsonEscape(in)));
+    }
+}
+
 TEST(TextHelpers, HtmlAndScriptStringEscapes) {
     EXPECT_EQ(htmlEscape(CEString(L"</title><b a=\"x\">'&")),
               CEString(L"&lt;/title&gt;&lt;b a=&quot;x&quot;&gt;&#39;&amp;"));
