@@ -604,6 +604,7 @@ void LocationEngine::CreateNewGeometry(double scale) {
     const double used = has_fixed && 2.0 * extent > scale ? 2.0 * extent : scale;
     const double cx = has_fixed ? centre.x.AsDouble() : 0.0, cy = has_fixed ? centre.y.AsDouble() : 0.0;
     futile.clear();
+    ++m_placements;
     CFPointGenerator points;
     ForActiveObjects([&](int index) {
         const std::size_t i = static_cast<std::size_t>(index);
@@ -620,9 +621,10 @@ void LocationEngine::CreateNewGeometry(double scale) {
             // within one quarter turn, half the directions a line can take. The solve reads a free
             // line's direction from the line the search places (a line through one given point
             // keeps it), and a rule on a point that line places cannot turn it: such a rule is met
-            // only from a start that does. Taken about the middle of that range, the same draws
-            // give a line of any direction.
-            double a = drawn_a.AsDouble() - std::numbers::pi, b = drawn_b.AsDouble() - std::numbers::pi;
+            // only from a start that does. Each random placement after the first takes the
+            // same draws about the middle of that range, which give a line of any direction.
+            const double middle = m_placements > 1 ? std::numbers::pi : 0.0;
+            double a = drawn_a.AsDouble() - middle, b = drawn_b.AsDouble() - middle;
             if (!(std::hypot(a, b) > 1e-8)) {
                 a = drawn_a.AsDouble();
                 b = drawn_b.AsDouble();
