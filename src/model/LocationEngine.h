@@ -116,6 +116,8 @@ public:
     static constexpr double kReachFactor = 1e4;
     // Movable points into a square of side scale (wider around fixed points), random lines.
     void CreateNewGeometry(double scale);
+    // The random placements made so far.
+    int m_placements = 0;
 
     // The search from the layout driver: up to kAttempts attempts through every phase.
     bool FindValidGeometry(CFModel* model, GeometryEngineNameBasedInterface& nbi, CEStringIntMap& map, int first_level,

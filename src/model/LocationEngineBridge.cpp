@@ -910,6 +910,49 @@ void AddSegmentLengthRules(CFModel& model, CFConstructionList& constructions, Lo
     }
 }
 
+// Where the search places a point a meeting of a line and a circle, or of two circles, is drawn
+// from, the rule that the two meet: each pair of curves once, in the order of the program. A
+// placement that leaves them apart gives the plan no meeting to make, and the location rules,
+// judged on points the solve did not place, draw no move that brings them together. Judged from
+// the first phase that re-solves, where a circle's point stands at the radius the figure gives.
+void AddMeetingRules(CFModel& model, CFConstructionList& constructions, LocationEngine& engine, CEStringIntMap& map) {
+    std::set<std::pair<std::wstring, std::wstring>> met;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
+        if (!meeting || element->IsDisabled()) continue;
+        std::wstring first = meeting->m_first, second = meeting->m_second;
+        if (second < first) std::swap(first, second);
+        if (!met.insert({first, second}).second) continue;
+        CEString c1, x1, c2, x2;
+        const bool first_circle = model.GeneratesCircle(meeting->m_first, c1, x1);
+        const bool second_circle = model.GeneratesCircle(meeting->m_second, c2, x2);
+        std::vector<CEString> names;
+        if (first_circle && second_circle) {
+            names = {c1, x1, c2, x2};
+        } else if (first_circle || second_circle) {
+            CEString a, b;
+            if (!model.GeneratesSegment(first_circle ? meeting->m_second : meeting->m_first, a, b)) continue;
+            names = first_circle ? std::vector<CEString>{a, b, c1, x1} : std::vector<CEString>{a, b, c2, x2};
+        } else {
+            continue;
+        }
+        std::vector<int> ix;
+        bool placed = false;
+        for (const CEString& name : names) {
+            const int index = EnginePoint(&engine, map, name);
+            if (index < 0) break;
+            ix.push_back(index);
+            placed = placed || engine.PlacesItself(index);
+        }
+        if (ix.size() != names.size() || !placed) continue;
+        LocationRule* rule = first_circle && second_circle
+                                 ? static_cast<LocationRule*>(new CirclesMeetLocationRule(std::move(ix)))
+                                 : new LineMeetsCircleLocationRule(std::move(ix));
+        rule->SetPhase(engine.plain_phases + 1);
+        engine.AddRule(rule);
+    }
+}
+
 } // namespace
 
 // ---- the model's bridge operations ----
@@ -956,6 +999,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         const std::size_t angles = engine->Rules().size();
         AddAngleSidesRules(m_constructions, nbi, *engine, map);
         move_groups(angles);
+        AddMeetingRules(*this, m_constructions, *engine, map);
         engine->group = TiedGroups(*this, m_constructions, *engine, map);
         engine->SettleFollowedRules(before, angles);
         engine->circle_riders = CircleRiderList(m_constructions, nbi, *engine, map);

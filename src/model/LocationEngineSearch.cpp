@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/PointGenerator.h"
 #include "geometry/figure_unit.h"
@@ -603,6 +604,7 @@ void LocationEngine::CreateNewGeometry(double scale) {
     const double used = has_fixed && 2.0 * extent > scale ? 2.0 * extent : scale;
     const double cx = has_fixed ? centre.x.AsDouble() : 0.0, cy = has_fixed ? centre.y.AsDouble() : 0.0;
     futile.clear();
+    ++m_placements;
     CFPointGenerator points;
     ForActiveObjects([&](int index) {
         const std::size_t i = static_cast<std::size_t>(index);
@@ -613,15 +615,27 @@ void LocationEngine::CreateNewGeometry(double scale) {
             value.set_point(
                 s_point(SCReal((g.x.AsDouble() - 0.5) * used + cx), SCReal((g.y.AsDouble() - 0.5) * used + cy)));
         } else if (value.kind() == 8) {
-            SCReal a, b, c;
-            points.GenerateLine(a, b, c);
+            SCReal drawn_a, drawn_b, c;
+            points.GenerateLine(drawn_a, drawn_b, c);
+            // The generator draws both parts of the normal from [0, 2 pi], so that its lines all run
+            // within one quarter turn, half the directions a line can take. The solve reads a free
+            // line's direction from the line the search places (a line through one given point
+            // keeps it), and a rule on a point that line places cannot turn it: such a rule is met
+            // only from a start that does. Each random placement after the first takes the
+            // same draws about the middle of that range, which give a line of any direction.
+            const double middle = m_placements > 1 ? std::numbers::pi : 0.0;
+            double a = drawn_a.AsDouble() - middle, b = drawn_b.AsDouble() - middle;
+            if (!(std::hypot(a, b) > 1e-8)) {
+                a = drawn_a.AsDouble();
+                b = drawn_b.AsDouble();
+            }
             double constant = c.AsDouble() * used;
             if (has_fixed) {
                 // The line's point nearest the origin, -c'(a, b), moved by the centre.
-                const double px = -constant * a.AsDouble() + cx, py = -constant * b.AsDouble() + cy;
-                constant = -(a.AsDouble() * px + b.AsDouble() * py);
+                const double px = -constant * a + cx, py = -constant * b + cy;
+                constant = -(a * px + b * py);
             }
-            value.set_line(s_line(a, b, SCReal(constant)));
+            value.set_line(s_line(SCReal(a), SCReal(b), SCReal(constant)));
         }
     });
     OnChangedGeometry();

@@ -439,6 +439,26 @@ public:
     LOCATION_RELATION_RULE(1)
 };
 
+// Two circles a meeting of the program is drawn on, with the points that draw them (objects 0 to
+// 3, as for two that cross): they meet, or touch to within the solve's tolerance. Where the search
+// places what they are drawn from, a placement that leaves them apart has no meeting for the plan
+// to make, and no rule judged on the points it places would move them together.
+class CirclesMeetLocationRule : public CircleCrossesCircleLocationRule {
+public:
+    explicit CirclesMeetLocationRule(std::vector<int> indexes) : CircleCrossesCircleLocationRule(std::move(indexes)) {}
+    bool Holds(LocationObjects const& objects) override;
+};
+
+// A line through two points (objects 0 and 1) that a meeting of the program puts on a circle
+// drawn from its centre and a point of it (objects 2 and 3): the line runs no further from the
+// centre than the radius, to within the solve's tolerance.
+class LineMeetsCircleLocationRule : public LocationRule {
+public:
+    explicit LineMeetsCircleLocationRule(std::vector<int> indexes) : LocationRule(std::move(indexes)) {}
+
+    LOCATION_RELATION_RULE(1)
+};
+
 // A segment at least as long as the distance a point on it is given from one of its ends (the
 // ends are objects 0 and 1): on a shorter one no place is that far from the end.
 class SegmentLengthLocationRule : public LocationRule {

@@ -486,6 +486,59 @@ std::vector<LocationTransform> CircleCrossesCircleLocationRule::Flips(LocationOb
             radius(3, c2, x2, within(r2, std::fabs(d - r1), d + r1))};
 }
 
+namespace {
+
+// How far a meeting's curves may stand apart and still meet, as the solve places them: a line a
+// tangent holds to its circle, or two circles that touch, stand apart by the solve's rounding.
+double MeetingSlack(double size) { return 1e-7 * size + Hair(); }
+
+} // namespace
+
+bool CirclesMeetLocationRule::Holds(LocationObjects const& objects) {
+    s_point c1 = Point(objects, 0), x1 = Point(objects, 1), c2 = Point(objects, 2), x2 = Point(objects, 3);
+    const double d = Length(c1 - c2), r1 = Length(x1 - c1), r2 = Length(x2 - c2);
+    const double slack = MeetingSlack(d + r1 + r2);
+    return d >= std::fabs(r1 - r2) - slack && d <= r1 + r2 + slack;
+}
+
+bool LineMeetsCircleLocationRule::Holds(LocationObjects const& objects) {
+    const s_point p = Point(objects, 0), q = Point(objects, 1), c = Point(objects, 2), x = Point(objects, 3);
+    const double length = Length(q - p), r = Length(x - c);
+    // Two ends on one place draw no line: nothing is judged.
+    if (!(length > Hair())) return true;
+    const double d = std::fabs(((q - p) ^ (c - p)).AsDouble()) / length;
+    return d <= r + MeetingSlack(d + r);
+}
+
+std::vector<LocationTransform> LineMeetsCircleLocationRule::Flips(LocationObjects const& objects, int, double T) {
+    const s_point p = Point(objects, 0), q = Point(objects, 1), c = Point(objects, 2), x = Point(objects, 3);
+    std::vector<LocationTransform> moves;
+    const double length = Length(q - p), r = Length(x - c);
+    if (!(length > Hair())) return moves;
+    const s_vector along = Direction(p, q);
+    const s_point foot = p + ((c - p) * along) * along;
+    const double d = Length(c - foot);
+    // Towards t = 1 the circle's centre on the line, towards t = 0 half its radius off it, on the
+    // side it stands.
+    const double t = std::clamp(T, 0.0, 1.0), rho = (1.0 - t) * 0.5 * r;
+    const s_vector off = d > Hair() ? Direction(foot, c) : along.perpendicular();
+    const s_point centre = foot + SCReal(rho) * off;
+    // The circle carried, its radius kept, to that distance from the line.
+    LocationTransform carried;
+    carried.AddPoint(Index(2), centre);
+    carried.AddPoint(Index(3), centre + (x - c));
+    moves.push_back(std::move(carried));
+    // The line carried, its direction kept, through the centre or to that distance from it.
+    LocationTransform shifted;
+    const s_vector shift = (c - foot) - SCReal(rho) * off;
+    shifted.AddPoint(Index(0), p + shift);
+    shifted.AddPoint(Index(1), q + shift);
+    moves.push_back(std::move(shifted));
+    // The radius made longer than the distance, its point moved along its ray from the centre.
+    if (r > Hair()) moves.push_back(PointMove(Index(3), c + SCReal(d / (0.5 + 0.4 * (1.0 - t))) * Direction(c, x)));
+    return moves;
+}
+
 double SegmentLengthLocationRule::Least(LocationObjects const& objects) const {
     return Size() == 4 ? Length(Point(objects, 3) - Point(objects, 2)) : least;
 }

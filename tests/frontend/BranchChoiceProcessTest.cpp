@@ -1944,6 +1944,65 @@ std::vector<Row> Rows() {
                0},
               {"Q6 apart from S3", apart, 1}}});
     }
+    // Rules on meetings of circles with lines and with each other, where the search places what
+    // the meetings are drawn from: a line of free direction through a circle's point, whose other
+    // meeting only a start that turns the line the way the rules ask places where they hold, and
+    // circles about free centres, of given radii, which the search must bring onto their lines and
+    // onto each other before the rules can be judged.
+    {
+        auto on_line = [](const char* point, const char* a, const char* b) {
+            return [point, a, b](const Figure& f) {
+                const Point p = f.P(a), q = f.P(b), x = f.P(point);
+                return ((q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x)) / f.Distance(a, b);
+            };
+        };
+        auto on_circle = [](const char* point, const char* centre, const char* through) {
+            return [point, centre, through](const Figure& f) {
+                return f.Distance(centre, point) - f.Distance(centre, through);
+            };
+        };
+        auto of_radius = [](const char* point, const char* centre, double radius) {
+            return [point, centre, radius](const Figure& f) { return f.Distance(centre, point) - radius; };
+        };
+        auto apart = [](const char* point, const char* other) {
+            return [point, other](const Figure& f) { return f.Distance(point, other) > 1e-3 ? 1.0 : 0.0; };
+        };
+        auto on_l1 = [](const Figure& f) { return f.DistanceToLine("X0", "l1"); };
+        rows.push_back({"two turns of the other meeting of a circle with a line of free direction through its point",
+                        "coordinates A 3.7 2\ncoordinates B -4.3 0\ncoordinates C -3.2 1.7\ncoordinates O1 -3.2 2.6\n"
+                        "circle k1 O1 A\nline l1\nincident A l1\nintersection X0 l1 k1 other=A\n"
+                        "counterclockwise X0 B A\ncounterclockwise X0 B C\n",
+                        {{"turn(X0,B,A)", [](const Figure& f) { return f.Turn("X0", "B", "A"); }, -1},
+                         {"turn(X0,B,C)", [](const Figure& f) { return f.Turn("X0", "B", "C"); }, -1},
+                         {"X0 on k1", on_circle("X0", "O1", "A"), 0},
+                         {"X0 on l1", on_l1, 0},
+                         {"X0 apart from A", apart("X0", "A"), 1}}});
+        rows.push_back(
+            {"a point between free centres where their circles meet, beside meetings of the circles with lines",
+             "coordinates A 6 5.4\ncoordinates B 1.9 1\ncoordinates C -0.5 -5.2\npoint O1\ncircle k1 O1\n"
+             "radius k1 4\npoint O2\ncircle k2 O2\nradius k2 1.6\nintersection X0 CA k1\n"
+             "intersection X1 CA k1 other=X0\nintersection X2 AB k2\nintersection X3 AB k2 other=X2\n"
+             "intersection X4 k1 k2\nintersection X5 k1 k2 other=X4\nbetween X4 O1 O2\ninside X0 k2\n"
+             "clockwise X5 C O1\n",
+             {{"X4 between O1 and O2", [](const Figure& f) { return f.Between("X4", "O1", "O2"); }, 1},
+              {"X0 inside k2", [](const Figure& f) { return f.Distance("O2", "X0") < 1.6 ? 1.0 : 0.0; }, 1},
+              {"turn(X5,C,O1)", [](const Figure& f) { return f.Turn("X5", "C", "O1"); }, 1},
+              {"X0 on CA", on_line("X0", "C", "A"), 0},
+              {"X0 on k1", of_radius("X0", "O1", 4), 0},
+              {"X3 on AB", on_line("X3", "A", "B"), 0},
+              {"X3 on k2", of_radius("X3", "O2", 1.6), 0},
+              {"X5 on k1", of_radius("X5", "O1", 4), 0},
+              {"X5 on k2", of_radius("X5", "O2", 1.6), 0},
+              {"X5 apart from X4", apart("X5", "X4"), 1}}});
+        rows.push_back({"a turn of the other meeting of a circle with a line of free direction through its point",
+                        "coordinates A -2.9 1.5\ncoordinates B -4.5 -0.2\ncoordinates C -1.4 5.9\n"
+                        "coordinates O1 0.2 -0.8\ncircle k1 O1 C\nline l1\nincident C l1\n"
+                        "intersection X0 l1 k1 other=C\nclockwise X0 A C\n",
+                        {{"turn(X0,A,C)", [](const Figure& f) { return f.Turn("X0", "A", "C"); }, 1},
+                         {"X0 on k1", on_circle("X0", "O1", "C"), 0},
+                         {"X0 on l1", on_l1, 0},
+                         {"X0 apart from C", apart("X0", "C"), 1}}});
+    }
     return rows;
 }
 
