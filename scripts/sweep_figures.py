@@ -6,7 +6,7 @@ Usage: sweep_figures.py [LUMBRA] [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N
        sweep_figures.py [LUMBRA] --show SEED [--scale S] [--more] [--steps N]
        sweep_figures.py [LUMBRA] --program FILE [--seeds N] [--nooptimize-seeds N]
        sweep_figures.py [LUMBRA] --closed-forms [-n PROGRAMS] [--seeds N] [--nooptimize-seeds N] [-j JOBS]
-                        [--more] [--degrees] [--scale S]
+                        [--more] [--degrees] [--scale S] [--timeouts T,...]
 
 Draws PROGRAMS programs (generator seeds FIRST, FIRST+1, ...), runs each at seeds 1 to N and, with
 `nooptimize`, at seeds 1 to the nooptimize count, judges every run (tests/examples/random_figures.py)
@@ -23,7 +23,9 @@ stream of their own, so that a seed's program without them is the same (and the 
 conics from another, so that a program without a conic is the same as before them). --steps draws
 every figure in that many steps (a larger figure: more objects that later lines take from earlier ones). --show prints the program
 of one generator seed; --program judges the runs of a program of one's own (a finding, a reduced
-program) at the seeds, one line a run.
+program) at the seeds, one line a run. --timeouts runs each mode once for each budget given
+(timeout=T) instead: a run the budget cuts still writes each closed form as its number, or
+"error", or says on its line why not.
 """
 
 import argparse
@@ -60,9 +62,13 @@ def main():
     parser.add_argument("--degrees", action="store_true", help="with --closed-forms: write each program in degrees")
     parser.add_argument("--notations", action="store_true",
                         help="with --closed-forms: read every notation of the forms judged right back with its reader")
+    parser.add_argument("--timeouts", help="run each mode at each of these budgets in seconds (0,1)")
     args = parser.parse_args()
     nooptimize = args.seeds if args.nooptimize_seeds is None else args.nooptimize_seeds
     modes = [((), range(1, args.seeds + 1)), (("nooptimize", ), range(1, nooptimize + 1))]
+    if args.timeouts:
+        modes = [((*options, f"timeout={t}"), seeds) for options, seeds in modes
+                 for t in args.timeouts.split(",")]
     if args.show is not None:
         print(random_figures.generate(args.show, args.steps, scale=args.scale, more=args.more)[0], end="")
         return 0

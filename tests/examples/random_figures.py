@@ -2972,8 +2972,10 @@ def _content_mathml(text):
 def _translated(form, notation):
     """The Python text of a form of a notation whose syntax is Python's but for its names."""
     if notation == "vb":
-        form = re.sub(r"\bMath\.(\w+)", lambda m: "math." + {"ceiling": "ceil"}.get(m.group(1).lower(),
-                                                                                    m.group(1).lower()), form)
+        # Math.Abs is python's own abs: the math module has only fabs.
+        vb_names = {"ceiling": "math.ceil", "abs": "abs"}
+        form = re.sub(r"\bMath\.(\w+)",
+                      lambda m: vb_names.get(m.group(1).lower(), "math." + m.group(1).lower()), form)
         return form.replace("math.pow", "math.pow")
     names = {"PI": "math.pi", "pi": "math.pi", "\u03c0": "math.pi", "sqrt": "math.sqrt", "sin": "math.sin",
              "cos": "math.cos", "tan": "math.tan", "arcsin": "math.asin", "arccos": "math.acos", "arctan": "math.atan",
