@@ -5492,6 +5492,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "coefficients m 1 1 -k*700\ncircle c O\ntangent c l\ntangent c m\nincident T c\n",
          {},
          {2, 3}},
+        {"that circle at a thousandth of the size, the point on the line by its numbers alone",
+         "line l\ncoefficients l 0 1 -k*1/1000*140\ncoordinates T k*1/1000*480 k*1/1000*140\nincident T l\nline m\n"
+         "coefficients m 1 1 -k*1/1000*700\ncircle c O\ntangent c l\ntangent c m\nincident T c\n",
+         {},
+         {2}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
