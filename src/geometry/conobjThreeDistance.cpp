@@ -297,8 +297,11 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
                 l.normalise();
                 s_point const p = point(a);
                 SCReal const gap = fabs(l.normal * s_vector(p.x, p.y) + l.c);
-                SCReal const near = SCReal(1e-9) * (SCReal(1) + fabs(p.x) + fabs(p.y));
-                if (!incident(x[a], x[on]) || !(gap <= near)) continue;
+                // A point the program put on the line by numbers alone (both placed, the incidence
+                // then held beside the graph) lies on it to the rounding of those numbers.
+                SCReal const reach = SCReal(1) + fabs(p.x) + fabs(p.y);
+                SCReal const near = (incident(x[a], x[on]) ? SCReal(1e-9) : SCReal(1e-13)) * reach;
+                if (!(gap <= near)) continue;
                 if (circle_at_point_of_line(p, line(on), sign[on], line(off), sign[off], branch, &last, circle)) {
                     status = 0;
                     break;

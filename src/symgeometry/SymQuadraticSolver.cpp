@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kPivotTolerance = 1e-12;
 constexpr double kNearZero = 1e-8;
+// The share of b^2 within which a negative discriminant is naught.
+constexpr double kDoubleRoot = 1e-9;
 
 // The cached value; an indeterminate value is NaN, so every "below" test on it
 // fails and every "not below" test succeeds.
@@ -55,6 +57,16 @@ int SymQuadraticSolver::SymSolvequad(SymScalar a, SymScalar b, SymScalar c, SymS
     if (single && Below(D, kNearZero * figure_unit() * figure_unit())) {
         *x1 = (-b) * h;
         return 1;
+    }
+    // A double root (a circle through a point of a line it touches) has a discriminant of naught,
+    // which the rounding of the numbers before it may take a hair below it. Beside b^2 it is read
+    // alike whatever scale the equation's coefficients come in (a line's normal is as long as
+    // its equation writes it): naught there, not the root of a negative.
+    const double d = D.RealValue().AsDouble(), bb = Magnitude(b) * Magnitude(b);
+    if (d < 0.0 && -d <= kDoubleRoot * bb) {
+        *x1 = (-b) * h;
+        *x2 = *x1;
+        return 2;
     }
     SymScalar R = Named(sqrt(D));
     SymScalar r1 = (-b + R) * h;

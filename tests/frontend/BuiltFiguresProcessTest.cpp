@@ -5566,6 +5566,17 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "incircle c I T A B C\ncoordinates T k*480 k*140\nangle C A B 11*pi/12\n",
          {},
          {2, 6}},
+        {"a circle through a point of a line by coefficients that it touches, and touching another line, each "
+         "line's coefficients a product the exact numbers of the size make",
+         "line l\ncoefficients l 0 1 -k*140\ncoordinates T k*480 k*140\nincident T l\nline m\n"
+         "coefficients m 1 1 -k*700\ncircle c O\ntangent c l\ntangent c m\nincident T c\n",
+         {},
+         {2, 3}},
+        {"that circle at a thousandth of the size, the point on the line by its numbers alone",
+         "line l\ncoefficients l 0 1 -k*1/1000*140\ncoordinates T k*1/1000*480 k*1/1000*140\nincident T l\nline m\n"
+         "coefficients m 1 1 -k*1/1000*700\ncircle c O\ntangent c l\ntangent c m\nincident T c\n",
+         {},
+         {2}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
