@@ -309,6 +309,12 @@ public:
     // each move, where the curve stands as the first sweep found it or runs through the rider
     // where the placement holds it.
     void AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // How far the sweeps sample a curve without ends: as far as the placement reaches and as far
+    // again.
+    double CurveReach() const;
+    // The places of the curve the point rides, as the sweep samples them; empty where it rides
+    // none the search may take it along (a curve the search moves, a point placed by others).
+    std::vector<s_point> RiderCurvePlaces(int index) const;
     static constexpr int kCurveSweep = 32;
     // The points the program holds to a line through another point, the slope of the segment
     // between them given, each with that point. Turned half round it, such a point keeps the slope

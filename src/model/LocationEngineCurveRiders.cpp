@@ -22,7 +22,7 @@ bool Stands(const LocationEngine::CurveRiders& curve, double reach) {
 
 } // namespace
 
-void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
+double LocationEngine::CurveReach() const {
     // A span without ends is sampled as far as the placement reaches and as far again.
     double far = 0.0, low_x = 0.0, high_x = 0.0, low_y = 0.0, high_y = 0.0;
     bool first = true;
@@ -38,7 +38,24 @@ void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<Locati
         high_y = first ? y : std::max(high_y, y);
         first = false;
     }
-    const double reach = 2.0 * far + std::max(high_x - low_x, high_y - low_y);
+    return 2.0 * far + std::max(high_x - low_x, high_y - low_y);
+}
+
+std::vector<s_point> LocationEngine::RiderCurvePlaces(int index) const {
+    if (index < 0 || index >= static_cast<int>(objects.size()) || objects[index].kind() != 7 || !PlacesItself(index))
+        return {};
+    for (const CurveRiders& curve : curve_riders) {
+        if (std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end()) continue;
+        const double reach = CurveReach();
+        const bool stands = !curve.moves && Stands(curve, reach);
+        if (!stands && !(curve.through && curve.through(objects[index].as_point()))) return {};
+        return curve.samples(reach);
+    }
+    return {};
+}
+
+void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
+    const double reach = CurveReach();
     for (const CurveRiders& curve : curve_riders) {
         std::vector<s_point> samples;
         bool sampled = false;

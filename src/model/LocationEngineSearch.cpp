@@ -449,13 +449,10 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
             if (!(length > 0.0) || !std::isfinite(length)) continue;
             // The point keeps its share of the way from the pivot.
             const double share = FigureLength(rider - at) / length;
-            const double start = std::atan2((from.y - at.y).AsDouble(), (from.x - at.x).AsDouble());
-            for (int k = 1; k < kCircleSweep; ++k) {
-                const double angle = start + 2.0 * M_PI * k / kCircleSweep;
-                const s_vector way(SCReal(length * std::cos(angle)), SCReal(length * std::sin(angle)));
-                const s_point turned = at + way, placed = at + SCReal(share) * way;
+            auto add = [&](s_point const& to) {
+                const s_point placed = at + SCReal(share) * (to - at);
                 LocationTransform move;
-                move.AddPoint(end, turned);
+                move.AddPoint(end, to);
                 move.AddPoint(segment.rider, placed);
                 // The rest of the point's group goes with it, as the re-solve takes it: the point
                 // a circle about it is drawn through.
@@ -468,6 +465,20 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
                     move.AddPoint(j, objects[j].as_point() + shift);
                 }
                 candidates.push_back(std::move(move));
+            };
+            // An end that rides a curve goes along it: turned about the pivot it would stand off
+            // the curve, and the re-solve, putting it back, would leave the point elsewhere than
+            // the trial judged it.
+            const std::vector<s_point> along = RiderCurvePlaces(end);
+            if (!along.empty()) {
+                for (const s_point& place : along)
+                    if (!SamePlace(place, from)) add(place);
+                continue;
+            }
+            const double start = std::atan2((from.y - at.y).AsDouble(), (from.x - at.x).AsDouble());
+            for (int k = 1; k < kCircleSweep; ++k) {
+                const double angle = start + 2.0 * M_PI * k / kCircleSweep;
+                add(at + s_vector(SCReal(length * std::cos(angle)), SCReal(length * std::sin(angle))));
             }
         }
     }

@@ -6142,3 +6142,40 @@ TEST(BuiltFigures, AConicShiftedOffPointsTheSolveHoldsStaysNearTheFigure) {
         ExpectBuiltAtSeeds(program, {{9, false}, {2, true}}, outside);
     }
 }
+
+// A point on a segment whose far end rides a parabola, asked to stand beyond a point from the
+// midpoint the segment's near end is drawn with, in a figure at a thousandth of its size: the
+// search turned the segment about its near end, which left the far end off the parabola, and the
+// re-solve that put it back undid what the trial had judged. The far end goes along the parabola.
+TEST(BuiltFigures, APointOnASegmentWhoseEndRidesAParabolaIsTakenAlongIt) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "coordinates T6 1/1000 -1/2000*sqrt(3)\npoint R2\ndistance T6 R2 3/1000\ndirection T6R2 -arccos(2/7)\n"
+        "point T9\ndistance T6 T9 0.002375848494498751\nslope T9T6 -1.120622585114876\ncongruent T9R2 T6Q6\n"
+        "direction T6Q6 -3/2\nclockwise Q6 T6 T9\nmedian D R2 Q6 T6\nparabola p1 T9 T6\npoint R\n"
+        "incident R p1\nmedian R1 Q6 T6 R2\npointonsegment S2 RR2\nbetween Q6 R1 S2\nline l2\n"
+        "coefficients l2 0.675317 -0.737528 -0.0025059737\nintersection V6 l2 p1\n"
+        "intersection L p1 l2 other=V6\nline l3\nincident l3 T6\ncongruent DL R2F\ncircle k4 T9\n"
+        "tangent k4 l3\npoint S4\nincident S4 l2\npoint W4\nincident W4 k4\npoint S9\ndistance D S9 3/2000\n";
+    auto check = [](const Points& at) -> std::string {
+        for (const char* name : {"T6", "T9", "R", "R2", "R1", "S2", "Q6"})
+            if (!at.count(name)) return std::string(name) + " missing";
+        auto x = [&](const char* n) { return at.at(n).first; };
+        auto y = [&](const char* n) { return at.at(n).second; };
+        // R as far from the focus T9 as from the directrix, across the vertex T6 from it.
+        const double fx = x("T9") - x("T6"), fy = y("T9") - y("T6"), f = std::hypot(fx, fy);
+        const double to_directrix = ((x("R") - x("T6")) * fx + (y("R") - y("T6")) * fy) / f + f;
+        if (std::fabs(std::hypot(x("R") - x("T9"), y("R") - y("T9")) - to_directrix) > 1e-9)
+            return "R is not on p1";
+        const double ux = x("R") - x("R2"), uy = y("R") - y("R2");
+        const double vx = x("S2") - x("R2"), vy = y("S2") - y("R2");
+        const double along = (ux * vx + uy * vy) / (ux * ux + uy * uy);
+        if (std::fabs(ux * vy - uy * vx) > 1e-9 * std::hypot(ux, uy) || along < 0 || along > 1)
+            return "S2 is not on RR2";
+        const double sx = x("S2") - x("R1"), sy = y("S2") - y("R1");
+        const double share = ((x("Q6") - x("R1")) * sx + (y("Q6") - y("R1")) * sy) / (sx * sx + sy * sy);
+        if (!(share > 0 && share < 1)) return "Q6 is not between R1 and S2";
+        return "";
+    };
+    ExpectBuiltAtSeeds(program, EverySeedPlan(), check);
+}
