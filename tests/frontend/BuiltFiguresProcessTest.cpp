@@ -4409,6 +4409,35 @@ std::vector<Row> Rows() {
         };
         rows.insert(rows.end(), angles.begin(), angles.end());
     }
+    {
+        // An image's place met by a variable of its map in a figure hundreds of units across: the
+        // variable's slopes, counted in the figure's size, come out small, and the search must still
+        // step. A point M on a mirror stands as far from the source as from the image.
+        auto mirrored = [](const Points& at) -> std::string {
+            if (!at.count("M") || !at.count("A") || !at.count("B")) return "M, A or B missing";
+            auto from = [&](const char* p) {
+                return std::hypot(at.at("M").first - at.at(p).first, at.at("M").second - at.at(p).second);
+            };
+            if (std::fabs(from("A") - from("B")) <= 1e-6 * from("A")) return "";
+            return "MA " + std::to_string(from("A")) + ", MB " + std::to_string(from("B"));
+        };
+        auto mirror = [](const char* coefficients, const char* a, const char* b) {
+            return std::string("line m\ncoefficients m ") + coefficients + "\nreflectiontransform r m\ncoordinates A " +
+                   a + "\ncoordinates B " + b + "\ntransformimage B r A\npoint M\nincident M m\n";
+        };
+        const std::vector<Row> large = {
+            {"a large figure's upright mirror placed by a variable", mirror("1 0 -u", "100 200", "500 200"),
+             [=](const Points& at) { return At(at, "B", 500, 200) + mirrored(at); }},
+            {"a large figure's level mirror placed by a variable", mirror("0 1 -u", "30 10", "30 90"),
+             [=](const Points& at) { return At(at, "B", 30, 90) + mirrored(at); }},
+            {"a large figure's slanted mirror placed by a variable", mirror("1 1 -u", "0 0", "40 40"),
+             [=](const Points& at) { return At(at, "B", 40, 40) + mirrored(at); }},
+            {"a large figure's dilation centre placed by a variable",
+             "coordinates A 2 0\ncoordinates O u 0\ndilationtransform r O 2\ncoordinates B 300 0\ntransformimage B r A\n",
+             [](const Points& at) { return At(at, "B", 300, 0) + At(at, "O", -296, 0); }},
+        };
+        rows.insert(rows.end(), large.begin(), large.end());
+    }
     return rows;
 }
 
