@@ -4435,6 +4435,14 @@ std::vector<Row> Rows() {
             {"a large figure's dilation centre placed by a variable",
              "coordinates A 2 0\ncoordinates O u 0\ndilationtransform r O 2\ncoordinates B 300 0\ntransformimage B r A\n",
              [](const Points& at) { return At(at, "B", 300, 0) + At(at, "O", -296, 0); }},
+            {"a large figure's free dilation factor",
+             "coordinates A 2000 0\ncoordinates O 0 0\ndilationtransform r O k\ncoordinates B 8000 0\n"
+             "transformimage B r A\n",
+             [](const Points& at) { return At(at, "B", 8000, 0); }},
+            {"a large figure's rotation centre placed by a variable",
+             "coordinates A 2000 0\ncoordinates O u 0\nrotationtransform r O pi/2\ncoordinates B 1000 1000\n"
+             "transformimage B r A\n",
+             [](const Points& at) { return At(at, "B", 1000, 1000) + At(at, "O", 1000, 0); }},
         };
         rows.insert(rows.end(), large.begin(), large.end());
     }
