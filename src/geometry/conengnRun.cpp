@@ -1182,17 +1182,24 @@ void constraint_engine::meet_held_constraints() {
         SCMatrix normal_matrix(normal);
         auto* rhs = new DenseSCMatrix(static_cast<int>(m), 1);
         SCMatrix rhs_matrix(rhs);
+        std::vector<double> sums(m * m, 0.0);
         double trace = 0;
         for (std::size_t a = 0; a < m; ++a) {
-            for (std::size_t b = 0; b < m; ++b) {
-                double sum = 0;
-                for (std::size_t j = 0; j < n; ++j) sum += jacobian[a][j] * jacobian[b][j];
-                normal->SetElement(static_cast<int>(a), static_cast<int>(b), SCReal(sum));
-            }
-            trace += normal->Element(static_cast<int>(a), static_cast<int>(a)).AsDouble();
-            rhs->SetElement(static_cast<int>(a), 0, SCReal(-residual[a]));
+            for (std::size_t b = 0; b < m; ++b)
+                for (std::size_t j = 0; j < n; ++j) sums[a * m + b] += jacobian[a][j] * jacobian[b][j];
+            trace += sums[a * m + a];
         }
-        if (!(trace > 0)) return false;
+        if (!(trace > 0) || !std::isfinite(trace)) return false;
+        // Solved over the trace, which leaves the multipliers as they are: the pivots are then
+        // weighed against the matrix's own size, not against a fixed number. A variable counted in
+        // a large figure's size gives a column of slopes over the size squared, and a row no unknown
+        // moves, damped, would fall below any fixed pivot however far the variable stands.
+        for (std::size_t a = 0; a < m; ++a) {
+            for (std::size_t b = 0; b < m; ++b)
+                normal->SetElement(static_cast<int>(a), static_cast<int>(b), SCReal(sums[a * m + b] / trace));
+            rhs->SetElement(static_cast<int>(a), 0, SCReal(-residual[a] / trace));
+        }
+        trace = 1;
         // Rows that one unknown alone moves (the two offsets of a coincidence met by one
         // variable) leave the normal matrix singular but for the damping: damped more, they
         // still give the least step.

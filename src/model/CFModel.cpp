@@ -490,9 +490,9 @@ bool CFModel::InsertOrHold(GeometryEngineNameBasedInterface& nbi, CFConstruction
     // An angle of images the plan takes but the figure cannot meet by its steps is held.
     // So is a line asked of a triangle about a tritangent circle, where the figure does not plan
     // with such lines in the plan.
-    const bool held_ask =
-        (m_hold_image_angles && IsImageAngle(element)) || (m_hold_triangle_asks && AsksOfTritangentTriangle(element)) ||
-        (m_hold_image_point_angles && AsksOfImagePoint(element));
+    const bool held_ask = (m_hold_image_angles && IsImageAngle(element)) ||
+                          (m_hold_triangle_asks && AsksOfTritangentTriangle(element)) ||
+                          (m_hold_image_point_angles && AsksOfImagePoint(element));
     if (check && engine && held_ask && element->AddToModelPhase(nbi, phase)) {
         SharedFreeVariables(nbi);
         if (SCGObject taken = engine->LookupObject(ConstraintObjectName(element)))
@@ -1010,8 +1010,7 @@ bool CFModel::IsImageAngle(CFConstruction* element) {
 
 bool CFModel::AsksOfImagePoint(CFConstruction* element) {
     std::vector<CEString> sides, points;
-    if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
-        sides = {parallel->m_first, parallel->m_second};
+    if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element)) sides = {parallel->m_first, parallel->m_second};
     else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
         sides = {perpendicular->m_first, perpendicular->m_second};
     else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
@@ -1046,8 +1045,7 @@ void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
 
 void CFModel::TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
                                       std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
-                                      std::vector<CFConstruction*>& refused,
-                                      std::function<void()> const& start_again) {
+                                      std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || m_hold_image_point_angles || m_structure_checked) return;
     bool any = false;

@@ -4342,8 +4342,8 @@ std::vector<Row> Rows() {
         };
         const std::string source = "coordinates A 2 0\n";
         const std::vector<ImagePlace> places = {
-            {"a rotation's centre placed by a variable",
-             source + "coordinates O u 0\nrotationtransform r O pi/2\n", 1, 1, "O", 1, 0},
+            {"a rotation's centre placed by a variable", source + "coordinates O u 0\nrotationtransform r O pi/2\n", 1,
+             1, "O", 1, 0},
             {"a rotation's centre placed by a variable, in degrees",
              "anglemode degrees\n" + source + "coordinates O u 0\nrotationtransform r O 90\n", 1, 1, "O", 1, 0},
             {"a rotation's free angle", source + "coordinates O 0 0\nrotationtransform r O a\n", 0, 2, "", 0, 0},
@@ -4354,18 +4354,15 @@ std::vector<Row> Rows() {
              source + "coordinates P 0 0\ncoordinates Q u 1\nvector v P Q\ntranslationtransform r v\n", 5, 1, "Q", 3,
              1},
             {"a mirror through points placed by a variable",
-             source + "coordinates U u 0\ncoordinates W u 1\nsegment U W\nreflectiontransform r UW\n", 6, 0, "U", 4,
-             0},
+             source + "coordinates U u 0\ncoordinates W u 1\nsegment U W\nreflectiontransform r UW\n", 6, 0, "U", 4, 0},
         };
         const auto number = ScaledNumber(1);
         for (const ImagePlace& row : places) {
             const double bx = row.bx, by = row.by, x = row.x, y = row.y;
             const std::string point = row.point;
-            rows.push_back({row.what,
-                            row.map + "coordinates B " + number(bx) + " " + number(by) + "\ntransformimage B r A\n",
-                            [=](const Points& at) {
-                                return At(at, "B", bx, by) + (point.empty() ? "" : At(at, point, x, y));
-                            }});
+            rows.push_back(
+                {row.what, row.map + "coordinates B " + number(bx) + " " + number(by) + "\ntransformimage B r A\n",
+                 [=](const Points& at) { return At(at, "B", bx, by) + (point.empty() ? "" : At(at, point, x, y)); }});
         }
     }
     {
@@ -4408,6 +4405,44 @@ std::vector<Row> Rows() {
              }},
         };
         rows.insert(rows.end(), angles.begin(), angles.end());
+    }
+    {
+        // An image's place met by a variable of its map in a figure hundreds of units across: the
+        // variable's slopes, counted in the figure's size, come out small, and the search must still
+        // step. A point M on a mirror stands as far from the source as from the image.
+        auto mirrored = [](const Points& at) -> std::string {
+            if (!at.count("M") || !at.count("A") || !at.count("B")) return "M, A or B missing";
+            auto from = [&](const char* p) {
+                return std::hypot(at.at("M").first - at.at(p).first, at.at("M").second - at.at(p).second);
+            };
+            if (std::fabs(from("A") - from("B")) <= 1e-6 * from("A")) return "";
+            return "MA " + std::to_string(from("A")) + ", MB " + std::to_string(from("B"));
+        };
+        auto mirror = [](const char* coefficients, const char* a, const char* b) {
+            return std::string("line m\ncoefficients m ") + coefficients + "\nreflectiontransform r m\ncoordinates A " +
+                   a + "\ncoordinates B " + b + "\ntransformimage B r A\npoint M\nincident M m\n";
+        };
+        const std::vector<Row> large = {
+            {"a large figure's upright mirror placed by a variable", mirror("1 0 -u", "100 200", "500 200"),
+             [=](const Points& at) { return At(at, "B", 500, 200) + mirrored(at); }},
+            {"a large figure's level mirror placed by a variable", mirror("0 1 -u", "30 10", "30 90"),
+             [=](const Points& at) { return At(at, "B", 30, 90) + mirrored(at); }},
+            {"a large figure's slanted mirror placed by a variable", mirror("1 1 -u", "0 0", "40 40"),
+             [=](const Points& at) { return At(at, "B", 40, 40) + mirrored(at); }},
+            {"a large figure's dilation centre placed by a variable",
+             "coordinates A 2 0\ncoordinates O u 0\ndilationtransform r O 2\ncoordinates B 300 0\ntransformimage B r "
+             "A\n",
+             [](const Points& at) { return At(at, "B", 300, 0) + At(at, "O", -296, 0); }},
+            {"a large figure's free dilation factor",
+             "coordinates A 2000 0\ncoordinates O 0 0\ndilationtransform r O k\ncoordinates B 8000 0\n"
+             "transformimage B r A\n",
+             [](const Points& at) { return At(at, "B", 8000, 0); }},
+            {"a large figure's rotation centre placed by a variable",
+             "coordinates A 2000 0\ncoordinates O u 0\nrotationtransform r O pi/2\ncoordinates B 1000 1000\n"
+             "transformimage B r A\n",
+             [](const Points& at) { return At(at, "B", 1000, 1000) + At(at, "O", 1000, 0); }},
+        };
+        rows.insert(rows.end(), large.begin(), large.end());
     }
     return rows;
 }
