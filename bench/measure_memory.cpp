@@ -118,10 +118,11 @@ int main() {
         "measure Ixy(Q6,T2,P7)\nmeasure distance(Q6,k3)\nmeasure distance(A,k4)\n";
     const Reading one = RunApart(notations, {"seed=1", "equationformats=string"}, false);
     const Reading every = RunApart(notations, {"seed=1", "allformats"}, false);
-    std::printf("long closed forms: %s in one notation, %.0f MB, %.1f CPU seconds; %s in every one, %.0f MB, "
-                "%.1f CPU seconds\n",
-                one.ok ? "ran" : "FAILED", one.megabytes, one.seconds, every.ok ? "ran" : "FAILED", every.megabytes,
-                every.seconds);
+    std::printf(
+        "long closed forms: %s in one notation, %.0f MB, %.1f CPU seconds; %s in every one, %.0f MB, "
+        "%.1f CPU seconds\n",
+        one.ok ? "ran" : "FAILED", one.megabytes, one.seconds, every.ok ? "ran" : "FAILED", every.megabytes,
+        every.seconds);
     bounds.AtMost("long closed forms in every notation, peak MB", one.ok && every.ok ? every.megabytes : 1e9,
                   2 * one.megabytes);
     return bounds.ExitStatus();

@@ -136,8 +136,8 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         double const value = std::fabs(std::remainder(angle->value().AsDouble(), std::numbers::pi));
         if (!(value > 1e-9) || !(std::fabs(value - std::numbers::pi / 2) > 1e-9)) return;
         auto const first = placed_at.find(angle->first()), second = placed_at.find(angle->second());
-        std::size_t const at = std::max(first == placed_at.end() ? 0 : first->second,
-                                        second == placed_at.end() ? 0 : second->second);
+        std::size_t const at =
+            std::max(first == placed_at.end() ? 0 : first->second, second == placed_at.end() ? 0 : second->second);
         if (at > 0) turns[at].emplace_back(member);
     });
     std::vector<Offer> offers;

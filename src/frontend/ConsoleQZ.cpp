@@ -259,8 +259,8 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
             if (lineCounter < std::numeric_limits<std::int32_t>::max()) ++lineCounter;
         }
         std::vector<std::string> formats = settings.equationFormats;
-        handler.WrapUpTo(out, settings.outputSelection, settings.seed, settings.timeBudget, formats, settings.noOptimize,
-                         settings.maxIterations, settings.noResolve);
+        handler.WrapUpTo(out, settings.outputSelection, settings.seed, settings.timeBudget, formats,
+                         settings.noOptimize, settings.maxIterations, settings.noResolve);
         out << "\n";
         out.flush();
     } catch (const WideError& e) {

@@ -557,8 +557,8 @@ public:
     void ReportUnmadeConstructions(GeometryEngineNameBasedInterface& nbi);
     // The "equations" array, appended to out in UTF-8 pieces that read it in turn. False when
     // a character had no UTF-8 form (see appendUTF8): the text is then no JSON value as it stands.
-    bool GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats,
-                        bool allFormats, std::vector<std::string>& out);
+    bool GetCodeOutputs(GeometryEngineNameBasedInterface& nbi, const std::vector<std::string>& formats, bool allFormats,
+                        std::vector<std::string>& out);
     CEString CreateXML(GeometryEngineNameBasedInterface& nbi);
     CEString CreateSVG(GeometryEngineNameBasedInterface& nbi);
     CEString CreateDXF(GeometryEngineNameBasedInterface& nbi);

@@ -6200,8 +6200,7 @@ TEST(BuiltFigures, APointOnASegmentWhoseEndRidesAParabolaIsTakenAlongIt) {
         // R as far from the focus T9 as from the directrix, across the vertex T6 from it.
         const double fx = x("T9") - x("T6"), fy = y("T9") - y("T6"), f = std::hypot(fx, fy);
         const double to_directrix = ((x("R") - x("T6")) * fx + (y("R") - y("T6")) * fy) / f + f;
-        if (std::fabs(std::hypot(x("R") - x("T9"), y("R") - y("T9")) - to_directrix) > 1e-9)
-            return "R is not on p1";
+        if (std::fabs(std::hypot(x("R") - x("T9"), y("R") - y("T9")) - to_directrix) > 1e-9) return "R is not on p1";
         const double ux = x("R") - x("R2"), uy = y("R") - y("R2");
         const double vx = x("S2") - x("R2"), vy = y("S2") - y("R2");
         const double along = (ux * vx + uy * vy) / (ux * ux + uy * uy);

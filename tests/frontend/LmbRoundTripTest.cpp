@@ -423,12 +423,11 @@ std::map<std::string, std::string> DeterminedCheckPrograms() {
     return programs;
 }
 
-// Runs whose listing does not yet re-run to their figure. At these seeds the ring's first run
+// Runs whose listing does not yet re-run to their figure. At this seed the ring's first run
 // refuses a tangency its figure meets (a search fault, not the listing's), and the run of its
 // listing, which starts from that figure, fails at other tangencies of the free circle or
 // moves its point. Each is checked to fail still: remove a row once it passes.
 const std::set<std::pair<std::string, int>> kKnownToMove = {
-    {"ring of 8 circles, the last free", 4},
     {"ring of 8 circles, the last free", 5},
 };
 
