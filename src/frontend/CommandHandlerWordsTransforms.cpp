@@ -79,7 +79,7 @@ void CommandHandler::Reflection(const ParsedCommand& command) {
     model->AddPoint(object);
     model->AddPoint(image);
     if (mirrorPoint) {
-        model->AddMidpointConstraint(object, image, mirror);
+        model->AddMidpointConstraint(object, image, mirror, !imagePoint);
         return;
     }
     const CEString t = model->uniqueName(CEString(L"reflection"));

@@ -167,12 +167,32 @@ std::int32_t CFConstrainCongruent::CongruenceClass(GeometryEngineNameBasedInterf
     return congruence ? congruence->congruence_class() : 0;
 }
 
-CFConstrainMidpoint::CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint)
-    : m_first(first), m_second(second), m_midpoint(midpoint) {}
+CFConstrainMidpoint::CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint,
+                                         Made made)
+    : m_first(first), m_second(second), m_midpoint(midpoint), m_made(made) {}
 CFConstrainMidpoint::~CFConstrainMidpoint() = default;
 
 bool CFConstrainMidpoint::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     SetConstraintName(nbi.AddMidpointConstraint(m_first, m_second, m_midpoint));
+    // The point the relation makes starts where the relation puts it, not at the random place
+    // it was made at: a side of an angle or a line drawn through it reads its run from there
+    // before the figure is solved, and a start elsewhere turns the run round.
+    if (m_made == Made::none) return true;
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return true;
+    auto place = [&](const CEString& name) -> gbasic_geomobj* {
+        SCGObject object = engine->LookupObject(name);
+        return object && object->exists() && object->type() == kTypePoint ? dynamic_cast<gbasic_geomobj*>(object.get())
+                                                                           : nullptr;
+    };
+    gbasic_geomobj* first = place(m_first);
+    gbasic_geomobj* second = place(m_second);
+    gbasic_geomobj* middle = place(m_midpoint);
+    if (!first || !second || !middle) return true;
+    const s_point a = first->as_point(), b = second->as_point(), m = middle->as_point();
+    const s_point made = m_made == Made::midpoint ? SCReal(0.5) * (a + b) : SCReal(2) * m - a;
+    if (!std::isfinite(made.x.AsDouble()) || !std::isfinite(made.y.AsDouble())) return true;
+    (m_made == Made::midpoint ? middle : second)->value().set_point(made);
     return true;
 }
 

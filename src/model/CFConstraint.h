@@ -122,12 +122,17 @@ public:
 class CFConstrainMidpoint : public CFConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::midpoint; }
-    CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint);
+    // Which point the relation makes, its start put where the relation has it: none, the
+    // midpoint, or the second end (the image of the first in the midpoint).
+    enum class Made { none, midpoint, second_end };
+    CFConstrainMidpoint(const CEString& first, const CEString& second, const CEString& midpoint,
+                        Made made = Made::none);
     ~CFConstrainMidpoint() override;
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_first, m_second, m_midpoint;
+    Made m_made;
 };
 
 // Makes a named line the perpendicular bisector of two named points.

@@ -296,7 +296,10 @@ public:
     void AddPerpendicularConstraint(const CEString& first, const CEString& second);
     void AddParallelConstraint(const CEString& first, const CEString& second);
     void AddCongruentConstraint(const CEString& first, const CEString& second);
-    void AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint);
+    // The point made new here (the midpoint, or the second end with `second_end_made`) starts
+    // where the relation puts it.
+    void AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint,
+                               bool second_end_made = false);
     // The line made the perpendicular bisector of the two points; the names are kept
     // unchecked (no command word reaches it).
     void AddPerpendicularBisectorConstraint(const CEString& first, const CEString& second, const CEString& line);

@@ -205,11 +205,15 @@ void CFModel::AddCongruentConstraint(const CEString& first, const CEString& seco
     AddConstruction(new CFConstrainCongruent(a, b));
 }
 
-void CFModel::AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint) {
+void CFModel::AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint,
+                                   bool second_end_made) {
+    const bool midpoint_made = !HaveObject(midpoint);
     AddPoint(firstEnd);
     AddPoint(secondEnd);
     AddPoint(midpoint);
-    AddConstruction(new CFConstrainMidpoint(firstEnd, secondEnd, midpoint));
+    using Made = CFConstrainMidpoint::Made;
+    const Made made = midpoint_made ? Made::midpoint : second_end_made ? Made::second_end : Made::none;
+    AddConstruction(new CFConstrainMidpoint(firstEnd, secondEnd, midpoint, made));
 }
 
 // ---- metric constraints ----

@@ -6127,6 +6127,40 @@ TEST(BuiltFigures, ARightAngleOnItsSidesIsNotBoughtWithAPointLeftUnmade) {
     }
 }
 
+// An angle whose arm or vertex is a point a midpoint or a point's reflection makes: the sides are
+// read from where that point starts, which must be where the relation puts it, not where the
+// point was first made at random. The free end keeps the side of the arm its sketch is on, here
+// above the arm that runs from the first named point to the second, at every seed.
+TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    struct Case {
+        const char* what;
+        std::string program;
+        const char* from; // the arm's points, the sketched end above the run from `from` to `to`
+        const char* to;
+    };
+    const std::string ends = "coordinates V3 0 0\npoint U sketch=(-2,0)\n";
+    const std::string free_end = "point R8 sketch=(1,1)\n";
+    const std::vector<Case> cases = {
+        {"a midpoint on the first arm", ends + "midpoint W8 U V3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
+        {"a midpoint on the second arm", ends + "midpoint W8 U V3\n" + free_end + "angle R8 U W8 0.23\n", "U", "W8"},
+        {"a point's reflection on the first arm",
+         ends + "coordinates M -0.5 0\nreflection V3 W8 M\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
+        {"a midpoint at the vertex",
+         "coordinates V3 0 0\ncoordinates A -4 0\nmidpoint W8 A V3\n" + free_end + "angle V3 W8 R8 0.4\n", "W8", "V3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectBuiltAtSeeds(c.program, EverySeedPlan(), [&](const Points& at) -> std::string {
+            for (const char* name : {c.from, c.to, "R8"})
+                if (!at.count(name)) return std::string(name) + " missing";
+            if (!(Turn(at.at(c.from), at.at(c.to), at.at("R8")) > 0))
+                return std::string("R8 is not on its sketch's side of ") + c.from + c.to;
+            return "";
+        });
+    }
+}
+
 } // namespace
 
 #endif
