@@ -198,6 +198,11 @@ const PROGRAMS = [
     {name: "a point carried into reach by its angle turned the other way", variable: "s",
      program: "value s 2.4 0.6 2.4\ncoordinates A 0 0\ncoordinates B 1 0\npoint P sketch=(0.5,0.8)\nangle B A P 1\n" +
               "distance A P 1\ncoordinates F cos(1) -sin(1)-1.5\npoint R\ndistance P R s\ndistance F R 1\n"},
+    // The same with the fixed point nearer the arm: at the slider's start the point has no place
+    // on the angle turned the other way, which the page then solves where it has one.
+    {name: "a point carried into reach by its angle turned the other way, out of reach at the start", variable: "s",
+     program: "value s 3 0.3 3\ncoordinates A 0 0\ncoordinates B 1 0\npoint P sketch=(0.5,0.8)\nangle B A P 1\n" +
+              "distance A P 1\ncoordinates F cos(1) -sin(1)-0.5\npoint R\ndistance P R s\ndistance F R 1\n"},
     // A triangle's incircle, and an excircle, whose corner the slider carries across the opposite
     // side, a circle about its contact at a distance from it and the circle's meeting with a
     // line: the corners' turn reverses there, the circle's radius stays positive, the circle on
