@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/SCVariableInformation.h"
 #include "app/AppletGeometryObject.h"
 #include "app/GeometryAppletModel.h"
 #include "app/UIElement.h"
@@ -43,6 +44,9 @@ constexpr std::size_t kMostSolutionsOfAStep = 3;
 // The most solves the search for them takes, switches of every size together: switches of more
 // steps are tried only while those of fewer leave room.
 constexpr std::size_t kMostBranchSolves = 4 * kMostBranchPlans;
+// The values along a slider's range, its ends among them, at which a branch whose figure is not
+// whole where the sliders start is solved: a tenth of the range apart.
+constexpr int kSliderPlaces = 10;
 
 // The switches to try, by the offers they take: those of one step, then of two steps, then of
 // three and more, each step with each of its offers, in plan order, at most `most` of them. steps
@@ -172,6 +176,47 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         SymScalarList outputs;
         seen.push_back(FigureNumbers(copy, outputs));
     }
+    // The sliders' variables, by their place among the engine's values, and their ranges: a
+    // branch whose figure is not whole at the sliders' starting values (a meeting the switched
+    // step carries out of reach) is solved where the sliders put it whole, or written not at all;
+    // a step that fails keeps the formula of an earlier solve, not of this branch's.
+    SCVariableInformation starting;
+    FreshVariableEngine(*engine).GetVariableInformation(starting);
+    struct Range {
+        int at;
+        double low, high, value;
+    };
+    std::vector<Range> ranges;
+    UIElementListIterator sliders(Inputs());
+    for (UIElement* e = sliders.Head(); e; e = sliders.Next()) {
+        auto* slider = dynamic_cast<SliderInputScalarUIElement*>(e);
+        if (!slider || !slider->m_minimum.IsFinite() || !slider->m_maximum.IsFinite()) continue;
+        CEString const name = slider->m_scalar.AsString(15);
+        for (int i = 0; i < starting.Count(); ++i)
+            if (starting.Variable(i).AsString(15) == name)
+                ranges.push_back(Range{i, slider->m_minimum.AsDouble(), slider->m_maximum.AsDouble(),
+                                       starting.Value(i).AsDouble()});
+    }
+    // The sliders' variables at their starting values, or one of them at a value along its range.
+    auto set_sliders = [&](int slider, int place) {
+        if (ranges.empty()) return;
+        SCVariableInformation values;
+        FreshVariableEngine(*engine).GetVariableInformation(values);
+        for (Range const& range : ranges) values.SetValue(range.at, SCReal(range.value));
+        if (slider >= 0) {
+            Range const& range = ranges[static_cast<std::size_t>(slider)];
+            values.SetValue(range.at, SCReal(range.low + (range.high - range.low) * place / kSliderPlaces));
+        }
+        engine->SetVariableValues(values);
+    };
+    // Of the plan the solve left, which a re-solve may have made anew.
+    auto whole = [&] {
+        construction_list* const now = graph.current_plan();
+        if (!now) return false;
+        for (construction* step : now->steps_in_order())
+            if (SCGObject output = step->output(); output && !output->exists()) return false;
+        return true;
+    };
     PageNameCache page_names;
     AddedVariableIndex added;
     int written = 0;
@@ -182,18 +227,28 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
             allowance->cut = true;
             break;
         }
-        start.restore();
-        for (std::size_t k : taken) {
-            if (auto* angle = As<gangle>(offers[k].turned.get())) {
-                angle->set_flag_bits(angle->flags() ^ gangle::kTurningSense);
-                continue;
+        // The switch taken from the figure as solved, at the sliders' values as given (none
+        // moved), then, while the figure is not whole, at each of a few values along each slider.
+        auto solve = [&](int slider, int place) {
+            start.restore();
+            set_sliders(slider, place);
+            for (std::size_t k : taken) {
+                if (auto* angle = As<gangle>(offers[k].turned.get())) {
+                    angle->set_flag_bits(angle->flags() ^ gangle::kTurningSense);
+                    continue;
+                }
+                auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
+                moved->previous_value() = moved->value();
+                moved->value() = offers[k].value;
             }
-            auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
-            moved->previous_value() = moved->value();
-            moved->value() = offers[k].value;
-        }
-        // Solved twice, so that each branch is read against its inputs as the first solve puts them.
-        if (engine->ResolveConstraints(false) != 0 || engine->ResolveConstraints(false) != 0) continue;
+            // Solved twice, so that each branch is read against its inputs as the first solve puts them.
+            return engine->ResolveConstraints(false) == 0 && engine->ResolveConstraints(false) == 0;
+        };
+        bool solved = solve(-1, 0) && whole();
+        for (std::size_t r = 0; r < ranges.size() && !solved; ++r)
+            for (int place = 0; place <= kSliderPlaces && !solved && solves++ < kMostBranchSolves; ++place)
+                solved = solve(static_cast<int>(r), place) && whole();
+        if (!solved) continue;
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
         SymScalarList outputs;
@@ -208,6 +263,7 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
             DragSolveFunction(copy, T("Branch") + CEString(std::to_string(written)), outputs, page_names, added);
     }
     start.restore();
+    set_sliders(-1, 0);
     engine->ResolveConstraints(false);
     return written;
 }

@@ -16,6 +16,42 @@ namespace {
 
 SymBasicGeomObj* Part(gobject* g) { return SymGeomModel::AsSymBasicGeomObj(g); }
 
+// A circle told on which side of each of a triangle's three side lines it lies (its incircle, or
+// an excircle: outside one side, inside the others), from the corners the lines meet in: the
+// centre the corners weighted by the opposite sides' lengths, each outside side's taken
+// negative, and the radius twice the triangle's area over the weights' sum. Neither reads the
+// turn of the corners nor the lines' normals, which a moving figure reverses. False for any other
+// circle.
+bool TritangentOfTriangle(SymGeometryConstructor* constructor, SCGObject const (&edges)[3],
+                          SymBasicGeomObj* const (&sides)[3], SymCircle& circle) {
+    int outside = 0;
+    int side[3];
+    for (int i = 0; i < 3; ++i) {
+        auto const* touching = dynamic_cast<gtangency const*>(edges[i].get());
+        if (!touching || touching->triangle_side() == 0) return false;
+        side[i] = touching->triangle_side() > 0 ? 1 : -1;
+        outside += side[i] < 0 ? 1 : 0;
+    }
+    if (outside > 1) return false;
+    SymLine const line[3] = {sides[0]->AsLine(), sides[1]->AsLine(), sides[2]->AsLine()};
+    // corner[i] on lines i and i + 1: the one off line i is corner[i + 1], its side from corner[i]
+    // to corner[i + 2].
+    SymPoint corner[3] = {constructor->point_tl_tl(line[0], line[1]), constructor->point_tl_tl(line[1], line[2]),
+                          constructor->point_tl_tl(line[2], line[0])};
+    SymScalar weight[3];
+    for (int i = 0; i < 3; ++i) {
+        SymVector const along = corner[i] - corner[(i + 2) % 3];
+        weight[i] = SymScalar(side[i]) * sqrt(along * along);
+    }
+    SymScalar const sum = weight[0] + weight[1] + weight[2];
+    SymVector const centre =
+        (weight[0] * corner[1] + weight[1] * corner[2] + weight[2] * corner[0]) / sum;
+    SymScalar const twice_area = fabs((corner[1] - corner[0]) ^ (corner[2] - corner[0]));
+    circle = SymCircle(SymVector3D(centre.x(), centre.y(), twice_area / sum));
+    circle.ComputeCoefficients();
+    return true;
+}
+
 SymCircle UnitCircle() {
     SymCircle c(SymVector3D(SymScalar(0), SymScalar(0), SymScalar(1)));
     c.ComputeCoefficients();
@@ -202,6 +238,8 @@ int SymConstructCDDD::sym_find_constructed_circle(SymCircle& circle) {
         }
         return status;
     }
+    SymBasicGeomObj* const sides[3] = {g[0], g[1], g[2]};
+    if (TritangentOfTriangle(m_constructor, m_edge, sides, circle)) return 0;
     circle = m_constructor->circle_dl_dl_dl(line(0), d[0], k[0], -m_sign[0], line(1), d[1], k[1], -m_sign[1], line(2),
                                             d[2], k[2], -m_sign[2], status);
     return back(status);

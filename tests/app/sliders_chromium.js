@@ -198,6 +198,39 @@ const PROGRAMS = [
     {name: "a point carried into reach by its angle turned the other way", variable: "s",
      program: "value s 2.4 0.6 2.4\ncoordinates A 0 0\ncoordinates B 1 0\npoint P sketch=(0.5,0.8)\nangle B A P 1\n" +
               "distance A P 1\ncoordinates F cos(1) -sin(1)-1.5\npoint R\ndistance P R s\ndistance F R 1\n"},
+    // The same with the fixed point nearer the arm: at the slider's start the point has no place
+    // on the angle turned the other way, which the page then solves where it has one.
+    {name: "a point carried into reach by its angle turned the other way, out of reach at the start", variable: "s",
+     program: "value s 3 0.3 3\ncoordinates A 0 0\ncoordinates B 1 0\npoint P sketch=(0.5,0.8)\nangle B A P 1\n" +
+              "distance A P 1\ncoordinates F cos(1) -sin(1)-0.5\npoint R\ndistance P R s\ndistance F R 1\n"},
+    // A triangle's incircle, and an excircle, whose corner the slider carries across the opposite
+    // side, a circle about its contact at a distance from it and the circle's meeting with a
+    // line: the corners' turn reverses there, the circle's radius stays positive, the circle on
+    // the same sides of the triangle's (all three an incircle's, two an excircle's).
+    ...[["incircle", 3], ["excircle", 2]].map(([word, inside]) => ({
+        name: `an ${word} whose triangle the slider turns over`, variable: "s2",
+        labels: ["P3", "W9", "V4", "W5", "R2", "R", "R5"],
+        holds: (p, s, circles) => {
+            const near = (a, b) => Math.abs(a - b) <= 1e-9 * 10, apart = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
+            const about = (q) => circles.find((c) => apart(c, q) <= 1e-9 * 10);
+            const [k4, k5] = [about(p.W5), about(p.R2)];
+            // The signed distance of q from the line through a and b, positive on the side of c.
+            const off = (q, a, b, c) => {
+                const cross = (u) => (b[0] - a[0]) * (u[1] - a[1]) - (b[1] - a[1]) * (u[0] - a[0]);
+                return cross(q) / apart(a, b) * Math.sign(cross(c));
+            };
+            const [A, B, C] = [p.W9, p.P3, p.V4];
+            const sides = [off(p.W5, A, B, C), off(p.W5, B, C, A), off(p.W5, C, A, B)];
+            return circles.length === 2 && !!k4 && !!k5 && near(apart(p.P3, p.W9), 1.63805) &&
+                   near(apart(p.W9, p.V4), 2.95954) && k4[2] > 0 && sides.every((d) => near(Math.abs(d), k4[2])) &&
+                   sides.filter((d) => d > 0).length === inside && near(apart(p.R2, p.W5), k4[2]) &&
+                   near(apart(p.R5, p.R2), Math.abs(k5[2])) && near(off(p.R5, p.W9, p.R, p.P3), 0);
+        },
+        program: "value s1 0.434678\ncoordinates U8 s1 2*sqrt(2)\ncoordinates P3 -2.99 -0.10052\nvalue s2 2.8 0.8 2.8\n" +
+                 "point W9\nangle W9 P3 U8 s2\ndistance P3 W9 1.63805\nline l3\nincident P3 l3\nslope l3 -sqrt(3)\n" +
+                 "midpoint R P3 U8\npoint V4\ndistance W9 V4 2.95954\ndirection W9V4 -pi/9\n" +
+                 `${word} k4 W5 R2 W9 P3 V4\ncircle k5 R2\ndistance k5 k4 1\nintersection R5 k5 W9R\n`,
+    })),
     // A slider that the page's other sliders put below the window's fold, its range a small
     // number that is not round.
     {name: "the last of several sliders, its range small", variable: "f",
