@@ -194,8 +194,8 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         CEString const name = slider->m_scalar.AsString(15);
         for (int i = 0; i < starting.Count(); ++i)
             if (starting.Variable(i).AsString(15) == name)
-                ranges.push_back(Range{i, slider->m_minimum.AsDouble(), slider->m_maximum.AsDouble(),
-                                       starting.Value(i).AsDouble()});
+                ranges.push_back(
+                    Range{i, slider->m_minimum.AsDouble(), slider->m_maximum.AsDouble(), starting.Value(i).AsDouble()});
     }
     // The sliders' variables at their starting values, or one of them at a value along its range.
     auto set_sliders = [&](int slider, int place) {

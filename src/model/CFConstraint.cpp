@@ -183,7 +183,7 @@ bool CFConstrainMidpoint::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     auto place = [&](const CEString& name) -> gbasic_geomobj* {
         SCGObject object = engine->LookupObject(name);
         return object && object->exists() && object->type() == kTypePoint ? dynamic_cast<gbasic_geomobj*>(object.get())
-                                                                           : nullptr;
+                                                                          : nullptr;
     };
     gbasic_geomobj* first = place(m_first);
     gbasic_geomobj* second = place(m_second);

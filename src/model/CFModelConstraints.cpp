@@ -206,7 +206,7 @@ void CFModel::AddCongruentConstraint(const CEString& first, const CEString& seco
 }
 
 void CFModel::AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint,
-                                   bool second_end_made) {
+                                    bool second_end_made) {
     const bool midpoint_made = !HaveObject(midpoint);
     AddPoint(firstEnd);
     AddPoint(secondEnd);

@@ -44,8 +44,7 @@ bool TritangentOfTriangle(SymGeometryConstructor* constructor, SCGObject const (
         weight[i] = SymScalar(side[i]) * sqrt(along * along);
     }
     SymScalar const sum = weight[0] + weight[1] + weight[2];
-    SymVector const centre =
-        (weight[0] * corner[1] + weight[1] * corner[2] + weight[2] * corner[0]) / sum;
+    SymVector const centre = (weight[0] * corner[1] + weight[1] * corner[2] + weight[2] * corner[0]) / sum;
     SymScalar const twice_area = fabs((corner[1] - corner[0]) ^ (corner[2] - corner[0]));
     circle = SymCircle(SymVector3D(centre.x(), centre.y(), twice_area / sum));
     circle.ComputeCoefficients();
