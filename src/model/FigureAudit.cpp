@@ -1883,12 +1883,28 @@ bool ProperlyCross(Vec a, Vec b, Vec c, Vec d, Figure const& figure) {
     return ((s1 > t && s2 < -t) || (s1 < -t && s2 > t)) && ((s3 > t && s4 < -t) || (s3 < -t && s4 > t));
 }
 
+// Whether p lies on the segment from a to b within the figure's tolerance.
+bool OnSide(Vec p, Vec a, Vec b, Figure const& figure) {
+    const Vec side = b - a;
+    const double length = Norm(side);
+    if (!(length > 0)) return figure.Small(Norm(p - a));
+    const double along = std::clamp(Dot(p - a, side) / (length * length), 0.0, 1.0);
+    return figure.Small(Norm(p - (a + along * side)));
+}
+
+// Two sides that are not neighbours meet where they cross, and where a corner of the one lies
+// on the other: a corner on a side it does not close folds the polygon onto itself there.
+bool SidesMeet(Vec a, Vec b, Vec c, Vec d, Figure const& figure) {
+    return ProperlyCross(a, b, c, d, figure) || OnSide(a, c, d, figure) || OnSide(b, c, d, figure) ||
+           OnSide(c, a, b, figure) || OnSide(d, a, b, figure);
+}
+
 bool Simple(std::vector<Vec> const& points, Figure const& figure) {
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 2; j < n; ++j) {
             if (i == 0 && j == n - 1) continue;
-            if (ProperlyCross(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n], figure)) return false;
+            if (SidesMeet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n], figure)) return false;
         }
     return true;
 }

@@ -733,6 +733,25 @@ const std::vector<Row>& Rows() {
             items.push_back(f.item);
             all.push_back({items.back().c_str(), f.program, {"nooptimize"}, kErrors, f.expected, 10});
         }
+        // The cycle's own quadrilateral beside a convex one: only the lines of the cycle are said,
+        // and the quadrilateral drawn has no corner on a side it does not close, nor two crossing
+        // sides, or its line is said too.
+        const std::string simple_or_said =
+            "(.xml | [match(\"name='([ABCD])' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | map(.string) | "
+            "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | "
+            "def cr($o; $a; $b): ($a[0] - $o[0]) * ($b[1] - $o[1]) - ($a[1] - $o[1]) * ($b[0] - $o[0]); "
+            "def off($q; $a; $b): [$b[0] - $a[0], $b[1] - $a[1]] as $s | ($s[0] * $s[0] + $s[1] * $s[1]) as $l | "
+            "([0, ([1, (($q[0] - $a[0]) * $s[0] + ($q[1] - $a[1]) * $s[1]) / $l] | min)] | max) as $t | "
+            "[$q[0] - $a[0] - $t * $s[0], $q[1] - $a[1] - $t * $s[1]] | .[0] * .[0] + .[1] * .[1] | sqrt; "
+            "def apart($a; $b; $c; $d): (cr($a; $b; $c) * cr($a; $b; $d) > 0 or cr($c; $d; $a) * cr($c; $d; $b) > 0) "
+            "and ([off($a; $c; $d), off($b; $c; $d), off($c; $a; $b), off($d; $a; $b)] | min) > 1e-9; "
+            "any(.errors[]; .line == 4) or (apart($p.A; $p.B; $p.C; $p.D) and apart($p.B; $p.C; $p.D; $p.A))";
+        items.push_back("three lengths each half the next beside their quadrilateral and a convex one, nooptimize");
+        all.push_back({items.back().c_str(), "polygon P Q R S\ndistance R S distance(P,Q)\nconvex P Q R S\n"
+                                             "polygon A B C D\n" + halves,
+                       {"nooptimize", "xml"}, kErrors + ", " + simple_or_said,
+                       said({"", "", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
+                             "distance C D distance(A,B)/2"}) + "true\n", 10});
         for (const Folded& f : folded)
             for (bool fitted : {true, false}) {
                 items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
