@@ -747,11 +747,16 @@ const std::vector<Row>& Rows() {
             "and ([off($a; $c; $d), off($b; $c; $d), off($c; $a; $b), off($d; $a; $b)] | min) > 1e-9; "
             "any(.errors[]; .line == 4) or (apart($p.A; $p.B; $p.C; $p.D) and apart($p.B; $p.C; $p.D; $p.A))";
         items.push_back("three lengths each half the next beside their quadrilateral and a convex one, nooptimize");
-        all.push_back({items.back().c_str(), "polygon P Q R S\ndistance R S distance(P,Q)\nconvex P Q R S\n"
-                                             "polygon A B C D\n" + halves,
-                       {"nooptimize", "xml"}, kErrors + ", " + simple_or_said,
+        all.push_back({items.back().c_str(),
+                       "polygon P Q R S\ndistance R S distance(P,Q)\nconvex P Q R S\n"
+                       "polygon A B C D\n" +
+                           halves,
+                       {"nooptimize", "xml"},
+                       kErrors + ", " + simple_or_said,
                        said({"", "", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
-                             "distance C D distance(A,B)/2"}) + "true\n", 10});
+                             "distance C D distance(A,B)/2"}) +
+                           "true\n",
+                       10});
         for (const Folded& f : folded)
             for (bool fitted : {true, false}) {
                 items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
