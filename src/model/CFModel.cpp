@@ -1028,18 +1028,29 @@ bool CFModel::AsksOfImagePoint(CFConstruction* element) {
                        [this](CEString const& point) { return !point.empty() && IsTransformImage(point); });
 }
 
+namespace {
+
+// Whether a line the predicate picks was taken by the first insertion, or refused by it.
+template <class Picks>
+bool AnyTakenOrRefused(CFConstructionList& constructions, std::vector<CFConstruction*> const& refused,
+                       Picks const& picks) {
+    for (CFConstructionList::Walk all(constructions); CFConstruction* e = all.next();)
+        if (picks(e) && (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
                                  std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                  std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || m_hold_image_angles || m_structure_checked) return;
     // Refused, or taken by a plan whose directions the figure cannot meet.
-    bool any = false;
-    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-        any = any ||
-              (IsImageAngle(e) && (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
+    if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return IsImageAngle(e); })) return;
     const bool over = engine->IsOverConstrained();
-    if (!any || (refused.empty() && !over)) return;
+    if (refused.empty() && !over) return;
     InsertAgainHolding(m_hold_image_angles, over, nbi, held_before, refused, start_again);
 }
 
@@ -1048,12 +1059,9 @@ void CFModel::TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
                                       std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || m_hold_image_point_angles || m_structure_checked) return;
-    bool any = false;
-    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-        any = any || (AsksOfImagePoint(e) &&
-                      (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()));
+    if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfImagePoint(e); })) return;
     const bool over = engine->IsOverConstrained();
-    if (!any || (refused.empty() && !over) || SharedFreeVariables(nbi).empty()) return;
+    if ((refused.empty() && !over) || SharedFreeVariables(nbi).empty()) return;
     InsertAgainHolding(m_hold_image_point_angles, over, nbi, held_before, refused, start_again);
 }
 
@@ -1071,12 +1079,8 @@ void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
             break;
         }
     if (!any_circle) return;
-    int asks = 0;
-    for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
-        if (AsksOfTritangentTriangle(e) &&
-            (!e->IsDisabled() || std::find(refused.begin(), refused.end(), e) != refused.end()))
-            ++asks;
-    if (asks == 0) return;
+    if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfTritangentTriangle(e); }))
+        return;
     const bool over = engine->IsOverConstrained();
     if (refused.empty() && !over) return;
     InsertAgainHolding(m_hold_triangle_asks, over, nbi, held_before, refused, start_again);
