@@ -493,15 +493,20 @@ gobject* constraint_engine::relax_managed_constraints(gobject* v, bool lenient) 
 }
 
 gobject* constraint_engine::try_graph_rewrite() {
-    if (!m_edge_replacer || !m_edge_replacer->ReplaceEdge(this)) return nullptr;
-    m_temporaries_possible = true;
-    m_relax_candidates_valid = false;
-    // A rewrite hides an edge and adds one without going through the count.
-    m_uneliminated = 0;
-    for_each_live(m_members, [&](gobject* g) {
-        if (!g->eliminated()) ++m_uneliminated;
-    });
-    create_elim_list(true);
-    SCGObject v;
-    return m_elimination.pop(v) ? v.get() : nullptr;
+    if (!m_edge_replacer) return nullptr;
+    // A rewrite that leaves nothing eliminable has moved its edge one way only (onto a midpoint,
+    // say), so the rewrites that follow it end; the bound is for safety alone.
+    for (int k = 0, bound = m_members.count_live(); k <= bound && m_edge_replacer->ReplaceEdge(this); ++k) {
+        m_temporaries_possible = true;
+        m_relax_candidates_valid = false;
+        // A rewrite hides an edge and adds one without going through the count.
+        m_uneliminated = 0;
+        for_each_live(m_members, [&](gobject* g) {
+            if (!g->eliminated()) ++m_uneliminated;
+        });
+        create_elim_list(true);
+        SCGObject v;
+        if (m_elimination.pop(v)) return v.get();
+    }
+    return nullptr;
 }

@@ -93,7 +93,7 @@ bool edge_replacement_rule::finish_match(constraint_engine* engine) {
     record_links();
     if (!found || !GraphOkToReplace()) return false;
     Transform(engine);
-    if (VerticesNowEliminable()) return true;
+    if (VerticesNowEliminable() || (m_accept_progress && MakesProgress())) return true;
     Untransform(engine);
     return false;
 }

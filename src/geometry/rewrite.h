@@ -46,6 +46,9 @@ public:
     virtual bool AddReplacementEdge(constraint_engine* engine);
     virtual bool CanAddReplacementEdge(constraint_engine* engine);
     virtual bool GraphOkToReplace();
+    // Whether the match moves its edge one way only, so that a chain of such rewrites ends: false
+    // unless a rule says so.
+    virtual bool MakesProgress() { return false; }
 
     bool ApplyRuleToVertices(constraint_engine* engine, edge* e, gobject* pattern_end1, gobject* pattern_end2,
                              gobject* real_end1, gobject* real_end2);
@@ -55,6 +58,9 @@ public:
 
     // Not owned; null clears every link of the engine before an attempt.
     void set_link_record(rewrite_link_record* record) { m_record = record; }
+    // With it on, a rule also takes a rewrite that leaves no vertex eliminable yet but moves its
+    // edge nearer to one (MakesProgress); the planner then rewrites again.
+    void set_accept_progress(bool on) { m_accept_progress = on; }
     gob_list& pattern_members();
     edge* pattern_edge() const;
     // The edge the last successful CreateReplacementEdge made; null when none.
@@ -86,6 +92,7 @@ private:
     bool finish_match(constraint_engine* engine);
 
     rewrite_link_record* m_record = nullptr;
+    bool m_accept_progress = false;
 };
 
 // ---- rules whose replacement carries no symbolic value ----

@@ -310,6 +310,7 @@ midpoint_online_replacement_rule::midpoint_online_replacement_rule() {
     gobject* l = add_pattern(new gline());
     m_c = SCGObject(c);
     m_l = SCGObject(l);
+    m_m = SCGObject(m);
     add_pattern(new gdependency(m, a));
     add_pattern(new gdependency(m, b));
     add_pattern(new gdependency(m, c));
@@ -320,12 +321,18 @@ midpoint_online_replacement_rule::midpoint_online_replacement_rule() {
 }
 
 midpoint_online_replacement_rule::~midpoint_online_replacement_rule() {
+    m_m.reset();
     m_l.reset();
     m_c.reset();
 }
 
 bool midpoint_online_replacement_rule::CreateReplacementEdge() {
     return MakeIncidence(real(m_c), real(m_l), replacement_edge);
+}
+
+bool midpoint_online_replacement_rule::MakesProgress() {
+    auto* m = dynamic_cast<gmidpoint*>(real(m_m));
+    return m && real(m_c) && real(m_c) == m->midpoint();
 }
 
 remove_axes_incidence_with_compatible_coordinates_rule::remove_axes_incidence_with_compatible_coordinates_rule() {
@@ -396,7 +403,9 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new curve_tangent_through_point_rule(kTypeEllipse),
             new curve_tangent_through_point_rule(kTypeCentralConic),
             new curve_tangent_through_point_rule(kTypeEllipse, true),
-            new curve_tangent_through_point_rule(kTypeCentralConic, true)} {
+            new curve_tangent_through_point_rule(kTypeCentralConic, true),
+            new midpoint_distance_replacement_rule(),
+            new midpoint_online_replacement_rule()} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
 }
 
@@ -411,11 +420,19 @@ SymbolicEdgeReplacer::~SymbolicEdgeReplacer() {
 
 bool SymbolicEdgeReplacer::ReplaceEdge(constraint_engine* engine) {
     if (!engine) return false;
-    gob_list_iterator it(engine->members());
-    while (gobject* g = it.next()) {
-        if (!g->is_edge() || g->eliminated()) continue;
-        SCGObject hold(g);
-        if (ReplaceEdge(engine, As<edge>(g))) return true;
+    // A rewrite that makes a vertex eliminable wherever the graph has one; only then one that
+    // merely moves an edge nearer to a plan.
+    for (bool progress : {false, true}) {
+        for (edge_replacement_rule* r : rules) r->set_accept_progress(progress);
+        bool replaced = false;
+        gob_list_iterator it(engine->members());
+        while (gobject* g = it.next()) {
+            if (!g->is_edge() || g->eliminated()) continue;
+            SCGObject hold(g);
+            if ((replaced = ReplaceEdge(engine, As<edge>(g)))) break;
+        }
+        for (edge_replacement_rule* r : rules) r->set_accept_progress(false);
+        if (replaced) return true;
     }
     return false;
 }

@@ -37,6 +37,8 @@ public:
     midpoint_distance_replacement_rule();
     ~midpoint_distance_replacement_rule() override;
     bool CreateReplacementEdge() override;
+    // The distance between the two ends moves to an end and the midpoint.
+    bool MakesProgress() override;
 
 private:
     SCGObject m_a;
@@ -223,10 +225,13 @@ public:
     midpoint_online_replacement_rule();
     ~midpoint_online_replacement_rule() override;
     bool CreateReplacementEdge() override;
+    // The line through the two ends moves from an end to the midpoint.
+    bool MakesProgress() override;
 
 private:
     SCGObject m_c;
     SCGObject m_l;
+    SCGObject m_m;
 };
 
 // A point with fixed coordinates on an axis: the incidence is only hidden.
@@ -245,7 +250,7 @@ private:
 
 class SymbolicEdgeReplacer : public EdgeReplacer {
 public:
-    static constexpr int kRuleCount = 40;
+    static constexpr int kRuleCount = 42;
 
     SymbolicEdgeReplacer();
     SymbolicEdgeReplacer(SymbolicEdgeReplacer const&) = delete;

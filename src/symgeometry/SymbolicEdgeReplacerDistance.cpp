@@ -130,6 +130,11 @@ bool midpoint_distance_replacement_rule::CreateReplacementEdge() {
     return true;
 }
 
+bool midpoint_distance_replacement_rule::MakesProgress() {
+    auto* m = dynamic_cast<gmidpoint*>(real(m_m));
+    return m && real(m_c) && real(m_c) == m->midpoint();
+}
+
 // ---- point to the crossing line ----
 
 distpp_distpL_rule::distpp_distpL_rule() {

@@ -4444,6 +4444,57 @@ std::vector<Row> Rows() {
         };
         rows.insert(rows.end(), large.begin(), large.end());
     }
+    {
+        // A length, direction or slope between a point and its image through a placed centre W
+        // (1, 1): the line holds the point to a circle about W or a line through it, whichever
+        // order the relation and the line come in.
+        struct Relation {
+            const char* what;
+            std::string before, after;
+        };
+        const std::string place = "coordinates W 1 1\n";
+        const std::vector<Relation> relations = {
+            {"the ends of a midpoint", "point U\npoint V\n", "midpoint W U V\n" + place},
+            {"the ends of a midpoint given later", "point U\npoint V\n{ask}midpoint W V U\n" + place, ""},
+            {"a point and its reflection in a point", "point U\npoint W\n", "reflection U V W\n" + place},
+        };
+        struct Ask {
+            const char* what;
+            std::string lines;
+            double length, direction, slope;
+        };
+        const double none = std::nan("");
+        const std::vector<Ask> asks = {
+            {"a length", "distance U V 3\n", 3, none, none},
+            {"a direction", "segment U V\ndirection UV 0.5\n", none, 0.5, none},
+            {"a slope", "segment U V\nslope UV -2\n", none, none, -2},
+            {"a length and a direction", "segment U V\ndirection UV 2\ndistance U V 3\n", 3, 2, none},
+        };
+        static std::deque<std::string> labels;
+        for (const Relation& relation : relations)
+            for (const Ask& ask : asks) {
+                std::string program = relation.before + relation.after;
+                if (const auto at = program.find("{ask}"); at != std::string::npos) program.replace(at, 5, ask.lines);
+                else program += ask.lines;
+                labels.push_back(std::string(ask.what) + " between " + relation.what);
+                rows.push_back(
+                    {labels.back().c_str(), program, [ask](const Points& at) -> std::string {
+                         if (!at.count("U") || !at.count("V")) return "U or V missing";
+                         const auto &u = at.at("U"), &v = at.at("V");
+                         std::string wrong = At(at, "W", 1, 1) + At(at, "V", 2 - u.first, 2 - u.second);
+                         const double dx = v.first - u.first, dy = v.second - u.second;
+                         if (!std::isnan(ask.length) && !(std::fabs(std::hypot(dx, dy) - ask.length) <= 1e-6))
+                             wrong += " UV is " + std::to_string(std::hypot(dx, dy));
+                         if (!std::isnan(ask.direction) &&
+                             !(std::fabs(std::remainder(std::atan2(dy, dx) - ask.direction, 2 * std::numbers::pi)) <=
+                               1e-6))
+                             wrong += " UV turns " + std::to_string(std::atan2(dy, dx));
+                         if (!std::isnan(ask.slope) && !(std::fabs(dy - ask.slope * dx) <= 1e-6 * std::hypot(dx, dy)))
+                             wrong += " UV rises " + std::to_string(dy / dx);
+                         return wrong;
+                     }});
+            }
+    }
     return rows;
 }
 
