@@ -1028,6 +1028,27 @@ bool CFModel::AsksOfImagePoint(CFConstruction* element) {
                        [this](CEString const& point) { return !point.empty() && IsTransformImage(point); });
 }
 
+bool CFModel::AsksOfOwnImage(CFConstruction* element) {
+    std::vector<CEString> sides;
+    if (auto* direction = dynamic_cast<CFConstrainDirection*>(element)) sides = {direction->m_line};
+    else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element)) sides = {slope->m_line};
+    else if (auto* parallel = dynamic_cast<CFConstrainParallel*>(element))
+        sides = {parallel->m_first, parallel->m_second};
+    else if (auto* perpendicular = dynamic_cast<CFConstrainPerpendicular*>(element))
+        sides = {perpendicular->m_first, perpendicular->m_second};
+    else if (auto* lines = dynamic_cast<CFConstrainAngleBetweenLines*>(element))
+        sides = {lines->m_first, lines->m_second};
+    else return false;
+    auto image_of = [this](CEString const& image, CEString const& source) {
+        CFConstrainTransformImage* made = image.empty() ? nullptr : MadeImage(image);
+        return made && made->m_source == source;
+    };
+    return std::any_of(sides.begin(), sides.end(), [&](CEString const& side) {
+        CEString a, b;
+        return (GeneratesSegment(side, a, b) || GeneratesVector(side, a, b)) && (image_of(a, b) || image_of(b, a));
+    });
+}
+
 namespace {
 
 // Whether a line the predicate picks was taken by the first insertion, or refused by it.
@@ -1061,7 +1082,10 @@ void CFModel::TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
     if (!engine || m_hold_image_point_angles || m_structure_checked) return;
     if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfImagePoint(e); })) return;
     const bool over = engine->IsOverConstrained();
-    if ((refused.empty() && !over) || SharedFreeVariables(nbi).empty()) return;
+    if (refused.empty() && !over) return;
+    if (SharedFreeVariables(nbi).empty() &&
+        !AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfOwnImage(e); }))
+        return;
     InsertAgainHolding(m_hold_image_point_angles, over, nbi, held_before, refused, start_again);
 }
 

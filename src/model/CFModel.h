@@ -1071,6 +1071,10 @@ public:
     // fixes what the map leaves free (a variable angle or factor, a centre placed by a variable),
     // which no step constructs.
     bool AsksOfImagePoint(CFConstruction* element);
+    // Whether the element is a direction, a slope, a parallel, a right angle or an angle of a side
+    // from a point to its own image: the side turns with the source about the map's centre, so
+    // such a line holds the source to a line through the centre, which no step constructs.
+    bool AsksOfOwnImage(CFConstruction* element);
     // Whether the element asks a length, an angle, a direction, a slope or a right angle of the
     // corners or sides of a triangle about a tritangent circle. With the circle fixed by other
     // lines, two such lines leave a triangle the plan does not construct although it exists, and

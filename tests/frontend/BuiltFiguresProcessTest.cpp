@@ -4445,52 +4445,100 @@ std::vector<Row> Rows() {
         rows.insert(rows.end(), large.begin(), large.end());
     }
     {
-        // A length, direction or slope between a point and its image through a placed centre W
-        // (1, 1): the line holds the point to a circle about W or a line through it, whichever
-        // order the relation and the line come in.
+        // A length, direction, slope or parallel between a point and its image through a placed
+        // centre W (1, 1), or in the placed mirror x = y through it: the line holds the point to a
+        // circle about W or a line through it, whichever order the relation and the line come in.
+        const double pi = std::numbers::pi;
         struct Relation {
             const char* what;
             std::string before, after;
+            // Where the image of a point stands.
+            std::function<std::pair<double, double>(double, double)> image;
+            // The asks by their index below, and the direction they give the side.
+            std::vector<int> asks;
+            double turn = 0.5;
         };
         const std::string place = "coordinates W 1 1\n";
+        auto half_turn = [](double x, double y) { return std::pair{2 - x, 2 - y}; };
+        const std::vector<int> every = {0, 1, 2, 3, 4}, turned = {1, 2, 3, 4};
         const std::vector<Relation> relations = {
-            {"the ends of a midpoint", "point U\npoint V\n", "midpoint W U V\n" + place},
-            {"the ends of a midpoint given later", "point U\npoint V\n{ask}midpoint W V U\n" + place, ""},
-            {"a point and its reflection in a point", "point U\npoint W\n", "reflection U V W\n" + place},
+            {"the ends of a midpoint", "point U\npoint V\n", "midpoint W U V\n" + place, half_turn, every},
+            {"the ends of a midpoint given later", "point U\npoint V\n{ask}midpoint W V U\n" + place, "", half_turn,
+             every},
+            {"a point and its reflection in a point", "point U\npoint W\n", "reflection U V W\n" + place, half_turn,
+             every},
+            {"a point and its half turn", "point U\n", "dilationtransform h W -1\ntransformimage V h U\n" + place,
+             half_turn, turned},
+            {"a point and its image by a dilation", "point U\n",
+             "dilationtransform h W 3\ntransformimage V h U\n" + place,
+             [](double x, double y) {
+                 return std::pair{3 * x - 2, 3 * y - 2};
+             },
+             turned},
+            {"a point and its image by a rotation", "point U\n",
+             "rotationtransform h W pi/3\ntransformimage V h U\n" + place,
+             [pi](double x, double y) {
+                 const double c = std::cos(pi / 3), s = std::sin(pi / 3);
+                 return std::pair{1 + c * (x - 1) - s * (y - 1), 1 + s * (x - 1) + c * (y - 1)};
+             },
+             turned},
+            {"a point and its mirror image", "line m\ncoefficients m 1 -1 0\npoint U\n",
+             "reflectiontransform h m\ntransformimage V h U\n" + place,
+             [](double x, double y) {
+                 return std::pair{y, x};
+             },
+             turned, -pi / 4},
         };
         struct Ask {
             const char* what;
-            std::string lines;
-            double length, direction, slope;
+            std::function<std::string(double)> lines;
+            bool length, direction, slope, parallel;
         };
-        const double none = std::nan("");
+        auto number = [](double x) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", x);
+            return std::string(text);
+        };
         const std::vector<Ask> asks = {
-            {"a length", "distance U V 3\n", 3, none, none},
-            {"a direction", "segment U V\ndirection UV 0.5\n", none, 0.5, none},
-            {"a slope", "segment U V\nslope UV -2\n", none, none, -2},
-            {"a length and a direction", "segment U V\ndirection UV 2\ndistance U V 3\n", 3, 2, none},
+            {"a length", [](double) { return std::string("distance U V 3\n"); }, true, false, false, false},
+            {"a direction", [=](double t) { return "segment U V\ndirection UV " + number(t) + "\n"; }, false, true,
+             false, false},
+            {"a slope", [=](double t) { return "segment U V\nslope UV " + number(std::tan(t)) + "\n"; }, false, false,
+             true, false},
+            {"a length and a direction",
+             [=](double t) { return "segment U V\ndirection UV " + number(t) + "\ndistance U V 3\n"; }, true, true,
+             false, false},
+            {"a parallel to a placed line",
+             [=](double t) {
+                 return "segment U V\nline n\ncoefficients n " + number(std::sin(t)) + " " + number(-std::cos(t)) +
+                        " 5\nparallel UV n\n";
+             },
+             false, false, false, true},
         };
         static std::deque<std::string> labels;
         for (const Relation& relation : relations)
-            for (const Ask& ask : asks) {
+            for (int k : relation.asks) {
+                const Ask& ask = asks[std::size_t(k)];
                 std::string program = relation.before + relation.after;
-                if (const auto at = program.find("{ask}"); at != std::string::npos) program.replace(at, 5, ask.lines);
-                else program += ask.lines;
+                if (const auto at = program.find("{ask}"); at != std::string::npos)
+                    program.replace(at, 5, ask.lines(relation.turn));
+                else program += ask.lines(relation.turn);
                 labels.push_back(std::string(ask.what) + " between " + relation.what);
                 rows.push_back(
-                    {labels.back().c_str(), program, [ask](const Points& at) -> std::string {
+                    {labels.back().c_str(), program,
+                     [ask, image = relation.image, turn = relation.turn, pi](const Points& at) -> std::string {
                          if (!at.count("U") || !at.count("V")) return "U or V missing";
                          const auto &u = at.at("U"), &v = at.at("V");
-                         std::string wrong = At(at, "W", 1, 1) + At(at, "V", 2 - u.first, 2 - u.second);
+                         const auto [x, y] = image(u.first, u.second);
+                         std::string wrong = At(at, "W", 1, 1) + At(at, "V", x, y);
                          const double dx = v.first - u.first, dy = v.second - u.second;
-                         if (!std::isnan(ask.length) && !(std::fabs(std::hypot(dx, dy) - ask.length) <= 1e-6))
+                         const double off = std::atan2(dy, dx) - turn;
+                         if (ask.length && !(std::fabs(std::hypot(dx, dy) - 3) <= 1e-6))
                              wrong += " UV is " + std::to_string(std::hypot(dx, dy));
-                         if (!std::isnan(ask.direction) &&
-                             !(std::fabs(std::remainder(std::atan2(dy, dx) - ask.direction, 2 * std::numbers::pi)) <=
-                               1e-6))
+                         if (ask.direction && !(std::fabs(std::remainder(off, 2 * pi)) <= 1e-6))
                              wrong += " UV turns " + std::to_string(std::atan2(dy, dx));
-                         if (!std::isnan(ask.slope) && !(std::fabs(dy - ask.slope * dx) <= 1e-6 * std::hypot(dx, dy)))
-                             wrong += " UV rises " + std::to_string(dy / dx);
+                         if ((ask.slope || ask.parallel) && !(std::fabs(std::remainder(off, pi)) <= 1e-6))
+                             wrong += " UV runs at " + std::to_string(std::atan2(dy, dx));
                          return wrong;
                      }});
             }
