@@ -407,6 +407,8 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer()
             new midpoint_distance_replacement_rule(),
             new midpoint_online_replacement_rule()} {
     for (edge_replacement_rule* r : rules) r->set_link_record(&m_links);
+    // The midpoint rules, installed last, are the ones whose rewrite may be progress alone.
+    m_progressing = {rules[kRuleCount - 2], rules[kRuleCount - 1]};
 }
 
 SymbolicEdgeReplacer::~SymbolicEdgeReplacer() {
@@ -422,19 +424,24 @@ bool SymbolicEdgeReplacer::ReplaceEdge(constraint_engine* engine) {
     if (!engine) return false;
     // A rewrite that makes a vertex eliminable wherever the graph has one; only then one that
     // merely moves an edge nearer to a plan.
-    for (bool progress : {false, true}) {
-        for (edge_replacement_rule* r : rules) r->set_accept_progress(progress);
-        bool replaced = false;
-        gob_list_iterator it(engine->members());
-        while (gobject* g = it.next()) {
-            if (!g->is_edge() || g->eliminated()) continue;
-            SCGObject hold(g);
-            if ((replaced = ReplaceEdge(engine, As<edge>(g)))) break;
-        }
-        for (edge_replacement_rule* r : rules) r->set_accept_progress(false);
-        if (replaced) return true;
+    gob_list_iterator it(engine->members());
+    while (gobject* g = it.next()) {
+        if (!g->is_edge() || g->eliminated()) continue;
+        SCGObject hold(g);
+        if (ReplaceEdge(engine, As<edge>(g))) return true;
     }
-    return false;
+    for (edge_replacement_rule* r : m_progressing) r->set_accept_progress(true);
+    bool replaced = false;
+    gob_list_iterator again(engine->members());
+    while (gobject* g = again.next()) {
+        if (!g->is_edge() || g->eliminated()) continue;
+        SCGObject hold(g);
+        for (edge_replacement_rule* r : m_progressing)
+            if ((replaced = r->ApplyRule(engine, As<edge>(g)))) break;
+        if (replaced) break;
+    }
+    for (edge_replacement_rule* r : m_progressing) r->set_accept_progress(false);
+    return replaced;
 }
 
 bool SymbolicEdgeReplacer::ReplaceEdge(constraint_engine* engine, edge* e) {

@@ -4,6 +4,8 @@
 // the matched constraints, and the replacer that tries the installed rules
 // in their fixed order when the planner stalls.
 
+#include <vector>
+
 #include "geometry/rewrite.h"
 
 class gline;
@@ -265,5 +267,7 @@ public:
 
 private:
     edge_replacement_rule* rules[kRuleCount];
+    // Not owned: those of the rules that may rewrite by progress alone.
+    std::vector<edge_replacement_rule*> m_progressing;
     rewrite_link_record m_links;
 };

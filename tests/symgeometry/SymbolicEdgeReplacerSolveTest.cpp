@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -11,6 +12,7 @@
 #include "geometry/conobj.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/gcongruence.h"
+#include "geometry/gmidpoint.h"
 #include "symgeometry/SymIncidenceEdges.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymbolicEdgeReplacer.h"
@@ -161,6 +163,20 @@ void direction(Fig& f) {
     f.dist(q, r, 3);
 }
 
+// U and V the ends of a midpoint placed at W (1, 1), UV = 4; with the line, UV runs level.
+void midpoint_ends(Fig& f, bool level) {
+    gpoint* u = f.point(3, 1);
+    gpoint* v = f.point(-1, 1);
+    gpoint* w = f.fixed(1, 1);
+    f.add(new gmidpoint(u, v, w));
+    f.dist(u, v, 4);
+    if (!level) return;
+    gline* l = f.line(0, 1, -1);
+    f.on(u, l);
+    f.on(v, l);
+    f.add(new SymDirection(l, SymScalar(0), false));
+}
+
 // Every original edge holds, hidden ones included. The ties of a congruence
 // to its endpoints carry no length of their own: the two segments are compared.
 void expect_satisfied(Fig& f, std::string const& what) {
@@ -195,6 +211,7 @@ TEST(SymbolicEdgeReplacerSolve, StalledFiguresPlanAndSolveWithTheRewriteRules) {
         {"centre to circumference", centre_distance, kTypeRadius},
         {"distance to a crossing", crossing, kTypeDistance},
         {"direction across a right angle", direction, kTypeDirection},
+        {"the ends of a placed midpoint", [](Fig& f) { midpoint_ends(f, false); }, kTypeDistance},
     };
     for (Case const& c : cases) {
         for (unsigned seed : {1u, 2u, 3u}) {
@@ -228,6 +245,33 @@ TEST(SymbolicEdgeReplacerSolve, StalledFiguresPlanAndSolveWithTheRewriteRules) {
             ASSERT_EQ(f.engine.resolve_constraints(), 0) << what;
             expect_satisfied(f, what);
         }
+    }
+}
+
+// Neither the length nor the line between the ends of a placed midpoint alone frees an end: the
+// line moves to the midpoint first, then the length, and the figure plans.
+TEST(SymbolicEdgeReplacerSolve, TheEndsOfAPlacedMidpointTakeALineAndALengthByTwoRewrites) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const std::string what = "seed " + std::to_string(seed);
+        Fig f(seed);
+        midpoint_ends(f, true);
+        f.engine.set_edge_replacer(new SymbolicEdgeReplacer());
+        ASSERT_EQ(f.engine.resolve_constraints(), 0) << what;
+        std::vector<int> added;
+        gob_list_iterator it(f.engine.members());
+        while (gobject* g = it.next())
+            if (g->temporary()) {
+                added.push_back(g->type());
+                EXPECT_TRUE(As<edge>(g)->first() == f.points[2] || As<edge>(g)->second() == f.points[2]) << what;
+            }
+        std::sort(added.begin(), added.end());
+        std::vector<int> expected = {kTypeIncidence, kTypeDistance};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(added, expected) << what;
+        expect_satisfied(f, what);
+        EXPECT_NEAR(f.x(0) + f.x(1), 2, 1e-9) << what;
+        EXPECT_NEAR(f.y(0) + f.y(1), 2, 1e-9) << what;
+        EXPECT_NEAR(f.y(0), 1, 1e-9) << what;
     }
 }
 
