@@ -5621,6 +5621,16 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "incircle c I T A B C\ncoordinates T -k*5000 k*2000\n",
          {15, 16},
          {}},
+        {"an incircle of a free triangle whose contact is placed tens of millions of units out, a wide angle "
+         "given at A, the circle through the contact touching the arms solved in a frame of its own size",
+         "incircle c I T A B C\ncoordinates T k*40000000 -k*900000\nangle C A B 5*pi/6\n",
+         {2, 12, 14},
+         {}},
+        {"an excircle of a free triangle whose contact is placed tens of thousands of units out, a wide angle "
+         "given at A",
+         "excircle c I T A B C\ncoordinates T k*48000 k*14000\nangle C A B 5*pi/6\n",
+         {4, 5, 7},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
