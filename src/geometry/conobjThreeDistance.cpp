@@ -269,6 +269,8 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
     int const a = order[0], b = order[1], c = order[2];
     int status = 0;
     Frame const frame = frame_of(x, d, m_output->as_point());
+    // The solvers below read the frame's numbers: the figure's unit is measured in the frame too.
+    FigureUnitIn const in_frame(frame.unit.AsDouble());
     auto point = [&](int i) { return frame.in(x[i]->as_point()); };
     auto line = [&](int i) { return frame.in(x[i]->as_line()); };
     for (SCReal& distance : d) distance = frame.in(distance);

@@ -30,7 +30,11 @@ bool SymFinite(SymVector const& v) { return SymFinite(v.x()) && SymFinite(v.y())
 void SymMarkConstructed(gobject* g) { g->set_state_bit(gobject::kBitConstructed, true); }
 
 void SymStoreFreeRadiusCircle(SymGeomModel* model, gobject* output, SymBasicGeomObj* part, SymPoint const& centre) {
-    SymScalar r = model->CreateRadius(output->radius());
+    SymStoreFreeRadiusCircle(model, output, part, centre, model->CreateRadius(output->radius()));
+}
+
+void SymStoreFreeRadiusCircle(SymGeomModel* model, gobject* output, SymBasicGeomObj* part, SymPoint const& centre,
+                              SymScalar const& r) {
     SymCircle circle;
     circle.center = centre;
     circle.radius = r;
@@ -87,6 +91,15 @@ void SymConstructCD::do_construction() {
     SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(o);
     SymBasicGeomObj* given = SymGeomModel::AsSymBasicGeomObj(other);
     if (!part || !given) return;
+    // A circle of free radius keeps the radius it stands at, as the numbers do: the distance its
+    // centre is placed at reads that radius, not the one a solve before left in the symbols.
+    const bool free_radius = o->actual_type() == kTypeCircle && !o->state_bit(gobject::kBitRadiusFixed);
+    const SymScalar radius = free_radius ? model->CreateRadius(o->radius()) : SymScalar(0);
+    if (free_radius) {
+        SymCircle standing = part->AsCircle();
+        standing.radius = radius;
+        part->SetCircle(standing);
+    }
     edge* e = As<edge>(m_edge.get());
     SymScalar d = sym_c_distance_value(e, m_edge_sign);
     SymPoint centre(SymScalar(0), SymScalar(0));
@@ -126,6 +139,7 @@ void SymConstructCD::do_construction() {
         return;
     }
     if (o->state_bit(gobject::kBitRadiusFixed)) part->SetCenter(centre);
+    else if (free_radius) SymStoreFreeRadiusCircle(model, o, part, centre, radius);
     else SymStoreFreeRadiusCircle(model, o, part, centre);
     SymMarkConstructed(o);
     AgreeNumerically(o, on_line ? target : part->AsPoint().RealPoint());

@@ -18,3 +18,6 @@ void SymMarkConstructed(gobject* g);
 // The circle about centre with a new radius variable holding the output's
 // numeric radius; the notifier hears of the radius.
 void SymStoreFreeRadiusCircle(SymGeomModel* model, gobject* output, SymBasicGeomObj* part, SymPoint const& centre);
+// The same with the radius variable given.
+void SymStoreFreeRadiusCircle(SymGeomModel* model, gobject* output, SymBasicGeomObj* part, SymPoint const& centre,
+                              SymScalar const& r);

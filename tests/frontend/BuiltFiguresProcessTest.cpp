@@ -5711,6 +5711,25 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "coefficients m 1 1 -k*1/1000*700\ncircle c O\ntangent c l\ntangent c m\nincident T c\n",
          {},
          {2}},
+        {"an incircle of a free triangle whose contact is placed tens of thousands of units out, a wide angle "
+         "given at B, so that the circle is drawn again through the contact at the radius it stands at",
+         "incircle c I T A B C\ncoordinates T k*40000 -k*900\nangle C B A 5*pi/6\n",
+         {7, 11},
+         {7}},
+        {"an incircle of a free triangle whose contact alone is placed, thousands of units out",
+         "incircle c I T A B C\ncoordinates T -k*5000 k*2000\n",
+         {15, 16},
+         {}},
+        {"an incircle of a free triangle whose contact is placed tens of millions of units out, a wide angle "
+         "given at A, the circle through the contact touching the arms solved in a frame of its own size",
+         "incircle c I T A B C\ncoordinates T k*40000000 -k*900000\nangle C A B 5*pi/6\n",
+         {2, 12, 14},
+         {}},
+        {"an excircle of a free triangle whose contact is placed tens of thousands of units out, a wide angle "
+         "given at A",
+         "excircle c I T A B C\ncoordinates T k*48000 k*14000\nangle C A B 5*pi/6\n",
+         {4, 5, 7},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
