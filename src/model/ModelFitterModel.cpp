@@ -12,6 +12,8 @@
 #include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conobj.h"
+#include "geometry/conobjLine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gmidpoint.h"
@@ -174,6 +176,115 @@ bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
         const bool plain = g->type() == kTypePoint || g->type() == kTypeSegment ||
                            (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr);
         if (!plain) return false;
+    }
+    return true;
+}
+
+// What a run of the plan computes again when one object moves, where the engine holds points,
+// segments, midpoint relations and the incidences, distances and dependencies between them
+// alone, and its plan steps that read no more than their output's neighbours placed before it: a
+// point kept where it stands reads nothing, a midpoint its ends, a point at a distance the other
+// end and where it stood, a segment's line its ends. Per source, the objects computed again from
+// it, the source first, in the order they are reached; false when the engine or its plan holds
+// anything else, or a source is not computed by the plan.
+bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources,
+                 std::vector<std::vector<gobject*>>& reaches) {
+    reaches.assign(sources.size(), {});
+    construction_list* plan = engine.current_plan();
+    if (!plan) return false;
+    // Per computed object, its first and last step, and whether a step reads its neighbours.
+    struct Steps {
+        std::size_t first, last;
+        bool reads;
+    };
+    std::unordered_map<gobject*, Steps> steps;
+    std::size_t position = 0;
+    for (construction* step = plan->head(); step; step = plan->next(), ++position) {
+        gobject* output = step->output().get();
+        if (!output) return false;
+        const bool kept = dynamic_cast<null_construction*>(step) != nullptr;
+        const bool midpoint =
+            dynamic_cast<construct_mid_point*>(step) && !dynamic_cast<construct_proportional_point*>(step);
+        if (!kept && !midpoint && !dynamic_cast<construct_c_d*>(step) && !dynamic_cast<construct_l_d_d*>(step))
+            return false;
+        const auto [at, added] = steps.emplace(output, Steps{position, position, !kept});
+        if (!added) {
+            at->second.last = position;
+            at->second.reads = at->second.reads || !kept;
+        }
+    }
+    // The neighbours of each object through the edges; a relation holds no value of its own, and
+    // what it joins are neighbours through it.
+    std::unordered_map<gobject*, std::vector<gobject*>> links;
+    std::unordered_set<gobject*> members;
+    std::vector<gobject*> computed;
+    gob_list_iterator walk(engine.members());
+    while (gobject* g = walk.next()) {
+        members.insert(g);
+        const int type = g->type();
+        if (g->is_edge()) {
+            if (type != kTypeIncidence && type != kTypeDistance && type != kTypeDependency) return false;
+            auto* e = As<edge>(g);
+            if (!e->first() || !e->second()) return false;
+            links[e->first()].push_back(e->second());
+            links[e->second()].push_back(e->first());
+        } else if (type == kTypePoint || type == kTypeSegment) {
+            if (!steps.count(g)) return false;
+            computed.push_back(g);
+            if (type == kTypeSegment) {
+                auto* segment = dynamic_cast<gsegment*>(g);
+                if (!segment) return false;
+                for (gobject* end : {static_cast<gobject*>(segment->point1()), static_cast<gobject*>(segment->point2())}) {
+                    if (!end) return false;
+                    links[g].push_back(end);
+                    links[end].push_back(g);
+                }
+            }
+        } else if (type != kTypeMidpoint) {
+            return false;
+        }
+    }
+    if (computed.size() != steps.size()) return false;
+    for (const auto& [object, neighbours] : links) {
+        if (!members.count(object)) return false;
+    }
+    // Per object, those computed from it: the objects whose step reads a neighbour placed before.
+    std::unordered_map<gobject*, std::vector<gobject*>> dependents;
+    std::vector<gobject*> queue;
+    std::unordered_set<gobject*> seen;
+    for (gobject* object : computed) {
+        const Steps& own = steps.at(object);
+        if (!own.reads) continue;
+        queue.assign(1, object);
+        seen.clear();
+        seen.insert(object);
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const auto at = links.find(queue[i]);
+            if (at == links.end()) continue;
+            for (gobject* next : at->second) {
+                if (!seen.insert(next).second) continue;
+                const auto step = steps.find(next);
+                if (step == steps.end()) {
+                    queue.push_back(next);
+                } else if (step->second.first < own.last) {
+                    dependents[next].push_back(object);
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        if (!steps.count(sources[k])) return false;
+        std::vector<gobject*>& reach = reaches[k];
+        reach.assign(1, sources[k]);
+        seen.clear();
+        seen.insert(sources[k]);
+        for (std::size_t i = 0; i < reach.size(); ++i) {
+            const auto at = dependents.find(reach[i]);
+            if (at == dependents.end()) continue;
+            for (gobject* next : at->second) {
+                if (seen.insert(next).second) reach.push_back(next);
+            }
+        }
     }
     return true;
 }
@@ -761,12 +872,14 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     }
     // The objects a construction's term reads belong together.
     std::vector<gobject*> term_objects(parts.m_constructions.size(), nullptr);
+    std::vector<std::vector<gobject*>> term_reads(parts.m_constructions.size());
     std::vector<CEString> names;
     for (std::size_t e = 0; e < parts.m_constructions.size(); ++e) {
         if (!CFModelScoreParts::TermNames(parts.m_constructions[e], names)) continue;
         for (const CEString& name : names) {
             SCGObject object = derived::Find(*m_nbi, name);
             if (!object.get() || objects.Find(object.get()) < 0) continue;
+            term_reads[e].push_back(object.get());
             if (term_objects[e]) objects.Join(term_objects[e], object.get());
             else term_objects[e] = object.get();
         }
@@ -1084,6 +1197,126 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 As<gbasic_geomobj>(steps_of_part[part][i]->output().get())->value() = kept_midpoints[i];
             construction->m_x = x;
             construction->m_y = y;
+        }
+    }
+    // A part that is rebuilt runs its plan again whole, but a move of one of its points changes
+    // only what the plan computes from that point. Points whose reaches share no object and no
+    // term move in the same rebuild, each scored on the elements and terms of its own reach: the
+    // grouping of a sparse difference quotient by a colouring of the points' conflicts.
+    if (leaves.empty() && s_split_by_reach) {
+        std::vector<std::vector<std::size_t>> split_entries;
+        std::vector<char> split_in_place;
+        std::vector<gobject*> sources;
+        std::vector<int> source_of; // per new part, its point's place in sources, or -1
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            const std::size_t first = split_entries.size();
+            if (in_place[part]) {
+                split_entries.push_back(entries[part]);
+                split_in_place.push_back(1);
+                source_of.push_back(-1);
+                continue;
+            }
+            for (std::size_t k : entries[part]) {
+                std::size_t at = first;
+                while (at < split_entries.size() && entry_object[split_entries[at].front()] != entry_object[k]) ++at;
+                if (at == split_entries.size()) {
+                    split_entries.emplace_back();
+                    split_in_place.push_back(0);
+                    source_of.push_back(static_cast<int>(sources.size()));
+                    sources.push_back(entry_object[k]);
+                }
+                split_entries[at].push_back(k);
+            }
+        }
+        std::vector<std::vector<gobject*>> reaches;
+        if (sources.size() > entries.size() && PlanReaches(m_engine->ConstraintEngine(), sources, reaches)) {
+            const std::size_t count = split_entries.size();
+            std::unordered_map<gobject*, std::vector<std::size_t>> reached_by;
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) reached_by[g].push_back(part);
+            }
+            std::vector<std::vector<std::size_t>> split_rated(count), split_terms(count), conflicts(count);
+            auto conflict = [&](const std::vector<std::size_t>& together) {
+                for (std::size_t a : together) {
+                    for (std::size_t b : together) {
+                        if (a != b) conflicts[a].push_back(b);
+                    }
+                }
+            };
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) {
+                    for (std::size_t other : reached_by[g]) {
+                        if (other != part) conflicts[part].push_back(other);
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
+                const auto at = reached_by.find(parts.m_base[i].object);
+                if (at == reached_by.end()) continue;
+                for (std::size_t part : at->second) split_rated[part].push_back(i);
+            }
+            for (std::size_t e = 0; e < term_reads.size(); ++e) {
+                std::vector<std::size_t> readers;
+                for (gobject* g : term_reads[e]) {
+                    const auto at = reached_by.find(g);
+                    if (at == reached_by.end()) continue;
+                    for (std::size_t part : at->second) {
+                        if (std::find(readers.begin(), readers.end(), part) == readers.end()) readers.push_back(part);
+                    }
+                }
+                for (std::size_t part : readers) split_terms[part].push_back(e);
+                conflict(readers);
+            }
+            // Coloured in order, the lowest colour no conflicting point holds.
+            std::vector<int> split_colour(count, 0);
+            std::vector<std::size_t> split_rounds;
+            std::vector<char> taken;
+            for (std::size_t part = 0; part < count; ++part) {
+                std::size_t c = 0;
+                if (source_of[part] >= 0) {
+                    taken.assign(split_rounds.size() + 1, 0);
+                    for (std::size_t other : conflicts[part]) {
+                        if (other < part) taken[static_cast<std::size_t>(split_colour[other])] = 1;
+                    }
+                    while (taken[c]) ++c;
+                }
+                split_colour[part] = static_cast<int>(c);
+                if (c == split_rounds.size()) split_rounds.push_back(0);
+                if (!split_in_place[part]) split_rounds[c] = std::max(split_rounds[c], split_entries[part].size());
+            }
+            std::size_t rebuilds = 0, split_rebuilds = 0;
+            for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
+                std::size_t most = 0;
+                for (std::size_t part = 0; part < entries.size(); ++part) {
+                    if (colour[part] == static_cast<int>(c) && !in_place[part]) most = std::max(most, entries[part].size());
+                }
+                rebuilds += most;
+            }
+            for (std::size_t r : split_rounds) split_rebuilds += r;
+            if (split_rebuilds < rebuilds) {
+                std::vector<std::vector<std::size_t>> split_read(count);
+                for (std::size_t part = 0, old = 0; part < count; ++part) {
+                    if (source_of[part] < 0) {
+                        // An in-place part as it was: find it among the old parts in order.
+                        while (!in_place[old]) ++old;
+                        split_rated[part] = rated[old];
+                        split_terms[part] = terms[old];
+                        split_read[part] = read[old];
+                        ++old;
+                    } else {
+                        split_read[part] = split_rated[part];
+                    }
+                }
+                entries = std::move(split_entries);
+                in_place = std::move(split_in_place);
+                rated = std::move(split_rated);
+                terms = std::move(split_terms);
+                read = std::move(split_read);
+                colour = std::move(split_colour);
+                rounds_of_colour = std::move(split_rounds);
+            }
         }
     }
     auto whole_cost = [&](std::size_t entry) {
