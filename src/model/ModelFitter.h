@@ -238,9 +238,6 @@ public:
     // the figure is free points, midpoints and segments alone, and ForwardCosts moves such parts
     // of a figure in place. A test turns it off to compare with rebuilds.
     static inline bool s_move_in_place = true;
-    // Whether ForwardCosts moves points of one rebuilt part together where what the plan computes
-    // from each is apart. A test turns it off to compare with a rebuild per entry.
-    static inline bool s_split_by_reach = true;
     // Rebuilds of the engine from the model since the fitter was made.
     std::int32_t m_rebuilds = 0;
 

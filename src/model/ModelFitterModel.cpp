@@ -185,13 +185,17 @@ bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
 // alone, and its plan steps that read no more than their output's neighbours placed before it: a
 // point kept where it stands reads nothing, a midpoint its ends, a point at a distance the other
 // end and where it stood, a segment's line its ends. Per source, the objects computed again from
-// it, the source first, in the order they are reached; false when the engine or its plan holds
-// anything else, or a source is not computed by the plan.
+// it, the source first, in the order they are reached; and the outputs of the first steps to take
+// the arbitrary origin and the arbitrary direction, and of the first point at a distance about a
+// point, whose angle turns what the run has not placed yet. False when the engine or its plan
+// holds anything else, or a source is not computed by the plan.
 bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources,
-                 std::vector<std::vector<gobject*>>& reaches) {
+                 std::vector<std::vector<gobject*>>& reaches, std::vector<gobject*>& framing) {
     reaches.assign(sources.size(), {});
+    framing.clear();
     construction_list* plan = engine.current_plan();
     if (!plan) return false;
+    bool origin = false, direction = false, angle = false;
     // Per computed object, its first and last step, and whether a step reads its neighbours.
     struct Steps {
         std::size_t first, last;
@@ -207,6 +211,15 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
             dynamic_cast<construct_mid_point*>(step) && !dynamic_cast<construct_proportional_point*>(step);
         if (!kept && !midpoint && !dynamic_cast<construct_c_d*>(step) && !dynamic_cast<construct_l_d_d*>(step))
             return false;
+        const bool had_origin = origin, had_direction = direction;
+        step->contributes_arbitrary_origin_direction(origin, direction);
+        if (origin != had_origin || direction != had_direction) framing.push_back(output);
+        if (!angle && dynamic_cast<construct_c_d*>(step)) {
+            bool takes_origin = false, takes_direction = false;
+            step->contributes_arbitrary_origin_direction(takes_origin, takes_direction);
+            angle = takes_direction;
+            if (angle) framing.push_back(output);
+        }
         const auto [at, added] = steps.emplace(output, Steps{position, position, !kept});
         if (!added) {
             at->second.last = position;
@@ -1203,7 +1216,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     // only what the plan computes from that point. Points whose reaches share no object and no
     // term move in the same rebuild, each scored on the elements and terms of its own reach: the
     // grouping of a sparse difference quotient by a colouring of the points' conflicts.
-    if (leaves.empty() && s_split_by_reach) {
+    if (leaves.empty()) {
         std::vector<std::vector<std::size_t>> split_entries;
         std::vector<char> split_in_place;
         std::vector<gobject*> sources;
@@ -1229,8 +1242,22 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             }
         }
         std::vector<std::vector<gobject*>> reaches;
-        if (sources.size() > entries.size() && PlanReaches(m_engine->ConstraintEngine(), sources, reaches)) {
+        std::vector<gobject*> framing;
+        if (sources.size() > entries.size() && PlanReaches(m_engine->ConstraintEngine(), sources, reaches, framing)) {
             const std::size_t count = split_entries.size();
+            // A point whose move reaches what the frame is taken from moves by rounding what is made
+            // from exact values everywhere: its entries are evaluated whole.
+            if (gobject* holder = FrameHolder(*m_engine)) framing.push_back(holder);
+            std::vector<char> framed(count, 0);
+            std::vector<std::size_t> framed_entries;
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) {
+                    if (std::find(framing.begin(), framing.end(), g) != framing.end()) framed[part] = 1;
+                }
+                if (framed[part])
+                    framed_entries.insert(framed_entries.end(), split_entries[part].begin(), split_entries[part].end());
+            }
             std::unordered_map<gobject*, std::vector<std::size_t>> reached_by;
             for (std::size_t part = 0; part < count; ++part) {
                 if (source_of[part] < 0) continue;
@@ -1278,13 +1305,14 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 if (source_of[part] >= 0) {
                     taken.assign(split_rounds.size() + 1, 0);
                     for (std::size_t other : conflicts[part]) {
-                        if (other < part) taken[static_cast<std::size_t>(split_colour[other])] = 1;
+                        if (other < part && !framed[other]) taken[static_cast<std::size_t>(split_colour[other])] = 1;
                     }
                     while (taken[c]) ++c;
                 }
                 split_colour[part] = static_cast<int>(c);
                 if (c == split_rounds.size()) split_rounds.push_back(0);
-                if (!split_in_place[part]) split_rounds[c] = std::max(split_rounds[c], split_entries[part].size());
+                if (!split_in_place[part] && !framed[part])
+                    split_rounds[c] = std::max(split_rounds[c], split_entries[part].size());
             }
             std::size_t rebuilds = 0, split_rebuilds = 0;
             for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
@@ -1294,28 +1322,38 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 }
                 rebuilds += most;
             }
+            split_rebuilds = framed_entries.size();
             for (std::size_t r : split_rounds) split_rebuilds += r;
             if (split_rebuilds < rebuilds) {
-                std::vector<std::vector<std::size_t>> split_read(count);
+                std::vector<std::vector<std::size_t>> kept_entries, kept_rated, kept_terms, kept_read;
+                std::vector<char> kept_in_place;
+                std::vector<int> kept_colour;
                 for (std::size_t part = 0, old = 0; part < count; ++part) {
+                    if (framed[part]) continue;
                     if (source_of[part] < 0) {
-                        // An in-place part as it was: find it among the old parts in order.
+                        // An in-place part as it was: the old parts hold those in the same order.
                         while (!in_place[old]) ++old;
-                        split_rated[part] = rated[old];
-                        split_terms[part] = terms[old];
-                        split_read[part] = read[old];
+                        kept_rated.push_back(rated[old]);
+                        kept_terms.push_back(terms[old]);
+                        kept_read.push_back(read[old]);
                         ++old;
                     } else {
-                        split_read[part] = split_rated[part];
+                        kept_rated.push_back(split_rated[part]);
+                        kept_terms.push_back(split_terms[part]);
+                        kept_read.push_back(split_rated[part]);
                     }
+                    kept_entries.push_back(std::move(split_entries[part]));
+                    kept_in_place.push_back(split_in_place[part]);
+                    kept_colour.push_back(split_colour[part]);
                 }
-                entries = std::move(split_entries);
-                in_place = std::move(split_in_place);
-                rated = std::move(split_rated);
-                terms = std::move(split_terms);
-                read = std::move(split_read);
-                colour = std::move(split_colour);
+                entries = std::move(kept_entries);
+                in_place = std::move(kept_in_place);
+                rated = std::move(kept_rated);
+                terms = std::move(kept_terms);
+                read = std::move(kept_read);
+                colour = std::move(kept_colour);
                 rounds_of_colour = std::move(split_rounds);
+                wide.insert(wide.end(), framed_entries.begin(), framed_entries.end());
             }
         }
     }
