@@ -185,13 +185,16 @@ bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
 // alone, and its plan steps that read no more than their output's neighbours placed before it: a
 // point kept where it stands reads nothing, a midpoint its ends, a point at a distance the other
 // end and where it stood, a segment's line its ends. Per source, the objects computed again from
-// it, the source first, in the order they are reached; and the outputs of the first steps to take
+// it, the source first, in the order they are reached; per source too, those with their neighbours,
+// which the score reads with them (a segment with its ends); and the outputs of the first steps to take
 // the arbitrary origin and the arbitrary direction, and of the first point at a distance about a
 // point, whose angle turns what the run has not placed yet. False when the engine or its plan
 // holds anything else, or a source is not computed by the plan.
 bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources,
-                 std::vector<std::vector<gobject*>>& reaches, std::vector<gobject*>& framing) {
+                 std::vector<std::vector<gobject*>>& reaches, std::vector<std::vector<gobject*>>& nears,
+                 std::vector<gobject*>& framing) {
     reaches.assign(sources.size(), {});
+    nears.assign(sources.size(), {});
     framing.clear();
     construction_list* plan = engine.current_plan();
     if (!plan) return false;
@@ -261,13 +264,11 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
     for (const auto& [object, neighbours] : links) {
         if (!members.count(object)) return false;
     }
-    // Per object, those computed from it: the objects whose step reads a neighbour placed before.
-    std::unordered_map<gobject*, std::vector<gobject*>> dependents;
-    std::vector<gobject*> queue;
+    // The computed neighbours of a computed object, through the relations between them.
+    std::vector<gobject*> queue, found;
     std::unordered_set<gobject*> seen;
-    for (gobject* object : computed) {
-        const Steps& own = steps.at(object);
-        if (!own.reads) continue;
+    auto neighbours = [&](gobject* object) {
+        found.clear();
         queue.assign(1, object);
         seen.clear();
         seen.insert(object);
@@ -276,26 +277,40 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
             if (at == links.end()) continue;
             for (gobject* next : at->second) {
                 if (!seen.insert(next).second) continue;
-                const auto step = steps.find(next);
-                if (step == steps.end()) {
-                    queue.push_back(next);
-                } else if (step->second.first < own.last) {
-                    dependents[next].push_back(object);
-                }
+                if (steps.count(next)) found.push_back(next);
+                else queue.push_back(next);
             }
         }
+        return found;
+    };
+    // Per object, those computed from it: the objects whose step reads a neighbour placed before.
+    std::unordered_map<gobject*, std::vector<gobject*>> dependents;
+    for (gobject* object : computed) {
+        const Steps& own = steps.at(object);
+        if (!own.reads) continue;
+        for (gobject* next : neighbours(object)) {
+            if (steps.at(next).first < own.last) dependents[next].push_back(object);
+        }
     }
+    std::unordered_set<gobject*> reached;
     for (std::size_t k = 0; k < sources.size(); ++k) {
         if (!steps.count(sources[k])) return false;
         std::vector<gobject*>& reach = reaches[k];
         reach.assign(1, sources[k]);
-        seen.clear();
-        seen.insert(sources[k]);
+        reached.clear();
+        reached.insert(sources[k]);
         for (std::size_t i = 0; i < reach.size(); ++i) {
             const auto at = dependents.find(reach[i]);
             if (at == dependents.end()) continue;
             for (gobject* next : at->second) {
-                if (seen.insert(next).second) reach.push_back(next);
+                if (reached.insert(next).second) reach.push_back(next);
+            }
+        }
+        std::vector<gobject*>& near = nears[k];
+        near = reach;
+        for (std::size_t i = 0; i < reach.size(); ++i) {
+            for (gobject* next : neighbours(reach[i])) {
+                if (reached.insert(next).second) near.push_back(next);
             }
         }
     }
@@ -1241,9 +1256,10 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 split_entries[at].push_back(k);
             }
         }
-        std::vector<std::vector<gobject*>> reaches;
+        std::vector<std::vector<gobject*>> reaches, nears;
         std::vector<gobject*> framing;
-        if (sources.size() > entries.size() && PlanReaches(m_engine->ConstraintEngine(), sources, reaches, framing)) {
+        if (sources.size() > entries.size() &&
+            PlanReaches(m_engine->ConstraintEngine(), sources, reaches, nears, framing)) {
             const std::size_t count = split_entries.size();
             // A point whose move reaches what the frame is taken from moves by rounding what is made
             // from exact values everywhere: its entries are evaluated whole.
@@ -1263,7 +1279,15 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 if (source_of[part] < 0) continue;
                 for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) reached_by[g].push_back(part);
             }
-            std::vector<std::vector<std::size_t>> split_rated(count), split_terms(count), conflicts(count);
+            std::unordered_map<gobject*, std::vector<std::size_t>> near_by;
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : nears[static_cast<std::size_t>(source_of[part])]) near_by[g].push_back(part);
+            }
+            // A point's elements are those of its reach; the score reads them with their neighbours,
+            // which no point moving with it may move.
+            std::vector<std::vector<std::size_t>> split_rated(count), split_read(count), split_terms(count),
+                conflicts(count);
             auto conflict = [&](const std::vector<std::size_t>& together) {
                 for (std::size_t a : together) {
                     for (std::size_t b : together) {
@@ -1273,13 +1297,21 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             };
             for (std::size_t part = 0; part < count; ++part) {
                 if (source_of[part] < 0) continue;
-                for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) {
-                    for (std::size_t other : reached_by[g]) {
-                        if (other != part) conflicts[part].push_back(other);
+                for (gobject* g : nears[static_cast<std::size_t>(source_of[part])]) {
+                    const auto at = reached_by.find(g);
+                    if (at == reached_by.end()) continue;
+                    for (std::size_t other : at->second) {
+                        if (other == part) continue;
+                        conflicts[part].push_back(other);
+                        conflicts[other].push_back(part);
                     }
                 }
             }
             for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
+                const auto near = near_by.find(parts.m_base[i].object);
+                if (near != near_by.end()) {
+                    for (std::size_t part : near->second) split_read[part].push_back(i);
+                }
                 const auto at = reached_by.find(parts.m_base[i].object);
                 if (at == reached_by.end()) continue;
                 for (std::size_t part : at->second) split_rated[part].push_back(i);
@@ -1340,7 +1372,7 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                     } else {
                         kept_rated.push_back(split_rated[part]);
                         kept_terms.push_back(split_terms[part]);
-                        kept_read.push_back(split_rated[part]);
+                        kept_read.push_back(split_read[part]);
                     }
                     kept_entries.push_back(std::move(split_entries[part]));
                     kept_in_place.push_back(split_in_place[part]);
