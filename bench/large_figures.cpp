@@ -1,9 +1,10 @@
-// Whole runs of two figures of a few hundred objects, written as the drawing ("xml") and as the
-// app page ("app"): 300 free points joined by 299 segments, and 100 free points with the
-// midpoints of neighbours round the ring, 100 points at distance 1 from them and the segments to
-// those; the same ring with the points at distance 1 from the midpoints and the segments to those,
-// where a move of a ring point moves its two midpoints and what hangs on them; and 600 free
-// points with the midpoints of 300 pairs, whose every move of a point moves its midpoint too. The page's own cost is the app run against the xml run of the same figure.
+// Whole runs of four figures of a few hundred objects, written as the drawing ("xml") and as the
+// app page ("app"): 300 free points joined by 299 segments; 100 free points with the midpoints of
+// neighbours round the ring, 100 points at distance 1 from them and the segments to those; the
+// same ring with the points at distance 1 from the midpoints and the segments to those, where a
+// move of a ring point moves its two midpoints and what hangs on them; and 600 free points with
+// the midpoints of 300 pairs, whose every move of a point moves its midpoint too. The page's own
+// cost is the app run against the xml run of the same figure.
 //
 //   taskset -c 2 build-rel/bench_large_figures [google benchmark flags]
 //

@@ -250,7 +250,8 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
             if (type == kTypeSegment) {
                 auto* segment = dynamic_cast<gsegment*>(g);
                 if (!segment) return false;
-                for (gobject* end : {static_cast<gobject*>(segment->point1()), static_cast<gobject*>(segment->point2())}) {
+                for (gobject* end :
+                     {static_cast<gobject*>(segment->point1()), static_cast<gobject*>(segment->point2())}) {
                     if (!end) return false;
                     links[g].push_back(end);
                     links[end].push_back(g);
@@ -1350,7 +1351,8 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
             for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
                 std::size_t most = 0;
                 for (std::size_t part = 0; part < entries.size(); ++part) {
-                    if (colour[part] == static_cast<int>(c) && !in_place[part]) most = std::max(most, entries[part].size());
+                    if (colour[part] == static_cast<int>(c) && !in_place[part])
+                        most = std::max(most, entries[part].size());
                 }
                 rebuilds += most;
             }
