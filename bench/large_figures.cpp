@@ -1,8 +1,10 @@
-// Whole runs of two figures of a few hundred objects, written as the drawing ("xml") and as the
-// app page ("app"): 300 free points joined by 299 segments, and 100 free points with the
-// midpoints of neighbours round the ring, 100 points at distance 1 from them and the segments to
-// those; and 600 free points with the midpoints of 300 pairs, whose every move of a point moves
-// its midpoint too. The page's own cost is the app run against the xml run of the same figure.
+// Whole runs of four figures of a few hundred objects, written as the drawing ("xml") and as the
+// app page ("app"): 300 free points joined by 299 segments; 100 free points with the midpoints of
+// neighbours round the ring, 100 points at distance 1 from them and the segments to those; the
+// same ring with the points at distance 1 from the midpoints and the segments to those, where a
+// move of a ring point moves its two midpoints and what hangs on them; and 600 free points with
+// the midpoints of 300 pairs, whose every move of a point moves its midpoint too. The page's own
+// cost is the app run against the xml run of the same figure.
 //
 //   taskset -c 2 build-rel/bench_large_figures [google benchmark flags]
 //
@@ -41,6 +43,17 @@ std::string Ring() {
     return s;
 }
 
+std::string MidpointRing() {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += "point P" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100; ++i)
+        s += "midpoint M" + std::to_string(i) + " P" + std::to_string(i) + " P" + std::to_string((i + 1) % 100) + "\n";
+    for (int i = 0; i < 100; ++i) s += "point Q" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100; ++i) s += "distance M" + std::to_string(i) + " Q" + std::to_string(i) + " 1\n";
+    for (int i = 0; i < 100; ++i) s += "segment M" + std::to_string(i) + " Q" + std::to_string(i) + "\n";
+    return s;
+}
+
 std::string Pairs() {
     std::string s;
     for (int i = 0; i < 600; ++i) s += "point P" + std::to_string(i) + "\n";
@@ -56,7 +69,10 @@ struct Figure {
     int handles;
 };
 
-const Figure kFigures[] = {{"chain", Chain, "P299", 300}, {"ring", Ring, "Q99", 300}, {"pairs", Pairs, "M598", 900}};
+const Figure kFigures[] = {{"chain", Chain, "P299", 300},
+                           {"ring", Ring, "Q99", 300},
+                           {"midring", MidpointRing, "Q99", 300},
+                           {"pairs", Pairs, "M598", 900}};
 
 int Count(const std::string& text, const std::string& piece) {
     int n = 0;
@@ -121,7 +137,7 @@ int main(int argc, char** argv) {
         const std::string name = figure.name;
         const double xml = g_seconds[name + " xml"], app = g_seconds[name + " app"];
         if (xml > 0 && app > 0)
-            std::printf("  %-6s xml %7.3f s  app %7.3f s  ratio %.2f\n", figure.name, xml, app, app / xml);
+            std::printf("  %-7s xml %7.3f s  app %7.3f s  ratio %.2f\n", figure.name, xml, app, app / xml);
         bounds.AtMost((name + " with app, CPU seconds").c_str(), app > 0 ? app : 1e9, 2);
     }
     return bounds.ExitStatus();

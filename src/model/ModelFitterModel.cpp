@@ -12,6 +12,8 @@
 #include "base/namegen.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/conobj.h"
+#include "geometry/conobjLine.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gmidpoint.h"
@@ -174,6 +176,144 @@ bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
         const bool plain = g->type() == kTypePoint || g->type() == kTypeSegment ||
                            (g->is_edge() && EndIncidenceSegment(As<edge>(g)) != nullptr);
         if (!plain) return false;
+    }
+    return true;
+}
+
+// What a run of the plan computes again when one object moves, where the engine holds points,
+// segments, midpoint relations and the incidences, distances and dependencies between them
+// alone, and its plan steps that read no more than their output's neighbours placed before it: a
+// point kept where it stands reads nothing, a midpoint its ends, a point at a distance the other
+// end and where it stood, a segment's line its ends. Per source, the objects computed again from
+// it, the source first, in the order they are reached; per source too, those with their neighbours,
+// which the score reads with them (a segment with its ends); and the outputs of the first steps to take
+// the arbitrary origin and the arbitrary direction, and of the first point at a distance about a
+// point, whose angle turns what the run has not placed yet. False when the engine or its plan
+// holds anything else, or a source is not computed by the plan.
+bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources,
+                 std::vector<std::vector<gobject*>>& reaches, std::vector<std::vector<gobject*>>& nears,
+                 std::vector<gobject*>& framing) {
+    reaches.assign(sources.size(), {});
+    nears.assign(sources.size(), {});
+    framing.clear();
+    construction_list* plan = engine.current_plan();
+    if (!plan) return false;
+    bool origin = false, direction = false, angle = false;
+    // Per computed object, its first and last step, and whether a step reads its neighbours.
+    struct Steps {
+        std::size_t first, last;
+        bool reads;
+    };
+    std::unordered_map<gobject*, Steps> steps;
+    std::size_t position = 0;
+    for (construction* step = plan->head(); step; step = plan->next(), ++position) {
+        gobject* output = step->output().get();
+        if (!output) return false;
+        const bool kept = dynamic_cast<null_construction*>(step) != nullptr;
+        const bool midpoint =
+            dynamic_cast<construct_mid_point*>(step) && !dynamic_cast<construct_proportional_point*>(step);
+        if (!kept && !midpoint && !dynamic_cast<construct_c_d*>(step) && !dynamic_cast<construct_l_d_d*>(step))
+            return false;
+        const bool had_origin = origin, had_direction = direction;
+        step->contributes_arbitrary_origin_direction(origin, direction);
+        if (origin != had_origin || direction != had_direction) framing.push_back(output);
+        if (!angle && dynamic_cast<construct_c_d*>(step)) {
+            bool takes_origin = false, takes_direction = false;
+            step->contributes_arbitrary_origin_direction(takes_origin, takes_direction);
+            angle = takes_direction;
+            if (angle) framing.push_back(output);
+        }
+        const auto [at, added] = steps.emplace(output, Steps{position, position, !kept});
+        if (!added) {
+            at->second.last = position;
+            at->second.reads = at->second.reads || !kept;
+        }
+    }
+    // The neighbours of each object through the edges; a relation holds no value of its own, and
+    // what it joins are neighbours through it.
+    std::unordered_map<gobject*, std::vector<gobject*>> links;
+    std::unordered_set<gobject*> members;
+    std::vector<gobject*> computed;
+    gob_list_iterator walk(engine.members());
+    while (gobject* g = walk.next()) {
+        members.insert(g);
+        const int type = g->type();
+        if (g->is_edge()) {
+            if (type != kTypeIncidence && type != kTypeDistance && type != kTypeDependency) return false;
+            auto* e = As<edge>(g);
+            if (!e->first() || !e->second()) return false;
+            links[e->first()].push_back(e->second());
+            links[e->second()].push_back(e->first());
+        } else if (type == kTypePoint || type == kTypeSegment) {
+            if (!steps.count(g)) return false;
+            computed.push_back(g);
+            if (type == kTypeSegment) {
+                auto* segment = dynamic_cast<gsegment*>(g);
+                if (!segment) return false;
+                for (gobject* end :
+                     {static_cast<gobject*>(segment->point1()), static_cast<gobject*>(segment->point2())}) {
+                    if (!end) return false;
+                    links[g].push_back(end);
+                    links[end].push_back(g);
+                }
+            }
+        } else if (type != kTypeMidpoint) {
+            return false;
+        }
+    }
+    if (computed.size() != steps.size()) return false;
+    for (const auto& [object, neighbours] : links) {
+        if (!members.count(object)) return false;
+    }
+    // The computed neighbours of a computed object, through the relations between them.
+    std::vector<gobject*> queue, found;
+    std::unordered_set<gobject*> seen;
+    auto neighbours = [&](gobject* object) {
+        found.clear();
+        queue.assign(1, object);
+        seen.clear();
+        seen.insert(object);
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const auto at = links.find(queue[i]);
+            if (at == links.end()) continue;
+            for (gobject* next : at->second) {
+                if (!seen.insert(next).second) continue;
+                if (steps.count(next)) found.push_back(next);
+                else queue.push_back(next);
+            }
+        }
+        return found;
+    };
+    // Per object, those computed from it: the objects whose step reads a neighbour placed before.
+    std::unordered_map<gobject*, std::vector<gobject*>> dependents;
+    for (gobject* object : computed) {
+        const Steps& own = steps.at(object);
+        if (!own.reads) continue;
+        for (gobject* next : neighbours(object)) {
+            if (steps.at(next).first < own.last) dependents[next].push_back(object);
+        }
+    }
+    std::unordered_set<gobject*> reached;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        if (!steps.count(sources[k])) return false;
+        std::vector<gobject*>& reach = reaches[k];
+        reach.assign(1, sources[k]);
+        reached.clear();
+        reached.insert(sources[k]);
+        for (std::size_t i = 0; i < reach.size(); ++i) {
+            const auto at = dependents.find(reach[i]);
+            if (at == dependents.end()) continue;
+            for (gobject* next : at->second) {
+                if (reached.insert(next).second) reach.push_back(next);
+            }
+        }
+        std::vector<gobject*>& near = nears[k];
+        near = reach;
+        for (std::size_t i = 0; i < reach.size(); ++i) {
+            for (gobject* next : neighbours(reach[i])) {
+                if (reached.insert(next).second) near.push_back(next);
+            }
+        }
     }
     return true;
 }
@@ -761,12 +901,14 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
     }
     // The objects a construction's term reads belong together.
     std::vector<gobject*> term_objects(parts.m_constructions.size(), nullptr);
+    std::vector<std::vector<gobject*>> term_reads(parts.m_constructions.size());
     std::vector<CEString> names;
     for (std::size_t e = 0; e < parts.m_constructions.size(); ++e) {
         if (!CFModelScoreParts::TermNames(parts.m_constructions[e], names)) continue;
         for (const CEString& name : names) {
             SCGObject object = derived::Find(*m_nbi, name);
             if (!object.get() || objects.Find(object.get()) < 0) continue;
+            term_reads[e].push_back(object.get());
             if (term_objects[e]) objects.Join(term_objects[e], object.get());
             else term_objects[e] = object.get();
         }
@@ -1084,6 +1226,169 @@ bool CFModelFitter::ForwardCosts(std::vector<double> const& base, std::vector<do
                 As<gbasic_geomobj>(steps_of_part[part][i]->output().get())->value() = kept_midpoints[i];
             construction->m_x = x;
             construction->m_y = y;
+        }
+    }
+    // A part that is rebuilt runs its plan again whole, but a move of one of its points changes
+    // only what the plan computes from that point. Points whose reaches share no object and no
+    // term move in the same rebuild, each scored on the elements and terms of its own reach: the
+    // grouping of a sparse difference quotient by a colouring of the points' conflicts.
+    if (leaves.empty()) {
+        std::vector<std::vector<std::size_t>> split_entries;
+        std::vector<char> split_in_place;
+        std::vector<gobject*> sources;
+        std::vector<int> source_of; // per new part, its point's place in sources, or -1
+        for (std::size_t part = 0; part < entries.size(); ++part) {
+            const std::size_t first = split_entries.size();
+            if (in_place[part]) {
+                split_entries.push_back(entries[part]);
+                split_in_place.push_back(1);
+                source_of.push_back(-1);
+                continue;
+            }
+            for (std::size_t k : entries[part]) {
+                std::size_t at = first;
+                while (at < split_entries.size() && entry_object[split_entries[at].front()] != entry_object[k]) ++at;
+                if (at == split_entries.size()) {
+                    split_entries.emplace_back();
+                    split_in_place.push_back(0);
+                    source_of.push_back(static_cast<int>(sources.size()));
+                    sources.push_back(entry_object[k]);
+                }
+                split_entries[at].push_back(k);
+            }
+        }
+        std::vector<std::vector<gobject*>> reaches, nears;
+        std::vector<gobject*> framing;
+        if (sources.size() > entries.size() &&
+            PlanReaches(m_engine->ConstraintEngine(), sources, reaches, nears, framing)) {
+            const std::size_t count = split_entries.size();
+            // A point whose move reaches what the frame is taken from moves by rounding what is made
+            // from exact values everywhere: its entries are evaluated whole.
+            if (gobject* holder = FrameHolder(*m_engine)) framing.push_back(holder);
+            std::vector<char> framed(count, 0);
+            std::vector<std::size_t> framed_entries;
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) {
+                    if (std::find(framing.begin(), framing.end(), g) != framing.end()) framed[part] = 1;
+                }
+                if (framed[part])
+                    framed_entries.insert(framed_entries.end(), split_entries[part].begin(), split_entries[part].end());
+            }
+            std::unordered_map<gobject*, std::vector<std::size_t>> reached_by;
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : reaches[static_cast<std::size_t>(source_of[part])]) reached_by[g].push_back(part);
+            }
+            std::unordered_map<gobject*, std::vector<std::size_t>> near_by;
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : nears[static_cast<std::size_t>(source_of[part])]) near_by[g].push_back(part);
+            }
+            // A point's elements are those of its reach; the score reads them with their neighbours,
+            // which no point moving with it may move.
+            std::vector<std::vector<std::size_t>> split_rated(count), split_read(count), split_terms(count),
+                conflicts(count);
+            auto conflict = [&](const std::vector<std::size_t>& together) {
+                for (std::size_t a : together) {
+                    for (std::size_t b : together) {
+                        if (a != b) conflicts[a].push_back(b);
+                    }
+                }
+            };
+            for (std::size_t part = 0; part < count; ++part) {
+                if (source_of[part] < 0) continue;
+                for (gobject* g : nears[static_cast<std::size_t>(source_of[part])]) {
+                    const auto at = reached_by.find(g);
+                    if (at == reached_by.end()) continue;
+                    for (std::size_t other : at->second) {
+                        if (other == part) continue;
+                        conflicts[part].push_back(other);
+                        conflicts[other].push_back(part);
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < parts.m_base.size(); ++i) {
+                const auto near = near_by.find(parts.m_base[i].object);
+                if (near != near_by.end()) {
+                    for (std::size_t part : near->second) split_read[part].push_back(i);
+                }
+                const auto at = reached_by.find(parts.m_base[i].object);
+                if (at == reached_by.end()) continue;
+                for (std::size_t part : at->second) split_rated[part].push_back(i);
+            }
+            for (std::size_t e = 0; e < term_reads.size(); ++e) {
+                std::vector<std::size_t> readers;
+                for (gobject* g : term_reads[e]) {
+                    const auto at = reached_by.find(g);
+                    if (at == reached_by.end()) continue;
+                    for (std::size_t part : at->second) {
+                        if (std::find(readers.begin(), readers.end(), part) == readers.end()) readers.push_back(part);
+                    }
+                }
+                for (std::size_t part : readers) split_terms[part].push_back(e);
+                conflict(readers);
+            }
+            // Coloured in order, the lowest colour no conflicting point holds.
+            std::vector<int> split_colour(count, 0);
+            std::vector<std::size_t> split_rounds;
+            std::vector<char> taken;
+            for (std::size_t part = 0; part < count; ++part) {
+                std::size_t c = 0;
+                if (source_of[part] >= 0) {
+                    taken.assign(split_rounds.size() + 1, 0);
+                    for (std::size_t other : conflicts[part]) {
+                        if (other < part && !framed[other]) taken[static_cast<std::size_t>(split_colour[other])] = 1;
+                    }
+                    while (taken[c]) ++c;
+                }
+                split_colour[part] = static_cast<int>(c);
+                if (c == split_rounds.size()) split_rounds.push_back(0);
+                if (!split_in_place[part] && !framed[part])
+                    split_rounds[c] = std::max(split_rounds[c], split_entries[part].size());
+            }
+            std::size_t rebuilds = 0, split_rebuilds = 0;
+            for (std::size_t c = 0; c < rounds_of_colour.size(); ++c) {
+                std::size_t most = 0;
+                for (std::size_t part = 0; part < entries.size(); ++part) {
+                    if (colour[part] == static_cast<int>(c) && !in_place[part])
+                        most = std::max(most, entries[part].size());
+                }
+                rebuilds += most;
+            }
+            split_rebuilds = framed_entries.size();
+            for (std::size_t r : split_rounds) split_rebuilds += r;
+            if (split_rebuilds < rebuilds) {
+                std::vector<std::vector<std::size_t>> kept_entries, kept_rated, kept_terms, kept_read;
+                std::vector<char> kept_in_place;
+                std::vector<int> kept_colour;
+                for (std::size_t part = 0, old = 0; part < count; ++part) {
+                    if (framed[part]) continue;
+                    if (source_of[part] < 0) {
+                        // An in-place part as it was: the old parts hold those in the same order.
+                        while (!in_place[old]) ++old;
+                        kept_rated.push_back(rated[old]);
+                        kept_terms.push_back(terms[old]);
+                        kept_read.push_back(read[old]);
+                        ++old;
+                    } else {
+                        kept_rated.push_back(split_rated[part]);
+                        kept_terms.push_back(split_terms[part]);
+                        kept_read.push_back(split_read[part]);
+                    }
+                    kept_entries.push_back(std::move(split_entries[part]));
+                    kept_in_place.push_back(split_in_place[part]);
+                    kept_colour.push_back(split_colour[part]);
+                }
+                entries = std::move(kept_entries);
+                in_place = std::move(kept_in_place);
+                rated = std::move(kept_rated);
+                terms = std::move(kept_terms);
+                read = std::move(kept_read);
+                colour = std::move(kept_colour);
+                rounds_of_colour = std::move(split_rounds);
+                wide.insert(wide.end(), framed_entries.begin(), framed_entries.end());
+            }
         }
     }
     auto whole_cost = [&](std::size_t entry) {

@@ -1064,6 +1064,64 @@ TEST(ClarityFitter, ForwardCostsOfConstrainedCopiesDoNotGrowWithTheCopies) {
     }
 }
 
+// A ring of points with the midpoints of neighbours, a point at distance 1 from each midpoint and
+// the segment to it is one piece of the figure, but a move of a point reaches only its two
+// midpoints and what hangs on them: points whose reaches are apart move in one rebuild, so a
+// gradient takes as many rebuilds for a long ring as for a short one, and every cost equals a
+// whole evaluation to the last bit, in row order and summed exactly.
+TEST(ClarityFitter, ForwardCostsOfARingDoNotGrowWithTheRing) {
+    const ExactFrom exact_from(60);
+    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    int rebuilds_of_short = -1;
+    for (const int points : {8, 20}) {
+        SCOPED_TRACE(points);
+        seedRand(4);
+        Figure f;
+        f.model.SetNameBasedInterface(&f.nbi);
+        int line = 0;
+        auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
+        for (int i = 0; i < points; ++i) {
+            f.model.AddPoint(name(L"P", i));
+            end_line();
+        }
+        for (int i = 0; i < points; ++i) {
+            f.model.AddMidpoint(name(L"M", i), name(L"P", i), name(L"P", (i + 1) % points));
+            end_line();
+        }
+        for (int i = 0; i < points; ++i) {
+            f.model.AddPoint(name(L"Q", i));
+            end_line();
+            f.model.AddDistanceConstraint(name(L"M", i), name(L"Q", i), S(L"1"), CEString());
+            end_line();
+            f.model.AddSegment(name(L"M", i), name(L"Q", i));
+            end_line();
+        }
+        ASSERT_TRUE(f.model.GetErrors().empty());
+        f.PrepareForScoring();
+        ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()), points > 8);
+        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+        const std::vector<double> base = ParametersOf(fitter);
+        ASSERT_EQ(base.size(), static_cast<std::size_t>(4 * points));
+        std::vector<double> moved(base.size());
+        for (double step : {1e-4, 0.7}) {
+            for (std::size_t i = 0; i < base.size(); ++i) moved[i] = base[i] + step * (1 + i % 3);
+            std::vector<double> costs;
+            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+            ASSERT_EQ(costs.size(), base.size());
+            // The base; the three points the frame is taken from (the origin, the direction and
+            // the first angle), evaluated whole; two rounds for each of three colours: alternate
+            // ring points, and the points at a distance.
+            EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 2 + 3 * 2) << "step " << step;
+            if (step < 1.0) {
+                if (rebuilds_of_short < 0) rebuilds_of_short = fitter.m_forward_rebuilds;
+                EXPECT_EQ(fitter.m_forward_rebuilds, rebuilds_of_short);
+            }
+            ExpectWholeEvaluations(fitter, base, moved, costs, step);
+        }
+        f.model.SetNameBasedInterface(nullptr);
+    }
+}
+
 // Entries a gradient found to move nothing (the corners and the point the constraints place) move
 // together in one rebuild at the next gradient, each part whose elements stayed taking the unmoved
 // score for them: fewer rebuilds, and every cost still equals a whole evaluation to the last bit.
