@@ -6247,3 +6247,29 @@ TEST(BuiltFigures, APointOnASegmentWhoseEndRidesAParabolaIsTakenAlongIt) {
     };
     ExpectBuiltAtSeeds(program, EverySeedPlan(), check);
 }
+
+// A right angle at the image of a point in a mirror that a variable places: the sense the right
+// angle takes from the figure as it starts may be one no place of the mirror gives (the image
+// keeps its height above the origin, so it reaches only one side of QA), and the figure is met
+// the other way round, as a right angle either way is one.
+TEST(BuiltFigures, ARightAngleAtAMirrorImageIsMetEitherWayRound) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    struct Case {
+        const char* what;
+        std::string program;
+        double x, y;
+    };
+    auto mirrored = [](const char* a, const char* right) {
+        return std::string("line m\ncoefficients m 1 0 -u\nreflectiontransform r m\ncoordinates A ") + a +
+               "\ncoordinates Q 0 0\ntransformimage B r A\n" + right + "\n";
+    };
+    const std::vector<Case> cases = {
+        {"the source's side first", mirrored("1 2", "perpendicular AQ QB"), -4, 2},
+        {"the image's side first", mirrored("1 2", "perpendicular QB AQ"), -4, 2},
+        {"a steeper source", mirrored("1 5", "perpendicular AQ QB"), -25, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectBuiltAtSeeds(c.program, EverySeedPlan(), [&c](const Points& at) { return At(at, "B", c.x, c.y); });
+    }
+}
