@@ -106,7 +106,9 @@ SCGObject AddFixedAngle(constraint_engine& graph, SCGObject const& first, SCGObj
                         SymScalar const& radians, bool& ok) {
     ok = false;
     if (!first || !second) return SCGObject();
-    SCGObject constraint(new SymAngle(first.get(), second.get(), SymScalarAngle(radians, false, false)));
+    auto* angle = new SymAngle(first.get(), second.get(), SymScalarAngle(radians, false, false));
+    angle->set_either_way(true);
+    SCGObject constraint(angle);
     graph.RestoreMemberList();
     ok = graph.add(constraint.get(), true);
     return constraint;

@@ -545,14 +545,15 @@ double constraint_engine::held_residual(held_constraint const& held) {
         return std::isfinite(d) ? d : nan;
     }
     // An angle of two lines: how far the angle they make, in the sense the edge reads it, is
-    // from its value, the way round that is shorter; a number of radians, not a length.
+    // from its value, the way round that is shorter; a number of radians, not a length. A parallel
+    // or a right angle is met either way round, so from the nearer of the two.
     if (auto* angle = dynamic_cast<gangle*>(g); angle && g->type() == kTypeAngle) {
         if (!is_straight(held.first.get()) || !is_straight(held.second.get()) || !held.first->exists() ||
             !held.second->exists())
             return nan;
         const double off = std::remainder(
             (angle->measured_angle(held.first->as_line(), held.second->as_line()) - angle->value()).AsDouble(),
-            2 * std::numbers::pi);
+            angle->either_way() ? std::numbers::pi : 2 * std::numbers::pi);
         return std::isfinite(off) ? off : nan;
     }
     // A direction or a slope of a line: how far its direction is from the one asked, the way round

@@ -425,16 +425,23 @@ SCReal gangle::measured_angle_on_sides() const {
     return measured_angle(line_of(first(), m_first_side_named_order), line_of(second(), m_second_side_named_order));
 }
 
-bool gangle::is_numerically_satisfied(SCReal tolerance) {
-    return angle_difference(value() - measured_angle()) < tolerance;
+SCReal gangle::off_value(SCReal const& measured) const {
+    const SCReal off = angle_difference(value() - measured);
+    if (!m_either_way) return off;
+    const SCReal turned = angle_difference(value() + SCReal(kPi) - measured);
+    return turned < off ? turned : off;
 }
 
+bool gangle::is_numerically_satisfied(SCReal tolerance) { return off_value(measured_angle()) < tolerance; }
+
 bool gangle::is_met_by(s_line const& first_line, s_line const& second_line, SCReal tolerance) const {
-    return angle_difference(value() - measured_angle(first_line, second_line)) < tolerance;
+    return off_value(measured_angle(first_line, second_line)) < tolerance;
 }
 
 SCGObject gangle::copy_edge(gobject* first, gobject* second) {
-    return SCGObject(new gangle(first, second, m_value, m_reverse, true));
+    auto* copy = new gangle(first, second, m_value, m_reverse, true);
+    copy->set_either_way(m_either_way);
+    return SCGObject(copy);
 }
 
 // ---- radius ----

@@ -185,6 +185,14 @@ public:
     bool is_met_by(s_line const& first_line, s_line const& second_line, SCReal tolerance) const;
     unsigned flags() const { return m_flags; }
     void set_flag_bits(unsigned flags) { m_flags = flags & 3u; }
+    // A parallel or a right angle holds whichever way round its lines stand: the sense its flags
+    // read from the lines as they were made is one of two, met alike, and a figure whose other
+    // parts allow only the other is met there.
+    bool either_way() const { return m_either_way; }
+    void set_either_way(bool either) { m_either_way = either; }
+    // How far the measure is from the value, the way round that is shorter; where either way
+    // meets the angle, from the nearer of the value and the value a half turn on.
+    SCReal off_value(SCReal const& measured) const;
     bool reverse() const { return m_reverse; }
     static void compute_flags(gobject* l1, gobject* l2, int s1, int s2, bool& same, bool& turn, bool reverse);
     static void compute_flags(gobject* l1, gobject* l2, bool& same, bool& turn, bool reverse);
@@ -202,6 +210,7 @@ private:
     SCReal m_value;
     unsigned m_flags = 0;
     bool m_reverse = false;
+    bool m_either_way = false;
     // Whether each side's first end was the first of its name when the angle was made.
     bool m_first_side_named_order = true;
     bool m_second_side_named_order = true;

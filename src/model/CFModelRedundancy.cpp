@@ -19,6 +19,7 @@
 #include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 
@@ -26,11 +27,13 @@ namespace {
 
 // A constraint that fixes a point or a radius at numbers the program wrote, in place or
 // through value names: it says most plainly what the user wants, so it is the last to be
-// taken as redundant.
+// taken as redundant. The place of a point's image is not one: its map puts the point
+// already, and the place only asks what the map must give.
 bool FixesOutright(CFModel& model, CFConstruction* element) {
     double value = 0;
     if (auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element))
-        return model.isGivenNumber(coordinates->m_x, value) && model.isGivenNumber(coordinates->m_y, value);
+        return model.isGivenNumber(coordinates->m_x, value) && model.isGivenNumber(coordinates->m_y, value) &&
+               !model.IsTransformImage(coordinates->m_point);
     if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) return model.isGivenNumber(radius->m_value, value);
     return false;
 }
@@ -41,14 +44,18 @@ CEString CFModel::RedundantConstraint(GeometryEngineNameBasedInterface& nbi) {
     // The last candidate in command order, passing over those that fix a point or a
     // radius outright while another candidate remains: among constraints that are only
     // consistent together the choice is open, and a fixed number is what the user meant.
-    CEString found, fixed;
+    // A point's image under a map is passed over before them: the image's line makes the
+    // point, which would go with it, and the place given to a point a fixed map already puts
+    // somewhere is the line the others imply.
+    CEString found, fixed, image;
     CFConstructionList::Walk walk(m_constructions);
     while (CFConstruction* element = walk.next()) {
         // A held constraint is not in the graph: removing it frees nothing.
         if (element->IsDisabled() || HeldConstraint(element) || element->IsEliminated(nbi)) continue;
-        (FixesOutright(*this, element) ? fixed : found) = element->Name();
+        if (dynamic_cast<CFConstrainTransformImage*>(element)) image = element->Name();
+        else (FixesOutright(*this, element) ? fixed : found) = element->Name();
     }
-    return found.empty() ? fixed : found;
+    return !found.empty() ? found : !fixed.empty() ? fixed : image;
 }
 
 void CFModel::RemoveRedundantConstraints(GeometryEngineNameBasedInterface& nbi) {

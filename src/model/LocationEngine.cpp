@@ -66,17 +66,42 @@ void LocationEngine::SetRuleExactFlags(bool pins) {
 
 bool LocationEngine::FoldedPolygon() const {
     const double length = CloseLength();
+    auto held = [this](int i) { return i >= 0 && i < static_cast<int>(objects.size()); };
     for (const std::vector<int>& corners : polygon_corners) {
         for (std::size_t u = 0; u < corners.size(); ++u) {
             for (std::size_t v = u + 1; v < corners.size(); ++v) {
                 const int i = corners[u], j = corners[v];
-                if (i < 0 || j < 0 || i >= static_cast<int>(objects.size()) || j >= static_cast<int>(objects.size()))
-                    continue;
+                if (!held(i) || !held(j)) continue;
                 if (objects[i].is_close(objects[j], length)) return true;
             }
         }
+        if (FlatCorners(corners)) return true;
     }
     return false;
+}
+
+bool LocationEngine::FlatCorners(const std::vector<int>& corners) const {
+    std::vector<s_point> at;
+    for (int i : corners) {
+        if (i < 0 || i >= static_cast<int>(objects.size()) || objects[i].kind() != 7) return false;
+        at.push_back(objects[i].as_point());
+    }
+    if (at.size() < 3) return false;
+    // Along the two corners farthest apart, the others measured across from them.
+    std::size_t first = 0, second = 0;
+    double apart = 0.0;
+    for (std::size_t u = 0; u < at.size(); ++u)
+        for (std::size_t v = u + 1; v < at.size(); ++v)
+            if (const double d = FigureLength(at[v] - at[u]); d > apart) {
+                apart = d;
+                first = u;
+                second = v;
+            }
+    if (!(apart > 0.0) || !std::isfinite(apart)) return false;
+    const s_vector along = SCReal(1.0 / apart) * (at[second] - at[first]);
+    for (const s_point& p : at)
+        if (std::fabs((along ^ (p - at[first])).AsDouble()) > kFlatCorners * CloseLength()) return false;
+    return true;
 }
 
 void LocationEngine::AddDistinctPointsRule() {

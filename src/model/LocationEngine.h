@@ -240,7 +240,13 @@ public:
     // Whether two corners of one polygon stand at one place: the polygon is folded onto itself
     // and draws fewer corners than it names, which the figure's check refuses. Other points at
     // one place (two given on one corner, two midpoints of one side) are the program's own.
+    // So is one whose corners all stand on one line, to a hundred times the length that counts
+    // as one place: it encloses nothing, its sides folded back over one another.
     bool FoldedPolygon() const;
+    // Whether the corners, points all, stand on the line through the two farthest apart, each
+    // within kFlatCorners lengths that count as one place.
+    bool FlatCorners(const std::vector<int>& corners) const;
+    static constexpr double kFlatCorners = 100.0;
     // Whether the re-solve after the move took every point it moved more than half the way back;
     // false for a move of anything but points.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;

@@ -117,7 +117,9 @@ void SymAngle::SetQuantityRealValue(SCReal const& v) {
 void SymAngle::Accept(gobjectVisitor& visitor) { visitor.VisitSymAngle(*this); }
 
 SCGObject SymAngle::copy_edge(gobject* first, gobject* second) {
-    return SCGObject(new SymAngle(first, second, m_angle));
+    auto* copy = new SymAngle(first, second, m_angle);
+    copy->set_either_way(either_way());
+    return SCGObject(copy);
 }
 
 SymScalar SymAngle::GetDirectedAngle(gline* l1, gline*) {

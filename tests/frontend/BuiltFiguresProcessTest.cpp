@@ -6365,3 +6365,64 @@ TEST(BuiltFigures, APointOnASegmentWhoseEndRidesAParabolaIsTakenAlongIt) {
     };
     ExpectBuiltAtSeeds(program, EverySeedPlan(), check);
 }
+
+// A right angle at the image of a point in a mirror that a variable places: the sense the right
+// angle takes from the figure as it starts may be one no place of the mirror gives (the image
+// keeps its height above the origin, so it reaches only one side of QA), and the figure is met
+// the other way round, as a right angle either way is one.
+TEST(BuiltFigures, ARightAngleAtAMirrorImageIsMetEitherWayRound) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    struct Case {
+        const char* what;
+        std::string program;
+        double x, y;
+    };
+    auto mirrored = [](const char* a, const char* right) {
+        return std::string("line m\ncoefficients m 1 0 -u\nreflectiontransform r m\ncoordinates A ") + a +
+               "\ncoordinates Q 0 0\ntransformimage B r A\n" + right + "\n";
+    };
+    const std::vector<Case> cases = {
+        {"the source's side first", mirrored("1 2", "perpendicular AQ QB"), -4, 2},
+        {"the image's side first", mirrored("1 2", "perpendicular QB AQ"), -4, 2},
+        {"a steeper source", mirrored("1 5", "perpendicular AQ QB"), -25, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectBuiltAtSeeds(c.program, EverySeedPlan(), [&c](const Points& at) { return At(at, "B", c.x, c.y); });
+    }
+}
+
+// A triangle on a circle about a point two lengths place, with an excircle of a triangle through
+// one of its corners kept outside it: the placement search may leave the corners bunched on one
+// line, which the final check refuses as a polygon that encloses nothing. The search takes such a
+// polygon for one folded onto itself and looks on.
+TEST(BuiltFigures, APolygonOnACircleIsNotLeftWithItsCornersOnOneLine) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        "coordinates S2 2*cos(-arccos(-1/8)) 2*sin(-arccos(-1/8))\nvalue s1 5/4*sqrt(3)\npoint F\n"
+        "distance S2 F s1\ndirection S2F -pi/12\nvalue s3 1/4*sqrt(2)\nline l2\ncoefficients l2 1 1 s3\n"
+        "intersection R2 FS2 l2\npoint Z\nangle R2Z R2S2 2.3828882 quadrant=0\ndistance R2 Z 2.00139\n"
+        "perpendicularbisector m4 Z S2\npointonsegment U S2Z\nperpendicularbisector m5 R2 U\n"
+        "insidetriangle U F R2 Z\npoint W5\ndistance R2 W5 3.015016417561815\ndistance W5 Z sqrt(5)\n"
+        "parabola p6 U Z\npoint T2\nincident T2 p6\npoint U6\nangle W5Z U6W5 7*pi/10 quadrant=1\n"
+        "distance W5 U6 1.09969\noutside W5 p6\ncyclicpolygon k7 W5 R3 W S5\nexcircle k8 P9 U2 R3 T2 F\n"
+        "acute U Z S2\nmidpoint W2 Z U\noutside U6 p6\ncircleoutside k8 k7\n";
+    ExpectBuiltAtSeeds(program, EverySeedPlan(), [](const Points& at) {
+        for (const char* name : {"W5", "R3", "W", "S5"})
+            if (!at.count(name)) return std::string(name) + " missing";
+        auto from_centre = [&at](const char* p) {
+            return std::hypot(at.at(p).first - at.at("W5").first, at.at(p).second - at.at("W5").second);
+        };
+        const double radius = from_centre("R3");
+        for (const char* name : {"W", "S5"})
+            if (!(std::fabs(from_centre(name) - radius) <= 1e-9 * radius)) return std::string(name) + " off k7";
+        // The corner off the longest side stands off its line by more than the check's band.
+        auto apart = [&at](const char* a, const char* b) {
+            return std::hypot(at.at(a).first - at.at(b).first, at.at(a).second - at.at(b).second);
+        };
+        const double longest = std::max({apart("R3", "W"), apart("W", "S5"), apart("S5", "R3")});
+        if (!(std::fabs(Turn(at.at("R3"), at.at("W"), at.at("S5"))) > 1e-6 * longest))
+            return std::string("R3 W S5 on one line");
+        return std::string();
+    });
+}

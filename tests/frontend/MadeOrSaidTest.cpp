@@ -764,6 +764,49 @@ const std::vector<Row>& Rows() {
                                fitted ? std::vector<std::string>{} : std::vector<std::string>{"nooptimize"}, kErrors,
                                f.expected, fitted ? 10 : 5});
             }
+        // A map its numbers fix wholly, and a place given to the image, before the image's line or
+        // after it: the place is the line said, as the map already puts the point, where the place
+        // agrees and where it does not, and the image stands where the map puts it.
+        struct FixedMap {
+            const char* kind;
+            std::string lines; // ending with the source A's place
+            std::string x, y, other_x;
+            std::string at; // the image's place as jq numbers
+        };
+        const std::vector<FixedMap> fixed_maps = {
+            {"a rotation", "coordinates O 1 1\nrotationtransform r O pi/2\ncoordinates A 3 1\n", "1", "3", "2", "1, 3"},
+            {"a rotation in degrees",
+             "anglemode degrees\ncoordinates O 0 0\nrotationtransform r O 30\ncoordinates A 2 0\n", "sqrt(3)", "1",
+             "sqrt(3)+1", "(3 | sqrt), 1"},
+            {"a reflection in a line of given equation",
+             "line m\ncoefficients m 1 0 -2\nreflectiontransform r m\ncoordinates A 1 2\n", "3", "2", "4", "3, 2"},
+            {"a reflection in a segment between placed points",
+             "coordinates P 0 0\ncoordinates R 1 1\nsegment P R\nreflectiontransform r PR\ncoordinates A 2 0\n", "0",
+             "2", "1", "0, 2"},
+            {"a translation",
+             "coordinates P 0 0\ncoordinates R 1 2\nvector v P R\ntranslationtransform r v\ncoordinates A 1 0\n", "2",
+             "2", "3", "2, 2"},
+            {"a dilation", "coordinates O 0 0\ndilationtransform r O 3\ncoordinates A 1 1\n", "3", "3", "4", "3, 3"},
+        };
+        for (const FixedMap& map : fixed_maps)
+            for (bool after : {true, false})
+                for (bool agrees : {true, false}) {
+                    const std::string place = "coordinates B " + (agrees ? map.x : map.other_x) + " " + map.y;
+                    const std::string image = "transformimage B r A";
+                    const auto line = std::count(map.lines.begin(), map.lines.end(), '\n') + (after ? 2 : 1);
+                    items.push_back(std::string(map.kind) + "'s image, placed " + (after ? "after" : "before") +
+                                    " its line where " + (agrees ? "it stands" : "it does not stand"));
+                    all.push_back(
+                        {items.back().c_str(),
+                         map.lines + (after ? image + "\n" + place : place + "\n" + image) + "\n",
+                         {"xml"},
+                         kErrors + ", ([" + map.at +
+                             "] as $at | .xml | [match(\"name='B' x='([^']*)' y='([^']*)'\") | .captures[].string "
+                             "| tonumber] | length == 2 and ((.[0] - $at[0]) | fabs) < 1e-9 and "
+                             "((.[1] - $at[1]) | fabs) < 1e-9)",
+                         std::to_string(line) + " overconstraint_error " + place + " causes an overconstraint.\ntrue\n",
+                         3});
+                }
         return all;
     }();
     return rows;
