@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -373,7 +374,16 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
     if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
     // A search from other random placements may find one on which the plan makes every object
-    // and every line holds, as the fitting's passes do; where none does the first stands.
+    // and every line holds, as the fitting's passes do; where none does, the placement whose
+    // figure misses the fewest lines stands, the first among equals: lines that no figure meets
+    // (values that read each other back to naught) miss at every placement, and a part beside
+    // them that one search left folded is made at another.
+    auto misses = [this, &nbi]() {
+        GeometryEngine* geometry = nbi.GetGeometryEngine();
+        if (!geometry) return std::numeric_limits<std::size_t>::max();
+        return geometry->ConstraintEngine().missing_outputs() +
+               LinesUnmet(nbi, FigureTolerance(m_constructions, *geometry), nullptr);
+    };
     Placement first;
     {
         CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
@@ -381,13 +391,19 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
         first = PlacementOf(*this, fitter);
     }
     std::vector<Placement> placements = {first};
+    std::size_t best = 0, fewest = misses();
     for (int pass = 1; pass < kPlacementPasses && !LayoutOutOfTime(); ++pass) {
         status = EstablishInitialFeasibility(nbi, true, true, nullptr);
         if (status == 0 && LocationsHold(nbi) && LinesHold(nbi)) return status;
         if (status == 0) {
             CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-            if (static_cast<std::size_t>(fitter.m_parameter_count) == first.entries.size())
+            if (static_cast<std::size_t>(fitter.m_parameter_count) == first.entries.size()) {
                 placements.push_back(PlacementOf(*this, fitter));
+                if (const std::size_t missed = misses(); missed < fewest) {
+                    fewest = missed;
+                    best = placements.size() - 1;
+                }
+            }
         }
     }
     // None holds as placed. The search of other solutions, which the figure meets at the end,
@@ -395,7 +411,7 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     // decides which solutions there are. The first placement it mends is taken, the first
     // placement's own tried first.
     if (MendPlacements(nbi, placements)) return 0;
-    TakePlacement(nbi, first);
+    TakePlacement(nbi, placements[best]);
     if (PlaceWithoutClearance(nbi)) return 0;
     return nbi.NumericalResolveConstraints();
 }

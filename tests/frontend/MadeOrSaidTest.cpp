@@ -728,6 +728,12 @@ const std::vector<Row>& Rows() {
              "polygon A B C D\n" + halves + "triangle P Q R\ndistance P Q 2\nangle P Q R angle(R,P,Q)\n",
              said(
                  {"", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2", "distance C D distance(A,B)/2"})},
+            // Where the first search lays the triangle flat and every placement misses the cycle,
+            // the placement that misses fewest lines is made.
+            {"four lengths each twice the next beside a triangle with two angles as large, nooptimize",
+             "polygon A B C D E\n" + twice + "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\n",
+             said({"", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)", "distance C D 2*distance(D,E)",
+                   "distance D E 2*distance(A,B)"})},
         };
         for (const Folded& f : beside_cycle_unfitted) {
             items.push_back(f.item);
