@@ -343,6 +343,32 @@ public:
     // which the rule's own moves, sliding the point along the segment, never reach. Drawn in the
     // phases that re-solve after each move.
     void AddSegmentSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // A line the search places that the program draws through one point, its direction left to the
+    // search, with the points the plan makes where it meets other curves. The re-solve keeps the
+    // line's direction and its point, so a rule on a meeting moves the meeting only to the line's
+    // other meeting with that curve: where the rule asks for a place no line of that direction
+    // reaches, no move of the meeting gets there, and the line keeps its first direction.
+    struct LineTurn {
+        int line = -1, pivot = -1;
+        struct Meeting {
+            int point = -1;
+            // The curve the line meets there: its places as the sweep samples them, out to reach
+            // where it has no ends, and where a line meets it.
+            std::function<std::vector<s_point>(double reach)> samples;
+            std::function<std::vector<s_point>(s_line const& line)> meets;
+            // The meeting the point is drawn other than, on the same curve; -1 where none.
+            int other = -1;
+            // The curve's name: meetings with one curve are told apart by it.
+            std::wstring curve;
+        };
+        std::vector<Meeting> meetings;
+    };
+    std::vector<LineTurn> line_turns;
+    // Each meeting of such a line that the rule names, moved to each place the curve it meets
+    // samples, with the line turned through its point and that place and the line's other
+    // meetings where the turned line makes them: the trial finds the directions where the rule
+    // holds. Drawn in the phases that re-solve after each move.
+    void AddLineTurns(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
     // Whether the search itself places the object at the index: neither fixed nor followed.
