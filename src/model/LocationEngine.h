@@ -343,6 +343,8 @@ public:
     // which the rule's own moves, sliding the point along the segment, never reach. Drawn in the
     // phases that re-solve after each move.
     void AddSegmentSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // The shares of the way along its segment the point itself is also slid to.
+    static constexpr int kSegmentShares = 64;
     // A line the search places that the program draws through one point, its direction left to the
     // search, with the points the plan makes where it meets other curves. The re-solve keeps the
     // line's direction and its point, so a rule on a meeting moves the meeting only to the line's
@@ -369,6 +371,9 @@ public:
     // meetings where the turned line makes them: the trial finds the directions where the rule
     // holds. Drawn in the phases that re-solve after each move.
     void AddLineTurns(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // The directions of such a sweep in half a turn: a window of directions a few degrees wide,
+    // where a point inside a small triangle meets a turn, is never stepped over.
+    static constexpr int kLineTurnSweep = 96;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
     // Whether the search itself places the object at the index: neither fixed nor followed.

@@ -807,8 +807,8 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
     return list;
 }
 
-// Where the line meets the object: a circle at none, one or two places, a line, a segment's or a
-// vector's line at one; nothing for any other object.
+// Where the line meets the object: a circle or a conic at none, one or two places, a line, a
+// segment's or a vector's line at one; nothing for any other object.
 std::vector<s_point> LineMeets(gobject* object, s_line const& line) {
     std::vector<s_point> out;
     if (!object || !object->exists()) return out;
@@ -826,6 +826,31 @@ std::vector<s_point> LineMeets(gobject* object, s_line const& line) {
         if (!std::isfinite(h2) || h2 < 0.0) return out;
         const double h = std::sqrt(h2);
         for (const double t : {t0 - h, t0 + h}) out.push_back(derived::Point(fx + t * ux, fy + t * uy));
+        return out;
+    }
+    if (auto* conic = dynamic_cast<gellipse*>(object)) {
+        // The conic's equation along the line is a quadratic in the distance from the line's
+        // point, read at three places as far apart as the figure reaches.
+        const s_ellipse& curve = conic->ellipse();
+        const double span = figure_unit() + std::hypot(fx, fy);
+        auto at = [&](double t) { return curve.evaluate_equation_at(derived::Point(fx + t * ux, fy + t * uy)).AsDouble(); };
+        const double low = at(-span), middle = at(0.0), high = at(span);
+        const double qa = 0.5 * (high + low) - middle, qb = 0.5 * (high - low), qc = middle;
+        if (!std::isfinite(qa) || !std::isfinite(qb) || !std::isfinite(qc)) return out;
+        std::vector<double> roots;
+        if (std::fabs(qa) > 1e-12 * (std::fabs(qb) + std::fabs(qc))) {
+            const double disc = qb * qb - 4.0 * qa * qc;
+            if (disc < 0.0) return out;
+            const double q = -0.5 * (qb + std::copysign(std::sqrt(disc), qb));
+            roots.push_back(q / qa);
+            if (q != 0.0) roots.push_back(qc / q);
+        } else if (qb != 0.0) {
+            roots.push_back(-qc / qb);
+        }
+        for (const double r : roots) {
+            const double t = r * span;
+            if (std::isfinite(t)) out.push_back(derived::Point(fx + t * ux, fy + t * uy));
+        }
         return out;
     }
     if (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType ||
@@ -872,7 +897,7 @@ std::vector<LocationEngine::LineTurn> LineTurnList(CFConstructionList& construct
                 met.other = EnginePoint(&engine, map, other->m_excluded);
             const bool straight = object->type() == kLineGeometryType || object->type() == kSegmentGeometryType ||
                                   object->type() == kVectorGeometryType;
-            if (straight || object->actual_type() == kTypeCircle)
+            if (straight || object->actual_type() == kTypeCircle || dynamic_cast<gellipse*>(object.get()))
                 met.meets = [interface, curve](s_line const& at) {
                     SCGObject now = Registered(*interface, curve);
                     return LineMeets(now.get(), at);

@@ -483,6 +483,26 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
                 add(at + s_vector(SCReal(length * std::cos(angle)), SCReal(length * std::sin(angle))));
             }
         }
+        // The point itself slid to each share of the way along the segment as it stands, with its
+        // group alike: where the rule holds only on a short stretch of the segment, the rule's
+        // own moves, which the re-solve takes back to the segment, rarely land on it.
+        const s_point first = objects[segment.first].as_point(), second = objects[segment.second].as_point();
+        if (!(FigureLength(second - first) > CloseLength())) continue;
+        for (int k = 1; k < kSegmentShares; ++k) {
+            const s_point placed = first + SCReal(static_cast<double>(k) / kSegmentShares) * (second - first);
+            if (SamePlace(placed, rider)) continue;
+            LocationTransform move;
+            move.AddPoint(segment.rider, placed);
+            const s_vector shift = placed - rider;
+            for (int j = 0; j < n && j < static_cast<int>(group.size()); ++j) {
+                if (j == segment.rider || j == segment.first || j == segment.second ||
+                    segment.rider >= static_cast<int>(group.size()) || group[j] < 0 ||
+                    group[j] != group[segment.rider] || objects[j].kind() != 7 || !PlacesItself(j))
+                    continue;
+                move.AddPoint(j, objects[j].as_point() + shift);
+            }
+            candidates.push_back(std::move(move));
+        }
     }
 }
 
@@ -537,13 +557,13 @@ void LocationEngine::AddLineTurns(const LocationRule& rule, std::vector<Location
         for (const LineTurn::Meeting& meeting : turn.meetings) {
             if (!point(meeting.point) || !named(meeting.point)) continue;
             if (meeting.meets) {
-                // Half a turn of directions in even steps, and slight turns either way of the
-                // line's own, at each place the turned line meets the curve.
+                // Half a turn of directions in even steps, and turns either way of the line's own
+                // by halves of a step, at each place the turned line meets the curve.
                 std::vector<double> angles;
-                for (int k = 1; k < kCircleSweep; ++k) angles.push_back(start + std::numbers::pi * k / kCircleSweep);
-                for (const double slight : {1.0 / 4.0, 1.0 / 16.0})
-                    for (const double sense : {1.0, -1.0})
-                        angles.push_back(start + sense * slight * std::numbers::pi / kCircleSweep);
+                const double step = std::numbers::pi / kLineTurnSweep;
+                for (int k = 1; k < kLineTurnSweep; ++k) angles.push_back(start + step * k);
+                for (const double slight : {1.0 / 2.0, 1.0 / 4.0, 1.0 / 8.0, 1.0 / 16.0})
+                    for (const double sense : {1.0, -1.0}) angles.push_back(start + sense * slight * step);
                 for (const double angle : angles) {
                     const s_line line = through(angle);
                     for (const s_point& place : meeting.meets(line)) add(meeting, line, place);
