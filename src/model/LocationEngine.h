@@ -354,10 +354,11 @@ public:
         int line = -1, pivot = -1;
         struct Meeting {
             int point = -1;
-            // The curve the line meets there: its places as the sweep samples them, out to reach
-            // where it has no ends, and where a line meets it.
-            std::function<std::vector<s_point>(double reach)> samples;
+            // Where a line meets the curve the line meets there (a circle, a conic, a line); null for
+            // any other curve, whose places as the sweep samples them, out to reach where it has no
+            // ends, are given instead.
             std::function<std::vector<s_point>(s_line const& line)> meets;
+            std::function<std::vector<s_point>(double reach)> samples;
             // The meeting the point is drawn other than, on the same curve; -1 where none.
             int other = -1;
             // The curve's name: meetings with one curve are told apart by it.
@@ -366,10 +367,11 @@ public:
         std::vector<Meeting> meetings;
     };
     std::vector<LineTurn> line_turns;
-    // Each meeting of such a line that the rule names, moved to each place the curve it meets
-    // samples, with the line turned through its point and that place and the line's other
-    // meetings where the turned line makes them: the trial finds the directions where the rule
-    // holds. Drawn in the phases that re-solve after each move.
+    // Each meeting of such a line that the rule names, with the line turned about its point to each
+    // of kLineTurnSweep directions and a few slight turns of its own, the meeting at each place the
+    // turned line meets its curve (or the line turned through each sample of a curve it cannot be
+    // worked out on) and the line's other meetings where the turned line makes them: the trial
+    // finds the directions where the rule holds. Drawn in the phases that re-solve after each move.
     void AddLineTurns(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     // The directions of such a sweep in half a turn: a window of directions a few degrees wide,
     // where a point inside a small triangle meets a turn, is never stepped over.

@@ -460,13 +460,14 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     const int i = EnginePoint(engine, indices, NameField());
     if (i < 0) return;
     // Where two lines meet the search's place for the point decides nothing, and a start far from
-    // it only steers the rest of the solve astray; unless one of them is a line the search places
-    // itself. The solve may then place the point first, on the other line, and draw that line
-    // through it and its given point: the search turns the line by moving the point.
+    // it only steers the rest of the solve astray; unless one of them is a line the search turns
+    // about its one given point for a location rule. The solve may then place the point first, on
+    // the other line, and draw that line through it and its given point: the search turns the
+    // line by moving the point.
     auto searched_line = [&](const CEString& name) {
         const int index = indices.lookup(name);
-        return index >= 0 && index < static_cast<int>(engine->objects.size()) &&
-               engine->objects[index].kind() == 8 && engine->PlacesItself(index);
+        return index >= 0 && std::any_of(engine->line_turns.begin(), engine->line_turns.end(),
+                                         [index](const LocationEngine::LineTurn& turn) { return turn.line == index; });
     };
     if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
@@ -833,7 +834,9 @@ std::vector<s_point> LineMeets(gobject* object, s_line const& line) {
         // point, read at three places as far apart as the figure reaches.
         const s_ellipse& curve = conic->ellipse();
         const double span = figure_unit() + std::hypot(fx, fy);
-        auto at = [&](double t) { return curve.evaluate_equation_at(derived::Point(fx + t * ux, fy + t * uy)).AsDouble(); };
+        auto at = [&](double t) {
+            return curve.evaluate_equation_at(derived::Point(fx + t * ux, fy + t * uy)).AsDouble();
+        };
         const double low = at(-span), middle = at(0.0), high = at(span);
         const double qa = 0.5 * (high + low) - middle, qb = 0.5 * (high - low), qc = middle;
         if (!std::isfinite(qa) || !std::isfinite(qb) || !std::isfinite(qc)) return out;
@@ -897,48 +900,17 @@ std::vector<LocationEngine::LineTurn> LineTurnList(CFConstructionList& construct
                 met.other = EnginePoint(&engine, map, other->m_excluded);
             const bool straight = object->type() == kLineGeometryType || object->type() == kSegmentGeometryType ||
                                   object->type() == kVectorGeometryType;
-            if (straight || object->actual_type() == kTypeCircle || dynamic_cast<gellipse*>(object.get()))
+            // Read again at each sweep: the solve may have moved the curve since. Any other curve is
+            // swept by the line through the pivot and each of its samples.
+            if (straight || object->actual_type() == kTypeCircle || dynamic_cast<gellipse*>(object.get())) {
                 met.meets = [interface, curve](s_line const& at) {
                     SCGObject now = Registered(*interface, curve);
                     return LineMeets(now.get(), at);
-                };
-            // A line's places are met by a line of any other direction through the pivot; a circle's
-            // and a conic's by the line through the pivot and each.
-            if (object->actual_type() == kTypeCircle) {
-                met.samples = [interface, curve](double) {
-                    std::vector<s_point> out;
-                    SCGObject now = Registered(*interface, curve);
-                    if (!now.get() || !now->exists()) return out;
-                    const s_circle circle = now->as_circle();
-                    const double r = circle.radius.AsDouble();
-                    if (!(r > 0.0) || !std::isfinite(r)) return out;
-                    for (int k = 0; k < LocationEngine::kCircleSweep; ++k) {
-                        const double angle = 2.0 * M_PI * (k + 0.5) / LocationEngine::kCircleSweep;
-                        out.push_back(derived::Point(circle.centre.x.AsDouble() + r * std::cos(angle),
-                                                     circle.centre.y.AsDouble() + r * std::sin(angle)));
-                    }
-                    return out;
                 };
             } else if (dynamic_cast<gcurve*>(object.get())) {
                 met.samples = [interface, curve](double reach) {
                     SCGObject now = Registered(*interface, curve);
                     return CurveSamples(now.get(), reach, LocationEngine::kCurveSweep);
-                };
-            } else if (straight) {
-                met.samples = [interface, curve](double reach) {
-                    std::vector<s_point> out;
-                    SCGObject now = Registered(*interface, curve);
-                    if (!now.get() || !now->exists()) return out;
-                    const s_line l = now->as_line();
-                    const double a = l.normal.x.AsDouble(), b = l.normal.y.AsDouble(), c = l.c.AsDouble();
-                    const double norm = std::hypot(a, b);
-                    if (!(norm > 0.0) || !std::isfinite(norm) || !std::isfinite(c) || !(reach > 0.0)) return out;
-                    const double fx = -a * c / (norm * norm), fy = -b * c / (norm * norm);
-                    for (int k = 0; k < LocationEngine::kCurveSweep; ++k) {
-                        const double t = reach * (2.0 * (k + 0.5) / LocationEngine::kCurveSweep - 1.0);
-                        out.push_back(derived::Point(fx - t * b / norm, fy + t * a / norm));
-                    }
-                    return out;
                 };
             }
             entry.meetings.push_back(std::move(met));

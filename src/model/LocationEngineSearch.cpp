@@ -536,7 +536,8 @@ void LocationEngine::AddLineTurns(const LocationRule& rule, std::vector<Location
             move.AddPoint(meeting.point, place);
             for (const LineTurn::Meeting& next : turn.meetings) {
                 if (next.point == meeting.point || !point(next.point) || !next.meets) continue;
-                const bool apart = next.curve == meeting.curve && (next.other == meeting.point || meeting.other == next.point);
+                const bool apart =
+                    next.curve == meeting.curve && (next.other == meeting.point || meeting.other == next.point);
                 const s_point at = objects[next.point].as_point();
                 bool found = false;
                 s_point best;
@@ -577,7 +578,8 @@ void LocationEngine::AddLineTurns(const LocationRule& rule, std::vector<Location
                 const s_vector along = place - pivot;
                 const double length = FigureLength(along);
                 if (!(length > CloseLength()) || !std::isfinite(length)) continue;
-                add(meeting, through(std::atan2(along.y.AsDouble(), along.x.AsDouble()) + 0.5 * std::numbers::pi), place);
+                add(meeting, through(std::atan2(along.y.AsDouble(), along.x.AsDouble()) + 0.5 * std::numbers::pi),
+                    place);
             }
         }
     }

@@ -2016,21 +2016,23 @@ std::vector<Row> Rows() {
         auto of_radius = [](const char* point, const char* centre, double radius) {
             return [point, centre, radius](const Figure& f) { return f.Distance(centre, point) - radius; };
         };
-        auto on_l1 = [](const char* point) { return [point](const Figure& f) { return f.DistanceToLine(point, "l1"); }; };
+        auto on_l1 = [](const char* point) {
+            return [point](const Figure& f) { return f.DistanceToLine(point, "l1"); };
+        };
         auto apart = [](const char* point, const char* other) {
             return [point, other](const Figure& f) { return f.Distance(point, other) > 1e-3 ? 1.0 : 0.0; };
         };
-        rows.push_back({"a point between the perpendiculars at a point and a far one, on a chord to a point of "
-                        "an ellipse",
-                        "coordinates A 0 0\ncoordinates Q 0 30\ncoordinates P 0 1\ncoordinates F 0 -1\n"
-                        "coordinates V 0 -2\ncoordinates G 3 -2\nellipse c F V G\npoint R\nincident R c\n"
-                        "pointonsegment S PR\nbetween Q A S\n",
-                        {{"Q between A and S", [](const Figure& f) { return f.Between("Q", "A", "S"); }, 1},
-                         {"S between P and R", [](const Figure& f) { return f.Between("S", "P", "R"); }, 1},
-                         {"S on PR", on_line("S", "P", "R"), 0},
-                         {"R on c", [](const Figure& f) {
-                              return f.Distance("R", "F") + f.Distance("R", "V") - 3 - std::sqrt(10.0);
-                          }, 0}}});
+        rows.push_back(
+            {"a point between the perpendiculars at a point and a far one, on a chord to a point of "
+             "an ellipse",
+             "coordinates A 0 0\ncoordinates Q 0 30\ncoordinates P 0 1\ncoordinates F 0 -1\n"
+             "coordinates V 0 -2\ncoordinates G 3 -2\nellipse c F V G\npoint R\nincident R c\n"
+             "pointonsegment S PR\nbetween Q A S\n",
+             {{"Q between A and S", [](const Figure& f) { return f.Between("Q", "A", "S"); }, 1},
+              {"S between P and R", [](const Figure& f) { return f.Between("S", "P", "R"); }, 1},
+              {"S on PR", on_line("S", "P", "R"), 0},
+              {"R on c",
+               [](const Figure& f) { return f.Distance("R", "F") + f.Distance("R", "V") - 3 - std::sqrt(10.0); }, 0}}});
         rows.push_back(
             {"a meeting of a circle with a line through a triangle's corner inside the triangle, the other turned",
              "coordinates A -2.8 -1.1\ncoordinates B 3.1 -4\ncoordinates C -5.9 3.1\ncoordinates O1 5 -3.7\n"
