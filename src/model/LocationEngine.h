@@ -349,6 +349,39 @@ public:
     // which the rule's own moves, sliding the point along the segment, never reach. Drawn in the
     // phases that re-solve after each move.
     void AddSegmentSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // The shares of the way along its segment the point itself is also slid to.
+    static constexpr int kSegmentShares = 64;
+    // A line the search places that the program draws through one point, its direction left to the
+    // search, with the points the plan makes where it meets other curves. The re-solve keeps the
+    // line's direction and its point, so a rule on a meeting moves the meeting only to the line's
+    // other meeting with that curve: where the rule asks for a place no line of that direction
+    // reaches, no move of the meeting gets there, and the line keeps its first direction.
+    struct LineTurn {
+        int line = -1, pivot = -1;
+        struct Meeting {
+            int point = -1;
+            // Where a line meets the curve the line meets there (a circle, a conic, a line); null for
+            // any other curve, whose places as the sweep samples them, out to reach where it has no
+            // ends, are given instead.
+            std::function<std::vector<s_point>(s_line const& line)> meets;
+            std::function<std::vector<s_point>(double reach)> samples;
+            // The meeting the point is drawn other than, on the same curve; -1 where none.
+            int other = -1;
+            // The curve's name: meetings with one curve are told apart by it.
+            std::wstring curve;
+        };
+        std::vector<Meeting> meetings;
+    };
+    std::vector<LineTurn> line_turns;
+    // Each meeting of such a line that the rule names, with the line turned about its point to each
+    // of kLineTurnSweep directions and a few slight turns of its own, the meeting at each place the
+    // turned line meets its curve (or the line turned through each sample of a curve it cannot be
+    // worked out on) and the line's other meetings where the turned line makes them: the trial
+    // finds the directions where the rule holds. Drawn in the phases that re-solve after each move.
+    void AddLineTurns(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // The directions of such a sweep in half a turn: a window of directions a few degrees wide,
+    // where a point inside a small triangle meets a turn, is never stepped over.
+    static constexpr int kLineTurnSweep = 96;
     // The circle's centre and radius as the placement has them; false where it has no radius.
     bool CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const;
     // Whether the search itself places the object at the index: neither fixed nor followed.

@@ -460,8 +460,16 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     const int i = EnginePoint(engine, indices, NameField());
     if (i < 0) return;
     // Where two lines meet the search's place for the point decides nothing, and a start far from
-    // it only steers the rest of the solve astray.
-    if (MeetOnce(nbi, m_first, m_second)) return;
+    // it only steers the rest of the solve astray; unless one of them is a line the search turns
+    // about its one given point for a location rule. The solve may then place the point first, on
+    // the other line, and draw that line through it and its given point: the search turns the
+    // line by moving the point.
+    auto searched_line = [&](const CEString& name) {
+        const int index = indices.lookup(name);
+        return index >= 0 && std::any_of(engine->line_turns.begin(), engine->line_turns.end(),
+                                         [index](const LocationEngine::LineTurn& turn) { return turn.line == index; });
+    };
+    if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
     if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) m_sketch = p;
 }
@@ -800,6 +808,128 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
     return list;
 }
 
+// Where the line meets the object: a circle or a conic at none, one or two places, a line, a
+// segment's or a vector's line at one; nothing for any other object.
+std::vector<s_point> LineMeets(gobject* object, s_line const& line) {
+    std::vector<s_point> out;
+    if (!object || !object->exists()) return out;
+    const double a = line.normal.x.AsDouble(), b = line.normal.y.AsDouble(), c = line.c.AsDouble();
+    const double norm = std::hypot(a, b);
+    if (!(norm > 0.0) || !std::isfinite(norm) || !std::isfinite(c)) return out;
+    // The line's point nearest the origin and its direction.
+    const double fx = -a * c / (norm * norm), fy = -b * c / (norm * norm), ux = -b / norm, uy = a / norm;
+    if (object->actual_type() == kTypeCircle) {
+        const s_circle circle = object->as_circle();
+        const double cx = circle.centre.x.AsDouble(), cy = circle.centre.y.AsDouble(), r = circle.radius.AsDouble();
+        const double t0 = (cx - fx) * ux + (cy - fy) * uy;
+        const double px = fx + t0 * ux - cx, py = fy + t0 * uy - cy;
+        const double h2 = r * r - (px * px + py * py);
+        if (!std::isfinite(h2) || h2 < 0.0) return out;
+        const double h = std::sqrt(h2);
+        for (const double t : {t0 - h, t0 + h}) out.push_back(derived::Point(fx + t * ux, fy + t * uy));
+        return out;
+    }
+    if (auto* conic = dynamic_cast<gellipse*>(object)) {
+        // The conic's equation along the line is a quadratic in the distance from the line's
+        // point, read at three places as far apart as the figure reaches.
+        const s_ellipse& curve = conic->ellipse();
+        const double span = figure_unit() + std::hypot(fx, fy);
+        auto at = [&](double t) {
+            return curve.evaluate_equation_at(derived::Point(fx + t * ux, fy + t * uy)).AsDouble();
+        };
+        const double low = at(-span), middle = at(0.0), high = at(span);
+        const double qa = 0.5 * (high + low) - middle, qb = 0.5 * (high - low), qc = middle;
+        if (!std::isfinite(qa) || !std::isfinite(qb) || !std::isfinite(qc)) return out;
+        std::vector<double> roots;
+        if (std::fabs(qa) > 1e-12 * (std::fabs(qb) + std::fabs(qc))) {
+            const double disc = qb * qb - 4.0 * qa * qc;
+            if (disc < 0.0) return out;
+            const double q = -0.5 * (qb + std::copysign(std::sqrt(disc), qb));
+            roots.push_back(q / qa);
+            if (q != 0.0) roots.push_back(qc / q);
+        } else if (qb != 0.0) {
+            roots.push_back(-qc / qb);
+        }
+        for (const double r : roots) {
+            const double t = r * span;
+            if (std::isfinite(t)) out.push_back(derived::Point(fx + t * ux, fy + t * uy));
+        }
+        return out;
+    }
+    if (object->type() == kLineGeometryType || object->type() == kSegmentGeometryType ||
+        object->type() == kVectorGeometryType) {
+        const s_line other = object->as_line();
+        const double a2 = other.normal.x.AsDouble(), b2 = other.normal.y.AsDouble(), c2 = other.c.AsDouble();
+        const double det = a * b2 - b * a2;
+        if (!(std::fabs(det) > 1e-12 * norm * std::hypot(a2, b2)) || !std::isfinite(det)) return out;
+        out.push_back(derived::Point((b * c2 - b2 * c) / det, (a2 * c - a * c2) / det));
+    }
+    return out;
+}
+
+// The lines the search places that the program draws through one point and no other, each with
+// the points the plan makes where it meets a circle, a conic or a line.
+std::vector<LocationEngine::LineTurn> LineTurnList(CFConstructionList& constructions,
+                                                   GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
+                                                   CEStringIntMap& map) {
+    std::vector<LocationEngine::LineTurn> list;
+    const int n = static_cast<int>(engine.objects.size());
+    for (int line = 0; line < n; ++line) {
+        if (engine.objects[line].kind() != 8 || !engine.PlacesItself(line)) continue;
+        const CEString name = map.name(line);
+        if (name.empty() || map.lookup(name) != line) continue;
+        LocationEngine::LineTurn entry;
+        entry.line = line;
+        std::set<int> meetings;
+        GeometryEngineNameBasedInterface* interface = &nbi;
+        for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+            auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
+            if (!meeting || element->IsDisabled()) continue;
+            const bool first = meeting->m_first == name, second = meeting->m_second == name;
+            if (first == second) continue;
+            const int index = EnginePoint(&engine, map, meeting->NameField());
+            if (index < 0) continue;
+            meetings.insert(index);
+            const CEString curve = first ? meeting->m_second : meeting->m_first;
+            SCGObject object = Registered(nbi, curve);
+            if (!object.get()) continue;
+            LocationEngine::LineTurn::Meeting met;
+            met.point = index;
+            met.curve = static_cast<const std::wstring&>(curve);
+            if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element))
+                met.other = EnginePoint(&engine, map, other->m_excluded);
+            const bool straight = object->type() == kLineGeometryType || object->type() == kSegmentGeometryType ||
+                                  object->type() == kVectorGeometryType;
+            // Read again at each sweep: the solve may have moved the curve since. Any other curve is
+            // swept by the line through the pivot and each of its samples.
+            if (straight || object->actual_type() == kTypeCircle || dynamic_cast<gellipse*>(object.get())) {
+                met.meets = [interface, curve](s_line const& at) {
+                    SCGObject now = Registered(*interface, curve);
+                    return LineMeets(now.get(), at);
+                };
+            } else if (dynamic_cast<gcurve*>(object.get())) {
+                met.samples = [interface, curve](double reach) {
+                    SCGObject now = Registered(*interface, curve);
+                    return CurveSamples(now.get(), reach, LocationEngine::kCurveSweep);
+                };
+            }
+            entry.meetings.push_back(std::move(met));
+        }
+        if (entry.meetings.empty()) continue;
+        // The one point the line is drawn through, other than its meetings.
+        int pivots = 0;
+        for (int d = 0; d < n; ++d) {
+            if (engine.objects[d].kind() != 7 || meetings.count(d)) continue;
+            const CEString point = map.name(d);
+            if (point.empty() || map.lookup(point) != d || !nbi.IsIncident(point, name)) continue;
+            entry.pivot = d;
+            ++pivots;
+        }
+        if (pivots == 1) list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 // A segment that a point on it asks to be at least some length: the point is at a given
 // distance from one of the segment's ends, or as far from it as the ends of another segment are
 // apart (other_first, other_second), and on a shorter segment no place is that far.
@@ -1006,6 +1136,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         engine->curve_riders = CurveRiderList(m_constructions, nbi, *engine, map);
         engine->line_pivots = LinePivotList(*this, m_constructions, *engine, map);
         engine->segment_riders = SegmentRiderList(*this, m_constructions, *engine, map);
+        engine->line_turns = LineTurnList(m_constructions, nbi, *engine, map);
     }
     engine->polygon_corners.clear();
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {

@@ -168,6 +168,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         AddHalfTurns(*rules[r], static_cast<int>(offset), T, candidates);
     if (k < total && rules[r]->moves_groups && phase > plain_phases && !segment_riders.empty())
         AddSegmentSweeps(*rules[r], candidates);
+    if (k < total && rules[r]->moves_groups && phase > plain_phases && !line_turns.empty())
+        AddLineTurns(*rules[r], candidates);
     // Fixed objects stay where they are; a candidate left without a move is dropped, and so is
     // an empty one when any object is fixed.
     std::vector<LocationTransform> movable;
@@ -481,7 +483,113 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
                 add(at + s_vector(SCReal(length * std::cos(angle)), SCReal(length * std::sin(angle))));
             }
         }
+        // The point itself slid to each share of the way along the segment as it stands, with its
+        // group alike: where the rule holds only on a short stretch of the segment, the rule's
+        // own moves, which the re-solve takes back to the segment, rarely land on it.
+        const s_point first = objects[segment.first].as_point(), second = objects[segment.second].as_point();
+        if (!(FigureLength(second - first) > CloseLength())) continue;
+        for (int k = 1; k < kSegmentShares; ++k) {
+            const s_point placed = first + SCReal(static_cast<double>(k) / kSegmentShares) * (second - first);
+            if (SamePlace(placed, rider)) continue;
+            LocationTransform move;
+            move.AddPoint(segment.rider, placed);
+            const s_vector shift = placed - rider;
+            for (int j = 0; j < n && j < static_cast<int>(group.size()); ++j) {
+                if (j == segment.rider || j == segment.first || j == segment.second ||
+                    segment.rider >= static_cast<int>(group.size()) || group[j] < 0 ||
+                    group[j] != group[segment.rider] || objects[j].kind() != 7 || !PlacesItself(j))
+                    continue;
+                move.AddPoint(j, objects[j].as_point() + shift);
+            }
+            candidates.push_back(std::move(move));
+        }
     }
+}
+
+void LocationEngine::AddLineTurns(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
+    const int n = static_cast<int>(objects.size());
+    auto point = [this, n](int index) { return index >= 0 && index < n && objects[index].kind() == 7; };
+    const auto& ix = rule.Indexes();
+    auto named = [&ix](int index) { return std::find(ix.begin(), ix.end(), index) != ix.end(); };
+    const double reach = CurveReach();
+    // Nearest first, ahead of the rule's own moves: of places the trial rates alike the search
+    // takes the first, and a move of the meeting alone, which the re-solve takes back to the
+    // line as it stands, only seems to meet the rule.
+    std::vector<std::pair<double, LocationTransform>> turns;
+    for (const LineTurn& turn : line_turns) {
+        if (!PlacesItself(turn.line) || objects[turn.line].kind() != 8 || !point(turn.pivot)) continue;
+        const s_point pivot = objects[turn.pivot].as_point();
+        const double px = pivot.x.AsDouble(), py = pivot.y.AsDouble();
+        // The line through the pivot whose normal makes the angle with the x axis.
+        auto through = [px, py](double angle) {
+            const double a = std::cos(angle), b = std::sin(angle);
+            return s_line(SCReal(a), SCReal(b), SCReal(-(a * px + b * py)));
+        };
+        // The turned line with the meeting at the place, and the line's other meetings where it
+        // makes them: the meeting drawn other than a point on the same curve at the place apart
+        // from it, the rest at the place nearest where they stand.
+        auto add = [&](const LineTurn::Meeting& meeting, s_line const& line, s_point const& place) {
+            const s_point from = objects[meeting.point].as_point();
+            if (SamePlace(place, from)) return;
+            LocationTransform move;
+            move.AddLine(turn.line, line);
+            move.AddPoint(meeting.point, place);
+            for (const LineTurn::Meeting& next : turn.meetings) {
+                if (next.point == meeting.point || !point(next.point) || !next.meets) continue;
+                const bool apart =
+                    next.curve == meeting.curve && (next.other == meeting.point || meeting.other == next.point);
+                const s_point at = objects[next.point].as_point();
+                bool found = false;
+                s_point best;
+                double best_gap = 0.0;
+                for (const s_point& p : next.meets(line)) {
+                    const double gap = apart ? -FigureLength(p - place) : FigureLength(p - at);
+                    if (!std::isfinite(gap) || (found && !(gap < best_gap))) continue;
+                    best = p;
+                    best_gap = gap;
+                    found = true;
+                }
+                if (found) move.AddPoint(next.point, best);
+            }
+            turns.emplace_back(FigureLength(place - from), std::move(move));
+        };
+        const basic_geomobj& now = objects[turn.line];
+        const double start = std::atan2(now.slot(2).AsDouble(), now.slot(1).AsDouble());
+        for (const LineTurn::Meeting& meeting : turn.meetings) {
+            if (!point(meeting.point) || !named(meeting.point)) continue;
+            if (meeting.meets) {
+                // Half a turn of directions in even steps, and turns either way of the line's own
+                // by halves of a step, at each place the turned line meets the curve.
+                std::vector<double> angles;
+                const double step = std::numbers::pi / kLineTurnSweep;
+                for (int k = 1; k < kLineTurnSweep; ++k) angles.push_back(start + step * k);
+                for (const double slight : {1.0 / 2.0, 1.0 / 4.0, 1.0 / 8.0, 1.0 / 16.0})
+                    for (const double sense : {1.0, -1.0}) angles.push_back(start + sense * slight * step);
+                for (const double angle : angles) {
+                    const s_line line = through(angle);
+                    for (const s_point& place : meeting.meets(line)) add(meeting, line, place);
+                }
+                continue;
+            }
+            if (!meeting.samples) continue;
+            // A curve the meeting cannot be worked out on: the line through the pivot and each of
+            // its samples.
+            for (const s_point& place : meeting.samples(reach)) {
+                const s_vector along = place - pivot;
+                const double length = FigureLength(along);
+                if (!(length > CloseLength()) || !std::isfinite(length)) continue;
+                add(meeting, through(std::atan2(along.y.AsDouble(), along.x.AsDouble()) + 0.5 * std::numbers::pi),
+                    place);
+            }
+        }
+    }
+    std::stable_sort(turns.begin(), turns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LocationTransform> ordered;
+    ordered.reserve(turns.size() + candidates.size());
+    for (auto& entry : turns) ordered.push_back(std::move(entry.second));
+    ordered.insert(ordered.end(), std::make_move_iterator(candidates.begin()),
+                   std::make_move_iterator(candidates.end()));
+    candidates = std::move(ordered);
 }
 
 bool LocationEngine::CircleStands(const CircleRiders& circle, s_point& centre, double& radius) const {

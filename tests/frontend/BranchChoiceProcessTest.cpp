@@ -2003,6 +2003,71 @@ std::vector<Row> Rows() {
                          {"X0 on l1", on_l1, 0},
                          {"X0 apart from C", apart("X0", "C"), 1}}});
     }
+    // Rules on a meeting of a line through one given point, its direction left free, and on a
+    // point of a chord drawn to a point that rides an ellipse: only a narrow window of the line's
+    // directions, or of the rider's places and the chord point's shares, meets them.
+    {
+        auto on_line = [](const char* point, const char* a, const char* b) {
+            return [point, a, b](const Figure& f) {
+                const Point p = f.P(a), q = f.P(b), x = f.P(point);
+                return ((q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x)) / f.Distance(a, b);
+            };
+        };
+        auto of_radius = [](const char* point, const char* centre, double radius) {
+            return [point, centre, radius](const Figure& f) { return f.Distance(centre, point) - radius; };
+        };
+        auto on_l1 = [](const char* point) {
+            return [point](const Figure& f) { return f.DistanceToLine(point, "l1"); };
+        };
+        auto apart = [](const char* point, const char* other) {
+            return [point, other](const Figure& f) { return f.Distance(point, other) > 1e-3 ? 1.0 : 0.0; };
+        };
+        rows.push_back(
+            {"a point between the perpendiculars at a point and a far one, on a chord to a point of "
+             "an ellipse",
+             "coordinates A 0 0\ncoordinates Q 0 30\ncoordinates P 0 1\ncoordinates F 0 -1\n"
+             "coordinates V 0 -2\ncoordinates G 3 -2\nellipse c F V G\npoint R\nincident R c\n"
+             "pointonsegment S PR\nbetween Q A S\n",
+             {{"Q between A and S", [](const Figure& f) { return f.Between("Q", "A", "S"); }, 1},
+              {"S between P and R", [](const Figure& f) { return f.Between("S", "P", "R"); }, 1},
+              {"S on PR", on_line("S", "P", "R"), 0},
+              {"R on c",
+               [](const Figure& f) { return f.Distance("R", "F") + f.Distance("R", "V") - 3 - std::sqrt(10.0); }, 0}}});
+        rows.push_back(
+            {"a meeting of a circle with a line through a triangle's corner inside the triangle, the other turned",
+             "coordinates A -2.8 -1.1\ncoordinates B 3.1 -4\ncoordinates C -5.9 3.1\ncoordinates O1 5 -3.7\n"
+             "circle k1 O1\nradius k1 3.8\nline l1\nincident B l1\nintersection X0 l1 k1\n"
+             "intersection X1 l1 k1 other=X0\ncoordinates O2 -4 5.6\ncircle k2 O2 C\ncounterclockwise X1 X0 O1\n"
+             "insidetriangle X0 A B C\n",
+             {{"X0 inside ABC", [](const Figure& f) { return f.Inside("X0", "A", "B", "C"); }, 1},
+              {"turn(X1,X0,O1)", [](const Figure& f) { return f.Turn("X1", "X0", "O1"); }, -1},
+              {"X0 on k1", of_radius("X0", "O1", 3.8), 0},
+              {"X1 on k1", of_radius("X1", "O1", 3.8), 0},
+              {"B on l1", on_l1("B"), 0},
+              {"X0 on l1", on_l1("X0"), 0},
+              {"X1 on l1", on_l1("X1"), 0},
+              {"X1 apart from X0", apart("X1", "X0"), 1}}});
+        rows.push_back({"a meeting of a segment's line with a line through a point, inside a triangle",
+                        "coordinates D 0 0\ncoordinates E 4 1\nsegment DE\ncoordinates B 1 3\nline l1\n"
+                        "incident B l1\nintersection X0 l1 DE\ncoordinates P -1 -1\ncoordinates Q 3 -1\n"
+                        "coordinates R 2.5 1.5\ninsidetriangle X0 P Q R\n",
+                        {{"X0 inside PQR", [](const Figure& f) { return f.Inside("X0", "P", "Q", "R"); }, 1},
+                         {"X0 on DE", on_line("X0", "D", "E"), 0},
+                         {"B on l1", on_l1("B"), 0},
+                         {"X0 on l1", on_l1("X0"), 0}}});
+        rows.push_back({"a meeting of a circle with a line through a point, inside a thin triangle at that point",
+                        "coordinates B 0.41 -2.99\ncoordinates O1 -3.03 3.32\ncircle k O1\nradius k 3.48\n"
+                        "coordinates A -3.22 13.23\ncoordinates C -2.80 15.47\nline l1\nincident B l1\n"
+                        "intersection X0 l1 k\nintersection X1 l1 k other=X0\nclockwise X1 X0 O1\n"
+                        "insidetriangle X0 A B C\n",
+                        {{"X0 inside ABC", [](const Figure& f) { return f.Inside("X0", "A", "B", "C"); }, 1},
+                         {"turn(X1,X0,O1)", [](const Figure& f) { return f.Turn("X1", "X0", "O1"); }, 1},
+                         {"X0 on k", of_radius("X0", "O1", 3.48), 0},
+                         {"X1 on k", of_radius("X1", "O1", 3.48), 0},
+                         {"X0 on l1", on_l1("X0"), 0},
+                         {"X1 on l1", on_l1("X1"), 0},
+                         {"X1 apart from X0", apart("X1", "X0"), 1}}});
+    }
     return rows;
 }
 
