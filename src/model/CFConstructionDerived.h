@@ -293,6 +293,10 @@ public:
     CEString m_first, m_second;
     CFStyle m_second_mark_style;
     s_point m_sketch;
+    // Whether both objects are lines placed before the figure is solved (a segment, a line the
+    // program gives or its points put), not a free line at its random first place: their meeting
+    // as they stand is then the point's start.
+    bool m_lines_placed = false;
 };
 
 // The intersection other than a known point: started at the known point's mirror
