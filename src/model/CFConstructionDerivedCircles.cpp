@@ -196,11 +196,12 @@ bool LinesMeeting(const SCGObject& first, const SCGObject& second, s_point& meet
 } // namespace
 
 void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
-    // Two placed lines' meeting starts where they meet as they stand, so that an angle at it, or
-    // along a line through it, reads its sides from there before the figure is solved; a random
-    // start elsewhere on either line may turn the run along it round.
+    // Two placed lines' meeting that an angle reads starts where they meet as they stand, so that
+    // the angle reads its sides from there before the figure is solved; a random start elsewhere
+    // on either line may turn the run along it round.
     s_point meeting;
-    if (m_lines_placed && LinesMeeting(Find(nbi, m_first), Find(nbi, m_second), meeting)) m_sketch = meeting;
+    if (m_lines_placed && m_read_by_angle && LinesMeeting(Find(nbi, m_first), Find(nbi, m_second), meeting))
+        m_sketch = meeting;
     CEString name = NameField();
     Adopt(nbi, nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch)), name);
     SetNameField(name);

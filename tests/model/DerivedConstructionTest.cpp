@@ -213,7 +213,7 @@ TEST(DerivedConstruction, MedianAltitudeProjectionAndBisectors) {
         for (const CEString& out : f.model.GetOutputs()) EXPECT_NE(out, S(hidden));
     }
     f.Insert();
-    ExpectNear(f.P(L"H"), 1, 0, 1e-12, "the foot starts where the vertex drops onto the side");
+    ExpectNear(f.P(L"H"), 3, 0, 1e-12, "the foot starts at the middle of the side");
     EXPECT_EQ(f.Solve(), 0);
     EXPECT_TRUE(f.Messages().empty());
     ExpectNear(f.P(L"M"), 3, 0, 1e-9, "midpoint");
