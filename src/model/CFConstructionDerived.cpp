@@ -96,8 +96,19 @@ void CFConstructAltitude::ApplyDefaults(const CFStyleMap& defaults, CFModel&) {
 bool CFConstructAltitude::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     SCGObject vertex = Find(nbi, m_vertex), p1 = Find(nbi, m_first), p2 = Find(nbi, m_second);
     if (!vertex.get() || !p1.get() || !p2.get()) return false;
-    // The foot starts at the middle of the side, so the solve finds the foot there.
-    const s_point start = SCReal(0.5) * (p1->as_point() + p2->as_point());
+    // The foot starts at the middle of the side, so the solve finds the foot there. A foot an angle
+    // reads starts where the vertex drops onto the side's line as the points stand, so that the
+    // angle reads its sides from there before the figure is solved: from the middle, when the
+    // foot lies beyond an end, the run from the foot to that end is turned round. Ends on one
+    // place leave the middle.
+    const s_point a = p1->as_point(), b = p2->as_point(), v = vertex->as_point();
+    const s_vector run = b - a;
+    const double run2 = (run * run).AsDouble();
+    s_point start = SCReal(0.5) * (a + b);
+    if (m_read_by_angle && std::isfinite(run2) && run2 > 0) {
+        const s_point foot = a + ((v - a) * run / SCReal(run2)) * run;
+        if (std::isfinite(foot.x.AsDouble()) && std::isfinite(foot.y.AsDouble())) start = foot;
+    }
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), m_foot);
     // The engine's segment runs as the model's does, in the order of its name: an angle that reads
     // the altitude by its name reads the segment the engine holds.

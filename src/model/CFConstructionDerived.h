@@ -132,6 +132,9 @@ public:
     CEString m_base_side;
     CFStyle m_segment_style;
     CFStyle m_mark_style;
+    // Whether an angle reads the foot (at it, or along a side through it): it then starts where
+    // the vertex drops onto the side's line.
+    bool m_read_by_angle = false;
 };
 
 // The bisector of the angle first-vertex-second; external selects the other one.
@@ -293,6 +296,11 @@ public:
     CEString m_first, m_second;
     CFStyle m_second_mark_style;
     s_point m_sketch;
+    // Whether both objects are lines placed before the figure is solved (a segment, a line the
+    // program gives or its points put), not a free line at its random first place, and whether an
+    // angle reads the point: their meeting as they stand is then the point's start.
+    bool m_lines_placed = false;
+    bool m_read_by_angle = false;
 };
 
 // The intersection other than a known point: started at the known point's mirror

@@ -296,6 +296,8 @@ public:
     void AddPerpendicularConstraint(const CEString& first, const CEString& second);
     void AddParallelConstraint(const CEString& first, const CEString& second);
     void AddCongruentConstraint(const CEString& first, const CEString& second);
+    // Marks the altitude feet and lines' meetings among the points as read by an angle.
+    void MarkReadByAngle(std::initializer_list<CEString> points);
     // The point made new here (the midpoint, or the second end with `second_end_made`) starts
     // where the relation puts it.
     void AddMidpointConstraint(const CEString& firstEnd, const CEString& secondEnd, const CEString& midpoint,

@@ -252,6 +252,19 @@ void CFModel::AddAngleConstraint(const CEString& first, const CEString& vertex, 
     auto* element = new CFConstrainAngle(first, vertex, third, value, ParseQuadrant(quadrant));
     element->SetName(name);
     AddConstruction(element);
+    MarkReadByAngle({first, vertex, third});
+}
+
+// A made point an angle reads (an altitude's foot, two lines' meeting) starts where its
+// construction puts it as the points stand, from which the angle reads its sides.
+void CFModel::MarkReadByAngle(std::initializer_list<CEString> points) {
+    for (const CEString& point : points) {
+        CFConstruction* made = ConstructionFor(point);
+        if (auto* altitude = dynamic_cast<CFConstructAltitude*>(made)) altitude->m_read_by_angle = true;
+        else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(made);
+                 meeting && !dynamic_cast<CFConstructOtherIntersection*>(made))
+            meeting->m_read_by_angle = true;
+    }
 }
 
 void CFModel::AddAngleBetweenLinesConstraint(const CEString& first, const CEString& second, const CEString& value,
@@ -264,6 +277,10 @@ void CFModel::AddAngleBetweenLinesConstraint(const CEString& first, const CEStri
     auto* element = new CFConstrainAngleBetweenLines(a, b, value, ParseQuadrant(quadrant));
     element->SetName(name);
     AddConstruction(element);
+    for (const CEString& side : {a, b}) {
+        CEString end1, end2;
+        if (CFIsValidSegmentNameFormat(side, end1, end2)) MarkReadByAngle({end1, end2});
+    }
 }
 
 void CFModel::AddRadiusConstraint(const CEString& circle, const CEString& value, const CEString& name) {

@@ -305,7 +305,14 @@ void CFModel::AddOtherIntersection(CEString point, const CEString& first, const 
     const double s = m_scale;
     const s_point sketch(SCReal((g.x.AsDouble() - 0.5) * 2.0 * s), SCReal((g.y.AsDouble() - 0.5) * 2.0 * s));
     if (excluded.empty()) {
-        AddConstruction(new CFConstructIntersection(point, s1, s2, sketch));
+        auto* meeting = new CFConstructIntersection(point, s1, s2, sketch);
+        // A free line stands at a random first place until the figure is solved.
+        auto placed = [&](const CEString& name) {
+            auto* line = dynamic_cast<CFConstructLine*>(ConstructionFor(name));
+            return !line || line->m_coordinates_fixed || line->m_sketched;
+        };
+        meeting->m_lines_placed = placed(s1) && placed(s2);
+        AddConstruction(meeting);
     } else {
         AddConstruction(new CFConstructOtherIntersection(point, s1, s2, sketch, excluded));
     }

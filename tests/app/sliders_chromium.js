@@ -231,6 +231,20 @@ const PROGRAMS = [
                  "midpoint R P3 U8\npoint V4\ndistance W9 V4 2.95954\ndirection W9V4 -pi/9\n" +
                  `${word} k4 W5 R2 W9 P3 V4\ncircle k5 R2\ndistance k5 k4 1\nintersection R5 k5 W9R\n`,
     })),
+    // An angle at a point a construction makes, its figure compared, as an example's, with the
+    // solver's sketched where the page's points stand: the point starts where the construction
+    // puts it (two lines' meeting, an altitude's foot beyond its side's end, where the side's
+    // middle would turn the run to that end round), so the sketch gives the angle's sense.
+    {name: "an angle at two lines' meeting, a line through the angle's vertex and its arm's point", variable: "s3",
+     same: true, sketched: true, seeds: [2, 3],
+     program: "coordinates V3 671.139*cos(1.287300523635968) 671.139*sin(1.287300523635968)\npoint U\n" +
+              "distance V3 U 2000\nslope UV3 0.193\nperpendicularbisector m1 U V3\npointonsegment S V3U\n" +
+              "distance V3 S 1284.5\nintersection W8 m1 UV3\nvalue s3 arccos(-2/3)\npoint R8\nangle W8 U R8 s3\n"},
+    {name: "an angle at an altitude's foot beyond its side's end, from a right angle", variable: "s3",
+     same: true, sketched: true, seeds: [1],
+     program: "point P7\npoint F\nsegment P7 F\ndistance FP7 561\nslope FP7 -1\npoint Q\naltitude W5 Q F P7\n" +
+              "value s3 arccos(0)\npoint K\nangle K W5 F s3\ndistance W5 K 4000/3*sqrt(2)\ncoordinates P7 1175 750\n" +
+              "coordinates Q 1217 -1405\n"},
     // A slider that the page's other sliders put below the window's fold, its range a small
     // number that is not round.
     {name: "the last of several sliders, its range small", variable: "f",
@@ -242,7 +256,8 @@ const PROGRAMS = [
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
         return [...program.matchAll(/^value (\w+) /gm)].map((m) => ({name: `${f}'s slider ${m[1]}`, variable: m[1],
-                                                                     same: true, program, example: true}));
+                                                                     same: true, program, example: true,
+                                                                     sketched: true}));
     }),
 ];
 
@@ -288,8 +303,8 @@ async function run(CDP, port) {
                 const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
                 const points = labelledPoints(answer.app);
-                // An example's figure is compared by every point its page labels.
-                const labels = p.example ? Object.keys(points).sort() : given;
+                // An example's figure, or a sketched row's, is compared by every point its page labels.
+                const labels = p.sketched ? Object.keys(points).sort() : given;
                 const circles = [...answer.app.matchAll(/drawCircle\(TranMat, ctx, (\w+)X, \1Y, \1R,/g)].map((m) => m[1]);
                 const file = path.join(dir, "page.html");
                 fs.writeFileSync(file, answer.app);
@@ -310,7 +325,7 @@ async function run(CDP, port) {
                         failures.push(`${what}: the page gives ${v} a slider, or shows no value of it`);
                 if (!(max > min)) throw new Error(`${what}: slider ${JSON.stringify(box)}`);
                 // An example's figure as loaded, before the slider moves.
-                const loaded = p.example ? await js(`({asked: ${p.variable},
+                const loaded = p.sketched ? await js(`({asked: ${p.variable},
                     points: {${labels.map((l) => `${l}: [${points[l]}X, ${points[l]}Y]`).join(", ")}}})`) : null;
                 // The click sets the slider where it lands; the arrow keys then sweep it to its end
                 // and back to its start.
@@ -358,11 +373,11 @@ async function run(CDP, port) {
                     const later = new Set(first.errors.filter((e) => e.type === "duplicate_identifier_error").map((e) => e.identifier));
                     return later.size ? sketchedRun(s, labels.filter((l) => !later.has(l))) : first;
                 };
-                const resketched = p.example ? await Promise.all(steps.map(resketch)) : [];
+                const resketched = p.sketched ? await Promise.all(steps.map(resketch)) : [];
                 // A point the run does not put where the page has it as loaded stands on a free
                 // part no sketch carries (a point on a segment, whose share the run draws anew):
                 // it is not judged.
-                const still = p.example ? await resketch(loaded) : null;
+                const still = p.sketched ? await resketch(loaded) : null;
                 const stillFigure = still && still.errors.length === 0 ? readXml(still.xml) : null;
                 const judged = !stillFigure ? labels : labels.filter((l) => stillFigure.points[l] &&
                     Math.hypot(stillFigure.points[l][0] - loaded.points[l][0], stillFigure.points[l][1] - loaded.points[l][1]) <=
@@ -373,7 +388,7 @@ async function run(CDP, port) {
                     const xs = Object.values(s.points).flatMap((q) => q);
                     const size = Math.max(1, ...xs.map(Math.abs));
                     const figure = builds && p.same ?
-                        readXml((p.example && resketched[k].errors.length === 0 ? resketched : solved)[k].xml) : null;
+                        readXml((p.sketched && resketched[k].errors.length === 0 ? resketched : solved)[k].xml) : null;
                     const held = p.holds ? p.holds(s.points, s.asked, s.circles) : figure ? judged.every((l) => Math.hypot(s.points[l][0] - figure.points[l][0],
                         s.points[l][1] - figure.points[l][1]) <= 1e-9 * figure.size) : distances.every(([a, b, value]) => {
                         const want = value === p.variable ? s.asked : Number(value);
