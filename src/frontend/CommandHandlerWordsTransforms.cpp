@@ -84,5 +84,5 @@ void CommandHandler::Reflection(const ParsedCommand& command) {
     }
     const CEString t = model->uniqueName(CEString(L"reflection"));
     model->AddReflectionTransform(t, mirror);
-    model->AddTransformImage(t, image, object);
+    model->AddTransformImage(t, image, object, !imagePoint);
 }

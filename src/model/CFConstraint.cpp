@@ -62,7 +62,39 @@ bool CFConstrainIncident::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     }
     bool added = false;
     SetConstraintName(nbi.AddIncidence(m_first, m_second, added));
+    if (added && m_free_line) StartLineThroughPoints(nbi);
     return added;
+}
+
+// A free line that two points are put on starts through them, where they place it: a point made
+// where it meets another line, or an image in it, is read from there before the figure is
+// solved, and a line elsewhere puts that point elsewhere.
+void CFConstrainIncident::StartLineThroughPoints(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    SCGObject point = engine->LookupObject(m_first), line = engine->LookupObject(m_second);
+    if (line && line->type() == kTypePoint) std::swap(point, line);
+    auto* value = dynamic_cast<gbasic_geomobj*>(line.get());
+    if (!point || !value || !point->exists() || !line->exists() || point->type() != kTypePoint ||
+        line->type() != kTypeLine || !line->adjacent_list())
+        return;
+    // The points the line held before this one, in the order they were put on it.
+    std::vector<gobject*> earlier;
+    gob_list_iterator it(*line->adjacent_list());
+    while (gobject* x = it.next()) {
+        if (x->type() != kTypeIncidence || !x->is_edge()) continue;
+        gobject* other = As<edge>(x)->other_vertex(line.get());
+        if (other && other != point.get() && other->type() == kTypePoint && other->exists()) earlier.push_back(other);
+    }
+    if (earlier.size() != 1) return;
+    const s_point p = point->as_point(), q = earlier.front()->as_point();
+    const double apart = std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble());
+    if (!(apart > 0.0)) return;
+    const s_line start = line_tp_tp(q, p, line->as_line());
+    if (!std::isfinite(start.normal.x.AsDouble()) || !std::isfinite(start.normal.y.AsDouble()) ||
+        !std::isfinite(start.c.AsDouble()))
+        return;
+    value->value().set_line(start);
 }
 
 CEString CFConstrainIncident::EquivalentEquation() {

@@ -26,6 +26,7 @@ public:
     CEString ConstraintXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
     bool preemptiveOverconstrainCheck(GeometryEngineNameBasedInterface& nbi) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    void StartLineThroughPoints(GeometryEngineNameBasedInterface& nbi);
     CEString EquivalentEquation() override;
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     double Score(GeometryEngineNameBasedInterface& nbi) override;
@@ -34,6 +35,9 @@ public:
     // The point, when this puts the contact of a tangent on its line: the tangent's relation
     // holds the point there, and this inserts nothing.
     CEString m_contact;
+    // Whether the curve is a free line no sketch or fixed numbers place: the second point put
+    // on it, with the first, places its start.
+    bool m_free_line = false;
 };
 
 class CFConstrainTangent : public CFConstraint {

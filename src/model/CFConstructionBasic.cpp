@@ -6,7 +6,9 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edge.h"
 #include "geometry/goblist.h"
+#include "geometry/vertex.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -191,10 +193,36 @@ bool CFConstructCircle::GeneratesCircle(const CEString& name, CEString& a, CEStr
 }
 
 bool CFConstructCircle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
+    if (m_centre_of.size() == 3 && m_centre_given) StartCentreAtCircumcentre(nbi);
     bool added = false;
     const CEString returned = nbi.AddCircle(m_centre, m_point, &added);
     SetNameField(AdoptOrImpose(nbi, returned, NameField()));
     return added;
+}
+
+void CFConstructCircle::StartCentreAtCircumcentre(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    auto point = [&](const CEString& name) {
+        SCGObject object = engine->LookupObject(name);
+        return object && object->exists() && object->type() == kTypePoint ? object : SCGObject();
+    };
+    const SCGObject centre = point(m_centre), a = point(m_centre_of[0]), b = point(m_centre_of[1]),
+                    c = point(m_centre_of[2]);
+    auto* value = dynamic_cast<gbasic_geomobj*>(centre.get());
+    if (!value || !a || !b || !c) return;
+    const s_point pa = a->as_point(), pb = b->as_point(), pc = c->as_point();
+    // Three points in a line have no circle: the centre stays where it was made.
+    const double turn = ((pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x)).AsDouble();
+    const double size = std::hypot((pb.x - pa.x).AsDouble(), (pb.y - pa.y).AsDouble()) *
+                        std::hypot((pc.x - pa.x).AsDouble(), (pc.y - pa.y).AsDouble());
+    if (!(std::fabs(turn) > 1e-9 * size)) return;
+    int status = 0;
+    const s_line fallback;
+    const s_point at =
+        point_tl_tl(perpendicular_bisector(pa, pb, fallback), perpendicular_bisector(pa, pc, fallback), status, pa);
+    if (status != 0 || !std::isfinite(at.x.AsDouble()) || !std::isfinite(at.y.AsDouble())) return;
+    value->value().set_point(at);
 }
 
 // ---- CFConstructCentralConic ----

@@ -3,6 +3,8 @@
 // The elements of the basic objects of a figure: free points and lines,
 // segments, vectors, circles, central conics and parabolas.
 
+#include <vector>
+
 #include "model/CFConstruction.h"
 #include "model/FigureAudit.h"
 
@@ -136,6 +138,7 @@ public:
     SvgFragment SVG(GeometryEngineNameBasedInterface& nbi, EngineSVGGenerator& generator, CFModel& model) override;
     bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
+    void StartCentreAtCircumcentre(GeometryEngineNameBasedInterface& nbi);
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // the "xml" document and the drawing extent
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -144,6 +147,12 @@ public:
     CEString m_centre, m_point;
     // Whether m_point is the circle's own hidden point, which its radius places.
     bool m_own_point = false;
+    // A centre the circle through three points made: it starts at their circumcentre as they
+    // stand, not at the random place it was made at.
+    std::vector<CEString> m_centre_of;
+    // Whether those points are given (by numbers or a sketch) before the circle: points other
+    // lines place stand at random until the figure is solved.
+    bool m_centre_given = false;
 };
 
 class CFConstructCentralConic : public CFConstruction {

@@ -281,6 +281,8 @@ public:
     bool haveBounds(GeometryEngineNameBasedInterface& nbi, double& x1, double& y1, double& x2, double& y2) override;
     // Creates the point at its starting position with the element's name.
     virtual void CreateSketchPoint(GeometryEngineNameBasedInterface& nbi);
+    // Whether the place lies on every segment among the curves, as they stand.
+    bool OnTheSegments(GeometryEngineNameBasedInterface& nbi, const s_point& at);
     // The point's present coordinates; (0, 0) when the engine does not know it.
     s_point Location(GeometryEngineNameBasedInterface& nbi);
     void AddToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
@@ -294,6 +296,20 @@ public:
                               CEStringIntMap& indices) override;
 
     CEString m_first, m_second;
+    // The point whose foot on the first line this is, when the second is the line through it
+    // that only the solve turns square to the first: the start is that foot.
+    CEString m_foot_of;
+    // What places the curves before the figure is solved: a free line stands placed once two
+    // points are put on it; a circle whose radius only a relation gives stands nowhere yet.
+    bool m_first_free_line = false, m_second_free_line = false, m_unplaced = false;
+    // The ends of a curve that is a segment: a meeting of the lines beyond them is none of the
+    // segments', and the point keeps its first place.
+    std::vector<std::pair<CEString, CEString>> m_segment_ends;
+    // Whether the points that place the curves (a segment's ends, the points put on a free line,
+    // the point of a foot) are all given, by numbers or a sketch: points other lines place stand
+    // at random until the figure is solved, and the meeting of what they make is no better a
+    // start than the sketch.
+    bool m_given = true;
     CFStyle m_second_mark_style;
     s_point m_sketch;
     // Whether both objects are lines placed before the figure is solved (a segment, a line the

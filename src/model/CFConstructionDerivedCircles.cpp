@@ -138,6 +138,60 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
 
 // ---- CFConstructIntersection ----
 
+namespace {
+
+bool Finite(const s_point& p) { return std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble()); }
+
+double Apart(const s_point& a, const s_point& b) {
+    return std::hypot(a.x.AsDouble() - b.x.AsDouble(), a.y.AsDouble() - b.y.AsDouble());
+}
+
+// Where two curves as they stand meet: two lines (or the lines of segments) at their one
+// crossing, or the foot of a given point on the first; a line and a circle, or two circles, at
+// the crossing nearer the sketch, which says which of the two the point is. False where they
+// stand apart or are of other kinds.
+bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const SCGObject& foot_of,
+                        const s_point& sketch, s_point& at) {
+    if (!first || !second) return false;
+    const bool circle1 = first->type() == kTypeCircle, circle2 = second->type() == kTypeCircle;
+    if (first->is_line() && foot_of && foot_of->type() == kTypePoint) {
+        at = projectpointonline(foot_of->as_point(), first->as_line());
+        return Finite(at);
+    }
+    if (first->is_line() && second->is_line()) {
+        // Normals scaled to unit length: a segment short for the figure's size has a short one,
+        // and the lines meet alike at every size.
+        s_line l1 = first->as_line(), l2 = second->as_line();
+        for (s_line* l : {&l1, &l2}) {
+            const double n = std::hypot(l->normal.x.AsDouble(), l->normal.y.AsDouble());
+            if (!(n > 0.0) || !std::isfinite(n)) return false;
+            *l = s_line(l->normal.x / SCReal(n), l->normal.y / SCReal(n), l->c / SCReal(n));
+        }
+        int status = 0;
+        at = point_tl_tl(l1, l2, status, sketch);
+        return status == 0 && Finite(at);
+    }
+    if (!(circle1 || circle2) || !(circle1 || first->is_line()) || !(circle2 || second->is_line())) return false;
+    bool have = false;
+    for (int side : {1, -1}) {
+        int status = 0;
+        s_point p;
+        if (circle1 && circle2) {
+            const s_circle a = first->as_circle(), b = second->as_circle();
+            p = point_dp_dp(a.centre, a.radius, b.centre, b.radius, side, status, sketch);
+        } else {
+            const s_circle c = (circle1 ? first : second)->as_circle();
+            p = point_dp_tl(c.centre, c.radius, (circle1 ? second : first)->as_line(), side, status);
+        }
+        if (status != 0 || !Finite(p)) return false;
+        if (!have || Apart(p, sketch) < Apart(at, sketch)) at = p;
+        have = true;
+    }
+    return have;
+}
+
+} // namespace
+
 CFConstructIntersection::CFConstructIntersection(const CEString& name, const CEString& first, const CEString& second,
                                                  const s_point& sketch)
     : CFConstructionAndConstraint(name), m_first(first), m_second(second), m_sketch(sketch) {}
@@ -203,7 +257,23 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
     if (m_lines_placed && m_read_by_angle && LinesMeeting(Find(nbi, m_first), Find(nbi, m_second), meeting))
         m_sketch = meeting;
     CEString name = NameField();
-    Adopt(nbi, nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch)), name);
+    // Curves that given points place stand already where they meet: the point starts there (at
+    // the crossing nearer the sketch, of two), where a side of an angle or a line drawn through it
+    // reads its run before the figure is solved; a start elsewhere may turn the run round.
+    s_point start = m_sketch;
+    s_point at;
+    const SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second);
+    const bool first_placed = !m_first_free_line || derived::PlacedByItsPoints(first);
+    const bool second_placed = !m_second_free_line || derived::PlacedByItsPoints(second);
+    // A foot is read off the first line alone.
+    const bool placed = m_given && (m_foot_of.empty() ? !m_unplaced && first_placed && second_placed : first_placed);
+    // A sketch already at the meeting (as the solved place is, when the figure is made again) is
+    // kept to the bit.
+    const double size = std::max({figure_unit(), std::fabs(derived::X(m_sketch)), std::fabs(derived::Y(m_sketch))});
+    if (placed && MeetingAsTheyStand(first, second, Find(nbi, m_foot_of), m_sketch, at) && OnTheSegments(nbi, at) &&
+        Apart(at, m_sketch) > 1e-9 * size)
+        start = at;
+    Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), name);
     SetNameField(name);
 }
 
@@ -213,6 +283,21 @@ bool CFConstructIntersection::AddToModel(GeometryEngineNameBasedInterface& nbi) 
     nbi.AddIncidence(NameField(), m_first, ok1);
     nbi.AddIncidence(NameField(), m_second, ok2);
     return ok1 && ok2;
+}
+
+bool CFConstructIntersection::OnTheSegments(GeometryEngineNameBasedInterface& nbi, const s_point& at) {
+    for (const auto& [a, b] : m_segment_ends) {
+        const SCGObject p = Find(nbi, a), q = Find(nbi, b);
+        if (!p || !q) return false;
+        const double x0 = p->as_point().x.AsDouble(), y0 = p->as_point().y.AsDouble();
+        const double dx = q->as_point().x.AsDouble() - x0, dy = q->as_point().y.AsDouble() - y0;
+        const double ax = at.x.AsDouble() - x0, ay = at.y.AsDouble() - y0;
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp((ax * dx + ay * dy) / length2, 0.0, 1.0) : 0.0;
+        const double largest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x0 + dx), std::fabs(y0 + dy)});
+        if (!(std::hypot(ax - t * dx, ay - t * dy) <= meeting_slack(largest))) return false;
+    }
+    return true;
 }
 
 s_point CFConstructIntersection::Location(GeometryEngineNameBasedInterface& nbi) {

@@ -5,6 +5,7 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/edgeConstraint.h"
 #include "geometry/goblist.h"
 
 namespace derived {
@@ -23,6 +24,20 @@ inline SCGObject Find(GeometryEngineNameBasedInterface& nbi, const CEString& nam
 inline void Adopt(GeometryEngineNameBasedInterface& nbi, const CEString& returned, CEString& field) {
     if (field.empty()) field = returned;
     nbi.SetName(returned, field);
+}
+
+// Whether a free line stands where two points put on it place it: before the figure is solved
+// it stands there only when two points were put on it already (it starts through them).
+inline bool PlacedByItsPoints(const SCGObject& line) {
+    if (!line || !line->adjacent_list()) return false;
+    int points = 0;
+    gob_list_iterator it(*line->adjacent_list());
+    while (gobject* x = it.next()) {
+        if (x->type() != kTypeIncidence || !x->is_edge()) continue;
+        gobject* other = static_cast<edge*>(x)->other_vertex(line.get());
+        if (other && other->type() == kTypePoint && other->exists()) ++points;
+    }
+    return points >= 2;
 }
 
 inline double X(const s_point& p) { return p.x.AsDouble(); }

@@ -1,5 +1,9 @@
 #include "model/CFConstructionTransform.h"
 
+#include <cmath>
+
+#include "geometry/gtransform.h"
+
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 
@@ -53,8 +57,8 @@ geometry_type CFConstructTransformedObject::GeneratesType(const CEString& name) 
 std::vector<CEString> CFConstructTransformedObject::ReferencedObjects() { return {m_transformation, m_source}; }
 
 CFConstrainTransformImage::CFConstrainTransformImage(const CEString& image, const CEString& transformation,
-                                                     const CEString& source)
-    : m_transformation(transformation), m_source(source) {
+                                                     const CEString& source, bool made)
+    : m_transformation(transformation), m_source(source), m_made(made) {
     SetNameField(image);
 }
 
@@ -149,8 +153,41 @@ bool CFConstructTransformedObject::AddToModel(GeometryEngineNameBasedInterface& 
     return error == GeometryEngine::te_none;
 }
 
+namespace {
+
+// The transformation as the object defining it stands now: a mirror or a centre put on its place
+// after the transformation was made (a line through the points put on it) moves it.
+transform AsItsDefinitionStands(gtransform& t) {
+    gobject* definer = t.definition_object();
+    if (!definer || !definer->exists()) return t.get_transform();
+    if (t.type() == kTypeReflection && definer->type() == kTypeLine) return reflect(definer->as_line());
+    if (definer->type() != kTypePoint) return t.get_transform();
+    if (auto* rotation = dynamic_cast<grotation*>(&t)) return rotate(rotation->scalar(), definer->as_point());
+    if (auto* dilation = dynamic_cast<gdilatation*>(&t)) return dilate(dilation->scalar(), definer->as_point());
+    return t.get_transform();
+}
+
+} // namespace
+
 bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi) {
-    return nbi.AddTransformationImage(m_transformation, m_source, NameField());
+    if (!nbi.AddTransformationImage(m_transformation, m_source, NameField())) return false;
+    // The point the relation makes starts where the transformation, as it stands, takes the
+    // source: a side of an angle or a line drawn through it reads its run from there before the
+    // figure is solved, and a start elsewhere turns the run round.
+    if (!m_made) return true;
+    SCGObject map = derived::Find(nbi, m_transformation);
+    SCGObject source = derived::Find(nbi, m_source);
+    SCGObject image = derived::Find(nbi, NameField());
+    auto* t = dynamic_cast<gtransform*>(map.get());
+    auto* point = dynamic_cast<gbasic_geomobj*>(image.get());
+    if (!t || !source || !point || source->type() != kTypePoint || image->type() != kTypePoint) return true;
+    if (m_free_mirror && !derived::PlacedByItsPoints(SCGObject(t->definition_object()))) return true;
+    const transform map_now = AsItsDefinitionStands(*t);
+    if (!map_now.determinant().IsFinite()) return true;
+    const s_point at = map_now * source->as_point();
+    if (!std::isfinite(at.x.AsDouble()) || !std::isfinite(at.y.AsDouble())) return true;
+    point->value().set_point(at);
+    return true;
 }
 
 void CFConstructRanged::UpdateVariable(GeometryEngineNameBasedInterface& nbi) {

@@ -122,12 +122,18 @@ public:
 class CFConstrainTransformImage : public CFConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::transform_image; }
-    CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source);
+    // `made`: the image is a point this relation made, which starts where the transformation
+    // takes its source rather than at the random place it was made at.
+    CFConstrainTransformImage(const CEString& image, const CEString& transformation, const CEString& source,
+                              bool made = false);
     std::vector<CEString> ReferencedObjects() override;
     CEString TransformApplicationXML(const CEString& name, bool source) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
 
     CEString m_transformation, m_source;
+    bool m_made = false;
+    // A mirror that is a free line stands placed once two points are put on it.
+    bool m_free_mirror = false;
 };
 
 // The shared range of a traced curve: [low, high] when the command gave an increasing one,

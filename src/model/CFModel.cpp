@@ -722,6 +722,7 @@ std::vector<CFConstruction*> CFModel::InsertElements(
 void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     nbi.SetDegreeMode(m_degrees);
     MarkTangentContacts();
+    MarkGivenMeetings();
     TakeFigureUnit();
     GeometryEngine* engine = nbi.GetGeometryEngine();
     // The engine resets the flag to polar whenever it clears; the program's choice wins.

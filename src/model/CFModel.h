@@ -130,6 +130,9 @@ public:
     // point as the contact, and the incidence of the point on the line as held by the tangent.
     // Reads the enabled elements afresh at each call.
     void MarkTangentContacts();
+    // Marks each meeting whose curves, and each centre of a circle through three points whose
+    // points, are placed by points given before them alone.
+    void MarkGivenMeetings();
     // Puts each tangent with a contact after the incidences that place the contact, and the
     // other points put on its line before it after it; with after_lines, a tangent whose line
     // two points or more fix goes after those points, as a conic's tangent at a named point does.
@@ -691,7 +694,14 @@ public:
     void AddTranslationTransform(const CEString& name, const CEString& vector);
     void AddRotationTransform(const CEString& name, const CEString& centre, const CEString& angle);
     void AddDilationTransform(const CEString& name, const CEString& centre, const CEString& factor);
-    void AddTransformImage(const CEString& transformation, const CEString& image, const CEString& source);
+    // A line of the program with no sketch or numbers, which only the points put on it (or the
+    // solve) place; a circle whose own hidden point only its radius places.
+    bool IsFreeLine(const CEString& name);
+    bool IsCircleOfGivenRadius(const CEString& name);
+    // A point image no line named before (or `image_made`) starts where the transformation takes
+    // its source.
+    void AddTransformImage(const CEString& transformation, const CEString& image, const CEString& source,
+                           bool image_made = false);
     void AddLocus(const CEString& name, const CEString& point, const CEString& parameter, const CEString& low,
                   const CEString& high);
     void AddFamily(const CEString& name, const CEString& curve, const CEString& parameter, const CEString& low,

@@ -130,7 +130,9 @@ void CFModel::AddIncident(const CEString& first, const CEString& second) {
         // The word puts a point on a curve: of two curves, neither is the point.
         if (Holds(IncidentKinds(), ka) && Holds(CurveKinds(), kb)) AddError(new TypeError(b, kb, kPointGeometryType));
     }
-    AddConstruction(new CFConstrainIncident(a, b));
+    auto* incidence = new CFConstrainIncident(a, b);
+    incidence->m_free_line = (ka == kPointGeometryType && IsFreeLine(b)) || (kb == kPointGeometryType && IsFreeLine(a));
+    AddConstruction(incidence);
 }
 
 void CFModel::AddTangent(const CEString& first, const CEString& second) {

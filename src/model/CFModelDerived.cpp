@@ -73,7 +73,11 @@ void CFModel::AddCyclicPolygon(const CEString& circle, const CEString& centre, s
     }
     // The circle is defined by vertex 0; without one there is no circle.
     if (vertices.empty()) return;
+    const bool centre_made = !HaveObject(centre);
     AddCircle(circle, centre, vertices[0]);
+    if (auto* made = dynamic_cast<CFConstructCircle*>(ConstructionFor(circle));
+        made && centre_made && vertices.size() >= 3)
+        made->m_centre_of = {vertices[0], vertices[1], vertices[2]};
     AddOutput(circle);
     for (std::size_t i = 1; i < vertices.size(); ++i) AddIncident(vertices[i], circle);
 }
@@ -156,6 +160,16 @@ void CFModel::AddViewBox(const CEString& t1, const CEString& t2, const CEString&
 
 // ---- derived points and lines ----
 
+bool CFModel::IsFreeLine(const CEString& name) {
+    auto* line = dynamic_cast<CFConstructLine*>(ConstructionFor(name));
+    return line && !line->m_coordinates_fixed && !line->IsSketched();
+}
+
+bool CFModel::IsCircleOfGivenRadius(const CEString& name) {
+    auto* circle = dynamic_cast<CFConstructCircle*>(ConstructionFor(name));
+    return circle && circle->m_own_point;
+}
+
 void CFModel::AddMidpoint(const CEString& name, const CEString& first, const CEString& second) {
     AddPoint(first);
     AddPoint(second);
@@ -237,6 +251,7 @@ void CFModel::AddProjection(const CEString& foot, const CEString& point, const C
     AddIncident(point, h);
     AddPerpendicularConstraint(h, n);
     AddIntersection(foot, n, h);
+    if (auto* meeting = dynamic_cast<CFConstructIntersection*>(ConstructionFor(foot))) meeting->m_foot_of = point;
 }
 
 void CFModel::AddPointOnSegment(const CEString& point, const CEString& segment) {
@@ -304,18 +319,25 @@ void CFModel::AddOtherIntersection(CEString point, const CEString& first, const 
     const s_point g = m_point_generator.GeneratePoint();
     const double s = m_scale;
     const s_point sketch(SCReal((g.x.AsDouble() - 0.5) * 2.0 * s), SCReal((g.y.AsDouble() - 0.5) * 2.0 * s));
+    CFConstructIntersection* meeting = excluded.empty()
+                                           ? new CFConstructIntersection(point, s1, s2, sketch)
+                                           : new CFConstructOtherIntersection(point, s1, s2, sketch, excluded);
     if (excluded.empty()) {
-        auto* meeting = new CFConstructIntersection(point, s1, s2, sketch);
         // A free line stands at a random first place until the figure is solved.
         auto placed = [&](const CEString& name) {
             auto* line = dynamic_cast<CFConstructLine*>(ConstructionFor(name));
             return !line || line->m_coordinates_fixed || line->m_sketched;
         };
         meeting->m_lines_placed = placed(s1) && placed(s2);
-        AddConstruction(meeting);
-    } else {
-        AddConstruction(new CFConstructOtherIntersection(point, s1, s2, sketch, excluded));
     }
+    meeting->m_first_free_line = IsFreeLine(s1);
+    meeting->m_second_free_line = IsFreeLine(s2);
+    meeting->m_unplaced = IsCircleOfGivenRadius(s1) || IsCircleOfGivenRadius(s2);
+    for (const CEString* s : {&s1, &s2}) {
+        CEString a, b;
+        if (GeneratesSegment(*s, a, b)) meeting->m_segment_ends.emplace_back(a, b);
+    }
+    AddConstruction(meeting);
     AddOutput(point);
 }
 

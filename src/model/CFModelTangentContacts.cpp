@@ -4,11 +4,14 @@
 // touching the conic at the point, the engine's tangent steps construct it.
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "geometry/geometry_type.h"
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
+#include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -29,6 +32,45 @@ CEString PointOn(CFModel& model, CFConstrainIncident const& incident, const CESt
 }
 
 } // namespace
+
+void CFModel::MarkGivenMeetings() {
+    // The points put on each free line, in the order of the program.
+    std::map<CEString, std::vector<CEString>> on_line;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (auto* incidence = dynamic_cast<CFConstrainIncident*>(element); incidence && incidence->m_free_line) {
+            const bool point_first = GeneratesType(incidence->m_first) == kPointGeometryType;
+            on_line[point_first ? incidence->m_second : incidence->m_first].push_back(
+                point_first ? incidence->m_first : incidence->m_second);
+        }
+    // The points given so far, by numbers or a sketch: a place a later line gives is not yet
+    // where the point stands when the meeting or the centre is made.
+    std::set<CEString> given;
+    auto all_given = [&](const std::vector<CEString>& points) {
+        return std::all_of(points.begin(), points.end(), [&](const CEString& p) { return given.contains(p); });
+    };
+    auto placed_by_given = [&](const CEString& curve) {
+        CEString a, b;
+        if (GeneratesSegment(curve, a, b) || GeneratesCircle(curve, a, b)) return all_given({a, b});
+        if (!IsFreeLine(curve)) return true;
+        const auto points = on_line.find(curve);
+        return points != on_line.end() && all_given(points->second);
+    };
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        double x = 0.0, y = 0.0;
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element);
+            point && !element->IsDisabled() && (point->m_coordinates_fixed || point->m_sketched))
+            given.insert(point->NameField());
+        else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element);
+                 at && !element->IsDisabled() && isGivenNumber(at->m_x, x) && isGivenNumber(at->m_y, y))
+            given.insert(at->m_point);
+        else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element))
+            meeting->m_given = meeting->m_foot_of.empty()
+                                   ? placed_by_given(meeting->m_first) && placed_by_given(meeting->m_second)
+                                   : placed_by_given(meeting->m_first) && given.contains(meeting->m_foot_of);
+        else if (auto* circle = dynamic_cast<CFConstructCircle*>(element))
+            circle->m_centre_given = all_given(circle->m_centre_of);
+    }
+}
 
 void CFModel::MarkTangentContacts() {
     std::vector<CFConstrainTangent*> tangents;

@@ -74,7 +74,8 @@ void CFModel::AddDilationTransform(const CEString& name, const CEString& centre,
     AddConstruction(new CFConstructDilationTransform(name, centre, factor));
 }
 
-void CFModel::AddTransformImage(const CEString& transformation, const CEString& image, const CEString& source) {
+void CFModel::AddTransformImage(const CEString& transformation, const CEString& image, const CEString& source,
+                                bool image_made) {
     if (IsTransformImage(image)) AddError(new ConstraintError(CEString(L"None"), image));
     const geometry_type tT = GeneratesType(transformation);
     geometry_type tS = GeneratesType(source);
@@ -88,12 +89,32 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
     if (tS == 0) AddError(new NonexistentError(source));
     if (tI != 0 && tI != tS && !(IsLineKind(tI) && IsLineKind(tS))) AddError(new TypeError(image, tI, tS));
 
-    auto constrain = [&](const CEString& to, const CEString& from) {
-        AddConstruction(new CFConstrainTransformImage(to, transformation, from));
+    // A point no line named before this one is made here, and starts where the relation puts it.
+    // A turn or a factor that reads a free variable stands nowhere before the figure is solved:
+    // the image made by it keeps its first place.
+    CFConstruction* defining = ConstructionFor(transformation);
+    auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(defining);
+    const bool free_mirror = reflection && IsFreeLine(reflection->m_mirror);
+    double given = 0.0;
+    const bool map_given = [&] {
+        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(defining))
+            return isGivenNumber(rotation->m_angle, given);
+        if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(defining))
+            return isGivenNumber(dilation->m_factor, given);
+        return true;
+    }();
+    auto constrain = [&](const CEString& to, const CEString& from, bool made = false) {
+        auto* relation = new CFConstrainTransformImage(to, transformation, from, made && map_given);
+        relation->m_free_mirror = free_mirror;
+        AddConstruction(relation);
     };
-    // The image's two points when it is a two-point name (the segment is made) or a vector.
+    // The image's two points when it is a two-point name (the segment is made) or a vector, and
+    // whether each is made here.
+    bool a_made = false, b_made = false;
     auto imagePoints = [&](CEString& a, CEString& b) {
         if (CFIsValidSegmentNameFormat(image, a, b)) {
+            a_made = !HaveObject(a);
+            b_made = !HaveObject(b);
             AddSegment(a, b);
             return true;
         }
@@ -103,7 +124,7 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
     switch (tS) {
     case kPointGeometryType:
         AddPoint(image);
-        constrain(image, source);
+        constrain(image, source, image_made || tI == 0);
         return;
     case kLineGeometryType:
         if (tI == 0) {
@@ -122,8 +143,8 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
             AddError(new TypeError(image, tI, {kLineGeometryType, kVectorGeometryType, kSegmentGeometryType}));
             return;
         }
-        constrain(a, A);
-        constrain(b, B);
+        constrain(a, A, a_made);
+        constrain(b, B, b_made);
         return;
     case kVectorGeometryType:
         if (tI == kLineGeometryType) {
@@ -134,10 +155,11 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
         if (!imagePoints(a, b)) {
             a = uniqueName(A);
             b = uniqueName(B);
+            a_made = b_made = true;
             AddVector(image, a, b);
         }
-        constrain(a, A);
-        constrain(b, B);
+        constrain(a, A, a_made);
+        constrain(b, B, b_made);
         return;
     case kCircleGeometryType: {
         GeneratesCircle(source, A, B);

@@ -6245,10 +6245,12 @@ TEST(BuiltFigures, ARightAngleOnItsSidesIsNotBoughtWithAPointLeftUnmade) {
     }
 }
 
-// An angle whose arm or vertex is a point a midpoint or a point's reflection makes: the sides are
-// read from where that point starts, which must be where the relation puts it, not where the
-// point was first made at random. The free end keeps the side of the arm its sketch is on, here
-// above the arm that runs from the first named point to the second, at every seed.
+// An angle whose arm or vertex is a point a relation makes (a midpoint, a meeting of two lines
+// or of a segment and a circle, a foot, a circle's centre, a reflection, an image under a
+// transformation): the sides are read from where that point
+// starts, which must be where the relation puts it, not where the point was first made at
+// random. The free end keeps the side of the arm its sketch is on, here above the arm that runs
+// from the first named point to the second, at every seed.
 TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     struct Case {
@@ -6259,6 +6261,8 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
     };
     const std::string ends = "coordinates V3 0 0\npoint U sketch=(-2,0)\n";
     const std::string free_end = "point R8 sketch=(1,1)\n";
+    // A mirror through two points, nearly upright at x = 0.55, that takes V3 to about (1.1, 0).
+    const std::string mirror = "coordinates P 0.5 5\ncoordinates Q 0.6 -5\nline m\nincident P m\nincident Q m\n";
     const std::vector<Case> cases = {
         {"a midpoint on the first arm", ends + "midpoint W8 U V3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
         {"a midpoint on the second arm", ends + "midpoint W8 U V3\n" + free_end + "angle R8 U W8 0.23\n", "U", "W8"},
@@ -6266,6 +6270,45 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
          ends + "coordinates M -0.5 0\nreflection V3 W8 M\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
         {"a midpoint at the vertex",
          "coordinates V3 0 0\ncoordinates A -4 0\nmidpoint W8 A V3\n" + free_end + "angle V3 W8 R8 0.4\n", "W8", "V3"},
+        {"the meeting of two segments on the first arm",
+         ends + "coordinates P -1 5\ncoordinates Q -1 -5\nsegment UV3\nsegment PQ\nintersection W8 UV3 PQ\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of two lines, each through two points, on the first arm",
+         ends +
+             "coordinates P -1 5\ncoordinates Q -1 -5\nline a\nincident U a\nincident V3 a\nline b\nincident P b\n"
+             "incident Q b\nintersection W8 a b\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a point's reflection in a line through two points",
+         ends + mirror + "reflection V3 W8 m\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
+        {"a point's image under a reflection in a line through two points",
+         ends + mirror + "reflectiontransform f m\ntransformimage W8 f V3\n" + free_end + "angle W8 U R8 0.23\n", "U",
+         "W8"},
+        {"a point's image under a rotation",
+         ends + "rotationtransform r U 0.2\ntransformimage W8 r V3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
+        {"a point's image under a dilation",
+         ends + "dilationtransform d U 0.5\ntransformimage W8 d V3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
+        {"a point's image under a translation",
+         ends +
+             "coordinates A 0 0\ncoordinates B 0.5 0.1\nvector v A B\ntranslationtransform t v\n"
+             "transformimage W8 t V3\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the foot of a point on a segment",
+         ends + "coordinates P -1 5\nproject W8 P UV3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
+        {"the foot of a point on a line through two points",
+         ends + "coordinates P -1 5\ncoordinates Q -1 -5\nline b\nincident P b\nincident Q b\nproject W8 V3 b\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle through a point",
+         ends + "coordinates C -1 0.5\ncoordinates P -1 1.5\ncircle k C P\nsegment UV3\nintersection W8 UV3 k\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the centre of a circle through three points",
+         ends + "coordinates P -1 1\ncoordinates Q -1 -1\ncircumcircle k W8 P Q V3\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
