@@ -419,6 +419,17 @@ std::vector<LocationTransform> InsideConicLocationRule::Flips(LocationObjects co
     // the conic through it holds x inside or leaves it out.
     if (Length(x - frame.centre) > Hair())
         moves.push_back(PointMove(Index(3), frame.centre + SCReal(inside ? 1.5 : 0.6) * (x - frame.centre)));
+    // One focus moved alone, as far from the conic's point as it stands, onto the line through x
+    // and that point: beyond the point the ellipse's sum of distances at x exceeds its own by
+    // the triangle's excess, beyond x it falls short by it. A point that only the foci move (the
+    // conic's point and x placed, a focus free) reaches the wanted side by no other move.
+    if (!frame.hyperbola && Length(on - x) > Hair()) {
+        const s_vector out = Direction(x, on);
+        for (int k : {1, 2}) {
+            const double d = std::max(Length(Point(objects, k) - on), Hair());
+            moves.push_back(PointMove(Index(k), inside ? x - SCReal(d) * out : on + SCReal(d) * out));
+        }
+    }
     // The conic moved so that x lies at its centre, or twice as far out as its point.
     moves.push_back(shifted(inside ? x - frame.centre : (x - frame.centre) - SCReal(2.0) * (on - frame.centre)));
     return moves;

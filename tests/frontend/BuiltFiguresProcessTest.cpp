@@ -6469,3 +6469,34 @@ TEST(BuiltFigures, APolygonOnACircleIsNotLeftWithItsCornersOnOneLine) {
         return std::string();
     });
 }
+
+// A point outside an ellipse and another inside it, where both ends the ellipse is drawn from (a
+// focus and its point) are placed and only the other focus is free, alone or riding a line through
+// the ellipse's point: the search's moves shifted the whole ellipse, which the placed points undid,
+// and none moved the free focus alone.
+TEST(BuiltFigures, AnEllipseWhoseOneFocusIsFreeTakesItsPointsToTheirSides) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string start = "coordinates V4 1/2000 -1/1500*sqrt(5)\npoint S9\ndistance V4 S9 3/1000\n"
+                              "direction V4S9 -5*pi/7\npoint V7\nreflection V4 P S9\nellipse e1 S9 V7 P\n";
+    const std::string end =
+        "midpoint V8 V7 P\npoint S\ncoordinates S -0.00230553 1/1000\nvalue s3 1/2000*sqrt(7)\npoint V3\n"
+        "distance V8 V3 s3\nslope V3V8 -1/2*sqrt(3)\noutside S e1\npoint S6\nangle S6 V3 P 4*pi/5\n"
+        "distance V3 S6 1/1400\npointonsegment T8 S6V3\ninside S6 e1\n";
+    // S farther from the foci S9 and V7, together, than P on the ellipse is, and S6 nearer.
+    auto sides = [](const Points& at) -> std::string {
+        for (const char* name : {"S", "S6", "S9", "V7", "P"})
+            if (!at.count(name)) return std::string(name) + " missing";
+        auto sum = [&](const char* name) {
+            const auto &p = at.at(name), &f = at.at("S9"), &g = at.at("V7");
+            return std::hypot(p.first - f.first, p.second - f.second) +
+                   std::hypot(p.first - g.first, p.second - g.second);
+        };
+        if (!(sum("S") > sum("P"))) return "S is not outside e1";
+        if (!(sum("S6") < sum("P"))) return "S6 is not inside e1";
+        return "";
+    };
+    for (const char* rider : {"", "point W2\nincident W2 e1\nline l2\nincident P l2\nincident V7 l2\n"}) {
+        SCOPED_TRACE(rider);
+        ExpectBuiltAtSeeds(start + rider + end, EverySeedPlan(), sides);
+    }
+}
