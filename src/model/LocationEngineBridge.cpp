@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
+#include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/CFRatedNeighbours.h"
 #include "model/FigureAudit.h"
@@ -2196,6 +2198,9 @@ bool OtherMeetingMissing(CFConstructionList& constructions, GeometryEngineNameBa
     return false;
 }
 
+// The most angles whose other side the placement search tries.
+constexpr std::size_t kMostTurnedAngleSearches = 4;
+
 } // namespace
 
 std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterface& nbi, bool resolve,
@@ -2302,12 +2307,61 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         }
         return status;
     };
-    const std::int32_t status = search(false);
     // A point at a given distance from an end of its segment is nowhere when the placement left
     // the segment shorter: the search goes again, each such segment asked to be long enough. A
     // figure whose segments are long enough is placed as it was.
-    if (!resolve || !SegmentTooShort(*this, m_constructions, nbi)) return status;
-    return search(true);
+    auto place = [&]() {
+        const std::int32_t status = search(false);
+        if (!resolve || !SegmentTooShort(*this, m_constructions, nbi)) return status;
+        return search(true);
+    };
+    const ProgramRandomState draws = SaveProgramRandomState();
+    const std::int32_t status = place();
+    if (!resolve) return status;
+    // An angle of three points holds on either side of its first arm, and the search takes
+    // whichever side its placement falls to: where that side leaves a line the figure must meet
+    // beside the location lines (a meeting that is then nowhere, a point a curve no longer
+    // reaches), the search goes again with the angle turned to the other side, from the same
+    // draws. The first figure that misses fewer lines is kept; with none, the figure as first
+    // placed.
+    const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
+    if (std::none_of(locations.begin(), locations.end(),
+                     [](CFLocationConstraint* location) { return location->GetLine() >= 0; }))
+        return status;
+    GeometryEngine* geometry = nbi.GetGeometryEngine();
+    if (!geometry) return status;
+    auto unmet = [&](std::vector<CFConstruction*>* lines) {
+        return LinesUnmet(nbi, FigureTolerance(m_constructions, *geometry), lines);
+    };
+    std::vector<CFConstruction*> missed;
+    const std::size_t missed_at_first = unmet(&missed);
+    if (missed.empty()) return status;
+    std::vector<std::unique_ptr<CFLocationClockwise>> turns;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* angle = dynamic_cast<CFConstrainAngle*>(element);
+        if (!angle || element->IsDisabled() || angle->m_first.empty() || angle->m_vertex.empty() ||
+            angle->m_third.empty())
+            continue;
+        auto side = std::make_unique<CFLocationClockwise>(true, angle->m_first, angle->m_vertex, angle->m_third);
+        const bool clockwise = side->isSatisfied(nbi);
+        side->clockwise = false;
+        // Three points in a line have no side to turn to.
+        if (clockwise == side->isSatisfied(nbi)) continue;
+        side->clockwise = !clockwise;
+        turns.push_back(std::move(side));
+        if (turns.size() == kMostTurnedAngleSearches) break;
+    }
+    if (turns.empty()) return status;
+    for (std::unique_ptr<CFLocationClockwise>& turn : turns) {
+        if (LayoutOutOfTime()) break;
+        m_location_constraints.add(turn.get());
+        RestoreProgramRandomState(draws);
+        const std::int32_t turned = place();
+        m_location_constraints.Remove(turn.get());
+        if (unmet(nullptr) < missed_at_first) return turned;
+    }
+    RestoreProgramRandomState(draws);
+    return place();
 }
 
 bool CFModel::MeetMissingLoci(GeometryEngineNameBasedInterface& nbi) {
