@@ -308,6 +308,9 @@ public:
         // length in which the engine takes two places for one: a rider the placement holds there
         // stands on the curve of the placement as it is, wherever the search has moved the curve.
         std::function<bool(s_point const& at)> through;
+        // Where a line meets the curve as the last solve placed it; nothing where the curve is
+        // traced or the line misses it.
+        std::function<std::vector<s_point>(s_line const& line)> meets;
     };
     std::vector<CurveRiders> curve_riders;
     // Each point of the rule that rides such a curve, moved alone to each of the curve's samples:
@@ -321,6 +324,9 @@ public:
     // The places of the curve the point rides, as the sweep samples them; empty where it rides
     // none the search may take it along (a curve the search moves, a point placed by others).
     std::vector<s_point> RiderCurvePlaces(int index) const;
+    // Where the line from the place through another meets the curve the point rides, on the far
+    // side of the other place, when the sweep may take the point along it.
+    std::vector<s_point> RiderCurveAims(int index, s_point const& from, s_point const& through) const;
     static constexpr int kCurveSweep = 32;
     // The points the program holds to a line through another point, the slope of the segment
     // between them given, each with that point. Turned half round it, such a point keeps the slope

@@ -762,6 +762,8 @@ bool RunsThrough(gobject* object, s_point const& at) {
     return std::isfinite(gap) && gap <= LocationEngine::CloseLength();
 }
 
+std::vector<s_point> LineMeets(gobject* object, s_line const& line);
+
 // The free points the program puts on each conic or traced curve, other than a circle.
 std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& constructions,
                                                         GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
@@ -804,6 +806,10 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
         entry.through = [interface, name](s_point const& at) {
             SCGObject curve = Registered(*interface, name);
             return RunsThrough(curve.get(), at);
+        };
+        entry.meets = [interface, name](s_line const& line) {
+            SCGObject curve = Registered(*interface, name);
+            return LineMeets(curve.get(), line);
         };
         list.push_back(std::move(entry));
     }

@@ -54,6 +54,29 @@ std::vector<s_point> LocationEngine::RiderCurvePlaces(int index) const {
     return {};
 }
 
+std::vector<s_point> LocationEngine::RiderCurveAims(int index, s_point const& from, s_point const& through) const {
+    std::vector<s_point> aims;
+    if (index < 0 || index >= static_cast<int>(objects.size()) || objects[index].kind() != 7 || !PlacesItself(index))
+        return aims;
+    const s_vector way = through - from;
+    const double length = FigureLength(way);
+    if (!(length > CloseLength()) || !std::isfinite(length)) return aims;
+    for (const CurveRiders& curve : curve_riders) {
+        if (std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end()) continue;
+        const bool stands = !curve.moves && Stands(curve, CurveReach());
+        if (!curve.meets || (!stands && !(curve.through && curve.through(objects[index].as_point())))) return aims;
+        const double dx = way.x.AsDouble(), dy = way.y.AsDouble();
+        const double a = -dy, b = dx, c = -(a * from.x.AsDouble() + b * from.y.AsDouble());
+        for (const s_point& place : curve.meets(s_line(SCReal(a), SCReal(b), SCReal(c)))) {
+            const s_vector out = place - from;
+            const double ahead = (out.x.AsDouble() * dx + out.y.AsDouble() * dy) / (length * length);
+            if (std::isfinite(ahead) && ahead > 1.0) aims.push_back(place);
+        }
+        return aims;
+    }
+    return aims;
+}
+
 void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
     const double reach = CurveReach();
     for (const CurveRiders& curve : curve_riders) {

@@ -451,8 +451,8 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
             if (!(length > 0.0) || !std::isfinite(length)) continue;
             // The point keeps its share of the way from the pivot.
             const double share = FigureLength(rider - at) / length;
-            auto add = [&](s_point const& to) {
-                const s_point placed = at + SCReal(share) * (to - at);
+            auto add = [&](s_point const& to, double kept) {
+                const s_point placed = at + SCReal(kept) * (to - at);
                 LocationTransform move;
                 move.AddPoint(end, to);
                 move.AddPoint(segment.rider, placed);
@@ -473,14 +473,27 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
             // the trial judged it.
             const std::vector<s_point> along = RiderCurvePlaces(end);
             if (!along.empty()) {
-                for (const s_point& place : along)
-                    if (!SamePlace(place, from)) add(place);
+                // With the point also put where the rule would have it on the segment to each
+                // place: where the rule holds on a short stretch of a segment that turns with
+                // the end, a sweep of the end and a slide of the point, each alone, rarely meet
+                // on it.
+                for (const s_point& place : along) {
+                    if (!SamePlace(place, from)) add(place, share);
+                    for (const double best : rule.SegmentShares(objects, segment.rider, at, place))
+                        if (std::isfinite(best) && std::fabs(best - share) > 1e-9) add(place, best);
+                }
+                // And the end taken to where the line from the pivot through the place the rule
+                // aims the point at meets the curve: a window too narrow for the samples to see.
+                if (s_point aim; rule.Aim(objects, segment.rider, aim))
+                    for (const s_point& place : RiderCurveAims(end, at, aim))
+                        for (const double best : rule.SegmentShares(objects, segment.rider, at, place))
+                            if (std::isfinite(best)) add(place, best);
                 continue;
             }
             const double start = std::atan2((from.y - at.y).AsDouble(), (from.x - at.x).AsDouble());
             for (int k = 1; k < kCircleSweep; ++k) {
                 const double angle = start + 2.0 * M_PI * k / kCircleSweep;
-                add(at + s_vector(SCReal(length * std::cos(angle)), SCReal(length * std::sin(angle))));
+                add(at + s_vector(SCReal(length * std::cos(angle)), SCReal(length * std::sin(angle))), share);
             }
         }
         // The point itself slid to each share of the way along the segment as it stands, with its

@@ -108,6 +108,16 @@ public:
     // settings, and keeps no state: the engine may then keep its energy until one of those
     // objects changes.
     virtual bool Local() const { return false; }
+    // The shares of the way from one place to another at which the object at the index, put
+    // there with the rule's other objects where they stand, best meets the rule; none where the
+    // rule cannot tell. A point on a segment whose far end the search moves is put there.
+    virtual std::vector<double> SegmentShares(LocationObjects const&, int /*index*/, s_point const& /*from*/,
+                                              s_point const& /*to*/) const {
+        return {};
+    }
+    // A place at which the object at the index meets the rule, with the rule's other objects
+    // where they stand; false where the rule gives none.
+    virtual bool Aim(LocationObjects const&, int /*index*/, s_point& /*place*/) const { return false; }
 
     // From this call on, every change of an object at the rule's indexes is told with ObjectMoved
     // or AllObjectsMoved, whether the rule is active, stale or neither, and also the trial moves
@@ -386,6 +396,11 @@ public:
     static s_point PerimeterPoint(s_point p, s_point a, s_point b, s_point c);
     // p inverted in the circle about the centroid through its perimeter point.
     static s_point ReflectPoint(s_point p, s_point a, s_point b, s_point c, double t);
+    // The middle of the stretch of the segment inside the triangle, where the segment enters it.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
+    // The centroid, for the point inside.
+    bool Aim(LocationObjects const& objects, int index, s_point& place) const override;
 };
 
 class InsideCircleLocationRule : public LocationRule {

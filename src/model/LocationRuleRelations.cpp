@@ -214,6 +214,48 @@ s_point InsideTriangle::ReflectPoint(s_point p, s_point a, s_point b, s_point c,
     return g + SCReal(r * r / d) * w;
 }
 
+std::vector<double> InsideTriangle::SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                                  s_point const& to) const {
+    if (index != Index(0) || index == Index(1) || index == Index(2) || index == Index(3)) return {};
+    s_point p, a, b, c;
+    GetPoints(objects, p, a, b, c);
+    const double x[3] = {a.x.AsDouble(), b.x.AsDouble(), c.x.AsDouble()};
+    const double y[3] = {a.y.AsDouble(), b.y.AsDouble(), c.y.AsDouble()};
+    const double fx = from.x.AsDouble(), fy = from.y.AsDouble(), tx = to.x.AsDouble(), ty = to.y.AsDouble();
+    auto cross = [](double ox, double oy, double ux, double uy, double vx, double vy) {
+        return (ux - ox) * (vy - oy) - (uy - oy) * (vx - ox);
+    };
+    const double turn = cross(x[0], y[0], x[1], y[1], x[2], y[2]);
+    if (!std::isfinite(turn) || turn == 0.0) return {};
+    const double sense = turn > 0.0 ? 1.0 : -1.0;
+    // The shares at which the segment stands on the inner side of each side of the triangle.
+    double low = 0.0, high = 1.0;
+    for (int side = 0; side < 3; ++side) {
+        const int u = side, v = (side + 1) % 3;
+        const double at_from = sense * cross(x[u], y[u], x[v], y[v], fx, fy);
+        const double at_to = sense * cross(x[u], y[u], x[v], y[v], tx, ty);
+        if (!std::isfinite(at_from) || !std::isfinite(at_to)) return {};
+        const double change = at_to - at_from;
+        if (change == 0.0) {
+            if (!(at_from > 0.0)) return {};
+            continue;
+        }
+        const double cut = -at_from / change;
+        if (change > 0.0) low = std::max(low, cut);
+        else high = std::min(high, cut);
+    }
+    if (!(low < high)) return {};
+    return {0.5 * (low + high)};
+}
+
+bool InsideTriangle::Aim(LocationObjects const& objects, int index, s_point& place) const {
+    if (index != Index(0) || index == Index(1) || index == Index(2) || index == Index(3)) return false;
+    s_point p, a, b, c;
+    GetPoints(objects, p, a, b, c);
+    place = SCReal(1.0 / 3.0) * (a + b + c);
+    return std::isfinite(place.x.AsDouble()) && std::isfinite(place.y.AsDouble());
+}
+
 std::vector<LocationTransform> InsideTriangle::Flips(LocationObjects const& objects, int, double) {
     s_point p, a, b, c;
     GetPoints(objects, p, a, b, c);

@@ -2067,6 +2067,21 @@ std::vector<Row> Rows() {
                          {"X0 on l1", on_l1("X0"), 0},
                          {"X1 on l1", on_l1("X1"), 0},
                          {"X1 apart from X0", apart("X1", "X0"), 1}}});
+        rows.push_back(
+            {"a point of a chord to a point of an ellipse, inside a small triangle far from the chord's "
+             "given end",
+             "coordinates F 1.04 1.56\ncoordinates V 0.81 0.61\ncoordinates G -3.42 -0.97\n"
+             "ellipse c F V G\ncoordinates P 0.19 -3.24\npoint R\nincident R c\npointonsegment S PR\n"
+             "coordinates T1 0.9 3.39\ncoordinates T2 1.09 3.41\ncoordinates T3 0.96 3.51\n"
+             "insidetriangle S T1 T2 T3\n",
+             {{"S inside T1T2T3", [](const Figure& f) { return f.Inside("S", "T1", "T2", "T3"); }, 1},
+              {"S between P and R", [](const Figure& f) { return f.Between("S", "P", "R"); }, 1},
+              {"S on PR", on_line("S", "P", "R"), 0},
+              {"R on c",
+               [](const Figure& f) {
+                   return f.Distance("R", "F") + f.Distance("R", "V") - f.Distance("G", "F") - f.Distance("G", "V");
+               },
+               0}}});
     }
     // An angle of three points on the side of its first arm where the lines after it have a
     // figure (a point of an ellipse at a length from its focus, two circles that meet), beside
