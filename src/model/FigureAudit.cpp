@@ -853,7 +853,10 @@ double Side(Figure const& figure, gobject* object, Vec p) {
     Circle c;
     if (figure.LineOf(object, l)) return l.Signed(p);
     if (figure.CircleOf(object, c)) return Norm(p - c.o) - c.r;
-    if (auto* conic = dynamic_cast<gellipse*>(object)) return Conic(conic->ellipse()).Value(p);
+    if (auto* conic = dynamic_cast<gellipse*>(object)) {
+        s_ellipse drawn;
+        return figure.DrawnConicOf(conic, drawn) ? Conic(drawn).Value(p) : kNaN;
+    }
     if (auto* curve = dynamic_cast<gcurve*>(object)) {
         SCReal t;
         return curve->offset_distance(Back(p), t).AsDouble();
@@ -1049,7 +1052,9 @@ bool MeetApart(Figure const& figure, gobject* first, gobject* second, Vec known,
         if (figure.CircleOf(partner, c1)) return std::fabs(l.Signed(c1.o)) < c1.r - figure.Length();
         if (figure.LineOf(partner, m)) return false; // lines meet once at most
         if (auto* conic = dynamic_cast<gellipse*>(partner)) {
-            LineConicMeetings(figure, l, Conic(conic->ellipse()), known, meetings);
+            s_ellipse drawn;
+            if (!figure.DrawnConicOf(conic, drawn)) return false;
+            LineConicMeetings(figure, l, Conic(drawn), known, meetings);
             return apart();
         }
         break;
@@ -1112,7 +1117,9 @@ bool DirectionAt(Figure const& figure, gobject* object, Vec p, Vec& out) {
         return Norm(r) > 0;
     }
     if (auto* conic = dynamic_cast<gellipse*>(object)) {
-        const Vec g = Conic(conic->ellipse()).Gradient(p);
+        s_ellipse drawn;
+        if (!figure.DrawnConicOf(conic, drawn)) return false;
+        const Vec g = Conic(drawn).Gradient(p);
         out = {-g.y, g.x};
         return Finite(out) && Norm(g) > 0;
     }
@@ -1380,7 +1387,9 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
         if (auto* conic = dynamic_cast<gellipse*>(curve)) {
             Vec contact;
             double gap = kNaN;
-            return Verdict(TouchingPoint(l, conic->ellipse(), contact, gap) && figure.Small(gap) &&
+            s_ellipse drawn;
+            return Verdict(figure.DrawnConicOf(conic, drawn) && TouchingPoint(l, drawn, contact, gap) &&
+                           figure.Small(gap) &&
                            figure.OnlyAtContact(line, curve, contact));
         }
     }
@@ -1500,8 +1509,10 @@ AuditVerdict CurveTangentRelation(CFConstrainCurveTangent& element, Figure const
     if (!figure.Small(figure.Gap(p, curve)) || !figure.Small(l.Signed(p))) return AuditVerdict::missed;
     Circle c;
     if (figure.CircleOf(curve, c)) return Verdict(figure.Flat(Sine(l.n, p - c.o)));
-    if (auto* conic = dynamic_cast<gellipse*>(curve))
-        return Verdict(figure.Flat(Sine(l.n, Conic(conic->ellipse()).Gradient(p))));
+    if (auto* conic = dynamic_cast<gellipse*>(curve)) {
+        s_ellipse drawn;
+        return Verdict(figure.DrawnConicOf(conic, drawn) && figure.Flat(Sine(l.n, Conic(drawn).Gradient(p))));
+    }
     // A traced curve's direction at the point, from its parameter there.
     Vec along;
     if (!TracedDirection(curve, p, along)) return AuditVerdict::unmeasured;
@@ -2047,7 +2058,9 @@ AuditVerdict Judge(AuditKind kind, CFConstruction* subject, CFLocationConstraint
         }
         if (auto* conic = dynamic_cast<gellipse*>(curve)) {
             if (figure.Small(figure.Gap(p, conic))) return AuditVerdict::missed;
-            const int side = conic->ellipse().classify_point(Back(p));
+            s_ellipse drawn;
+            if (!figure.DrawnConicOf(conic, drawn)) return AuditVerdict::missed;
+            const int side = drawn.classify_point(Back(p));
             return Verdict(inside.inside ? side == 0 : side == 1);
         }
         return AuditVerdict::unmeasured;

@@ -168,6 +168,20 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::curve_tangent,
          "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ncurvetangent p s T\n",
          {{"s", 0, 0.1}}},
+        // A conic drawn from its points is judged as drawn: its vertex, focus or point moved after
+        // the solve, the line no longer touches it.
+        {AuditKind::tangent,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ntangent s p\n",
+         {{"V", 0.1, 0.1}}},
+        {AuditKind::tangent,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\nline s\ntangent s p\n",
+         {{"F", 0.1, 0.1}}},
+        {AuditKind::tangent,
+         "coordinates F 0 1\ncoordinates G 4 0\ncoordinates Q 2 3\nhyperbola h F G Q\nline s\ntangent s h\n",
+         {{"Q", 0.1, 0.1}}},
+        {AuditKind::tangent,
+         "coordinates F 0 1\ncoordinates G 4 0\ncoordinates Q 2 3\nellipse h F G Q\nline s\ntangent s h\n",
+         {{"G", 0.1, 0.1}}},
         // A curve's tangent turned about its contact by a small angle: the point still lies on both.
         {AuditKind::curve_tangent, "function f x^2 -3 3\nline s\nslope s 0\ncurvetangent f s T\n", {{"s", 0, 1e-7}}},
         {AuditKind::curve_tangent,
@@ -220,6 +234,15 @@ const std::vector<KindCase>& Cases() {
         {AuditKind::inside_curve,
          "coordinates O 0 0\ncircle c O\nradius c 2\ncoordinates P 1 0\ninside P c\n",
          {{"P", 3, 0, true}}},
+        // The point stays where it was; the conic drawn from its moved vertex or point leaves it
+        // outside.
+        {AuditKind::inside_curve,
+         "coordinates F 0 1\ncoordinates V 0 0\nparabola p F V\ncoordinates P 0 0.5\ninside P p\n",
+         {{"V", 0, 0.7, true}}},
+        {AuditKind::inside_curve,
+         "coordinates F -1 0\ncoordinates G 1 0\ncoordinates Q 0 1\nellipse e F G Q\ncoordinates P 1.2 0\n"
+         "inside P e\n",
+         {{"Q", 0, 0.5, true}}},
         {AuditKind::angle_kind,
          "coordinates A 1 0\ncoordinates B 0 0\ncoordinates C 1 1\nacute A B C\n",
          {{"C", -1, 1, true}}},
