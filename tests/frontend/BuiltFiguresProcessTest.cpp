@@ -6476,8 +6476,9 @@ TEST(BuiltFigures, APolygonOnACircleIsNotLeftWithItsCornersOnOneLine) {
 // and none moved the free focus alone.
 TEST(BuiltFigures, AnEllipseWhoseOneFocusIsFreeTakesItsPointsToTheirSides) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
-    const std::string start = "coordinates V4 1/2000 -1/1500*sqrt(5)\npoint S9\ndistance V4 S9 3/1000\n"
-                              "direction V4S9 -5*pi/7\npoint V7\nreflection V4 P S9\nellipse e1 S9 V7 P\n";
+    const std::string start =
+        "coordinates V4 1/2000 -1/1500*sqrt(5)\npoint S9\ndistance V4 S9 3/1000\n"
+        "direction V4S9 -5*pi/7\npoint V7\nreflection V4 P S9\nellipse e1 S9 V7 P\n";
     const std::string end =
         "midpoint V8 V7 P\npoint S\ncoordinates S -0.00230553 1/1000\nvalue s3 1/2000*sqrt(7)\npoint V3\n"
         "distance V8 V3 s3\nslope V3V8 -1/2*sqrt(3)\noutside S e1\npoint S6\nangle S6 V3 P 4*pi/5\n"
