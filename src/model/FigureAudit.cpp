@@ -1389,8 +1389,7 @@ AuditVerdict TangentRelation(CFConstrainTangent& element, Figure const& figure) 
             double gap = kNaN;
             s_ellipse drawn;
             return Verdict(figure.DrawnConicOf(conic, drawn) && TouchingPoint(l, drawn, contact, gap) &&
-                           figure.Small(gap) &&
-                           figure.OnlyAtContact(line, curve, contact));
+                           figure.Small(gap) && figure.OnlyAtContact(line, curve, contact));
         }
     }
     return Unmeasured(figure, first, second);
