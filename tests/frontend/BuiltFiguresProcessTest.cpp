@@ -6322,10 +6322,6 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
     }
 }
 
-} // namespace
-
-#endif
-
 // A figure whose ellipse has a free focus, the other its foot on a line, and runs through the
 // meeting of two lines, one its coefficients fix: the solve holds that point and the points asked
 // to lie outside where the fixed objects put them. The search's shift of the whole ellipse off
@@ -6501,3 +6497,7 @@ TEST(BuiltFigures, AnEllipseWhoseOneFocusIsFreeTakesItsPointsToTheirSides) {
         ExpectBuiltAtSeeds(start + rider + end, EverySeedPlan(), sides);
     }
 }
+
+} // namespace
+
+#endif
