@@ -279,6 +279,20 @@ void AppCreationVisitor::AddRelationChecks() {
                 !PageShape(relation.objects[1], second) ||
                 !PageMeasuresPair(relation.kind, ShapeKind(first), ShapeKind(second)))
                 continue;
+            // A point that slides along a curve and lies on a line or a circle besides: the
+            // slide's parameter meets the further line again after a move, as the solver meets
+            // it by the two curves' meeting.
+            if (relation.kind == AuditKind::incident)
+                for (int k = 0; k < 2; ++k) {
+                    CEString const& shape = k ? second : first;
+                    CEString const& other = k ? first : second;
+                    SCGObject point = m_engine->LookupObject(relation.objects[k]);
+                    AppletGeometryObject* applet =
+                        dynamic_cast<gpoint*>(point.get()) ? m_model->ObjectOf(point.get()) : nullptr;
+                    if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2))
+                        m_model->m_held_parameters.emplace_back(applet->m_name + T("T"),
+                                                                T("qzIncidenceGap(") + shape + T(", ") + other + T(")"));
+                }
             CEString const measure =
                 relation.kind == AuditKind::incident ? T("qzAuditIncident(") : T("qzAuditTangent(");
             m_model->m_relation_checks.push_back(

@@ -152,6 +152,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_relation_checks = m_relation_checks;
     other.m_held_gaps = m_held_gaps;
     other.m_held_inputs = m_held_inputs;
+    other.m_held_parameters = m_held_parameters;
     other.m_segment_shares = m_segment_shares;
 }
 

@@ -117,6 +117,10 @@ public:
     // script names of the free variables moved to meet them.
     std::vector<CEString> m_held_gaps;
     std::vector<CEString> m_held_inputs;
+    // A point the page slides along a curve by its own parameter that a further line also holds
+    // (a point on a conic and on a line): the parameter's script name and the line's signed gap,
+    // held as above where the parameter is one of the page's inputs.
+    std::vector<std::pair<CEString, CEString>> m_held_parameters;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

@@ -393,18 +393,32 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
     // each, and the places of those variables in the state; the library moves them to meet the
     // lines again after a move, as the solver does.
     CEString moved;
+    std::vector<CEString> held_places;
     for (CEString const& variable : m_model->m_held_inputs)
         if (auto at = std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(inputs), variable);
-            at != names.begin() + static_cast<std::ptrdiff_t>(inputs))
-            moved += (moved.empty() ? CEString() : CEString(", ")) + CEString(std::to_string(at - names.begin()));
-    if (!moved.empty() && !m_model->m_held_gaps.empty()) {
+            at != names.begin() + static_cast<std::ptrdiff_t>(inputs)) {
+            held_places.push_back(CEString(std::to_string(at - names.begin())));
+            moved += (moved.empty() ? CEString() : CEString(", ")) + held_places.back();
+        }
+    std::vector<CEString> gaps = m_model->m_held_gaps;
+    for (auto const& [parameter, gap] : m_model->m_held_parameters)
+        if (auto at = std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(inputs), parameter);
+            at != names.begin() + static_cast<std::ptrdiff_t>(inputs)) {
+            CEString const place = CEString(std::to_string(at - names.begin()));
+            if (std::find(held_places.begin(), held_places.end(), place) == held_places.end()) {
+                held_places.push_back(place);
+                moved += (moved.empty() ? CEString() : CEString(", ")) + place;
+            }
+            gaps.push_back(gap);
+        }
+    if (!moved.empty() && !gaps.empty()) {
         Open(script, "function qzHeldInputs()");
         script.Add(CEString("return [") + moved + CEString("];"));
         Close(script, " ");
         Open(script, "function qzHeldGaps()");
         script.Add(CEString("return ["));
         ++script.level;
-        for (CEString const& gap : m_model->m_held_gaps) script.Add(gap + CEString(","));
+        for (CEString const& gap : gaps) script.Add(gap + CEString(","));
         if (script.level > 0) --script.level;
         script.Add(CEString("];"));
         Close(script, " ");

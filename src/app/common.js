@@ -1845,6 +1845,17 @@ function qzAuditGap(x, y, s) {
     return NaN;
 }
 
+// The signed gap of the point s from the line or circle t: the line's offset either side, the
+// distance from the circle's centre beyond its radius. NaN of any other shape.
+function qzIncidenceGap(s, t) {
+    if (t[0] === 1) {
+        var l = qzAuditUnitLine(t);
+        return l ? l[0] * s[1] + l[1] * s[2] + l[2] : NaN;
+    }
+    if (t[0] === 2) return Math.hypot(s[1] - t[1], s[2] - t[2]) - Math.abs(t[3]);
+    return NaN;
+}
+
 // The shapes are the asked distance apart, as the run measures them: a point's gap to a line is
 // its offset either side, to a circle its gap to the circumference (outside it or inside it); two
 // lines run parallel at the asked offset; a line's offset from a circle's centre is the radius and

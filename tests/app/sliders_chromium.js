@@ -252,6 +252,14 @@ const PROGRAMS = [
               "value f 0.000981735 0.000490867 0.000981735\ncoordinates O 0 0\n" +
               ["a", "b", "c", "d", "e"].map((r, k) => `circle k${k} O\nradius k${k} ${r}\n`).join("") +
               "point G\ndistance O G f\n"},
+    // A point on an ellipse that a line through the slider's height also holds: the page slides
+    // the point along the ellipse until the line meets it again, as the solver meets the two.
+    {name: "a point on an ellipse and on a line the slider carries", variable: "s", labels: ["E"],
+     holds: (p, s) => Math.abs(Math.hypot(p.E[0] + 2, p.E[1]) + Math.hypot(p.E[0] - 2, p.E[1]) - 5) <= 1e-9 &&
+                      Math.abs(p.E[1] - s) <= 1e-9,
+     program: "value s 0.5 -1 1\ncoordinates A -2 0\ncoordinates B 2 0\ncoordinates C 0 1.5\nellipse e A B C\n" +
+              "coordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\npoint E\nincident E e\n" +
+              "incident E l\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
