@@ -290,8 +290,8 @@ void AppCreationVisitor::AddRelationChecks() {
                     AppletGeometryObject* applet =
                         dynamic_cast<gpoint*>(point.get()) ? m_model->ObjectOf(point.get()) : nullptr;
                     if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2))
-                        m_model->m_held_parameters.emplace_back(applet->m_name + T("T"),
-                                                                T("qzIncidenceGap(") + shape + T(", ") + other + T(")"));
+                        m_model->m_held_parameters.emplace_back(
+                            applet->m_name + T("T"), T("qzIncidenceGap(") + shape + T(", ") + other + T(")"));
                 }
             CEString const measure =
                 relation.kind == AuditKind::incident ? T("qzAuditIncident(") : T("qzAuditTangent(");
