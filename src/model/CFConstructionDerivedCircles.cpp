@@ -229,40 +229,20 @@ void CFConstructIntersection::ApplyDefaults(const CFStyleMap& defaults, CFModel&
     m_second_mark_style.ApplyUnder(c);
 }
 
-namespace {
-
-// Where two lines meet as they stand; false for a curve, or lines parallel to within the rounding.
-bool LinesMeeting(const SCGObject& first, const SCGObject& second, s_point& meeting) {
-    if (!first.get() || !second.get() || !first->exists() || !second->exists() || !first->is_line() ||
-        !second->is_line())
-        return false;
-    const s_line l = first->as_line(), m = second->as_line();
-    const double a1 = l.normal.x.AsDouble(), b1 = l.normal.y.AsDouble(), c1 = l.c.AsDouble();
-    const double a2 = m.normal.x.AsDouble(), b2 = m.normal.y.AsDouble(), c2 = m.c.AsDouble();
-    const double det = a1 * b2 - a2 * b1;
-    if (!(std::fabs(det) > 1e-9 * std::hypot(a1, b1) * std::hypot(a2, b2))) return false;
-    const double x = (b1 * c2 - b2 * c1) / det, y = (a2 * c1 - a1 * c2) / det;
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    meeting = derived::Point(x, y);
-    return true;
-}
-
-} // namespace
-
 void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface& nbi) {
     // Two placed lines' meeting that an angle reads starts where they meet as they stand, so that
     // the angle reads its sides from there before the figure is solved; a random start elsewhere
     // on either line may turn the run along it round.
-    s_point meeting;
-    if (m_lines_placed && m_read_by_angle && LinesMeeting(Find(nbi, m_first), Find(nbi, m_second), meeting))
-        m_sketch = meeting;
+    const SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second);
+    s_point at;
+    if (m_lines_placed && m_read_by_angle && first && second && first->exists() && second->exists() &&
+        first->is_line() && second->is_line() && MeetingAsTheyStand(first, second, SCGObject(), m_sketch, at))
+        m_sketch = at;
     CEString name = NameField();
     // Curves that given points place stand already where they meet: the point starts there (at
     // the crossing nearer the sketch, of two), where a side of an angle or a line drawn through it
     // reads its run before the figure is solved; a start elsewhere may turn the run round.
     s_point start = m_sketch;
-    s_point at;
-    const SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second);
     const bool first_placed = !m_first_free_line || derived::PlacedByItsPoints(first);
     const bool second_placed = !m_second_free_line || derived::PlacedByItsPoints(second);
     // A foot is read off the first line alone.
