@@ -676,10 +676,6 @@ AuditVerdict ParabolaRelation(CFConstructParabola& element, Figure const& figure
     return Verdict(figure.Small(Norm(Of(f) - focus)) && figure.Small(Norm(Of(v) - vertex)));
 }
 
-// How far from one line, in the figure's length tolerance, a polygon's corners stand at most
-// where the solve has laid it flat.
-constexpr double kFoldedOff = 100.0;
-
 // A polygon folded onto itself, two of its corners at one place or all of them on one line, draws
 // fewer corners than it names or encloses nothing.
 AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) {
@@ -694,24 +690,12 @@ AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) 
     for (std::size_t i = 0; i < corners.size(); ++i)
         for (std::size_t j = i + 1; j < corners.size() && figure.Small(corners[j].x - corners[i].x); ++j)
             if (figure.Small(Norm(corners[j] - corners[i]))) return AuditVerdict::missed;
-    // Corners all on one line enclose nothing: the sides fold back over one another. The line is
-    // the one through the two corners farthest apart, the others measured from it. A solve that
-    // ends on such a root of its equations places it only to the digits those equations leave it
-    // (a root where they turn slowly is found some hundred tolerances off): a corner nearer the
-    // line than that is on it.
-    std::size_t first = 0, second = 0;
-    double apart = 0.0;
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        for (std::size_t j = i + 1; j < corners.size(); ++j)
-            if (const double d = Norm(corners[j] - corners[i]); d > apart) {
-                apart = d;
-                first = i;
-                second = j;
-            }
-    const Vec along = (1.0 / apart) * (corners[second] - corners[first]);
-    for (Vec const& corner : corners)
-        if (std::fabs(Cross(along, corner - corners[first])) > kFoldedOff * figure.Length()) return AuditVerdict::met;
-    return AuditVerdict::missed;
+    // Fewer than three corners, or corners all on one line, enclose nothing: the sides fold back
+    // over one another.
+    if (corners.size() < 3) return AuditVerdict::missed;
+    std::vector<std::pair<double, double>> at;
+    for (Vec const& corner : corners) at.emplace_back(corner.x, corner.y);
+    return Verdict(!CornersOnOneLine(at, kFlatCornersBand * figure.Length()));
 }
 
 // The midpoint m of a and b.
@@ -2228,6 +2212,28 @@ FigureScale MeasureFigure(GeometryEngine& engine) {
 }
 
 SCReal FigureTolerance(CFConstructionList&, GeometryEngine& engine) { return SCReal(MeasureFigure(engine).length()); }
+
+bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band, double least_extent) {
+    if (corners.size() < 3) return false;
+    // Along the two corners farthest apart, the others measured across from them.
+    std::size_t first = 0, second = 0;
+    double apart = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        for (std::size_t j = i + 1; j < corners.size(); ++j)
+            if (const double d = std::hypot(corners[j].first - corners[i].first, corners[j].second - corners[i].second);
+                d > apart) {
+                apart = d;
+                first = i;
+                second = j;
+            }
+    if (!(apart > least_extent) || !std::isfinite(apart)) return false;
+    const double inverse = 1.0 / apart;
+    const double ux = inverse * (corners[second].first - corners[first].first);
+    const double uy = inverse * (corners[second].second - corners[first].second);
+    for (auto const& [x, y] : corners)
+        if (std::fabs(ux * (y - corners[first].second) - uy * (x - corners[first].first)) > band) return false;
+    return true;
+}
 
 // ---- the engine's constraints, for the search of branches ----
 

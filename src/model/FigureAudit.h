@@ -238,6 +238,16 @@ FigureScale MeasureFigure(GeometryEngine& engine);
 // The length tolerance of the figure.
 SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine);
 
+// How far from one line, in lengths that count as one place, a polygon's corners stand at most
+// where the solve has laid it flat. A solve that ends on such a root of its equations places it
+// only to the digits those equations leave it (a root where they turn slowly is found some hundred
+// tolerances off): a corner nearer the line than that is on it.
+constexpr double kFlatCornersBand = 100.0;
+// Whether the corners all stand on the line through the two farthest apart, each within band of
+// it. False for fewer than three corners, or for corners no farther apart than least_extent, which
+// make no line to stand on.
+bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band, double least_extent = 0.0);
+
 // The solved figure as the audit reads it: the engine's objects, the scale, and the circles the
 // model document draws about a centre through a point (judged as drawn there).
 struct FigureView {

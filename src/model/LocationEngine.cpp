@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry/figure_unit.h"
 #include "geometry/geometry_type.h"
+#include "model/FigureAudit.h"
 
 // ---- CEStringIntMap ----
 
@@ -81,27 +83,14 @@ bool LocationEngine::FoldedPolygon() const {
 }
 
 bool LocationEngine::FlatCorners(const std::vector<int>& corners) const {
-    std::vector<s_point> at;
+    std::vector<std::pair<double, double>> at;
     for (int i : corners) {
         if (i < 0 || i >= static_cast<int>(objects.size()) || objects[i].kind() != 7) return false;
-        at.push_back(objects[i].as_point());
+        const s_point p = objects[i].as_point();
+        at.emplace_back(p.x.AsDouble(), p.y.AsDouble());
     }
-    if (at.size() < 3) return false;
-    // Along the two corners farthest apart, the others measured across from them.
-    std::size_t first = 0, second = 0;
-    double apart = 0.0;
-    for (std::size_t u = 0; u < at.size(); ++u)
-        for (std::size_t v = u + 1; v < at.size(); ++v)
-            if (const double d = FigureLength(at[v] - at[u]); d > apart) {
-                apart = d;
-                first = u;
-                second = v;
-            }
-    if (!(apart > 0.0) || !std::isfinite(apart)) return false;
-    const s_vector along = SCReal(1.0 / apart) * (at[second] - at[first]);
-    for (const s_point& p : at)
-        if (std::fabs((along ^ (p - at[first])).AsDouble()) > kFlatCorners * CloseLength()) return false;
-    return true;
+    // The search's own lengths: one place within CloseLength, no extent under 1e-6 of the unit.
+    return CornersOnOneLine(at, kFlatCornersBand * CloseLength(), 1e-6 * figure_unit());
 }
 
 void LocationEngine::AddDistinctPointsRule() {

@@ -244,9 +244,8 @@ public:
     // as one place: it encloses nothing, its sides folded back over one another.
     bool FoldedPolygon() const;
     // Whether the corners, points all, stand on the line through the two farthest apart, each
-    // within kFlatCorners lengths that count as one place.
+    // within kFlatCornersBand lengths that count as one place, as the figure's check judges them.
     bool FlatCorners(const std::vector<int>& corners) const;
-    static constexpr double kFlatCorners = 100.0;
     // Whether the re-solve after the move took every point it moved more than half the way back;
     // false for a move of anything but points.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;
