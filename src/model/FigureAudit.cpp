@@ -2175,45 +2175,49 @@ bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double
 
 // ---- the figure's size ----
 
-FigureScale MeasureFigure(GeometryEngine& engine) {
-    FigureScale scale;
-    bool any = false;
-    double farthest = 0.0;
-    auto extend = [&](Vec p, double reach) {
-        if (!Finite(p) || !std::isfinite(reach)) return;
-        if (!any) {
-            scale.low_x = scale.high_x = p.x;
-            scale.low_y = scale.high_y = p.y;
-            any = true;
-        }
-        scale.low_x = std::min(scale.low_x, p.x - reach);
-        scale.low_y = std::min(scale.low_y, p.y - reach);
-        scale.high_x = std::max(scale.high_x, p.x + reach);
-        scale.high_y = std::max(scale.high_y, p.y + reach);
-        farthest = std::max({farthest, std::fabs(p.x) + reach, std::fabs(p.y) + reach});
-    };
-    for_each_live(engine.ConstraintEngine().members(), [&](gobject* object) {
-        if (!object->exists()) return;
-        Vec p;
-        Circle c;
-        if (Figure::PointOf(object, p)) extend(p, 0.0);
-        else if (Figure::EngineCircleOf(object, c)) extend(c.o, c.r);
-    });
+void FigureBox::Extend(double x, double y, double reach) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return;
+    if (!m_any) {
+        m_box.low_x = m_box.high_x = x;
+        m_box.low_y = m_box.high_y = y;
+        m_any = true;
+    }
+    m_box.low_x = std::min(m_box.low_x, x - reach);
+    m_box.low_y = std::min(m_box.low_y, y - reach);
+    m_box.high_x = std::max(m_box.high_x, x + reach);
+    m_box.high_y = std::max(m_box.high_y, y + reach);
+    m_farthest = std::max({m_farthest, std::fabs(x) + reach, std::fabs(y) + reach});
+}
+
+FigureScale FigureBox::Scale() const {
+    FigureScale scale = m_box;
     const double extent = std::max(scale.high_x - scale.low_x, scale.high_y - scale.low_y);
-    scale.resolution = 1024 * std::numeric_limits<double>::epsilon() * farthest;
+    scale.resolution = 1024 * std::numeric_limits<double>::epsilon() * m_farthest;
     // Coordinates far from the origin carry their own rounding. A figure of one place has no size
     // of its own: its rounding is that of the numbers that put it there, measured against a unit.
     // So has one whose points lie apart by no more than that rounding: two points computed to one
     // place, a meeting on the point it was to be told from.
     scale.extended = extent > scale.resolution;
-    const double size = scale.extended ? std::max(extent, 1e-6 * farthest) : std::max(farthest, 1.0);
+    const double size = scale.extended ? std::max(extent, 1e-6 * m_farthest) : std::max(m_farthest, 1.0);
     scale.size = size > 0 && std::isfinite(size) ? size : 1.0;
     return scale;
 }
 
+FigureScale MeasureFigure(GeometryEngine& engine) {
+    FigureBox box;
+    for_each_live(engine.ConstraintEngine().members(), [&](gobject* object) {
+        if (!object->exists()) return;
+        Vec p;
+        Circle c;
+        if (Figure::PointOf(object, p)) box.Extend(p.x, p.y);
+        else if (Figure::EngineCircleOf(object, c)) box.Extend(c.o.x, c.o.y, c.r);
+    });
+    return box.Scale();
+}
+
 SCReal FigureTolerance(CFConstructionList&, GeometryEngine& engine) { return SCReal(MeasureFigure(engine).length()); }
 
-bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band, double least_extent) {
+bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band) {
     if (corners.size() < 3) return false;
     // Along the two corners farthest apart, the others measured across from them.
     std::size_t first = 0, second = 0;
@@ -2226,7 +2230,7 @@ bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, dou
                 first = i;
                 second = j;
             }
-    if (!(apart > least_extent) || !std::isfinite(apart)) return false;
+    if (!(apart > 0.0) || !std::isfinite(apart)) return false;
     const double inverse = 1.0 / apart;
     const double ux = inverse * (corners[second].first - corners[first].first);
     const double uy = inverse * (corners[second].second - corners[first].second);

@@ -232,8 +232,21 @@ struct FigureScale {
     double ratio() const { return kPrecision; }
 };
 
-// The figure's size: the extent of its existing points and circles, at least a millionth of
-// the largest coordinate (the numbers' own precision); 1 for a figure without extent.
+// The box of a figure's points and circles, and the scale it gives the figure: the extent of the
+// box, at least a millionth of the largest coordinate (the numbers' own precision); 1 for a
+// figure without extent.
+class FigureBox {
+public:
+    // A point, or a circle's centre with its radius for reach; one not finite is left out.
+    void Extend(double x, double y, double reach = 0.0);
+    FigureScale Scale() const;
+
+private:
+    FigureScale m_box;
+    bool m_any = false;
+    double m_farthest = 0.0;
+};
+// The scale of the box of the engine's existing points and circles.
 FigureScale MeasureFigure(GeometryEngine& engine);
 // The length tolerance of the figure.
 SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine);
@@ -244,9 +257,8 @@ SCReal FigureTolerance(CFConstructionList& constructions, GeometryEngine& engine
 // tolerances off): a corner nearer the line than that is on it.
 constexpr double kFlatCornersBand = 100.0;
 // Whether the corners all stand on the line through the two farthest apart, each within band of
-// it. False for fewer than three corners, or for corners no farther apart than least_extent, which
-// make no line to stand on.
-bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band, double least_extent = 0.0);
+// it. False for fewer than three corners, or corners at one place, which make no line to stand on.
+bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band);
 
 // The solved figure as the audit reads it: the engine's objects, the scale, and the circles the
 // model document draws about a centre through a point (judged as drawn there).

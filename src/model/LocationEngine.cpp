@@ -69,6 +69,7 @@ void LocationEngine::SetRuleExactFlags(bool pins) {
 bool LocationEngine::FoldedPolygon() const {
     const double length = CloseLength();
     auto held = [this](int i) { return i >= 0 && i < static_cast<int>(objects.size()); };
+    double band = 0.0;
     for (const std::vector<int>& corners : polygon_corners) {
         for (std::size_t u = 0; u < corners.size(); ++u) {
             for (std::size_t v = u + 1; v < corners.size(); ++v) {
@@ -77,20 +78,31 @@ bool LocationEngine::FoldedPolygon() const {
                 if (objects[i].is_close(objects[j], length)) return true;
             }
         }
-        if (FlatCorners(corners)) return true;
+        if (!(band > 0.0)) band = kFlatCornersBand * PlacementScale().length();
+        if (FlatCorners(corners, band)) return true;
     }
     return false;
 }
 
-bool LocationEngine::FlatCorners(const std::vector<int>& corners) const {
+FigureScale LocationEngine::PlacementScale() const {
+    FigureBox box;
+    for (const basic_geomobj& object : objects) {
+        const s_point p = object.as_point();
+        if (object.kind() == kTypePoint) box.Extend(p.x.AsDouble(), p.y.AsDouble());
+        else if (const double r = object.slot(3).AsDouble(); object.kind() == kTypeCircle && r >= 0)
+            box.Extend(p.x.AsDouble(), p.y.AsDouble(), r);
+    }
+    return box.Scale();
+}
+
+bool LocationEngine::FlatCorners(const std::vector<int>& corners, double band) const {
     std::vector<std::pair<double, double>> at;
     for (int i : corners) {
         if (i < 0 || i >= static_cast<int>(objects.size()) || objects[i].kind() != 7) return false;
         const s_point p = objects[i].as_point();
         at.emplace_back(p.x.AsDouble(), p.y.AsDouble());
     }
-    // The search's own lengths: one place within CloseLength, no extent under 1e-6 of the unit.
-    return CornersOnOneLine(at, kFlatCornersBand * CloseLength(), 1e-6 * figure_unit());
+    return CornersOnOneLine(at, band);
 }
 
 void LocationEngine::AddDistinctPointsRule() {

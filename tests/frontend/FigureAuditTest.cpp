@@ -23,6 +23,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "model/LocationEngine.h"
 
 namespace {
 
@@ -682,6 +683,44 @@ TEST(FigureAudit, TheToleranceFollowsTheFigureSize) {
         EXPECT_FALSE(run.LastLineFound());
         run.Apply(row.miss[0]);
         EXPECT_TRUE(run.LastLineFound());
+    }
+}
+
+// A triangle whose third corner stands d off the line of the other two, l apart: the placement
+// search takes it for one laid flat exactly where the figure's check refuses it, at every size of
+// the figure, so that the search neither gives the check a polygon it refuses nor passes over
+// a placement it would take.
+TEST(FigureAudit, ThePlacementSearchRefusesAPolygonOnOneLineAsTheCheckDoes) {
+    struct Row {
+        double l, d;
+        bool flat;
+    };
+    // The check's band is a hundred of its lengths, l / 10^7 here, whatever unit the program's
+    // sizes give the figure.
+    const Row rows[] = {{1.0, 5e-7, false}, {20.0, 1.5e-6, true}, {0.05, 1e-7, false}, {1e3, 5e-4, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.l);
+        auto n = [](double k) {
+            std::ostringstream text;
+            text.precision(17);
+            text << k;
+            return text.str();
+        };
+        AuditedRun run({AuditKind::polygon,
+                        "coordinates A 0 0\ncoordinates B " + n(row.l) + " 0\ncoordinates C " + n(row.l / 2) + " " +
+                            n(row.d) + "\npolygon A B C\n",
+                        {}});
+        const std::vector<AuditVerdict> verdicts = run.Verdicts(AuditKind::polygon);
+        ASSERT_EQ(verdicts.size(), 1u) << run.result.substr(0, 600);
+        EXPECT_EQ(verdicts[0] == AuditVerdict::missed, row.flat);
+        LocationEngine engine;
+        for (const wchar_t* name : {L"A", L"B", L"C"}) {
+            basic_geomobj corner;
+            corner.set_point(CFModel::GetCoordinates(run.Interface(), CEString(name)));
+            engine.AddObject(corner, true);
+        }
+        engine.polygon_corners = {{0, 1, 2}};
+        EXPECT_EQ(engine.FoldedPolygon(), verdicts[0] == AuditVerdict::missed);
     }
 }
 
