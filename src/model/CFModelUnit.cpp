@@ -10,6 +10,7 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
+#include "model/FigureAudit.h"
 
 namespace {
 
@@ -57,16 +58,7 @@ double CFModel::FigureUnit() {
         if (!(length > 0.0) || !std::isfinite(length)) return;
         lengths.push_back(length);
     };
-    bool any_point = false;
-    double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
-    auto place = [&](double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        low_x = any_point ? std::min(low_x, x) : x;
-        high_x = any_point ? std::max(high_x, x) : x;
-        low_y = any_point ? std::min(low_y, y) : y;
-        high_y = any_point ? std::max(high_y, y) : y;
-        any_point = true;
-    };
+    FigureBox places;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         if (element->IsDisabled()) continue;
         double length = 0.0;
@@ -90,18 +82,19 @@ double CFModel::FigureUnit() {
                                                   function->m_own_high, length))
                 take(length);
         } else if (auto* point = dynamic_cast<CFConstructPoint*>(element)) {
-            if (point->m_coordinates_fixed || point->m_sketched) place(point->m_x, point->m_y);
+            if (point->m_coordinates_fixed || point->m_sketched) places.Extend(point->m_x, point->m_y);
         } else if (auto* coordinates = dynamic_cast<CFConstrainCoordinates*>(element)) {
             // The place of a point another object makes (an incircle's contact, a meeting), which
             // no point of its own records.
             double x = 0.0, y = 0.0;
-            if (isGivenNumber(coordinates->m_x, x) && isGivenNumber(coordinates->m_y, y)) place(x, y);
+            if (isGivenNumber(coordinates->m_x, x) && isGivenNumber(coordinates->m_y, y)) places.Extend(x, y);
         }
     }
-    if (any_point) take(std::max(high_x - low_x, high_y - low_y));
+    const FigureScale box = places.Scale();
+    if (!places.Empty()) take(std::max(box.high_x - box.low_x, box.high_y - box.low_y));
     // A figure that gives no length but one place is as large as that place is far from the
     // origin: sketched at unit size there, its lengths would be lost in the place's digits.
-    if (lengths.empty() && any_point) take(std::max({-low_x, high_x, -low_y, high_y}));
+    if (lengths.empty() && !places.Empty()) take(std::max({-box.low_x, box.high_x, -box.low_y, box.high_y}));
     // A length a millionth of the largest or less (two points a hair apart, a line a hair from a
     // circle) tells nothing of the figure's size, as a length of 0 tells nothing: beside a few
     // lengths of the figure's size it would pull their mean down a thousandfold or more.

@@ -239,6 +239,7 @@ class FigureBox {
 public:
     // A point, or a circle's centre with its radius for reach; one not finite is left out.
     void Extend(double x, double y, double reach = 0.0);
+    bool Empty() const { return !m_any; }
     FigureScale Scale() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "geometry/PointGenerator.h"
 #include "geometry/figure_unit.h"
 #include "model/CFModel.h"
+#include "model/FigureAudit.h"
 #include "model/LocationEngine.h"
 #include "numeric/random_number_generator.h"
 
@@ -78,24 +79,18 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
 }
 
 void LocationEngine::SetReach() {
-    bool found = false;
-    double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
+    FigureBox points;
     ForActiveObjects([&](int index) {
         const std::size_t i = static_cast<std::size_t>(index);
         if (objects[i].kind() != 7) return;
         const s_point p = objects[i].as_point();
-        const double x = p.x.AsDouble(), y = p.y.AsDouble();
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        min_x = found ? std::min(min_x, x) : x;
-        max_x = found ? std::max(max_x, x) : x;
-        min_y = found ? std::min(min_y, y) : y;
-        max_y = found ? std::max(max_y, y) : y;
-        found = true;
+        points.Extend(p.x.AsDouble(), p.y.AsDouble());
     });
     reach = 0.0;
-    if (!found) return;
-    reach_centre = s_point(SCReal(0.5 * (min_x + max_x)), SCReal(0.5 * (min_y + max_y)));
-    reach = kReachFactor * std::max({max_x - min_x, max_y - min_y, figure_unit()});
+    if (points.Empty()) return;
+    const FigureScale box = points.Scale();
+    reach_centre = s_point(SCReal(0.5 * (box.low_x + box.high_x)), SCReal(0.5 * (box.low_y + box.high_y)));
+    reach = kReachFactor * std::max({box.high_x - box.low_x, box.high_y - box.low_y, figure_unit()});
 }
 
 bool LocationEngine::WithinReach(const LocationTransform& move) const {
