@@ -17,6 +17,7 @@
 #include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
+#include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -76,16 +77,11 @@ void CFConstrainIncident::StartLineThroughPoints(GeometryEngineNameBasedInterfac
     if (line && line->type() == kTypePoint) std::swap(point, line);
     auto* value = dynamic_cast<gbasic_geomobj*>(line.get());
     if (!point || !value || !point->exists() || !line->exists() || point->type() != kTypePoint ||
-        line->type() != kTypeLine || !line->adjacent_list())
+        line->type() != kTypeLine)
         return;
     // The points the line held before this one, in the order they were put on it.
-    std::vector<gobject*> earlier;
-    gob_list_iterator it(*line->adjacent_list());
-    while (gobject* x = it.next()) {
-        if (x->type() != kTypeIncidence || !x->is_edge()) continue;
-        gobject* other = As<edge>(x)->other_vertex(line.get());
-        if (other && other != point.get() && other->type() == kTypePoint && other->exists()) earlier.push_back(other);
-    }
+    std::vector<gobject*> earlier = derived::PointsPutOn(line);
+    std::erase(earlier, point.get());
     if (earlier.size() != 1) return;
     const s_point p = point->as_point(), q = earlier.front()->as_point();
     const double apart = std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble());

@@ -3,6 +3,8 @@
 // Helpers the derived elements and the location constraints share: engine
 // lookups by name and the name handling of a newly created object.
 
+#include <vector>
+
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edgeConstraint.h"
@@ -26,19 +28,22 @@ inline void Adopt(GeometryEngineNameBasedInterface& nbi, const CEString& returne
     nbi.SetName(returned, field);
 }
 
-// Whether a free line stands where two points put on it place it: before the figure is solved
-// it stands there only when two points were put on it already (it starts through them).
-inline bool PlacedByItsPoints(const SCGObject& line) {
-    if (!line || !line->adjacent_list()) return false;
-    int points = 0;
+// The existing points put on the line by an incidence, in the order they were put on it.
+inline std::vector<gobject*> PointsPutOn(const SCGObject& line) {
+    std::vector<gobject*> points;
+    if (!line || !line->adjacent_list()) return points;
     gob_list_iterator it(*line->adjacent_list());
     while (gobject* x = it.next()) {
         if (x->type() != kTypeIncidence || !x->is_edge()) continue;
         gobject* other = static_cast<edge*>(x)->other_vertex(line.get());
-        if (other && other->type() == kTypePoint && other->exists()) ++points;
+        if (other && other->type() == kTypePoint && other->exists()) points.push_back(other);
     }
-    return points >= 2;
+    return points;
 }
+
+// Whether a free line stands where two points put on it place it: before the figure is solved
+// it stands there only when two points were put on it already (it starts through them).
+inline bool PlacedByItsPoints(const SCGObject& line) { return PointsPutOn(line).size() >= 2; }
 
 inline double X(const s_point& p) { return p.x.AsDouble(); }
 inline double Y(const s_point& p) { return p.y.AsDouble(); }
