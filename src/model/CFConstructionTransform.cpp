@@ -174,7 +174,7 @@ bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi
     // The point the relation makes starts where the transformation, as it stands, takes the
     // source: a side of an angle or a line drawn through it reads its run from there before the
     // figure is solved, and a start elsewhere turns the run round.
-    if (!m_made) return true;
+    if (!m_made || !m_map_given) return true;
     SCGObject map = derived::Find(nbi, m_transformation);
     SCGObject source = derived::Find(nbi, m_source);
     SCGObject image = derived::Find(nbi, NameField());

@@ -4,6 +4,8 @@
 // touching the conic at the point, the engine's tangent steps construct it.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -42,9 +45,18 @@ void CFModel::MarkGivenMeetings() {
             on_line[point_first ? incidence->m_second : incidence->m_first].push_back(
                 point_first ? incidence->m_first : incidence->m_second);
         }
+    // The radius each circle of its own hidden point is given in numbers, by whichever line: it
+    // stands at that radius from the start.
+    std::map<CEString, double> radii;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(element); radius && !element->IsDisabled()) {
+            double r = 0.0;
+            if (isGivenNumber(radius->m_value, r) && r > 0.0) radii.emplace(radius->m_circle, r);
+        }
     // The points given so far, by numbers or a sketch: a place a later line gives is not yet
     // where the point stands when the meeting or the centre is made.
     std::set<CEString> given;
+    auto unsized = [&](const CEString& curve) { return IsCircleOfGivenRadius(curve) && !radii.contains(curve); };
     auto all_given = [&](const std::vector<CEString>& points) {
         return std::all_of(points.begin(), points.end(), [&](const CEString& p) { return given.contains(p); });
     };
@@ -63,12 +75,29 @@ void CFModel::MarkGivenMeetings() {
         else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element);
                  at && !element->IsDisabled() && isGivenNumber(at->m_x, x) && isGivenNumber(at->m_y, y))
             given.insert(at->m_point);
-        else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element))
+        else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
+            meeting->m_unplaced = unsized(meeting->m_first) || unsized(meeting->m_second);
             meeting->m_given = meeting->m_foot_of.empty()
                                    ? placed_by_given(meeting->m_first) && placed_by_given(meeting->m_second)
                                    : placed_by_given(meeting->m_first) && given.contains(meeting->m_foot_of);
-        else if (auto* circle = dynamic_cast<CFConstructCircle*>(element))
+        } else if (auto* circle = dynamic_cast<CFConstructCircle*>(element)) {
             circle->m_centre_given = all_given(circle->m_centre_of);
+            const auto radius = radii.find(circle->NameField());
+            circle->m_given_radius =
+                circle->m_own_point && radius != radii.end() ? radius->second : std::numeric_limits<double>::quiet_NaN();
+            // The hidden point stands where the radius puts it.
+            if (std::isfinite(circle->m_given_radius)) given.insert(circle->m_point);
+        }
+        else if (auto* image = dynamic_cast<CFConstrainTransformImage*>(element)) {
+            // The turn or the factor may be a value a later line gives: the variable holds it
+            // before any line is inserted.
+            CFConstruction* defining = ConstructionFor(image->m_transformation);
+            double number = 0.0;
+            if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(defining))
+                image->m_map_given = isGivenNumber(rotation->m_angle, number);
+            else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(defining))
+                image->m_map_given = isGivenNumber(dilation->m_factor, number);
+        }
     }
 }
 
