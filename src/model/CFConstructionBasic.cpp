@@ -194,7 +194,7 @@ bool CFConstructCircle::GeneratesCircle(const CEString& name, CEString& a, CEStr
 
 bool CFConstructCircle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     if (m_centre_of.size() == 3 && m_centre_given) StartCentreAtCircumcentre(nbi);
-    if (m_own_point) StartAtItsRadius(nbi);
+    if (std::isfinite(m_given_radius)) StartAtItsRadius(nbi);
     bool added = false;
     const CEString returned = nbi.AddCircle(m_centre, m_point, &added);
     SetNameField(AdoptOrImpose(nbi, returned, NameField()));
@@ -203,7 +203,7 @@ bool CFConstructCircle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
 
 // A circle whose radius a line gives in numbers stands at that radius from the start, even when
 // the line comes later: a point made where it meets another curve is read from there before
-// the figure is solved. The hidden point keeps its bearing from the centre.
+// the figure is solved. The circle's point, hidden or free, keeps its bearing from the centre.
 void CFConstructCircle::StartAtItsRadius(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || !(m_given_radius > 0.0) || !std::isfinite(m_given_radius)) return;

@@ -149,8 +149,9 @@ public:
     CEString m_centre, m_point;
     // Whether m_point is the circle's own hidden point, which its radius places.
     bool m_own_point = false;
-    // The radius a line of the program gives the circle in numbers, on any of its lines; NaN
-    // where none does. The hidden point starts that far from the centre.
+    // The radius a line of the program gives the circle in numbers, on any of its lines (its
+    // radius, or the distance of a free point it runs through that nothing else places from
+    // the centre); NaN where none does. That point starts that far from the centre.
     double m_given_radius = std::numeric_limits<double>::quiet_NaN();
     // A centre the circle through three points made: it starts at their circumcentre as they
     // stand, not at the random place it was made at.

@@ -302,6 +302,8 @@ public:
     // What places the curves before the figure is solved: a free line stands placed once two
     // points are put on it; a circle whose radius only a relation gives stands nowhere yet.
     bool m_first_free_line = false, m_second_free_line = false, m_unplaced = false;
+    // Whether a free line's direction is given: one point put on it places it.
+    bool m_first_turned = false, m_second_turned = false;
     // The ends of a curve that is a segment: a meeting of the lines beyond them is none of the
     // segments', and the point keeps its first place.
     std::vector<std::pair<CEString, CEString>> m_segment_ends;

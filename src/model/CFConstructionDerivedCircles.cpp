@@ -263,8 +263,8 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
     s_point start = m_sketch;
     s_point at;
     const SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second);
-    const bool first_placed = !m_first_free_line || derived::PlacedByItsPoints(first);
-    const bool second_placed = !m_second_free_line || derived::PlacedByItsPoints(second);
+    const bool first_placed = !m_first_free_line || derived::PlacedByItsPoints(first, m_first_turned ? 1 : 2);
+    const bool second_placed = !m_second_free_line || derived::PlacedByItsPoints(second, m_second_turned ? 1 : 2);
     // A foot is read off the first line alone.
     const bool placed = m_given && (m_foot_of.empty() ? !m_unplaced && first_placed && second_placed : first_placed);
     // A sketch already at the meeting (as the solved place is, when the figure is made again) is

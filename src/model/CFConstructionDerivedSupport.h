@@ -27,8 +27,9 @@ inline void Adopt(GeometryEngineNameBasedInterface& nbi, const CEString& returne
 }
 
 // Whether a free line stands where two points put on it place it: before the figure is solved
-// it stands there only when two points were put on it already (it starts through them).
-inline bool PlacedByItsPoints(const SCGObject& line) {
+// it stands there only when two points were put on it already (it starts through them), or one
+// when its direction is given (`needed`).
+inline bool PlacedByItsPoints(const SCGObject& line, int needed = 2) {
     if (!line || !line->adjacent_list()) return false;
     int points = 0;
     gob_list_iterator it(*line->adjacent_list());
@@ -37,7 +38,7 @@ inline bool PlacedByItsPoints(const SCGObject& line) {
         gobject* other = static_cast<edge*>(x)->other_vertex(line.get());
         if (other && other->type() == kTypePoint && other->exists()) ++points;
     }
-    return points >= 2;
+    return points >= needed;
 }
 
 inline double X(const s_point& p) { return p.x.AsDouble(); }

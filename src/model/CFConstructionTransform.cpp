@@ -181,7 +181,8 @@ bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi
     auto* t = dynamic_cast<gtransform*>(map.get());
     auto* point = dynamic_cast<gbasic_geomobj*>(image.get());
     if (!t || !source || !point || source->type() != kTypePoint || image->type() != kTypePoint) return true;
-    if (m_free_mirror && !derived::PlacedByItsPoints(SCGObject(t->definition_object()))) return true;
+    if (m_free_mirror && !derived::PlacedByItsPoints(SCGObject(t->definition_object()), m_mirror_turned ? 1 : 2))
+        return true;
     const transform map_now = AsItsDefinitionStands(*t);
     if (!map_now.determinant().IsFinite()) return true;
     const s_point at = map_now * source->as_point();

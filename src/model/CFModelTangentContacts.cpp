@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <map>
 #include <set>
 #include <vector>
@@ -45,13 +46,59 @@ void CFModel::MarkGivenMeetings() {
             on_line[point_first ? incidence->m_second : incidence->m_first].push_back(
                 point_first ? incidence->m_first : incidence->m_second);
         }
-    // The radius each circle of its own hidden point is given in numbers, by whichever line: it
-    // stands at that radius from the start.
+    // The radius each circle is given in numbers, by whichever line: the radius of a circle of
+    // its own hidden point, or the distance from the centre of a free point the circle runs
+    // through that nothing else places. The circle stands at that radius from the start.
     std::map<CEString, double> radii;
+    std::map<std::pair<CEString, CEString>, std::pair<double, CFConstruction*>> distances;
+    std::map<CEString, int> references;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        for (const CEString& name : element->ReferencedObjects()) ++references[name];
+        double r = 0.0;
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(element);
+            radius && isGivenNumber(radius->m_value, r) && r > 0.0)
+            radii.emplace(radius->m_circle, r);
+        else if (auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+                 distance && isGivenNumber(distance->m_value, r) && r > 0.0) {
+            distances.emplace(std::pair(distance->m_first, distance->m_second), std::pair(r, element));
+            distances.emplace(std::pair(distance->m_second, distance->m_first), std::pair(r, element));
+        }
+    }
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructCircle*>(element);
+        if (!circle || element->IsDisabled() || circle->m_own_point) continue;
+        auto* point = dynamic_cast<CFConstructPoint*>(ConstructionFor(circle->m_point));
+        const auto distance = distances.find(std::pair(circle->m_centre, circle->m_point));
+        if (!point || point->m_coordinates_fixed || point->m_sketched || distance == distances.end()) continue;
+        // The point's own line, the circle's and the distance's name it, and no other.
+        const auto named = references.find(circle->m_point);
+        const int others = named == references.end() ? 0 : named->second;
+        auto counts = [&](CFConstruction* e) {
+            const std::vector<CEString> names = e->ReferencedObjects();
+            return static_cast<int>(std::count(names.begin(), names.end(), circle->m_point));
+        };
+        if (others == counts(point) + counts(circle) + counts(distance->second.second))
+            radii.emplace(circle->NameField(), distance->second.first);
+    }
+    // The direction in radians each free line is given in numbers, by a slope or a direction on
+    // whichever line: one point put on it places it.
+    std::map<CEString, double> turns;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        double number = 0.0;
+        if (auto* direction = dynamic_cast<CFConstrainDirection*>(element);
+            direction && IsFreeLine(direction->m_line) && isGivenNumber(direction->m_value, number))
+            turns.emplace(direction->m_line, m_degrees ? number * std::numbers::pi / 180.0 : number);
+        else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element);
+                 slope && IsFreeLine(slope->m_line) && isGivenNumber(slope->m_value, number))
+            turns.emplace(slope->m_line, std::atan(number));
+    }
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-        if (auto* radius = dynamic_cast<CFConstrainRadius*>(element); radius && !element->IsDisabled()) {
-            double r = 0.0;
-            if (isGivenNumber(radius->m_value, r) && r > 0.0) radii.emplace(radius->m_circle, r);
+        if (auto* incidence = dynamic_cast<CFConstrainIncident*>(element); incidence && incidence->m_free_line) {
+            const bool point_first = GeneratesType(incidence->m_first) == kPointGeometryType;
+            const auto turn = turns.find(point_first ? incidence->m_second : incidence->m_first);
+            incidence->m_line_turn = turn != turns.end() ? turn->second : std::numeric_limits<double>::quiet_NaN();
         }
     // The points given so far, by numbers or a sketch: a place a later line gives is not yet
     // where the point stands when the meeting or the centre is made.
@@ -77,14 +124,15 @@ void CFModel::MarkGivenMeetings() {
             given.insert(at->m_point);
         else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
             meeting->m_unplaced = unsized(meeting->m_first) || unsized(meeting->m_second);
+            meeting->m_first_turned = turns.contains(meeting->m_first);
+            meeting->m_second_turned = turns.contains(meeting->m_second);
             meeting->m_given = meeting->m_foot_of.empty()
                                    ? placed_by_given(meeting->m_first) && placed_by_given(meeting->m_second)
                                    : placed_by_given(meeting->m_first) && given.contains(meeting->m_foot_of);
         } else if (auto* circle = dynamic_cast<CFConstructCircle*>(element)) {
             circle->m_centre_given = all_given(circle->m_centre_of);
             const auto radius = radii.find(circle->NameField());
-            circle->m_given_radius =
-                circle->m_own_point && radius != radii.end() ? radius->second : std::numeric_limits<double>::quiet_NaN();
+            circle->m_given_radius = radius != radii.end() ? radius->second : std::numeric_limits<double>::quiet_NaN();
             // The hidden point stands where the radius puts it.
             if (std::isfinite(circle->m_given_radius)) given.insert(circle->m_point);
         }
@@ -92,6 +140,8 @@ void CFModel::MarkGivenMeetings() {
             // The turn or the factor may be a value a later line gives: the variable holds it
             // before any line is inserted.
             CFConstruction* defining = ConstructionFor(image->m_transformation);
+            if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(defining))
+                image->m_mirror_turned = turns.contains(reflection->m_mirror);
             double number = 0.0;
             if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(defining))
                 image->m_map_given = isGivenNumber(rotation->m_angle, number);
