@@ -47,9 +47,9 @@ void CFModel::MarkGivenMeetings() {
                 point_first ? incidence->m_first : incidence->m_second);
         }
     // The radius each circle is given in numbers, by whichever line: the radius of a circle of
-    // its own hidden point, or the distance from the centre of a free point the circle runs
-    // through that nothing else places. The circle stands at that radius from the start.
-    std::map<CEString, double> radii;
+    // its own hidden point, or of one through a free point that nothing else places, or that
+    // point's distance from the centre. The circle stands at that radius from the start.
+    std::map<CEString, double> radii, radius_lines;
     std::map<std::pair<CEString, CEString>, std::pair<double, CFConstruction*>> distances;
     std::map<CEString, int> references;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
@@ -58,7 +58,7 @@ void CFModel::MarkGivenMeetings() {
         double r = 0.0;
         if (auto* radius = dynamic_cast<CFConstrainRadius*>(element);
             radius && isGivenNumber(radius->m_value, r) && r > 0.0)
-            radii.emplace(radius->m_circle, r);
+            radius_lines.emplace(radius->m_circle, r);
         else if (auto* distance = dynamic_cast<CFConstrainDistance*>(element);
                  distance && isGivenNumber(distance->m_value, r) && r > 0.0) {
             distances.emplace(std::pair(distance->m_first, distance->m_second), std::pair(r, element));
@@ -67,19 +67,26 @@ void CFModel::MarkGivenMeetings() {
     }
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         auto* circle = dynamic_cast<CFConstructCircle*>(element);
-        if (!circle || element->IsDisabled() || circle->m_own_point) continue;
+        if (!circle || element->IsDisabled()) continue;
+        const auto radius = radius_lines.find(circle->NameField());
+        if (circle->m_own_point) {
+            if (radius != radius_lines.end()) radii.emplace(circle->NameField(), radius->second);
+            continue;
+        }
         auto* point = dynamic_cast<CFConstructPoint*>(ConstructionFor(circle->m_point));
         const auto distance = distances.find(std::pair(circle->m_centre, circle->m_point));
-        if (!point || point->m_coordinates_fixed || point->m_sketched || distance == distances.end()) continue;
+        if (!point || point->m_coordinates_fixed || point->m_sketched) continue;
         // The point's own line, the circle's and the distance's name it, and no other.
-        const auto named = references.find(circle->m_point);
-        const int others = named == references.end() ? 0 : named->second;
         auto counts = [&](CFConstruction* e) {
             const std::vector<CEString> names = e->ReferencedObjects();
             return static_cast<int>(std::count(names.begin(), names.end(), circle->m_point));
         };
-        if (others == counts(point) + counts(circle) + counts(distance->second.second))
+        const auto named = references.find(circle->m_point);
+        const int others = (named == references.end() ? 0 : named->second) - counts(point) - counts(circle);
+        if (distance != distances.end() && others == counts(distance->second.second))
             radii.emplace(circle->NameField(), distance->second.first);
+        else if (radius != radius_lines.end() && others == 0)
+            radii.emplace(circle->NameField(), radius->second);
     }
     // The direction in radians each free line is given in numbers, by a slope or a direction on
     // whichever line: one point put on it places it.
