@@ -194,27 +194,10 @@ bool CFConstructCircle::GeneratesCircle(const CEString& name, CEString& a, CEStr
 
 bool CFConstructCircle::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     if (m_centre_of.size() == 3 && m_centre_given) StartCentreAtCircumcentre(nbi);
-    if (std::isfinite(m_given_radius)) StartAtItsRadius(nbi);
     bool added = false;
     const CEString returned = nbi.AddCircle(m_centre, m_point, &added);
     SetNameField(AdoptOrImpose(nbi, returned, NameField()));
     return added;
-}
-
-// A circle whose radius a line gives in numbers stands at that radius from the start, even when
-// the line comes later: a point made where it meets another curve is read from there before
-// the figure is solved. The circle's point, hidden or free, keeps its bearing from the centre.
-void CFConstructCircle::StartAtItsRadius(GeometryEngineNameBasedInterface& nbi) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine || !(m_given_radius > 0.0) || !std::isfinite(m_given_radius)) return;
-    const SCGObject centre = engine->LookupObject(m_centre), point = engine->LookupObject(m_point);
-    auto* value = dynamic_cast<gbasic_geomobj*>(point.get());
-    if (!value || !centre || !centre->exists() || centre->type() != kTypePoint || point->type() != kTypePoint) return;
-    const s_point c = centre->as_point(), p = point->as_point();
-    const double dx = (p.x - c.x).AsDouble(), dy = (p.y - c.y).AsDouble(), apart = std::hypot(dx, dy);
-    if (!std::isfinite(apart)) return;
-    const double ux = apart > 0.0 ? dx / apart : 1.0, uy = apart > 0.0 ? dy / apart : 0.0;
-    value->value().set_point(s_point(c.x + SCReal(m_given_radius * ux), c.y + SCReal(m_given_radius * uy)));
 }
 
 void CFConstructCircle::StartCentreAtCircumcentre(GeometryEngineNameBasedInterface& nbi) {

@@ -3,7 +3,6 @@
 // The elements of the basic objects of a figure: free points and lines,
 // segments, vectors, circles, central conics and parabolas.
 
-#include <limits>
 #include <vector>
 
 #include "model/CFConstruction.h"
@@ -140,7 +139,6 @@ public:
     bool GeneratesCircle(const CEString& name, CEString& a, CEString& b) override;
     bool AddToModel(GeometryEngineNameBasedInterface& nbi) override;
     void StartCentreAtCircumcentre(GeometryEngineNameBasedInterface& nbi);
-    void StartAtItsRadius(GeometryEngineNameBasedInterface& nbi);
     CEString DXF(GeometryEngineNameBasedInterface& nbi, EngineDXFGenerator& generator) override;
     // the "xml" document and the drawing extent
     CEString CircleXML(GeometryEngineNameBasedInterface& nbi, EngineXMLGenerator& generator) override;
@@ -149,10 +147,6 @@ public:
     CEString m_centre, m_point;
     // Whether m_point is the circle's own hidden point, which its radius places.
     bool m_own_point = false;
-    // The radius a line of the program gives the circle in numbers, on any of its lines (its
-    // radius, or the distance of a free point it runs through that nothing else places from
-    // the centre); NaN where none does. That point starts that far from the centre.
-    double m_given_radius = std::numeric_limits<double>::quiet_NaN();
     // A centre the circle through three points made: it starts at their circumcentre as they
     // stand, not at the random place it was made at.
     std::vector<CEString> m_centre_of;

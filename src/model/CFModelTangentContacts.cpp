@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <map>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -48,7 +48,7 @@ void CFModel::MarkGivenMeetings() {
         }
     // The radius each circle is given in numbers, by whichever line: the radius of a circle of
     // its own hidden point, or of one through a free point that nothing else places, or that
-    // point's distance from the centre. The circle stands at that radius from the start.
+    // point's distance from the centre. A meeting with the circle is read at that radius.
     std::map<CEString, double> radii, radius_lines;
     std::map<std::pair<CEString, CEString>, std::pair<double, CFConstruction*>> distances;
     std::map<CEString, int> references;
@@ -85,8 +85,7 @@ void CFModel::MarkGivenMeetings() {
         const int others = (named == references.end() ? 0 : named->second) - counts(point) - counts(circle);
         if (distance != distances.end() && others == counts(distance->second.second))
             radii.emplace(circle->NameField(), distance->second.first);
-        else if (radius != radius_lines.end() && others == 0)
-            radii.emplace(circle->NameField(), radius->second);
+        else if (radius != radius_lines.end() && others == 0) radii.emplace(circle->NameField(), radius->second);
     }
     // The direction in radians each free line is given in numbers, by a slope or a direction on
     // whichever line: one point put on it places it.
@@ -131,6 +130,18 @@ void CFModel::MarkGivenMeetings() {
             given.insert(at->m_point);
         else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
             meeting->m_unplaced = unsized(meeting->m_first) || unsized(meeting->m_second);
+            auto radius_of = [&](const CEString& curve) {
+                const auto radius = radii.find(curve);
+                return radius != radii.end() ? radius->second : std::numeric_limits<double>::quiet_NaN();
+            };
+            meeting->m_first_radius = radius_of(meeting->m_first);
+            meeting->m_second_radius = radius_of(meeting->m_second);
+            for (int k : {0, 1}) {
+                CEString centre, point;
+                if (!GeneratesCircle(k == 0 ? meeting->m_first : meeting->m_second, centre, point))
+                    centre = point = CEString();
+                meeting->m_circle_points[k] = {centre, point};
+            }
             meeting->m_first_turned = turns.contains(meeting->m_first);
             meeting->m_second_turned = turns.contains(meeting->m_second);
             meeting->m_given = meeting->m_foot_of.empty()
@@ -138,12 +149,10 @@ void CFModel::MarkGivenMeetings() {
                                    : placed_by_given(meeting->m_first) && given.contains(meeting->m_foot_of);
         } else if (auto* circle = dynamic_cast<CFConstructCircle*>(element)) {
             circle->m_centre_given = all_given(circle->m_centre_of);
-            const auto radius = radii.find(circle->NameField());
-            circle->m_given_radius = radius != radii.end() ? radius->second : std::numeric_limits<double>::quiet_NaN();
-            // The hidden point stands where the radius puts it.
-            if (std::isfinite(circle->m_given_radius)) given.insert(circle->m_point);
-        }
-        else if (auto* image = dynamic_cast<CFConstrainTransformImage*>(element)) {
+            // A meeting reads the circle at its radius: the circle's point, hidden or free, is
+            // as good as given.
+            if (radii.contains(circle->NameField())) given.insert(circle->m_point);
+        } else if (auto* image = dynamic_cast<CFConstrainTransformImage*>(element)) {
             // The turn or the factor may be a value a later line gives: the variable holds it
             // before any line is inserted.
             CFConstruction* defining = ConstructionFor(image->m_transformation);

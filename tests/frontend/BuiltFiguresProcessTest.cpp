@@ -6321,8 +6321,8 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
          ends + "dilationtransform d U f\ntransformimage W8 d V3\nvalue f 0.5\n" + free_end + "angle W8 U R8 0.23\n",
          "U", "W8"},
         {"the meeting of a segment and a circle through a free point a distance from its centre",
-         ends + "coordinates C -1 0.5\ncircle k C P\ndistance C P 1\nsegment UV3\nintersection W8 UV3 k\n" +
-             free_end + "angle W8 U R8 0.23\n",
+         ends + "coordinates C -1 0.5\ncircle k C P\ndistance C P 1\nsegment UV3\nintersection W8 UV3 k\n" + free_end +
+             "angle W8 U R8 0.23\n",
          "U", "W8"},
         {"the meeting of a segment and a line through a point whose slope a later line gives",
          ends + "coordinates P -1 5\nsegment UV3\nline b\nincident P b\nintersection W8 UV3 b\nslope b 100\n" +
