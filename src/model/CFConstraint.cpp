@@ -67,9 +67,10 @@ bool CFConstrainIncident::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     return added;
 }
 
-// A free line that two points are put on starts through them, where they place it: a point made
-// where it meets another line, or an image in it, is read from there before the figure is
-// solved, and a line elsewhere puts that point elsewhere.
+// A free line that two points are put on starts through them, where they place it, and one whose
+// direction is given starts through the first point at that direction: a point made where it
+// meets another line, or an image in it, is read from there before the figure is solved, and a
+// line elsewhere puts that point elsewhere.
 void CFConstrainIncident::StartLineThroughPoints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -82,8 +83,11 @@ void CFConstrainIncident::StartLineThroughPoints(GeometryEngineNameBasedInterfac
     // The points the line held before this one, in the order they were put on it.
     std::vector<gobject*> earlier = derived::PointsPutOn(line);
     std::erase(earlier, point.get());
-    if (earlier.size() != 1) return;
-    const s_point p = point->as_point(), q = earlier.front()->as_point();
+    const bool turned = std::isfinite(m_line_turn);
+    if (earlier.size() != (turned ? 0 : 1)) return;
+    const s_point p = point->as_point();
+    const s_point q = turned ? s_point(p.x - SCReal(std::cos(m_line_turn)), p.y - SCReal(std::sin(m_line_turn)))
+                             : earlier.front()->as_point();
     const double apart = std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble());
     if (!(apart > 0.0)) return;
     const s_line start = line_tp_tp(q, p, line->as_line());

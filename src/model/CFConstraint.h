@@ -38,6 +38,9 @@ public:
     // Whether the curve is a free line no sketch or fixed numbers place: the second point put
     // on it, with the first, places its start.
     bool m_free_line = false;
+    // The direction in radians a slope or a direction in numbers gives that free line, on any
+    // line of the program; NaN where none does. Then the first point put on it places its start.
+    double m_line_turn = std::numeric_limits<double>::quiet_NaN();
 };
 
 class CFConstrainTangent : public CFConstraint {

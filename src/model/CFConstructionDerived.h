@@ -4,6 +4,7 @@
 // curves, function definitions and variable values; altitudes, medians, bisectors,
 // projections and points on segments; tritangent circles and intersection points.
 
+#include <limits>
 #include <vector>
 
 #include "model/CFConstructionBasic.h"
@@ -302,6 +303,17 @@ public:
     // What places the curves before the figure is solved: a free line stands placed once two
     // points are put on it; a circle whose radius only a relation gives stands nowhere yet.
     bool m_first_free_line = false, m_second_free_line = false, m_unplaced = false;
+    // Whether a free line's direction is given: one point put on it places it.
+    bool m_first_turned = false, m_second_turned = false;
+    // The radius in numbers a line of the program gives a circle among the curves, on any of its
+    // lines (its radius, or the distance from the centre of a free point it runs through that
+    // nothing else places); NaN where none does. The meeting is read with the circle at that
+    // radius: its point stands anywhere until the figure is solved.
+    double m_first_radius = std::numeric_limits<double>::quiet_NaN();
+    double m_second_radius = std::numeric_limits<double>::quiet_NaN();
+    // The centre and the point of each curve that is a circle of them, in the order of the
+    // curves; empty names for the others.
+    std::pair<CEString, CEString> m_circle_points[2];
     // The ends of a curve that is a segment: a meeting of the lines beyond them is none of the
     // segments', and the point keeps its first place.
     std::vector<std::pair<CEString, CEString>> m_segment_ends;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
@@ -148,10 +149,11 @@ double Apart(const s_point& a, const s_point& b) {
 
 // Where two curves as they stand meet: two lines (or the lines of segments) at their one
 // crossing, or the foot of a given point on the first; a line and a circle, or two circles, at
-// the crossing nearer the sketch, which says which of the two the point is. False where they
-// stand apart or are of other kinds.
+// the crossing nearer the sketch, which says which of the two the point is. A circle is read
+// from its definition (`circles`, in the order of the curves) where one is given. False where
+// they stand apart or are of other kinds.
 bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const SCGObject& foot_of,
-                        const s_point& sketch, s_point& at) {
+                        const s_point& sketch, const std::optional<s_circle> (&circles)[2], s_point& at) {
     if (!first || !second) return false;
     const bool circle1 = first->type() == kTypeCircle, circle2 = second->type() == kTypeCircle;
     if (first->is_line() && foot_of && foot_of->type() == kTypePoint) {
@@ -177,10 +179,10 @@ bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const S
         int status = 0;
         s_point p;
         if (circle1 && circle2) {
-            const s_circle a = first->as_circle(), b = second->as_circle();
+            const s_circle a = circles[0].value_or(first->as_circle()), b = circles[1].value_or(second->as_circle());
             p = point_dp_dp(a.centre, a.radius, b.centre, b.radius, side, status, sketch);
         } else {
-            const s_circle c = (circle1 ? first : second)->as_circle();
+            const s_circle c = circles[circle1 ? 0 : 1].value_or((circle1 ? first : second)->as_circle());
             p = point_dp_tl(c.centre, c.radius, (circle1 ? second : first)->as_line(), side, status);
         }
         if (status != 0 || !Finite(p)) return false;
@@ -236,22 +238,34 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
     const SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second);
     s_point at;
     if (m_lines_placed && m_read_by_angle && first && second && first->exists() && second->exists() &&
-        first->is_line() && second->is_line() && MeetingAsTheyStand(first, second, SCGObject(), m_sketch, at))
+        first->is_line() && second->is_line() && MeetingAsTheyStand(first, second, SCGObject(), m_sketch, {}, at))
         m_sketch = at;
     CEString name = NameField();
     // Curves that given points place stand already where they meet: the point starts there (at
     // the crossing nearer the sketch, of two), where a side of an angle or a line drawn through it
     // reads its run before the figure is solved; a start elsewhere may turn the run round.
     s_point start = m_sketch;
-    const bool first_placed = !m_first_free_line || derived::PlacedByItsPoints(first);
-    const bool second_placed = !m_second_free_line || derived::PlacedByItsPoints(second);
+    const bool first_placed = !m_first_free_line || derived::PlacedByItsPoints(first, m_first_turned ? 1 : 2);
+    const bool second_placed = !m_second_free_line || derived::PlacedByItsPoints(second, m_second_turned ? 1 : 2);
     // A foot is read off the first line alone.
     const bool placed = m_given && (m_foot_of.empty() ? !m_unplaced && first_placed && second_placed : first_placed);
     // A sketch already at the meeting (as the solved place is, when the figure is made again) is
     // kept to the bit.
     const double size = std::max({figure_unit(), std::fabs(derived::X(m_sketch)), std::fabs(derived::Y(m_sketch))});
-    if (placed && MeetingAsTheyStand(first, second, Find(nbi, m_foot_of), m_sketch, at) && OnTheSegments(nbi, at) &&
-        Apart(at, m_sketch) > 1e-9 * size)
+    // A circle as its centre and its point stand, at the radius a line gives it where one does:
+    // the circle's own value is read off them only as the figure is solved.
+    std::optional<s_circle> circles[2];
+    for (int k : {0, 1}) {
+        const auto& [centre, point] = m_circle_points[k];
+        const SCGObject c = centre.empty() ? SCGObject() : Find(nbi, centre), p = Find(nbi, point);
+        if (!c || c->type() != kTypePoint) continue;
+        const double given = k == 0 ? m_first_radius : m_second_radius;
+        if (std::isfinite(given)) circles[k] = s_circle(c->as_point(), SCReal(given));
+        else if (p && p->type() == kTypePoint)
+            circles[k] = s_circle(c->as_point(), SCReal(Apart(c->as_point(), p->as_point())));
+    }
+    if (placed && MeetingAsTheyStand(first, second, Find(nbi, m_foot_of), m_sketch, circles, at) &&
+        OnTheSegments(nbi, at) && Apart(at, m_sketch) > 1e-9 * size)
         start = at;
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), name);
     SetNameField(name);

@@ -42,8 +42,11 @@ inline std::vector<gobject*> PointsPutOn(const SCGObject& line) {
 }
 
 // Whether a free line stands where two points put on it place it: before the figure is solved
-// it stands there only when two points were put on it already (it starts through them).
-inline bool PlacedByItsPoints(const SCGObject& line) { return PointsPutOn(line).size() >= 2; }
+// it stands there only when two points were put on it already (it starts through them), or one
+// when its direction is given (`needed`).
+inline bool PlacedByItsPoints(const SCGObject& line, std::size_t needed = 2) {
+    return PointsPutOn(line).size() >= needed;
+}
 
 inline double X(const s_point& p) { return p.x.AsDouble(); }
 inline double Y(const s_point& p) { return p.y.AsDouble(); }

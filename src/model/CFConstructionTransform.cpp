@@ -174,14 +174,15 @@ bool CFConstrainTransformImage::AddToModel(GeometryEngineNameBasedInterface& nbi
     // The point the relation makes starts where the transformation, as it stands, takes the
     // source: a side of an angle or a line drawn through it reads its run from there before the
     // figure is solved, and a start elsewhere turns the run round.
-    if (!m_made) return true;
+    if (!m_made || !m_map_given) return true;
     SCGObject map = derived::Find(nbi, m_transformation);
     SCGObject source = derived::Find(nbi, m_source);
     SCGObject image = derived::Find(nbi, NameField());
     auto* t = dynamic_cast<gtransform*>(map.get());
     auto* point = dynamic_cast<gbasic_geomobj*>(image.get());
     if (!t || !source || !point || source->type() != kTypePoint || image->type() != kTypePoint) return true;
-    if (m_free_mirror && !derived::PlacedByItsPoints(SCGObject(t->definition_object()))) return true;
+    if (m_free_mirror && !derived::PlacedByItsPoints(SCGObject(t->definition_object()), m_mirror_turned ? 1 : 2))
+        return true;
     const transform map_now = AsItsDefinitionStands(*t);
     if (!map_now.determinant().IsFinite()) return true;
     const s_point at = map_now * source->as_point();

@@ -132,8 +132,13 @@ public:
 
     CEString m_transformation, m_source;
     bool m_made = false;
-    // A mirror that is a free line stands placed once two points are put on it.
-    bool m_free_mirror = false;
+    // A mirror that is a free line stands placed once two points are put on it, or one when its
+    // direction is given.
+    bool m_free_mirror = false, m_mirror_turned = false;
+    // Whether the turn or the factor is a number the program gives, on any of its lines: one
+    // that reads a free variable stands nowhere before the figure is solved, and the image made
+    // by it keeps its first place.
+    bool m_map_given = true;
 };
 
 // The shared range of a traced curve: [low, high] when the command gave an increasing one,

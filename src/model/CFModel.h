@@ -131,7 +131,10 @@ public:
     // Reads the enabled elements afresh at each call.
     void MarkTangentContacts();
     // Marks each meeting whose curves, and each centre of a circle through three points whose
-    // points, are placed by points given before them alone.
+    // points, are placed by points given before them alone; with what any line of the program
+    // gives in numbers: the radius a meeting reads a circle at, the direction a free line
+    // starts at, and whether a rotation's turn or a dilation's factor is known before the
+    // figure is solved.
     void MarkGivenMeetings();
     // Puts each tangent with a contact after the incidences that place the contact, and the
     // other points put on its line before it after it; with after_lines, a tangent whose line

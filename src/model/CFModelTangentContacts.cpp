@@ -4,7 +4,10 @@
 // touching the conic at the point, the engine's tangent steps construct it.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
+#include "model/CFConstructionTransform.h"
 #include "model/CFModel.h"
 
 namespace {
@@ -42,9 +46,70 @@ void CFModel::MarkGivenMeetings() {
             on_line[point_first ? incidence->m_second : incidence->m_first].push_back(
                 point_first ? incidence->m_first : incidence->m_second);
         }
+    // The radius each circle is given in numbers, by whichever line: the radius of a circle of
+    // its own hidden point, or of one through a free point that nothing else places, or that
+    // point's distance from the centre. A meeting with the circle is read at that radius.
+    std::map<CEString, double> radii, radius_lines;
+    std::map<std::pair<CEString, CEString>, std::pair<double, CFConstruction*>> distances;
+    std::map<CEString, int> references;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        for (const CEString& name : element->ReferencedObjects()) ++references[name];
+        double r = 0.0;
+        if (auto* radius = dynamic_cast<CFConstrainRadius*>(element);
+            radius && isGivenNumber(radius->m_value, r) && r > 0.0)
+            radius_lines.emplace(radius->m_circle, r);
+        else if (auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+                 distance && isGivenNumber(distance->m_value, r) && r > 0.0) {
+            distances.emplace(std::pair(distance->m_first, distance->m_second), std::pair(r, element));
+            distances.emplace(std::pair(distance->m_second, distance->m_first), std::pair(r, element));
+        }
+    }
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* circle = dynamic_cast<CFConstructCircle*>(element);
+        if (!circle || element->IsDisabled()) continue;
+        const auto radius = radius_lines.find(circle->NameField());
+        if (circle->m_own_point) {
+            if (radius != radius_lines.end()) radii.emplace(circle->NameField(), radius->second);
+            continue;
+        }
+        auto* point = dynamic_cast<CFConstructPoint*>(ConstructionFor(circle->m_point));
+        const auto distance = distances.find(std::pair(circle->m_centre, circle->m_point));
+        if (!point || point->m_coordinates_fixed || point->m_sketched) continue;
+        // The point's own line, the circle's and the distance's name it, and no other.
+        auto counts = [&](CFConstruction* e) {
+            const std::vector<CEString> names = e->ReferencedObjects();
+            return static_cast<int>(std::count(names.begin(), names.end(), circle->m_point));
+        };
+        const auto named = references.find(circle->m_point);
+        const int others = (named == references.end() ? 0 : named->second) - counts(point) - counts(circle);
+        if (distance != distances.end() && others == counts(distance->second.second))
+            radii.emplace(circle->NameField(), distance->second.first);
+        else if (radius != radius_lines.end() && others == 0) radii.emplace(circle->NameField(), radius->second);
+    }
+    // The direction in radians each free line is given in numbers, by a slope or a direction on
+    // whichever line: one point put on it places it.
+    std::map<CEString, double> turns;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        double number = 0.0;
+        if (auto* direction = dynamic_cast<CFConstrainDirection*>(element);
+            direction && IsFreeLine(direction->m_line) && isGivenNumber(direction->m_value, number))
+            turns.emplace(direction->m_line, m_degrees ? number * std::numbers::pi / 180.0 : number);
+        else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element);
+                 slope && IsFreeLine(slope->m_line) && isGivenNumber(slope->m_value, number))
+            turns.emplace(slope->m_line, std::atan(number));
+    }
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (auto* incidence = dynamic_cast<CFConstrainIncident*>(element); incidence && incidence->m_free_line) {
+            const bool point_first = GeneratesType(incidence->m_first) == kPointGeometryType;
+            const auto turn = turns.find(point_first ? incidence->m_second : incidence->m_first);
+            incidence->m_line_turn = turn != turns.end() ? turn->second : std::numeric_limits<double>::quiet_NaN();
+        }
     // The points given so far, by numbers or a sketch: a place a later line gives is not yet
     // where the point stands when the meeting or the centre is made.
     std::set<CEString> given;
+    auto unsized = [&](const CEString& curve) { return IsCircleOfGivenRadius(curve) && !radii.contains(curve); };
     auto all_given = [&](const std::vector<CEString>& points) {
         return std::all_of(points.begin(), points.end(), [&](const CEString& p) { return given.contains(p); });
     };
@@ -63,12 +128,42 @@ void CFModel::MarkGivenMeetings() {
         else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element);
                  at && !element->IsDisabled() && isGivenNumber(at->m_x, x) && isGivenNumber(at->m_y, y))
             given.insert(at->m_point);
-        else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element))
+        else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
+            meeting->m_unplaced = unsized(meeting->m_first) || unsized(meeting->m_second);
+            auto radius_of = [&](const CEString& curve) {
+                const auto radius = radii.find(curve);
+                return radius != radii.end() ? radius->second : std::numeric_limits<double>::quiet_NaN();
+            };
+            meeting->m_first_radius = radius_of(meeting->m_first);
+            meeting->m_second_radius = radius_of(meeting->m_second);
+            for (int k : {0, 1}) {
+                CEString centre, point;
+                if (!GeneratesCircle(k == 0 ? meeting->m_first : meeting->m_second, centre, point))
+                    centre = point = CEString();
+                meeting->m_circle_points[k] = {centre, point};
+            }
+            meeting->m_first_turned = turns.contains(meeting->m_first);
+            meeting->m_second_turned = turns.contains(meeting->m_second);
             meeting->m_given = meeting->m_foot_of.empty()
                                    ? placed_by_given(meeting->m_first) && placed_by_given(meeting->m_second)
                                    : placed_by_given(meeting->m_first) && given.contains(meeting->m_foot_of);
-        else if (auto* circle = dynamic_cast<CFConstructCircle*>(element))
+        } else if (auto* circle = dynamic_cast<CFConstructCircle*>(element)) {
             circle->m_centre_given = all_given(circle->m_centre_of);
+            // A meeting reads the circle at its radius: the circle's point, hidden or free, is
+            // as good as given.
+            if (radii.contains(circle->NameField())) given.insert(circle->m_point);
+        } else if (auto* image = dynamic_cast<CFConstrainTransformImage*>(element)) {
+            // The turn or the factor may be a value a later line gives: the variable holds it
+            // before any line is inserted.
+            CFConstruction* defining = ConstructionFor(image->m_transformation);
+            if (auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(defining))
+                image->m_mirror_turned = turns.contains(reflection->m_mirror);
+            double number = 0.0;
+            if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(defining))
+                image->m_map_given = isGivenNumber(rotation->m_angle, number);
+            else if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(defining))
+                image->m_map_given = isGivenNumber(dilation->m_factor, number);
+        }
     }
 }
 

@@ -90,21 +90,11 @@ void CFModel::AddTransformImage(const CEString& transformation, const CEString& 
     if (tI != 0 && tI != tS && !(IsLineKind(tI) && IsLineKind(tS))) AddError(new TypeError(image, tI, tS));
 
     // A point no line named before this one is made here, and starts where the relation puts it.
-    // A turn or a factor that reads a free variable stands nowhere before the figure is solved:
-    // the image made by it keeps its first place.
     CFConstruction* defining = ConstructionFor(transformation);
     auto* reflection = dynamic_cast<CFConstructReflectionTransform*>(defining);
     const bool free_mirror = reflection && IsFreeLine(reflection->m_mirror);
-    double given = 0.0;
-    const bool map_given = [&] {
-        if (auto* rotation = dynamic_cast<CFConstructRotationTransform*>(defining))
-            return isGivenNumber(rotation->m_angle, given);
-        if (auto* dilation = dynamic_cast<CFConstructDilationTransform*>(defining))
-            return isGivenNumber(dilation->m_factor, given);
-        return true;
-    }();
     auto constrain = [&](const CEString& to, const CEString& from, bool made = false) {
-        auto* relation = new CFConstrainTransformImage(to, transformation, from, made && map_given);
+        auto* relation = new CFConstrainTransformImage(to, transformation, from, made);
         relation->m_free_mirror = free_mirror;
         AddConstruction(relation);
     };

@@ -6309,6 +6309,29 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
          ends + "coordinates P -1 1\ncoordinates Q -1 -1\ncircumcircle k W8 P Q V3\n" + free_end +
              "angle W8 U R8 0.23\n",
          "U", "W8"},
+        // Inputs a later line gives their numbers.
+        {"the meeting of a segment and a circle whose radius a later line gives",
+         ends + "coordinates C -1 0.5\ncircle k C\nradius k 1\nsegment UV3\nintersection W8 UV3 k\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a point's image under a rotation whose angle a later value gives",
+         ends + "rotationtransform r U th\ntransformimage W8 r V3\nvalue th 0.2\n" + free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a point's image under a dilation whose factor a later value gives",
+         ends + "dilationtransform d U f\ntransformimage W8 d V3\nvalue f 0.5\n" + free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle through a free point a distance from its centre",
+         ends + "coordinates C -1 0.5\ncircle k C P\ndistance C P 1\nsegment UV3\nintersection W8 UV3 k\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a line through a point whose slope a later line gives",
+         ends + "coordinates P -1 5\nsegment UV3\nline b\nincident P b\nintersection W8 UV3 b\nslope b 100\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a point's reflection in a line through a point whose direction a line gives",
+         ends + "coordinates P 0.55 5\nline m\nincident P m\ndirection m 1.5607\nreflection V3 W8 m\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
