@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
@@ -47,6 +48,30 @@ void CFModel::ReportSpentBudget() {
 }
 
 namespace {
+
+// The measures of the figure the score reads, in the figure's unit to 20 bits: they are taken
+// from the placed figure, whose solve leaves a copy at another size off by some ten-billionths,
+// and the fit reads its score to a precision those would cross. A length keeps 20 bits of its
+// own; the centre lies on a grid of 2^-20 of the figure's size.
+constexpr int kMeasureBits = 20;
+
+double LengthInUnitSteps(double length) {
+    const double unit = figure_unit();
+    const double in_unit = length / unit;
+    if (!std::isfinite(in_unit) || in_unit == 0.0) return length;
+    int exponent = 0;
+    std::frexp(in_unit, &exponent);
+    return unit * std::ldexp(std::round(std::ldexp(in_unit, kMeasureBits - exponent)), exponent - kMeasureBits);
+}
+
+double PlaceInUnitSteps(double place, double size) {
+    const double unit = figure_unit();
+    int exponent = 0;
+    std::frexp(size / unit, &exponent);
+    const double in_steps = std::ldexp(place / unit, kMeasureBits - exponent);
+    if (!std::isfinite(in_steps) || !std::isfinite(size / unit) || size == 0.0) return place;
+    return unit * std::ldexp(std::round(in_steps), exponent - kMeasureBits);
+}
 
 // The fitter's entries as the model holds them now, with the model's sketch.
 CFModel::Placement PlacementOf(CFModel& model, CFModelFitter& fitter) {
@@ -496,13 +521,15 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         CreateWeights(0.85, 1.15);
         CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
         SCReal radius(0.0);
-        m_model_centre = ModelCenter(nbi, radius);
-        m_model_size = 2.0 * radius.AsDouble();
+        const s_point centre = ModelCenter(nbi, radius);
+        m_model_size = LengthInUnitSteps(2.0 * radius.AsDouble());
+        m_model_centre = s_point(SCReal(PlaceInUnitSteps(centre.x.AsDouble(), m_model_size)),
+                                 SCReal(PlaceInUnitSteps(centre.y.AsDouble(), m_model_size)));
         double rho = PointBoundsRadius(nbi);
         if (!(rho > 0.0)) rho = radius.AsDouble();
-        m_preferred_separation = 0.2 * rho;
+        m_preferred_separation = LengthInUnitSteps(0.2 * rho);
         m_half_separation = 0.5 * m_preferred_separation;
-        m_pair_reach = NeighbourhoodReach(nbi);
+        m_pair_reach = LengthInUnitSteps(NeighbourhoodReach(nbi));
         bool again = false, ok = false;
         Placement placement_start;
         if (fitter.m_parameter_count >= 1) {

@@ -191,6 +191,9 @@ double PointCircleTerm(const CFModel& model, const CFRatedValue& point, const CF
     return UnlessRelated(term, point, circle, live, false, related);
 }
 
+// Within this share of a segment's length and extent from an end, a foot is at the end.
+constexpr double kFootAtEnd = 1e-9;
+
 // The separation term of two rated values; live when both come from the engine's current state.
 // `related`, when given, is set when the values' own term was not 0 and a relation of their objects made it 0.
 double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue& b, bool live, bool& feasible,
@@ -215,7 +218,11 @@ double PairTerm(const CFModel& model, const CFRatedValue& a, const CFRatedValue&
             const double px = s.x, py = s.y;
             const double dist = (px - x1) * nx + (py - y1) * ny;
             const double fx = px - dist * nx, fy = py - dist * ny;
-            if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < 0.0) {
+            // Strictly between the ends by more than the rounding of the places: a foot the figure
+            // puts on an end (a contact, a foot) falls to either side of it by rounding alone, the
+            // term then there at one size of the figure and not at another.
+            const double reach = std::max({l.length, std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)});
+            if ((fx - x1) * (fx - x2) + (fy - y1) * (fy - y2) < -kFootAtEnd * l.length * reach) {
                 const double term =
                     CFModel::reachedPenalty(0.5 * model.m_preferred_separation, dist, model.m_pair_reach);
                 return UnlessRelated(term, s, l, live, false, related);

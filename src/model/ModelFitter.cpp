@@ -106,6 +106,22 @@ namespace {
 // size rounds them otherwise by some tens of units in the sum's last place.
 constexpr double kSlopelessEpsilons = 64.0;
 
+// The fit reads the score to this many bits. A figure and its copy at another size score alike
+// only to their rounding; the minimiser's differences over 1e-4 raise that ten thousand times,
+// and a step from a gradient so read lands a little elsewhere, which the next steps widen: after
+// some tens of steps a copy stops at another step than the figure, on another figure (a start
+// moved by a few units in its last place already does). Read to 2^-20 of its size, the score of
+// the copies at one entry is one number, but where it lies within a rounding of a step of that
+// grid, so that their fits take the same steps and stop together.
+constexpr int kScoreBits = 20;
+
+double ReadScore(double cost) {
+    if (!std::isfinite(cost) || cost == 0.0) return cost;
+    int exponent = 0;
+    std::frexp(cost, &exponent);
+    return std::ldexp(std::round(std::ldexp(cost, kScoreBits - exponent)), exponent - kScoreBits);
+}
+
 } // namespace
 
 ModelFitterSDOptimizer::ModelFitterSDOptimizer(ModelFitter* fitter, double initialStep, double gradTolerance,
@@ -123,10 +139,12 @@ SCMatrix ModelFitterSDOptimizer::ToParameters(const double* x) const {
     return SCMatrix(p);
 }
 
-double ModelFitterSDOptimizer::Cost(const double* x) { return m_fitter->Cost(ToParameters(x), false).AsDouble(); }
+double ModelFitterSDOptimizer::Cost(const double* x) {
+    return ReadScore(m_fitter->Cost(ToParameters(x), false).AsDouble());
+}
 
 double ModelFitterSDOptimizer::CostAndFeasibility(const double* x, bool& feasible) {
-    return m_fitter->CostAndFeasibility(ToParameters(x), false, feasible).AsDouble();
+    return ReadScore(m_fitter->CostAndFeasibility(ToParameters(x), false, feasible).AsDouble());
 }
 
 void ModelFitterSDOptimizer::CommitToModel(std::vector<double> const& x) { m_fitter->CommitToModel(x); }
@@ -143,7 +161,7 @@ void ModelFitterSDOptimizer::ComputeGradient(const double* x, double fx, double*
     if (!m_fitter->ForwardCosts(base, moved, costs) || costs.size() != size) {
         ConjugateGradientOptimizer::ComputeGradient(x, fx, out);
     } else {
-        for (std::size_t i = 0; i < size; ++i) out[i] = -(costs[i] - fx) / gradientEpsilon;
+        for (std::size_t i = 0; i < size; ++i) out[i] = -(ReadScore(costs[i]) - fx) / gradientEpsilon;
     }
     // A move whose cost differs from the unmoved one by the rounding of the score has no slope:
     // taken as one, it would count among the gradient's magnitudes that bound its largest, and a

@@ -5463,8 +5463,9 @@ TEST(BuiltFigures, ACircleAboutATriangleByItsContactFarFromTheOrigin) {
 // Programs whose every length is written as k times its value at unit size, drawn at k = 1e-3, 1
 // and 1e3: at each seed the runs are one figure, the lines said (by line and kind) the same at
 // every size and, where it is built, each point the copy at unit size scaled by k. Without the fit
-// the copies agree to rounding; the fit stops on a relative change of its score, so that rounding
-// may end it a few steps apart, and its figures agree to a thousandth of the figure's extent.
+// the copies agree to rounding; the fit reads its score to a fixed share of it, so that rounding
+// moves its steps only where a score lies at a step of that share, and its figures agree to a
+// thousandth of the figure's extent.
 TEST(BuiltFigures, OneFigureAtEverySize) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     struct Sized {
@@ -5729,6 +5730,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "given at A",
          "excircle c I T A B C\ncoordinates T k*48000 k*14000\nangle C A B 5*pi/6\n",
          {4, 5, 7},
+         {}},
+        {"an excircle of a free triangle whose contact is placed tens of units out, a wide angle given at A, "
+         "whose fit runs some tens of steps along the asks before it stops",
+         "excircle c I T A B C\ncoordinates T k*48 k*14\nangle C A B 5*pi/6\n",
+         {3},
          {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
