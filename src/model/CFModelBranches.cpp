@@ -306,6 +306,64 @@ std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal co
     return count;
 }
 
+bool CFModel::TurnReachesLines(GeometryEngineNameBasedInterface& nbi, std::vector<CFConstruction*> const& lines,
+                               std::vector<CEString> const& points) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    construction_list* plan = engine ? engine->ConstraintEngine().current_plan() : nullptr;
+    if (!plan) return true;
+    std::map<gobject*, std::size_t> placed_at;
+    std::size_t index = 0;
+    for (construction* step : plan->steps_in_order()) {
+        ++index;
+        if (SCGObject output = step->output()) placed_at[output.get()] = index;
+    }
+    // The turn moves the point the plan places last, from the others; one no step places
+    // stands where it is given or where the search puts it.
+    gobject* moved = nullptr;
+    std::size_t last = 0;
+    for (const CEString& name : points) {
+        SCGObject point = engine->LookupObject(name);
+        if (!point) return true;
+        const auto at = placed_at.find(point.get());
+        if (at != placed_at.end() && at->second > last) {
+            last = at->second;
+            moved = point.get();
+        }
+    }
+    if (!moved) return true;
+    std::vector<gobject*> read;
+    for (CFConstruction* element : lines) {
+        if (HeldConstraint(element) || LoneLineOf(element) || ImageLineOf(element)) return true;
+        std::vector<gobject*> named = NamedObjects(*engine, element);
+        if (SCGObject own = engine->LookupObject(element->NameField())) named.push_back(own.get());
+        if (named.empty()) return true;
+        read.insert(read.end(), named.begin(), named.end());
+    }
+    return MadeFrom(*plan, read).contains(moved);
+}
+
+bool CFModel::MeetingOfTwoLoci(GeometryEngineNameBasedInterface& nbi, const CEString& point,
+                               std::vector<CEString> const& centres) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    construction_list* plan = engine ? engine->ConstraintEngine().current_plan() : nullptr;
+    SCGObject placed = engine ? engine->LookupObject(point) : SCGObject();
+    if (!plan || !placed || placed->actual_type() != kTypePoint) return false;
+    std::vector<gobject*> before;
+    for (const CEString& name : centres) {
+        SCGObject centre = engine->LookupObject(name);
+        if (!centre) return false;
+        before.push_back(centre.get());
+    }
+    // The centres stand before the meeting: a centre placed from the point is no input of it.
+    for (construction* step : plan->steps_in_order()) {
+        SCGObject output = step->output();
+        if (output == placed) return dynamic_cast<construct_c_d_d*>(step) != nullptr;
+        if (std::find(before.begin(), before.end(), output.get()) != before.end())
+            before.erase(std::find(before.begin(), before.end(), output.get()));
+    }
+    return false;
+}
+
 bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return false;

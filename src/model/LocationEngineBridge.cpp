@@ -2204,8 +2204,62 @@ bool OtherMeetingMissing(CFConstructionList& constructions, GeometryEngineNameBa
     return false;
 }
 
-// The most angles whose other side the placement search tries.
-constexpr std::size_t kMostTurnedAngleSearches = 4;
+// The most sides of three points that the placement search tries turned.
+constexpr std::size_t kMostTurnedSideSearches = 4;
+
+// Whether two rules ask the same turn of the same three points: a rotation of the points asks
+// the same sense, a swap of two the other.
+bool SameTurn(CFLocationClockwise const& a, CFLocationClockwise const& b) {
+    const CEString first[3] = {a.m_first, a.m_second, a.m_third};
+    const CEString second[3] = {b.m_first, b.m_second, b.m_third};
+    for (int shift = 0; shift < 3; ++shift) {
+        auto at = [&](int i) { return second[(i + shift) % 3]; };
+        if (first[0] == at(0) && first[1] == at(1) && first[2] == at(2)) return a.clockwise == b.clockwise;
+        if (first[0] == at(0) && first[1] == at(2) && first[2] == at(1)) return a.clockwise != b.clockwise;
+    }
+    return false;
+}
+
+// The point of each meeting of two circles about points, and of each point at distances from two
+// points, that the plan places as the meeting of those loci: offered as the centres and the point.
+template <typename Offer>
+void OfferMeetingTurns(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi, CFModel& model,
+                       Offer&& offer) {
+    std::map<CEString, CEString> centres;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
+        if (auto* circle = dynamic_cast<CFConstructCircle*>(element); circle && !element->IsDisabled())
+            centres[element->NameField()] = circle->m_centre;
+    auto is_point = [&nbi](const CEString& name) {
+        SCGObject object = Registered(nbi, name);
+        return object.get() && object->type() == kPointGeometryType;
+    };
+    // A meeting the figure has no point for is not on a side: its circles are apart.
+    auto placed = [&nbi, &model](const CEString& name, const CEString& first, const CEString& second) {
+        SCGObject object = Registered(nbi, name);
+        return object.get() && object->exists() && model.MeetingOfTwoLoci(nbi, name, {first, second});
+    };
+    // The other ends of the distances from each point, in the order of the lines.
+    std::map<CEString, std::vector<CEString>> ends;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
+            meeting && !dynamic_cast<CFConstructOtherIntersection*>(element)) {
+            const auto first = centres.find(meeting->m_first), second = centres.find(meeting->m_second);
+            if (first != centres.end() && second != centres.end() &&
+                placed(element->NameField(), first->second, second->second))
+                offer(first->second, second->second, element->NameField());
+            continue;
+        }
+        auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+        if (!distance || !is_point(distance->m_first) || !is_point(distance->m_second)) continue;
+        for (const auto& [point, end] :
+             {std::pair(distance->m_first, distance->m_second), std::pair(distance->m_second, distance->m_first)}) {
+            std::vector<CEString>& from = ends[point];
+            from.push_back(end);
+            if (from.size() == 2 && placed(point, from[0], from[1])) offer(from[0], from[1], point);
+        }
+    }
+}
 
 } // namespace
 
@@ -2324,12 +2378,15 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     const ProgramRandomState draws = SaveProgramRandomState();
     const std::int32_t status = place();
     if (!resolve) return status;
-    // An angle of three points holds on either side of its first arm, and the search takes
-    // whichever side its placement falls to: where that side leaves a line the figure must meet
-    // beside the location lines (a meeting that is then nowhere, a point a curve no longer
-    // reaches), the search goes again with the angle turned to the other side, from the same
-    // draws. The first figure that misses fewer lines is kept; with none, the figure as first
-    // placed.
+    // An angle of three points holds on either side of its first arm, and a point at the meeting
+    // of two circles (at distances from two points) on either side of the line through their
+    // centres; the search takes whichever side its placement falls to. Where that side leaves a
+    // line the figure must meet beside the location lines (a meeting that is then nowhere, a
+    // point a curve no longer reaches), the search goes again with the three points turned to
+    // the other side, from the same draws: the angles, or where none can turn the meetings, each
+    // side once, and only those whose turn moves a point the lines missed are made from (a missed
+    // location line may read any). The first figure that misses fewer lines is kept; with none,
+    // the figure as first placed.
     const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
     if (std::none_of(locations.begin(), locations.end(),
                      [](CFLocationConstraint* location) { return location->GetLine() >= 0; }))
@@ -2342,21 +2399,24 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     std::vector<CFConstruction*> missed;
     const std::size_t missed_at_first = unmet(&missed);
     if (missed.empty()) return status;
+    const bool location_missed = missed_at_first > missed.size();
     std::vector<std::unique_ptr<CFLocationClockwise>> turns;
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
-        auto* angle = dynamic_cast<CFConstrainAngle*>(element);
-        if (!angle || element->IsDisabled() || angle->m_first.empty() || angle->m_vertex.empty() ||
-            angle->m_third.empty())
-            continue;
-        auto side = std::make_unique<CFLocationClockwise>(true, angle->m_first, angle->m_vertex, angle->m_third);
+    auto offer = [&](const CEString& first, const CEString& second, const CEString& third) {
+        if (turns.size() == kMostTurnedSideSearches || first.empty() || second.empty() || third.empty()) return;
+        auto side = std::make_unique<CFLocationClockwise>(true, first, second, third);
         const bool clockwise = side->isSatisfied(nbi);
         side->clockwise = false;
         // Three points in a line have no side to turn to.
-        if (clockwise == side->isSatisfied(nbi)) continue;
+        if (clockwise == side->isSatisfied(nbi)) return;
         side->clockwise = !clockwise;
+        if (std::any_of(turns.begin(), turns.end(), [&](auto const& turn) { return SameTurn(*turn, *side); })) return;
+        if (!location_missed && !TurnReachesLines(nbi, missed, {first, second, third})) return;
         turns.push_back(std::move(side));
-        if (turns.size() == kMostTurnedAngleSearches) break;
-    }
+    };
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (auto* angle = dynamic_cast<CFConstrainAngle*>(element); angle && !element->IsDisabled())
+            offer(angle->m_first, angle->m_vertex, angle->m_third);
+    if (turns.empty()) OfferMeetingTurns(m_constructions, nbi, *this, offer);
     if (turns.empty()) return status;
     for (std::unique_ptr<CFLocationClockwise>& turn : turns) {
         if (LayoutOutOfTime()) break;
