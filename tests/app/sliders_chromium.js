@@ -264,7 +264,7 @@ const PROGRAMS = [
     // A circle's meeting with a line, made by its own line, the slider carrying the circle along
     // the line past where the meeting started at random: a run from that start (one that no
     // search of the layout moves) builds each value on the meeting on the start's side of the
-    // centre's foot, which the page takes too; and a meeting of two circles so.
+    // centre's foot, which the page takes too; and a meeting of two circles, or of a conic, so.
     {name: "a circle's meeting with a line, the circle carried along the line past the meeting's start",
      variable: "s", same: true, labels: ["O", "P"], nooptimize: true,
      program: "value s 0 -12 12\ncoordinates O s 0\ncircle k O\nradius k 15\ncoordinates A 0 1\ncoordinates B 1 1\n" +
@@ -273,6 +273,10 @@ const PROGRAMS = [
      nooptimize: true, seeds: [1],
      program: "value s 0 -12 12\ncoordinates O s 0\ncircle k O\nradius k 15\ncoordinates M 0 1\ncircle c M\n" +
               "radius c 15\nintersection P k c\n"},
+    {name: "an ellipse's meeting with a line, the ellipse carried along the line past the meeting's start",
+     variable: "s", same: true, labels: ["F1", "P"], nooptimize: true,
+     program: "value s 0 -12 12\ncoordinates F1 s-4 0\ncoordinates F2 s+4 0\ncoordinates C s 9\nellipse e F1 F2 C\n" +
+              "coordinates A 0 1\ncoordinates B 1 1\nline l\nincident A l\nincident B l\nintersection P e l\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
