@@ -277,8 +277,9 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), name);
     SetNameField(name);
     // The page builds each value on the meeting a solve from this start takes.
+    GeometryEngine const* engine = nbi.GetGeometryEngine();
     if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, name).get()))
-        point->set_start_tells_branch(!m_sketch_searched);
+        point->set_start_tells_branch(engine && engine->WritesPage() && !m_sketch_searched);
 }
 
 bool CFConstructIntersection::AddToModel(GeometryEngineNameBasedInterface& nbi) {
