@@ -725,6 +725,11 @@ public:
     // line is that vertex alone, and the figure stands though the angle reads no direction there.
     void MarkFootAngle(SCGObject const& altitude, SCGObject const& side);
     bool IsFootAngle(gobject const* first, gobject const* second) const;
+    // Whether the figure is written as a page, whose meetings of curves made from a random start
+    // take the meeting on that start's side at every value: other outputs keep their closed forms
+    // free of the choice.
+    void SetWritesPage(bool writes) { m_writes_page = writes; }
+    bool WritesPage() const { return m_writes_page; }
 
 private:
     class HeldVariables;
@@ -756,6 +761,7 @@ private:
     // any selection through the engine drops it. Only the engine selects, so
     // while it holds, clearing the selection again changes nothing.
     bool m_selection_clear = false;
+    bool m_writes_page = false;
     // Where a variable name counts as taken: output names, variables and
     // user functions.
     NameSpaceArray m_variable_names;

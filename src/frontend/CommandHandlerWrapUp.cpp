@@ -8,6 +8,7 @@
 
 #include "LumbraVersion.h"
 #include "base/Utility.h"
+#include "engine/GeometryEngine.h"
 #include "frontend/CommandHandler.h"
 #include "model/CFModel.h"
 
@@ -58,6 +59,7 @@ void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, s
     model->SetTimeBudget(timeBudget);
     // Numbers are written with a decimal point on every path, the bare drawing included.
     std::setlocale(LC_NUMERIC, "C");
+    if (engine) engine->SetWritesPage((outputFlags & kApp) != 0);
     CreateModel();
     if (noResolve) {
         FindFeasibleModel(false);

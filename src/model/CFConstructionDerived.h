@@ -324,6 +324,9 @@ public:
     bool m_given = true;
     CFStyle m_second_mark_style;
     s_point m_sketch;
+    // Whether a search of the figure's layout gave the sketch, which then tells no branch that a
+    // solve of other values would take.
+    bool m_sketch_searched = false;
     // Whether both objects are lines placed before the figure is solved (a segment, a line the
     // program gives or its points put), not a free line at its random first place, and whether an
     // angle reads the point: their meeting as they stand is then the point's start.

@@ -15,6 +15,7 @@
 #include "model/CFConstructionDerived.h"
 #include "model/CFConstructionDerivedSupport.h"
 #include "model/CFModel.h"
+#include "symgeometry/SymGPoint.h"
 
 using derived::Adopt;
 using derived::Find;
@@ -269,6 +270,10 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
         start = at;
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), name);
     SetNameField(name);
+    // The page builds each value on the meeting a solve from this start takes.
+    GeometryEngine const* engine = nbi.GetGeometryEngine();
+    if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, name).get()))
+        point->set_start_tells_branch(engine && engine->WritesPage() && !m_sketch_searched);
 }
 
 bool CFConstructIntersection::AddToModel(GeometryEngineNameBasedInterface& nbi) {

@@ -473,7 +473,10 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     };
     if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
-    if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) m_sketch = p;
+    if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) {
+        m_sketch = p;
+        m_sketch_searched = true;
+    }
 }
 
 void CFConstructPointOnSegment::UpdateLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
@@ -488,7 +491,10 @@ void CFConstructIntersection::UpdateLocationEngine(GeometryEngineNameBasedInterf
     // a move elsewhere in the figure does not send the rest of the solve to another figure.
     if (!MeetOnce(nbi, m_first, m_second)) return;
     SCGObject object = Registered(nbi, NameField());
-    if (object.get() && object->type() == kPointGeometryType && object->exists()) m_sketch = object->as_point();
+    if (object.get() && object->type() == kPointGeometryType && object->exists()) {
+        m_sketch = object->as_point();
+        m_sketch_searched = true;
+    }
 }
 
 void CFConstructPoint::UpdateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "base/Downcast.h"
@@ -10,6 +11,7 @@
 #include "symgeometry/SymConobj.h"
 #include "symgeometry/SymConobjCircle.h"
 #include "symgeometry/SymConobjCircleParts.h"
+#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
@@ -33,6 +35,17 @@ double Numeric(SymScalar const& x) { return x.RealValue().AsDouble(); }
 bool IncidentAndTangentToSameCircle(gobject* output, edge* e1, edge* e2) {
     auto* circle = dynamic_cast<gcirc*>(output);
     return circle && circle->is_incident_and_tangent_to_same_circle(e1, e2);
+}
+
+// Whether two places lie on one side of `from` along `along`, neither of them on the
+// perpendicular there.
+bool OnOneSide(s_point const& a, s_point const& b, s_point const& from, double ax, double ay) {
+    double const da = (a.x - from.x).AsDouble() * ax + (a.y - from.y).AsDouble() * ay;
+    double const db = (b.x - from.x).AsDouble() * ax + (b.y - from.y).AsDouble() * ay;
+    double const size =
+        std::max({1.0, std::fabs(from.x.AsDouble()), std::fabs(from.y.AsDouble())}) * std::hypot(ax, ay);
+    return std::isfinite(da) && std::isfinite(db) && std::fabs(da) > 1e-9 * size && std::fabs(db) > 1e-9 * size &&
+           (da > 0) == (db > 0);
 }
 
 } // namespace
@@ -68,12 +81,24 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
     s_point guide = o->as_point();
     bool c1 = SymCircleLike(o1);
     bool c2 = SymCircleLike(o2);
+    // A meeting of two curves whose branch its start told (no third object stands in for it) is
+    // the one on its start's side at every value, as a solve from that start builds it, where
+    // the values move the curves past the start; unless the figure as solved is on the other
+    // side (another branch taken on purpose).
+    auto const* made = dynamic_cast<SymGPoint const*>(o);
+    bool const by_start = made && made->start_tells_branch() && !m_third_edge && IsIncidence(e1) && IsIncidence(e2);
+    s_point const solved = o->as_point();
+    s_point const start = made ? made->start() : solved;
     if (c1 && c2) {
         if (incident_to_two_tangential_circles_or_lines()) {
             point = m_constructor->point_at_circle_tangency(g1->AsCircle(), g2->AsCircle());
         } else {
             SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
-            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide);
+            s_point const p1 = o1->as_point(), p2 = o2->as_point();
+            bool const toward =
+                by_start && OnOneSide(start, solved, p1, -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
+            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide,
+                                               toward ? &start : nullptr);
         }
         return status;
     }
@@ -89,8 +114,12 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         SymPoint centre = Part(oc)->AsPoint();
         SymLine line = Part(ol)->AsLine();
         SymScalar D = model->FindOrAddIntermediateDistancePL(oc, ol, found);
+        s_line const along = ol->as_line();
+        bool const toward =
+            by_start && OnOneSide(start, solved, oc->as_point(), -along.normal.y.AsDouble(), along.normal.x.AsDouble());
+        s_point const* start_side = toward ? &start : nullptr;
         if (!IsIncidence(el)) {
-            point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status);
+            point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status, start_side);
             return status;
         }
         gobject* other = nullptr;
@@ -115,7 +144,7 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
             point = m_constructor->projectpointonline(centre, line);
             return status;
         }
-        point = m_constructor->point_dp_tl(centre, dc, line, D, side, status);
+        point = m_constructor->point_dp_tl(centre, dc, line, D, side, status, start_side);
         return status;
     }
     SymLine l1 = g1->AsLine();

@@ -13,6 +13,7 @@
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGBasicEllipse.h"
+#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
@@ -230,6 +231,22 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
             }
             if (discriminant(t1.RealPoint(), ln, kn) * m_sign > 0) take(t1, t2);
             else take(t2, t1);
+            // A meeting whose random start told its branch is the one nearer that start at every
+            // value, as a solve from the start takes it, where the values carry the chord past it.
+            auto const* made = dynamic_cast<SymGPoint const*>(m_object.get());
+            if (made && made->start_tells_branch()) {
+                s_point const start = made->start(), taken = result.RealPoint();
+                s_point const left = t1.RealPoint(), right = t2.RealPoint();
+                s_point const other = distance(taken, left) < distance(taken, right) ? right : left;
+                edge* on = As<edge>(m_e2.get());
+                bool const directed = against_segment_direction(on, m_object.get(), left) ||
+                                      against_segment_direction(on, m_object.get(), right);
+                if (!directed && distance(start, taken) < distance(start, other)) {
+                    SymVector const half = t1 - mid;
+                    SymVector const to = SymPoint(SymScalar(start.x), SymScalar(start.y)) - mid;
+                    result = SymPoint(mid + signum(to * half) * half);
+                }
+            }
         } else {
             result = mid;
         }

@@ -13,7 +13,7 @@ void SymCopyData(gbasic_geomobj* self, SymBasicGeomObj* part, gobject* other) {
 }
 
 SymGPoint::SymGPoint(SymGeometryConstructor* constructor, s_point const& position)
-    : gpoint(position), SymGCirc(constructor, SymBasicGeomObj::kTypePoint) {}
+    : gpoint(position), SymGCirc(constructor, SymBasicGeomObj::kTypePoint), m_start(position) {}
 
 void SymGPoint::move(s_point v) {
     s_point p = as_point();
@@ -64,4 +64,10 @@ bool SymGPoint::EvaluatePointAt(SymScalar const& variable, SCReal value, s_point
     return is_finite_value(out.x) && is_finite_value(out.y);
 }
 
-void SymGPoint::copy_data(gobject* other) { SymCopyData(this, this, other); }
+void SymGPoint::copy_data(gobject* other) {
+    SymCopyData(this, this, other);
+    if (auto* from = dynamic_cast<SymGPoint*>(other)) {
+        m_start = from->m_start;
+        m_start_tells_branch = from->m_start_tells_branch;
+    }
+}

@@ -31,6 +31,17 @@ public:
     void copy_data(gobject* other) override;
     LUMBRA_SYM_VISIBILITY_FAMILY
     void Accept(gobjectVisitor& visitor) override { visitor.VisitSymGPoint(*this); }
+
+    // Where the point was made, before any solve moved it: the place a step that keeps a branch
+    // reads its first branch from. Whether that place tells the branch a solve of other values
+    // takes: a meeting's random start does, where a search placed it by the figure it does not.
+    s_point const& start() const { return m_start; }
+    bool start_tells_branch() const { return m_start_tells_branch; }
+    void set_start_tells_branch(bool tells) { m_start_tells_branch = tells; }
+
+private:
+    s_point m_start;
+    bool m_start_tells_branch = false;
 };
 
 // The numeric value, then the symbolic value of the same kind of object.

@@ -102,13 +102,18 @@ public:
     // At distance r1 from P1 and r2 from P2, d the known |P2 - P1|; side +1 is
     // left of the direction from P1 to P2. Coincident centres with equal radii
     // give a point of the circle in a new free direction seeded from q.
+    // With toward, the side is not fixed: the point is the meeting on toward's side of the
+    // centres' line wherever the values put the centres, the one nearer toward.
     SymPoint point_dp_dp(SymPoint P1, SymScalar r1, SymPoint P2, SymScalar r2, SymScalar d, int side, int& status,
-                         s_point q);
+                         s_point q, s_point const* toward = nullptr);
     // On L at distance r from P, h the known signed distance of P from L;
-    // side +1 moves along perp(normal) from the foot.
-    SymPoint point_dp_tl(SymPoint P, SymScalar r, SymLine L, SymScalar h, int side, int& status);
+    // side +1 moves along perp(normal) from the foot. With toward, the point is
+    // the meeting on toward's side of the foot along L, the one nearer toward.
+    SymPoint point_dp_tl(SymPoint P, SymScalar r, SymLine L, SymScalar h, int side, int& status,
+                         s_point const* toward = nullptr);
     // At distance r from P and signed distance e from L.
-    SymPoint point_dp_dl(SymPoint P, SymScalar r, SymLine L, SymScalar e, SymScalar h, int side, int& status);
+    SymPoint point_dp_dl(SymPoint P, SymScalar r, SymLine L, SymScalar e, SymScalar h, int side, int& status,
+                         s_point const* toward = nullptr);
     // At signed distances e1 from L1 and e2 from L2; status and point not read.
     SymPoint point_dl_dl(SymLine L1, SymScalar e1, SymLine L2, SymScalar e2, int& status, SymPoint unused);
     // At distance r from P in a new free direction theta seeded from q.

@@ -19,10 +19,16 @@ constexpr double kTiny = 1e-8;
 SymScalar I(int k) { return SymScalar(k); }
 SymScalar Squared(SymScalar const& x) { return pow(x, I(2)); }
 
+// The sign of the way from `from` to the fixed place along `along`, as the values put them.
+SymScalar SideToward(s_point const& toward, SymPoint const& from, SymVector const& along) {
+    SymVector const to = SymPoint(SymScalar(toward.x), SymScalar(toward.y)) - from;
+    return signum(to * along);
+}
+
 } // namespace
 
 SymPoint SymGeometryConstructor::point_dp_dp(SymPoint P1, SymScalar r1, SymPoint P2, SymScalar r2, SymScalar d,
-                                             int side, int& status, s_point q) {
+                                             int side, int& status, s_point q, s_point const* toward) {
     status = 0;
     if (std::fabs(Numeric(d)) < kTiny && std::fabs(Numeric(r1) - Numeric(r2)) < kTiny) {
         SymScalar theta;
@@ -39,18 +45,21 @@ SymPoint SymGeometryConstructor::point_dp_dp(SymPoint P1, SymScalar r1, SymPoint
         SymScalar H = sqrt(d + r1 + r2) * sqrt(d + r1 - r2) * sqrt(d - r1 + r2) * sqrt(r1 + r2 - d);
         SymScalar h = IntermediateDistance(H, 1);
         h = h / twice_d2;
-        if (side < 0) h = -h;
+        if (toward) h = h * SideToward(*toward, P1, Perp(v));
+        else if (side < 0) h = -h;
         return SymPoint((P1 + a * v) + h * Perp(v));
     }
     SymPoint M(SymScalar(new RVRational(1, 2), SCReal(0.5)) * (P1 + P2));
     SymScalar h = d.IsSqrt() || r1.IsSqrt() ? IntermediateDistance(sqrt(I(4) * Squared(r1) - Squared(d)), 0)
                                             : IntermediateDistance(sqrt(I(2) * r1 + d) * sqrt(I(2) * r1 - d), 0);
     h = h / (I(2) * d);
-    if (side < 0) h = -h;
+    if (toward) h = h * SideToward(*toward, M, Perp(v));
+    else if (side < 0) h = -h;
     return SymPoint(M + h * Perp(v));
 }
 
-SymPoint SymGeometryConstructor::point_dp_tl(SymPoint P, SymScalar r, SymLine L, SymScalar h, int side, int& status) {
+SymPoint SymGeometryConstructor::point_dp_tl(SymPoint P, SymScalar r, SymLine L, SymScalar h, int side, int& status,
+                                             s_point const* toward) {
     status = 0;
     SymScalar length = L.normal.representation()->length();
     SymPoint foot = P;
@@ -61,13 +70,14 @@ SymPoint SymGeometryConstructor::point_dp_tl(SymPoint P, SymScalar r, SymLine L,
         foot = projectpointonline(P, L, h);
         t = IntermediateDistance(sqrt(r * r - h * h) / length, 0);
     }
-    if (side < 0) t = -t;
+    if (toward) t = t * SideToward(*toward, foot, Perp(L.normal));
+    else if (side < 0) t = -t;
     return SymPoint(foot + t * Perp(L.normal));
 }
 
 SymPoint SymGeometryConstructor::point_dp_dl(SymPoint P, SymScalar r, SymLine L, SymScalar e, SymScalar h, int side,
-                                             int& status) {
-    return point_dp_tl(P, r, line_offset(L, e), h - e, side, status);
+                                             int& status, s_point const* toward) {
+    return point_dp_tl(P, r, line_offset(L, e), h - e, side, status, toward);
 }
 
 SymPoint SymGeometryConstructor::point_dl_dl(SymLine L1, SymScalar e1, SymLine L2, SymScalar e2, int&, SymPoint) {

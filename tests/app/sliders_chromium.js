@@ -24,7 +24,8 @@ const only = process.env.LUMBRA_SLIDERS_ONLY;
 // LUMBRA_SLIDERS_SEEDS (as "1,2,3") runs every program at the seeds it lists.
 const listedSeeds = process.env.LUMBRA_SLIDERS_SEEDS ? process.env.LUMBRA_SLIDERS_SEEDS.split(",").map(Number) : null;
 const seedsOf = (index) => listedSeeds || sampledSeeds(index, 2);
-// LUMBRA_SLIDERS_NOOPTIMIZE=1 runs the page and the solver with nooptimize.
+// LUMBRA_SLIDERS_NOOPTIMIZE=1 runs the page and the solver with nooptimize, as a row's
+// nooptimize does for that row.
 const MODE = process.env.LUMBRA_SLIDERS_NOOPTIMIZE ? ["nooptimize"] : [];
 
 // A program whose figure the value determines is compared point by point with the solver's
@@ -260,6 +261,22 @@ const PROGRAMS = [
      program: "value s 0.5 -1 1\ncoordinates A -2 0\ncoordinates B 2 0\ncoordinates C 0 1.5\nellipse e A B C\n" +
               "coordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\npoint E\nincident E e\n" +
               "incident E l\n"},
+    // A circle's meeting with a line, made by its own line, the slider carrying the circle along
+    // the line past where the meeting started at random: a run from that start (one that no
+    // search of the layout moves) builds each value on the meeting on the start's side of the
+    // centre's foot, which the page takes too; and a meeting of two circles, or of a conic, so.
+    {name: "a circle's meeting with a line, the circle carried along the line past the meeting's start",
+     variable: "s", same: true, labels: ["O", "P"], nooptimize: true,
+     program: "value s 0 -12 12\ncoordinates O s 0\ncircle k O\nradius k 15\ncoordinates A 0 1\ncoordinates B 1 1\n" +
+              "line l\nincident A l\nincident B l\nintersection P k l\n"},
+    {name: "two circles' meeting, one carried past the meeting's start", variable: "s", same: true, labels: ["O", "P"],
+     nooptimize: true, seeds: [1],
+     program: "value s 0 -12 12\ncoordinates O s 0\ncircle k O\nradius k 15\ncoordinates M 0 1\ncircle c M\n" +
+              "radius c 15\nintersection P k c\n"},
+    {name: "an ellipse's meeting with a line, the ellipse carried along the line past the meeting's start",
+     variable: "s", same: true, labels: ["F1", "P"], nooptimize: true,
+     program: "value s 0 -12 12\ncoordinates F1 s-4 0\ncoordinates F2 s+4 0\ncoordinates C s 9\nellipse e F1 F2 C\n" +
+              "coordinates A 0 1\ncoordinates B 1 1\nline l\nincident A l\nincident B l\nintersection P e l\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
@@ -308,7 +325,8 @@ async function run(CDP, port) {
                                   : [...new Set(distances.flatMap((d) => [d[0], d[1]]))];
             for (const seed of [...new Set([...(p.seeds || []), ...seedsOf(index)])].sort((a, b) => a - b)) {
                 const what = `${p.name} at seed ${seed}`;
-                const answer = await lumbraRun(["app", `seed=${seed}`, ...MODE], p.program);
+                const mode = p.nooptimize ? ["nooptimize"] : MODE;
+                const answer = await lumbraRun(["app", `seed=${seed}`, ...mode], p.program);
                 assert.deepStrictEqual(answer.errors, [], `${what}: no errors`);
                 const points = labelledPoints(answer.app);
                 // An example's figure, or a sketched row's, is compared by every point its page labels.
@@ -364,7 +382,7 @@ async function run(CDP, port) {
                     }
                     if (previous.value !== end) failures.push(`${what}: the keys leave the slider at ${previous.value}`);
                 }
-                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
+                const solved = await Promise.all(steps.map((s) => lumbraRun(["xml", `seed=${seed}`, ...mode],
                                                                             atValue(p.program, p.variable, s.asked))));
                 // An example's free parts (where it stands, which way a square turns) are the
                 // page's to keep: its figure is the one the solver builds at the value when
@@ -372,7 +390,7 @@ async function run(CDP, port) {
                 // A point the program sketches itself is sketched where the page stands instead.
                 // A point a later line declares (a median's foot, a point on a segment, a
                 // meeting), which the run refuses to have declared twice, is not sketched.
-                const sketchedRun = async (s, names) => lumbraRun(["xml", `seed=${seed}`, ...MODE],
+                const sketchedRun = async (s, names) => lumbraRun(["xml", `seed=${seed}`, ...mode],
                     names.map((l) => `point ${l} sketch=(${s.points[l][0]},${s.points[l][1]})\n`).join("") +
                     atValue(p.program.replace(/^point (\w+) sketch=\S+/gm, (line, l) => (names.includes(l) ? `point ${l}` : line)),
                             p.variable, s.asked));
