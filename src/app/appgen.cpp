@@ -466,8 +466,8 @@ void JavaScriptGenerator::AddVars(codefragment& script) {
         for (int i = 0; i < list->Count(); ++i) declared.insert(PageScriptName(*list->Item(i)));
     UIElementListIterator it(Inputs());
     for (UIElement* e = it.Head(); e; e = it.Next())
-        if (auto* slider = dynamic_cast<SliderInputScalarUIElement*>(e); slider && !slider->VariableName().empty() &&
-                                                                         declared.insert(slider->VariableName()).second)
+        if (auto* slider = dynamic_cast<SliderInputScalarUIElement*>(e);
+            slider && !slider->VariableName().empty() && declared.insert(slider->VariableName()).second)
             AddParameterDeclaration(slider->m_scalar, script, false);
     script.Add(CEString("  "));
     script.Add(CEString("// Declaration code"));
