@@ -19,6 +19,7 @@
 #include "geometry/SegmentEnds.h"
 #include "geometry/VariableEngine.h"
 #include "geometry/edgeConstraint.h"
+#include "geometry/gcurve.h"
 #include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
@@ -227,10 +228,19 @@ bool AppCreationVisitor::AddLocationCheck(PageRelation const& relation, AuditRow
     }
     for (CEString const& name : relation.objects) {
         CEString shape;
-        // A side is measured from a line or a segment, an inside from a circle, as are two
-        // circles: of a conic the page writes no check.
+        // A side is measured from a line or a segment, an inside from a circle or a conic, two
+        // circles from circles.
         int const wanted = relation.kind == AuditKind::same_side ? 1 : 2;
-        if (!PageShape(name, shape) || ShapeKind(shape) != wanted) return true;
+        if (!PageShape(name, shape)) return true;
+        if (relation.kind == AuditKind::inside_curve && ShapeKind(shape) == 3) {
+            // A conic's inside is the side of its centre, a parabola's the side it opens to.
+            auto* conic = dynamic_cast<gcentral_conic*>(m_engine->LookupObject(name).get());
+            if (!conic) return true;
+            CEString const central = conic->central_type() == parabola_type ? T(", false, ") : T(", true, ");
+            call = T("qzAuditInsideConic(") + CEString(call.substr(measure.size())) + shape + central;
+            continue;
+        }
+        if (ShapeKind(shape) != wanted) return true;
         call += shape + T(", ");
     }
     bool const sensed = relation.kind == AuditKind::same_side || relation.kind == AuditKind::clockwise ||

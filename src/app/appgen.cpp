@@ -306,7 +306,18 @@ void JavaScriptGenerator::AddStateKeeping(codefragment& script) {
             CEString const name = PageScriptName(*list->Item(i));
             if (!name.empty() && seen.insert(name).second) names.push_back(name);
         }
-        if (list == &m_internal_inputs) inputs = names.size();
+        if (list == &m_internal_inputs) {
+            // A slider whose variable the recalculation does not read (a point the figure could
+            // only place at the value it opened with) is an input all the same: a value that
+            // breaks the figure's relations puts the slider back, as any other refused move.
+            UIElementListIterator it(Inputs());
+            for (UIElement* e = it.Head(); e; e = it.Next())
+                if (auto* slider = dynamic_cast<SliderInputScalarUIElement*>(e)) {
+                    CEString const name = slider->VariableName();
+                    if (!name.empty() && seen.insert(name).second) names.push_back(name);
+                }
+            inputs = names.size();
+        }
     }
     // The inputs come first: the library sets them back alone to see whether a
     // move of the controls can be undone.
@@ -448,6 +459,16 @@ void JavaScriptGenerator::AddVars(codefragment& script) {
     script.Add(CEString("  "));
     script.Add(CEString("// Internal outputs"));
     AddParameterDeclarations(m_internal_outputs, script, false);
+    // A slider's variable that the figure does not read is declared too, at its value: the
+    // state holds it with the others.
+    std::unordered_set<CEString> declared;
+    for (SymScalarList const* list : {&m_internal_inputs, &m_internal_outputs})
+        for (int i = 0; i < list->Count(); ++i) declared.insert(PageScriptName(*list->Item(i)));
+    UIElementListIterator it(Inputs());
+    for (UIElement* e = it.Head(); e; e = it.Next())
+        if (auto* slider = dynamic_cast<SliderInputScalarUIElement*>(e);
+            slider && !slider->VariableName().empty() && declared.insert(slider->VariableName()).second)
+            AddParameterDeclaration(slider->m_scalar, script, false);
     script.Add(CEString("  "));
     script.Add(CEString("// Declaration code"));
     JavaScriptAppletCodeGenerator generator;

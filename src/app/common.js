@@ -1992,6 +1992,27 @@ function qzAuditInsideCircle(px, py, circle, inside, length, ratio) {
     return inside ? d < -length : d > length;
 }
 
+// The point lies inside (or outside) the conic k, off it by more than length: on the side of
+// its centre (central), or on the side a parabola opens to, where its value has the sign opposite
+// to its quadratic part's trace. The sides so read do not hang on the coefficients' common sign.
+function qzAuditInsideConic(px, py, k, central, inside, length, ratio) {
+    var gap = qzAuditGap(px, py, k);
+    if (!(gap > length)) return false;
+    var A = k[1], B = k[2], C = k[3], D = k[4], E = k[5], F = k[6];
+    var value = A * px * px + B * py * py + 2 * C * px * py + 2 * D * px + 2 * E * py + F, reference;
+    if (central) {
+        var det = A * B - C * C;
+        if (!(Math.abs(det) > 0)) return false;
+        var cx = (C * E - B * D) / det, cy = (C * D - A * E) / det;
+        reference = A * cx * cx + B * cy * cy + 2 * C * cx * cy + 2 * D * cx + 2 * E * cy + F;
+    } else {
+        reference = -(A + B);
+    }
+    if (!(reference !== 0) || !isFinite(reference)) return false;
+    var within = (value > 0) === (reference > 0);
+    return inside ? within : !within;
+}
+
 // The angle at b between the arms towards a and c is obtuse (or acute, a right angle included).
 function qzAuditAngleKind(ax, ay, bx, by, cx, cy, obtuse, length, ratio) {
     var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;

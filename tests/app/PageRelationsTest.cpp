@@ -84,13 +84,15 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
          "incident P t\ntangent t e\n",
          AuditKind::tangent, "qzAuditTangent(", 1},
         {"segment A B\npointonsegment P AB\ndistance A P d\n", AuditKind::point_on_segment, "qzAuditOnSegment(", 1},
-        // Each location line, but a point inside a conic, which the page does not measure.
+        // Each location line.
         {"triangle A B C\npoint P\npoint Q\nsameside P C AB\noppositeside Q C AB\n", AuditKind::same_side,
          "qzAuditSameSide(", 2},
         {"triangle A B C\nclockwise A B C\n", AuditKind::clockwise, "qzAuditClockwise(", 1},
-        {"coordinates O 0 0\ncircle c O\nradius c 2\npoint I\ninside I c\npoint X\noutside X c\n"
-         "coordinates F 2 0\ncoordinates G -2 0\ncoordinates V 3 0\nellipse e F G V\npoint Y\ninside Y e\n",
+        {"coordinates O 0 0\ncircle c O\nradius c 2\npoint I\ninside I c\npoint X\noutside X c\n",
          AuditKind::inside_curve, "qzAuditInsideCircle(", 2},
+        {"coordinates F 2 0\ncoordinates G -2 0\ncoordinates V 3 0\nellipse e F G V\npoint Y\ninside Y e\n"
+         "parabola p F G\npoint Z\noutside Z p\n",
+         AuditKind::inside_curve, "qzAuditInsideConic(", 2},
         {"triangle A B C\nacute B A C\n", AuditKind::angle_kind, "qzAuditAngleKind(", 1},
         {"triangle A B C\npoint R\ninsidetriangle R A B C\n", AuditKind::inside_triangle, "qzAuditInsideTriangle(", 1},
         {"point A\npoint B\npoint M\nbetween M A B\n", AuditKind::between, "qzAuditBetween(", 1},

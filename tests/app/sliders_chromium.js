@@ -277,6 +277,20 @@ const PROGRAMS = [
      variable: "s", same: true, labels: ["F1", "P"], nooptimize: true,
      program: "value s 0 -12 12\ncoordinates F1 s-4 0\ncoordinates F2 s+4 0\ncoordinates C s 9\nellipse e F1 F2 C\n" +
               "coordinates A 0 1\ncoordinates B 1 1\nline l\nincident A l\nincident B l\nintersection P e l\n"},
+    // A point the slider carries across a conic it is asked to lie outside (inside): the solver
+    // refuses the value that puts it on the other side, and so does the page. An ellipse's inside
+    // holds its centre, a hyperbola's lies between its branches, a parabola's is where it opens.
+    ...[["an ellipse", "coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\n", "outside", "3 0 4"],
+        ["a hyperbola", "coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 1 0\nhyperbola e P Q R\n", "inside", "0 0 3"],
+        ["a parabola", "coordinates P 0 1\ncoordinates Q 0 0\nparabola e P Q\n", "inside", "1 0 3"]]
+        .map(([conic, lines, side, range]) => ({name: `a point carried ${side} ${conic}`, variable: "s", same: true,
+                                                 program: `value s ${range}\n${lines}coordinates W s 0.5\n${side} W e\n`})),
+    // A point where a short piece of a graph meets a circle whose radius the slider sets: the page
+    // places it by its number alone, and reads the slider nowhere else. A value that breaks the
+    // distance puts the slider back, as the solver refuses the value where the piece ends.
+    {name: "a point on a short piece of a graph at the slider's distance, placed by its number", variable: "s",
+     same: true, program: "value s 2 1 3\ncoordinates A 0 0\nfunction f x^2 1.2496 1.2497\npoint K\nincident f K\n" +
+                          "distance A K s\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
