@@ -270,10 +270,13 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
         start = at;
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), name);
     SetNameField(name);
-    // The page builds each value on the meeting a solve from this start takes.
+    // The page builds each value on the meeting a solve from this start takes: the one nearer the
+    // sketch, where the start is put on the meeting as the curves stand at that value.
     GeometryEngine const* engine = nbi.GetGeometryEngine();
-    if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, name).get()))
+    if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, name).get())) {
+        point->set_start(m_sketch);
         point->set_start_tells_branch(engine && engine->WritesPage() && !m_sketch_searched);
+    }
 }
 
 bool CFConstructIntersection::AddToModel(GeometryEngineNameBasedInterface& nbi) {

@@ -38,6 +38,7 @@ public:
     s_point const& start() const { return m_start; }
     bool start_tells_branch() const { return m_start_tells_branch; }
     void set_start_tells_branch(bool tells) { m_start_tells_branch = tells; }
+    void set_start(s_point const& start) { m_start = start; }
 
 private:
     s_point m_start;
