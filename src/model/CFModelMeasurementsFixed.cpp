@@ -293,13 +293,46 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
     }
     for (SymScalar& row : rows)
         for (const SymScalar& instance : instances) row.UseVariableInstance(instance);
-    const std::size_t n = order.size(), m = rows.size();
+    const std::size_t n = order.size();
     if (n == 0) return true;
     const double scale = size > 0 && std::isfinite(size) ? size : 1.0;
-    std::vector<SCReal> moved = at;
-    auto evaluate = [&](std::size_t k) {
-        return rows[k].EvaluateAtReals(instances.data(), moved.data(), static_cast<int>(n)).AsDouble();
+    // A step of a variable as a share of its value or of the figure's size (of a turn for an angle).
+    auto step = [&](std::size_t j, double share) {
+        return share * std::max(std::fabs(at[j].AsDouble()), IsAngleVariable(order[j]) ? 1.0 : scale);
     };
+    std::vector<SCReal> moved = at;
+    auto value_of = [&](SymScalar& row) {
+        return row.EvaluateAtReals(instances.data(), moved.data(), static_cast<int>(n)).AsDouble();
+    };
+    // A constraint the plan's constructions meet by themselves (a point on the circle about the
+    // midpoint of its diameter) leaves a residual that vanishes at every placement: a step of a
+    // hundredth of the figure moves it no more than one of a millionth, by its rounding alone,
+    // where a residual that holds anything moves a hundred times more at least. Its differences
+    // are rounding and tell nothing of the figure: it is left out.
+    auto met_by_construction = [&](SymScalar& row) {
+        const double here = value_of(row);
+        double near = 0, far = 0;
+        bool finite = std::isfinite(here);
+        for (std::size_t j = 0; j < n && finite; ++j) {
+            for (const double sign : {1.0, -1.0}) {
+                moved[j] = SCReal(at[j].AsDouble() + sign * step(j, 1e-6));
+                const double close_by = value_of(row);
+                moved[j] = SCReal(at[j].AsDouble() + sign * step(j, 1e-2));
+                const double away = value_of(row);
+                moved[j] = at[j];
+                finite = finite && std::isfinite(close_by) && std::isfinite(away);
+                near = std::max(near, std::fabs(close_by - here));
+                far = std::max(far, std::fabs(away - here));
+            }
+        }
+        return finite && far <= 100 * near && std::fabs(here) <= 100 * std::max(near, far);
+    };
+    std::vector<SymScalar> holding;
+    for (SymScalar& row : rows)
+        if (!met_by_construction(row)) holding.push_back(row);
+    rows = std::move(holding);
+    const std::size_t m = rows.size();
+    auto evaluate = [&](std::size_t k) { return value_of(rows[k]); };
     // The Jacobian at the solved values by central differences, each column for a step of its
     // variable in proportion to its value or to the figure's size (a share of a turn for an angle).
     std::vector<std::vector<double>> jacobian(m, std::vector<double>(n, 0.0));
@@ -307,7 +340,7 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
     for (std::size_t k = 0; k < m; ++k) residual[k] = evaluate(k);
     for (std::size_t j = 0; j < n; ++j) {
         const double z = at[j].AsDouble();
-        const double h = 1e-6 * std::max(std::fabs(z), IsAngleVariable(order[j]) ? 1.0 : scale);
+        const double h = step(j, 1e-6);
         for (std::size_t k = 0; k < m; ++k) {
             moved[j] = SCReal(z + h);
             const double up = evaluate(k);
@@ -322,8 +355,7 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
     for (std::size_t k = 0; k < m; ++k) {
         double slope = 0;
         for (std::size_t j = 0; j < n; ++j) {
-            const double z = at[j].AsDouble();
-            const double h = 1e-6 * std::max(std::fabs(z), IsAngleVariable(order[j]) ? 1.0 : scale);
+            const double h = step(j, 1e-6);
             slope = std::max(slope, std::fabs(jacobian[k][j]) / h / (IsAngleVariable(order[j]) ? scale : 1.0));
         }
         if (!std::isfinite(residual[k]) || !std::isfinite(slope)) return false;
@@ -357,8 +389,7 @@ bool CFConstructMeasurement::VariablesTheFigureFixes(GeometryEngineNameBasedInte
     // of the rows (in the columns' own steps) that take the residuals to the digits a double holds,
     // the Jacobian kept from the solved values.
     std::vector<double> steps(n);
-    for (std::size_t j = 0; j < n; ++j)
-        steps[j] = 1e-6 * std::max(std::fabs(at[j].AsDouble()), IsAngleVariable(order[j]) ? 1.0 : scale);
+    for (std::size_t j = 0; j < n; ++j) steps[j] = step(j, 1e-6);
     const std::size_t rank = basis.size();
     std::vector<std::vector<double>> c(m, std::vector<double>(rank, 0.0));
     for (std::size_t k = 0; k < m; ++k)

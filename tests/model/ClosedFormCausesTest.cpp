@@ -366,6 +366,29 @@ TEST(ClosedFormCauses, AVariableTheFigureFixesIsItsNumberAndAFreeOneKept) {
          Lines({"circle c O", "point I", "inside I c", "point X", "outside X c", "coordinates O 0 0", "radius c 2",
                 "measure distance(O,I)", "measure distance(O,X)", "measure distance(I,X)"}),
          "8 9 10", "free\nfree\nfree\n"},
+        // A constraint the plan's constructions already meet fixes nothing: its residual vanishes
+        // at every placement, and its differences are rounding alone. Once they read as a
+        // residual the figure misses, and the forms were said to name variables it may fix.
+        {"a point on a circle of given radius at that distance from the centre",
+         Lines({"circle k O", "radius k 2", "point B", "incident B k", "distance O B 2", "measure coordinates(B)",
+                "measure distance(O,B)", "measure equation(k)"}),
+         "6 7 8", "free\nnumber\nfree\n"},
+        {"a midpoint on its segment",
+         Lines({"point A", "point B", "segment AB", "midpoint M A B", "incident M AB", "measure coordinates(M)",
+                "measure length(AB)"}),
+         "6 7", "free\nfree\n"},
+        {"a right angle on a diameter",
+         Lines({"point A", "point B", "midpoint O A B", "circle k O A", "point P", "incident P k", "segment PA",
+                "segment PB", "perpendicular PA PB", "measure angle(A,P,B)", "measure distance(A,P)"}),
+         "10 11", "number\nfree\n"},
+        {"a centre on the perpendicular bisector of a chord",
+         Lines({"point O", "circle k O A", "point B", "incident B k", "perpendicularbisector m A B", "incident O m",
+                "measure equation(m)", "measure distance(O,B)"}),
+         "7 8", "free\nfree\n"},
+        {"an end of a diameter on the circle",
+         Lines({"point A", "point B", "midpoint O A B", "circle k O A", "incident B k", "measure coordinates(A)",
+                "measure radius(k)"}),
+         "6 7", "free\nfree\n"},
     };
     std::vector<std::string> programs;
     for (const auto& row : rows) programs.push_back(row.program);
