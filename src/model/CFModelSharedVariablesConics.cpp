@@ -145,7 +145,8 @@ bool MidwayCircle(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& 
     if (!through) return false;
     CEString on_first, on_second = second.centre;
     if (!PointOnRound(nbi, helpers, axis, first, s_point(SCReal(x + first.radius), SCReal(y)), on_first) ||
-        (second.circle && !PointOnRound(nbi, helpers, axis, second, s_point(SCReal(x + second.radius), SCReal(y)), on_second)))
+        (second.circle &&
+         !PointOnRound(nbi, helpers, axis, second, s_point(SCReal(x + second.radius), SCReal(y)), on_second)))
         return false;
     const CEString middle = nbi.AddMidpoint(on_first, on_second);
     if (middle.empty()) return false;
@@ -341,9 +342,9 @@ bool CFModel::InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& 
     if (!through_first || !through_second) return false;
     CEString near_first, near_second = second.centre;
     if (!PointOnRound(nbi, helpers, axis, first, first.at + u * SCReal(first.radius), near_first)) return false;
-    if (second.circle && !PointOnRound(nbi, helpers, axis, second,
-                                       second.at + u * SCReal(step.ellipse ? second.radius : -second.radius),
-                                       near_second))
+    if (second.circle &&
+        !PointOnRound(nbi, helpers, axis, second, second.at + u * SCReal(step.ellipse ? second.radius : -second.radius),
+                      near_second))
         return false;
     const CEString vertex = nbi.AddMidpoint(near_first, near_second);
     if (vertex.empty()) return false;

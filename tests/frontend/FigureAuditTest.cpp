@@ -699,8 +699,8 @@ TEST(FigureAudit, ThePlacementSearchRefusesAPolygonOnOneLineAsTheCheckDoes) {
     };
     // The check's band is a hundred of its lengths, l / 10^7 here, whatever unit the program's
     // sizes give the figure; two corners are at one place within one length, l / 10^9.
-    const Row rows[] = {{1.0, 5e-7, false},        {20.0, 1.5e-6, true},          {0.05, 1e-7, false},
-                        {1e3, 5e-4, false},        {20.0, 20.0, true, 1.5e-8},    {0.05, 0.05, false, 2e-10},
+    const Row rows[] = {{1.0, 5e-7, false},       {20.0, 1.5e-6, true},       {0.05, 1e-7, false},
+                        {1e3, 5e-4, false},       {20.0, 20.0, true, 1.5e-8}, {0.05, 0.05, false, 2e-10},
                         {1e3, 1e3, false, 1.2e-6}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.l << " " << row.near);
@@ -710,11 +710,11 @@ TEST(FigureAudit, ThePlacementSearchRefusesAPolygonOnOneLineAsTheCheckDoes) {
             text << k;
             return text.str();
         };
-        AuditedRun run({AuditKind::polygon,
-                        "coordinates A 0 0\ncoordinates B " + n(row.l) + " 0\ncoordinates C " + n(row.l / 2) + " " +
-                            n(row.d) + (row.near > 0 ? "\ncoordinates D 0 " + n(row.near) + "\npolygon A B C D\n"
-                                                     : "\npolygon A B C\n"),
-                        {}});
+        AuditedRun run(
+            {AuditKind::polygon,
+             "coordinates A 0 0\ncoordinates B " + n(row.l) + " 0\ncoordinates C " + n(row.l / 2) + " " + n(row.d) +
+                 (row.near > 0 ? "\ncoordinates D 0 " + n(row.near) + "\npolygon A B C D\n" : "\npolygon A B C\n"),
+             {}});
         const std::vector<AuditVerdict> verdicts = run.Verdicts(AuditKind::polygon);
         ASSERT_EQ(verdicts.size(), 1u) << run.result.substr(0, 600);
         EXPECT_EQ(verdicts[0] == AuditVerdict::missed, row.flat);
