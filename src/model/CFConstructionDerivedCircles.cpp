@@ -19,15 +19,7 @@
 
 using derived::Adopt;
 using derived::Find;
-
-namespace {
-
-void UnderCategory(const CFStyleMap& defaults, CFStyleCategory category, CFStyle& style) {
-    const auto it = defaults.find(category);
-    if (it != defaults.end()) style.ApplyUnder(it->second);
-}
-
-} // namespace
+using derived::UnderCategory;
 
 // ---- CFConstructTritangentCircle ----
 

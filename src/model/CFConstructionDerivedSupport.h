@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers the derived elements and the location constraints share: engine
-// lookups by name and the name handling of a newly created object.
+// lookups by name, the name handling of a newly created object and the styles
+// an element takes from the program's defaults.
 
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/goblist.h"
+#include "model/CFStyle.h"
+#include "model/LayoutPointSource.h"
 
 namespace derived {
 
@@ -47,6 +50,27 @@ inline std::vector<gobject*> PointsPutOn(const SCGObject& line) {
 inline bool PlacedByItsPoints(const SCGObject& line, std::size_t needed = 2) {
     return PointsPutOn(line).size() >= needed;
 }
+
+// The style takes the defaults of its category, where the program sets any, under its own.
+inline void UnderCategory(const CFStyleMap& defaults, CFStyleCategory category, CFStyle& style) {
+    const auto it = defaults.find(category);
+    if (it != defaults.end()) style.ApplyUnder(it->second);
+}
+
+// The present coordinates of the engine's existing points, for the polygon measures.
+class EnginePoints : public LayoutPointSource {
+public:
+    explicit EnginePoints(GeometryEngineNameBasedInterface& nbi) : m_nbi(nbi) {}
+    bool PointCoordinates(CEString const& name, s_point& p) const override {
+        SCGObject object = Find(m_nbi, name);
+        if (!object.get() || object->type() != kTypePoint) return false;
+        p = object->as_point();
+        return true;
+    }
+
+private:
+    GeometryEngineNameBasedInterface& m_nbi;
+};
 
 inline double X(const s_point& p) { return p.x.AsDouble(); }
 inline double Y(const s_point& p) { return p.y.AsDouble(); }

@@ -107,21 +107,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-8;
 
-// Present point coordinates read from the engine, for the polygon measures.
-class EnginePointSource : public LayoutPointSource {
-public:
-    explicit EnginePointSource(GeometryEngineNameBasedInterface& nbi) : m_nbi(nbi) {}
-    bool PointCoordinates(CEString const& name, s_point& p) const override {
-        SCGObject object = derived::Find(m_nbi, name);
-        if (!object.get() || object->type() != kPointGeometryType) return false;
-        p = object->as_point();
-        return true;
-    }
-
-private:
-    GeometryEngineNameBasedInterface& m_nbi;
-};
-
 // Every name found; the objects go into the given places in order.
 bool FindAll(GeometryEngineNameBasedInterface& nbi, std::initializer_list<std::pair<const CEString*, SCGObject*>> all) {
     for (const auto& [name, out] : all) {
@@ -134,7 +119,7 @@ bool FindAll(GeometryEngineNameBasedInterface& nbi, std::initializer_list<std::p
 bool GatherPolygon(GeometryEngineNameBasedInterface& nbi, const std::vector<CEString>& names,
                    std::vector<s_point>& points) {
     points.clear();
-    return CFModel::polygonPoints(EnginePointSource(nbi), names, points);
+    return CFModel::polygonPoints(derived::EnginePoints(nbi), names, points);
 }
 
 // The same names, counted and compared by exact text; order and repetitions aside.

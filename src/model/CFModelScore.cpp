@@ -49,20 +49,6 @@ bool SegmentEnds(const SCGObject& object, s_point& e1, s_point& e2) {
     return true;
 }
 
-class EnginePoints : public LayoutPointSource {
-public:
-    explicit EnginePoints(GeometryEngineNameBasedInterface& nbi) : m_nbi(nbi) {}
-    bool PointCoordinates(CEString const& name, s_point& p) const override {
-        SCGObject object = derived::Find(m_nbi, name);
-        if (!object.get() || object->type() != kPointGeometryType) return false;
-        p = object->as_point();
-        return true;
-    }
-
-private:
-    GeometryEngineNameBasedInterface& m_nbi;
-};
-
 // The interval term of a named point between two named points; 0 when one is missing.
 double NamedIntervalPenalty(GeometryEngineNameBasedInterface& nbi, const CEString& p, const CEString& a,
                             const CEString& b) {
@@ -148,7 +134,7 @@ double CFConstrainParametric::Score(GeometryEngineNameBasedInterface& nbi) {
 
 double CFConstructPolygon::Score(GeometryEngineNameBasedInterface& nbi) {
     std::vector<s_point> points(m_vertices.size(), s_point(SCReal(0.0), SCReal(0.0)));
-    if (!CFModel::polygonPoints(EnginePoints(nbi), m_vertices, points)) return 0.0;
+    if (!CFModel::polygonPoints(derived::EnginePoints(nbi), m_vertices, points)) return 0.0;
     if (m_vertices.size() == 3) return CFModel::FlatnessPenalty(points) + CFModel::triangleSymmetryPenalty(points);
     if (m_allow_concave) return CFModel::FlatnessPenalty(points) - CFModel::distanceFromNonConvexity(points);
     return CFModel::nonConvexity(points) + CFModel::FlatnessPenalty(points);

@@ -117,6 +117,19 @@ bool PlanCirclesStep(GeometryEngine& engine, CFConstrainDistance const& a, CFCon
     return false;
 }
 
+// A helper point made at the place given, put on the axis and on the circle, for the circle's
+// point on the axis; false when the engine refuses it or either incidence.
+bool PointOnRound(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& helpers, CEString const& axis,
+                  Round const& round, s_point const& at, CEString& made) {
+    made = nbi.AddPoint(at.x.AsDouble(), at.y.AsDouble());
+    if (made.empty()) return false;
+    helpers.push_back(made);
+    bool on_axis = false, on_round = false;
+    nbi.AddIncidence(made, axis, on_axis);
+    nbi.AddIncidence(made, round.name, on_round);
+    return on_axis && on_round;
+}
+
 // Puts the point on the circle about the centre of the two midway between them: the line through
 // the centre, a point of each on it on one side (the centre itself for a point), the middle of
 // the two and the circle about the centre through it, each constructed from the circles so that
@@ -130,17 +143,11 @@ bool MidwayCircle(GeometryEngineNameBasedInterface& nbi, std::vector<CEString>& 
     bool through = false;
     nbi.AddIncidence(first.centre, axis, through);
     if (!through) return false;
-    auto point_of = [&](Round const& round, CEString& made) {
-        made = nbi.AddPoint(x + round.radius, y);
-        if (made.empty()) return false;
-        helpers.push_back(made);
-        bool on_axis = false, on_round = false;
-        nbi.AddIncidence(made, axis, on_axis);
-        nbi.AddIncidence(made, round.name, on_round);
-        return on_axis && on_round;
-    };
     CEString on_first, on_second = second.centre;
-    if (!point_of(first, on_first) || (second.circle && !point_of(second, on_second))) return false;
+    if (!PointOnRound(nbi, helpers, axis, first, s_point(SCReal(x + first.radius), SCReal(y)), on_first) ||
+        (second.circle &&
+         !PointOnRound(nbi, helpers, axis, second, s_point(SCReal(x + second.radius), SCReal(y)), on_second)))
+        return false;
     const CEString middle = nbi.AddMidpoint(on_first, on_second);
     if (middle.empty()) return false;
     helpers.push_back(middle);
@@ -333,19 +340,12 @@ bool CFModel::InsertEqualDistancesFromCircles(GeometryEngineNameBasedInterface& 
     nbi.AddIncidence(first.centre, axis, through_first);
     nbi.AddIncidence(second.centre, axis, through_second);
     if (!through_first || !through_second) return false;
-    auto point_of = [&](Round const& round, double along, CEString& made) {
-        const s_point at = round.at + u * SCReal(along);
-        made = nbi.AddPoint(at.x.AsDouble(), at.y.AsDouble());
-        if (made.empty()) return false;
-        helpers.push_back(made);
-        bool on_axis = false, on_round = false;
-        nbi.AddIncidence(made, axis, on_axis);
-        nbi.AddIncidence(made, round.name, on_round);
-        return on_axis && on_round;
-    };
     CEString near_first, near_second = second.centre;
-    if (!point_of(first, first.radius, near_first)) return false;
-    if (second.circle && !point_of(second, step.ellipse ? second.radius : -second.radius, near_second)) return false;
+    if (!PointOnRound(nbi, helpers, axis, first, first.at + u * SCReal(first.radius), near_first)) return false;
+    if (second.circle &&
+        !PointOnRound(nbi, helpers, axis, second, second.at + u * SCReal(step.ellipse ? second.radius : -second.radius),
+                      near_second))
+        return false;
     const CEString vertex = nbi.AddMidpoint(near_first, near_second);
     if (vertex.empty()) return false;
     helpers.push_back(vertex);

@@ -685,16 +685,12 @@ AuditVerdict PolygonRelation(CFConstructPolygon& element, Figure const& figure) 
         if (!figure.Point(vertex, p)) return AuditVerdict::missed;
         corners.push_back(p);
     }
-    // By x, so that only corners whose x lie within the tolerance are compared.
-    std::sort(corners.begin(), corners.end(), [](Vec const& a, Vec const& b) { return a.x < b.x; });
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        for (std::size_t j = i + 1; j < corners.size() && figure.Small(corners[j].x - corners[i].x); ++j)
-            if (figure.Small(Norm(corners[j] - corners[i]))) return AuditVerdict::missed;
+    std::vector<std::pair<double, double>> at;
+    for (Vec const& corner : corners) at.emplace_back(corner.x, corner.y);
+    if (CornersAtOnePlace(at, figure.Length())) return AuditVerdict::missed;
     // Fewer than three corners, or corners all on one line, enclose nothing: the sides fold back
     // over one another.
     if (corners.size() < 3) return AuditVerdict::missed;
-    std::vector<std::pair<double, double>> at;
-    for (Vec const& corner : corners) at.emplace_back(corner.x, corner.y);
     return Verdict(!CornersOnOneLine(at, kFlatCornersBand * figure.Length()));
 }
 
@@ -2237,6 +2233,16 @@ bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, dou
     for (auto const& [x, y] : corners)
         if (std::fabs(ux * (y - corners[first].second) - uy * (x - corners[first].first)) > band) return false;
     return true;
+}
+
+bool CornersAtOnePlace(std::vector<std::pair<double, double>> corners, double length) {
+    // By x, so that only corners whose x lie within length are compared.
+    std::sort(corners.begin(), corners.end());
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        for (std::size_t j = i + 1; j < corners.size() && corners[j].first - corners[i].first <= length; ++j)
+            if (std::hypot(corners[j].first - corners[i].first, corners[j].second - corners[i].second) <= length)
+                return true;
+    return false;
 }
 
 // ---- the engine's constraints, for the search of branches ----

@@ -260,6 +260,8 @@ constexpr double kFlatCornersBand = 100.0;
 // Whether the corners all stand on the line through the two farthest apart, each within band of
 // it. False for fewer than three corners, or corners at one place, which make no line to stand on.
 bool CornersOnOneLine(std::vector<std::pair<double, double>> const& corners, double band);
+// Whether two of the corners stand at one place, within length of each other.
+bool CornersAtOnePlace(std::vector<std::pair<double, double>> corners, double length);
 
 // The solved figure as the audit reads it: the engine's objects, the scale, and the circles the
 // model document draws about a centre through a point (judged as drawn there).

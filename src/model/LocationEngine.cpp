@@ -67,19 +67,22 @@ void LocationEngine::SetRuleExactFlags(bool pins) {
 }
 
 bool LocationEngine::FoldedPolygon() const {
-    const double length = CloseLength();
-    auto held = [this](int i) { return i >= 0 && i < static_cast<int>(objects.size()); };
-    double band = 0.0;
+    if (polygon_corners.empty()) return false;
+    // One length that counts as one place, at the scale of the placement.
+    const double length = PlacementScale().length();
     for (const std::vector<int>& corners : polygon_corners) {
-        for (std::size_t u = 0; u < corners.size(); ++u) {
-            for (std::size_t v = u + 1; v < corners.size(); ++v) {
-                const int i = corners[u], j = corners[v];
-                if (!held(i) || !held(j)) continue;
-                if (objects[i].is_close(objects[j], length)) return true;
+        std::vector<std::pair<double, double>> at;
+        bool points = true;
+        for (int i : corners) {
+            if (i < 0 || i >= static_cast<int>(objects.size()) || objects[i].kind() != kTypePoint) {
+                points = false;
+                continue;
             }
+            const s_point p = objects[i].as_point();
+            at.emplace_back(p.x.AsDouble(), p.y.AsDouble());
         }
-        if (!(band > 0.0)) band = kFlatCornersBand * PlacementScale().length();
-        if (FlatCorners(corners, band)) return true;
+        if (CornersAtOnePlace(at, length)) return true;
+        if (points && CornersOnOneLine(at, kFlatCornersBand * length)) return true;
     }
     return false;
 }
@@ -93,16 +96,6 @@ FigureScale LocationEngine::PlacementScale() const {
             box.Extend(p.x.AsDouble(), p.y.AsDouble(), r);
     }
     return box.Scale();
-}
-
-bool LocationEngine::FlatCorners(const std::vector<int>& corners, double band) const {
-    std::vector<std::pair<double, double>> at;
-    for (int i : corners) {
-        if (i < 0 || i >= static_cast<int>(objects.size()) || objects[i].kind() != 7) return false;
-        const s_point p = objects[i].as_point();
-        at.emplace_back(p.x.AsDouble(), p.y.AsDouble());
-    }
-    return CornersOnOneLine(at, band);
 }
 
 void LocationEngine::AddDistinctPointsRule() {

@@ -242,15 +242,12 @@ public:
     // and draws fewer corners than it names, which the figure's check refuses. Other points at
     // one place (two given on one corner, two midpoints of one side) are the program's own.
     // So is one whose corners all stand on one line: it encloses nothing, its sides folded back
-    // over one another. The check's band is the figure's check's, at the scale of the placement,
-    // so that the search refuses the polygons the check would.
+    // over one another. Both are judged as the figure's check judges them, with its bands at the
+    // scale of the placement, so that the search refuses the polygons the check would.
     bool FoldedPolygon() const;
     // The scale of the placement's points and circles, as the figure's check measures the solved
     // figure.
     FigureScale PlacementScale() const;
-    // Whether the corners, points all, stand on the line through the two farthest apart, each
-    // within band of it.
-    bool FlatCorners(const std::vector<int>& corners, double band) const;
     // Whether the re-solve after the move took every point it moved more than half the way back;
     // false for a move of anything but points.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;

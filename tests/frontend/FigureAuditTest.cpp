@@ -686,40 +686,47 @@ TEST(FigureAudit, TheToleranceFollowsTheFigureSize) {
     }
 }
 
-// A triangle whose third corner stands d off the line of the other two, l apart: the placement
-// search takes it for one laid flat exactly where the figure's check refuses it, at every size of
-// the figure, so that the search neither gives the check a polygon it refuses nor passes over
-// a placement it would take.
+// A triangle whose third corner stands d off the line of the other two, l apart, and with a fourth
+// corner, a little way near above the first, that triangle's quadrilateral: the placement search
+// takes it for one laid flat or folded onto itself exactly where the figure's check refuses it, at
+// every size of the figure, so that the search neither gives the check a polygon it refuses nor
+// passes over a placement it would take.
 TEST(FigureAudit, ThePlacementSearchRefusesAPolygonOnOneLineAsTheCheckDoes) {
     struct Row {
         double l, d;
         bool flat;
+        double near = 0.0;
     };
     // The check's band is a hundred of its lengths, l / 10^7 here, whatever unit the program's
-    // sizes give the figure.
-    const Row rows[] = {{1.0, 5e-7, false}, {20.0, 1.5e-6, true}, {0.05, 1e-7, false}, {1e3, 5e-4, false}};
+    // sizes give the figure; two corners are at one place within one length, l / 10^9.
+    const Row rows[] = {{1.0, 5e-7, false},       {20.0, 1.5e-6, true},       {0.05, 1e-7, false},
+                        {1e3, 5e-4, false},       {20.0, 20.0, true, 1.5e-8}, {0.05, 0.05, false, 2e-10},
+                        {1e3, 1e3, false, 1.2e-6}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.l);
+        SCOPED_TRACE(testing::Message() << row.l << " " << row.near);
         auto n = [](double k) {
             std::ostringstream text;
             text.precision(17);
             text << k;
             return text.str();
         };
-        AuditedRun run({AuditKind::polygon,
-                        "coordinates A 0 0\ncoordinates B " + n(row.l) + " 0\ncoordinates C " + n(row.l / 2) + " " +
-                            n(row.d) + "\npolygon A B C\n",
-                        {}});
+        AuditedRun run(
+            {AuditKind::polygon,
+             "coordinates A 0 0\ncoordinates B " + n(row.l) + " 0\ncoordinates C " + n(row.l / 2) + " " + n(row.d) +
+                 (row.near > 0 ? "\ncoordinates D 0 " + n(row.near) + "\npolygon A B C D\n" : "\npolygon A B C\n"),
+             {}});
         const std::vector<AuditVerdict> verdicts = run.Verdicts(AuditKind::polygon);
         ASSERT_EQ(verdicts.size(), 1u) << run.result.substr(0, 600);
         EXPECT_EQ(verdicts[0] == AuditVerdict::missed, row.flat);
         LocationEngine engine;
-        for (const wchar_t* name : {L"A", L"B", L"C"}) {
+        std::vector<const wchar_t*> names = {L"A", L"B", L"C"};
+        if (row.near > 0) names.push_back(L"D");
+        for (const wchar_t* name : names) {
             basic_geomobj corner;
             corner.set_point(CFModel::GetCoordinates(run.Interface(), CEString(name)));
             engine.AddObject(corner, true);
         }
-        engine.polygon_corners = {{0, 1, 2}};
+        engine.polygon_corners = {row.near > 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 2}};
         EXPECT_EQ(engine.FoldedPolygon(), verdicts[0] == AuditVerdict::missed);
     }
 }
