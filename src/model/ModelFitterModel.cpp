@@ -189,12 +189,12 @@ bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
 // segment's or line's line its points (and the other lines at the same distances), a circle about
 // a centre the centre with the object it passes through or where it stood, a line at an angle the
 // angle's other line, its point and where it stood. A segment is rated with its ends, wherever
-// they are placed. Per source, the objects computed again from
-// it, the source first, in the order they are reached; per source too, those with their neighbours,
-// which the score reads with them (a segment with its ends); and the outputs of the first steps to take
-// the arbitrary origin and the arbitrary direction, and of the first point at a distance about a
-// point, whose angle turns what the run has not placed yet. False when the engine or its plan
-// holds anything else, or a source is not computed by the plan.
+// they are placed. Per source, the objects computed again from it, the source first, in the order
+// they are reached; per source too, those with their neighbours, which the score reads with them
+// (a segment with its ends); and the outputs of the first steps to take the arbitrary origin and
+// the arbitrary direction, and of the first point at a distance about a point, whose angle turns
+// what the run has not placed yet. False when the engine or its plan holds anything else, or a
+// source is not computed by the plan.
 bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources,
                  std::vector<std::vector<gobject*>>& reaches, std::vector<std::vector<gobject*>>& nears,
                  std::vector<gobject*>& framing) {
