@@ -4,7 +4,8 @@
 // same ring with the points at distance 1 from the midpoints and the segments to those, where a
 // move of a ring point moves its two midpoints and what hangs on them; and 600 free points with
 // the midpoints of 300 pairs, whose every move of a point moves its midpoint too. The page's own
-// cost is the app run against the xml run of the same figure.
+// cost is the app run against the xml run of the same figure. Then rings of 25, 50 and 100
+// points whose midpoints carry circles, radii, lines or angles (RingOfMidpoints).
 //
 //   taskset -c 2 build-rel/bench_large_figures [google benchmark flags]
 //
@@ -62,17 +63,82 @@ std::string Pairs() {
     return s;
 }
 
+// n free points round a ring with the midpoints of neighbours, and on each midpoint: a circle
+// about it through the ring point, a circle about it of radius 1, a free point with the line
+// through it and the midpoint, or a free point with the segments from the midpoint to it and to
+// the ring point at 60 degrees. A move of a ring point moves its two midpoints and what hangs on
+// them alone.
+std::string RingOfMidpoints(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "point P" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i)
+        s += "midpoint M" + std::to_string(i) + " P" + std::to_string(i) + " P" + std::to_string((i + 1) % n) + "\n";
+    return s;
+}
+
+template <int N>
+std::string CircleRing() {
+    std::string s = RingOfMidpoints(N);
+    for (int i = 0; i < N; ++i)
+        s += "circle c" + std::to_string(i) + " M" + std::to_string(i) + " P" + std::to_string(i) + "\n";
+    return s;
+}
+
+template <int N>
+std::string RadiusRing() {
+    std::string s = RingOfMidpoints(N);
+    for (int i = 0; i < N; ++i) {
+        const std::string k = std::to_string(i);
+        s += "circle c" + k + " M" + k + "\nradius c" + k + " 1\n";
+    }
+    return s;
+}
+
+template <int N>
+std::string LineRing() {
+    std::string s = RingOfMidpoints(N);
+    for (int i = 0; i < N; ++i) {
+        const std::string k = std::to_string(i);
+        s += "point Q" + k + "\nline l" + k + "\nincident M" + k + " l" + k + "\nincident Q" + k + " l" + k + "\n";
+    }
+    return s;
+}
+
+template <int N>
+std::string AngleRing() {
+    std::string s = "anglemode degrees\n" + RingOfMidpoints(N);
+    for (int i = 0; i < N; ++i) {
+        const std::string k = std::to_string(i);
+        s += "point Q" + k + "\nsegment M" + k + " Q" + k + "\nsegment M" + k + " P" + k + "\nangle P" + k + " M" + k +
+             " Q" + k + " 60\n";
+    }
+    return s;
+}
+
 struct Figure {
     const char* name;
     std::string (*program)();
     const char* last_point;
     int handles;
+    double most_seconds; // the app run's bound; the page of an angle ring costs some times its drawing
 };
 
-const Figure kFigures[] = {{"chain", Chain, "P299", 300},
-                           {"ring", Ring, "Q99", 300},
-                           {"midring", MidpointRing, "Q99", 300},
-                           {"pairs", Pairs, "M598", 900}};
+const Figure kFigures[] = {{"chain", Chain, "P299", 300, 2},
+                           {"ring", Ring, "Q99", 300, 2},
+                           {"midring", MidpointRing, "Q99", 300, 2},
+                           {"pairs", Pairs, "M598", 900, 2},
+                           {"circles25", CircleRing<25>, "M24", 50, 2},
+                           {"circles50", CircleRing<50>, "M49", 100, 2},
+                           {"circles100", CircleRing<100>, "M99", 200, 4},
+                           {"radii25", RadiusRing<25>, "M24", 50, 2},
+                           {"radii50", RadiusRing<50>, "M49", 100, 2},
+                           {"radii100", RadiusRing<100>, "M99", 200, 4},
+                           {"lines25", LineRing<25>, "Q24", 75, 2},
+                           {"lines50", LineRing<50>, "Q49", 150, 2},
+                           {"lines100", LineRing<100>, "Q99", 300, 4},
+                           {"angles25", AngleRing<25>, "Q24", 75, 3},
+                           {"angles50", AngleRing<50>, "Q49", 150, 6},
+                           {"angles100", AngleRing<100>, "Q99", 300, 12}};
 
 int Count(const std::string& text, const std::string& piece) {
     int n = 0;
@@ -137,8 +203,8 @@ int main(int argc, char** argv) {
         const std::string name = figure.name;
         const double xml = g_seconds[name + " xml"], app = g_seconds[name + " app"];
         if (xml > 0 && app > 0)
-            std::printf("  %-7s xml %7.3f s  app %7.3f s  ratio %.2f\n", figure.name, xml, app, app / xml);
-        bounds.AtMost((name + " with app, CPU seconds").c_str(), app > 0 ? app : 1e9, 2);
+            std::printf("  %-10s xml %7.3f s  app %7.3f s  ratio %.2f\n", figure.name, xml, app, app / xml);
+        bounds.AtMost((name + " with app, CPU seconds").c_str(), app > 0 ? app : 1e9, figure.most_seconds);
     }
     return bounds.ExitStatus();
 }

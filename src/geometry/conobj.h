@@ -191,6 +191,11 @@ public:
     void prepare_signs();
     bool significant_sign_change(int previous_sign, int unused);
     int edge_sign() const { return m_edge_sign; }
+    // What the step reads besides its edge's other object: the angle that keeps the output on its
+    // side of a segment, null for none.
+    gobject* angle_read() const { return m_angle.get(); }
+    // The object at the edge's other end, as the last preparation read it.
+    gobject* other_object() const { return m_other.get(); }
     // The other side of a line, or the other contact with a circle, where the edge's sign
     // changes the distance it asks for.
     std::vector<basic_geomobj> other_solutions() override;

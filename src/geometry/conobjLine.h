@@ -180,6 +180,9 @@ public:
     // 0 when a line was found; 1 an input of the wrong kind; 2 a distance not finite.
     int find_constructed_line(s_line& line);
     int solution_sign() const { return m_solution_sign; }
+    // The edges the line meets, first and second.
+    gobject* first_edge() const { return m_first_edge.get(); }
+    gobject* second_edge() const { return m_second_edge.get(); }
     // The other lines at the same distances: the other tangent through a point, the other
     // common tangents of two circles.
     std::vector<basic_geomobj> other_solutions() override;

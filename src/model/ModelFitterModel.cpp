@@ -181,15 +181,20 @@ bool FreePointsAndSegmentsOnly(constraint_engine& engine) {
 }
 
 // What a run of the plan computes again when one object moves, where the engine holds points,
-// segments, midpoint relations and the incidences, distances and dependencies between them
-// alone, and its plan steps that read no more than their output's neighbours placed before it: a
-// point kept where it stands reads nothing, a midpoint its ends, a point at a distance the other
-// end and where it stood, a segment's line its ends. Per source, the objects computed again from
-// it, the source first, in the order they are reached; per source too, those with their neighbours,
-// which the score reads with them (a segment with its ends); and the outputs of the first steps to take
-// the arbitrary origin and the arbitrary direction, and of the first point at a distance about a
-// point, whose angle turns what the run has not placed yet. False when the engine or its plan
-// holds anything else, or a source is not computed by the plan.
+// segments, lines, circles, midpoint relations and the incidences, distances, angles, radii,
+// concentricities and dependencies between them alone, and its plan steps that read no more than
+// their output's neighbours placed before it and what they are known to read besides: a point
+// kept where it stands reads nothing, a midpoint its ends, a point at a distance the other end and
+// where it stood (on a segment, the segment's ends and the angle that keeps it on its side too), a
+// segment's or line's line its points (and the other lines at the same distances), a circle about
+// a centre the centre with the object it passes through or where it stood, a line at an angle the
+// angle's other line, its point and where it stood. A segment is rated with its ends, wherever
+// they are placed. Per source, the objects computed again from it, the source first, in the order
+// they are reached; per source too, those with their neighbours, which the score reads with them
+// (a segment with its ends); and the outputs of the first steps to take the arbitrary origin and
+// the arbitrary direction, and of the first point at a distance about a point, whose angle turns
+// what the run has not placed yet. False when the engine or its plan holds anything else, or a
+// source is not computed by the plan.
 bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources,
                  std::vector<std::vector<gobject*>>& reaches, std::vector<std::vector<gobject*>>& nears,
                  std::vector<gobject*>& framing) {
@@ -205,6 +210,10 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
         bool reads;
     };
     std::unordered_map<gobject*, Steps> steps;
+    // Per output, what a step of it reads that is no neighbour of it: the sides of the angle
+    // that keeps a point on its side of a segment, the ends of the segment a point slides
+    // along, the other lines at the distances a line is placed at.
+    std::unordered_map<gobject*, std::vector<gobject*>> also_reads;
     std::size_t position = 0;
     for (construction* step = plan->head(); step; step = plan->next(), ++position) {
         gobject* output = step->output().get();
@@ -212,8 +221,37 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
         const bool kept = dynamic_cast<null_construction*>(step) != nullptr;
         const bool midpoint =
             dynamic_cast<construct_mid_point*>(step) && !dynamic_cast<construct_proportional_point*>(step);
-        if (!kept && !midpoint && !dynamic_cast<construct_c_d*>(step) && !dynamic_cast<construct_l_d_d*>(step))
-            return false;
+        // A circle about a centre through a point (or at a distance from an object), or about
+        // a centre with a radius; a line at an angle to another through a point: each reads
+        // the objects of its edges and where its output stood.
+        const bool from_neighbours = dynamic_cast<construct_c_concentric_d*>(step) ||
+                                     dynamic_cast<construct_c_concentric*>(step) ||
+                                     dynamic_cast<construct_l_a_d*>(step);
+        auto* at_distance = dynamic_cast<construct_c_d*>(step);
+        auto* through = dynamic_cast<construct_l_d_d*>(step);
+        if (!kept && !midpoint && !at_distance && !through && !from_neighbours) return false;
+        if (at_distance) {
+            std::vector<gobject*>& reads = also_reads[output];
+            if (gobject* angle = at_distance->angle_read()) {
+                if (!angle->is_edge()) return false;
+                auto* e = As<edge>(angle);
+                if (!e->first() || !e->second()) return false;
+                reads.push_back(e->first());
+                reads.push_back(e->second());
+            }
+            if (auto* segment = dynamic_cast<gsegment*>(at_distance->other_object())) {
+                if (!segment->point1() || !segment->point2()) return false;
+                reads.push_back(segment->point1());
+                reads.push_back(segment->point2());
+            }
+        }
+        if (through) {
+            gobject* first = through->first_edge();
+            gobject* second = through->second_edge();
+            if (!first || !second || !first->is_edge() || !second->is_edge()) return false;
+            for (gobject* other : lines_of_same_constraints(output, As<edge>(first), As<edge>(second)))
+                also_reads[output].push_back(other);
+        }
         const bool had_origin = origin, had_direction = direction;
         step->contributes_arbitrary_origin_direction(origin, direction);
         if (origin != had_origin || direction != had_direction) framing.push_back(output);
@@ -239,12 +277,16 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
         members.insert(g);
         const int type = g->type();
         if (g->is_edge()) {
-            if (type != kTypeIncidence && type != kTypeDistance && type != kTypeDependency) return false;
+            if (type != kTypeIncidence && type != kTypeDistance && type != kTypeDependency && type != kTypeAngle &&
+                type != kTypeConcentric && type != kTypeRadius)
+                return false;
             auto* e = As<edge>(g);
+            // A radius holds its circle alone; its value is the program's number.
+            if (type == kTypeRadius && e->first() && !e->second()) continue;
             if (!e->first() || !e->second()) return false;
             links[e->first()].push_back(e->second());
             links[e->second()].push_back(e->first());
-        } else if (type == kTypePoint || type == kTypeSegment) {
+        } else if (type == kTypePoint || type == kTypeSegment || type == kTypeCircle || type == kTypeLine) {
             if (!steps.count(g)) return false;
             computed.push_back(g);
             if (type == kTypeSegment) {
@@ -264,6 +306,11 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
     if (computed.size() != steps.size()) return false;
     for (const auto& [object, neighbours] : links) {
         if (!members.count(object)) return false;
+    }
+    for (const auto& [object, reads] : also_reads) {
+        for (gobject* read : reads) {
+            if (!members.count(read)) return false;
+        }
     }
     // The computed neighbours of a computed object, through the relations between them.
     std::vector<gobject*> queue, found;
@@ -289,8 +336,26 @@ bool PlanReaches(constraint_engine& engine, std::vector<gobject*> const& sources
     for (gobject* object : computed) {
         const Steps& own = steps.at(object);
         if (!own.reads) continue;
-        for (gobject* next : neighbours(object)) {
+        std::vector<gobject*> inputs = neighbours(object);
+        const auto also = also_reads.find(object);
+        if (also != also_reads.end()) {
+            for (gobject* read : also->second) {
+                // What the plan does not compute it does not move.
+                if (steps.count(read) && std::find(inputs.begin(), inputs.end(), read) == inputs.end())
+                    inputs.push_back(read);
+            }
+        }
+        for (gobject* next : inputs) {
             if (steps.at(next).first < own.last) dependents[next].push_back(object);
+        }
+    }
+    // A segment is rated with its ends where they stand, placed before it or after: a point put
+    // on the segment's own line moves the segment too.
+    for (gobject* object : computed) {
+        if (object->type() != kTypeSegment) continue;
+        auto* segment = As<gsegment>(object);
+        for (gobject* end : {static_cast<gobject*>(segment->point1()), static_cast<gobject*>(segment->point2())}) {
+            if (steps.count(end)) dependents[end].push_back(object);
         }
     }
     std::unordered_set<gobject*> reached;

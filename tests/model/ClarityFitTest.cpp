@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -1119,6 +1120,100 @@ TEST(ClarityFitter, ForwardCostsOfARingDoNotGrowWithTheRing) {
             ExpectWholeEvaluations(fitter, base, moved, costs, step);
         }
         f.model.SetNameBasedInterface(nullptr);
+    }
+}
+
+// Rings whose nodes carry circles, lines or angles: a move of a ring point reaches its two
+// midpoints and what hangs on them, so its cost takes as few rebuilds at 20 points as at 8.
+TEST(ClarityFitter, ForwardCostsOfRingsWithCirclesLinesAndAnglesDoNotGrowWithTheRing) {
+    const ExactFrom exact_from(60);
+    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    struct Ring {
+        const char* kind;
+        int entries_per_node; // the ring point's, and those of what hangs on the node
+        void (*hang)(CFModel& model, int i, const std::function<void()>& end_line);
+    };
+    static auto at = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    const Ring rings[] = {
+        {"circle about the midpoint through the ring point", 2,
+         [](CFModel& m, int i, const std::function<void()>& end_line) {
+             m.AddCircle(at(L"c", i), at(L"M", i), at(L"P", i));
+             end_line();
+         }},
+        {"circle about the midpoint with a radius", 4,
+         [](CFModel& m, int i, const std::function<void()>& end_line) {
+             m.AddCircle(at(L"c", i), at(L"M", i));
+             end_line();
+             m.AddRadiusConstraint(at(L"c", i), S(L"1"), CEString());
+             end_line();
+         }},
+        {"line through the midpoint and a free point", 7,
+         [](CFModel& m, int i, const std::function<void()>& end_line) {
+             m.AddPoint(at(L"Q", i));
+             end_line();
+             m.AddLine(at(L"l", i));
+             end_line();
+             m.AddIncident(at(L"M", i), at(L"l", i));
+             end_line();
+             m.AddIncident(at(L"Q", i), at(L"l", i));
+             end_line();
+         }},
+        {"angle at the midpoint between the ring and a free point", 4,
+         [](CFModel& m, int i, const std::function<void()>& end_line) {
+             m.AddPoint(at(L"Q", i));
+             end_line();
+             m.AddSegment(at(L"M", i), at(L"Q", i));
+             end_line();
+             m.AddSegment(at(L"M", i), at(L"P", i));
+             end_line();
+             m.AddAngleConstraint(at(L"P", i), at(L"M", i), at(L"Q", i), S(L"1"), CEString(), CEString());
+             end_line();
+         }},
+    };
+    for (const Ring& ring : rings) {
+        SCOPED_TRACE(ring.kind);
+        int rebuilds_of_short = -1;
+        for (const int points : {8, 20}) {
+            SCOPED_TRACE(points);
+            seedRand(4);
+            Figure f;
+            f.model.SetNameBasedInterface(&f.nbi);
+            int line = 0;
+            const std::function<void()> end_line = [&]() {
+                f.model.UpdateNewConstructions(++line, S(L"line"), CEString());
+            };
+            for (int i = 0; i < points; ++i) {
+                f.model.AddPoint(name(L"P", i));
+                end_line();
+            }
+            for (int i = 0; i < points; ++i) {
+                f.model.AddMidpoint(name(L"M", i), name(L"P", i), name(L"P", (i + 1) % points));
+                end_line();
+            }
+            for (int i = 0; i < points; ++i) ring.hang(f.model, i, end_line);
+            ASSERT_TRUE(f.model.GetErrors().empty());
+            f.PrepareForScoring();
+            CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
+            const std::vector<double> base = ParametersOf(fitter);
+            ASSERT_EQ(base.size(), static_cast<std::size_t>(ring.entries_per_node * points));
+            std::vector<double> moved(base.size());
+            for (double step : {1e-4, 0.7}) {
+                for (std::size_t i = 0; i < base.size(); ++i) moved[i] = base[i] + step * (1 + i % 3);
+                std::vector<double> costs;
+                ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
+                ASSERT_EQ(costs.size(), base.size());
+                // The base, the points the frame is taken from evaluated whole, and a few rounds
+                // for each colour of the points whose reaches meet: no more than the 2 * 8
+                // entries of the short ring's points alone.
+                EXPECT_LE(fitter.m_forward_rebuilds, 2 * 8) << "step " << step;
+                if (step < 1.0) {
+                    if (rebuilds_of_short < 0) rebuilds_of_short = fitter.m_forward_rebuilds;
+                    EXPECT_EQ(fitter.m_forward_rebuilds, rebuilds_of_short);
+                }
+                ExpectWholeEvaluations(fitter, base, moved, costs, step);
+            }
+            f.model.SetNameBasedInterface(nullptr);
+        }
     }
 }
 
