@@ -2085,39 +2085,27 @@ std::vector<Row> Rows() {
     }
     // An angle of three points on the side of its first arm where the lines after it have a
     // figure (a point of an ellipse at a length from its focus, two circles that meet), beside
-    // location lines that either side meets.
-    rows.push_back(
-        {"an angle turned to the side where a later point on an ellipse and a meeting of circles exist",
-         "coordinates V1 -2559.012559305828 1000/3*sqrt(2)\npoint I\ndistance V1 I 2430.16\n"
-         "direction V1I arccos(-1)\nangle V1 I P5 9/8\ndistance I P5 4000/3*sqrt(5)\nvalue s1 2847.82\n"
-         "angle P5Q9 P5V1 arccos(-1/9) quadrant=3\ndistance P5 Q9 s1\n"
-         "coordinates P4 3000.996535839464*cos(3*pi/10) 3000.996535839464*sin(3*pi/10)\n"
-         "ellipse e2 P4 P5 Q9\npoint S\nincident e2 S\ndistance P4 S 4900.23\nmidpoint P7 V1 I\n"
-         "pointonsegment R3 P7P5\noppositeside P5 I P4R3\npoint U2\ndistance Q9U2 3000\n"
-         "direction Q9U2 -5*pi/8\nvalue s3 4500\npoint V3\ndistance U2 V3 2049.757969394877\n"
-         "distance V3 P4 s3\ncyclicpolygon k4 I W7 V2 Q1\ninside Q1 e2\n",
-         {{"turn(V1,I,P5)", [](const Figure& f) { return f.Turn("V1", "I", "P5"); }, -1},
-          {"distance(P4,S)", [](const Figure& f) { return f.Distance("P4", "S"); }, 4900.23, 1e4},
-          {"distance(U2,V3)", [](const Figure& f) { return f.Distance("U2", "V3"); }, 2049.757969394877, 1e4}}});
-    // The same figure with the point the angle placed made as the meeting of two circles about
-    // the angle's ends, or at distances from them: it lies on the side of the line through the
-    // centres where the later lines have a figure.
+    // location lines that either side meets; and the same figure with the point the angle placed
+    // made as the meeting of two circles about the angle's ends, or at distances from them: it
+    // lies on the side of the line through the centres where the later lines have a figure.
     const struct {
         const char* what;
-        const char* meeting;
-    } meetings[] = {
-        {"the meeting of two circles",
+        const char* placed;
+    } placings[] = {
+        {"an angle turned to the side where a later point on an ellipse and a meeting of circles exist",
+         "angle V1 I P5 9/8\ndistance I P5 4000/3*sqrt(5)\n"},
+        {"the meeting of two circles on the side where a later point on an ellipse and a meeting of circles exist",
          "circle c1 V1\nradius c1 2923.444532741006\ncircle c2 I\nradius c2 4000/3*sqrt(5)\nintersection P5 c1 c2\n"},
-        {"a point at distances from two points",
+        {"a point at distances from two points on the side where a later point on an ellipse and a meeting of "
+         "circles exist",
          "point P5\ndistance V1 P5 2923.444532741006\ndistance I P5 4000/3*sqrt(5)\n"},
     };
-    for (const auto& meeting : meetings)
+    for (const auto& placing : placings)
         rows.push_back(
-            {std::string(meeting.what) +
-                 " on the side where a later point on an ellipse and a meeting of circles exist",
+            {placing.what,
              "coordinates V1 -2559.012559305828 1000/3*sqrt(2)\npoint I\ndistance V1 I 2430.16\n"
              "direction V1I arccos(-1)\n" +
-                 std::string(meeting.meeting) +
+                 std::string(placing.placed) +
                  "value s1 2847.82\nangle P5Q9 P5V1 arccos(-1/9) quadrant=3\ndistance P5 Q9 s1\n"
                  "coordinates P4 3000.996535839464*cos(3*pi/10) 3000.996535839464*sin(3*pi/10)\n"
                  "ellipse e2 P4 P5 Q9\npoint S\nincident e2 S\ndistance P4 S 4900.23\nmidpoint P7 V1 I\n"
