@@ -1606,6 +1606,11 @@ var lastSimulationStep = 0;
 // Whether the whole figure was in view when the simulation started: only then does the view
 // follow a motion that leaves it.
 var qzSimulationInView = false;
+// Whether a simulated frame was refused since the simulation started: the motion has left the
+// figure (a spring driven through its length), and the page keeps its last sound figure from
+// then on, as the drawing has none past it. The integrator's clock goes on through a refused
+// frame, so a later step from the kept state could otherwise land on a figure again.
+var qzSimulationHeld = false;
 var timerAnimationId = null;
 var InteractiveTraceArrayMax = 400;
 var InteractiveTraceArrayN = 0;
@@ -2320,16 +2325,18 @@ function qzMeetHeld(moved) {
 }
 
 // Recomputes the figure (and the view when asked), repaints and refreshes the
-// outputs; moved says what moved, for qzKeepSoundState.
+// outputs; moved says what moved, for qzKeepSoundState. Whether the figure took the move (false
+// when it stays at its sound state).
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
     var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     computeGeometry();
     qzMeetHeld(moved);
-    if (!qzKeepSoundState(moved) && before) qzInputsByOtherPlans(before, moved);
+    var kept = qzKeepSoundState(moved) || (before !== null && qzInputsByOtherPlans(before, moved));
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
+    return kept;
 }
 
 // A move of the inputs that the recalculation in effect cannot take (a chord
@@ -2347,9 +2354,9 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 // handle's own re-solve, the standard recalculation and each other branch. The
 // first that takes the move soundly stays in effect; refused by all, the figure
 // stays at its sound state. before is the state with the inputs as moved (with
-// the dragged handle where the pointer put it).
+// the dragged handle where the pointer put it). Whether a recalculation took the move.
 function qzInputsByOtherPlans(before, moved) {
-    if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return;
+    if (typeof lastDraggedHandle !== "number" || typeof qzStateInputs !== "function") return false;
     var dragged = moved === "drag" || moved === "frame";
     var inEffect = lastDraggedHandle;
     var plans = [-1];
@@ -2399,16 +2406,16 @@ function qzInputsByOtherPlans(before, moved) {
             }
             if (kept) {
                 qzHoldPlan = false;
-                return;
+                return true;
             }
         }
     if (nearest >= 0 && tryPlan(nearest, nearestBySize)) {
         qzHoldPlan = false;
-        return;
+        return true;
     }
     if (moved === "inputs" && qzMoveFreePoints(before, sound)) {
         qzHoldPlan = false;
-        return;
+        return true;
     }
     // Refused by every recalculation, a slider's value or a drag is taken by the first that
     // refuses it only for a radius turned below 0, read by its size, where the figure has no
@@ -2426,7 +2433,7 @@ function qzInputsByOtherPlans(before, moved) {
             if (qzKeepSoundState(moved === "inputs" ? "inputs" : moved)) {
                 qzRadiusSizeOnly = false;
                 qzHoldPlan = false;
-                return;
+                return true;
             }
         }
         qzRadiusSizeOnly = false;
@@ -2434,6 +2441,7 @@ function qzInputsByOtherPlans(before, moved) {
     }
     qzHoldPlan = false;
     lastDraggedHandle = inEffect;
+    return false;
 }
 
 // A slider's value that no recalculation takes with the free points where they stand (a point
@@ -2642,8 +2650,9 @@ function simulationStep(timestamp) {
 
 // dt is in milliseconds.
 function doSimulationUpdate(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, dt) {
+    if (qzSimulationHeld) return;
     advanceSimulation(MechanicsDelta * dt / 1000);
-    qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "frame");
+    if (!qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, false, "frame")) qzSimulationHeld = true;
     // The view opens on the whole simulated motion; a figure that moves beyond it is framed
     // again, as after a drag.
     if (FIXED_BOUNDS || !qzSimulationInView || qzFigureInView()) return;
@@ -2664,6 +2673,7 @@ function StartSimulation() {
 function StopSimulation() {
     qzCancelSimulationFrame();
     simulationOn = false;
+    qzSimulationHeld = false;
     resetSimulation();
 }
 
@@ -2678,6 +2688,7 @@ function RestartSimulation() {
     qzCancelSimulationFrame();
     ClearDataSets();
     lastSimulationStep = 0;
+    qzSimulationHeld = false;
     qzSimulationInView = qzFigureInView();
     simulationAnimationId = requestAnimationFrame(simulationStep);
     simulationOn = true;

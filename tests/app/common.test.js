@@ -437,6 +437,38 @@ test("a restarted simulation begins with a step of zero", () => {
     assert.deepStrictEqual(steps, [0, 0.016, 0, 0]);
 });
 
+// The integrator's clock runs on past a refused frame (it is no part of the figure's state), so
+// the page must not step again from the kept state: a later step could land on a figure again
+// (a spring driven through its length and then stretched by its crank).
+test("a refused simulated frame holds the figure until the simulation restarts", () => {
+    const page = {clock: 0, tau: 0, s: 1};
+    const shapeAt = (t) => (t < 1 ? 1 - t / 2 : t < 2 ? NaN : t);
+    const lib = loadLibrary({
+        MechanicsDelta: 1,
+        advanceSimulation: (dt) => { page.clock += dt; page.tau = page.clock; page.s = shapeAt(page.clock); },
+        resetSimulation: () => Object.assign(page, {clock: 0, tau: 0, s: 1}),
+        ClearDataSets: () => {},
+        requestAnimationFrame: () => 1,
+        cancelAnimationFrame: () => {},
+        qzSaveState: () => [page.tau, page.s],
+        qzRestoreState: (state) => { [page.tau, page.s] = state; },
+    });
+    setUpPage(lib, 1);
+    const run = (stamps) => stamps.map((stamp) => { lib.simulationStep(stamp); return [page.tau, page.s]; });
+    lib.qzKeepSoundState();
+    const cases = [
+        // [the frames' time stamps (ms), the figure's time and length after each]
+        [[1000, 1500, 2000, 2500, 3500, 4000], [[0, 1], [0.5, 0.75], [0.5, 0.75], [0.5, 0.75], [0.5, 0.75], [0.5, 0.75]]],
+        // Stopped and started again, the motion starts from the reset figure.
+        [[10000, 10500, 11000, 12500], [[0, 1], [0.5, 0.75], [0.5, 0.75], [0.5, 0.75]]],
+    ];
+    for (const [stamps, figures] of cases) {
+        lib.StopSimulation();
+        lib.StartSimulation();
+        assert.deepStrictEqual(run(stamps), figures, `frames at ${stamps}`);
+    }
+});
+
 test("mouse pan keeps the grabbed point under the pointer; keys pan and zoom", () => {
     const moveUpdates = [];
     const lib = loadLibrary({updateInputsOnMouseMove: (all) => moveUpdates.push(all)});
