@@ -48,6 +48,25 @@ bool OnOneSide(s_point const& a, s_point const& b, s_point const& from, double a
            (da > 0) == (db > 0);
 }
 
+// The meeting of two circles about P with radii r1 and r2, d apart, as `meeting` gives it where
+// they do not coincide; where a value makes them one circle, the place a solve there takes, as
+// `made` tells it: towards its start, or the known meeting's mirror in the upright through P.
+// Unchanged where `made` tells no such place.
+SymPoint WhereCirclesCoincide(SymGPoint const& made, SymPoint const& meeting, SymPoint const& P, SymScalar const& r1,
+                              SymScalar const& r2, SymScalar const& d) {
+    SymBasicGeomObj* part = made.coincident_known() ? Part(made.coincident_known()) : nullptr;
+    if (!part && !made.coincident_towards_start()) return meeting;
+    if (part && (!made.coincident_known()->is_vertex() || !made.coincident_known()->exists())) return meeting;
+    s_point const at = made.coincident_start();
+    SymVector const to = SymPoint(SymScalar(at.x), SymScalar(at.y)) - P;
+    SymPoint const on = part ? SymPoint(SymScalar(2) * P.x() - part->AsPoint().x(), part->AsPoint().y())
+                             : SymPoint(P + (r1 / sqrt(to * to)) * to);
+    SymScalar const apart = fabs(d) + fabs(r1 - r2);
+    SymScalar const tiny(SCReal(1e-8));
+    return SymPoint(ifcondition(apart, tiny, meeting.x(), on.x(), condition_greater),
+                    ifcondition(apart, tiny, meeting.y(), on.y(), condition_greater));
+}
+
 } // namespace
 
 edge* SymConstructCDD::first_edge() const { return As<edge>(m_first_edge.get()); }
@@ -99,6 +118,8 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
                 by_start && OnOneSide(start, solved, p1, -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
             point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide,
                                                toward ? &start : nullptr);
+            if (made && IsIncidence(e1) && IsIncidence(e2) && !m_third_edge)
+                point = WhereCirclesCoincide(*made, point, g1->AsPoint(), d1, d2, D);
         }
         return status;
     }

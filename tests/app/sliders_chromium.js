@@ -277,6 +277,14 @@ const PROGRAMS = [
      variable: "s", same: true, labels: ["F1", "P"], nooptimize: true,
      program: "value s 0 -12 12\ncoordinates F1 s-4 0\ncoordinates F2 s+4 0\ncoordinates C s 9\nellipse e F1 F2 C\n" +
               "coordinates A 0 1\ncoordinates B 1 1\nline l\nincident A l\nincident B l\nintersection P e l\n"},
+    // Two circles through one point that coincide where the slider brings their centres together:
+    // there the solver puts the meeting on the circle towards where it started (the known point's
+    // mirror, for the other meeting), and the page builds that value too rather than holding the
+    // slider.
+    ...["", " other=Q"].map((other) => ({
+        name: `two circles' meeting${other} where the circles coincide`, variable: "s", same: true, labels: ["U"],
+        program: "value s 1 0 2\ncoordinates Y 0 0\ncoordinates R s 0\ncoordinates Q 3 1\ncircle k R Q\n" +
+                 `circle c Y Q\nintersection U k c${other}\n`})),
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
