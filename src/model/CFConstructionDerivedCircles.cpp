@@ -268,6 +268,8 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
     if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, name).get())) {
         point->set_start(m_sketch);
         point->set_start_tells_branch(engine && engine->WritesPage() && !m_sketch_searched);
+        // Where the values make two circles one, a solve there starts the point at the sketch.
+        if (engine && engine->WritesPage() && !m_sketch_searched) point->set_coincident_start(m_sketch);
     }
 }
 
@@ -366,6 +368,11 @@ void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInte
     if (MirrorOfKnownPoint(Find(nbi, m_first), Find(nbi, m_second), Find(nbi, m_excluded), mirror)) m_sketch = mirror;
     const CEString returned = nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch));
     nbi.SetName(returned, NameField());
+    // Where the values make the two circles one, a solve there mirrors the known meeting in the
+    // upright through their centre, as MirrorOfKnownPoint does: the page builds those values so.
+    GeometryEngine const* engine = nbi.GetGeometryEngine();
+    if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, NameField()).get()); point && engine && engine->WritesPage())
+        point->set_coincident_mirror(Find(nbi, m_excluded));
 }
 
 bool CFConstructOtherIntersection::RestoreSketch(GeometryEngineNameBasedInterface& nbi) {

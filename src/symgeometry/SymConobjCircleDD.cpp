@@ -48,6 +48,49 @@ bool OnOneSide(s_point const& a, s_point const& b, s_point const& from, double a
            (da > 0) == (db > 0);
 }
 
+// Whether a place lies on the perpendicular at `from` to `along`.
+bool OnPerpendicular(s_point const& a, s_point const& from, double ax, double ay) {
+    double const da = (a.x - from.x).AsDouble() * ax + (a.y - from.y).AsDouble() * ay;
+    double const size =
+        std::max({1.0, std::fabs(from.x.AsDouble()), std::fabs(from.y.AsDouble())}) * std::hypot(ax, ay);
+    return std::isfinite(da) && std::fabs(da) <= 1e-9 * size;
+}
+
+// The place whose side of `from` along `along` a meeting made from its start takes at every
+// value: the start, where it and the solved meeting lie on one side. Where the curves touch as
+// made, the solved meeting on the perpendicular tells no side: the start does, or where it
+// stands at the contact too, the sketch it was drawn from; a solve of a value where the curves
+// cross takes the crossing on that side. None else.
+s_point const* SideTeller(SymGPoint const* made, bool by_start, s_point const& start, s_point const& solved,
+                          s_point const& from, double ax, double ay) {
+    if (!by_start) return nullptr;
+    if (OnOneSide(start, solved, from, ax, ay)) return &start;
+    if (!OnPerpendicular(solved, from, ax, ay)) return nullptr;
+    if (OnOneSide(start, start, from, ax, ay)) return &start;
+    s_point const& sketch = made->coincident_start();
+    if (made->coincident_towards_start() && OnOneSide(sketch, sketch, from, ax, ay)) return &sketch;
+    return nullptr;
+}
+
+// The meeting of two circles about P with radii r1 and r2, d apart, as `meeting` gives it where
+// they do not coincide; where a value makes them one circle, the place a solve there takes, as
+// `made` tells it: towards its start, or the known meeting's mirror in the upright through P.
+// Unchanged where `made` tells no such place.
+SymPoint WhereCirclesCoincide(SymGPoint const& made, SymPoint const& meeting, SymPoint const& P, SymScalar const& r1,
+                              SymScalar const& r2, SymScalar const& d) {
+    SymBasicGeomObj* part = made.coincident_known() ? Part(made.coincident_known()) : nullptr;
+    if (!part && !made.coincident_towards_start()) return meeting;
+    if (part && (!made.coincident_known()->is_vertex() || !made.coincident_known()->exists())) return meeting;
+    s_point const at = made.coincident_start();
+    SymVector const to = SymPoint(SymScalar(at.x), SymScalar(at.y)) - P;
+    SymPoint const on = part ? SymPoint(SymScalar(2) * P.x() - part->AsPoint().x(), part->AsPoint().y())
+                             : SymPoint(P + (r1 / sqrt(to * to)) * to);
+    SymScalar const apart = fabs(d) + fabs(r1 - r2);
+    SymScalar const tiny(SCReal(1e-8));
+    return SymPoint(ifcondition(apart, tiny, meeting.x(), on.x(), condition_greater),
+                    ifcondition(apart, tiny, meeting.y(), on.y(), condition_greater));
+}
+
 } // namespace
 
 edge* SymConstructCDD::first_edge() const { return As<edge>(m_first_edge.get()); }
@@ -95,10 +138,11 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         } else {
             SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
             s_point const p1 = o1->as_point(), p2 = o2->as_point();
-            bool const toward =
-                by_start && OnOneSide(start, solved, p1, -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
-            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide,
-                                               toward ? &start : nullptr);
+            s_point const* toward =
+                SideTeller(made, by_start, start, solved, p1, -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
+            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide, toward);
+            if (made && IsIncidence(e1) && IsIncidence(e2) && !m_third_edge)
+                point = WhereCirclesCoincide(*made, point, g1->AsPoint(), d1, d2, D);
         }
         return status;
     }
@@ -115,9 +159,8 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         SymLine line = Part(ol)->AsLine();
         SymScalar D = model->FindOrAddIntermediateDistancePL(oc, ol, found);
         s_line const along = ol->as_line();
-        bool const toward =
-            by_start && OnOneSide(start, solved, oc->as_point(), -along.normal.y.AsDouble(), along.normal.x.AsDouble());
-        s_point const* start_side = toward ? &start : nullptr;
+        s_point const* start_side = SideTeller(made, by_start, start, solved, oc->as_point(),
+                                               -along.normal.y.AsDouble(), along.normal.x.AsDouble());
         if (!IsIncidence(el)) {
             point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status, start_side);
             return status;

@@ -1,5 +1,6 @@
 #include "symgeometry/SymConstructCTouchesEllipse.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "algebra/RValueKinds.h"
@@ -241,7 +242,10 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
                 edge* on = As<edge>(m_e2.get());
                 bool const directed = against_segment_direction(on, m_object.get(), left) ||
                                       against_segment_direction(on, m_object.get(), right);
-                if (!directed && distance(start, taken) < distance(start, other)) {
+                // Where the line touches as made, the taken meeting tells no branch: the start does.
+                double const size = std::max({1.0, std::fabs(taken.x.AsDouble()), std::fabs(taken.y.AsDouble())});
+                bool const touches = distance(taken, other).AsDouble() <= 1e-9 * size;
+                if (!directed && (touches || distance(start, taken) < distance(start, other))) {
                     SymVector const half = t1 - mid;
                     SymVector const to = SymPoint(SymScalar(start.x), SymScalar(start.y)) - mid;
                     result = SymPoint(mid + signum(to * half) * half);

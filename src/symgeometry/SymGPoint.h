@@ -40,9 +40,29 @@ public:
     void set_start_tells_branch(bool tells) { m_start_tells_branch = tells; }
     void set_start(s_point const& start) { m_start = start; }
 
+    // Where the two circles the point meets coincide at a value, the place a solve there puts the
+    // point on them: towards a fixed start, or the mirror of a known meeting in the upright line
+    // through the centre. Set only where the figure is written as a page, which builds every value.
+    void set_coincident_start(s_point const& at) {
+        m_coincident = kTowardsStart;
+        m_coincident_start = at;
+    }
+    void set_coincident_mirror(SCGObject const& known) {
+        m_coincident = kMirrorOfKnown;
+        m_coincident_known = known;
+    }
+    bool coincident_towards_start() const { return m_coincident == kTowardsStart; }
+    s_point const& coincident_start() const { return m_coincident_start; }
+    // The known meeting whose mirror the point takes; none unless so set.
+    gobject* coincident_known() const { return m_coincident == kMirrorOfKnown ? m_coincident_known.get() : nullptr; }
+
 private:
+    enum Coincident { kNone, kTowardsStart, kMirrorOfKnown };
     s_point m_start;
     bool m_start_tells_branch = false;
+    Coincident m_coincident = kNone;
+    s_point m_coincident_start;
+    SCGObject m_coincident_known;
 };
 
 // The numeric value, then the symbolic value of the same kind of object.

@@ -291,6 +291,27 @@ const PROGRAMS = [
     {name: "a point on a short piece of a graph at the slider's distance, placed by its number", variable: "s",
      same: true, program: "value s 2 1 3\ncoordinates A 0 0\nfunction f x^2 1.2496 1.2497\npoint K\nincident f K\n" +
                           "distance A K s\n"},
+    // Two circles through one point that coincide where the slider brings their centres together:
+    // there the solver puts the meeting on the circle towards where it started (the known point's
+    // mirror, for the other meeting), and the page builds that value too rather than holding the
+    // slider.
+    ...["", " other=Q"].map((other) => ({
+        name: `two circles' meeting${other} where the circles coincide`, variable: "s", same: true, labels: ["U"],
+        program: "value s 1 0 2\ncoordinates Y 0 0\ncoordinates R s 0\ncoordinates Q 3 1\ncircle k R Q\n" +
+                 `circle c Y Q\nintersection U k c${other}\n`})),
+    // Curves that touch at the value the figure is made at, and cross at others: the solved
+    // meeting, at the contact, tells no side; a run from the meeting's start (nooptimize, which
+    // no fit moves to the other branch) builds each crossing on the start's side, and the page
+    // takes that side too. A circle and a line, two circles, an ellipse and a line.
+    ...[["a circle and a line", [1], "coordinates O 0 0\ncircle k O\nradius k 1.7\ncoordinates A 0 s+0.7\n" +
+         "coordinates B 1 s+0.7\nline l\nincident A l\nincident B l\nintersection U k l\n"],
+        ["two circles", [3], "coordinates O 0 0\ncircle k O\nradius k 1.3\ncoordinates M 3*s 0\ncircle c M\n" +
+         "radius c 1.7\nintersection U k c\n"],
+        ["an ellipse and a line", [3], "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates C 0 3\n" +
+         "ellipse e F1 F2 C\ncoordinates A 0 1.5*s+1.5\ncoordinates B 1 1.5*s+1.5\nline l\nincident A l\n" +
+         "incident B l\nintersection U e l\n"]].map(([curves, seeds, program]) => ({
+        name: `${curves} touching where made, crossing at other values`, variable: "s", same: true, labels: ["U"],
+        nooptimize: true, seeds, program: "value s 1 0 2\n" + program})),
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
