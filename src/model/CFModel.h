@@ -362,6 +362,9 @@ public:
     // The placement without the fit: the first search's, unless a line breaks on it and a search
     // from another random placement meets them all. The status of the last numeric resolve.
     std::int32_t PlaceUnfitted(GeometryEngineNameBasedInterface& nbi);
+    // That placement searched again, kept where the figure then holds what holds asks; else
+    // the placement before it is put back and solved. True when kept.
+    bool PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds);
     // Searches from a fresh random placement that the fitting, or the placement without it, tries.
     static constexpr int kPlacementPasses = 6;
     // A placement the passes keep: the fitter's entries, and the model's sketch as it was when
@@ -374,6 +377,9 @@ public:
         // the sketch: from other starts the same entries may solve a meeting to its other point.
         std::vector<s_point> meetings;
     };
+    // The placement the figure stands at, for TakePlacement to put back; no entries where the
+    // fitter has none.
+    Placement PlacementNow(GeometryEngineNameBasedInterface& nbi);
     // What the model holds of the figure's placement, and what a rebuild's solve starts from: per
     // point its coordinates, per free line its coefficients, in the model's order.
     std::vector<double> SketchPlacement();

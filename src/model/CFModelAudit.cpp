@@ -487,25 +487,24 @@ bool StartPartAt(GeometryEngine& engine, CFConstructionList& model, std::map<CES
     return true;
 }
 
-} // namespace
-
-void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& reading,
-                                  std::map<CEString, s_point> const& unsearched) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    constraint_engine& graph = engine->ConstraintEngine();
-    // The free points each line is joined to, through the figure it names.
+// The part of the figure each line's element belongs to, by the free points it is joined to
+// through the figure it names: lines that share no free point, directly or through others, are
+// of different parts, each numbered by its first line. All of part 0 where a line reaches no
+// free point.
+std::vector<std::size_t> ReadingParts(GeometryEngine& engine, std::vector<CFModel::FigureFinding> const& lines) {
+    constraint_engine& graph = engine.ConstraintEngine();
     std::vector<std::vector<gpoint*>> reached;
-    for (FigureFinding const& finding : reading) {
+    for (CFModel::FigureFinding const& finding : lines) {
         std::vector<gobject*> named;
         for (const CEString& name : finding.element->ReferencedObjects())
-            if (SCGObject object = name.empty() ? SCGObject() : engine->LookupObject(name))
+            if (SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name))
                 named.push_back(object.get());
         reached.push_back(graph.free_points_linked(named));
-        if (reached.back().empty()) return;
+        if (reached.back().empty()) return std::vector<std::size_t>(lines.size(), 0);
         std::sort(reached.back().begin(), reached.back().end());
     }
-    std::vector<std::size_t> part(reading.size());
-    for (std::size_t i = 0; i < reading.size(); ++i) {
+    std::vector<std::size_t> part(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         part[i] = i;
         for (std::size_t j = 0; j < i; ++j) {
             std::vector<gpoint*> shared;
@@ -517,6 +516,16 @@ void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::ve
                 if (p == from) p = into;
         }
     }
+    return part;
+}
+
+} // namespace
+
+void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& reading,
+                                  std::map<CEString, s_point> const& unsearched) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    constraint_engine& graph = engine->ConstraintEngine();
+    const std::vector<std::size_t> part = ReadingParts(*engine, reading);
     if (std::all_of(part.begin(), part.end(), [](std::size_t p) { return p == 0; })) return;
     // Lines of parts of the figure that share no free point were left out together: a part
     // beside values that have no figure may have one of its own. Each part is put back on the
@@ -530,6 +539,7 @@ void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::ve
         KeptFigure unmoved;
         nbi.KeepFigure(unmoved);
         const std::vector<HeldReading> values = HeldReadings(*engine, m_constructions);
+        const Placement start = PlacementNow(nbi);
         std::vector<CFConstruction*> lines;
         for (std::size_t i = 0; i < reading.size(); ++i)
             if (part[i] == first) lines.push_back(reading[i].element);
@@ -563,6 +573,9 @@ void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::ve
                 engine->ResolveConstraints(false) != 0 || !meets())
                 nbi.RestoreFigure(folded);
         }
+        // Nor there: the placements are searched again with the part in, as the program without
+        // the lines left out is placed, the parts kept before held with it.
+        if (met && !meets() && !LayoutOutOfTime()) PlaceUnfittedWhere(nbi, meets);
         met = met && meets();
         if (met) {
             for (std::size_t i = 0; i < reading.size(); ++i)
@@ -578,14 +591,26 @@ void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::ve
         // The figure goes back as it stood, with the values the figure's lines read there: a
         // part kept before is met where it was.
         nbi.RestoreFigure(unmoved);
-        GiveBack(values);
         placed.restore();
+        if (!start.entries.empty()) TakePlacement(nbi, start);
+        GiveBack(values);
         engine->ResolveConstraints(false);
     }
     std::vector<FigureFinding> left;
     for (std::size_t i = 0; i < reading.size(); ++i)
         if (!kept[i]) left.push_back(reading[i]);
     reading = left;
+    // A part put back and left out again is not always given back the figure it found, whose
+    // solutions the search chose: where the figure now misses a line beyond those left out, the
+    // placements are searched once more without them.
+    auto only_left = [&]() {
+        const std::vector<FigureFinding> now = AuditFigure(nbi);
+        return std::all_of(now.begin(), now.end(), [&](FigureFinding const& f) {
+            return f.element && std::any_of(left.begin(), left.end(),
+                                            [&](FigureFinding const& l) { return l.element == f.element; });
+        });
+    };
+    if (!only_left() && !LayoutOutOfTime()) PlaceUnfittedWhere(nbi, only_left);
 }
 
 void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings) {
@@ -597,7 +622,11 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
         if (ReadingQuantity(*engine, finding.element)) reading.push_back(finding);
         else other = true;
     }
-    if (!other) return;
+    // Missed lines that all read the figure are said together, unless they fall into parts that
+    // share no free point: one part may have no figure (values that read each other back) and
+    // another a figure the rounds beside the first never reached.
+    const std::vector<std::size_t> parts = ReadingParts(*engine, reading);
+    if (!other && std::all_of(parts.begin(), parts.end(), [](std::size_t p) { return p == 0; })) return;
     // Values that read each other back (a length twice another that is twice the first) may
     // have no figure but one folded flat, or none at all: the rounds that measure them anew leave
     // the figure where the lines beside them fail too, the reading lines missed or met only at
@@ -621,7 +650,9 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
     if (engine->ResolveConstraints(false) == 0 && !AuditFigure(nbi).empty()) {
         unsearched = NamedPointPlaces(*engine);
         const std::vector<FigureFinding> before = AuditFigure(nbi);
-        EstablishInitialFeasibility(nbi, true, false, nullptr);
+        // The layout is searched as the program without those lines is placed: from other
+        // placements too, where the first misses a line.
+        PlaceUnfitted(nbi);
         // The search solves its layout with the values the other lines read as they stood on the
         // figure before it: one that reads a part the search moved is measured anew and met there.
         auto reading_missed = [&]() {

@@ -441,6 +441,20 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     return nbi.NumericalResolveConstraints();
 }
 
+CFModel::Placement CFModel::PlacementNow(GeometryEngineNameBasedInterface& nbi) {
+    CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+    return fitter.m_parameter_count < 1 ? Placement() : PlacementOf(*this, fitter);
+}
+
+bool CFModel::PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds) {
+    const Placement before = PlacementNow(nbi);
+    if (before.entries.empty()) return false;
+    if (PlaceUnfitted(nbi) == 0 && holds()) return true;
+    TakePlacement(nbi, before);
+    nbi.NumericalResolveConstraints();
+    return false;
+}
+
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // The seconds used are counted in work done, so that the time left to the measurements is
     // the same on an idle and on a busy machine.

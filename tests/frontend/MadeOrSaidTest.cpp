@@ -716,6 +716,12 @@ const std::vector<Row>& Rows() {
              "polygon P Q R S\ndistance P Q 3\nangle P Q R angle(Q,R,S)\npolygon A B C D\n" + halves,
              said({"", "", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
                    "distance C D distance(A,B)/2"})},
+            // Where the part's own line is missed beside the cycle, and nothing else, it is still
+            // a part of its own: it is made, not said with the cycle.
+            {"a triangle with two angles as large before four lengths each twice the next",
+             "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\npolygon A B C D E\n" + twice,
+             said({"", "", "", "", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)",
+                   "distance C D 2*distance(D,E)", "distance D E 2*distance(A,B)"})},
         };
         for (const Folded& f : beside_cycle) {
             items.push_back(f.item);
@@ -734,6 +740,13 @@ const std::vector<Row>& Rows() {
              "polygon A B C D E\n" + twice + "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\n",
              said({"", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)", "distance C D 2*distance(D,E)",
                    "distance D E 2*distance(A,B)"})},
+            // A quadrilateral whose two angles each read the next, which the search beside the
+            // cycle leaves unmet, is placed again as it would be without the cycle.
+            {"a quadrilateral with two angles each as large as the next beside three lengths each half the next, "
+             "nooptimize",
+             "polygon P Q R S\nangle S P Q angle(P,Q,R)\nangle Q R S angle(R,S,P)\npolygon A B C D\n" + halves,
+             said({"", "", "", "", "distance A B distance(B,C)/2", "distance B C distance(C,D)/2",
+                   "distance C D distance(A,B)/2"})},
         };
         for (const Folded& f : beside_cycle_unfitted) {
             items.push_back(f.item);
