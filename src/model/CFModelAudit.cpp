@@ -428,19 +428,20 @@ std::map<CEString, s_point> NamedPointPlaces(GeometryEngine& engine) {
 }
 
 // The value each line that reads the figure holds, which a figure kept and given back does not
-// carry.
-using HeldReading = std::pair<QuantitativeSymEdge*, SCReal>;
+// carry. Kept by the line: a search of the placements in between makes the figure's objects anew.
+using HeldReading = std::pair<CFConstruction*, SCReal>;
 
 std::vector<HeldReading> HeldReadings(GeometryEngine& engine, CFConstructionList& model) {
     std::vector<HeldReading> values;
     for (CFConstructionList::Walk walk(model); CFConstruction* element = walk.next();)
         if (QuantitativeSymEdge* quantity = ReadingQuantity(engine, element))
-            values.emplace_back(quantity, quantity->SymbolicQuantity().RealValue());
+            values.emplace_back(element, quantity->SymbolicQuantity().RealValue());
     return values;
 }
 
-void GiveBack(std::vector<HeldReading> const& values) {
-    for (auto const& [quantity, value] : values) quantity->SetQuantityRealValue(value);
+void GiveBack(GeometryEngine& engine, std::vector<HeldReading> const& values) {
+    for (auto const& [element, value] : values)
+        if (QuantitativeSymEdge* quantity = ReadingQuantity(engine, element)) quantity->SetQuantityRealValue(value);
 }
 
 // Puts the free points the lines reach through the figure they name, where no line of away
@@ -593,7 +594,7 @@ void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::ve
         nbi.RestoreFigure(unmoved);
         placed.restore();
         if (!start.entries.empty()) TakePlacement(nbi, start);
-        GiveBack(values);
+        GiveBack(*engine, values);
         engine->ResolveConstraints(false);
     }
     std::vector<FigureFinding> left;
@@ -690,7 +691,7 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
             if (!StartPartAt(*engine, m_constructions, unsearched, lines, away) ||
                 engine->ResolveConstraints(false) != 0 || !fewer()) {
                 nbi.RestoreFigure(searched);
-                GiveBack(values);
+                GiveBack(*engine, values);
             }
         }
     }

@@ -752,6 +752,18 @@ const std::vector<Row>& Rows() {
             items.push_back(f.item);
             all.push_back({items.back().c_str(), f.program, {"nooptimize"}, kErrors, f.expected, 10});
         }
+        // The part put back and searched again beside the cycle: the run ends, and says only lines
+        // of the cycle.
+        items.push_back(
+            "three lengths each half the next before a quadrilateral with two angles each as large as "
+            "the next, nooptimize");
+        all.push_back(
+            {items.back().c_str(),
+             "polygon A B C D\n" + halves + "polygon P Q R S\nangle S P Q angle(P,Q,R)\nangle Q R S angle(R,S,P)\n",
+             {"nooptimize"},
+             "[.errors[] | .line] | length > 0 and all(. >= 2 and . <= 4)",
+             "true\n",
+             10});
         // The cycle's own quadrilateral beside a convex one: only the lines of the cycle are said,
         // and the quadrilateral drawn has no corner on a side it does not close, nor two crossing
         // sides, or its line is said too.
