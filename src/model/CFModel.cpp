@@ -672,6 +672,7 @@ std::vector<CFConstruction*> CFModel::InsertElements(
     std::vector<std::pair<CFConstruction*, SharedVariableDistances const*>> after;
     for (CFConstruction* element : InsertionOrder()) {
         if (element->IsDisabled()) continue;
+        HoldFixedPlaces(nbi);
         if (ImageDirectionLine const* image = ImageLineOf(element)) {
             // The image's line goes in as its source's.
             if (InsertImageLine(nbi, *image, !m_structure_checked, kWholeModelPhase)) continue;
@@ -722,8 +723,10 @@ std::vector<CFConstruction*> CFModel::InsertElements(
 void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     nbi.SetDegreeMode(m_degrees);
     MarkTangentContacts();
-    MarkGivenMeetings();
+    // The unit first: the places the lines give are at the program's own size.
     TakeFigureUnit();
+    TakeLinePlaces();
+    MarkGivenMeetings();
     GeometryEngine* engine = nbi.GetGeometryEngine();
     // The engine resets the flag to polar whenever it clears; the program's choice wins.
     if (engine) engine->SymbolicModel().m_polar_arbitrary_points = m_polar_arbitrary_points;

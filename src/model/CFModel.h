@@ -854,6 +854,22 @@ public:
     bool m_values_held = false;
     // Whether the points that `coordinates` puts at value names were placed at their numbers.
     bool m_value_locations_placed = false;
+    // Where the program's lines put points, read once from the whole program before the first
+    // insertion: each point a `coordinates` line puts at numbers, and each free point a distance
+    // in numbers puts from a point so placed or sketched, with a direction of the run between
+    // them or on a line the program places; with the lines that place it. A free point so put
+    // starts there. Those put from numbers alone are held there (m_fixed_places).
+    struct FixedPlace {
+        double x, y;
+        std::vector<CFConstruction*> lines;
+    };
+    std::map<CEString, FixedPlace> m_fixed_places;
+    std::set<CEString> m_placed_by_lines;
+    bool m_line_places_taken = false;
+    void TakeLinePlaces();
+    // Puts each point held by numbers back where they put it, where a line inserted before theirs
+    // moved it: a point made from it reads it from there when its start is made.
+    void HoldFixedPlaces(GeometryEngineNameBasedInterface& nbi);
     // Inserts the enabled elements in insertion order; answers those the engine refused,
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,

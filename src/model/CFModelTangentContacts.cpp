@@ -123,7 +123,8 @@ void CFModel::MarkGivenMeetings() {
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         double x = 0.0, y = 0.0;
         if (auto* point = dynamic_cast<CFConstructPoint*>(element);
-            point && !element->IsDisabled() && (point->m_coordinates_fixed || point->m_sketched))
+            point && !element->IsDisabled() &&
+            (point->m_coordinates_fixed || point->m_sketched || m_placed_by_lines.contains(point->NameField())))
             given.insert(point->NameField());
         else if (auto* at = dynamic_cast<CFConstrainCoordinates*>(element);
                  at && !element->IsDisabled() && isGivenNumber(at->m_x, x) && isGivenNumber(at->m_y, y))

@@ -6269,6 +6269,8 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
     const std::string free_end = "point R8 sketch=(1,1)\n";
     // A mirror through two points, nearly upright at x = 0.55, that takes V3 to about (1.1, 0).
     const std::string mirror = "coordinates P 0.5 5\ncoordinates Q 0.6 -5\nline m\nincident P m\nincident Q m\n";
+    // An upright segment at x = -1, and the meeting of the segment UX with it.
+    const std::string crossing = "coordinates P -1 5\ncoordinates Q -1 -5\nsegment PQ\nintersection W8 UX PQ\n";
     const std::vector<Case> cases = {
         {"a midpoint on the first arm", ends + "midpoint W8 U V3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
         {"a midpoint on the second arm", ends + "midpoint W8 U V3\n" + free_end + "angle R8 U W8 0.23\n", "U", "W8"},
@@ -6337,6 +6339,42 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
         {"a point's reflection in a line through a point whose direction a line gives",
          ends + "coordinates P 0.55 5\nline m\nincident P m\ndirection m 1.5607\nreflection V3 W8 m\n" + free_end +
              "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        // Inputs a later line places, which the lines inserted before it may move.
+        {"the meeting of a segment and a circle whose centre a later line gives",
+         ends + "circle k C\nradius k 1\nsegment UV3\nintersection W8 UV3 k\ncoordinates C -1 0.5\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose centre a later line gives through a later value",
+         ends + "circle k C\nradius k 1\nsegment UV3\nintersection W8 UV3 k\ncoordinates C a 0.5\nvalue a -1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle through a free point a distance from the centre a later line gives",
+         ends + "circle k C P\ndistance C P 1\nsegment UV3\nintersection W8 UV3 k\ncoordinates C -1 0.5\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose sketched centre is on a line at a distance from a given point",
+         ends +
+             "point C sketch=(-1.2,0.6)\ncircle k C\nradius k 1\nsegment UV3\nintersection W8 UV3 k\nline m\n"
+             "coefficients m 0 1 -0.5\nincident C m\ncoordinates A -2 0.5\ndistance A C 1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of two segments, one to a point a distance and a direction put from its sketched end",
+         "point U sketch=(-2,0)\npoint X\ndistance U X 2\ndirection UX 0.01\nsegment UX\n" + crossing + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of two segments, one to a point a distance and a direction in degrees put from its end",
+         "anglemode degrees\npoint U sketch=(-2,0)\npoint X\ndistance U X 2\ndirection UX 0.5\nsegment UX\n" +
+             crossing + free_end + "angle W8 U R8 13\n",
+         "U", "W8"},
+        {"the meeting of two segments, one to a point put so from a point put so",
+         "point U sketch=(-2,0)\npoint V\npoint X\ndistance U V 1\ndirection UV 0.01\ndistance V X 1\n"
+         "direction VX 0.02\nsegment UX\n" +
+             crossing + free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of two segments, one to a point put so from the end a later line gives",
+         "point U\npoint X\ndistance U X 2\ndirection UX 0.01\nsegment UX\n" + crossing + "coordinates U -2 0\n" +
+             free_end + "angle W8 U R8 0.23\n",
          "U", "W8"},
     };
     for (const Case& c : cases) {
