@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/GeometryEngine.h"
@@ -142,11 +143,13 @@ double Apart(const s_point& a, const s_point& b) {
 
 // Where two curves as they stand meet: two lines (or the lines of segments) at their one
 // crossing, or the foot of a given point on the first; a line and a circle, or two circles, at
-// the crossing nearer the sketch, which says which of the two the point is. A circle is read
-// from its definition (`circles`, in the order of the curves) where one is given. False where
-// they stand apart or are of other kinds.
+// the crossing nearer the sketch, which says which of the two the point is, of those on the
+// segments where `on_segments` tells: a sketch a search moved nearer the crossing off a segment
+// does not take the point off it. A circle is read from its definition (`circles`, in the order
+// of the curves) where one is given. False where they stand apart or are of other kinds.
 bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const SCGObject& foot_of,
-                        const s_point& sketch, const std::optional<s_circle> (&circles)[2], s_point& at) {
+                        const s_point& sketch, const std::optional<s_circle> (&circles)[2], s_point& at,
+                        const std::function<bool(const s_point&)>& on_segments = nullptr) {
     if (!first || !second) return false;
     const bool circle1 = first->type() == kTypeCircle, circle2 = second->type() == kTypeCircle;
     if (first->is_line() && foot_of && foot_of->type() == kTypePoint) {
@@ -167,7 +170,7 @@ bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const S
         return status == 0 && Finite(at);
     }
     if (!(circle1 || circle2) || !(circle1 || first->is_line()) || !(circle2 || second->is_line())) return false;
-    bool have = false;
+    bool have = false, at_on = false;
     for (int side : {1, -1}) {
         int status = 0;
         s_point p;
@@ -179,7 +182,11 @@ bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const S
             p = point_dp_tl(c.centre, c.radius, (circle1 ? second : first)->as_line(), side, status);
         }
         if (status != 0 || !Finite(p)) return false;
-        if (!have || Apart(p, sketch) < Apart(at, sketch)) at = p;
+        const bool on = !on_segments || on_segments(p);
+        if (!have || (on && !at_on) || (on == at_on && Apart(p, sketch) < Apart(at, sketch))) {
+            at = p;
+            at_on = on;
+        }
         have = true;
     }
     return have;
@@ -257,7 +264,9 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
         else if (p && p->type() == kTypePoint)
             circles[k] = s_circle(c->as_point(), SCReal(Apart(c->as_point(), p->as_point())));
     }
-    if (placed && MeetingAsTheyStand(first, second, Find(nbi, m_foot_of), m_sketch, circles, at) &&
+    if (placed &&
+        MeetingAsTheyStand(first, second, Find(nbi, m_foot_of), m_sketch, circles, at,
+                           [&](const s_point& p) { return OnTheSegments(nbi, p); }) &&
         OnTheSegments(nbi, at) && Apart(at, m_sketch) > 1e-9 * size)
         start = at;
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), name);

@@ -6372,6 +6372,25 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
          "direction VX 0.02\nsegment UX\n" +
              crossing + free_end + "angle W8 U R8 0.23\n",
          "U", "W8"},
+        {"a midpoint of a point and a circle's centre a later line gives",
+         ends + "circle k C\nradius k 1\nmidpoint W8 U C\ncoordinates C 0 0.1\n" + free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the foot on a segment of a circle's centre a later line gives",
+         ends + "circle k C\nradius k 1\nproject W8 C UV3\ncoordinates C -1 0.5\n" + free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the image under a rotation of a circle's centre a later line gives",
+         ends + "circle k C\nradius k 1\nrotationtransform r U 0.2\ntransformimage W8 r C\ncoordinates C 0 0\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the centre of a circle through a circle's centre a later line gives",
+         ends + "circle k C\nradius k 1\ncoordinates P -1 1\ncircumcircle q W8 P C V3\ncoordinates C -1 -1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle about a point put so from the end a later line gives",
+         "coordinates V3 0 0\npoint U\npoint X\ndistance U X 2\ndirection UX 0.01\ncircle k X\nradius k 1\n"
+         "segment UV3\nintersection W8 UV3 k\ncoordinates U -2 0\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
         {"the meeting of two segments, one to a point put so from the end a later line gives",
          "point U\npoint X\ndistance U X 2\ndirection UX 0.01\nsegment UX\n" + crossing + "coordinates U -2 0\n" +
              free_end + "angle W8 U R8 0.23\n",
