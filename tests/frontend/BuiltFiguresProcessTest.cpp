@@ -5736,6 +5736,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "excircle c I T A B C\ncoordinates T k*48 k*14\nangle C A B 5*pi/6\n",
          {3},
          {}},
+        {"that excircle at a thousandth of the size, whose fit at the smallest size steps where an arm of the "
+         "angle given is under a millionth long",
+         "excircle c I T A B C\ncoordinates T k*1/1000*48 k*1/1000*14\nangle C A B 5*pi/6\n",
+         {5, 15},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
