@@ -1978,7 +1978,12 @@ bool constraint_engine::meet_missing_loci() {
     std::vector<double> x = start;
     Reading now = read(x, nullptr);
     if (now.missing == 0) return true;
-    const double h = 1e-7 * size;
+    // The gap's differences over a hundred-thousandth of the figure: the gap carries the rounding
+    // of the coordinates, some units in their last place, which a copy of the figure at another
+    // size rounds otherwise; over a ten-millionth it turned the push in its eighth digit, and the
+    // point pushed along its locus landed that share of the way apart at each size. The push
+    // needs a direction, not a slope to the last digit.
+    const double h = 1e-5 * size;
     for (int iteration = 0;
          iteration < 60 && now.missing > 0 && now.step && runs + static_cast<int>(n) + 16 <= kRunAllowance;
          ++iteration) {

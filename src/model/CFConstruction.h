@@ -134,8 +134,8 @@ public:
     // The row of the figure's audit (model/FigureAudit.h) that says what the element's line
     // asks of the solved figure. The base names none, which the audit's tests refuse.
     virtual AuditKind FigureRelation() const;
-    // Whether the solved figure meets that relation, tolerance the figure's (a length); a
-    // relation the audit does not measure counts as met here.
+    // Whether the solved figure meets that relation, tolerance the figure's (a length, in the
+    // figure's unit); a relation the audit does not measure counts as met here.
     bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance);
     // The same against the figure's scale as the caller measured it from the engine's state.
     bool HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double tolerance, FigureScale const& scale);

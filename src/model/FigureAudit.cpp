@@ -2165,7 +2165,9 @@ bool CFConstruction::HoldsOnFigure(GeometryEngineNameBasedInterface& nbi, double
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return true;
     FigureView view(*engine, scale);
-    view.scale.size = tolerance / FigureScale::kPrecision;
+    // A length of the figure's unit: an absolute one, a millionth say, is an arm too short at a
+    // thousandth of the size whose copy at unit size holds.
+    view.scale.size = tolerance * figure_unit() / FigureScale::kPrecision;
     return AuditElement(*this, view) != AuditVerdict::missed;
 }
 

@@ -5511,7 +5511,8 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "coordinates W3 k*2.58*cos(0.7176) k*2.58*sin(0.7176)\n",
          {},
          {2, 3}},
-        {"an excircle of a triangle so flat that the circle is a thousand times the figure",
+        {"an excircle of a triangle so flat that the circle is a thousand times the figure, a point of it first "
+         "pushed along its circle till the circles about two others meet",
          "coordinates P9 -k*2/3*sqrt(7) -k*0.07830369543755067\ncoordinates W8 k*1/3*sqrt(5) -k*1/3*sqrt(5)\n"
          "point W7\ndistance P9 W7 k*1\npoint S6\ndistance W7 S6 k*1.966058958999443\n"
          "coordinates T3 k*1.77529 k*0.97802\npoint W3\ndistance T3 W3 k*4.06\ndistance W3 W7 k*1/3\n"
@@ -5519,7 +5520,7 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "rotationtransform r2 T3 17/7\ntransformimage T6 r2 W7\npoint D\ndistance W3 D k*21/4\n"
          "excircle k3 V7 P3 M D T3\n",
          {},
-         {1}},
+         {1, 2, 7, 8}},
         {"the radius points of three circles about a point, one touching a line",
          "coordinates I k*3*cos(-arccos(-2/3)) k*3*sin(-arccos(-2/3))\npoint Z\ndistance I Z k*sqrt(7)\n"
          "direction IZ -2.949\nline l1\nincident l1 Z\ndirection l1 pi/6\ncircle k3 I\ntangent k3 l1\n"
@@ -5735,6 +5736,11 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "whose fit runs some tens of steps along the asks before it stops",
          "excircle c I T A B C\ncoordinates T k*48 k*14\nangle C A B 5*pi/6\n",
          {3},
+         {}},
+        {"that excircle at a thousandth of the size, whose fit at the smallest size steps where an arm of the "
+         "angle given is under a millionth long",
+         "excircle c I T A B C\ncoordinates T k*1/1000*48 k*1/1000*14\nangle C A B 5*pi/6\n",
+         {5, 15},
          {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
