@@ -634,6 +634,17 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
     return list;
 }
 
+// The engine's two points at the ends of the named segment; false where the name makes no
+// segment, or an end is not the engine's point, or both ends are one.
+bool SegmentEndPoints(CFModel& model, LocationEngine& engine, CEStringIntMap& map, const CEString& segment,
+                      int& first, int& second) {
+    CEString a, b;
+    if (!model.GeneratesSegment(segment, a, b)) return false;
+    first = EnginePoint(&engine, map, a);
+    second = EnginePoint(&engine, map, b);
+    return first >= 0 && second >= 0 && first != second;
+}
+
 // The points the search places that a slope holds to a line through another point: the ends of
 // each segment whose slope the program gives, each with the other end.
 std::vector<LocationEngine::LinePivot> LinePivotList(CFModel& model, CFConstructionList& constructions,
@@ -641,10 +652,9 @@ std::vector<LocationEngine::LinePivot> LinePivotList(CFModel& model, CFConstruct
     std::vector<LocationEngine::LinePivot> list;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* slope = dynamic_cast<CFConstrainSlope*>(element);
-        CEString a, b;
-        if (!slope || element->IsDisabled() || !model.GeneratesSegment(slope->m_line, a, b)) continue;
-        const int first = EnginePoint(&engine, map, a), second = EnginePoint(&engine, map, b);
-        if (first < 0 || second < 0 || first == second) continue;
+        int first = -1, second = -1;
+        if (!slope || element->IsDisabled() || !SegmentEndPoints(model, engine, map, slope->m_line, first, second))
+            continue;
         for (const auto& [rider, pivot] : {std::pair{first, second}, std::pair{second, first}})
             if (engine.PlacesItself(rider) && engine.objects[rider].kind() == 7)
                 list.push_back(LocationEngine::LinePivot{rider, pivot});
@@ -659,11 +669,11 @@ std::vector<LocationEngine::SegmentRider> SegmentRiderList(CFModel& model, CFCon
     std::vector<LocationEngine::SegmentRider> list;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* on = dynamic_cast<CFConstructPointOnSegment*>(element);
-        CEString a, b;
-        if (!on || element->IsDisabled() || !model.GeneratesSegment(on->m_segment, a, b)) continue;
+        int first = -1, second = -1;
+        if (!on || element->IsDisabled() || !SegmentEndPoints(model, engine, map, on->m_segment, first, second))
+            continue;
         const int rider = EnginePoint(&engine, map, on->NameField());
-        const int first = EnginePoint(&engine, map, a), second = EnginePoint(&engine, map, b);
-        if (rider < 0 || first < 0 || second < 0 || first == second || rider == first || rider == second) continue;
+        if (rider < 0 || rider == first || rider == second) continue;
         if (engine.PlacesItself(rider)) list.push_back(LocationEngine::SegmentRider{rider, first, second});
     }
     return list;
