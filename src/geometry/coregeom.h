@@ -193,6 +193,8 @@ bool is_finite_value(SCReal const& value);
 // Every coordinate a finite value.
 bool is_finite_vector(s_vector const& v);
 bool is_finite_vector(s_vector3D const& v);
+// Both coordinates' stored doubles finite, whatever their kinds say.
+bool has_finite_doubles(s_vector const& v);
 
 // ---- affine transforms ---------------------------------------------------------------
 

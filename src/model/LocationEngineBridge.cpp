@@ -16,6 +16,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
+#include "geometry/coregeom.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
@@ -473,7 +474,7 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     };
     if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
-    if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) {
+    if (has_finite_doubles(p)) {
         m_sketch = p;
         m_sketch_searched = true;
     }
@@ -738,14 +739,14 @@ bool AlongCurve(gobject* object, s_point const& at, s_vector const& shift, bool 
     numeric_result result;
     const s_point near = curve->project_point_on_curve(at, t, result);
     const double size = figure_unit() + std::hypot(near.x.AsDouble(), near.y.AsDouble()) + length;
-    auto finite = [](s_point const& p) { return std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble()); };
-    if (!finite(near) || !std::isfinite(t.AsDouble()) || !(FigureLength(curve->evaluate(t) - near) <= 1e-6 * size))
+    if (!has_finite_doubles(near) || !std::isfinite(t.AsDouble()) ||
+        !(FigureLength(curve->evaluate(t) - near) <= 1e-6 * size))
         return false;
     // The curve's direction at the parameter, per unit of it; false where it has none.
     auto direction = [&](double u, double& dx, double& dy) {
         const double h = 1e-6 * (1.0 + std::fabs(u));
         const s_point ahead = curve->evaluate(SCReal(u + h)), behind = curve->evaluate(SCReal(u - h));
-        if (!finite(ahead) || !finite(behind)) return false;
+        if (!has_finite_doubles(ahead) || !has_finite_doubles(behind)) return false;
         dx = (ahead.x - behind.x).AsDouble() / (2 * h);
         dy = (ahead.y - behind.y).AsDouble() / (2 * h);
         const double speed = std::hypot(dx, dy);
@@ -763,7 +764,7 @@ bool AlongCurve(gobject* object, s_point const& at, s_vector const& shift, bool 
     SCReal end(u);
     curve->clamp_to_held_range(end);
     to = curve->evaluate(end);
-    return finite(to);
+    return has_finite_doubles(to);
 }
 
 // Whether the curve's place nearest the point is the point itself, to within the length in which
