@@ -1081,8 +1081,8 @@ void CFModel::TryInsertingAgain(GeometryEngineNameBasedInterface& nbi,
                AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfOwnImage(e); });
     };
     TryHolding(
-        m_hold_image_point_angles, [this](CFConstruction* e) { return AsksOfImagePoint(e); }, map_reads_a_variable,
-        nbi, held_before, refused, start_again);
+        m_hold_image_point_angles, [this](CFConstruction* e) { return AsksOfImagePoint(e); }, map_reads_a_variable, nbi,
+        held_before, refused, start_again);
     TryHeldTriangleAsks(nbi, held_before, refused, start_again);
     TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
 }

@@ -637,8 +637,8 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
 
 // The engine's two points at the ends of the named segment; false where the name makes no
 // segment, or an end is not the engine's point, or both ends are one.
-bool SegmentEndPoints(CFModel& model, LocationEngine& engine, CEStringIntMap& map, const CEString& segment,
-                      int& first, int& second) {
+bool SegmentEndPoints(CFModel& model, LocationEngine& engine, CEStringIntMap& map, const CEString& segment, int& first,
+                      int& second) {
     CEString a, b;
     if (!model.GeneratesSegment(segment, a, b)) return false;
     first = EnginePoint(&engine, map, a);

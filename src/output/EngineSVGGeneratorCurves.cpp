@@ -9,11 +9,6 @@
 #include "geometry/coregeom.h"
 #include "output/EngineSVGGenerator.h"
 
-namespace {
-
-
-} // namespace
-
 // The generator whose curve is being sampled; the sampling callback is a plain function.
 EngineSVGGenerator* theSVGGenerator = nullptr;
 
