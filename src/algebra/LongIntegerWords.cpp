@@ -698,68 +698,55 @@ inline Word SubtractBlocks(Word* r, Word const* a, Word const* b, size_t blocks)
 #endif
 
 #if defined(__x86_64__)
-// The carry chains as add-with-carry instructions, four words a pass; every
-// word is read before the word of r at its index is written, so r may be a.
-Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+// The carry chain of a sum (or the borrow chain of a difference) as add-with-carry (or
+// subtract-with-borrow) instructions, four words a pass; every word is read before the word of r
+// at its index is written, so r may be a.
+namespace {
+
+template <bool kSubtract>
+Word CarryWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    const auto step = [](unsigned char c, Word x, Word y, unsigned long long* out) {
+        if constexpr (kSubtract) return _subborrow_u64(c, x, y, out);
+        else return _addcarry_u64(c, x, y, out);
+    };
     unsigned char c = 0;
     unsigned i = 0;
     unsigned long long t0, t1, t2, t3;
 #ifdef LUMBRA_WORDS_X86
     if (nb >= 4) {
-        c = static_cast<unsigned char>(AddBlocks(r, a, b, nb / 4));
+        c = static_cast<unsigned char>(kSubtract ? SubtractBlocks(r, a, b, nb / 4) : AddBlocks(r, a, b, nb / 4));
         i = nb & ~3u;
     }
 #endif
     for (; i + 4 <= nb; i += 4) {
-        c = _addcarry_u64(c, a[i], b[i], &t0);
-        c = _addcarry_u64(c, a[i + 1], b[i + 1], &t1);
-        c = _addcarry_u64(c, a[i + 2], b[i + 2], &t2);
-        c = _addcarry_u64(c, a[i + 3], b[i + 3], &t3);
+        c = step(c, a[i], b[i], &t0);
+        c = step(c, a[i + 1], b[i + 1], &t1);
+        c = step(c, a[i + 2], b[i + 2], &t2);
+        c = step(c, a[i + 3], b[i + 3], &t3);
         r[i] = t0;
         r[i + 1] = t1;
         r[i + 2] = t2;
         r[i + 3] = t3;
     }
     for (; i < nb; ++i) {
-        c = _addcarry_u64(c, a[i], b[i], &t0);
+        c = step(c, a[i], b[i], &t0);
         r[i] = t0;
     }
     for (; i < na; ++i) {
-        c = _addcarry_u64(c, a[i], 0, &t0);
+        c = step(c, a[i], 0, &t0);
         r[i] = t0;
     }
     return c;
 }
 
+} // namespace
+
+Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
+    return CarryWords<false>(r, a, na, b, nb);
+}
+
 Word SubtractWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {
-    unsigned char c = 0;
-    unsigned i = 0;
-    unsigned long long t0, t1, t2, t3;
-#ifdef LUMBRA_WORDS_X86
-    if (nb >= 4) {
-        c = static_cast<unsigned char>(SubtractBlocks(r, a, b, nb / 4));
-        i = nb & ~3u;
-    }
-#endif
-    for (; i + 4 <= nb; i += 4) {
-        c = _subborrow_u64(c, a[i], b[i], &t0);
-        c = _subborrow_u64(c, a[i + 1], b[i + 1], &t1);
-        c = _subborrow_u64(c, a[i + 2], b[i + 2], &t2);
-        c = _subborrow_u64(c, a[i + 3], b[i + 3], &t3);
-        r[i] = t0;
-        r[i + 1] = t1;
-        r[i + 2] = t2;
-        r[i + 3] = t3;
-    }
-    for (; i < nb; ++i) {
-        c = _subborrow_u64(c, a[i], b[i], &t0);
-        r[i] = t0;
-    }
-    for (; i < na; ++i) {
-        c = _subborrow_u64(c, a[i], 0, &t0);
-        r[i] = t0;
-    }
-    return c;
+    return CarryWords<true>(r, a, na, b, nb);
 }
 #else
 Word AddWords(Word* r, Word const* a, unsigned na, Word const* b, unsigned nb) {

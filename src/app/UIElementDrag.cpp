@@ -10,6 +10,7 @@
 #include "app/SymScalarAppletGeometryObject.h"
 #include "app/UIElement.h"
 #include "codegen/CodeGenerator.h"
+#include "geometry/coregeom.h"
 #include "symgeometry/SymCoregeom.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 CEString T(char const* text) { return CEString(text); }
 CEString Count(int n) { return CEString(std::to_wstring(n)); }
 CEString Fixed(SCReal const& value) { return PageScriptFixed(value.AsDouble()); }
-bool Finite(SCReal const& value) { return value.IsFinite() && std::isfinite(value.AsDouble()); }
 
 CEString HandleTest(int n) { return T("if ((commonGlobal.currentDraggable == ") + Count(n) + T(") || updateAll ) {"); }
 CEString HandleBack(int n, CEString const& x, CEString const& y) {
@@ -141,11 +141,11 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptBoundsCheck(codefra
 // An infinite end gets no clamp: "%f" of it would not be a limit.
 void DraggablePointProportionalScalarUIElement::AddRangeCheck(codefragment& f, bool member) {
     CEString const v = (member ? T("this.") : CEString()) + VariableName();
-    if (Finite(m_lower)) {
+    if (is_finite_value(m_lower)) {
         CEString const lo = Fixed(m_lower);
         f.Add(T("if(") + v + T("<") + lo + T(") ") + v + T("=") + lo + T(";"));
     }
-    if (Finite(m_upper)) {
+    if (is_finite_value(m_upper)) {
         CEString const hi = Fixed(m_upper);
         f.Add(T("if(") + v + T(">") + hi + T(") ") + v + T("=") + hi + T(";"));
     }
@@ -155,7 +155,7 @@ void DraggablePointProportionalScalarUIElement::AddRangeCheck(codefragment& f, b
 // solver places a point on the curve from a sketch beyond its end: a pointer past the end moves the
 // point back along the curve. Within a millionth of the range of an end it is at that end.
 void DraggablePointProportionalScalarUIElement::AddFoldedRangeCheck(codefragment& f, bool member) {
-    if (!Finite(m_lower) || !Finite(m_upper) || !(m_upper.AsDouble() > m_lower.AsDouble())) {
+    if (!is_finite_value(m_lower) || !is_finite_value(m_upper) || !(m_upper.AsDouble() > m_lower.AsDouble())) {
         AddRangeCheck(f, member);
         return;
     }
@@ -188,7 +188,7 @@ void DraggablePointProportionalScalarUIElement::AddJavaScriptCircularBoundsCheck
 
 void DraggablePointProportionalScalarUIElement::AddCircularRangeCheck(codefragment& f, bool member) {
     // An angle without finite ends runs freely round the circle.
-    if (!Finite(m_lower) || !Finite(m_upper)) return;
+    if (!is_finite_value(m_lower) || !is_finite_value(m_upper)) return;
     CEString const v = (member ? T("this.") : CEString()) + VariableName();
     double const lower = m_lower.AsDouble();
     double const span = m_upper.AsDouble() - lower;

@@ -2,6 +2,7 @@
 // random value, number box and function box. Labels and typed texts reach the
 // markup HTML-escaped; numbers of the script are always valid script numbers.
 
+#include <initializer_list>
 #include <string>
 
 #include "algebra/RValueFunctionApplication.h"
@@ -30,6 +31,15 @@ CEString UpdateCall(bool full_update) {
 void Indent(codefragment& f) { ++f.level; }
 void Outdent(codefragment& f) {
     if (f.level > 0) --f.level;
+}
+
+// A handler: its head, the body indented one level, the line that closes it.
+void AddHandler(codefragment& f, CEString const& head, std::initializer_list<CEString> body, char const* close) {
+    f.Add(head + T(" = function() {"));
+    Indent(f);
+    for (CEString const& line : body) f.Add(line);
+    Outdent(f);
+    f.Add(T(close));
 }
 
 // A line with a tab after the indentation.
@@ -326,11 +336,7 @@ void SliderInputScalarUIElement::AddJavaScriptShowValue(codefragment& f) {
 
 void SliderInputScalarUIElement::AddJavaScriptOnChange(codefragment& f, bool full_update) {
     CEString slider = T("slider") + m_id;
-    f.Add(slider + T(".onchange = function() {"));
-    Indent(f);
-    f.Add(UpdateCall(full_update));
-    Outdent(f);
-    f.Add(T("};"));
+    AddHandler(f, slider + T(".onchange"), {UpdateCall(full_update)}, "};");
     f.Add(T(" "));
     f.Add(slider + T(".oninput = ") + slider + T(".onchange;"));
     f.Add(slider + T(".onchange();"));
@@ -376,17 +382,14 @@ void MediaControlsUIElement::AddJavaScriptInit(codefragment& f) {
 void MediaControlsUIElement::AddJavaScriptOnChange(codefragment& f, bool full_update) {
     CEString name = VariableName();
     CEString text = TextBoxName();
-    f.Add(text + T(".onchange = function() {"));
-    Indent(f);
-    f.Add(name + T(" = Math.max(") + MinName() + T(",Math.min(") + MaxName() + T(",Math.round(this.value)));"));
-    f.Add(T("this.value = ") + name + T(";"));
-    f.Add(m_id + T("Home.disabled = ") + name + T(" == ") + MinName() + T(";"));
-    f.Add(m_id + T("Prev.disabled = ") + name + T(" == ") + MinName() + T(";"));
-    f.Add(m_id + T("Next.disabled = ") + name + T(" == ") + MaxName() + T(";"));
-    f.Add(m_id + T("End.disabled = ") + name + T(" == ") + MaxName() + T(";"));
-    f.Add(UpdateCall(full_update));
-    Outdent(f);
-    f.Add(T("}"));
+    AddHandler(
+        f, text + T(".onchange"),
+        {name + T(" = Math.max(") + MinName() + T(",Math.min(") + MaxName() + T(",Math.round(this.value)));"),
+         T("this.value = ") + name + T(";"), m_id + T("Home.disabled = ") + name + T(" == ") + MinName() + T(";"),
+         m_id + T("Prev.disabled = ") + name + T(" == ") + MinName() + T(";"),
+         m_id + T("Next.disabled = ") + name + T(" == ") + MaxName() + T(";"),
+         m_id + T("End.disabled = ") + name + T(" == ") + MaxName() + T(";"), UpdateCall(full_update)},
+        "}");
     f.Add(text + T(".onchange();"));
     struct Button {
         char const* word;
@@ -396,12 +399,8 @@ void MediaControlsUIElement::AddJavaScriptOnChange(codefragment& f, bool full_up
                    {"Prev", T("Number(") + text + T(".value) - 1")},
                    {"Next", T("Number(") + text + T(".value) + 1")}};
     for (Button const& b : buttons) {
-        f.Add(m_id + T(b.word) + T(".onclick = function() {"));
-        Indent(f);
-        f.Add(text + T(".value = ") + b.value + T(";"));
-        f.Add(text + T(".onchange();"));
-        Outdent(f);
-        f.Add(T("}"));
+        AddHandler(f, m_id + T(b.word) + T(".onclick"),
+                   {text + T(".value = ") + b.value + T(";"), text + T(".onchange();")}, "}");
     }
 }
 
@@ -463,12 +462,7 @@ void AdvanceButtonUIElement::AddJavaScriptInit(codefragment& f) {
 }
 
 void AdvanceButtonUIElement::AddJavaScriptOnChange(codefragment& f, bool full_update) {
-    f.Add(m_id + T("Button.onclick = function() {"));
-    Indent(f);
-    f.Add(m_id + T("Increment();"));
-    f.Add(UpdateCall(full_update));
-    Outdent(f);
-    f.Add(T("}"));
+    AddHandler(f, m_id + T("Button.onclick"), {m_id + T("Increment();"), UpdateCall(full_update)}, "}");
 }
 
 void AdvanceButtonUIElement::CopyToModel(AppletModel* model) {
@@ -592,11 +586,7 @@ void TextInputScalarUIElement::AddJavaScriptInit(codefragment& f) {
 
 void TextInputScalarUIElement::AddJavaScriptOnChange(codefragment& f, bool full_update) {
     CEString box = T("text") + m_id;
-    f.Add(box + T(".onchange = function() {"));
-    Indent(f);
-    f.Add(UpdateCall(full_update));
-    Outdent(f);
-    f.Add(T("};"));
+    AddHandler(f, box + T(".onchange"), {UpdateCall(full_update)}, "};");
     f.Add(T(" "));
     // The box's own handler: a bare onchange() would be the window's, which is null.
     f.Add(box + T(".onkeypress = function(evt) {    if (evt.keyCode == 13) ") + box + T(".onchange();};"));

@@ -200,11 +200,28 @@ CEString Decimal(int64_t value) { return CEString(std::to_string(value)); }
 
 } // namespace
 
+// ---- ScriptMathCanvas ----
+
+void ScriptMathCanvas::DrawLeftParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
+    target->Add(DelimiterCall(L"drawParenthesisOffset", m_context, m_left, m_top,
+                              DelimiterPoints(x, y, width, height, true), m_colour));
+}
+
+void ScriptMathCanvas::DrawRightParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
+    target->Add(DelimiterCall(L"drawParenthesisOffset", m_context, m_left, m_top,
+                              DelimiterPoints(x, y, width, height, false), m_colour));
+}
+
+void ScriptMathCanvas::DrawLeftCurlyBracket(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
+    target->Add(DelimiterCall(L"drawCurlyBracketOffset", m_context, m_left, m_top,
+                              DelimiterPoints(x, y, width, height, true), m_colour));
+}
+
 // ---- JavaScriptMathCanvas ----
 
 JavaScriptMathCanvas::JavaScriptMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour,
                                            CEString const& left, CEString const& top)
-    : MathCanvas(fragment), m_context(context), m_left(left), m_top(top), m_colour(JavaScriptColour(colour)) {}
+    : ScriptMathCanvas(context, fragment, JavaScriptColour(colour), left, top) {}
 
 CEString JavaScriptMathCanvas::Font(int point_size) const {
     return CEString("'") + font.JavaScriptWeightAndStyle() + Decimal(PixelSize(point_size)) + CEString("px ") +
@@ -228,21 +245,6 @@ void JavaScriptMathCanvas::DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, Sy
                 CEString(",1);"));
 }
 
-void JavaScriptMathCanvas::DrawLeftParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
-    target->Add(DelimiterCall(L"drawParenthesisOffset", m_context, m_left, m_top,
-                              DelimiterPoints(x, y, width, height, true), m_colour));
-}
-
-void JavaScriptMathCanvas::DrawRightParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
-    target->Add(DelimiterCall(L"drawParenthesisOffset", m_context, m_left, m_top,
-                              DelimiterPoints(x, y, width, height, false), m_colour));
-}
-
-void JavaScriptMathCanvas::DrawLeftCurlyBracket(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
-    target->Add(DelimiterCall(L"drawCurlyBracketOffset", m_context, m_left, m_top,
-                              DelimiterPoints(x, y, width, height, true), m_colour));
-}
-
 SymScalar JavaScriptMathCanvas::TextWidth(CEString const& text, int point_size, NameGenerator* names) {
     CEString code = CEString("screenTextWidth(") + m_context + CEString(",'") + JavaScriptStringBody(text) +
                     CEString("',") + Font(point_size) + CEString(")");
@@ -257,7 +259,7 @@ SymScalar JavaScriptMathCanvas::TextHeight(CEString const&, int point_size, Name
 
 LuaMathCanvas::LuaMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour,
                              CEString const& left, CEString const& top)
-    : MathCanvas(fragment), m_context(context), m_left(left), m_top(top), m_colour(LuaColour(colour)) {}
+    : ScriptMathCanvas(context, fragment, LuaColour(colour), left, top) {}
 
 CEString LuaMathCanvas::Font(int point_size) const {
     return font.LuaFamily() + CEString(",") + font.LuaStyle() + CEString(",") + CEString::FromInt(point_size);
@@ -278,21 +280,6 @@ void LuaMathCanvas::DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar
     target->Add(CallStart(L"drawScreenLineOffset", m_context, m_left, m_top) + code(x1) + CEString(",") + code(y1) +
                 CEString(",") + code(x2) + CEString(",") + code(y2) + CEString(",") + m_colour +
                 CEString(",1,\"smooth\")"));
-}
-
-void LuaMathCanvas::DrawLeftParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
-    target->Add(DelimiterCall(L"drawParenthesisOffset", m_context, m_left, m_top,
-                              DelimiterPoints(x, y, width, height, true), m_colour));
-}
-
-void LuaMathCanvas::DrawRightParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
-    target->Add(DelimiterCall(L"drawParenthesisOffset", m_context, m_left, m_top,
-                              DelimiterPoints(x, y, width, height, false), m_colour));
-}
-
-void LuaMathCanvas::DrawLeftCurlyBracket(SymScalar x, SymScalar y, SymScalar width, SymScalar height) {
-    target->Add(DelimiterCall(L"drawCurlyBracketOffset", m_context, m_left, m_top,
-                              DelimiterPoints(x, y, width, height, true), m_colour));
 }
 
 SymScalar LuaMathCanvas::TextWidth(CEString const& text, int point_size, NameGenerator* names) {

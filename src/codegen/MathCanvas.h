@@ -74,52 +74,56 @@ private:
 };
 
 // Writes calls of the drawing functions of the generated page's script.
-class JavaScriptMathCanvas final : public MathCanvas {
+// The calls of a page's script, on its context, offset by the expression's place, in its colour
+// (as the script writes it): the delimiters are drawn alike in both scripts.
+class ScriptMathCanvas : public MathCanvas {
 public:
-    JavaScriptMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour, CEString const& left,
-                         CEString const& top);
-
-    void DisplayText(wchar_t const* text, int point_size, SymScalar x, SymScalar y) override;
-    void DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar y2) override;
     void DrawLeftParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) override;
     void DrawRightParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) override;
     void DrawLeftCurlyBracket(SymScalar x, SymScalar y, SymScalar width, SymScalar height) override;
-    SymScalar TextWidth(CEString const& text, int point_size, NameGenerator* names) override;
-    SymScalar TextHeight(CEString const& text, int point_size, NameGenerator* names) override;
 
-    // The CSS font shorthand between single quotes, at the point size.
-    CEString Font(int point_size) const;
-    static CEString FontString(MathFont const& font);
+protected:
+    ScriptMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour, CEString const& left,
+                     CEString const& top)
+        : MathCanvas(fragment), m_context(context), m_left(left), m_top(top), m_colour(colour) {}
+    ~ScriptMathCanvas() = default;
+    ScriptMathCanvas(ScriptMathCanvas const&) = default;
+    ScriptMathCanvas& operator=(ScriptMathCanvas const&) = default;
 
-private:
     CEString m_context;
     CEString m_left;
     CEString m_top;
     CEString m_colour;
 };
 
+class JavaScriptMathCanvas final : public ScriptMathCanvas {
+public:
+    JavaScriptMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour, CEString const& left,
+                         CEString const& top);
+
+    void DisplayText(wchar_t const* text, int point_size, SymScalar x, SymScalar y) override;
+    void DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar y2) override;
+    SymScalar TextWidth(CEString const& text, int point_size, NameGenerator* names) override;
+    SymScalar TextHeight(CEString const& text, int point_size, NameGenerator* names) override;
+
+    // The CSS font shorthand between single quotes, at the point size.
+    CEString Font(int point_size) const;
+    static CEString FontString(MathFont const& font);
+};
+
 // The same calls for the Lua applet.
-class LuaMathCanvas final : public MathCanvas {
+class LuaMathCanvas final : public ScriptMathCanvas {
 public:
     LuaMathCanvas(CEString const& context, codefragment* fragment, CEString const& colour, CEString const& left,
                   CEString const& top);
 
     void DisplayText(wchar_t const* text, int point_size, SymScalar x, SymScalar y) override;
     void DrawLine(SymScalar x1, SymScalar y1, SymScalar x2, SymScalar y2) override;
-    void DrawLeftParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) override;
-    void DrawRightParenthesis(SymScalar x, SymScalar y, SymScalar width, SymScalar height) override;
-    void DrawLeftCurlyBracket(SymScalar x, SymScalar y, SymScalar width, SymScalar height) override;
     SymScalar TextWidth(CEString const& text, int point_size, NameGenerator* names) override;
     SymScalar TextHeight(CEString const& text, int point_size, NameGenerator* names) override;
 
     // Three Lua arguments: family, style and the unscaled point size.
     CEString Font(int point_size) const;
-
-private:
-    CEString m_context;
-    CEString m_left;
-    CEString m_top;
-    CEString m_colour;
 };
 
 // String literals and colours of the scripts.

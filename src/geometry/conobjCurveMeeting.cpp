@@ -33,8 +33,6 @@ bool line_kind(int kind) {
 }
 bool circle_like(gobject const* g) { return g && circle_kind(g->actual_type()); }
 
-bool finite_point(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
-
 // Where |f| has a minimum between the samples about t1, found as the place where f's difference
 // across a small fixed step changes sign: for f near c (t - t0)^2 that difference is 4 c step
 // (t - t0), so the halving closes in on t0 far below the square root of the number's precision.
@@ -209,7 +207,7 @@ std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobjec
 std::vector<s_point> distinct(std::vector<s_point> const& found) {
     std::vector<s_point> kept;
     for (s_point const& p : found) {
-        if (!finite_point(p)) continue;
+        if (!is_finite_vector(p)) continue;
         SCReal const tolerance = SCReal(1e-9) * (fabs(p.x) + fabs(p.y) + SCReal(figure_unit()));
         bool seen = false;
         for (s_point const& q : kept)
@@ -277,7 +275,7 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
         s_ellipse const& value = conic->ellipse();
         s_point const c = other->as_point();
         SCReal const r = fabs(d);
-        if (!finite_point(c) || !(r > SCReal(0))) return found;
+        if (!is_finite_vector(c) || !(r > SCReal(0))) return found;
         auto at = [&](SCReal const& t) { return s_point(c.x + r * cos(t), c.y + r * sin(t)); };
         sign_changes([&](SCReal const& t) { return value.evaluate_equation_at(at(t)); }, SCReal(0), SCReal(kTwoPi),
                      true, roots, [&](SCReal const& t) { return no_gap(conic_gap(value, at(t)), at(t)); });
@@ -323,7 +321,7 @@ double construct_p_on_curve_meeting::loci_gap(double& scale) {
         s_ellipse const& value = conic->ellipse();
         s_point const c = other->as_point();
         SCReal const r = fabs(d);
-        if (!finite_point(c) || !(r > SCReal(0))) return nan;
+        if (!is_finite_vector(c) || !(r > SCReal(0))) return nan;
         for (int k = 0; k < kGapSamples; ++k) {
             SCReal const t = SCReal(kTwoPi * k / kGapSamples);
             values.push_back(conic_gap(value, s_point(c.x + r * cos(t), c.y + r * sin(t))).AsDouble());

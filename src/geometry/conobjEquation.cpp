@@ -11,8 +11,6 @@
 
 namespace {
 
-bool finite_point(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
-
 void clear_output(gobject* output) { output->set_exists_bits(false); }
 
 } // namespace
@@ -29,7 +27,7 @@ void construct_c_coordinates::make_outputs_non_existant() {
 
 void construct_c_coordinates::do_construction() {
     s_vector v = m_coordinates_edge->as_vector();
-    if (!finite_point(v)) {
+    if (!is_finite_vector(v)) {
         make_outputs_non_existant();
         return;
     }
@@ -105,14 +103,14 @@ s_point construct_p_on_curve::kept_in_held_range(s_point p, SCReal& t) {
     if (at > lo - slack && at < lo + slack) t = from;
     if (t.AsDouble() != at) {
         s_point const end = curve->evaluate(t);
-        return finite_point(end) ? end : p;
+        return is_finite_vector(end) ? end : p;
     }
     // Folded back and forth across the range rather than stopped at its ends: points the
     // placement starts apart stay apart, and a move of the start still moves the point.
     double const turn = std::fmod(std::fabs(at - lo), 2 * width);
     t = SCReal(lo + (turn <= width ? turn : 2 * width - turn));
     s_point const folded = curve->evaluate(t);
-    return finite_point(folded) ? folded : p;
+    return is_finite_vector(folded) ? folded : p;
 }
 
 gellipse* construct_p_on_curve::made_conic() {
@@ -133,7 +131,7 @@ std::vector<basic_geomobj> construct_p_on_curve::other_solutions() {
     const s_point here = out->as_point();
     const transform frame = value.get_transform();
     const s_point q = frame.inverse() * here;
-    if (!finite_point(q)) return found;
+    if (!is_finite_vector(q)) return found;
     // In the conic's own frame its axes are the coordinate axes, and a parabola's is the y axis.
     std::vector<s_point> mirrored{s_point(-q.x, q.y)};
     if (type != parabola_type) {
@@ -145,7 +143,7 @@ std::vector<basic_geomobj> construct_p_on_curve::other_solutions() {
         SCReal t = out->value().slot(4);
         numeric_result result{};
         const s_point p = conic->project_point_on_curve(frame * m, t, result);
-        if (!finite_point(p) || !is_finite_value(t) || distance(p, here) < apart) continue;
+        if (!is_finite_vector(p) || !is_finite_value(t) || distance(p, here) < apart) continue;
         basic_geomobj moved = out->value();
         moved.set_point(p);
         moved.set_slot(4, t);
@@ -170,12 +168,12 @@ std::vector<basic_geomobj> construct_p_on_curve::other_meetings(s_line const& li
     if (status != 0 || n < 1) return found;
     for (int k = 0; k < n && k < 2; ++k) {
         const s_point meeting = k == 0 ? s_point(r1.x, r1.y) : s_point(r2.x, r2.y);
-        if (!finite_point(meeting) || distance(meeting, here) < apart) continue;
+        if (!is_finite_vector(meeting) || distance(meeting, here) < apart) continue;
         // The parameter of the meeting, found from the point's own.
         SCReal t = out->value().slot(4);
         numeric_result result{};
         const s_point p = conic->project_point_on_curve(meeting, t, result);
-        if (!finite_point(p) || !is_finite_value(t) || distance(p, meeting) > apart * SCReal(1e3)) continue;
+        if (!is_finite_vector(p) || !is_finite_value(t) || distance(p, meeting) > apart * SCReal(1e3)) continue;
         basic_geomobj moved = out->value();
         moved.set_point(p);
         moved.set_slot(4, t);
@@ -189,7 +187,7 @@ void construct_p_on_curve::set_output_dof() { m_output->set_dof_weight(1); }
 void construct_p_animation::do_construction() {
     if (!m_curve) prepare_construction();
     s_point p = m_curve ? m_curve->evaluate(As<ganimation>(m_edge.get())->t()) : m_output->as_point();
-    if (!finite_point(p)) {
+    if (!is_finite_vector(p)) {
         make_outputs_non_existant();
         return;
     }

@@ -22,8 +22,6 @@ bool finite_line(s_line const& l) {
     return is_finite_value(l.normal.x) && is_finite_value(l.normal.y) && is_finite_value(l.c);
 }
 
-bool finite_vector(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
-
 s_point origin() { return s_point(SCReal(0), SCReal(0)); }
 
 // Whether p is a contact its curve has no place for: a point whose step seeks where the curve's
@@ -223,7 +221,7 @@ bool construct_l_dir::inputs_exist() { return m_direction_edge->value_exists(); 
 
 void construct_l_dir::do_construction() {
     s_vector d = direction_of(As<edge>(m_direction_edge.get()));
-    if (!finite_vector(d) || !line_like(out())) {
+    if (!is_finite_vector(d) || !line_like(out())) {
         make_outputs_non_existant();
         return;
     }
@@ -331,7 +329,7 @@ void construct_l_dir_d::do_construction() {
     if (auto* d = dynamic_cast<gdirection*>(direction)) d->HaveSlope();
     SCReal d = c_distance_value(As<edge>(m_distance_edge.get()), m_edge_sign);
     s_vector v = direction_of(direction);
-    if (!is_finite_value(d) || !finite_vector(v) || !circle_like(m_distance_object.get())) {
+    if (!is_finite_value(d) || !is_finite_vector(v) || !circle_like(m_distance_object.get())) {
         make_outputs_non_existant();
         return;
     }
@@ -342,7 +340,7 @@ void construct_l_dir_d::do_construction() {
 void construct_l_dir_d::make_outputs_non_existant() {
     if (missing_contact(m_distance_object.get()) && m_direction_edge && m_direction_edge->value_exists()) {
         s_vector const v = direction_of(As<edge>(m_direction_edge.get()));
-        if (finite_vector(v)) hold_line(line_direction_dp(SCReal(m_orientation_sign) * v, own_foot(), SCReal(0)));
+        if (is_finite_vector(v)) hold_line(line_direction_dp(SCReal(m_orientation_sign) * v, own_foot(), SCReal(0)));
     }
     line_construction::make_outputs_non_existant();
 }

@@ -26,8 +26,6 @@ bool dual_of(gellipse const* conic, quadratic_form& dual) {
     return q.find_inverse(dual) != 0;
 }
 
-bool finite(s_vector3D const& v) { return is_finite_value(v.x) && is_finite_value(v.y) && is_finite_value(v.z); }
-
 gobject* far_end(SCGObject const& e, gobject* near) { return e ? As<edge>(e.get())->other_vertex(near) : nullptr; }
 
 } // namespace
@@ -79,7 +77,7 @@ void construct_l_tp_tangent_to_conic::do_construction() {
     s_vector3D l1, l2;
     int status = 0;
     int n = dual.solve_linear(p.x, p.y, SCReal(1), l1, l2, status);
-    if (status != 0 || n < 1 || !finite(l1) || (n == 2 && !finite(l2))) {
+    if (status != 0 || n < 1 || !is_finite_vector(l1) || (n == 2 && !is_finite_vector(l2))) {
         make_outputs_non_existant();
         return;
     }
@@ -148,8 +146,7 @@ int construct_p_on_line_on_conic::crossings(s_point& x1, s_point& x2) const {
     if (status != 0 || n < 1) return 0;
     x1 = s_point(r1.x, r1.y);
     x2 = s_point(r2.x, r2.y);
-    auto finite_point = [](s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); };
-    if (!finite_point(x1) || (n == 2 && !finite_point(x2))) return 0;
+    if (!is_finite_vector(x1) || (n == 2 && !is_finite_vector(x2))) return 0;
     return n;
 }
 

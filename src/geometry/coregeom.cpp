@@ -28,6 +28,14 @@ char const* const TimesString = "*";
 
 bool is_finite_value(SCReal const& value) { return value.IsFinite() && std::isfinite(value.AsDouble()); }
 
+bool is_finite_vector(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
+
+bool has_finite_doubles(s_vector const& v) { return std::isfinite(v.x.AsDouble()) && std::isfinite(v.y.AsDouble()); }
+
+bool is_finite_vector(s_vector3D const& v) {
+    return is_finite_value(v.x) && is_finite_value(v.y) && is_finite_value(v.z);
+}
+
 // ---- s_geometry ----------------------------------------------------------------------
 
 void s_geometry::add_term_to_string(CEString& text, SCReal coefficient, CEString const& variable, bool& first,

@@ -190,6 +190,11 @@ int intersects(s_point p1, s_point p2, s_circle circle, s_point& first, s_point&
 
 // Finite kind and a finite stored double.
 bool is_finite_value(SCReal const& value);
+// Every coordinate a finite value.
+bool is_finite_vector(s_vector const& v);
+bool is_finite_vector(s_vector3D const& v);
+// Both coordinates' stored doubles finite, whatever their kinds say.
+bool has_finite_doubles(s_vector const& v);
 
 // ---- affine transforms ---------------------------------------------------------------
 

@@ -26,9 +26,6 @@ Plane line_plane(s_line const& line, SCReal dl, int s, int t) {
     return {normal, side * dl - line.c};
 }
 
-bool all_finite(s_vector3D const& v) { return is_finite_value(v.x) && is_finite_value(v.y) && is_finite_value(v.z); }
-bool all_finite(s_vector const& v) { return is_finite_value(v.x) && is_finite_value(v.y); }
-
 s_circle default_circle() { return s_circle(s_point(), SCReal(1)); }
 
 // Of two candidates with the given count: the one the discriminant and the sign
@@ -71,8 +68,8 @@ s_vector3D solvelinears(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_ve
     SCReal x[3];
     status = 0;
     // Elimination reads an indeterminate pivot as zero; such a system has no answer.
-    if (!all_finite(N1) || !all_finite(N2) || !all_finite(N3) || !is_finite_value(e1) || !is_finite_value(e2) ||
-        !is_finite_value(e3)) {
+    if (!is_finite_vector(N1) || !is_finite_vector(N2) || !is_finite_vector(N3) || !is_finite_value(e1) ||
+        !is_finite_value(e2) || !is_finite_value(e3)) {
         status = 1;
         return s_vector3D();
     }
@@ -92,7 +89,7 @@ int s_cylinderchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vector
     s_vector3D P, D;
     s_parametric_line(N1, e1, N2, e2, P, D, status);
     if (status != 0) return 0;
-    if (!all_finite(centre) || !is_finite_value(R)) {
+    if (!is_finite_vector(centre) || !is_finite_value(R)) {
         status = 1;
         return 0;
     }
@@ -108,12 +105,12 @@ int s_hyperboloidchord(s_vector3D N1, SCReal e1, s_vector3D N2, SCReal e2, s_vec
                        s_vector3D& second, int& status) {
     s_vector3D P, D;
     s_parametric_line(N1, e1, N2, e2, P, D, status);
-    if (!all_finite(P)) {
+    if (!is_finite_vector(P)) {
         status = 1;
         return 0;
     }
     if (status != 0) return 0;
-    if (!all_finite(apex) || !is_finite_value(K)) {
+    if (!is_finite_vector(apex) || !is_finite_value(K)) {
         status = 1;
         return 0;
     }
@@ -179,7 +176,7 @@ s_circle circle_dp_dl_dl(s_point p, SCReal d, int k, s_line L1, SCReal dl1, int 
     Plane const b = line_plane(L2, dl2, s2, t2);
     s_vector3D o1, o2;
     int n = gspecialhchord(a.normal, a.e, b.normal, b.e, s_vector3D(p.x, p.y, -d), SCReal(0), k, o1, o2, status);
-    if (!all_finite(o1)) {
+    if (!is_finite_vector(o1)) {
         status = 1;
         return default_circle();
     }

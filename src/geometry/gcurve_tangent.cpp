@@ -7,6 +7,7 @@
 
 #include "base/Downcast.h"
 #include "geometry/conengn.h"
+#include "geometry/coregeom.h"
 #include "geometry/edgeCurve.h"
 #include "geometry/edgeEquation.h"
 #include "geometry/figure_unit.h"
@@ -556,7 +557,7 @@ std::vector<s_point> construct_p_curve_slope::conic_contacts(gcurve* curve, s_ve
         for (int i = 0; i < 3; ++i) t[i] = m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2];
         if (!(std::fabs(t[2]) > 0)) continue;
         s_point const p(SCReal(t[0] / t[2]), SCReal(t[1] / t[2]));
-        if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) found.push_back(p);
+        if (has_finite_doubles(p)) found.push_back(p);
     }
     return found;
 }

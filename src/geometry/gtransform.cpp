@@ -104,22 +104,18 @@ void gtransform::swap_old_and_new_values() { std::swap(m_transform, m_previous);
 
 std::shared_ptr<kept_object_value const> gtransform::keep_value() {
     struct kept final : kept_object_value {
-        explicit kept(gtransform* t) : transformation(t) { t->keep_values(values); }
-        void put_back() const override { As<gtransform>(transformation.get())->put_back_values(values); }
+        explicit kept(gtransform* t) : transformation(t) { t->carry_values(values, false); }
+        void put_back() const override { As<gtransform>(transformation.get())->carry_values(values, true); }
         SCGObject transformation;
-        kept_values values;
+        // Written once, when kept; only read when put back.
+        mutable kept_values values;
     };
     return std::make_shared<kept>(this);
 }
 
-void gtransform::keep_values(kept_values& kept) const {
-    kept.now = m_transform;
-    kept.previous = m_previous;
-}
-
-void gtransform::put_back_values(kept_values const& kept) {
-    m_transform = kept.now;
-    m_previous = kept.previous;
+void gtransform::carry_values(kept_values& kept, bool back) {
+    carry(m_transform, kept.now, back);
+    carry(m_previous, kept.previous, back);
 }
 
 bool gtransform::match_construction(construction*& step, bool make) {
@@ -140,20 +136,12 @@ void gcentral_transform::swap_old_and_new_values() {
     std::swap(m_scalar, m_previous_scalar);
 }
 
-void gcentral_transform::keep_values(kept_values& kept) const {
-    gtransform::keep_values(kept);
-    kept.centre = m_centre;
-    kept.previous_centre = m_previous_centre;
-    kept.scalar = m_scalar;
-    kept.previous_scalar = m_previous_scalar;
-}
-
-void gcentral_transform::put_back_values(kept_values const& kept) {
-    gtransform::put_back_values(kept);
-    m_centre = kept.centre;
-    m_previous_centre = kept.previous_centre;
-    m_scalar = kept.scalar;
-    m_previous_scalar = kept.previous_scalar;
+void gcentral_transform::carry_values(kept_values& kept, bool back) {
+    gtransform::carry_values(kept, back);
+    carry(m_centre, kept.centre, back);
+    carry(m_previous_centre, kept.previous_centre, back);
+    carry(m_scalar, kept.scalar, back);
+    carry(m_previous_scalar, kept.previous_scalar, back);
 }
 
 bool gcentral_transform::match_construction(construction*& step, bool make) {
@@ -257,16 +245,10 @@ bool greflection::match_construction(construction*& step, bool make) {
 
 void greflection::recompute_transform() { set_transform(reflect(m_mirror)); }
 
-void greflection::keep_values(kept_values& kept) const {
-    gtransform::keep_values(kept);
-    kept.mirror = m_mirror;
-    kept.previous_mirror = m_previous_mirror;
-}
-
-void greflection::put_back_values(kept_values const& kept) {
-    gtransform::put_back_values(kept);
-    m_mirror = kept.mirror;
-    m_previous_mirror = kept.previous_mirror;
+void greflection::carry_values(kept_values& kept, bool back) {
+    gtransform::carry_values(kept, back);
+    carry(m_mirror, kept.mirror, back);
+    carry(m_previous_mirror, kept.previous_mirror, back);
 }
 
 void greflection::swap_old_and_new_values() {
@@ -276,16 +258,10 @@ void greflection::swap_old_and_new_values() {
 
 gtranslation::gtranslation(s_vector v) : m_vector(v), m_previous_vector(SCReal(0), SCReal(0)) { recompute_transform(); }
 
-void gtranslation::keep_values(kept_values& kept) const {
-    gtransform::keep_values(kept);
-    kept.vector = m_vector;
-    kept.previous_vector = m_previous_vector;
-}
-
-void gtranslation::put_back_values(kept_values const& kept) {
-    gtransform::put_back_values(kept);
-    m_vector = kept.vector;
-    m_previous_vector = kept.previous_vector;
+void gtranslation::carry_values(kept_values& kept, bool back) {
+    gtransform::carry_values(kept, back);
+    carry(m_vector, kept.vector, back);
+    carry(m_previous_vector, kept.previous_vector, back);
 }
 
 void gtranslation::save_state_for_undo() {

@@ -40,8 +40,13 @@ protected:
         s_line mirror, previous_mirror;
         s_vector vector, previous_vector;
     };
-    virtual void keep_values(kept_values& kept) const;
-    virtual void put_back_values(kept_values const& kept);
+    // Copies the numbers into kept, or back from it into the transformation.
+    virtual void carry_values(kept_values& kept, bool back);
+    template <class T>
+    static void carry(T& value, T& kept, bool back) {
+        if (back) value = kept;
+        else kept = value;
+    }
 
     transform m_transform;
     transform m_previous;
@@ -72,8 +77,7 @@ public:
 
 protected:
     void swap_old_and_new_values() override;
-    void keep_values(kept_values& kept) const override;
-    void put_back_values(kept_values const& kept) override;
+    void carry_values(kept_values& kept, bool back) override;
 
     s_point m_centre;
     s_point m_previous_centre;
@@ -116,8 +120,7 @@ public:
 
 protected:
     void swap_old_and_new_values() override;
-    void keep_values(kept_values& kept) const override;
-    void put_back_values(kept_values const& kept) override;
+    void carry_values(kept_values& kept, bool back) override;
 
 private:
     s_line m_mirror;
@@ -137,8 +140,7 @@ public:
 
 protected:
     void swap_old_and_new_values() override;
-    void keep_values(kept_values& kept) const override;
-    void put_back_values(kept_values const& kept) override;
+    void carry_values(kept_values& kept, bool back) override;
 
 private:
     s_vector m_vector;

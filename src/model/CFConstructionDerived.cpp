@@ -7,6 +7,7 @@
 
 #include "algebra/SymScalar.h"
 #include "geometry/SegmentEnds.h"
+#include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionDerivedSupport.h"
@@ -99,7 +100,7 @@ bool CFConstructAltitude::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     s_point start = SCReal(0.5) * (a + b);
     if (m_read_by_angle && std::isfinite(run2) && run2 > 0) {
         const s_point foot = a + ((v - a) * run / SCReal(run2)) * run;
-        if (std::isfinite(foot.x.AsDouble()) && std::isfinite(foot.y.AsDouble())) start = foot;
+        if (has_finite_doubles(foot)) start = foot;
     }
     Adopt(nbi, nbi.AddPoint(derived::X(start), derived::Y(start)), m_foot);
     // The engine's segment runs as the model's does, in the order of its name: an angle that reads

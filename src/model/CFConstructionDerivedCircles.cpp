@@ -10,6 +10,7 @@
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
 #include "geometry/conobj.h"
+#include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
@@ -81,9 +82,7 @@ bool CFConstructTritangentCircle::DrawnFrom(s_point const& pa, s_point const& pb
     const s_point at = SCReal(1.0 / w) * (SCReal(m_incircle ? la : -la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
     const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
     const s_point foot = SCReal(0.5) * (at + reflect_point_in_line(at, bc));
-    if (!(std::isfinite(at.x.AsDouble()) && std::isfinite(at.y.AsDouble()) && std::isfinite(foot.x.AsDouble()) &&
-          std::isfinite(foot.y.AsDouble())))
-        return false;
+    if (!(has_finite_doubles(at) && has_finite_doubles(foot))) return false;
     centre = at;
     touch = foot;
     return true;
@@ -135,8 +134,6 @@ bool CFConstructTritangentCircle::AddToModel(GeometryEngineNameBasedInterface& n
 
 namespace {
 
-bool Finite(const s_point& p) { return std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble()); }
-
 double Apart(const s_point& a, const s_point& b) {
     return std::hypot(a.x.AsDouble() - b.x.AsDouble(), a.y.AsDouble() - b.y.AsDouble());
 }
@@ -154,7 +151,7 @@ bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const S
     const bool circle1 = first->type() == kTypeCircle, circle2 = second->type() == kTypeCircle;
     if (first->is_line() && foot_of && foot_of->type() == kTypePoint) {
         at = projectpointonline(foot_of->as_point(), first->as_line());
-        return Finite(at);
+        return has_finite_doubles(at);
     }
     if (first->is_line() && second->is_line()) {
         // Normals scaled to unit length: a segment short for the figure's size has a short one,
@@ -167,7 +164,7 @@ bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const S
         }
         int status = 0;
         at = point_tl_tl(l1, l2, status, sketch);
-        return status == 0 && Finite(at);
+        return status == 0 && has_finite_doubles(at);
     }
     if (!(circle1 || circle2) || !(circle1 || first->is_line()) || !(circle2 || second->is_line())) return false;
     bool have = false, at_on = false;
@@ -181,7 +178,7 @@ bool MeetingAsTheyStand(const SCGObject& first, const SCGObject& second, const S
             const s_circle c = circles[circle1 ? 0 : 1].value_or((circle1 ? first : second)->as_circle());
             p = point_dp_tl(c.centre, c.radius, (circle1 ? second : first)->as_line(), side, status);
         }
-        if (status != 0 || !Finite(p)) return false;
+        if (status != 0 || !has_finite_doubles(p)) return false;
         const bool on = !on_segments || on_segments(p);
         if (!have || (on && !at_on) || (on == at_on && Apart(p, sketch) < Apart(at, sketch))) {
             at = p;

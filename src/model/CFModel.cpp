@@ -910,12 +910,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // it solves with them after the rest. That order is kept for every later insertion when it
     // takes more of the program; the command order otherwise.
     if (m_relations_last || m_structure_checked || !engine) {
-        if (engine) TryLoneVariableLines(nbi, held_before, refused, start_again);
-        if (engine) TryImageDirectionLines(nbi, held_before, refused, start_again);
-        if (engine) TryHeldImageAngles(nbi, held_before, refused, start_again);
-        if (engine) TryHeldImagePointAngles(nbi, held_before, refused, start_again);
-        if (engine) TryHeldTriangleAsks(nbi, held_before, refused, start_again);
-        if (engine) TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
+        if (engine) TryInsertingAgain(nbi, held_before, refused, start_again);
         for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
         for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
         HoldGivenValues(nbi);
@@ -944,12 +939,7 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
         m_relations_last = whole;
         refused = InsertElements(nbi, held_before);
     }
-    TryLoneVariableLines(nbi, held_before, refused, start_again);
-    TryImageDirectionLines(nbi, held_before, refused, start_again);
-    TryHeldImageAngles(nbi, held_before, refused, start_again);
-    TryHeldImagePointAngles(nbi, held_before, refused, start_again);
-    TryHeldTriangleAsks(nbi, held_before, refused, start_again);
-    TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
+    TryInsertingAgain(nbi, held_before, refused, start_again);
     for (CFConstruction* element : limited) OverconstraintError(nbi, element, LineFailure::refused);
     for (CFConstruction* element : refused) OverconstraintError(nbi, element, LineFailure::refused);
     HoldGivenValues(nbi);
@@ -1067,39 +1057,45 @@ bool AnyTakenOrRefused(CFConstructionList& constructions, std::vector<CFConstruc
 
 } // namespace
 
-void CFModel::TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
-                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
-                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+void CFModel::TryHolding(bool& holds, std::function<bool(CFConstruction*)> const& picks,
+                         std::function<bool()> const& worth, GeometryEngineNameBasedInterface& nbi,
+                         std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                         std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine || m_hold_image_angles || m_structure_checked) return;
+    if (!engine || holds || m_structure_checked) return;
     // Refused, or taken by a plan whose directions the figure cannot meet.
-    if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return IsImageAngle(e); })) return;
+    if (!AnyTakenOrRefused(m_constructions, refused, picks)) return;
     const bool over = engine->IsOverConstrained();
     if (refused.empty() && !over) return;
-    InsertAgainHolding(m_hold_image_angles, over, nbi, held_before, refused, start_again);
+    if (worth && !worth()) return;
+    InsertAgainHolding(holds, over, nbi, held_before, refused, start_again);
 }
 
-void CFModel::TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
-                                      std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
-                                      std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine || m_hold_image_point_angles || m_structure_checked) return;
-    if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfImagePoint(e); })) return;
-    const bool over = engine->IsOverConstrained();
-    if (refused.empty() && !over) return;
-    if (SharedFreeVariables(nbi).empty() &&
-        !AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfOwnImage(e); }))
-        return;
-    InsertAgainHolding(m_hold_image_point_angles, over, nbi, held_before, refused, start_again);
+void CFModel::TryInsertingAgain(GeometryEngineNameBasedInterface& nbi,
+                                std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                                std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
+    TryLoneVariableLines(nbi, held_before, refused, start_again);
+    TryImageDirectionLines(nbi, held_before, refused, start_again);
+    TryHolding(
+        m_hold_image_angles, [this](CFConstruction* e) { return IsImageAngle(e); }, {}, nbi, held_before, refused,
+        start_again);
+    const auto map_reads_a_variable = [&]() {
+        return !SharedFreeVariables(nbi).empty() ||
+               AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfOwnImage(e); });
+    };
+    TryHolding(
+        m_hold_image_point_angles, [this](CFConstruction* e) { return AsksOfImagePoint(e); }, map_reads_a_variable, nbi,
+        held_before, refused, start_again);
+    TryHeldTriangleAsks(nbi, held_before, refused, start_again);
+    TryTangentsAfterTheirLines(nbi, held_before, refused, start_again);
 }
 
 void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
                                   std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                                   std::vector<CFConstruction*>& refused, std::function<void()> const& start_again) {
-    GeometryEngine* engine = nbi.GetGeometryEngine();
-    if (!engine || m_hold_triangle_asks || m_structure_checked) return;
     // Lines asked of the triangle, refused or taken by a plan that does not construct: two where
-    // the other lines fix the circle, one where they fix its centre and a corner.
+    // the other lines fix the circle, one where they fix its centre and a corner. Without a
+    // tritangent circle there are none, and the engine is not asked again.
     bool any_circle = false;
     for (CFConstructionList::Walk all(m_constructions); CFConstruction* e = all.next();)
         if (dynamic_cast<CFConstructTritangentCircle*>(e)) {
@@ -1107,11 +1103,9 @@ void CFModel::TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
             break;
         }
     if (!any_circle) return;
-    if (!AnyTakenOrRefused(m_constructions, refused, [this](CFConstruction* e) { return AsksOfTritangentTriangle(e); }))
-        return;
-    const bool over = engine->IsOverConstrained();
-    if (refused.empty() && !over) return;
-    InsertAgainHolding(m_hold_triangle_asks, over, nbi, held_before, refused, start_again);
+    TryHolding(
+        m_hold_triangle_asks, [this](CFConstruction* e) { return AsksOfTritangentTriangle(e); }, {}, nbi, held_before,
+        refused, start_again);
 }
 
 void CFModel::TryTangentsAfterTheirLines(GeometryEngineNameBasedInterface& nbi,

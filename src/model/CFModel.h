@@ -1145,19 +1145,26 @@ public:
     void TryHeldTriangleAsks(GeometryEngineNameBasedInterface& nbi,
                              std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
                              std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // Where an image angle is still refused, the figure is inserted again holding them; kept where
+    // that refuses fewer lines and none the first insertion took.
     bool m_hold_image_angles = false;
-    // Where such a line leaves the figure refused or overconstrained and a map reads a free
-    // variable, inserts the figure again holding them, met by moving the maps' free parts; kept
-    // as a held image angle is.
-    void TryHeldImagePointAngles(GeometryEngineNameBasedInterface& nbi,
-                                 std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
-                                 std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // Where a line asked of an image point leaves the figure refused or overconstrained and a map
+    // reads a free variable, the figure is inserted again holding them, met by moving the maps'
+    // free parts; kept as a held image angle is.
     bool m_hold_image_point_angles = false;
-    // Where such a line is still refused, inserts the figure again holding them; kept where that
-    // refuses fewer lines and none the first insertion took.
-    void TryHeldImageAngles(GeometryEngineNameBasedInterface& nbi,
-                            std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
-                            std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // The insertions again that a figure refused or overconstrained tries after the first, in
+    // turn: lone variables, images' directions, held image angles, held asks of image points and
+    // of tritangent triangles, tangents after their lines.
+    void TryInsertingAgain(GeometryEngineNameBasedInterface& nbi,
+                           std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                           std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
+    // Where a line picks chooses was refused, or taken while the figure is overconstrained, and
+    // worth (where given) then holds, inserts the figure again with holds set, as below; nothing
+    // where holds is already set or the structure was checked.
+    void TryHolding(bool& holds, std::function<bool(CFConstruction*)> const& picks, std::function<bool()> const& worth,
+                    GeometryEngineNameBasedInterface& nbi,
+                    std::vector<std::pair<CFConstruction*, SCGObject>> const& held_before,
+                    std::vector<CFConstruction*>& refused, std::function<void()> const& start_again);
     // Inserts the figure again with holds set (some lines held beside the plan): kept where that
     // refuses only lines the first insertion refused, and fewer, or plans where the first was
     // overconstrained (over); else the figure is inserted again as first, holds cleared.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/figure_unit.h"
 #include "model/CFModel.h"
@@ -21,9 +22,9 @@ struct XY {
     double y;
 };
 
-bool IsFinitePoint(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
-
-bool AllFinite(std::vector<s_point> const& points) { return std::all_of(points.begin(), points.end(), IsFinitePoint); }
+bool AllFinite(std::vector<s_point> const& points) {
+    return std::all_of(points.begin(), points.end(), [](s_point const& p) { return is_finite_vector(p); });
+}
 
 double PointDistance(s_point const& p, s_point const& q) {
     return std::hypot(p.x.AsDouble() - q.x.AsDouble(), p.y.AsDouble() - q.y.AsDouble());
@@ -92,7 +93,7 @@ double CFModel::FlatnessPenalty(std::vector<s_point> const& points) {
 
 std::vector<s_point> CFModel::convexHull(std::vector<s_point> points) {
     // A non-finite coordinate would break the strict weak order of the sort.
-    points.erase(std::remove_if(points.begin(), points.end(), [](s_point const& p) { return !IsFinitePoint(p); }),
+    points.erase(std::remove_if(points.begin(), points.end(), [](s_point const& p) { return !is_finite_vector(p); }),
                  points.end());
     size_t n = points.size();
     if (n <= 3) return points;
@@ -229,7 +230,7 @@ s_point CFModel::Center(std::vector<s_point> const& points) {
 }
 
 double CFModel::TypicalRadius(std::vector<s_point> const& points, s_point const& centre) {
-    if (points.empty() || !AllFinite(points) || !IsFinitePoint(centre)) return 0.0;
+    if (points.empty() || !AllFinite(points) || !is_finite_vector(centre)) return 0.0;
     std::vector<double> distances;
     distances.reserve(points.size());
     for (s_point const& p : points) distances.push_back(PointDistance(p, centre));

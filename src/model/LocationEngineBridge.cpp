@@ -16,6 +16,7 @@
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/conengn.h"
+#include "geometry/coregeom.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
@@ -473,7 +474,7 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     };
     if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
-    if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) {
+    if (has_finite_doubles(p)) {
         m_sketch = p;
         m_sketch_searched = true;
     }
@@ -634,6 +635,17 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
     return list;
 }
 
+// The engine's two points at the ends of the named segment; false where the name makes no
+// segment, or an end is not the engine's point, or both ends are one.
+bool SegmentEndPoints(CFModel& model, LocationEngine& engine, CEStringIntMap& map, const CEString& segment, int& first,
+                      int& second) {
+    CEString a, b;
+    if (!model.GeneratesSegment(segment, a, b)) return false;
+    first = EnginePoint(&engine, map, a);
+    second = EnginePoint(&engine, map, b);
+    return first >= 0 && second >= 0 && first != second;
+}
+
 // The points the search places that a slope holds to a line through another point: the ends of
 // each segment whose slope the program gives, each with the other end.
 std::vector<LocationEngine::LinePivot> LinePivotList(CFModel& model, CFConstructionList& constructions,
@@ -641,10 +653,9 @@ std::vector<LocationEngine::LinePivot> LinePivotList(CFModel& model, CFConstruct
     std::vector<LocationEngine::LinePivot> list;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* slope = dynamic_cast<CFConstrainSlope*>(element);
-        CEString a, b;
-        if (!slope || element->IsDisabled() || !model.GeneratesSegment(slope->m_line, a, b)) continue;
-        const int first = EnginePoint(&engine, map, a), second = EnginePoint(&engine, map, b);
-        if (first < 0 || second < 0 || first == second) continue;
+        int first = -1, second = -1;
+        if (!slope || element->IsDisabled() || !SegmentEndPoints(model, engine, map, slope->m_line, first, second))
+            continue;
         for (const auto& [rider, pivot] : {std::pair{first, second}, std::pair{second, first}})
             if (engine.PlacesItself(rider) && engine.objects[rider].kind() == 7)
                 list.push_back(LocationEngine::LinePivot{rider, pivot});
@@ -659,11 +670,11 @@ std::vector<LocationEngine::SegmentRider> SegmentRiderList(CFModel& model, CFCon
     std::vector<LocationEngine::SegmentRider> list;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         auto* on = dynamic_cast<CFConstructPointOnSegment*>(element);
-        CEString a, b;
-        if (!on || element->IsDisabled() || !model.GeneratesSegment(on->m_segment, a, b)) continue;
+        int first = -1, second = -1;
+        if (!on || element->IsDisabled() || !SegmentEndPoints(model, engine, map, on->m_segment, first, second))
+            continue;
         const int rider = EnginePoint(&engine, map, on->NameField());
-        const int first = EnginePoint(&engine, map, a), second = EnginePoint(&engine, map, b);
-        if (rider < 0 || first < 0 || second < 0 || first == second || rider == first || rider == second) continue;
+        if (rider < 0 || rider == first || rider == second) continue;
         if (engine.PlacesItself(rider)) list.push_back(LocationEngine::SegmentRider{rider, first, second});
     }
     return list;
@@ -728,14 +739,14 @@ bool AlongCurve(gobject* object, s_point const& at, s_vector const& shift, bool 
     numeric_result result;
     const s_point near = curve->project_point_on_curve(at, t, result);
     const double size = figure_unit() + std::hypot(near.x.AsDouble(), near.y.AsDouble()) + length;
-    auto finite = [](s_point const& p) { return std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble()); };
-    if (!finite(near) || !std::isfinite(t.AsDouble()) || !(FigureLength(curve->evaluate(t) - near) <= 1e-6 * size))
+    if (!has_finite_doubles(near) || !std::isfinite(t.AsDouble()) ||
+        !(FigureLength(curve->evaluate(t) - near) <= 1e-6 * size))
         return false;
     // The curve's direction at the parameter, per unit of it; false where it has none.
     auto direction = [&](double u, double& dx, double& dy) {
         const double h = 1e-6 * (1.0 + std::fabs(u));
         const s_point ahead = curve->evaluate(SCReal(u + h)), behind = curve->evaluate(SCReal(u - h));
-        if (!finite(ahead) || !finite(behind)) return false;
+        if (!has_finite_doubles(ahead) || !has_finite_doubles(behind)) return false;
         dx = (ahead.x - behind.x).AsDouble() / (2 * h);
         dy = (ahead.y - behind.y).AsDouble() / (2 * h);
         const double speed = std::hypot(dx, dy);
@@ -753,7 +764,7 @@ bool AlongCurve(gobject* object, s_point const& at, s_vector const& shift, bool 
     SCReal end(u);
     curve->clamp_to_held_range(end);
     to = curve->evaluate(end);
-    return finite(to);
+    return has_finite_doubles(to);
 }
 
 // Whether the curve's place nearest the point is the point itself, to within the length in which

@@ -5,8 +5,9 @@
 
 namespace {
 
-// Whether the curve stands where the first sweep found it.
+// Whether the curve stands where the first sweep found it: not once the search has moved it.
 bool Stands(const LocationEngine::CurveRiders& curve, double reach) {
+    if (curve.moves) return false;
     if (curve.first_reach == 0.0) {
         curve.first_reach = reach;
         curve.first = curve.samples(reach);
@@ -18,6 +19,11 @@ bool Stands(const LocationEngine::CurveRiders& curve, double reach) {
         same = FigureLength(now[i] - curve.first[i]) <= 1e-9 * curve.first_reach;
     curve.moves = !same;
     return same;
+}
+
+// Whether the curve runs through the rider's place, as the curve stands now.
+bool ThroughRider(const LocationEngine::CurveRiders& curve, s_point const& rider) {
+    return curve.through && curve.through(rider);
 }
 
 } // namespace
@@ -47,8 +53,7 @@ std::vector<s_point> LocationEngine::RiderCurvePlaces(int index) const {
     for (const CurveRiders& curve : curve_riders) {
         if (std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end()) continue;
         const double reach = CurveReach();
-        const bool stands = !curve.moves && Stands(curve, reach);
-        if (!stands && !(curve.through && curve.through(objects[index].as_point()))) return {};
+        if (!Stands(curve, reach) && !ThroughRider(curve, objects[index].as_point())) return {};
         return curve.samples(reach);
     }
     return {};
@@ -63,8 +68,8 @@ std::vector<s_point> LocationEngine::RiderCurveAims(int index, s_point const& fr
     if (!(length > CloseLength()) || !std::isfinite(length)) return aims;
     for (const CurveRiders& curve : curve_riders) {
         if (std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end()) continue;
-        const bool stands = !curve.moves && Stands(curve, CurveReach());
-        if (!curve.meets || (!stands && !(curve.through && curve.through(objects[index].as_point())))) return aims;
+        const bool stands = Stands(curve, CurveReach());
+        if (!curve.meets || (!stands && !ThroughRider(curve, objects[index].as_point()))) return aims;
         const double dx = way.x.AsDouble(), dy = way.y.AsDouble();
         const double a = -dy, b = dx, c = -(a * from.x.AsDouble() + b * from.y.AsDouble());
         for (const s_point& place : curve.meets(s_line(SCReal(a), SCReal(b), SCReal(c)))) {
@@ -89,8 +94,7 @@ void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<Locati
                 sampled = true;
                 // A curve the search has moved is swept only where the rider stands on it: a
                 // re-solve whose move was undone leaves the curve where that move put it.
-                const bool stands = !curve.moves && Stands(curve, reach);
-                if (!stands && !(curve.through && curve.through(objects[index].as_point()))) break;
+                if (!Stands(curve, reach) && !ThroughRider(curve, objects[index].as_point())) break;
                 samples = curve.samples(reach);
             }
             // Nearest first: of places the trial rates alike, the search takes the first, and the

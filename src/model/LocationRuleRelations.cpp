@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/coregeom.h"
 #include "geometry/edge.h"
 #include "geometry/figure_unit.h"
 #include "model/LocationRule.h"
@@ -253,7 +254,7 @@ bool InsideTriangle::Aim(LocationObjects const& objects, int index, s_point& pla
     s_point p, a, b, c;
     GetPoints(objects, p, a, b, c);
     place = SCReal(1.0 / 3.0) * (a + b + c);
-    return std::isfinite(place.x.AsDouble()) && std::isfinite(place.y.AsDouble());
+    return has_finite_doubles(place);
 }
 
 std::vector<LocationTransform> InsideTriangle::Flips(LocationObjects const& objects, int, double) {

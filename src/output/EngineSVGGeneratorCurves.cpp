@@ -6,13 +6,8 @@
 
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "geometry/coregeom.h"
 #include "output/EngineSVGGenerator.h"
-
-namespace {
-
-bool Finite(const SCReal& v) { return v.IsFinite() && std::isfinite(v.Value().Value()); }
-
-} // namespace
 
 // The generator whose curve is being sampled; the sampling callback is a plain function.
 EngineSVGGenerator* theSVGGenerator = nullptr;
@@ -56,7 +51,7 @@ CEString EngineSVGGenerator::FinalizePath(const CFStyle& style) const {
 CEString EngineSVGGenerator::DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, SCReal y2, SCReal t1, SCReal t2,
                                                SCReal dx1, SCReal dy1, SCReal dx2, SCReal dy2) {
     // A piece without finite ends cannot be drawn; the next piece starts afresh.
-    if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) {
+    if (!is_finite_value(x1) || !is_finite_value(y1) || !is_finite_value(x2) || !is_finite_value(y2)) {
         penDown = false;
         return CEString();
     }
@@ -74,7 +69,7 @@ CEString EngineSVGGenerator::DrawSplineSegment(SCReal x1, SCReal y1, SCReal x2, 
         out += L" ";
         penDown = true;
     }
-    if (Finite(c1x) && Finite(c1y) && Finite(c2x) && Finite(c2y)) {
+    if (is_finite_value(c1x) && is_finite_value(c1y) && is_finite_value(c2x) && is_finite_value(c2y)) {
         out += L" C ";
         out += c1x.AsString(15);
         out += L" ";

@@ -5,13 +5,12 @@
 #include <iomanip>
 #include <sstream>
 
+#include "geometry/coregeom.h"
 #include "output/ConicDrawing.h"
 #include "output/EngineSVGGenerator.h"
 
 namespace {
 
-bool Finite(const SCReal& v) { return v.IsFinite() && std::isfinite(v.Value().Value()); }
-bool Finite(const s_vector& p) { return Finite(p.x) && Finite(p.y); }
 double Real(const SCReal& v) { return v.Value().Value(); }
 
 CEString Visibility(const CFStyle& style) { return CEString(style.visible ? L"visible" : L"hidden"); }
@@ -105,7 +104,7 @@ CEString EngineSVGGenerator::Segment(const CEString& id, const CEString& x1, con
 
 SvgFragment EngineSVGGenerator::DrawArrowHead(const s_point& tip, const s_vector& direction,
                                               const CFStyle& style) const {
-    if (!Finite(tip) || !Finite(direction)) return SvgFragment();
+    if (!is_finite_vector(tip) || !is_finite_vector(direction)) return SvgFragment();
     const double vx = Real(direction.x), vy = Real(direction.y);
     const double len = std::hypot(vx, vy);
     if (len < 1e-8) return SvgFragment();
@@ -147,7 +146,7 @@ CEString EngineSVGGenerator::Mass(const CEString& /*id*/, const CEString& cx, co
 }
 
 CEString EngineSVGGenerator::Spring(const s_point& p1, const s_point& p2, const CFStyle& style) const {
-    if (!style.visible || !Finite(p1) || !Finite(p2)) return CEString();
+    if (!style.visible || !is_finite_vector(p1) || !is_finite_vector(p2)) return CEString();
     const double sw = style.linewidth * pixelSize;
     CEString out(L"<path d='");
     out += CEString(springPathSVG(p1, p2, 8 * sw, 16));
@@ -205,8 +204,8 @@ CEString EngineSVGGenerator::Circle(const CEString& name, const CEString& cx, co
 }
 
 CEString EngineSVGGenerator::Ellipse(const CEString& name, const EllipseParams& params, const CFStyle& style) const {
-    if (!Finite(params.center) || !Finite(params.semiMajor) || !Finite(params.semiMinor) ||
-        !Finite(params.rotationDegrees)) {
+    if (!is_finite_vector(params.center) || !is_finite_value(params.semiMajor) || !is_finite_value(params.semiMinor) ||
+        !is_finite_value(params.rotationDegrees)) {
         return CEString();
     }
     const CEString cx = Number(Real(params.center.x)), cy = Number(Real(params.center.y));
@@ -238,7 +237,7 @@ CEString EngineSVGGenerator::Hyperbola(const CEString& name, const std::vector<s
     Put(out, L"' visibility='", Visibility(style));
     out += L"' points='";
     for (const s_point& p : points) {
-        if (!Finite(p)) continue;
+        if (!is_finite_vector(p)) continue;
         out += PointPair(p);
         out += L" ";
     }
@@ -248,7 +247,7 @@ CEString EngineSVGGenerator::Hyperbola(const CEString& name, const std::vector<s
 
 CEString EngineSVGGenerator::Parabola(const CEString& name, const s_point& p0, const s_point& p1, const s_point& p2,
                                       const CFStyle& style) const {
-    if (!Finite(p0) || !Finite(p1) || !Finite(p2)) return CEString();
+    if (!is_finite_vector(p0) || !is_finite_vector(p1) || !is_finite_vector(p2)) return CEString();
     CEString out(L"<path id='");
     out += Escape(name);
     out += L"' d='M ";

@@ -3,6 +3,7 @@
 // exact transforms applied in place.
 
 #include "geometry/conengn.h"
+#include "geometry/coregeom.h"
 #include "geometry/gtransform.h"
 #include "symgeometry/SymGLine.h"
 #include "symgeometry/SymGPoint.h"
@@ -12,8 +13,6 @@
 #include "symgeometry/SymTransform.h"
 
 namespace {
-
-bool Finite(s_point const& p) { return is_finite_value(p.x) && is_finite_value(p.y); }
 
 // The segment or vector image: the known one, else one of the same kind
 // between the images of the end points. Not registered as an image: its end
@@ -89,7 +88,7 @@ void SymGLine::ApplyTransform(SymTransform const& t) {
 bool SymGSegment::EvaluateSegmentAt(SymScalar const& variable, SCReal value, s_point& a, s_point& b) {
     a = EvaluatePoint(point1(), variable, value);
     b = EvaluatePoint(point2(), variable, value);
-    return Finite(a) && Finite(b);
+    return is_finite_vector(a) && is_finite_vector(b);
 }
 
 SCGObject SymGSegment::create_same_type(gpoint* p1, gpoint* p2) {

@@ -1065,89 +1065,51 @@ TEST(ClarityFitter, ForwardCostsOfConstrainedCopiesDoNotGrowWithTheCopies) {
     }
 }
 
-// A ring of points with the midpoints of neighbours, a point at distance 1 from each midpoint and
-// the segment to it is one piece of the figure, but a move of a point reaches only its two
-// midpoints and what hangs on them: points whose reaches are apart move in one rebuild, so a
-// gradient takes as many rebuilds for a long ring as for a short one, and every cost equals a
-// whole evaluation to the last bit, in row order and summed exactly.
-TEST(ClarityFitter, ForwardCostsOfARingDoNotGrowWithTheRing) {
+// Rings of points with the midpoints of neighbours, each node carrying a point at a distance, a
+// circle, a line or an angle: the ring is one piece of the figure, but a move of a ring point
+// reaches only its two midpoints and what hangs on them. Points whose reaches are apart move in
+// one rebuild, so a gradient takes as many rebuilds for a long ring as for a short one, and every
+// cost equals a whole evaluation to the last bit, in row order and, where the long ring rates
+// enough elements, summed exactly.
+TEST(ClarityFitter, ForwardCostsOfRingsDoNotGrowWithTheRing) {
     const ExactFrom exact_from(60);
-    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
-    int rebuilds_of_short = -1;
-    for (const int points : {8, 20}) {
-        SCOPED_TRACE(points);
-        seedRand(4);
-        Figure f;
-        f.model.SetNameBasedInterface(&f.nbi);
-        int line = 0;
-        auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
-        for (int i = 0; i < points; ++i) {
-            f.model.AddPoint(name(L"P", i));
-            end_line();
-        }
-        for (int i = 0; i < points; ++i) {
-            f.model.AddMidpoint(name(L"M", i), name(L"P", i), name(L"P", (i + 1) % points));
-            end_line();
-        }
-        for (int i = 0; i < points; ++i) {
-            f.model.AddPoint(name(L"Q", i));
-            end_line();
-            f.model.AddDistanceConstraint(name(L"M", i), name(L"Q", i), S(L"1"), CEString());
-            end_line();
-            f.model.AddSegment(name(L"M", i), name(L"Q", i));
-            end_line();
-        }
-        ASSERT_TRUE(f.model.GetErrors().empty());
-        f.PrepareForScoring();
-        ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()), points > 8);
-        CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
-        const std::vector<double> base = ParametersOf(fitter);
-        ASSERT_EQ(base.size(), static_cast<std::size_t>(4 * points));
-        std::vector<double> moved(base.size());
-        for (double step : {1e-4, 0.7}) {
-            for (std::size_t i = 0; i < base.size(); ++i) moved[i] = base[i] + step * (1 + i % 3);
-            std::vector<double> costs;
-            ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
-            ASSERT_EQ(costs.size(), base.size());
-            // The base; the three points the frame is taken from (the origin, the direction and
-            // the first angle), evaluated whole; two rounds for each of three colours: alternate
-            // ring points, and the points at a distance.
-            EXPECT_LE(fitter.m_forward_rebuilds, 1 + 3 * 2 + 3 * 2) << "step " << step;
-            if (step < 1.0) {
-                if (rebuilds_of_short < 0) rebuilds_of_short = fitter.m_forward_rebuilds;
-                EXPECT_EQ(fitter.m_forward_rebuilds, rebuilds_of_short);
-            }
-            ExpectWholeEvaluations(fitter, base, moved, costs, step);
-        }
-        f.model.SetNameBasedInterface(nullptr);
-    }
-}
-
-// Rings whose nodes carry circles, lines or angles: a move of a ring point reaches its two
-// midpoints and what hangs on them, so its cost takes as few rebuilds at 20 points as at 8.
-TEST(ClarityFitter, ForwardCostsOfRingsWithCirclesLinesAndAnglesDoNotGrowWithTheRing) {
-    const ExactFrom exact_from(60);
-    auto name = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
+    static auto at = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
     struct Ring {
         const char* kind;
         int entries_per_node; // the ring point's, and those of what hangs on the node
+        int max_rebuilds;
+        bool long_ring_sums_exactly; // the long ring rates enough elements to sum them exactly
         void (*hang)(CFModel& model, int i, const std::function<void()>& end_line);
     };
-    static auto at = [](const wchar_t* stem, int i) { return S(stem) + CEString(std::to_wstring(i)); };
     const Ring rings[] = {
-        {"circle about the midpoint through the ring point", 2,
+        // The base; the three points the frame is taken from (the origin, the direction and the
+        // first angle), evaluated whole; two rounds for each of three colours: alternate ring
+        // points, and the points at a distance.
+        {"point at a distance from the midpoint, with the segment to it", 4, 1 + 3 * 2 + 3 * 2, true,
+         [](CFModel& m, int i, const std::function<void()>& end_line) {
+             m.AddPoint(at(L"Q", i));
+             end_line();
+             m.AddDistanceConstraint(at(L"M", i), at(L"Q", i), S(L"1"), CEString());
+             end_line();
+             m.AddSegment(at(L"M", i), at(L"Q", i));
+             end_line();
+         }},
+        // The base, the points the frame is taken from evaluated whole, and a few rounds for each
+        // colour of the points whose reaches meet: no more than the 2 * 8 entries of the short
+        // ring's points alone.
+        {"circle about the midpoint through the ring point", 2, 2 * 8, false,
          [](CFModel& m, int i, const std::function<void()>& end_line) {
              m.AddCircle(at(L"c", i), at(L"M", i), at(L"P", i));
              end_line();
          }},
-        {"circle about the midpoint with a radius", 4,
+        {"circle about the midpoint with a radius", 4, 2 * 8, true,
          [](CFModel& m, int i, const std::function<void()>& end_line) {
              m.AddCircle(at(L"c", i), at(L"M", i));
              end_line();
              m.AddRadiusConstraint(at(L"c", i), S(L"1"), CEString());
              end_line();
          }},
-        {"line through the midpoint and a free point", 7,
+        {"line through the midpoint and a free point", 7, 2 * 8, true,
          [](CFModel& m, int i, const std::function<void()>& end_line) {
              m.AddPoint(at(L"Q", i));
              end_line();
@@ -1158,7 +1120,7 @@ TEST(ClarityFitter, ForwardCostsOfRingsWithCirclesLinesAndAnglesDoNotGrowWithThe
              m.AddIncident(at(L"Q", i), at(L"l", i));
              end_line();
          }},
-        {"angle at the midpoint between the ring and a free point", 4,
+        {"angle at the midpoint between the ring and a free point", 4, 2 * 8, true,
          [](CFModel& m, int i, const std::function<void()>& end_line) {
              m.AddPoint(at(L"Q", i));
              end_line();
@@ -1183,16 +1145,18 @@ TEST(ClarityFitter, ForwardCostsOfRingsWithCirclesLinesAndAnglesDoNotGrowWithThe
                 f.model.UpdateNewConstructions(++line, S(L"line"), CEString());
             };
             for (int i = 0; i < points; ++i) {
-                f.model.AddPoint(name(L"P", i));
+                f.model.AddPoint(at(L"P", i));
                 end_line();
             }
             for (int i = 0; i < points; ++i) {
-                f.model.AddMidpoint(name(L"M", i), name(L"P", i), name(L"P", (i + 1) % points));
+                f.model.AddMidpoint(at(L"M", i), at(L"P", i), at(L"P", (i + 1) % points));
                 end_line();
             }
             for (int i = 0; i < points; ++i) ring.hang(f.model, i, end_line);
             ASSERT_TRUE(f.model.GetErrors().empty());
             f.PrepareForScoring();
+            ASSERT_EQ(CFModelScoreParts::SumsExactly(f.model.RatedNames().size()),
+                      ring.long_ring_sums_exactly && points > 8);
             CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 5);
             const std::vector<double> base = ParametersOf(fitter);
             ASSERT_EQ(base.size(), static_cast<std::size_t>(ring.entries_per_node * points));
@@ -1202,10 +1166,7 @@ TEST(ClarityFitter, ForwardCostsOfRingsWithCirclesLinesAndAnglesDoNotGrowWithThe
                 std::vector<double> costs;
                 ASSERT_TRUE(fitter.ForwardCosts(base, moved, costs));
                 ASSERT_EQ(costs.size(), base.size());
-                // The base, the points the frame is taken from evaluated whole, and a few rounds
-                // for each colour of the points whose reaches meet: no more than the 2 * 8
-                // entries of the short ring's points alone.
-                EXPECT_LE(fitter.m_forward_rebuilds, 2 * 8) << "step " << step;
+                EXPECT_LE(fitter.m_forward_rebuilds, ring.max_rebuilds) << "step " << step;
                 if (step < 1.0) {
                     if (rebuilds_of_short < 0) rebuilds_of_short = fitter.m_forward_rebuilds;
                     EXPECT_EQ(fitter.m_forward_rebuilds, rebuilds_of_short);
