@@ -474,6 +474,7 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
     if (std::isfinite(p.x.AsDouble()) && std::isfinite(p.y.AsDouble())) {
+        if (!m_sketch_searched) m_first_searched = p;
         m_sketch = p;
         m_sketch_searched = true;
     }

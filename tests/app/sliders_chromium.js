@@ -302,16 +302,20 @@ const PROGRAMS = [
     // Curves that touch at the value the figure is made at, and cross at others: the solved
     // meeting, at the contact, tells no side; a run from the meeting's start (nooptimize, which
     // no fit moves to the other branch) builds each crossing on the start's side, and the page
-    // takes that side too. A circle and a line, two circles, an ellipse and a line.
-    ...[["a circle and a line", [1], "coordinates O 0 0\ncircle k O\nradius k 1.7\ncoordinates A 0 s+0.7\n" +
+    // takes that side too. A circle and a line, two circles, an ellipse and a line. A fitted run
+    // starts from where the layout search puts the meeting, not from its random start: the page
+    // takes the side of the search's place, at the seeds given second.
+    ...[["a circle and a line", [1], [1, 3, 7], "coordinates O 0 0\ncircle k O\nradius k 1.7\ncoordinates A 0 s+0.7\n" +
          "coordinates B 1 s+0.7\nline l\nincident A l\nincident B l\nintersection U k l\n"],
-        ["two circles", [3], "coordinates O 0 0\ncircle k O\nradius k 1.3\ncoordinates M 3*s 0\ncircle c M\n" +
-         "radius c 1.7\nintersection U k c\n"],
-        ["an ellipse and a line", [3], "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates C 0 3\n" +
+        ["two circles", [3], [1, 3, 4, 6, 7], "coordinates O 0 0\ncircle k O\nradius k 1.3\ncoordinates M 3*s 0\n" +
+         "circle c M\nradius c 1.7\nintersection U k c\n"],
+        ["an ellipse and a line", [3], [4, 5, 6], "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates C 0 3\n" +
          "ellipse e F1 F2 C\ncoordinates A 0 1.5*s+1.5\ncoordinates B 1 1.5*s+1.5\nline l\nincident A l\n" +
-         "incident B l\nintersection U e l\n"]].map(([curves, seeds, program]) => ({
-        name: `${curves} touching where made, crossing at other values`, variable: "s", same: true, labels: ["U"],
-        nooptimize: true, seeds, program: "value s 1 0 2\n" + program})),
+         "incident B l\nintersection U e l\n"]].flatMap(([curves, seeds, fitted, program]) => [
+        {name: `${curves} touching where made, crossing at other values`, variable: "s", same: true, labels: ["U"],
+         nooptimize: true, seeds, program: "value s 1 0 2\n" + program},
+        {name: `${curves} touching where made, crossing at other values, the figure fitted`, variable: "s", same: true,
+         labels: ["U"], seeds: fitted, program: "value s 1 0 2\n" + program}]),
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
