@@ -169,13 +169,6 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     PageSolveAllowance* const allowance = m_model->m_solve_allowance;
     EngineRestorer restorer(engine);
     figure_state const start(graph);
-    std::vector<std::vector<double>> seen;
-    {
-        GeometryAppletModel copy(engine);
-        model->CopyGeometry(&copy);
-        SymScalarList outputs;
-        seen.push_back(FigureNumbers(copy, outputs));
-    }
     // The sliders' variables, by their place among the engine's values, and their ranges: a
     // branch whose figure is not whole at the sliders' starting values (a meeting the switched
     // step carries out of reach) is solved where the sliders put it whole, or written not at all;
@@ -221,43 +214,79 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     AddedVariableIndex added;
     int written = 0;
     std::size_t solves = 0;
+    // A switch taken from the figure as solved, at the sliders' values as given (slider -1, none
+    // moved) or with one slider at a place along its range.
+    auto solve = [&](std::vector<std::size_t> const& taken, int slider, int place) {
+        start.restore();
+        set_sliders(slider, place);
+        for (std::size_t k : taken) {
+            if (auto* angle = As<gangle>(offers[k].turned.get())) {
+                angle->set_flag_bits(angle->flags() ^ gangle::kTurningSense);
+                continue;
+            }
+            auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
+            moved->previous_value() = moved->value();
+            moved->value() = offers[k].value;
+        }
+        // Solved twice, so that each branch is read against its inputs as the first solve puts them.
+        return engine->ResolveConstraints(false) == 0 && engine->ResolveConstraints(false) == 0;
+    };
+    // The figures the page carries (the standard one, switching nothing, then each branch
+    // written), each by its switch and the slider's place it was solved at. A branch is told
+    // apart from them at one slider's place: each is solved again where the branch was, for a
+    // figure at another value differs from it even on the same branch.
+    struct Carried {
+        std::vector<std::size_t> taken;
+        int slider, place;
+        std::vector<double> numbers;
+    };
+    auto numbers_now = [&] {
+        GeometryAppletModel copy(engine);
+        model->CopyGeometry(&copy);
+        SymScalarList outputs;
+        return FigureNumbers(copy, outputs);
+    };
+    std::vector<Carried> carried{{{}, -1, 0, numbers_now()}};
+    bool solved_again = false;
+    auto carried_at = [&](Carried const& figure, int slider, int place, std::vector<double> const& numbers) {
+        if (figure.slider == slider && figure.place == place) return SameFigure(figure.numbers, numbers);
+        solved_again = true;
+        if (!(solve(figure.taken, slider, place) && whole())) return false;
+        std::vector<double> const again = numbers_now();
+        CountLayoutWork(kLayoutStepsPerReSolvedElement * again.size());
+        return SameFigure(again, numbers);
+    };
     for (std::vector<std::size_t> const& taken : switches) {
         if (static_cast<std::size_t>(written) >= kMostBranchPlans || solves++ >= kMostBranchSolves) break;
         if (allowance && allowance->Spent()) {
             allowance->cut = true;
             break;
         }
-        // The switch taken from the figure as solved, at the sliders' values as given (none
-        // moved), then, while the figure is not whole, at each of a few values along each slider.
-        auto solve = [&](int slider, int place) {
-            start.restore();
-            set_sliders(slider, place);
-            for (std::size_t k : taken) {
-                if (auto* angle = As<gangle>(offers[k].turned.get())) {
-                    angle->set_flag_bits(angle->flags() ^ gangle::kTurningSense);
-                    continue;
-                }
-                auto* moved = dynamic_cast<gbasic_geomobj*>(offers[k].output.get());
-                moved->previous_value() = moved->value();
-                moved->value() = offers[k].value;
-            }
-            // Solved twice, so that each branch is read against its inputs as the first solve puts them.
-            return engine->ResolveConstraints(false) == 0 && engine->ResolveConstraints(false) == 0;
-        };
-        bool solved = solve(-1, 0) && whole();
+        // The switch at the sliders' values as given, then, while the figure is not whole, at
+        // each of a few values along each slider.
+        int slider = -1, place = 0;
+        bool solved = solve(taken, slider, place) && whole();
         for (std::size_t r = 0; r < ranges.size() && !solved; ++r)
-            for (int place = 0; place <= kSliderPlaces && !solved && solves++ < kMostBranchSolves; ++place)
-                solved = solve(static_cast<int>(r), place) && whole();
+            for (place = 0; place <= kSliderPlaces && !solved && solves++ < kMostBranchSolves; ++place) {
+                slider = static_cast<int>(r);
+                solved = solve(taken, slider, place) && whole();
+                if (solved) break;
+            }
         if (!solved) continue;
+        std::vector<double> numbers = numbers_now();
+        CountLayoutWork(kLayoutStepsPerReSolvedElement * numbers.size());
+        bool known = false;
+        solved_again = false;
+        for (Carried const& figure : carried) known = known || carried_at(figure, slider, place, numbers);
+        if (known) continue;
+        // Where the others were solved again, the branch is too: its recalculation is written from it.
+        if (solved_again && !(solve(taken, slider, place) && whole())) continue;
         GeometryAppletModel copy(engine);
         model->CopyGeometry(&copy);
         SymScalarList outputs;
-        std::vector<double> numbers = FigureNumbers(copy, outputs);
-        CountLayoutWork(kLayoutStepsPerReSolvedElement * static_cast<std::size_t>(outputs.Count()));
-        bool known = false;
-        for (std::vector<double> const& figure : seen) known = known || SameFigure(figure, numbers);
-        if (known || outputs.Count() == 0) continue;
-        seen.push_back(std::move(numbers));
+        FigureNumbers(copy, outputs);
+        if (outputs.Count() == 0) continue;
+        carried.push_back(Carried{taken, slider, place, std::move(numbers)});
         ++written;
         script.text +=
             DragSolveFunction(copy, T("Branch") + CEString(std::to_string(written)), outputs, page_names, added);

@@ -327,6 +327,12 @@ public:
     // Whether a search of the figure's layout gave the sketch, which then tells no branch that a
     // solve of other values would take.
     bool m_sketch_searched = false;
+    // The place the first search gave the point, which the search at another value gives it
+    // about as the curves stand there: where the curves touch as solved, the figure tells no
+    // side, and a run at a value where they cross takes the crossing on this place's side. The
+    // passes after the first, which a contact may ask for (a point it meets too close), are the
+    // made value's own.
+    s_point m_first_searched;
     // Whether both objects are lines placed before the figure is solved (a segment, a line the
     // program gives or its points put), not a free line at its random first place, and whether an
     // angle reads the point: their meeting as they stand is then the point's start.

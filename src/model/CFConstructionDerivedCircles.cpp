@@ -276,6 +276,9 @@ void CFConstructIntersection::CreateSketchPoint(GeometryEngineNameBasedInterface
         point->set_start_tells_branch(engine && engine->WritesPage() && !m_sketch_searched);
         // Where the values make two circles one, a solve there starts the point at the sketch.
         if (engine && engine->WritesPage() && !m_sketch_searched) point->set_coincident_start(m_sketch);
+        // Where a search placed the start and the curves touch as solved, the first search's
+        // place tells the side a run at another value takes.
+        if (engine && engine->WritesPage() && m_sketch_searched) point->set_contact_start(m_first_searched);
     }
 }
 

@@ -475,6 +475,7 @@ void CFConstructIntersection::UpdateFromLocationEngine(GeometryEngineNameBasedIn
     if (MeetOnce(nbi, m_first, m_second) && !searched_line(m_first) && !searched_line(m_second)) return;
     const s_point p = engine->objects[i].as_point();
     if (has_finite_doubles(p)) {
+        if (!m_sketch_searched) m_first_searched = p;
         m_sketch = p;
         m_sketch_searched = true;
     }

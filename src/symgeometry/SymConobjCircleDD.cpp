@@ -60,10 +60,16 @@ bool OnPerpendicular(s_point const& a, s_point const& from, double ax, double ay
 // value: the start, where it and the solved meeting lie on one side. Where the curves touch as
 // made, the solved meeting on the perpendicular tells no side: the start does, or where it
 // stands at the contact too, the sketch it was drawn from; a solve of a value where the curves
-// cross takes the crossing on that side. None else.
+// cross takes the crossing on that side. Where a search placed the start, which then tells no
+// branch, the contact's side is the one the search's place tells. None else.
 s_point const* SideTeller(SymGPoint const* made, bool by_start, s_point const& start, s_point const& solved,
                           s_point const& from, double ax, double ay) {
-    if (!by_start) return nullptr;
+    if (!by_start) {
+        s_point const* searched = made ? made->contact_start() : nullptr;
+        if (!searched || !OnPerpendicular(solved, from, ax, ay) || !OnOneSide(*searched, *searched, from, ax, ay))
+            return nullptr;
+        return searched;
+    }
     if (OnOneSide(start, solved, from, ax, ay)) return &start;
     if (!OnPerpendicular(solved, from, ax, ay)) return nullptr;
     if (OnOneSide(start, start, from, ax, ay)) return &start;
@@ -129,7 +135,8 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
     // the values move the curves past the start; unless the figure as solved is on the other
     // side (another branch taken on purpose).
     auto const* made = dynamic_cast<SymGPoint const*>(o);
-    bool const by_start = made && made->start_tells_branch() && !m_third_edge && IsIncidence(e1) && IsIncidence(e2);
+    bool const meets = made && !m_third_edge && IsIncidence(e1) && IsIncidence(e2);
+    bool const by_start = meets && made->start_tells_branch();
     s_point const solved = o->as_point();
     s_point const start = made ? made->start() : solved;
     if (c1 && c2) {
@@ -138,8 +145,8 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         } else {
             SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
             s_point const p1 = o1->as_point(), p2 = o2->as_point();
-            s_point const* toward =
-                SideTeller(made, by_start, start, solved, p1, -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
+            s_point const* toward = SideTeller(meets ? made : nullptr, by_start, start, solved, p1,
+                                               -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
             point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide, toward);
             if (made && IsIncidence(e1) && IsIncidence(e2) && !m_third_edge)
                 point = WhereCirclesCoincide(*made, point, g1->AsPoint(), d1, d2, D);
@@ -159,7 +166,7 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         SymLine line = Part(ol)->AsLine();
         SymScalar D = model->FindOrAddIntermediateDistancePL(oc, ol, found);
         s_line const along = ol->as_line();
-        s_point const* start_side = SideTeller(made, by_start, start, solved, oc->as_point(),
+        s_point const* start_side = SideTeller(meets ? made : nullptr, by_start, start, solved, oc->as_point(),
                                                -along.normal.y.AsDouble(), along.normal.x.AsDouble());
         if (!IsIncidence(el)) {
             point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status, start_side);

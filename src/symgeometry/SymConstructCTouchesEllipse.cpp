@@ -233,10 +233,12 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
             if (discriminant(t1.RealPoint(), ln, kn) * m_sign > 0) take(t1, t2);
             else take(t2, t1);
             // A meeting whose random start told its branch is the one nearer that start at every
-            // value, as a solve from the start takes it, where the values carry the chord past it.
+            // value, as a solve from the start takes it, where the values carry the chord past it;
+            // where a search placed the start, only a contact as made reads the search's place.
             auto const* made = dynamic_cast<SymGPoint const*>(m_object.get());
-            if (made && made->start_tells_branch()) {
-                s_point const start = made->start(), taken = result.RealPoint();
+            if (made && (made->start_tells_branch() || made->contact_start())) {
+                s_point const start = made->start_tells_branch() ? made->start() : *made->contact_start();
+                s_point const taken = result.RealPoint();
                 s_point const left = t1.RealPoint(), right = t2.RealPoint();
                 s_point const other = distance(taken, left) < distance(taken, right) ? right : left;
                 edge* on = As<edge>(m_e2.get());
@@ -245,7 +247,8 @@ void SymConstructCTouchesEllipseOnLine::do_construction() {
                 // Where the line touches as made, the taken meeting tells no branch: the start does.
                 double const size = std::max({1.0, std::fabs(taken.x.AsDouble()), std::fabs(taken.y.AsDouble())});
                 bool const touches = distance(taken, other).AsDouble() <= 1e-9 * size;
-                if (!directed && (touches || distance(start, taken) < distance(start, other))) {
+                if (!directed &&
+                    (touches || (made->start_tells_branch() && distance(start, taken) < distance(start, other)))) {
                     SymVector const half = t1 - mid;
                     SymVector const to = SymPoint(SymScalar(start.x), SymScalar(start.y)) - mid;
                     result = SymPoint(mid + signum(to * half) * half);

@@ -69,6 +69,8 @@ void SymGPoint::copy_data(gobject* other) {
     if (auto* from = dynamic_cast<SymGPoint*>(other)) {
         m_start = from->m_start;
         m_start_tells_branch = from->m_start_tells_branch;
+        m_contact_start = from->m_contact_start;
+        m_contact_told = from->m_contact_told;
         m_coincident = from->m_coincident;
         m_coincident_start = from->m_coincident_start;
         m_coincident_known = from->m_coincident_known;

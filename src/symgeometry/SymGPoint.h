@@ -39,6 +39,14 @@ public:
     bool start_tells_branch() const { return m_start_tells_branch; }
     void set_start_tells_branch(bool tells) { m_start_tells_branch = tells; }
     void set_start(s_point const& start) { m_start = start; }
+    // Where a search placed the start, which then tells no branch, the place that still tells the
+    // side a run at another value takes where the curves touch as solved (their one meeting tells
+    // none). Set only where the figure is written as a page.
+    void set_contact_start(s_point const& at) {
+        m_contact_start = at;
+        m_contact_told = true;
+    }
+    s_point const* contact_start() const { return m_contact_told ? &m_contact_start : nullptr; }
 
     // Where the two circles the point meets coincide at a value, the place a solve there puts the
     // point on them: towards a fixed start, or the mirror of a known meeting in the upright line
@@ -60,6 +68,8 @@ private:
     enum Coincident { kNone, kTowardsStart, kMirrorOfKnown };
     s_point m_start;
     bool m_start_tells_branch = false;
+    s_point m_contact_start;
+    bool m_contact_told = false;
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;

@@ -302,16 +302,35 @@ const PROGRAMS = [
     // Curves that touch at the value the figure is made at, and cross at others: the solved
     // meeting, at the contact, tells no side; a run from the meeting's start (nooptimize, which
     // no fit moves to the other branch) builds each crossing on the start's side, and the page
-    // takes that side too. A circle and a line, two circles, an ellipse and a line.
-    ...[["a circle and a line", [1], "coordinates O 0 0\ncircle k O\nradius k 1.7\ncoordinates A 0 s+0.7\n" +
+    // takes that side too. A circle and a line, two circles, an ellipse and a line. A fitted run
+    // starts from where the layout search puts the meeting, not from its random start: the page
+    // takes the side of the search's place, at the seeds given second.
+    ...[["a circle and a line", [1], [1, 3, 7], "coordinates O 0 0\ncircle k O\nradius k 1.7\ncoordinates A 0 s+0.7\n" +
          "coordinates B 1 s+0.7\nline l\nincident A l\nincident B l\nintersection U k l\n"],
-        ["two circles", [3], "coordinates O 0 0\ncircle k O\nradius k 1.3\ncoordinates M 3*s 0\ncircle c M\n" +
-         "radius c 1.7\nintersection U k c\n"],
-        ["an ellipse and a line", [3], "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates C 0 3\n" +
+        ["two circles", [3], [1, 3, 4, 6, 7], "coordinates O 0 0\ncircle k O\nradius k 1.3\ncoordinates M 3*s 0\n" +
+         "circle c M\nradius c 1.7\nintersection U k c\n"],
+        ["an ellipse and a line", [3], [4, 5, 6], "coordinates F1 -4 0\ncoordinates F2 4 0\ncoordinates C 0 3\n" +
          "ellipse e F1 F2 C\ncoordinates A 0 1.5*s+1.5\ncoordinates B 1 1.5*s+1.5\nline l\nincident A l\n" +
-         "incident B l\nintersection U e l\n"]].map(([curves, seeds, program]) => ({
-        name: `${curves} touching where made, crossing at other values`, variable: "s", same: true, labels: ["U"],
-        nooptimize: true, seeds, program: "value s 1 0 2\n" + program})),
+         "incident B l\nintersection U e l\n"]].flatMap(([curves, seeds, fitted, program]) => [
+        {name: `${curves} touching where made, crossing at other values`, variable: "s", same: true, labels: ["U"],
+         nooptimize: true, seeds, program: "value s 1 0 2\n" + program},
+        {name: `${curves} touching where made, crossing at other values, the figure fitted`, variable: "s", same: true,
+         labels: ["U"], seeds: fitted, program: "value s 1 0 2\n" + program}]),
+    // Branches the page tells apart where each was solved: a switch whose figure is not whole
+    // at the sliders' starting values is solved at a place along a slider, and is the page's own
+    // figure again, or a branch it carries already, when solved there. The row's seed solves one
+    // so.
+    {name: "a figure whose other branches are solved along its sliders", variable: "s4", seeds: [7],
+     labels: ["R8", "Q3", "U1", "Q8", "Y", "Q"], branches: true,
+     holds: (p) => [["R8", "Q3", Math.sqrt(5)], ["Q3", "U1", 3], ["U1", "R8", 5 / 2], ["R8", "Q8", 1],
+                    ["Q8", "Y", Math.sqrt(5)], ["Y", "Q", 18 / 7]]
+         .every(([a, b, d]) => Math.abs(Math.hypot(p[a][0] - p[b][0], p[a][1] - p[b][1]) - d) <= 1e-9 * 10),
+     program: "value s1 4/3\ncoordinates R8 -5/2 s1\nvalue s2 15/8\npoint Q3\ndistance R8 Q3 sqrt(5)\n" +
+              "direction R8Q3 s2\npoint U1\ndistance Q3 U1 3\ndistance U1 R8 5/2\ncircle k3 R8 Q3\n" +
+              "pointonsegment Q8 R8U1\ndistance R8 Q8 1\nvalue s4 0.2701569089791229\npoint Y\n" +
+              "distance Q8 Y sqrt(5)\ndistance Y k3 s4\ncoordinates F 3 1/7\ncircle k6 Y U5\ncircle k7 Q8 U5\n" +
+              "intersection V8 k6 k7 other=U5\ncircle k8 U5\nradius k8 2\npoint Q\ndistance Y Q 18/7\n" +
+              "distance k8 Q 1/2\n"},
     // Every slider of the examples, over the range its page gives it.
     ...(examples ? fs.readdirSync(examples).filter((f) => f.endsWith(".lmb")).sort() : []).flatMap((f) => {
         const program = fs.readFileSync(path.join(examples, f), "utf8");
@@ -483,6 +502,26 @@ async function run(CDP, port) {
                                       `the page ${page}`);
                     }
                 });
+                // A row's branches, at the seeds it names: no two of the page's recalculations (its
+                // own and each other branch's) give one figure at every place along the slider
+                // where both build, as a branch the page carried twice would.
+                if (p.branches && (p.seeds || []).includes(seed)) {
+                    const plans = await js(`[-1, ...Array.from({length: typeof qzBranchPlans === "function" ?
+                        qzBranchPlans() : 0}, (_, b) => -2 - b)]`);
+                    const values = [...new Set([...answer.app.matchAll(/\b(JGOB\d+[XYR])\b/g)].map((m) => m[1]))];
+                    const figures = [];
+                    for (const plan of plans)
+                        figures.push(await js(`(() => { const all = []; for (let k = 0; k <= 10; k++) {
+                            ${p.variable} = ${min} + (${max} - ${min}) * k / 10; lastDraggedHandle = ${plan};
+                            computeGeometry(); all.push([${values.join(", ")}]); } return all; })()`));
+                    const built = (figure) => figure.every(Number.isFinite);
+                    const same = (a, b) => a.every((x, i) => Math.abs(x - b[i]) <= 1e-9 * Math.max(1, Math.abs(x)));
+                    figures.forEach((a, i) => figures.forEach((b, j) => {
+                        const both = a.map((f, k) => [f, b[k]]).filter(([f, g]) => built(f) && built(g));
+                        if (i < j && both.length && both.every(([f, g]) => same(f, g)))
+                            failures.push(`${what}: the page's recalculations ${plans[i]} and ${plans[j]} are one figure`);
+                    }));
+                }
                 if (errors.length) failures.push(`${what}: console errors ${errors.join(" ")}`);
             }
         }
