@@ -42,6 +42,8 @@ public:
     virtual void updateFromLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine,
                                           CEStringIntMap& indices);
     virtual bool isSamePolygon(const std::vector<CEString>& names) const;
+    // The objects the line names, in its order; none where the base knows no names.
+    virtual std::vector<CEString> Names() const { return {}; }
     virtual ~CFLocationConstraint();
 
     // The input line that made the constraint and its text; -1 until the line ends.
@@ -96,6 +98,7 @@ class CFLocationSameSideOfLine : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::same_side; }
     CFLocationSameSideOfLine(bool sameSide, const CEString& first, const CEString& second, const CEString& line);
+    std::vector<CEString> Names() const override { return {m_first, m_second, m_line}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -109,6 +112,7 @@ class CFLocationClockwise : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::clockwise; }
     CFLocationClockwise(bool clockwise, const CEString& first, const CEString& second, const CEString& third);
+    std::vector<CEString> Names() const override { return {m_first, m_second, m_third}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -123,6 +127,7 @@ class CFLocationInsideCurve : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::inside_curve; }
     CFLocationInsideCurve(bool inside, const CEString& point, const CEString& curve);
+    std::vector<CEString> Names() const override { return {m_point, m_curve}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -137,6 +142,7 @@ class CFLocationObtuseAngle : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::angle_kind; }
     CFLocationObtuseAngle(const CEString& first, const CEString& vertex, const CEString& third, bool obtuse);
+    std::vector<CEString> Names() const override { return {m_first, m_vertex, m_third}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -152,6 +158,7 @@ class CFLocationInsideTriangle : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::inside_triangle; }
     CFLocationInsideTriangle(const CEString& point, const CEString& a, const CEString& b, const CEString& c);
+    std::vector<CEString> Names() const override { return {m_point, m_a, m_b, m_c}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -165,6 +172,7 @@ class CFLocationBetweenPoints : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::between; }
     CFLocationBetweenPoints(const CEString& point, const CEString& a, const CEString& b);
+    std::vector<CEString> Names() const override { return {m_point, m_a, m_b}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -177,6 +185,7 @@ class CFLocationConvex : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::convex; }
     CFLocationConvex(std::vector<CEString> vertices, bool convex);
+    std::vector<CEString> Names() const override { return m_vertices; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     bool AllowConcave(std::vector<CEString> names) override;
@@ -191,6 +200,7 @@ class CFLocationSimplePolygon : public CFLocationConstraint {
 public:
     AuditKind FigureRelation() const override { return AuditKind::simple_polygon; }
     explicit CFLocationSimplePolygon(std::vector<CEString> vertices);
+    std::vector<CEString> Names() const override { return m_vertices; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     void addToLocationEngine(GeometryEngineNameBasedInterface& nbi, LocationEngine* engine, CEStringIntMap& indices,
@@ -207,6 +217,7 @@ public:
 class CFLocationCircleCircle : public CFLocationConstraint {
 public:
     CFLocationCircleCircle(const CEString& first, const CEString& second);
+    std::vector<CEString> Names() const override { return {m_first, m_second}; }
     bool isSatisfied(GeometryEngineNameBasedInterface& nbi) override;
     bool isFeasible(GeometryEngineNameBasedInterface& nbi) override;
     double distanceFromSatisfied(GeometryEngineNameBasedInterface& nbi) override;

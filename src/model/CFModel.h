@@ -523,12 +523,12 @@ public:
     // kept: the choice that meets every line wins, among several the one nearest the figure as
     // solved. True when every line is met.
     bool MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi);
-    // Whether turning the three points to the other side can change what the lines read: on the
-    // plan the engine holds, the point of them placed last is among what the lines' objects
-    // are made from. True where the plan cannot tell (a point no step places, a line that
-    // names nothing the figure holds).
+    // Whether turning the three points to the other side can change what the lines and the
+    // location lines read: on the plan the engine holds, the point of them placed last is among
+    // what their objects are made from. True where the plan cannot tell (a point no step places,
+    // a line that names nothing the figure holds).
     bool TurnReachesLines(GeometryEngineNameBasedInterface& nbi, std::vector<CFConstruction*> const& lines,
-                          std::vector<CEString> const& points);
+                          std::vector<CFLocationConstraint*> const& locations, std::vector<CEString> const& points);
     // Whether the plan the engine holds places the point as a meeting of two loci (at distances
     // from two points, on two circles about them), after the centres: the point's side of the
     // line through them chooses the meeting.

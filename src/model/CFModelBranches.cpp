@@ -307,6 +307,7 @@ std::size_t CFModel::LinesUnmet(GeometryEngineNameBasedInterface& nbi, SCReal co
 }
 
 bool CFModel::TurnReachesLines(GeometryEngineNameBasedInterface& nbi, std::vector<CFConstruction*> const& lines,
+                               std::vector<CFLocationConstraint*> const& locations,
                                std::vector<CEString> const& points) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     construction_list* plan = engine ? engine->ConstraintEngine().current_plan() : nullptr;
@@ -338,6 +339,15 @@ bool CFModel::TurnReachesLines(GeometryEngineNameBasedInterface& nbi, std::vecto
         if (SCGObject own = engine->LookupObject(element->NameField())) named.push_back(own.get());
         if (named.empty()) return true;
         read.insert(read.end(), named.begin(), named.end());
+    }
+    for (CFLocationConstraint* location : locations) {
+        const std::vector<CEString> names = location->Names();
+        if (names.empty()) return true;
+        for (const CEString& name : names) {
+            SCGObject named = engine->LookupObject(name);
+            if (!named) return true;
+            read.push_back(named.get());
+        }
     }
     return MadeFrom(*plan, read).contains(moved);
 }

@@ -2238,11 +2238,13 @@ bool SameTurn(CFLocationClockwise const& a, CFLocationClockwise const& b) {
     return false;
 }
 
-// The point of each meeting of two circles about points, and of each point at distances from two
-// points, that the plan places as the meeting of those loci: offered as the centres and the point.
+// The three points of each angle, and the point of each meeting of two circles about points and
+// of each point at distances from two points that the plan places as the meeting of those loci
+// (offered as the centres and the point), in the order of their lines: an angle beside a meeting
+// leaves the meeting's side no less free.
 template <typename Offer>
-void OfferMeetingTurns(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi, CFModel& model,
-                       Offer&& offer) {
+void OfferTurns(CFConstructionList& constructions, GeometryEngineNameBasedInterface& nbi, CFModel& model,
+                Offer&& offer) {
     std::map<CEString, CEString> centres;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();)
         if (auto* circle = dynamic_cast<CFConstructCircle*>(element); circle && !element->IsDisabled())
@@ -2260,6 +2262,10 @@ void OfferMeetingTurns(CFConstructionList& constructions, GeometryEngineNameBase
     std::map<CEString, std::vector<CEString>> ends;
     for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
         if (element->IsDisabled()) continue;
+        if (auto* angle = dynamic_cast<CFConstrainAngle*>(element)) {
+            offer(angle->m_first, angle->m_vertex, angle->m_third);
+            continue;
+        }
         if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element);
             meeting && !dynamic_cast<CFConstructOtherIntersection*>(element)) {
             const auto first = centres.find(meeting->m_first), second = centres.find(meeting->m_second);
@@ -2401,9 +2407,10 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // centres; the search takes whichever side its placement falls to. Where that side leaves a
     // line the figure must meet beside the location lines (a meeting that is then nowhere, a
     // point a curve no longer reaches), the search goes again with the three points turned to
-    // the other side, from the same draws: the angles, or where none can turn the meetings, each
-    // side once, and only those whose turn moves a point the lines missed are made from (a missed
-    // location line may read any). The first figure that misses fewer lines is kept; with none,
+    // the other side, from the same draws: the angles and the meetings in the order of their
+    // lines, each side once, and only those whose turn moves a point the lines or location lines missed are
+    // made from: a turn that moves none leaves them as they are, and where no turn is left the
+    // figure is not placed again. The first figure that misses fewer lines is kept; with none,
     // the figure as first placed.
     const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
     if (std::none_of(locations.begin(), locations.end(),
@@ -2417,7 +2424,13 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     std::vector<CFConstruction*> missed;
     const std::size_t missed_at_first = unmet(&missed);
     if (missed.empty()) return status;
-    const bool location_missed = missed_at_first > missed.size();
+    std::vector<CFLocationConstraint*> locations_missed;
+    if (missed_at_first > missed.size()) {
+        const FigureView view = LinesView(*geometry, FigureTolerance(m_constructions, *geometry));
+        for (CFLocationConstraint* location : locations)
+            if (location->GetLine() >= 0 && AuditLocation(*location, view) == AuditVerdict::missed)
+                locations_missed.push_back(location);
+    }
     std::vector<std::unique_ptr<CFLocationClockwise>> turns;
     auto offer = [&](const CEString& first, const CEString& second, const CEString& third) {
         if (turns.size() == kMostTurnedSideSearches || first.empty() || second.empty() || third.empty()) return;
@@ -2428,14 +2441,14 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         if (clockwise == side->isSatisfied(nbi)) return;
         side->clockwise = !clockwise;
         if (std::any_of(turns.begin(), turns.end(), [&](auto const& turn) { return SameTurn(*turn, *side); })) return;
-        if (!location_missed && !TurnReachesLines(nbi, missed, {first, second, third})) return;
+        if (!TurnReachesLines(nbi, missed, locations_missed, {first, second, third})) return;
         turns.push_back(std::move(side));
     };
-    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
-        if (auto* angle = dynamic_cast<CFConstrainAngle*>(element); angle && !element->IsDisabled())
-            offer(angle->m_first, angle->m_vertex, angle->m_third);
-    if (turns.empty()) OfferMeetingTurns(m_constructions, nbi, *this, offer);
+    OfferTurns(m_constructions, nbi, *this, offer);
     if (turns.empty()) return status;
+    // The figure as first placed, for the search to take back where no turn meets more lines.
+    const Placement first = PlacementNow(nbi);
+    const ProgramRandomState drawn = SaveProgramRandomState();
     for (std::unique_ptr<CFLocationClockwise>& turn : turns) {
         if (LayoutOutOfTime()) break;
         m_location_constraints.add(turn.get());
@@ -2443,6 +2456,15 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         const std::int32_t turned = place();
         m_location_constraints.Remove(turn.get());
         if (unmet(nullptr) < missed_at_first) return turned;
+    }
+    // Solved again from its placement, the first figure stands as it was placed: the search is
+    // made again only where that solve misses more lines.
+    if (!first.entries.empty()) {
+        TakePlacement(nbi, first);
+        if (nbi.NumericalResolveConstraints() == status && unmet(nullptr) <= missed_at_first) {
+            RestoreProgramRandomState(drawn);
+            return status;
+        }
     }
     RestoreProgramRandomState(draws);
     return place();
