@@ -642,7 +642,7 @@ std::vector<CEString> CFModel::PointsOnlyReachedBy(GeometryEngine& engine, std::
 }
 
 void CFModel::PlaceAnew(GeometryEngineNameBasedInterface& nbi, std::vector<CEString> const& names,
-                       std::map<CEString, s_point> const& places, std::set<std::int32_t> const& missed) {
+                        std::map<CEString, s_point> const& places, std::set<std::int32_t> const& missed) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || names.empty()) return;
     auto put = [&](CEString const& name, s_point const& at) {
