@@ -570,6 +570,14 @@ public:
     // search made beside the values left out.
     void TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& reading,
                              std::map<CEString, s_point> const& unsearched);
+    // The free points that the lines left out reach through the figure they name, and that no
+    // constraint kept in reaches, by name: the points only those lines placed.
+    std::vector<CEString> PointsOnlyReachedBy(GeometryEngine& engine, std::vector<FigureFinding> const& left);
+    // Puts those points at fresh places of the figure's size, as the program's points are first
+    // placed, and solves the figure there, searching the placements where it misses a line
+    // beyond those of missed; where it still does, the points go back to their places.
+    void PlaceAnew(GeometryEngineNameBasedInterface& nbi, std::vector<CEString> const& names,
+                   std::map<CEString, s_point> const& places, std::set<std::int32_t> const& missed);
     // Adds to the audit's findings each line, not said against, that names a traced curve (a
     // locus, an envelope, a family, a graph) whose own line is said against or found, or that
     // names a curve such a line makes (an image of it).

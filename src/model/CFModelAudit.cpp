@@ -614,6 +614,75 @@ void CFModel::TryReadingPartsBack(GeometryEngineNameBasedInterface& nbi, std::ve
     if (!only_left() && !LayoutOutOfTime()) PlaceUnfittedWhere(nbi, only_left);
 }
 
+std::vector<CEString> CFModel::PointsOnlyReachedBy(GeometryEngine& engine, std::vector<FigureFinding> const& left) {
+    constraint_engine& graph = engine.ConstraintEngine();
+    auto reach = [&](CFConstruction* element) {
+        std::vector<gobject*> named;
+        for (const CEString& name : element->ReferencedObjects())
+            if (SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name))
+                named.push_back(object.get());
+        return graph.free_points_linked(named);
+    };
+    std::vector<gpoint*> points;
+    for (FigureFinding const& finding : left)
+        if (finding.element)
+            for (gpoint* point : reach(finding.element))
+                if (std::find(points.begin(), points.end(), point) == points.end()) points.push_back(point);
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (points.empty()) break;
+        if (!element->isConstraint() || element->IsDisabled() ||
+            std::any_of(left.begin(), left.end(), [&](FigureFinding const& f) { return f.element == element; }))
+            continue;
+        const std::vector<gpoint*> held = reach(element);
+        std::erase_if(points, [&](gpoint* p) { return std::find(held.begin(), held.end(), p) != held.end(); });
+    }
+    std::vector<CEString> names;
+    for (gpoint* point : points) names.push_back(point->get_name().AsString());
+    return names;
+}
+
+void CFModel::PlaceAnew(GeometryEngineNameBasedInterface& nbi, std::vector<CEString> const& names,
+                        std::map<CEString, s_point> const& places, std::set<std::int32_t> const& missed) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || names.empty()) return;
+    auto put = [&](CEString const& name, s_point const& at) {
+        SCGObject object = engine->LookupObject(name);
+        auto* point = dynamic_cast<gpoint*>(object.get());
+        if (!point) return;
+        point->value().set_center(at);
+        point->previous_value() = point->value();
+    };
+    auto met = [&]() {
+        for (FigureFinding const& finding : AuditFigure(nbi))
+            if (!missed.count(finding.line)) return false;
+        return true;
+    };
+    // Fresh places are drawn again where the figure misses a line there (the sides of a polygon
+    // that cross), as the search draws other placements; then the placements are searched from
+    // the last.
+    bool placed = false;
+    for (int pass = 0; pass < kPlacementPasses && !placed; ++pass) {
+        for (CEString const& name : names) {
+            const s_point g = m_point_generator.GeneratePoint();
+            put(name, s_point(SCReal((g.x.AsDouble() - 0.5) * 2.0 * m_scale),
+                              SCReal((g.y.AsDouble() - 0.5) * 2.0 * m_scale)));
+        }
+        placed = engine->ResolveConstraints(false) == 0 && met();
+    }
+    // The solves and the search after start from the model's sketch: it follows the points
+    // placed anew.
+    UpdateModel(nbi);
+    if (!placed && !LayoutOutOfTime()) placed = PlaceUnfitted(nbi) == 0 && met();
+    if (placed) {
+        UpdateModel(nbi);
+        return;
+    }
+    for (CEString const& name : names)
+        if (const auto place = places.find(name); place != places.end()) put(name, place->second);
+    engine->ResolveConstraints(false);
+    UpdateModel(nbi);
+}
+
 void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, std::vector<FigureFinding>& findings) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -627,7 +696,32 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
     // share no free point: one part may have no figure (values that read each other back) and
     // another a figure the rounds beside the first never reached.
     const std::vector<std::size_t> parts = ReadingParts(*engine, reading);
-    if (!other && std::all_of(parts.begin(), parts.end(), [](std::size_t p) { return p == 0; })) return;
+    // Values that read each other back (a length twice another that is twice the first) run
+    // the points only they place far off, round after round: left out, those points are placed
+    // anew, as the program without them would place them.
+    if (!other && std::all_of(parts.begin(), parts.end(), [](std::size_t p) { return p == 0; })) {
+        const std::vector<CEString> alone = PointsOnlyReachedBy(*engine, reading);
+        if (alone.empty()) return;
+        const std::map<CEString, s_point> places = NamedPointPlaces(*engine);
+        std::set<std::int32_t> missed;
+        for (FigureFinding const& finding : findings) missed.insert(finding.line);
+        for (FigureFinding const& finding : reading) {
+            DisableConstruction(finding.element);
+            const CEString name = ConstraintObjectName(finding.element);
+            if (!name.empty() && engine->LookupObject(name))
+                nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
+        }
+        PlaceAnew(nbi, alone, places, missed);
+        std::vector<FigureFinding> found = reading;
+        for (FigureFinding const& finding : AuditFigure(nbi))
+            if (std::none_of(reading.begin(), reading.end(),
+                             [&](FigureFinding const& r) { return r.line == finding.line; }))
+                found.push_back(finding);
+        std::stable_sort(found.begin(), found.end(),
+                         [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+        findings = found;
+        return;
+    }
     // Values that read each other back (a length twice another that is twice the first) may
     // have no figure but one folded flat, or none at all: the rounds that measure them anew leave
     // the figure where the lines beside them fail too, the reading lines missed or met only at
@@ -641,11 +735,17 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
             reading.push_back({element->GetLine(), element, nullptr});
     }
     if (reading.empty()) return;
+    const std::vector<CEString> alone = PointsOnlyReachedBy(*engine, reading);
+    const std::map<CEString, s_point> places = NamedPointPlaces(*engine);
+    std::set<std::int32_t> missed;
+    for (FigureFinding const& finding : findings) missed.insert(finding.line);
+    for (FigureFinding const& finding : reading) missed.insert(finding.line);
     for (FigureFinding const& finding : reading) {
         DisableConstruction(finding.element);
         const CEString name = ConstraintObjectName(finding.element);
         if (!name.empty() && engine->LookupObject(name)) nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
     }
+    PlaceAnew(nbi, alone, places, missed);
     // Where the figure stands before the layout search beside the values left out.
     std::map<CEString, s_point> unsearched;
     if (engine->ResolveConstraints(false) == 0 && !AuditFigure(nbi).empty()) {

@@ -752,6 +752,31 @@ const std::vector<Row>& Rows() {
             items.push_back(f.item);
             all.push_back({items.back().c_str(), f.program, {"nooptimize"}, kErrors, f.expected, 10});
         }
+        // The rounds that read a cycle run the points that only its lines place far off: with
+        // those lines left out, the points are placed anew, within the ten units about the origin
+        // that the program's own points are first placed in (each corner of the pentagon nearer
+        // the origin than twice that), beside the triangle made as before.
+        const std::string pentagon_near =
+            "(.xml | [match(\"name='[A-E]' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | "
+            "map(.string | tonumber) | .[0] * .[0] + .[1] * .[1] | sqrt] | length == 5 and all(. < 20))";
+        const std::string isosceles = "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\n";
+        const std::vector<Folded> runaway = {
+            {"four lengths each twice the next after a triangle with two angles as large, placed anew",
+             isosceles + "polygon A B C D E\n" + twice,
+             said({"", "", "", "", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)",
+                   "distance C D 2*distance(D,E)", "distance D E 2*distance(A,B)"})},
+            {"four lengths each twice the next before a triangle with two angles as large, placed anew",
+             "polygon A B C D E\n" + twice + isosceles,
+             said({"", "distance A B 2*distance(B,C)", "distance B C 2*distance(C,D)", "distance C D 2*distance(D,E)",
+                   "distance D E 2*distance(A,B)"})},
+        };
+        for (const Folded& f : runaway)
+            for (bool fitted : {true, false}) {
+                items.push_back(std::string(f.item) + (fitted ? "" : ", nooptimize"));
+                all.push_back({items.back().c_str(), f.program,
+                               fitted ? std::vector<std::string>{"xml"} : std::vector<std::string>{"nooptimize", "xml"},
+                               kErrors + ", " + pentagon_near, f.expected + "true\n", 10});
+            }
         // The part put back and searched again beside the cycle: the run ends, and says only lines
         // of the cycle.
         items.push_back(
