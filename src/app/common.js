@@ -1776,6 +1776,25 @@ function qzDistanceGap(ax, ay, bx, by, asked) {
     return Math.hypot(ax - bx, ay - by) - asked;
 }
 
+// How far a point's distance from a line or a circle is from the one asked, as the audit
+// measures it; NaN for any other pair of shapes.
+function qzShapeDistanceGap(s, t, asked) {
+    if (t[0] < s[0]) {
+        var u = s;
+        s = t;
+        t = u;
+    }
+    if (s[0] !== 0 || (t[0] !== 1 && t[0] !== 2)) return NaN;
+    return qzAuditGap(s[1], s[2], t) - (t[0] === 1 ? Math.abs(asked) : asked);
+}
+
+// A gap of a point on a piece of a curve, at the parameter t along it: not a number beyond the
+// piece's ends, where the point has no place.
+function qzGapWithin(t, from, to, gap) {
+    var slack = 1e-12 * (Math.abs(from) + Math.abs(to));
+    return t >= from - slack && t <= to + slack ? gap : NaN;
+}
+
 // The angle at the vertex b between the arms towards a and c, each of a length, is the one asked.
 function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
     var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;

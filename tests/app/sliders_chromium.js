@@ -291,6 +291,31 @@ const PROGRAMS = [
     {name: "a point on a short piece of a graph at the slider's distance, placed by its number", variable: "s",
      same: true, program: "value s 2 1 3\ncoordinates A 0 0\nfunction f x^2 1.2496 1.2497\npoint K\nincident f K\n" +
                           "distance A K s\n"},
+    // A point placed where a curve meets a circle the slider sets (found as a number, no formula
+    // giving it): the page moves the point along the curve to meet the circle again at each
+    // value, from where it stood, as the solver meets them there. A graph and a conic at a
+    // distance from a point, a graph on a circle.
+    ...[["a graph meets the circle of the slider's distance about a point", "2 1 3",
+         "function f x^2 -3 3\npoint K\nincident f K\ndistance A K s\n"],
+        ["an ellipse meets the circle of the slider's distance about a point", "2.5 2.1 2.9",
+         "coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\npoint K\nincident e K\n" +
+         "distance A K s\n"],
+        ["a graph meets a circle of the slider's radius", "2 1 3",
+         "function f x^2 -3 3\ncircle k A\nradius k s\npoint K\nincident f K\nincident K k\n"],
+        ["a graph meets a line the slider carries", "2 1.2 3",
+         "function f x^2 -3 3\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\npoint K\n" +
+         "incident f K\nincident K l\n"]]
+        .map(([name, range, lines]) => ({
+        name: `a point where ${name}, placed by its number`, variable: "s", same: true, labels: ["K"],
+        program: `value s ${range}\ncoordinates A 0.5 0\n${lines}`})),
+    // The same at a distance from a line the slider carries: the point is on the graph at that
+    // distance from the line, on whichever side and branch the run opened on.
+    {name: "a point where a graph meets the lines at a distance from a line the slider carries, placed by its number",
+     variable: "s", labels: ["K"],
+     holds: (p, s) => Math.abs(p.K[1] - p.K[0] * p.K[0]) <= 1e-9 * 10 &&
+                      Math.abs(Math.abs(p.K[1] - s) - 0.5) <= 1e-9 * 10,
+     program: "value s 2 1 3\nfunction f x^2 -3 3\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\n" +
+              "incident N l\npoint K\nincident f K\ndistance K l 0.5\n"},
     // Two circles through one point that coincide where the slider brings their centres together:
     // there the solver puts the meeting on the circle towards where it started (the known point's
     // mirror, for the other meeting), and the page builds that value too rather than holding the
