@@ -1776,6 +1776,25 @@ function qzDistanceGap(ax, ay, bx, by, asked) {
     return Math.hypot(ax - bx, ay - by) - asked;
 }
 
+// How far a point's distance from a line or a circle is from the one asked, as the audit
+// measures it; NaN for any other pair of shapes.
+function qzShapeDistanceGap(s, t, asked) {
+    if (t[0] < s[0]) {
+        var u = s;
+        s = t;
+        t = u;
+    }
+    if (s[0] !== 0 || (t[0] !== 1 && t[0] !== 2)) return NaN;
+    return qzAuditGap(s[1], s[2], t) - (t[0] === 1 ? Math.abs(asked) : asked);
+}
+
+// A gap of a point on a piece of a curve, at the parameter t along it: not a number beyond the
+// piece's ends, where the point has no place.
+function qzGapWithin(t, from, to, gap) {
+    var slack = 1e-12 * (Math.abs(from) + Math.abs(to));
+    return t >= from - slack && t <= to + slack ? gap : NaN;
+}
+
 // The angle at the vertex b between the arms towards a and c, each of a length, is the one asked.
 function qzAuditAngle(ax, ay, bx, by, cx, cy, asked, quadrant, length, ratio) {
     var ux = ax - bx, uy = ay - by, vx = cx - bx, vy = cy - by;
@@ -2352,7 +2371,8 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
 // dragged inside the circle its circle touched from outside, a point dragged
 // round to the far side of the circle its tangent touches) is tried with the
 // handle's own re-solve, the standard recalculation and each other branch. The
-// first that takes the move soundly stays in effect; refused by all, the figure
+// first that takes the move soundly stays in effect (of a slider's value, the one nearest the
+// figure before); refused by all, the figure
 // stays at its sound state. before is the state with the inputs as moved (with
 // the dragged handle where the pointer put it). Whether a recalculation took the move.
 function qzInputsByOtherPlans(before, moved) {
@@ -2369,8 +2389,10 @@ function qzInputsByOtherPlans(before, moved) {
     var sound = qzSaveState();
     var soundChecked = qzSoundState;
     qzHoldPlan = true;
-    // A simulated frame goes on by the recalculation whose figure lies nearest the frame before,
-    // as the motion is continuous, a circle's radius read by its size among them: a circle about
+    // A slider's value is taken by the recalculation whose figure lies nearest the figure before,
+    // as the solver sketched there builds it, not by the first in order that takes it (which may
+    // turn the figure over a fixed side's line). A simulated frame goes on so too, as the motion
+    // is continuous, a circle's radius read by its size among them: a circle about
     // a mass that swings through the circle it touched from outside shrinks to its centre and
     // grows inside it, as the drawing's frames follow it, rather than jump round it.
     var nearest = -1, nearestOff = Infinity, nearestBySize = false;
@@ -2394,7 +2416,7 @@ function qzInputsByOtherPlans(before, moved) {
         for (var p = 0; p < plans.length; p++) {
             if (plans[p] === inEffect && !sizes[z]) continue;
             var kept = tryPlan(p, sizes[z]);
-            if (kept && moved === "frame") {
+            if (kept && (moved === "frame" || moved === "inputs")) {
                 var off = qzStateDistance(sound, qzSoundState, qzFigurePlaces());
                 if (off < nearestOff) {
                     nearest = p;

@@ -728,7 +728,10 @@ public:
     // Whether the figure is written as a page, whose meetings of curves made from a random start
     // take the meeting on that start's side at every value: other outputs keep their closed forms
     // free of the choice.
-    void SetWritesPage(bool writes) { m_writes_page = writes; }
+    void SetWritesPage(bool writes) {
+        m_writes_page = writes;
+        m_symbolic_model.SetWritesPage(writes);
+    }
     bool WritesPage() const { return m_writes_page; }
 
 private:

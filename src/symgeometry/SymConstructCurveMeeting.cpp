@@ -1,13 +1,65 @@
 #include "symgeometry/SymConstructCurveMeeting.h"
 
+#include <cmath>
+
+#include "geometry/figure_unit.h"
+#include "geometry/gcurve.h"
+#include "geometry/vertex.h"
+#include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymConobjCircleParts.h"
+#include "symgeometry/SymGCurve.h"
+#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
+
+namespace {
+
+// On a page, the meeting's place as the curve's point at a parameter of its own, which the page
+// moves to meet the other line again at each slider value from where the point last stood, as a
+// solve from there meets them on the same branch. False where the curve has no exact point at the
+// place's parameter (the place then stays the number found).
+bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p) {
+    auto* numeric = dynamic_cast<gcurve*>(curve);
+    SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
+    SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
+    auto* made = dynamic_cast<SymGPoint*>(point);
+    if (!model || !model->WritesPage() || !numeric || !part || !value || !made) return false;
+    SCReal t(0);
+    numeric_result result{};
+    numeric->project_point_on_curve(p, t, result);
+    if (!t.IsFinite()) return false;
+    SymPoint const exact = part->SymEvaluate(SymScalar(t));
+    SCReal const x = exact.x().RealValue(), y = exact.y().RealValue();
+    double const size = std::fabs(p.x.AsDouble()) + std::fabs(p.y.AsDouble()) + figure_unit();
+    if (!x.IsFinite() || !y.IsFinite() ||
+        !(std::hypot((x - p.x).AsDouble(), (y - p.y).AsDouble()) <= 1e-9 * size))
+        return false;
+    SymScalar const along = model->CreateParameter(t);
+    if (AddedVariableNotifier* notifier = model->Notifier())
+        if (notifier->WantNotified(along))
+            notifier->NotifyPointProportionAlongCurve(SCGObject(point), SCGObject(curve), along);
+    value->SetPoint(part->SymEvaluate(along));
+    value->m_value[3] = along;
+    // A graph's piece ends where the run's search of it does: a conic, or a curve without ends,
+    // has none.
+    double from = -HUGE_VAL, to = HUGE_VAL;
+    SCReal low, high;
+    if (!dynamic_cast<gellipse*>(numeric) && !numeric->endless() &&
+        ((numeric->held_range(low, high) && low < high) || (numeric->parameter_range(low, high) && low < high))) {
+        from = low.AsDouble();
+        to = high.AsDouble();
+    }
+    made->set_meets_by_parameter(from, to);
+    return true;
+}
+
+} // namespace
 
 void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
-        part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
+        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p))
+            part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }
 

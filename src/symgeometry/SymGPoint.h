@@ -64,12 +64,26 @@ public:
     // The known meeting whose mirror the point takes; none unless so set.
     gobject* coincident_known() const { return m_coincident == kMirrorOfKnown ? m_coincident_known.get() : nullptr; }
 
+    // Set where the page places the point, a meeting of a curve with a circle or a line found as a
+    // number, on the curve at a parameter of its own, moved to meet the other line again; the
+    // range the run searches the parameter over (none, infinite, on a curve without ends).
+    bool meets_by_parameter() const { return m_meets_by_parameter; }
+    void set_meets_by_parameter(double from, double to) {
+        m_meets_by_parameter = true;
+        m_meeting_from = from;
+        m_meeting_to = to;
+    }
+    double meeting_from() const { return m_meeting_from; }
+    double meeting_to() const { return m_meeting_to; }
+
 private:
     enum Coincident { kNone, kTowardsStart, kMirrorOfKnown };
     s_point m_start;
     bool m_start_tells_branch = false;
     s_point m_contact_start;
     bool m_contact_told = false;
+    bool m_meets_by_parameter = false;
+    double m_meeting_from = 0, m_meeting_to = 0;
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;

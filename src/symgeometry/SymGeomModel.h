@@ -149,6 +149,10 @@ public:
     SymScalarList const& Angles() const { return m_angles; }
     gob_list& StoredValues() { return m_stored_values; }
     constraint_engine* Engine() const { return m_engine; }
+    // Whether the figure is written as a page, which builds every slider value from the one it
+    // opens with: a point placed at a number the run found takes a parameter the page moves.
+    void SetWritesPage(bool writes) { m_writes_page = writes; }
+    bool WritesPage() const { return m_writes_page; }
     void SetEngine(constraint_engine* engine) {
         m_engine = engine;
         m_frame_counts = FrameCounts{};
@@ -351,6 +355,7 @@ private:
     int64_t m_seed = 1;
     int64_t m_rand_draws = 0;
     constraint_engine* m_engine;
+    bool m_writes_page = false;
     // The counts of fixed coordinates and directions of the member list at one version: a
     // measure asks for them several times, and the list stays between the measures of a run.
     struct FrameCounts {

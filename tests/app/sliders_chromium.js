@@ -291,6 +291,46 @@ const PROGRAMS = [
     {name: "a point on a short piece of a graph at the slider's distance, placed by its number", variable: "s",
      same: true, program: "value s 2 1 3\ncoordinates A 0 0\nfunction f x^2 1.2496 1.2497\npoint K\nincident f K\n" +
                           "distance A K s\n"},
+    // A point placed where a curve meets a circle the slider sets (found as a number, no formula
+    // giving it): the page moves the point along the curve to meet the circle again at each
+    // value, from where it stood, as the solver meets them there. A graph and a conic at a
+    // distance from a point, a graph on a circle.
+    ...[["a graph meets the circle of the slider's distance about a point", "2 1 3",
+         "function f x^2 -3 3\npoint K\nincident f K\ndistance A K s\n"],
+        ["an ellipse meets the circle of the slider's distance about a point", "2.5 2.1 2.9",
+         "coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\npoint K\nincident e K\n" +
+         "distance A K s\n"],
+        ["a graph meets a circle of the slider's radius", "2 1 3",
+         "function f x^2 -3 3\ncircle k A\nradius k s\npoint K\nincident f K\nincident K k\n"],
+        ["a graph meets a line the slider carries", "2 1.2 3",
+         "function f x^2 -3 3\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\npoint K\n" +
+         "incident f K\nincident K l\n"]]
+        .map(([name, range, lines]) => ({
+        name: `a point where ${name}, placed by its number`, variable: "s", same: true, labels: ["K"],
+        program: `value s ${range}\ncoordinates A 0.5 0\n${lines}`})),
+    // The same at a distance from a line the slider carries: the point is on the graph at that
+    // distance from the line, on whichever side and branch the run opened on.
+    {name: "a point where a graph meets the lines at a distance from a line the slider carries, placed by its number",
+     variable: "s", labels: ["K"],
+     holds: (p, s) => Math.abs(p.K[1] - p.K[0] * p.K[0]) <= 1e-9 * 10 &&
+                      Math.abs(Math.abs(p.K[1] - s) - 0.5) <= 1e-9 * 10,
+     program: "value s 2 1 3\nfunction f x^2 -3 3\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\n" +
+              "incident N l\npoint K\nincident f K\ndistance K l 0.5\n"},
+    // A value no recalculation takes as it stands (the circles of a point at two distances part):
+    // of the page's other recalculations that take it, the one whose figure lies nearest the figure
+    // before is the solver's, sketched there, not the first in the page's order (which turns the
+    // figure over the line of a fixed side).
+    {name: "a point at two distances whose circles part, the figure taken by the nearest other recalculation",
+     variable: "s3", same: true, sketched: true, seeds: [1],
+     program: "point P8\npoint Q\npointonsegment T5 QP8\ndistance Q T5 3/2*sqrt(2)\npoint S5\nsegment P8 S5\n" +
+              "distance P8S5 5/4*sqrt(5)\nslope S5P8 0\npoint Y\nangle S5Y P8S5 8*pi/9 quadrant=2\n" +
+              "distance S5 Y 2.34\nvalue s1 2.310442809056544\npoint U\nsegment P8 U\ndistance P8U 3\n" +
+              "direction P8U s1\npoint L\ndistance P8 L 3/4*sqrt(5)\ndistance L Y 2.48601\n" +
+              "reflectiontransform r2 P8U\ntransformimage D r2 Q\nvalue s3 2.86\npoint N\ndistance S5 N s3\n" +
+              "distance N L 7/3\nvalue s4 sqrt(7)\npoint V6\ndistance S5 V6 s4\nslope V6S5 0\n" +
+              "intersection Z NP8 LT5\n" +
+              "coordinates P8 1.827378385086766*cos(arccos(-1/7)) 1.827378385086766*sin(arccos(-1/7))\n" +
+              "coordinates Q -2.59537 -1.983851791761928\n"},
     // Two circles through one point that coincide where the slider brings their centres together:
     // there the solver puts the meeting on the circle towards where it started (the known point's
     // mirror, for the other meeting), and the page builds that value too rather than holding the
