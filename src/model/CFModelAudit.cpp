@@ -696,6 +696,18 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
     // share no free point: one part may have no figure (values that read each other back) and
     // another a figure the rounds beside the first never reached.
     const std::vector<std::size_t> parts = ReadingParts(*engine, reading);
+    // The findings once the readings are left out: the reading lines, and the lines the figure
+    // then misses beside them, in line order.
+    auto say_readings = [&] {
+        std::vector<FigureFinding> found = reading;
+        for (FigureFinding const& finding : AuditFigure(nbi))
+            if (std::none_of(reading.begin(), reading.end(),
+                             [&](FigureFinding const& r) { return r.line == finding.line; }))
+                found.push_back(finding);
+        std::stable_sort(found.begin(), found.end(),
+                         [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
+        findings = found;
+    };
     // Values that read each other back (a length twice another that is twice the first) run
     // the points only they place far off, round after round: left out, those points are placed
     // anew, as the program without them would place them.
@@ -712,14 +724,7 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
                 nbi.RemoveObject(name, NullObjectNotificationCallBack, true);
         }
         PlaceAnew(nbi, alone, places, missed);
-        std::vector<FigureFinding> found = reading;
-        for (FigureFinding const& finding : AuditFigure(nbi))
-            if (std::none_of(reading.begin(), reading.end(),
-                             [&](FigureFinding const& r) { return r.line == finding.line; }))
-                found.push_back(finding);
-        std::stable_sort(found.begin(), found.end(),
-                         [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
-        findings = found;
+        say_readings();
         return;
     }
     // Values that read each other back (a length twice another that is twice the first) may
@@ -796,14 +801,7 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
         }
     }
     TryReadingPartsBack(nbi, reading, unsearched);
-    std::vector<FigureFinding> found = reading;
-    for (FigureFinding const& finding : AuditFigure(nbi))
-        if (std::none_of(reading.begin(), reading.end(),
-                         [&](FigureFinding const& r) { return r.line == finding.line; }))
-            found.push_back(finding);
-    std::stable_sort(found.begin(), found.end(),
-                     [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
-    findings = found;
+    say_readings();
 }
 
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {

@@ -31,8 +31,7 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
     SymPoint const exact = part->SymEvaluate(SymScalar(t));
     SCReal const x = exact.x().RealValue(), y = exact.y().RealValue();
     double const size = std::fabs(p.x.AsDouble()) + std::fabs(p.y.AsDouble()) + figure_unit();
-    if (!x.IsFinite() || !y.IsFinite() ||
-        !(std::hypot((x - p.x).AsDouble(), (y - p.y).AsDouble()) <= 1e-9 * size))
+    if (!x.IsFinite() || !y.IsFinite() || !(std::hypot((x - p.x).AsDouble(), (y - p.y).AsDouble()) <= 1e-9 * size))
         return false;
     SymScalar const along = model->CreateParameter(t);
     if (AddedVariableNotifier* notifier = model->Notifier())
