@@ -43,9 +43,19 @@ bool TritangentOfTriangle(SymGeometryConstructor* constructor, SCGObject const (
         SymVector const along = corner[i] - corner[(i + 2) % 3];
         weight[i] = SymScalar(side[i]) * sqrt(along * along);
     }
-    SymScalar const sum = weight[0] + weight[1] + weight[2];
-    SymVector const centre = (weight[0] * corner[1] + weight[1] * corner[2] + weight[2] * corner[0]) / sum;
-    SymScalar const twice_area = fabs((corner[1] - corner[0]) ^ (corner[2] - corner[0]));
+    SymScalar sum = weight[0] + weight[1] + weight[2];
+    SymVector weighted = weight[0] * corner[1] + weight[1] * corner[2] + weight[2] * corner[0];
+    SymScalar twice_area = fabs((corner[1] - corner[0]) ^ (corner[2] - corner[0]));
+    // The weights' sum of a flat triangle is a small share of its sides, and below unit size it
+    // falls under the number type's zero (a divisor there reads as none) sooner than its copy's
+    // at unit size: both sides of each quotient are taken in the unit's inverse there.
+    if (const double unit = figure_unit(); unit < 1.0) {
+        const SymScalar factor{SCReal(1.0 / unit)};
+        sum = sum * factor;
+        weighted = factor * weighted;
+        twice_area = twice_area * factor;
+    }
+    SymVector const centre = weighted / sum;
     circle = SymCircle(SymVector3D(centre.x(), centre.y(), twice_area / sum));
     circle.ComputeCoefficients();
     return true;

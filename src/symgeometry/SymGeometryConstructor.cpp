@@ -1,5 +1,6 @@
 #include "symgeometry/SymGeometryConstructor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,11 +32,17 @@ constexpr double kShortNormal = 1e-3;
 // the number type's zero (and its root reads as none) where the side is short for the figure's
 // size: the line is the same with its normal and constant scaled by one positive number, which
 // makes the normal as long as the figure's unit, so that it is as long at every size of the
-// figure against the unit as a side of unit length is.
+// figure against the unit as a side of unit length is. Below unit size the number type's zero
+// stays where it is while the figure shrinks: two normals a side of a figure a millionth of the
+// size long cross at the square of that, a millionth of a millionth, and a triangle's corners
+// read as none however wide its angles. There every normal is as long as its copy's at unit
+// size, a short one as long as a side of unit length there.
 double NormalScale(SymVector const& n) {
     const double length = std::hypot(n.x().RealValue().AsDouble(), n.y().RealValue().AsDouble());
     const double unit = figure_unit();
-    return std::isfinite(length) && length > 0.0 && length < kShortNormal * unit ? unit / length : 1.0;
+    if (!std::isfinite(length) || !(length > 0.0)) return 1.0;
+    if (length < kShortNormal * unit) return std::max(unit, 1.0) / length;
+    return unit < 1.0 ? 1.0 / unit : 1.0;
 }
 
 SymLine WithNormalOfSize(SymLine const& line) {

@@ -19,6 +19,16 @@ SymCircle MakeCircle(SymVector const& centre, SymScalar const& radius) {
     return SymCircle(SymVector3D(centre.x(), centre.y(), radius));
 }
 
+// Below unit size the number type's zero stays where it is while the figure shrinks: a product
+// of two of its lengths, a triangle's doubled area, is under it for a figure a millionth of the
+// size and a divisor there reads as none. Both sides of such a quotient are taken times this,
+// the square of the unit's inverse there, so that they are as large as their copies' at unit
+// size; 1 at unit size and above.
+double InverseUnitSquared() {
+    const double unit = figure_unit();
+    return unit < 1.0 ? 1.0 / (unit * unit) : 1.0;
+}
+
 // The radius a circle touching the line from its centre has.
 SymScalar UnsignedDistance(SymPoint const& centre, SymLine const& line) {
     SymScalar r = distance(centre, line);
@@ -142,11 +152,16 @@ SymScalar SymGeometryConstructor::AreaTimes2(SymPoint P1, SymPoint P2, SymPoint 
 
 SymCircle SymGeometryConstructor::circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3) {
     SymPoint C = point_tl_tl(perpendicular_bisector(P1, P3), perpendicular_bisector(P2, P3));
-    SymScalar K = IntermediateParameter(AreaTimes2(P1, P2, P3) * I(2), 0);
+    const double k = InverseUnitSquared();
+    const SymScalar factor{SCReal(k)};
+    SymScalar K = AreaTimes2(P1, P2, P3) * I(2);
+    K = IntermediateParameter(k != 1.0 ? K * factor : K, 0);
     SymScalar a = distance(P1, P2);
     SymScalar b = distance(P2, P3);
     SymScalar c = distance(P1, P3);
-    return MakeCircle(C, ((a * b) * c) / K);
+    SymScalar product = (a * b) * c;
+    if (k != 1.0) product = product * factor;
+    return MakeCircle(C, product / K);
 }
 
 SymCircle SymGeometryConstructor::circle_tp_tp_tp(SymPoint P1, SymPoint P2, SymPoint P3, SymScalar d, SymScalar alpha) {

@@ -5742,6 +5742,18 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "excircle c I T A B C\ncoordinates T k*1/1000*48 k*1/1000*14\nangle C A B 5*pi/6\n",
          {5, 15},
          {}},
+        {"a triangle so flat that its excircle beyond the long side is thousands of times the figure, with its "
+         "incircle and circumcircle, at a thousandth of the size",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0005\n"
+         "excircle e J U C A B\nincircle i I T A B C\ncircumcircle c O A B C\n",
+         {},
+         {}},
+        {"a circle through a point of a line that it touches, touching another line at a narrow angle",
+         "coordinates A 0 0\ncoordinates B k*3 0\ncoordinates C k*3 k*0.5\nline l\nincident A l\nincident B l\n"
+         "line m\nincident A m\nincident C m\ncoordinates P k*2 0\ncircle c O\nincident P c\ntangent c l\n"
+         "tangent c m\npoint Q\ndistance O Q k*1\n",
+         {},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
