@@ -134,8 +134,22 @@ void BM_AngleRingDrawing(benchmark::State& state) { RunAngleRing(state, "xml"); 
 
 } // namespace
 
-BENCHMARK(BM_AngleRingPage)->Arg(8)->Arg(20)->Arg(40)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AngleRingDrawing)->Arg(8)->Arg(20)->Arg(40)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRingPage)
+    ->Arg(8)
+    ->Arg(20)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRingDrawing)
+    ->Arg(8)
+    ->Arg(20)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppParameters)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_AppPage)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 
