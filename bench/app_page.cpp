@@ -4,10 +4,17 @@
 // removal of duplicates and every section grow with n. The models are built
 // once; only the page writing is timed. Complexity() fits the exponent: it
 // should stay near 1.
+//
+// Then whole runs of a ring of n free points, the midpoints of neighbours and on
+// each midpoint a free point with the segments from the midpoint to it and to
+// the ring point at 60 degrees, n = 8, 20 and 40: written as the app page and,
+// for the page's own cost, as the drawing. The re-solved figures' definitions
+// share their subexpressions, and each page line evaluates and prints one.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "algebra/RValueVariables.h"
@@ -16,6 +23,7 @@
 #include "app/AppletModel.h"
 #include "app/appgen.h"
 #include "codegen/CodeGenerator.h"
+#include "frontend/ConsoleQZ.h"
 
 namespace {
 
@@ -84,8 +92,64 @@ void BM_AppParameters(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+std::string AngleRing(int n) {
+    std::string s = "anglemode degrees\n";
+    for (int i = 0; i < n; ++i) s.append("point P").append(std::to_string(i)).append("\n");
+    for (int i = 0; i < n; ++i) {
+        std::string const k = std::to_string(i);
+        s.append("midpoint M").append(k).append(" P").append(k).append(" P").append(std::to_string((i + 1) % n));
+        s.append("\n");
+    }
+    for (int i = 0; i < n; ++i) {
+        std::string const k = std::to_string(i);
+        s.append("point Q").append(k).append("\nsegment M").append(k).append(" Q").append(k);
+        s.append("\nsegment M").append(k).append(" P").append(k);
+        s.append("\nangle P").append(k).append(" M").append(k).append(" Q").append(k).append(" 60\n");
+    }
+    return s;
+}
+
+// The whole run, checked: exit status 0, no diagnostic, the last point written.
+void RunAngleRing(benchmark::State& state, char const* output) {
+    int const n = static_cast<int>(state.range(0));
+    std::string const program = AngleRing(n);
+    std::string const last = std::string("Q").append(std::to_string(n - 1));
+    for (auto _ : state) {
+        std::istringstream in(program);
+        std::ostringstream out, err;
+        int const status = RunLumbra({"seed=1", output}, in, out, err);
+        std::string const json = out.str();
+        if (status != 0 || json.find("\"errors\": []") == std::string::npos || json.find(last) == std::string::npos) {
+            state.SkipWithError("the run failed, raised a diagnostic or lost the last point");
+            return;
+        }
+        size_t const chars = json.size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_AngleRingPage(benchmark::State& state) { RunAngleRing(state, "app"); }
+void BM_AngleRingDrawing(benchmark::State& state) { RunAngleRing(state, "xml"); }
+
 } // namespace
 
+BENCHMARK(BM_AngleRingPage)
+    ->Arg(8)
+    ->Arg(20)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRingDrawing)
+    ->Arg(8)
+    ->Arg(20)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppParameters)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_AppPage)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 

@@ -9,6 +9,7 @@
 #include "algebra/NormalMark.h"
 #include "algebra/RValueLeaves.h"
 #include "algebra/RValueSorting.h"
+#include "algebra/SharedEvaluation.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "base/CEString.h"
 #include "base/SCFile.h"
@@ -97,6 +98,14 @@ SymScalar FixedArityRValue<N>::EvaluateChildren() {
 
 template <int N>
 SymScalar FixedArityRValue<N>::Evaluate() {
+    if (SymScalar const* known = SharedEvaluationScope::Known(this)) return *known;
+    SymScalar result = EvaluateOnce();
+    SharedEvaluationScope::Keep(this, result);
+    return result;
+}
+
+template <int N>
+SymScalar FixedArityRValue<N>::EvaluateOnce() {
     bool kept = false;
     std::unique_ptr<RValue> fresh = EvaluateOperands(kept);
     if (kept) return EvaluateNode();
@@ -324,6 +333,13 @@ SymScalar NaryRValue::EvaluateChildren() {
 }
 
 SymScalar NaryRValue::Evaluate() {
+    if (SymScalar const* known = SharedEvaluationScope::Known(this)) return *known;
+    SymScalar result = EvaluateOnce();
+    SharedEvaluationScope::Keep(this, result);
+    return result;
+}
+
+SymScalar NaryRValue::EvaluateOnce() {
     SCReal current;
     if (EvaluatesToItselfMarked(this, current)) {
         assert(FlatAndInCanonicalOrder());

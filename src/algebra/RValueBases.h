@@ -59,6 +59,10 @@ protected:
 
     // Destroyed last operand first, as array members are.
     SymScalar m_operand[N];
+
+private:
+    // Evaluate, for a node met for the first time.
+    SymScalar EvaluateOnce();
 };
 
 extern template class FixedArityRValue<1>;
@@ -302,4 +306,8 @@ protected:
     // appended after the one other operand: a hint for EvaluateSplice,
     // checked again there.
     std::unique_ptr<SymScalar> m_spliced;
+
+private:
+    // Evaluate, for a node met for the first time.
+    SymScalar EvaluateOnce();
 };

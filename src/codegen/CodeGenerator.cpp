@@ -19,6 +19,7 @@
 #include "algebra/RValuePrint.h"
 #include "algebra/RValueUnevaluatedSum.h"
 #include "algebra/RValueVariables.h"
+#include "algebra/SharedEvaluation.h"
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
@@ -548,8 +549,14 @@ void CCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment&
     // A page runs every line at each drag, and its definitions arrive as the solver built them, with
     // negations of negations and unfolded numbers; it writes them evaluated as the other notations
     // do, on a private copy, and keeps the written form when evaluation makes it no shorter.
+    // The definitions share their subexpressions: each shared one is evaluated once.
     if (dynamic_cast<JavaScriptAppletCodeGenerator const*>(this) && variable->Definition().GetRValue()) {
-        SymScalar evaluated = variable->Definition()->Evaluate();
+        SymScalar const definition = variable->Definition();
+        SymScalar evaluated;
+        {
+            SharedEvaluationScope shared(definition);
+            evaluated = definition->Evaluate();
+        }
         auto* copy = new RVIntermediateVariable(variable->NameVariable(), evaluated, variable->Stickiness());
         SymScalar held(copy);
         CEString shorter = copy->EquationAsCode(*this);

@@ -30,6 +30,29 @@ CEString ListingKey(SymScalar const& item) {
 
 bool IsListable(SymScalar const& item) { return IsFreeVariable(item) || item.type() == rv_intermediate_variable; }
 
+// The consolidation of one listing: a subexpression that several parents share
+// is walked at its first visit alone, when its variables become the registered
+// ones, so that the walk grows with the distinct nodes, not with the tree written
+// out. Nothing edits the trees between the visits.
+class SharedConsolidation : public VariableConsolidationFunctional {
+public:
+    using VariableConsolidationFunctional::VariableConsolidationFunctional;
+    void ApplyRecursive(SymScalar& handle) override {
+        RValue* node = handle.GetRValue();
+        if (node && node->Length() > 0 && node->type() != rv_intermediate_variable) {
+            if (!m_walked.insert(node).second) return;
+            // Held, so that no later node takes a walked one's address.
+            m_held.add(handle);
+        }
+        VariableConsolidationFunctional::ApplyRecursive(handle);
+    }
+
+private:
+    // By address alone, never walked in order.
+    std::unordered_set<RValue const*> m_walked;
+    SymScalarList m_held;
+};
+
 } // namespace
 
 void CodeGenerator::NoteVariableIdentifiers(SymScalar const& scalar) {
@@ -100,7 +123,7 @@ int CodeGenerator::GetInputsAndLocals(SymScalarList& outputs, SymScalarList& inp
     // intermediate variables above all) is entered once, not once per output. A
     // later output's list then lacks only what an earlier one listed, which the
     // keys below would skip anyway, so the lists come out as with a walk each.
-    VariableConsolidationFunctional consolidate(&same_names);
+    SharedConsolidation consolidate(&same_names);
     FreeVariableListing listing;
     SymScalarListIterator out(outputs);
     for (SymScalar* output = out.Head(); output; output = out.Next()) {

@@ -675,8 +675,10 @@ bool BeginsWith(CEString const& word, wchar_t const* prefix) {
 bool HasPageShape(CEString const& word) {
     for (wchar_t const* prefix : {L"qz", L"solveDragged", L"recalcGeometry"})
         if (BeginsWith(word, prefix)) return true;
-    for (wchar_t const* stem : {L"", L"slider", L"range", L"span", L"text", L"button", L"data", L"graph", L"table"})
-        if (BeginsWith(word, (std::wstring(stem) + L"UI").c_str())) return true;
+    std::wstring_view const text(word);
+    for (std::wstring_view const stem :
+         {L"", L"slider", L"range", L"span", L"text", L"button", L"data", L"graph", L"table"})
+        if (text.starts_with(stem) && text.substr(stem.size()).starts_with(L"UI")) return true;
     return false;
 }
 

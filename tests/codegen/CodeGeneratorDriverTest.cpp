@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "CodeGenTestSupport.h"
+#include "algebra/AlgebraWork.h"
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueKinds.h"
@@ -171,3 +173,30 @@ TEST(CodeGeneratorPageDrivers, EquationListsPrintThroughTheGenerator) {
 }
 
 } // namespace
+
+// A definition built by substitution holds one node under many parents: s(k+1) = s(k) + s(k) * y
+// holds s(k) twice, so that written out it has 2^k leaves x. The page evaluates each line and
+// lists its variables; both grow with the distinct nodes, not with the tree written out.
+TEST(CodeGeneratorPageDrivers, SharedSubexpressionsAreWalkedOnce) {
+    for (int const depth : {10, 14, 18}) {
+        SymScalar const x = Var("x", 0.5);
+        SymScalar const y = Var("y", 0.25);
+        SymScalar s = x;
+        double value = 0.5;
+        for (int k = 0; k < depth; ++k) {
+            s = MakeSum(s, MakeProduct(s, y));
+            value += value * 0.25;
+        }
+        SymScalarList outputs;
+        outputs.add(Intermediate("o", s));
+        JavaScriptAppletCodeGenerator page;
+        codefragment fragment, extra;
+        uint64_t const before = AlgebraWorkDone();
+        page.GenerateCode(CEString("recalc"), outputs, fragment, extra, false);
+        uint64_t const work = AlgebraWorkDone() - before;
+        EXPECT_LT(work, 100u * static_cast<unsigned>(depth)) << "depth " << depth;
+        std::string const text = Narrow(fragment.text);
+        EXPECT_NE(text.find("o="), std::string::npos) << text.substr(0, 200);
+        EXPECT_NEAR(outputs.Item(0)->RealValue().AsDouble(), value, 1e-9 * value) << "depth " << depth;
+    }
+}
