@@ -213,6 +213,21 @@ gperpendicular_bisector* BisectorRelationOf(gobject* line) {
     return nullptr;
 }
 
+// The angle bisector relation that made the line, null when none did.
+gangle_bisector* AngleBisectorRelationOf(gobject* line) {
+    gob_list* adjacent = line ? line->adjacent_list() : nullptr;
+    if (!adjacent) return nullptr;
+    gob_list_iterator it(*adjacent);
+    while (gobject* g = it.next()) {
+        if (g->type() != kTypeDependency) continue;
+        gobject* far = As<edge>(g)->other_vertex(line);
+        if (!far || far->type() != kTypeAngleBisector) continue;
+        auto* relation = As<gangle_bisector>(far);
+        if (relation->bisector() == line) return relation;
+    }
+    return nullptr;
+}
+
 // Both segments, sharing an end point: that point; null otherwise.
 gpoint* CommonEnd(gobject* a, gobject* b) {
     if (!a || !b || a->type() != kTypeSegment || b->type() != kTypeSegment) return nullptr;
@@ -534,7 +549,31 @@ void lumbraProgramVisitor::VisitSymAngle(gobject& object) {
     // order (by name), which may be half a turn round from this figure's line, and the side the
     // angle places with it. The reading is then the one whose turning sense, which no half turn
     // changes, is this figure's.
-    auto start_normal = [this](gobject* side, const s_vector& solved) {
+    auto start_normal = [this, &listed_start](gobject* side, const s_vector& solved) {
+        // A bisector of an angle's arms faces as the signs the reader reads from the arms, as
+        // their segments stand in the listing, make it, which need not be as this figure's
+        // first placement made it: facing the other way, it turns the angle's reading round.
+        if (gangle_bisector* arms = AngleBisectorRelationOf(side)) {
+            gline* first_arm = arms->first_line();
+            gline* second_arm = arms->second_line();
+            gpoint* vertex = first_arm && second_arm ? CommonEnd(first_arm, second_arm) : nullptr;
+            if (!vertex) return solved;
+            gpoint* s1 = listed_start(first_arm);
+            gpoint* s2 = listed_start(second_arm);
+            const s_vector r1 = ListedNormal(first_arm, s1).normalvector();
+            const s_vector r2 = ListedNormal(second_arm, s2).normalvector();
+            const s_point m = (first_arm->seed_point() + second_arm->seed_point()) * SCReal(0.5);
+            const int first_sign = r1 * (m - s1->as_point()) > SCReal(0) ? -1 : 1;
+            int second_sign = r2 * (m - s2->as_point()) > SCReal(0) ? 1 : -1;
+            gpoint* a = OtherEnd(As<gsegment>(first_arm), vertex);
+            gpoint* c = OtherEnd(As<gsegment>(second_arm), vertex);
+            if (!BisectsExternally(*side, a->as_point() - vertex->as_point(), c->as_point() - vertex->as_point(),
+                                   arms->is_external()))
+                second_sign = -second_sign;
+            const s_vector facing =
+                bisector_vector(first_sign < 0 ? -r1 : r1, second_sign < 0 ? -r2 : r2).perpendicular();
+            return facing * solved < SCReal(0) ? -solved : solved;
+        }
         gperpendicular_bisector* bisector = BisectorRelationOf(side);
         gpoint* a = bisector ? bisector->first_point() : nullptr;
         gpoint* b = bisector ? bisector->second_point() : nullptr;

@@ -629,6 +629,13 @@ TEST(LmbRoundTrip, ListingWritesOnceWhatTheProgramGave) {
          "coordinates R4 -2000 986.333\npoint R\ndistance R4 R 1970\ndirection R4R 3.0654626\n"
          "perpendicularbisector m2 R4 R\nline l4\nincident R4 l4\nangle l4 m2 arccos(-8/9)\nintersection U1 l4 m2\n",
          {"perpendicularbisector m2 R R4", "angle l4 m2 "}},
+        // The re-run faces the bisector of an angle's arms as the arms' segments, listed from the
+        // end whose name sorts first, give it signs where the points now stand.
+        {"an angle between a free line and the bisector of an angle's arms",
+         "coordinates S4 -2.64 -2.63\ncoordinates W9 0.47 1.68\npoint U8\ndistance S4 U8 3.89\ndistance U8 W9 3.17\n"
+         "anglebisector b3 U8 W9 S4\nline l4\nincident l4 U8\nangle l4 b3 1.685\npoint C\nincident C b3\n"
+         "distance C l4 2\n",
+         {"anglebisector b3 U8 W9 S4", "angle l4 b3 "}},
         // The re-run's first solve reads the branch of the shared centre S1 against the bisector's
         // line as it starts, and the next solve read the concentric circle's contact from the
         // radius that solve left.
