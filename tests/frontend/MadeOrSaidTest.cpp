@@ -868,18 +868,23 @@ const std::vector<Row>& Rows() {
     return rows;
 }
 
-class MadeOrSaid : public ::testing::Test {
+// The rows are cut into shards that CTest runs side by side, each a few minutes on one core
+// under the sanitizers.
+constexpr int kShards = 8;
+
+class MadeOrSaid : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     }
 };
 
-TEST_F(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
+// Every row of the shard at its sample of seeds 1 to 10.
+TEST_P(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
     constexpr int kSeeds = 10;
     const std::vector<Row>& rows = Rows();
     std::vector<std::pair<std::size_t, int>> plan;
-    for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t r = static_cast<std::size_t>(GetParam()); r < rows.size(); r += kShards)
         for (int seed : RowSeeds(r, kSeeds, rows[r].sample)) plan.emplace_back(r, seed);
     std::vector<std::string> answers(plan.size());
     // The runs are independent processes: a few at a time keep the test short.
@@ -894,6 +899,8 @@ TEST_F(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
         EXPECT_EQ(answers[k], rows[plan[k].first].expected)
             << rows[plan[k].first].item << " at seed=" << plan[k].second;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, MadeOrSaid, ::testing::Range(0, kShards));
 
 } // namespace
 
