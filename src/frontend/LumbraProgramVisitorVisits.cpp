@@ -198,34 +198,31 @@ bool BisectsExternally(const gobject& line, const s_vector& u, const s_vector& v
     return off_external < off_internal;
 }
 
-// The perpendicular bisector relation whose line the object is; null for any other object.
-gperpendicular_bisector* BisectorRelationOf(gobject* line) {
+// The relation of type Kind (a Relation) joined to the line by a dependency edge and whose
+// bisector the line is; null when none is.
+template <class Relation, int Kind>
+Relation* BisectingRelationOf(gobject* line) {
     gob_list* adjacent = line ? line->adjacent_list() : nullptr;
     if (!adjacent) return nullptr;
     gob_list_iterator it(*adjacent);
     while (gobject* g = it.next()) {
         if (g->type() != kTypeDependency) continue;
         gobject* far = As<edge>(g)->other_vertex(line);
-        if (!far || far->type() != kTypePerpendicularBisector) continue;
-        auto* relation = As<gperpendicular_bisector>(far);
+        if (!far || far->type() != Kind) continue;
+        auto* relation = As<Relation>(far);
         if (relation->bisector() == line) return relation;
     }
     return nullptr;
 }
 
+// The perpendicular bisector relation whose line the object is; null for any other object.
+gperpendicular_bisector* BisectorRelationOf(gobject* line) {
+    return BisectingRelationOf<gperpendicular_bisector, kTypePerpendicularBisector>(line);
+}
+
 // The angle bisector relation that made the line, null when none did.
 gangle_bisector* AngleBisectorRelationOf(gobject* line) {
-    gob_list* adjacent = line ? line->adjacent_list() : nullptr;
-    if (!adjacent) return nullptr;
-    gob_list_iterator it(*adjacent);
-    while (gobject* g = it.next()) {
-        if (g->type() != kTypeDependency) continue;
-        gobject* far = As<edge>(g)->other_vertex(line);
-        if (!far || far->type() != kTypeAngleBisector) continue;
-        auto* relation = As<gangle_bisector>(far);
-        if (relation->bisector() == line) return relation;
-    }
-    return nullptr;
+    return BisectingRelationOf<gangle_bisector, kTypeAngleBisector>(line);
 }
 
 // Both segments, sharing an end point: that point; null otherwise.
