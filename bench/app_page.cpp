@@ -132,24 +132,16 @@ void RunAngleRing(benchmark::State& state, char const* output) {
 void BM_AngleRingPage(benchmark::State& state) { RunAngleRing(state, "app"); }
 void BM_AngleRingDrawing(benchmark::State& state) { RunAngleRing(state, "xml"); }
 
+// Each ring size run once, three times over: a run is the whole program, long enough to time alone.
+void AngleRingSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {8, 20, 40}) b->Arg(n);
+    b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_AngleRingPage)
-    ->Arg(8)
-    ->Arg(20)
-    ->Arg(40)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AngleRingDrawing)
-    ->Arg(8)
-    ->Arg(20)
-    ->Arg(40)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRingPage)->Apply(AngleRingSizes);
+BENCHMARK(BM_AngleRingDrawing)->Apply(AngleRingSizes);
 BENCHMARK(BM_AppParameters)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_AppPage)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 
