@@ -5754,6 +5754,16 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "tangent c m\npoint Q\ndistance O Q k*1\n",
          {},
          {}},
+        {"the excircle pushed along its circle at a thousandth of the size: a point kept between the ends of a "
+         "segment a millionth long, and where two circles a millionth across meet",
+         "coordinates P9 -k*1/1000*2/3*sqrt(7) -k*1/1000*0.07830369543755067\n"
+         "coordinates W8 k*1/1000*1/3*sqrt(5) -k*1/1000*1/3*sqrt(5)\npoint W7\ndistance P9 W7 k*1/1000*1\npoint S6\n"
+         "distance W7 S6 k*1/1000*1.966058958999443\ncoordinates T3 k*1/1000*1.77529 k*1/1000*0.97802\npoint W3\n"
+         "distance T3 W3 k*1/1000*4.06\ndistance W3 W7 k*1/1000*1/3\npointonsegment M S6P9\n"
+         "angle P2 W7 W8 arccos(-1/4)\ndistance W7 P2 k*1/1000*3/4\nrotationtransform r2 T3 17/7\n"
+         "transformimage T6 r2 W7\npoint D\ndistance W3 D k*1/1000*21/4\nexcircle k3 V7 P3 M D T3\n",
+         {8, 9, 13},
+         {4, 9}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
