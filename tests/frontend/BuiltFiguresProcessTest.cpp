@@ -5764,6 +5764,12 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "transformimage T6 r2 W7\npoint D\ndistance W3 D k*1/1000*21/4\nexcircle k3 V7 P3 M D T3\n",
          {8, 9, 13},
          {4, 9}},
+        {"a free point at a distance from the centre of the excircle beyond the long side of a triangle so flat "
+         "that the circle is a thousand times the triangle, at a thousandth of the size",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.001\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {},
+         {2}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
