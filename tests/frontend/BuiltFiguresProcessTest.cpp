@@ -5770,6 +5770,15 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
          {},
          {2}},
+        {"that foot on a short side of a cyclic polygon at a thousandth of the size, whose solve runs lines "
+         "through corners a hair apart",
+         "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1/1000*1\nrotationtransform r2 P -1260/11\n"
+         "transformimage W5 r2 S6\ncyclicpolygon k3 T3 M U4 Q7 Q1\npoint T2\n"
+         "distance S6 T2 k*1/1000*2.330247723594855\nangle MS5 MS6 162 quadrant=2\ndistance M S5 k*1/1000*0.939\n"
+         "direction T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\nline l4\nincident T2 l4\naltitude R7 T2 Q1 R\n"
+         "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
+         {5, 6, 15},
+         {2, 6}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
