@@ -198,12 +198,15 @@ bool turns_angle_round(edge* e, gobject* end, gobject* angle, s_point const& p) 
 bool beyond_segment_ends(edge* e, s_point const& p) {
     s_point a, b;
     if (!bounding_segment(e, a, b)) return false;
-    s_vector const side = b - a;
-    SCReal const length2 = side * side;
-    if (!is_finite_value(length2) || !(length2 > SCReal(0))) return false;
-    SCReal const along = (p - a) * side / length2;
-    SCReal const slack(1e-9);
-    return along < -slack || along > SCReal(1) + slack;
+    // The share along the segment is read in plain doubles: the number type takes a divisor under
+    // its zero tolerance for none, and the squared length of a segment a millionth of the unit long
+    // lies under it, so that a point far beyond the ends of such a segment read as between them.
+    double const sx = b.x.AsDouble() - a.x.AsDouble(), sy = b.y.AsDouble() - a.y.AsDouble();
+    double const length2 = sx * sx + sy * sy;
+    if (!std::isfinite(length2) || !(length2 > 0.0)) return false;
+    double const along = ((p.x.AsDouble() - a.x.AsDouble()) * sx + (p.y.AsDouble() - a.y.AsDouble()) * sy) / length2;
+    double const slack = 1e-9;
+    return along < -slack || along > 1.0 + slack;
 }
 
 s_point segment_share_point(edge* e) {

@@ -76,24 +76,31 @@ s_line line_through(s_point const& a, s_point const& b) {
 
 } // namespace
 
+// Two points closer than this are one place, and a line through both is the fallback's: a
+// length, whose floor shrinks with the figure's unit below unit size, so that two points of a
+// figure a thousandth across a hair apart give a line as their copy at unit size does.
+namespace {
+SCReal one_place() { return SCReal(kZero * std::min(1.0, figure_unit())); }
+} // namespace
+
 s_line line_tp_tp(s_point p1, s_point p2, s_line fallback) {
     if (!finite(p1) || !finite(p2)) return undefined_line();
     s_vector d = p2 - p1;
-    s_vector n = d.infinitynorm() < SCReal(kZero) ? fallback.normal : d.perpendicular();
+    s_vector n = d.infinitynorm() < one_place() ? fallback.normal : d.perpendicular();
     return line_with_normal_through(n, p1);
 }
 
 s_line line_tp_tp(s_point p1, s_point p2, int side, s_line fallback) {
     if (!finite(p1) || !finite(p2)) return undefined_line();
     s_vector d = side > 0 ? p2 - p1 : p1 - p2;
-    s_vector n = d.infinitynorm() < SCReal(kZero) ? fallback.normal : d.perpendicular();
+    s_vector n = d.infinitynorm() < one_place() ? fallback.normal : d.perpendicular();
     return line_with_normal_through(n, p1);
 }
 
 s_line perpendicular_bisector(s_point p1, s_point p2, s_line fallback) {
     if (!finite(p1) || !finite(p2)) return undefined_line();
     s_vector v = p2 - p1;
-    if (v.infinitynorm() < SCReal(kZero)) return line_with_normal_through(fallback.normal, p1);
+    if (v.infinitynorm() < one_place()) return line_with_normal_through(fallback.normal, p1);
     return line_with_normal_through(v.normalvector(), (p1 + p2) * SCReal(0.5));
 }
 

@@ -78,7 +78,9 @@ bool CFConstructTritangentCircle::DrawnFrom(s_point const& pa, s_point const& pb
     // turn from the centre or the contact (an angle at either) reads it from the circle's place.
     const double la = distance(pb, pc).AsDouble(), lb = distance(pc, pa).AsDouble(), lc = distance(pa, pb).AsDouble();
     const double w = (m_incircle ? la : -la) + lb + lc;
-    if (!(std::fabs(w) > 1e-12) || !std::isfinite(w)) return false;
+    // The weights' sum is told from naught against the sides, not in any unit of length: a flat
+    // triangle's excentre is far, and its sum is as small a share of the sides at every size.
+    if (!(std::fabs(w) > 1e-12 * (la + lb + lc)) || !std::isfinite(w)) return false;
     const s_point at = SCReal(1.0 / w) * (SCReal(m_incircle ? la : -la) * pa + SCReal(lb) * pb + SCReal(lc) * pc);
     const s_line bc = line_tp_tp(pb, pc, s_line(SCReal(1), SCReal(0), SCReal(0)));
     const s_point foot = SCReal(0.5) * (at + reflect_point_in_line(at, bc));

@@ -41,6 +41,13 @@ class s_ellipse;
 class s_line;
 class s_point;
 
+// Below unit size the number type's zero stays where it is while the figure shrinks: a product
+// of two of its lengths (a triangle's doubled area, a squared distance) is under it for a figure
+// a millionth of the size, and a divisor there reads as none. Both sides of such a quotient are
+// taken times this, the square of the unit's inverse there, so that they are as large as their
+// copies' at unit size; 1 at unit size and above.
+double InverseUnitSquared();
+
 class SymGeometryConstructor {
 public:
     explicit SymGeometryConstructor(SymGeomModel* model) : m_model(model), m_quadratic_solver(model) {}

@@ -19,16 +19,6 @@ SymCircle MakeCircle(SymVector const& centre, SymScalar const& radius) {
     return SymCircle(SymVector3D(centre.x(), centre.y(), radius));
 }
 
-// Below unit size the number type's zero stays where it is while the figure shrinks: a product
-// of two of its lengths, a triangle's doubled area, is under it for a figure a millionth of the
-// size and a divisor there reads as none. Both sides of such a quotient are taken times this,
-// the square of the unit's inverse there, so that they are as large as their copies' at unit
-// size; 1 at unit size and above.
-double InverseUnitSquared() {
-    const double unit = figure_unit();
-    return unit < 1.0 ? 1.0 / (unit * unit) : 1.0;
-}
-
 // The radius a circle touching the line from its centre has.
 SymScalar UnsignedDistance(SymPoint const& centre, SymLine const& line) {
     SymScalar r = distance(centre, line);
@@ -36,6 +26,11 @@ SymScalar UnsignedDistance(SymPoint const& centre, SymLine const& line) {
 }
 
 } // namespace
+
+double InverseUnitSquared() {
+    const double unit = figure_unit();
+    return unit < 1.0 ? 1.0 / (unit * unit) : 1.0;
+}
 
 void SymGeometryConstructor::linear_coefficients_circle_dl(SymLine line, SymScalar d, int radius_flag, int side,
                                                            SymVector3D& coefficients, SymScalar& right) {

@@ -1,11 +1,13 @@
 // Point and line primitives by distance.
 
+#include <algorithm>
 #include <cmath>
 
 #include "algebra/RValueLeaves.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
 #include "geometry/coregeom.h"
+#include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "symgeometry/AddedVariableNotifier.h"
 #include "symgeometry/SymCoregeom.h"
@@ -30,7 +32,10 @@ SymScalar SideToward(s_point const& toward, SymPoint const& from, SymVector cons
 SymPoint SymGeometryConstructor::point_dp_dp(SymPoint P1, SymScalar r1, SymPoint P2, SymScalar r2, SymScalar d,
                                              int side, int& status, s_point q, s_point const* toward) {
     status = 0;
-    if (std::fabs(Numeric(d)) < kTiny && std::fabs(Numeric(r1) - Numeric(r2)) < kTiny) {
+    // Centres at one place, circles of one radius: told at a share of the figure's unit below unit
+    // size, as its copy at unit size tells them.
+    const double tiny = kTiny * std::min(1.0, figure_unit());
+    if (std::fabs(Numeric(d)) < tiny && std::fabs(Numeric(r1) - Numeric(r2)) < tiny) {
         SymScalar theta;
         return point_dp(P1, r1, q, theta);
     }
@@ -40,10 +45,17 @@ SymPoint SymGeometryConstructor::point_dp_dp(SymPoint P1, SymScalar r1, SymPoint
         // one node serves both.
         SymScalar twice_d2 = Squared(d) * I(2);
         SymScalar a = IntermediateDistance(Squared(d) + Squared(r1) - Squared(r2), 0);
-        a = a / twice_d2;
         // Four times the area of the triangle of the centres and the point.
         SymScalar H = sqrt(d + r1 + r2) * sqrt(d + r1 - r2) * sqrt(d - r1 + r2) * sqrt(r1 + r2 - d);
         SymScalar h = IntermediateDistance(H, 1);
+        // Both quotients are of squares of lengths, taken at the size of their copies at unit size.
+        if (const double k = InverseUnitSquared(); k != 1.0) {
+            const SymScalar factor{SCReal(k)};
+            twice_d2 = twice_d2 * factor;
+            a = a * factor;
+            h = h * factor;
+        }
+        a = a / twice_d2;
         h = h / twice_d2;
         if (toward) h = h * SideToward(*toward, P1, Perp(v));
         else if (side < 0) h = -h;

@@ -25,8 +25,8 @@ import random_figures  # noqa: E402
 CONSISTENCY_PROGRAMS = 400
 # Generator seeds, beside the consistency programs, whose programs once came out otherwise at
 # another size: a meeting bound reached exactly, a line through an ellipse's foci, a polygon's
-# corner straight across from its centre.
-SIZED_PROGRAMS = [3313, 8069, 8277, 10507]
+# corner straight across from its centre, a length whose last digit rounded the other way.
+SIZED_PROGRAMS = [3313, 8069, 8277, 10507, 47236]
 # Generator seeds, beside the consistency programs, whose drawing once asked for the direction
 # between two points at one place.
 DRAWN_PROGRAMS = [25083]
@@ -84,16 +84,43 @@ def words_of(text):
             for line in text.splitlines()]
 
 
+DECIMAL = re.compile(r"\d+\.\d+")
+
+
+def scaled_decimals(unit, text, scale):
+    """The decimals of the unit-size program that the program at a size writes otherwise, where
+    it does not write them as the unit size's decimal times the size: a length's decimal is its
+    copy's at unit size, scaled, and a number of no size (a ratio, an angle) is the same but for
+    the figure's rounding."""
+    off = []
+    for unit_line, line in zip(unit.splitlines(), text.splitlines()):
+        for u, t in zip(unit_line.split(), line.split()):
+            if not DECIMAL.fullmatch(u.lstrip("-")) or t == u:
+                continue
+            if t == f"{scale}*({u})" or (u.startswith("-") and t == f"-{scale}*({u[1:]})"):
+                continue
+            if DECIMAL.fullmatch(t.lstrip("-")) and abs(float(t) - float(u)) <= 1e-12 * abs(float(u)):
+                continue
+            off.append(f"{u} as {t}")
+    return off
+
+
 def sizes():
     """A program drawn at the sizes 1/1000 and 1000 is the one drawn at unit size, its numbers
-    scaled."""
+    scaled: its lines are the same, and each decimal of a length is the unit size's times the
+    size."""
     failures = []
     for more in (False, True):
         for seed in list(range(1, CONSISTENCY_PROGRAMS + 1)) + SIZED_PROGRAMS:
-            unit = words_of(random_figures.generate(seed, scale="1", more=more)[0])
-            failures += [f"generated program {seed}{' (more)' if more else ''} at size {scale}: other lines"
-                         for scale in ("1/1000", "1000")
-                         if words_of(random_figures.generate(seed, scale=scale, more=more)[0]) != unit]
+            label = f"generated program {seed}{' (more)' if more else ''}"
+            unit_text = random_figures.generate(seed, scale="1", more=more)[0]
+            unit = words_of(unit_text)
+            for scale in ("1/1000", "1000"):
+                text = random_figures.generate(seed, scale=scale, more=more)[0]
+                if words_of(text) != unit:
+                    failures.append(f"{label} at size {scale}: other lines")
+                elif off := scaled_decimals(unit_text, text, scale):
+                    failures.append(f"{label} at size {scale}: decimals not scaled: {', '.join(off[:3])}")
     return failures
 
 

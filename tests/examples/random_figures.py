@@ -1000,7 +1000,7 @@ class Drawing:
     fixed inputs, so that the figure exists wherever a run puts the free ones.
     """
 
-    def __init__(self, seed, scale=None, more=False):
+    def __init__(self, seed, scale=None, more=False, unit_decimals=None):
         self.rng = random.Random(seed)
         self.extra = random.Random(f"circle distances {seed}")
         # The words of MORE_STEPS draw from a stream of their own, and only when asked for.
@@ -1014,7 +1014,12 @@ class Drawing:
         # A scale given draws the same figure at that size: the draws that follow are the same.
         if scale is not None:
             self.scale = Fraction(scale)
+        self.scale_given = scale is not None
         self.s = float(self.scale)
+        # The decimals of lengths as written, in order; at a size given, those the drawing at unit
+        # size wrote, which it takes in turn.
+        self.decimals = []
+        self.unit_decimals = list(unit_decimals) if unit_decimals is not None else None
         self.degrees = self.rng.random() < 0.2
         self.truth = Figure()
         self.fixed = set()
@@ -1045,6 +1050,27 @@ class Drawing:
             return name
         return text
 
+    def decimal(self, v, digits):
+        """The text of a length v of the figure to the digits: at a size given, the text its copy
+        at unit size wrote, times the size, so that the figure at that size is the one at unit size
+        scaled and not another rounding of it (v at that size, divided by it, may round its last
+        digit the other way, or further where it is drawn from the figure's rounding). A unit text
+        further from v's than a step of its last digit or a trillionth of it is another length: the
+        drawings went apart, and the texts are v's own from there."""
+        own = plain_decimal(v / self.s, digits)
+        if not self.scale_given or self.scale == 1:
+            self.decimals.append(own)
+            return plain_decimal(v, digits)
+        text = own
+        if self.unit_decimals:
+            unit = self.unit_decimals.pop(0)
+            step = 10.0 ** (math.floor(math.log10(abs(float(own)))) - digits + 1) if float(own) != 0 else 0.0
+            if abs(float(unit) - float(own)) <= max(1.5 * step, 1e-12 * abs(float(own))):
+                text = unit
+            else:
+                self.unit_decimals = None
+        return f"{fraction_text(self.scale)}*({text})"
+
     def length(self, v):
         """(text, value) of a length near v > 0: a fraction, a decimal or a multiple of a root."""
         form = self.rng.choice(["fraction", "fraction", "decimal", "decimal", "root"])
@@ -1053,7 +1079,7 @@ class Drawing:
             f = Fraction(v / self.s).limit_denominator(self.rng.choice([1, 2, 4, 8])) or Fraction(1, 4)
             text = fraction_text(f * s)
         elif form == "decimal":
-            text = plain_decimal(v, self.rng.choice([3, 6, 16]))
+            text = self.decimal(v, self.rng.choice([3, 6, 16]))
         else:
             k = self.rng.choice([2, 3, 5, 7])
             f = (Fraction(v / self.s / math.sqrt(k)).limit_denominator(4) or Fraction(1, 2)) * s
@@ -1962,9 +1988,9 @@ class Drawing:
         body += term(pick_q() / 2, times)
         text = body.lstrip("+")
         centre = self.rng.uniform(-3, 3) * self.s
-        low = plain_decimal(centre - self.rng.uniform(0.5, 3) * self.s, 4)
-        high = plain_decimal(centre + self.rng.uniform(0.5, 3) * self.s, 4)
-        lv, hv = float(low), float(high)
+        low = self.decimal(centre - self.rng.uniform(0.5, 3) * self.s, 4)
+        high = self.decimal(centre + self.rng.uniform(0.5, 3) * self.s, 4)
+        lv, hv = evaluate(low, {}, False), evaluate(high, {}, False)
         g = lambda x: evaluate(text, {"x": x}, self.degrees)
         if any(self.size(abs(g(x))) > 8 for x in (lv, (lv + hv) / 2, hv)):
             return False
@@ -2070,13 +2096,13 @@ class Drawing:
             u = unit(sub(ends[1], ends[0]))
             a, b = plain_decimal(-u[1], 6), plain_decimal(u[0], 6)
             av, bv = float(a), float(b)
-            c = plain_decimal(-(av * ends[0][0] + bv * ends[0][1]), 8)
+            c = self.decimal(-(av * ends[0][0] + bv * ends[0][1]), 8)
             n = math.hypot(av, bv)
             if n == 0:
                 return False
             line = self.new_name("l")
             self.out += [f"line {line}", f"coefficients {line} {a} {b} {c}"]
-            self.truth.lines[line] = (av / n, bv / n, float(c) / n)
+            self.truth.lines[line] = (av / n, bv / n, evaluate(c, {}, False) / n)
             self.fixed.add(line)
         else:
             line = self.rng.choice(lines)
@@ -2218,12 +2244,25 @@ class Drawing:
         return "".join(line + "\n" for line in self.out + self.tail)
 
 
+def drawn(seed, steps, scale, more, degrees):
+    """The drawing of a seed, drawn; in degrees where asked. At a size given other than 1, its
+    decimals of lengths are those of its copy at unit size, scaled."""
+    unit_decimals = None
+    if scale is not None and Fraction(scale) != 1:
+        unit_decimals = drawn(seed, steps, "1", more, degrees).decimals
+    drawing = Drawing(seed, scale, more, unit_decimals)
+    if degrees and not drawing.degrees:
+        drawing.degrees = True
+        drawing.out.insert(0, "anglemode degrees")
+    drawing.text = drawing.draw(steps or drawing.rng.randint(4, 10))
+    return drawing
+
+
 def generate(seed, steps=None, scale=None, more=False):
     """The program of the figure drawn from a seed (at the given scale, or at the seed's own), and
     the figure; with more, the steps of MORE_STEPS are taken too, now and then."""
-    drawing = Drawing(seed, scale, more)
-    text = drawing.draw(steps or drawing.rng.randint(4, 10))
-    return text, drawing.truth
+    drawing = drawn(seed, steps, scale, more, False)
+    return drawing.text, drawing.truth
 
 
 # ---- sweeps ----
@@ -2452,12 +2491,8 @@ def reduce(lumbra, text, seed, options, verdict, word=None):
 def generate_in_degrees(seed, steps=None, scale=None, more=False):
     """The program of generate(seed, ...) written in degrees: the same figure, drawn from the same
     draws, with "anglemode degrees" first and every angle and trigonometric argument in degrees."""
-    drawing = Drawing(seed, scale, more)
-    if not drawing.degrees:
-        drawing.degrees = True
-        drawing.out.insert(0, "anglemode degrees")
-    text = drawing.draw(steps or drawing.rng.randint(4, 10))
-    return text, drawing.truth
+    drawing = drawn(seed, steps, scale, more, True)
+    return drawing.text, drawing.truth
 
 
 # ---- closed forms ----

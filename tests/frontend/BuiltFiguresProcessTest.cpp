@@ -5754,6 +5754,31 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "tangent c m\npoint Q\ndistance O Q k*1\n",
          {},
          {}},
+        {"the excircle pushed along its circle at a thousandth of the size: a point kept between the ends of a "
+         "segment a millionth long, and where two circles a millionth across meet",
+         "coordinates P9 -k*1/1000*2/3*sqrt(7) -k*1/1000*0.07830369543755067\n"
+         "coordinates W8 k*1/1000*1/3*sqrt(5) -k*1/1000*1/3*sqrt(5)\npoint W7\ndistance P9 W7 k*1/1000*1\npoint S6\n"
+         "distance W7 S6 k*1/1000*1.966058958999443\ncoordinates T3 k*1/1000*1.77529 k*1/1000*0.97802\npoint W3\n"
+         "distance T3 W3 k*1/1000*4.06\ndistance W3 W7 k*1/1000*1/3\npointonsegment M S6P9\n"
+         "angle P2 W7 W8 arccos(-1/4)\ndistance W7 P2 k*1/1000*3/4\nrotationtransform r2 T3 17/7\n"
+         "transformimage T6 r2 W7\npoint D\ndistance W3 D k*1/1000*21/4\nexcircle k3 V7 P3 M D T3\n",
+         {8, 9, 13},
+         {4, 9}},
+        {"a free point at a distance from the centre of the excircle beyond the long side of a triangle so flat "
+         "that the circle is a thousand times the triangle, at a thousandth of the size",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.001\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {},
+         {2}},
+        {"that foot on a short side of a cyclic polygon at a thousandth of the size, whose solve runs lines "
+         "through corners a hair apart",
+         "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1/1000*1\nrotationtransform r2 P -1260/11\n"
+         "transformimage W5 r2 S6\ncyclicpolygon k3 T3 M U4 Q7 Q1\npoint T2\n"
+         "distance S6 T2 k*1/1000*2.330247723594855\nangle MS5 MS6 162 quadrant=2\ndistance M S5 k*1/1000*0.939\n"
+         "direction T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\nline l4\nincident T2 l4\naltitude R7 T2 Q1 R\n"
+         "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
+         {5, 6, 15},
+         {2, 6}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
