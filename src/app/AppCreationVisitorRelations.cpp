@@ -271,6 +271,40 @@ bool AppCreationVisitor::AddLocationCheck(PageRelation const& relation, AuditRow
     return true;
 }
 
+void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row) {
+    if (relation.objects.size() != 2) return;
+    for (int k = 0; k < 2; ++k) {
+        auto* made = dynamic_cast<SymGPoint*>(m_engine->LookupObject(relation.objects[k]).get());
+        SCGObject const curve = m_engine->LookupObject(relation.objects[1 - k]);
+        CEString at, parameter, gap;
+        if (!made || !curve || made->meeting_other() != curve.get() || !PagePoint(relation.objects[k], at)) continue;
+        CEString const x = m_model->ObjectOf(made)->m_name + T("X"), y = m_model->ObjectOf(made)->m_name + T("Y");
+        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(curve.get()));
+        bool const conic = PageShape(relation.objects[1 - k], gap) && ShapeKind(gap) == 3;
+        if (graph) {
+            // A graph is met where the point's height is the graph's at its place, read upright as
+            // the run reads the graph's sides, on the graph's piece alone.
+            gap = T("(") + y + T(" - ") + graph->m_name + T("Y(") + x + T("))");
+            if (graph->hasOwnRange)
+                gap = T("qzGapWithin(") + x + T(", ") + PageScriptFormatted(graph->m_t0.AsDouble(), 17, false) +
+                      T(", ") + PageScriptFormatted(graph->m_t1.AsDouble(), 17, false) + T(", ") + gap + T(")");
+        } else if (conic) {
+            // A conic's by its equation's value over its gradient's length, to first order the
+            // distance, of the sign of its side: the steps that close it read its sign.
+            gap = T("((k, x, y) => (k[1] * x * x + k[2] * y * y + 2 * k[3] * x * y + 2 * k[4] * x + 2 * k[5] * y + "
+                    "k[6]) / Math.hypot(2 * (k[1] * x + k[3] * y + k[4]), 2 * (k[2] * y + k[3] * x + k[5])))(") +
+                  gap + T(", ") + at + T(")");
+        } else {
+            continue;
+        }
+        if (!MeetingParameter(m_engine, relation.objects[k], parameter, &gap)) continue;
+        m_model->m_held_parameters.emplace_back(parameter, gap);
+        if (graph)
+            m_model->m_relation_checks.push_back({T("Math.abs(") + gap + T(") <= qzAuditLength"),
+                                                  CEString(row.name) + T(": ") + CEString(row.relation)});
+    }
+}
+
 void AppCreationVisitor::AddRelationChecks() {
     // The program's values the page holds as its variables: those it shows as measured are not.
     std::vector<CEString> values;
@@ -303,6 +337,7 @@ void AppCreationVisitor::AddRelationChecks() {
         if (!row) continue;
         // An incidence and a tangency ask no value: the page measures them on the shapes it draws.
         if (relation.kind == AuditKind::incident || relation.kind == AuditKind::tangent) {
+            if (relation.kind == AuditKind::incident) AddCurvesMeetingGap(relation, *row);
             CEString first, second;
             if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
                 !PageShape(relation.objects[1], second) ||
