@@ -325,6 +325,16 @@ const PROGRAMS = [
         .map(([curves, range, lines]) => ({
         name: `a point where ${curves} meet, placed by its number`, variable: "s", same: true, labels: ["K"],
         program: `value s ${range}\ncoordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\n${lines}`})),
+    // A meeting that leaves the piece of the graph the run searches while the other meeting stays
+    // (the graph's left end at -1): the page takes the other branch there, which moves its own
+    // meeting along the graph as the solver, sketched where the page stands, meets them. A graph
+    // and another, a graph and a circle of the slider's radius.
+    ...[["another graph", "0.5 0.2 2", "function g s+0*x -3 3\nincident g K\n"],
+        ["a circle of the slider's radius", "1 0.5 2.5", "coordinates A 0 0\ncircle k A\nradius k s\nincident K k\n"]]
+        .map(([other, range, lines]) => ({
+        name: `a point where a graph meets ${other}, its meeting carried off the graph's piece`, variable: "s",
+        same: true, sketched: true,
+        program: `value s ${range}\nfunction f x^2 -1 3\npoint K sketch=(-0.7,0.5)\nincident f K\n${lines}`})),
     // The same at a distance from a line the slider carries: the point is on the graph at that
     // distance from the line, on whichever side and branch the run opened on.
     {name: "a point where a graph meets the lines at a distance from a line the slider carries, placed by its number",
