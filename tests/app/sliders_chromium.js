@@ -311,7 +311,7 @@ const PROGRAMS = [
     // A point placed where two curves meet (found as a number): the page moves it along the one
     // curve to meet the other again at each value, as the solver meets them there, and refuses
     // where they part. Two graphs, a graph and an ellipse, an ellipse and a parabola, an ellipse
-    // and a hyperbola, a hyperbola and a parabola.
+    // and a hyperbola, a hyperbola and a parabola, a parametric curve and a graph.
     ...[["two graphs", "2 -1 3", "function f x^2 -3 3\nfunction g s-x^2 -3 3\npoint K\nincident f K\nincident g K\n"],
         ["a graph and an ellipse", "0 -1 2", "function g x^2+s -3 3\npoint K\nincident e K\nincident g K\n"],
         ["an ellipse and a parabola", "0 -1 2",
@@ -321,7 +321,9 @@ const PROGRAMS = [
          "incident h K\n"],
         ["a hyperbola and a parabola", "0 -1 2",
          "coordinates F 0 s+1\ncoordinates V 0 s\nparabola p F V\ncoordinates A 3 0\ncoordinates B -3 0\n" +
-         "coordinates C 1 0\nhyperbola h A B C\npoint K\nincident h K\nincident p K\n"]]
+         "coordinates C 1 0\nhyperbola h A B C\npoint K\nincident h K\nincident p K\n"],
+        ["a parametric curve and a graph", "0.5 -1 2.5",
+         "parametriccurve c t t^3/4 -2 2\nfunction g s+0*x -3 3\npoint K\nincident c K\nincident g K\n"]]
         .map(([curves, range, lines]) => ({
         name: `a point where ${curves} meet, placed by its number`, variable: "s", same: true, labels: ["K"],
         program: `value s ${range}\ncoordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\n${lines}`})),
