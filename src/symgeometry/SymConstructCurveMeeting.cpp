@@ -16,8 +16,9 @@ namespace {
 
 // On a page, the meeting's place as the curve's point at a parameter of its own, which the page
 // moves to meet the other line again at each slider value from where the point last stood, as a
-// solve from there meets them on the same branch. False where the curve has no exact point at the
-// place's parameter (the place then stays the number found).
+// solve from there meets them on the same branch; other is the curve it meets, where the other
+// line is one. False where the curve has no exact point at the place's parameter (the place then
+// stays the number found).
 bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p,
                       gobject* other = nullptr) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
