@@ -311,14 +311,15 @@ const PROGRAMS = [
     // A point placed where two curves meet (found as a number): the page moves it along the one
     // curve to meet the other again at each value, as the solver meets them there, and refuses
     // where they part. Two graphs, a graph and an ellipse, an ellipse and a parabola, an ellipse
-    // and a hyperbola, a hyperbola and a parabola, a parametric curve and a graph.
+    // and a hyperbola (four meetings, the point sketched by one of them, which the run takes at
+    // every value), a hyperbola and a parabola, a parametric curve and a graph.
     ...[["two graphs", "2 -1 3", "function f x^2 -3 3\nfunction g s-x^2 -3 3\npoint K\nincident f K\nincident g K\n"],
         ["a graph and an ellipse", "0 -1 2", "function g x^2+s -3 3\npoint K\nincident e K\nincident g K\n"],
         ["an ellipse and a parabola", "0 -1 2",
          "coordinates F 0 s+1\ncoordinates V 0 s\nparabola p F V\npoint K\nincident e K\nincident p K\n"],
         ["an ellipse and a hyperbola", "0 -1 1",
-         "coordinates F 3 s\ncoordinates G -3 s\ncoordinates H 1 s\nhyperbola h F G H\npoint K\nincident e K\n" +
-         "incident h K\n"],
+         "coordinates F 3 s\ncoordinates G -3 s\ncoordinates H 1 s\nhyperbola h F G H\npoint K sketch=(-1,1.4)\n" +
+         "incident e K\nincident h K\n"],
         ["a hyperbola and a parabola", "0 -1 2",
          "coordinates F 0 s+1\ncoordinates V 0 s\nparabola p F V\ncoordinates A 3 0\ncoordinates B -3 0\n" +
          "coordinates C 1 0\nhyperbola h A B C\npoint K\nincident h K\nincident p K\n"],
