@@ -147,6 +147,16 @@ private:
     // one in the other or crossing) where the page holds its points and shapes;
     // false for a relation of another kind.
     bool AddLocationCheck(PageRelation const& relation, AuditRow const& row);
+    // Of an incidence of a point the page places where two curves meet, at a parameter along one,
+    // with the other curve (a graph or a conic): the gap that moves the parameter to meet it again,
+    // and, of a graph, whose shape the page's measures do not take, the check that it is met.
+    void AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row);
+    // Holds a point the page places where a curve meets another line or curve (found by the run
+    // as a number) by its gap from the other as the page draws it: the page's own recalculation
+    // moves the point's parameter to close it, each other branch one of its own. held, where
+    // given, is the gap read beyond the piece of the curve the run searches. False for any
+    // other point.
+    bool HoldMeeting(CEString const& name, CEString const& gap, CEString* held = nullptr);
     // Those the page could integrate but had no time to derive.
     std::vector<CEString> m_not_derived;
     // The quantities that motors turn, in visit order.

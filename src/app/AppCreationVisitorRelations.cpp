@@ -11,6 +11,7 @@
 #include "algebra/SCVariableInformation.h"
 #include "app/AppCreationVisitor.h"
 #include "app/GeometryAppletModel.h"
+#include "app/PageMeeting.h"
 #include "app/PageScript.h"
 #include "app/SymScalarAppletGeometryObject.h"
 #include "base/Downcast.h"
@@ -23,32 +24,14 @@
 #include "geometry/geometry_type.h"
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
-#include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymEdge.h"
 #include "symgeometry/SymGPoint.h"
-#include "symgeometry/SymGeomModel.h"
 #include "symgeometry/SymQuantitativeEdges.h"
 #include "symgeometry/SymVectorEdges.h"
 
 namespace {
 
 CEString T(char const* text) { return CEString(text); }
-
-// The script name of the parameter along its curve of a point the page places where the curve
-// meets a circle or a line (found by the run as a number); false for any other point. The gap
-// that holds it is not a number where the parameter leaves the piece of the curve the run
-// searches, as the run finds no meeting beyond it.
-bool MeetingParameter(GeometryEngine* engine, CEString const& name, CEString& parameter, CEString* gap = nullptr) {
-    SCGObject const point = engine ? engine->LookupObject(name) : SCGObject();
-    auto* made = dynamic_cast<SymGPoint*>(point.get());
-    SymBasicGeomObj* value = made && made->meets_by_parameter() ? SymGeomModel::AsSymBasicGeomObj(made) : nullptr;
-    if (!value || !value->m_value[3].GetRValue() || !value->m_value[3]->IsVariable()) return false;
-    parameter = PageScriptName(value->m_value[3]);
-    if (gap && std::isfinite(made->meeting_from()) && std::isfinite(made->meeting_to()))
-        *gap = T("qzGapWithin(") + parameter + T(", ") + PageScriptFormatted(made->meeting_from(), 17, false) +
-               T(", ") + PageScriptFormatted(made->meeting_to(), 17, false) + T(", ") + *gap + T(")");
-    return !parameter.empty();
-}
 
 // A value the page can read wherever it checks: a number, one of its own variables, or an
 // expression of the program's values (each held by the page under its script name) and of
@@ -271,6 +254,50 @@ bool AppCreationVisitor::AddLocationCheck(PageRelation const& relation, AuditRow
     return true;
 }
 
+bool AppCreationVisitor::HoldMeeting(CEString const& name, CEString const& gap, CEString* held) {
+    SymScalar parameter;
+    CEString within = gap;
+    if (!PageMeetingParameter(m_engine, name, parameter, &within)) return false;
+    m_model->m_held_parameters.emplace_back(PageScriptName(parameter), within);
+    m_model->m_meeting_gaps.emplace_back(name, gap);
+    if (held) *held = within;
+    return true;
+}
+
+void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row) {
+    if (relation.objects.size() != 2) return;
+    for (int k = 0; k < 2; ++k) {
+        auto* made = dynamic_cast<SymGPoint*>(m_engine->LookupObject(relation.objects[k]).get());
+        SCGObject const curve = m_engine->LookupObject(relation.objects[1 - k]);
+        CEString at, gap;
+        if (!made || !curve || made->meeting_other() != curve.get() || !PagePoint(relation.objects[k], at)) continue;
+        CEString const x = m_model->ObjectOf(made)->m_name + T("X"), y = m_model->ObjectOf(made)->m_name + T("Y");
+        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(curve.get()));
+        bool const conic = PageShape(relation.objects[1 - k], gap) && ShapeKind(gap) == 3;
+        if (graph) {
+            // A graph is met where the point's height is the graph's at its place, read upright as
+            // the run reads the graph's sides, on the graph's piece alone.
+            gap = T("(") + y + T(" - ") + graph->m_name + T("Y(") + x + T("))");
+            if (graph->hasOwnRange)
+                gap = T("qzGapWithin(") + x + T(", ") + PageScriptFormatted(graph->m_t0.AsDouble(), 17, false) +
+                      T(", ") + PageScriptFormatted(graph->m_t1.AsDouble(), 17, false) + T(", ") + gap + T(")");
+        } else if (conic) {
+            // A conic's by its equation's value over its gradient's length, to first order the
+            // distance, of the sign of its side: the steps that close it read its sign.
+            gap = T("((k, x, y) => (k[1] * x * x + k[2] * y * y + 2 * k[3] * x * y + 2 * k[4] * x + 2 * k[5] * y + "
+                    "k[6]) / Math.hypot(2 * (k[1] * x + k[3] * y + k[4]), 2 * (k[2] * y + k[3] * x + k[5])))(") +
+                  gap + T(", ") + at + T(")");
+        } else {
+            continue;
+        }
+        CEString held = gap;
+        if (!HoldMeeting(relation.objects[k], gap, &held)) continue;
+        if (graph)
+            m_model->m_relation_checks.push_back({T("Math.abs(") + held + T(") <= qzAuditLength"),
+                                                  CEString(row.name) + T(": ") + CEString(row.relation)});
+    }
+}
+
 void AppCreationVisitor::AddRelationChecks() {
     // The program's values the page holds as its variables: those it shows as measured are not.
     std::vector<CEString> values;
@@ -303,6 +330,7 @@ void AppCreationVisitor::AddRelationChecks() {
         if (!row) continue;
         // An incidence and a tangency ask no value: the page measures them on the shapes it draws.
         if (relation.kind == AuditKind::incident || relation.kind == AuditKind::tangent) {
+            if (relation.kind == AuditKind::incident) AddCurvesMeetingGap(relation, *row);
             CEString first, second;
             if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
                 !PageShape(relation.objects[1], second) ||
@@ -318,11 +346,10 @@ void AppCreationVisitor::AddRelationChecks() {
                     SCGObject point = m_engine->LookupObject(relation.objects[k]);
                     AppletGeometryObject* applet =
                         dynamic_cast<gpoint*>(point.get()) ? m_model->ObjectOf(point.get()) : nullptr;
-                    CEString parameter = applet ? applet->m_name + T("T") : CEString();
-                    CEString gap = T("qzIncidenceGap(") + shape + T(", ") + other + T(")");
-                    MeetingParameter(m_engine, relation.objects[k], parameter, &gap);
-                    if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2))
-                        m_model->m_held_parameters.emplace_back(parameter, gap);
+                    CEString const gap = T("qzIncidenceGap(") + shape + T(", ") + other + T(")");
+                    if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2) &&
+                        !HoldMeeting(relation.objects[k], gap))
+                        m_model->m_held_parameters.emplace_back(applet->m_name + T("T"), gap);
                 }
             CEString const measure =
                 relation.kind == AuditKind::incident ? T("qzAuditIncident(") : T("qzAuditTangent(");
@@ -443,12 +470,8 @@ void AppCreationVisitor::AddRelationChecks() {
                                                T(")"));
             // A point placed where a curve meets the circle of the distance about the other point
             // moves along the curve to meet it again.
-            for (CEString const& name : relation.points) {
-                CEString parameter,
-                    gap = T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")");
-                if (MeetingParameter(m_engine, name, parameter, &gap))
-                    m_model->m_held_parameters.emplace_back(parameter, gap);
-            }
+            for (CEString const& name : relation.points)
+                HoldMeeting(name, T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")"));
         } else if (relation.kind == AuditKind::distance && relation.points.size() == 2 && !found) {
             // A distance from a line or a circle is measured on the shapes the page draws, as the
             // audit measures it; of a conic the page writes no check.
@@ -461,12 +484,8 @@ void AppCreationVisitor::AddRelationChecks() {
                    T(", qzAuditLength, qzAuditRatio)");
             // A point placed where a curve meets the line or circle at the distance from the
             // other shape moves along the curve to meet it again.
-            for (CEString const& name : relation.points) {
-                CEString parameter,
-                    gap = T("qzShapeDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(")");
-                if (MeetingParameter(m_engine, name, parameter, &gap))
-                    m_model->m_held_parameters.emplace_back(parameter, gap);
-            }
+            for (CEString const& name : relation.points)
+                HoldMeeting(name, T("qzShapeDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(")"));
         } else if (relation.kind == AuditKind::angle && points.size() == 3 && found) {
             auto* angle = dynamic_cast<SymAngle*>(held);
             if (!angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;

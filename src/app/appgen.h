@@ -109,9 +109,9 @@ public:
     void AddClearDataSets(codefragment& script);
 
     // Binds the parameters of a re-solved figure that the page's own
-    // recalculation does not declare.
+    // recalculation does not declare, save those the page holds as globals of their own.
     virtual void AddDragSolveVariableDeclarations(codefragment& locals, JavaScriptGenerator* generator,
-                                                  CEStringList& names);
+                                                  CEStringList& names, std::vector<CEString> const& globals = {});
     // The page with every point on a curve draggable along it and every
     // point that could take coordinates draggable freely, its figure
     // re-solved while it moves. The engine is left as it was found.
@@ -137,8 +137,11 @@ public:
     // the page as it stands, over the standard recalculation of the rest.
     // The page names of the copy's variables are kept in page_names across the handles of a batch.
     // Empty where a value of the outputs measures the figure in a way the page cannot write.
+    // globals: parameters the page declares itself, which the solve reads and does not bind;
+    // after_solve: lines run after each solve, which may solve again.
     CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
-                               PageNameCache& page_names, AddedVariableIndex& added);
+                               PageNameCache& page_names, AddedVariableIndex& added,
+                               std::vector<CEString> const& globals = {}, CEString const& after_solve = CEString());
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 

@@ -13,12 +13,15 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "algebra/SCVariableInformation.h"
 #include "app/AppletGeometryObject.h"
 #include "app/GeometryAppletModel.h"
+#include "app/PageMeeting.h"
+#include "app/PageScript.h"
 #include "app/UIElement.h"
 #include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
@@ -100,6 +103,37 @@ bool SameFigure(std::vector<double> const& a, std::vector<double> const& b) {
     }
     return true;
 }
+
+// The page's step that meets again a meeting a branch places by a parameter of its own, from
+// where the parameter stood, as the solver meets it from where the point stood: Newton steps on
+// the meeting's gap, each halved until the gap shrinks, the branch placed anew at each. Where the
+// gap does not close the parameter goes back, for the figure's relations to refuse the figure.
+constexpr char const* kMeetAlong = R"(function qzMeetAlong(place, get, set, gap) {
+    var start = get(), t = start, g = gap();
+    var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
+    for (var qzStep = 0; qzStep < 40 && isFinite(g) && Math.abs(g) > close; qzStep++) {
+        var h = 1e-7 * Math.max(1, Math.abs(t));
+        set(t + h);
+        place();
+        var slope = (gap() - g) / h, better = false;
+        if (!(isFinite(slope) && slope !== 0)) break;
+        for (var qzShrink = 1; qzShrink > 1e-4 && !better; qzShrink /= 2) {
+            var tried = t - qzShrink * g / slope;
+            set(tried);
+            place();
+            var now = gap();
+            if (Math.abs(now) < Math.abs(g)) {
+                t = tried;
+                g = now;
+                better = true;
+            }
+        }
+        if (!better) break;
+    }
+    set(Math.abs(g) <= close ? t : start);
+    place();
+}
+)";
 
 } // namespace
 
@@ -213,6 +247,10 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     PageNameCache page_names;
     AddedVariableIndex added;
     int written = 0;
+    // The parameters the page's own recalculation holds, and those the branches declared.
+    std::set<CEString> held, declared;
+    for (auto const& [parameter, gap] : m_model->m_held_parameters) held.insert(parameter);
+    bool meets_along = false;
     std::size_t solves = 0;
     // A switch taken from the figure as solved, at the sliders' values as given (slider -1, none
     // moved) or with one slider at a place along its range.
@@ -288,8 +326,27 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         if (outputs.Count() == 0) continue;
         carried.push_back(Carried{taken, slider, place, std::move(numbers)});
         ++written;
-        script.text +=
-            DragSolveFunction(copy, T("Branch") + CEString(std::to_string(written)), outputs, page_names, added);
+        CEString const name = T("Branch") + CEString(std::to_string(written));
+        // The meetings the branch places by parameters of its own (where a curve meets another
+        // line or curve, found as a number): each parameter a global of the page, met again from
+        // where it stood after each solve, as the page's own recalculation holds its own.
+        std::vector<CEString> globals;
+        CEString meet;
+        for (auto const& [point, gap] : m_model->m_meeting_gaps) {
+            SymScalar parameter;
+            CEString within = gap;
+            if (!PageMeetingParameter(engine, point, parameter, &within)) continue;
+            CEString const global = PageScriptName(parameter);
+            if (held.count(global) || std::find(globals.begin(), globals.end(), global) != globals.end()) continue;
+            globals.push_back(global);
+            if (!meets_along) script.text += T(kMeetAlong);
+            meets_along = true;
+            if (declared.insert(global).second)
+                script.text += T("let ") + global + T(" = ") + PageScriptValue(parameter.RealValue()) + T(";\n");
+            meet += (meet.empty() ? CEString() : T(" ")) + T("qzMeetAlong(solveDragged") + name + T(", () => ") +
+                    global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
+        }
+        script.text += DragSolveFunction(copy, name, outputs, page_names, added, globals, meet);
     }
     start.restore();
     set_sliders(-1, 0);

@@ -527,7 +527,8 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
 }
 
 CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
-                                                PageNameCache& page_names, AddedVariableIndex& added) {
+                                                PageNameCache& page_names, AddedVariableIndex& added,
+                                                std::vector<CEString> const& globals, CEString const& after_solve) {
     JavaScriptGenerator writer(&copy, m_title, m_fixed_aspect_ratio, m_credit_line, false);
     writer.m_internal_outputs = outputs;
     {
@@ -557,7 +558,7 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     }
     std::vector<CEString> placed;
     copy.GetLocalVariableInitializationOf(locals, read, &declared, &page_names, index, &placed);
-    AddDragSolveVariableDeclarations(locals, &writer, declared);
+    AddDragSolveVariableDeclarations(locals, &writer, declared, globals);
     CEString const solve = T("solveDragged") + name;
     generator.GenerateCode(solve, writer.m_internal_outputs, procedure, locals, false);
 
@@ -595,10 +596,12 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
     } else {
         f.Add(T("const before = [") + list + T("];"));
         f.Add(solve + T("();"));
+        if (!after_solve.empty()) f.Add(after_solve);
         if (!again.empty()) {
             f.Add(T("if (commonGlobal.dragging) {"));
             f.Add(T("    ") + again);
             f.Add(T("    ") + solve + T("();"));
+            if (!after_solve.empty()) f.Add(T("    ") + after_solve);
             f.Add(T("}"));
         }
         f.Add(T("const after = [") + list + T("];"));
@@ -613,7 +616,8 @@ CEString JavaScriptGenerator::DragSolveFunction(GeometryAppletModel& copy, CEStr
 }
 
 void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals, JavaScriptGenerator* inner,
-                                                           CEStringList& declared) {
+                                                           CEStringList& declared,
+                                                           std::vector<CEString> const& globals) {
     if (!m_page_names_gathered) {
         for (int i = 0; i < m_internal_inputs.Count(); ++i)
             m_page_parameters.insert(m_internal_inputs.Item(i)->GetRValue());
@@ -627,6 +631,7 @@ void JavaScriptGenerator::AddDragSolveVariableDeclarations(codefragment& locals,
     std::unordered_set<CEString> already;
     CEStringListIterator names(declared);
     for (CEString* name = names.Head(); name; name = names.Next()) already.insert(*name);
+    already.insert(globals.begin(), globals.end());
     for (int i = 0; i < inner->m_internal_inputs.Count(); ++i) {
         SymScalar const& parameter = *inner->m_internal_inputs.Item(i);
         CEString const name = PageScriptName(parameter);

@@ -747,6 +747,20 @@ std::vector<double> search_key(curve_view const& a, curve_view const& b, std::ve
     return key;
 }
 
+// Whether the search traces the second curve and reads the sides of the first: the curve with
+// sides is b, the one traced a, a graph before a conic, a conic before a traced curve; of two
+// graphs, one without a range is b where the other has one; of two conics, an ellipse is a.
+bool traced_second(curve_view const& a, curve_view const& b) {
+    auto rank = [](curve_view const& v) {
+        return v.kind == curve_kind::graph ? 2 : v.kind == curve_kind::conic ? 1 : 0;
+    };
+    bool swap = rank(a) > rank(b);
+    if (a.kind == curve_kind::graph && b.kind == curve_kind::graph) swap = a.endless && !b.endless;
+    if (a.kind == curve_kind::conic && b.kind == curve_kind::conic)
+        swap = conic_kind(a) != ellipse_type && conic_kind(b) == ellipse_type;
+    return swap;
+}
+
 bool on_curve_edge(edge* e) {
     auto* on = dynamic_cast<gon_curve*>(e);
     return on && e->type() == kTypeOnCurve && on->point_kind() == gon_curve::kNearest;
@@ -764,6 +778,18 @@ bool construct_p_on_curves_meeting::takes(edge* first, edge* second, gobject* ou
     return a && b && a != b;
 }
 
+bool construct_p_on_curves_meeting::traced_and_sided(gcurve*& traced, gcurve*& sided) const {
+    auto* first = dynamic_cast<gcurve*>(m_curve.get());
+    auto* second = dynamic_cast<gcurve*>(m_other.get());
+    traced = sided = nullptr;
+    if (!first || !second) return false;
+    curve_view a = view_of(first), b = view_of(second);
+    if (traced_second(a, b)) std::swap(a, b);
+    traced = a.curve;
+    if (b.kind != curve_kind::traced) sided = b.curve;
+    return true;
+}
+
 std::vector<s_point> construct_p_on_curves_meeting::meetings() {
     std::vector<s_point> found;
     auto* first = dynamic_cast<gcurve*>(m_curve.get());
@@ -771,17 +797,7 @@ std::vector<s_point> construct_p_on_curves_meeting::meetings() {
     if (!first || !second || !first->value_exists() || !second->value_exists()) return found;
     curve_view a = view_of(first), b = view_of(second);
     s_point const start(m_start_x, m_start_y);
-    // The curve with sides is b, the one traced a: a graph before a conic, a conic before a traced
-    // curve; of two graphs, one without a range is b where the other has one; of two conics, an
-    // ellipse is a.
-    auto rank = [](curve_view const& v) {
-        return v.kind == curve_kind::graph ? 2 : v.kind == curve_kind::conic ? 1 : 0;
-    };
-    bool swap = rank(a) > rank(b);
-    if (a.kind == curve_kind::graph && b.kind == curve_kind::graph) swap = a.endless && !b.endless;
-    if (a.kind == curve_kind::conic && b.kind == curve_kind::conic)
-        swap = conic_kind(a) != ellipse_type && conic_kind(b) == ellipse_type;
-    if (swap) std::swap(a, b);
+    if (traced_second(a, b)) std::swap(a, b);
     std::vector<run> const runs = runs_of(a, b, start);
     std::vector<double> key = search_key(a, b, runs);
     // Not a number is no key: it equals nothing.

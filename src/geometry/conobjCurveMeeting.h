@@ -65,6 +65,10 @@ public:
 
 protected:
     std::vector<s_point> meetings() override;
+    // The curve the search follows by its parameter, and the one whose sides it reads along it (a
+    // graph's above and below, a conic's signs; none where both are only traced), as the last
+    // preparation took the curves; false while either is missing.
+    bool traced_and_sided(gcurve*& traced, gcurve*& sided) const;
 
 private:
     // The last search, told by the runs searched and a few points of each curve: a run of the

@@ -16,9 +16,11 @@ namespace {
 
 // On a page, the meeting's place as the curve's point at a parameter of its own, which the page
 // moves to meet the other line again at each slider value from where the point last stood, as a
-// solve from there meets them on the same branch. False where the curve has no exact point at the
-// place's parameter (the place then stays the number found).
-bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p) {
+// solve from there meets them on the same branch; other is the curve it meets, where the other
+// line is one. False where the curve has no exact point at the place's parameter (the place then
+// stays the number found).
+bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p,
+                      gobject* other = nullptr) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
@@ -48,7 +50,7 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
         from = low.AsDouble();
         to = high.AsDouble();
     }
-    made->set_meets_by_parameter(from, to);
+    made->set_meets_by_parameter(from, to, SCGObject(other));
     return true;
 }
 
@@ -64,7 +66,12 @@ void SymConstructPOnCurveMeeting::store(s_point const& p) {
 
 void SymConstructPOnCurvesMeeting::store(s_point const& p) {
     construct_p_on_curves_meeting::store(p);
-    if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
+    // The point follows the curve the search traces, to meet again the one whose sides it reads:
+    // two curves only traced give the page no side to meet, and keep the number.
+    gcurve *traced = nullptr, *sided = nullptr;
+    bool const placed = traced_and_sided(traced, sided) && sided &&
+                        PlaceAtParameter(Model(), traced, m_output.get(), p, sided);
+    if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()); part && !placed)
         part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }

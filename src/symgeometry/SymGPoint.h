@@ -64,17 +64,20 @@ public:
     // The known meeting whose mirror the point takes; none unless so set.
     gobject* coincident_known() const { return m_coincident == kMirrorOfKnown ? m_coincident_known.get() : nullptr; }
 
-    // Set where the page places the point, a meeting of a curve with a circle or a line found as a
-    // number, on the curve at a parameter of its own, moved to meet the other line again; the
-    // range the run searches the parameter over (none, infinite, on a curve without ends).
+    // Set where the page places the point, a meeting of a curve with a circle, a line or another
+    // curve found as a number, on the curve at a parameter of its own, moved to meet the other
+    // again; the range the run searches the parameter over (none, infinite, on a curve without
+    // ends), and the other curve (a graph or a conic), none where it is a circle or a line.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
-    void set_meets_by_parameter(double from, double to) {
+    void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject()) {
         m_meets_by_parameter = true;
         m_meeting_from = from;
         m_meeting_to = to;
+        m_meeting_other = other;
     }
     double meeting_from() const { return m_meeting_from; }
     double meeting_to() const { return m_meeting_to; }
+    gobject* meeting_other() const { return m_meets_by_parameter ? m_meeting_other.get() : nullptr; }
 
 private:
     enum Coincident { kNone, kTowardsStart, kMirrorOfKnown };
@@ -84,6 +87,7 @@ private:
     bool m_contact_told = false;
     bool m_meets_by_parameter = false;
     double m_meeting_from = 0, m_meeting_to = 0;
+    SCGObject m_meeting_other;
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;

@@ -308,6 +308,36 @@ const PROGRAMS = [
         .map(([name, range, lines]) => ({
         name: `a point where ${name}, placed by its number`, variable: "s", same: true, labels: ["K"],
         program: `value s ${range}\ncoordinates A 0.5 0\n${lines}`})),
+    // A point placed where two curves meet (found as a number): the page moves it along the one
+    // curve to meet the other again at each value, as the solver meets them there, and refuses
+    // where they part. Two graphs, a graph and an ellipse, an ellipse and a parabola, an ellipse
+    // and a hyperbola (four meetings, the point sketched by one of them, which the run takes at
+    // every value), a hyperbola and a parabola, a parametric curve and a graph.
+    ...[["two graphs", "2 -1 3", "function f x^2 -3 3\nfunction g s-x^2 -3 3\npoint K\nincident f K\nincident g K\n"],
+        ["a graph and an ellipse", "0 -1 2", "function g x^2+s -3 3\npoint K\nincident e K\nincident g K\n"],
+        ["an ellipse and a parabola", "0 -1 2",
+         "coordinates F 0 s+1\ncoordinates V 0 s\nparabola p F V\npoint K\nincident e K\nincident p K\n"],
+        ["an ellipse and a hyperbola", "0 -1 1",
+         "coordinates F 3 s\ncoordinates G -3 s\ncoordinates H 1 s\nhyperbola h F G H\npoint K sketch=(-1,1.4)\n" +
+         "incident e K\nincident h K\n"],
+        ["a hyperbola and a parabola", "0 -1 2",
+         "coordinates F 0 s+1\ncoordinates V 0 s\nparabola p F V\ncoordinates A 3 0\ncoordinates B -3 0\n" +
+         "coordinates C 1 0\nhyperbola h A B C\npoint K\nincident h K\nincident p K\n"],
+        ["a parametric curve and a graph", "0.5 -1 2.5",
+         "parametriccurve c t t^3/4 -2 2\nfunction g s+0*x -3 3\npoint K\nincident c K\nincident g K\n"]]
+        .map(([curves, range, lines]) => ({
+        name: `a point where ${curves} meet, placed by its number`, variable: "s", same: true, labels: ["K"],
+        program: `value s ${range}\ncoordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\n${lines}`})),
+    // A meeting that leaves the piece of the graph the run searches while the other meeting stays
+    // (the graph's left end at -1): the page takes the other branch there, which moves its own
+    // meeting along the graph as the solver, sketched where the page stands, meets them. A graph
+    // and another, a graph and a circle of the slider's radius.
+    ...[["another graph", "0.5 0.2 2", "function g s+0*x -3 3\nincident g K\n"],
+        ["a circle of the slider's radius", "1 0.5 2.5", "coordinates A 0 0\ncircle k A\nradius k s\nincident K k\n"]]
+        .map(([other, range, lines]) => ({
+        name: `a point where a graph meets ${other}, its meeting carried off the graph's piece`, variable: "s",
+        same: true, sketched: true,
+        program: `value s ${range}\nfunction f x^2 -1 3\npoint K sketch=(-0.7,0.5)\nincident f K\n${lines}`})),
     // The same at a distance from a line the slider carries: the point is on the graph at that
     // distance from the line, on whichever side and branch the run opened on.
     {name: "a point where a graph meets the lines at a distance from a line the slider carries, placed by its number",
