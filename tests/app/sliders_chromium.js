@@ -339,6 +339,14 @@ const PROGRAMS = [
         name: `two circles' meeting${other} where the circles coincide`, variable: "s", same: true, labels: ["U"],
         program: "value s 1 0 2\ncoordinates Y 0 0\ncoordinates R s 0\ncoordinates Q 3 1\ncircle k R Q\n" +
                  `circle c Y Q\nintersection U k c${other}\n`})),
+    // The same where the slider's distance carries a centre along a segment from the other centre:
+    // before the solve the centre stands at its share of the segment, so a run at 0 mirrors the
+    // known point in the segment's line, the line the centres come together along, not in the
+    // upright through their one place.
+    {name: "two circles' meeting other=Q where a centre carried along a segment comes onto the other",
+     variable: "s", same: true, labels: ["R", "U"],
+     program: "value s 2 0 4\ncoordinates Y 0 0\ncoordinates X 3 4\npointonsegment R YX\ndistance Y R s\n" +
+              "coordinates Q 1 -1\ncircle k R Q\ncircle c Y Q\nintersection U k c other=Q\n"},
     // Curves that touch at the value the figure is made at, and cross at others: the solved
     // meeting, at the contact, tells no side; a run from the meeting's start (nooptimize, which
     // no fit moves to the other branch) builds each crossing on the start's side, and the page
