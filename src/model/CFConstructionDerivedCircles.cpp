@@ -380,10 +380,17 @@ void CFConstructOtherIntersection::CreateSketchPoint(GeometryEngineNameBasedInte
     const CEString returned = nbi.AddPoint(derived::X(m_sketch), derived::Y(m_sketch));
     nbi.SetName(returned, NameField());
     // Where the values make the two circles one, a solve there mirrors the known meeting in the
-    // upright through their centre, as MirrorOfKnownPoint does: the page builds those values so.
+    // line of the centres as they stand before it, as MirrorOfKnownPoint does here: the page
+    // builds those values so, from the centres as they stand now.
     GeometryEngine const* engine = nbi.GetGeometryEngine();
-    if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, NameField()).get()); point && engine && engine->WritesPage())
-        point->set_coincident_mirror(Find(nbi, m_excluded));
+    if (auto* point = dynamic_cast<SymGPoint*>(Find(nbi, NameField()).get()); point && engine && engine->WritesPage()) {
+        const SCGObject first = Find(nbi, m_first), second = Find(nbi, m_second);
+        const bool circles =
+            first && second && first->type() == kCircleGeometryType && second->type() == kCircleGeometryType;
+        const s_point nowhere = derived::Point(std::nan(""), std::nan(""));
+        point->set_coincident_mirror(Find(nbi, m_excluded), circles ? first->as_circle().centre : nowhere,
+                                     circles ? second->as_circle().centre : nowhere);
+    }
 }
 
 bool CFConstructOtherIntersection::RestoreSketch(GeometryEngineNameBasedInterface& nbi) {

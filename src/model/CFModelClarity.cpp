@@ -473,6 +473,13 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     Placement placement_held, placement_right;
     SolvedPlaces solved_right;
     bool have_held = false, have_right = false;
+    // How many pairs of elements that first right pass left too close.
+    std::size_t close_right = 0;
+    auto close_count = [this, &nbi]() {
+        std::vector<std::pair<gobject*, gobject*>> close;
+        ElementsTooClose(nbi, &close);
+        return close.size();
+    };
     // The first start that met every location and line and whose fit broke one: where no pass is
     // right, it stands.
     Placement placement_unfitted;
@@ -575,6 +582,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             placement_right = PlacementOf(*this, fitter);
             solved_right = SolvedPlacesOf(nbi);
             have_right = true;
+            close_right = close_count();
         } else if (!right && !placement_start.entries.empty()) {
             placement_unfitted = std::move(placement_start);
         }
@@ -613,6 +621,29 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
         TakePlacement(nbi, end);
         return false;
     };
+    // Passes after the first right one that part none of the pairs it left too close (a pair the
+    // figure holds together: the crowded part placed afresh each time, its meetings drawn anew)
+    // leave a figure no clearer than that pass's: it stands, as a run at a value beside this one
+    // keeps it, rather than whichever branches the last fresh placement took.
+    if (have_right && close_right > 0 && m_clarity_passes > 1 && !LayoutOutOfTime() && LocationsHold(nbi) &&
+        LinesHold(nbi) && close_count() >= close_right) {
+        Placement last;
+        {
+            CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
+            last = PlacementOf(*this, fitter);
+        }
+        SolvedPlaces const solved_last = SolvedPlacesOf(nbi);
+        TakePlacement(nbi, placement_right);
+        bool back = false;
+        if (TakeSolvedPlaces(nbi, solved_right))
+            back = nbi.NumericalResolveConstraints() == 0 && LocationsHold(nbi) && LinesHold(nbi);
+        if (back) UpdateModel(nbi);
+        else {
+            TakePlacement(nbi, last);
+            TakeSolvedPlaces(nbi, solved_last);
+            nbi.NumericalResolveConstraints();
+        }
+    }
     const bool right_now = LocationsHold(nbi) && LinesHold(nbi);
     if (have_right && !right_now) {
         TakePlacement(nbi, placement_right);

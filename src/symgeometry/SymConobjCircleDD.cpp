@@ -78,19 +78,49 @@ s_point const* SideTeller(SymGPoint const* made, bool by_start, s_point const& s
     return nullptr;
 }
 
+// The line a solve at a value that makes two circles one mirrors their known meeting in: the line
+// of their centres as they stood before the solve. Where the solve of the figure as made moved a
+// centre from where it stood (a point at a distance along a line, whose place before the solve
+// is its share of the line, not the distance), the centres stand apart before the solve at that
+// value too, on the line they come together along, as solved here; where both stood as solved
+// (placed by their values), they stand on one place there, and the line is the upright through
+// it. The unit direction of the line; false for the upright.
+bool CoincidentMirrorLine(SymGPoint const& made, s_point const& p1, s_point const& p2, double& ux, double& uy) {
+    auto apart = [](s_point const& a, s_point const& b) {
+        return std::hypot((a.x - b.x).AsDouble(), (a.y - b.y).AsDouble());
+    };
+    s_point const& q1 = made.coincident_centre(0);
+    s_point const& q2 = made.coincident_centre(1);
+    double const size = std::max({1.0, std::fabs(p1.x.AsDouble()), std::fabs(p1.y.AsDouble()),
+                                  std::fabs(p2.x.AsDouble()), std::fabs(p2.y.AsDouble())});
+    double const as_made = std::min(std::max(apart(q1, p1), apart(q2, p2)), std::max(apart(q1, p2), apart(q2, p1)));
+    double const length = apart(p1, p2);
+    if (!std::isfinite(as_made) || as_made <= 1e-9 * size || !std::isfinite(length) || length <= 1e-9 * size)
+        return false;
+    ux = (p2.x - p1.x).AsDouble() / length;
+    uy = (p2.y - p1.y).AsDouble() / length;
+    return true;
+}
+
 // The meeting of two circles about P with radii r1 and r2, d apart, as `meeting` gives it where
 // they do not coincide; where a value makes them one circle, the place a solve there takes, as
-// `made` tells it: towards its start, or the known meeting's mirror in the upright through P.
-// Unchanged where `made` tells no such place.
+// `made` tells it: towards its start, or the known meeting's mirror in the line CoincidentMirrorLine
+// gives through P (p1 and p2 the centres as solved). Unchanged where `made` tells no such place.
 SymPoint WhereCirclesCoincide(SymGPoint const& made, SymPoint const& meeting, SymPoint const& P, SymScalar const& r1,
-                              SymScalar const& r2, SymScalar const& d) {
+                              SymScalar const& r2, SymScalar const& d, s_point const& p1, s_point const& p2) {
     SymBasicGeomObj* part = made.coincident_known() ? Part(made.coincident_known()) : nullptr;
     if (!part && !made.coincident_towards_start()) return meeting;
     if (part && (!made.coincident_known()->is_vertex() || !made.coincident_known()->exists())) return meeting;
     s_point const at = made.coincident_start();
     SymVector const to = SymPoint(SymScalar(at.x), SymScalar(at.y)) - P;
-    SymPoint const on = part ? SymPoint(SymScalar(2) * P.x() - part->AsPoint().x(), part->AsPoint().y())
-                             : SymPoint(P + (r1 / sqrt(to * to)) * to);
+    double ux = 0, uy = 1;
+    auto mirrored = [&](SymPoint const& known) {
+        if (!CoincidentMirrorLine(made, p1, p2, ux, uy)) return SymPoint(SymScalar(2) * P.x() - known.x(), known.y());
+        SymVector const from = known - P;
+        SymVector const u(SymScalar(SCReal(ux)), SymScalar(SCReal(uy)), true);
+        return SymPoint(P + (SymScalar(2) * (from * u)) * u - from);
+    };
+    SymPoint const on = part ? mirrored(part->AsPoint()) : SymPoint(P + (r1 / sqrt(to * to)) * to);
     SymScalar const apart = fabs(d) + fabs(r1 - r2);
     SymScalar const tiny(SCReal(1e-8));
     return SymPoint(ifcondition(apart, tiny, meeting.x(), on.x(), condition_greater),
@@ -149,7 +179,7 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
                                                -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
             point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide, toward);
             if (made && IsIncidence(e1) && IsIncidence(e2) && !m_third_edge)
-                point = WhereCirclesCoincide(*made, point, g1->AsPoint(), d1, d2, D);
+                point = WhereCirclesCoincide(*made, point, g1->AsPoint(), d1, d2, D, p1, p2);
         }
         return status;
     }

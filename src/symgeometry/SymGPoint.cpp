@@ -74,5 +74,7 @@ void SymGPoint::copy_data(gobject* other) {
         m_coincident = from->m_coincident;
         m_coincident_start = from->m_coincident_start;
         m_coincident_known = from->m_coincident_known;
+        m_coincident_centres[0] = from->m_coincident_centres[0];
+        m_coincident_centres[1] = from->m_coincident_centres[1];
     }
 }

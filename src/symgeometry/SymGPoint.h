@@ -49,16 +49,21 @@ public:
     s_point const* contact_start() const { return m_contact_told ? &m_contact_start : nullptr; }
 
     // Where the two circles the point meets coincide at a value, the place a solve there puts the
-    // point on them: towards a fixed start, or the mirror of a known meeting in the upright line
-    // through the centre. Set only where the figure is written as a page, which builds every value.
+    // point on them: towards a fixed start, or the mirror of a known meeting in the line of the
+    // centres as they stood before the solve (the upright through the centre where they stood on
+    // one place). Set only where the figure is written as a page, which builds every value.
     void set_coincident_start(s_point const& at) {
         m_coincident = kTowardsStart;
         m_coincident_start = at;
     }
-    void set_coincident_mirror(SCGObject const& known) {
+    void set_coincident_mirror(SCGObject const& known, s_point const& first_centre, s_point const& second_centre) {
         m_coincident = kMirrorOfKnown;
         m_coincident_known = known;
+        m_coincident_centres[0] = first_centre;
+        m_coincident_centres[1] = second_centre;
     }
+    // The centres of the circles as they stood when the point was sketched, before the solve.
+    s_point const& coincident_centre(int k) const { return m_coincident_centres[k]; }
     bool coincident_towards_start() const { return m_coincident == kTowardsStart; }
     s_point const& coincident_start() const { return m_coincident_start; }
     // The known meeting whose mirror the point takes; none unless so set.
@@ -91,6 +96,7 @@ private:
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;
+    s_point m_coincident_centres[2];
 };
 
 // The numeric value, then the symbolic value of the same kind of object.

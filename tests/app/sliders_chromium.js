@@ -232,6 +232,33 @@ const PROGRAMS = [
                  "midpoint R P3 U8\npoint V4\ndistance W9 V4 2.95954\ndirection W9V4 -pi/9\n" +
                  `${word} k4 W5 R2 W9 P3 V4\ncircle k5 R2\ndistance k5 k4 1\nintersection R5 k5 W9R\n`,
     })),
+    // The incircle's figure where the triangle's incircle is so small that its centre and the point
+    // on it stand too close at every layout, compared, as an example's, with the solver's sketched
+    // where the page stands: the layout's later passes, which cannot part them, leave the figure of
+    // the first pass that met every line, its circle's meeting with the line on the crossing that
+    // pass took, as the page builds it, and not the one the last pass's fresh placement drew.
+    {name: "an incircle too small to part from its point, its circle meeting a line", variable: "s2",
+     same: true, sketched: true, seeds: [1],
+     program: "value s1 0.434678\ncoordinates U8 s1 2*sqrt(2)\ncoordinates P3 -2.99 -0.10052\n" +
+              "value s2 14/5 1.4 2.8\npoint W9\nangle W9 P3 U8 s2\ndistance P3 W9 1.63805\nline l3\n" +
+              "incident P3 l3\nslope l3 -sqrt(3)\nmidpoint R P3 U8\npoint V4\ndistance W9 V4 2.95954\n" +
+              "direction W9V4 -pi/9\nincircle k4 W5 R2 W9 P3 V4\ncircle k5 R2\ndistance k5 k4 1\n" +
+              "intersection R5 k5 W9R\n"},
+    // The same with two parabolas' meetings with lines, a pair of the figure's too close at the
+    // slider's middle: their meetings keep the first right pass's order, as the page has them.
+    {name: "a parabola's meetings with two lines beside a pair too close to part", variable: "s1",
+     same: true, sketched: true, seeds: [2],
+     program: "value s1 1/1000*sqrt(3)\npoint F\ncoordinates F -0.00158 s1\npoint T6\nsegment F T6\n" +
+              "distance FT6 1/400\ndirection FT6 11/5\npoint V6\nsegment T6 V6\ndistance T6V6 1/2000\n" +
+              "direction T6V6 arccos(8/9)\nline l2\nincident T6 l2\nslope l2 sqrt(2)\nparabola p3 V6 F\n" +
+              "point V\nincident p3 V\nincident V l2\npoint T8\ncoordinates T8 0.002084730764051235 -0.000945\n" +
+              "line l4\ncoefficients l4 -0.353575 0.935406 -0.0032530027\nintersection V3 l4 p3\n" +
+              "intersection E p3 l4 other=V3\npoint S9\nangle V6 V S9 9*pi/10\ndistance V S9 1/500\nline l5\n" +
+              "coefficients l5 0.737014 -0.675878 0.0019522128\nintersection W5 p3 l5\n" +
+              "intersection Q5 l5 p3 other=W5\nanglebisector b6 l5 l4\nconcave S9 T8 F T6 V\nline l7\n" +
+              "incident W5 l7\nangle l7 l4 arccos(-1/3)\nvalue s8 0.00293\npoint U8\n" +
+              "angle EQ5 Q5U8 5*pi/9 quadrant=1\ndistance Q5 U8 s8\npoint T7\nangle T7 V6 T6 arccos(-7/9)\n" +
+              "distance V6 T7 1/3000*sqrt(7)\nparabola p9 F T6\npoint S5\nincident S5 p9\n"},
     // An angle at a point a construction makes, its figure compared, as an example's, with the
     // solver's sketched where the page's points stand: the point starts where the construction
     // puts it (two lines' meeting, an altitude's foot beyond its side's end, where the side's
@@ -369,6 +396,14 @@ const PROGRAMS = [
         name: `two circles' meeting${other} where the circles coincide`, variable: "s", same: true, labels: ["U"],
         program: "value s 1 0 2\ncoordinates Y 0 0\ncoordinates R s 0\ncoordinates Q 3 1\ncircle k R Q\n" +
                  `circle c Y Q\nintersection U k c${other}\n`})),
+    // The same where the slider's distance carries a centre along a segment from the other centre:
+    // before the solve the centre stands at its share of the segment, so a run at 0 mirrors the
+    // known point in the segment's line, the line the centres come together along, not in the
+    // upright through their one place.
+    {name: "two circles' meeting other=Q where a centre carried along a segment comes onto the other",
+     variable: "s", same: true, labels: ["R", "U"],
+     program: "value s 2 0 4\ncoordinates Y 0 0\ncoordinates X 3 4\npointonsegment R YX\ndistance Y R s\n" +
+              "coordinates Q 1 -1\ncircle k R Q\ncircle c Y Q\nintersection U k c other=Q\n"},
     // Curves that touch at the value the figure is made at, and cross at others: the solved
     // meeting, at the contact, tells no side; a run from the meeting's start (nooptimize, which
     // no fit moves to the other branch) builds each crossing on the start's side, and the page
