@@ -2408,10 +2408,10 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // line the figure must meet beside the location lines (a meeting that is then nowhere, a
     // point a curve no longer reaches), the search goes again with the three points turned to
     // the other side, from the same draws: the angles and the meetings in the order of their
-    // lines, each side once, and only those whose turn moves a point the lines or location lines missed are
-    // made from: a turn that moves none leaves them as they are, and where no turn is left the
-    // figure is not placed again. The first figure that misses fewer lines is kept; with none,
-    // the figure as first placed.
+    // lines, each side once, then two at once, and only those whose turn moves a point the lines or
+    // location lines missed are made from: a turn that moves none leaves them as they are, and
+    // where no turn is left the figure is not placed again. A figure that misses fewer lines is
+    // kept; with none, the figure as first placed.
     const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
     if (std::none_of(locations.begin(), locations.end(),
                      [](CFLocationConstraint* location) { return location->GetLine() >= 0; }))
@@ -2449,13 +2449,37 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // The figure as first placed, for the search to take back where no turn meets more lines.
     const Placement first = PlacementNow(nbi);
     const ProgramRandomState drawn = SaveProgramRandomState();
-    for (std::unique_ptr<CFLocationClockwise>& turn : turns) {
-        if (LayoutOutOfTime()) break;
-        m_location_constraints.add(turn.get());
+    // The search placed with the given turns held, and the lines it then misses.
+    auto place_turned = [&](std::initializer_list<CFLocationClockwise*> held, std::int32_t& turned) {
+        for (CFLocationClockwise* turn : held) m_location_constraints.add(turn);
         RestoreProgramRandomState(draws);
-        const std::int32_t turned = place();
-        m_location_constraints.Remove(turn.get());
-        if (unmet(nullptr) < missed_at_first) return turned;
+        turned = place();
+        for (CFLocationClockwise* turn : held) m_location_constraints.Remove(turn);
+        return unmet(nullptr);
+    };
+    // Each turn alone, in the order of their lines, till one meets more lines than the figure as
+    // first placed; one that meets every line is kept. Two sides the placement fell to may each
+    // leave a later line unmet, which neither turn alone meets: the search goes again with two
+    // turns at once, the first that met more lines beside each other (with none, each two of them
+    // in order), and keeps the first figure that meets more lines than the one turn did; with
+    // none, the figure of that one turn.
+    std::size_t least = missed_at_first;
+    std::size_t best = turns.size();
+    std::int32_t turned = status;
+    for (std::size_t i = 0; i < turns.size() && best == turns.size(); ++i) {
+        if (LayoutOutOfTime()) break;
+        const std::size_t now = place_turned({turns[i].get()}, turned);
+        if (now == 0) return turned;
+        if (now < least) least = now, best = i;
+    }
+    for (std::size_t i = 0; i < turns.size(); ++i)
+        for (std::size_t j = i + 1; j < turns.size(); ++j) {
+            if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
+            if (place_turned({turns[i].get(), turns[j].get()}, turned) < least) return turned;
+        }
+    if (best < turns.size() && !LayoutOutOfTime()) {
+        place_turned({turns[best].get()}, turned);
+        return turned;
     }
     // Solved again from its placement, the first figure stands as it was placed: the search is
     // made again only where that solve misses more lines.
