@@ -443,7 +443,14 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
 
 CFModel::Placement CFModel::PlacementNow(GeometryEngineNameBasedInterface& nbi) {
     CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-    return fitter.m_parameter_count < 1 ? Placement() : PlacementOf(*this, fitter);
+    if (fitter.m_parameter_count < 1) return Placement();
+    // The model's sketch lags behind a figure solved or searched since it was last read: the
+    // rebuild starts from the figure's own places, and the model keeps the sketch it had.
+    const std::vector<double> sketch = SketchPlacement();
+    UpdateModel(nbi);
+    Placement placement = PlacementOf(*this, fitter);
+    TakeSketchPlacement(sketch);
+    return placement;
 }
 
 bool CFModel::PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds) {

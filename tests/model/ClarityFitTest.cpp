@@ -1212,3 +1212,37 @@ TEST(ClarityFitter, ForwardCostsTakeTheEntriesThatMoveNothingTogether) {
     EXPECT_LE(rebuilds[4], rebuilds[0]);
     f.model.SetNameBasedInterface(nullptr);
 }
+
+// A placement read of a figure solved again since the model last read it, with a search of other
+// placements between: put back, it gives that figure, each point where it stood, though the point
+// at given distances from two corners has two places and the model's sketch holds the other.
+TEST(ClarityFitter, APlacementTakenAfterASearchGivesBackTheFigureItWasReadOf) {
+    auto dist = [](s_point p, s_point q) { return std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble()); };
+    for (const unsigned seed : {3u, 9u, 17u}) {
+        SCOPED_TRACE(seed);
+        seedRand(seed);
+        Figure f;
+        AddConstrainedCopies(f, 1);
+        ASSERT_TRUE(f.model.GetErrors().empty());
+        f.PrepareForScoring();
+        f.model.UpdateModel(f.nbi);
+        // The point goes to its other place, and the square turns, the sketch left behind.
+        const s_point a = f.At(L"A0"), c = f.At(L"C0"), e = f.At(L"E0");
+        const double ux = (c.x - a.x).AsDouble(), uy = (c.y - a.y).AsDouble();
+        const double t = ((e.x - a.x).AsDouble() * ux + (e.y - a.y).AsDouble() * uy) / (ux * ux + uy * uy);
+        CFModel::SetCoordinates(f.nbi, S(L"E0"), 2 * (a.x.AsDouble() + t * ux) - e.x.AsDouble(),
+                                2 * (a.y.AsDouble() + t * uy) - e.y.AsDouble());
+        CFModel::SetCoordinates(f.nbi, S(L"B0"), f.At(L"B0").x.AsDouble() + 0.5, f.At(L"B0").y.AsDouble() - 0.25);
+        ASSERT_EQ(f.engine.ResolveConstraints(false), 0);
+        std::vector<s_point> stood;
+        const wchar_t* const names[] = {L"A0", L"B0", L"C0", L"D0", L"E0"};
+        for (const wchar_t* name : names) stood.push_back(f.At(name));
+        ASSERT_GT(dist(stood[4], e), 0.5);
+        const CFModel::Placement kept = f.model.PlacementNow(f.nbi);
+        f.model.EstablishInitialFeasibility(f.nbi, true, true, nullptr);
+        f.model.TakePlacement(f.nbi, kept);
+        ASSERT_EQ(f.nbi.NumericalResolveConstraints(), 0);
+        for (std::size_t i = 0; i < stood.size(); ++i) EXPECT_LT(dist(f.At(names[i]), stood[i]), 1e-9) << i;
+        f.model.SetNameBasedInterface(nullptr);
+    }
+}
