@@ -21,6 +21,14 @@ class UIElementList;
 class codefragment;
 class gpoint;
 
+// The meetings a re-solved figure places by parameters of its own: each parameter a global of the
+// page (its value as the engine holds it), and the lines that meet each again after the solve.
+struct PageMeetings {
+    std::vector<CEString> globals;
+    std::vector<CEString> values;
+    CEString meet;
+};
+
 class CEURLEncoderInterface {
 public:
     virtual CEString URLEncode(CEString const& text) const = 0;
@@ -142,6 +150,15 @@ public:
     CEString DragSolveFunction(GeometryAppletModel& copy, CEString const& name, SymScalarList& outputs,
                                PageNameCache& page_names, AddedVariableIndex& added,
                                std::vector<CEString> const& globals = {}, CEString const& after_solve = CEString());
+    // The meetings the figure as the engine holds it now places by parameters of their own (where a
+    // curve meets another line or curve, found as a number), save those the page's own
+    // recalculation holds: each met again from where it stood after each run of the solve named
+    // solve, as the page's own recalculation holds its own; with reads, only those whose
+    // parameters the solve's values read.
+    PageMeetings MeetingsAlong(CEString const& solve, SymScalarList const* reads = nullptr) const;
+    // The page's step that meets them again, written once for the page, and the declaration of
+    // each global not yet declared.
+    CEString DeclareMeetings(PageMeetings const& meetings);
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 
@@ -159,6 +176,9 @@ private:
     std::unordered_set<RValue const*> m_page_parameters;
     std::unordered_set<CEString> m_page_output_names;
     bool m_page_names_gathered = false;
+    // The meetings' globals declared so far, and whether the step that meets them is written.
+    std::unordered_set<CEString> m_meeting_globals;
+    bool m_meets_along = false;
 };
 
 // The applet model as the sections of a TypeScript class: member

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "algebra/SCVariableInformation.h"
@@ -137,6 +137,45 @@ constexpr char const* kMeetAlong = R"(function qzMeetAlong(place, get, set, gap)
 
 } // namespace
 
+PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalarList const* reads) const {
+    PageMeetings meetings;
+    GeometryEngine* engine = m_model->engine();
+    // The names of the free variables the solve reads, where it reads only some of the figure.
+    std::unordered_set<CEString> read;
+    if (reads && !m_model->m_meeting_gaps.empty())
+        for (int i = 0; i < reads->Count(); ++i) {
+            SymScalarList variables;
+            ListFreeVariablesOf(*reads->Item(i), variables);
+            for (int v = 0; v < variables.Count(); ++v) read.insert(PageScriptName(*variables.Item(v)));
+        }
+    for (auto const& [point, gap] : m_model->m_meeting_gaps) {
+        SymScalar parameter;
+        CEString within = gap;
+        if (!PageMeetingParameter(engine, point, parameter, &within)) continue;
+        CEString const global = PageScriptName(parameter);
+        if (reads && !read.count(global)) continue;
+        auto const own = [&global](auto const& held) { return held.first == global; };
+        if (std::any_of(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(), own) ||
+            std::find(meetings.globals.begin(), meetings.globals.end(), global) != meetings.globals.end())
+            continue;
+        meetings.globals.push_back(global);
+        meetings.values.push_back(PageScriptValue(parameter.RealValue()));
+        meetings.meet += (meetings.meet.empty() ? CEString() : T(" ")) + T("qzMeetAlong(") + solve + T(", () => ") +
+                         global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
+    }
+    return meetings;
+}
+
+CEString JavaScriptGenerator::DeclareMeetings(PageMeetings const& meetings) {
+    CEString text;
+    if (!meetings.globals.empty() && !m_meets_along) text += T(kMeetAlong);
+    m_meets_along = m_meets_along || !meetings.globals.empty();
+    for (std::size_t i = 0; i < meetings.globals.size(); ++i)
+        if (m_meeting_globals.insert(meetings.globals[i]).second)
+            text += T("let ") + meetings.globals[i] + T(" = ") + meetings.values[i] + T(";\n");
+    return text;
+}
+
 int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     GeometryEngine* engine = m_model->engine();
     auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
@@ -247,10 +286,6 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
     PageNameCache page_names;
     AddedVariableIndex added;
     int written = 0;
-    // The parameters the page's own recalculation holds, and those the branches declared.
-    std::set<CEString> held, declared;
-    for (auto const& [parameter, gap] : m_model->m_held_parameters) held.insert(parameter);
-    bool meets_along = false;
     std::size_t solves = 0;
     // A switch taken from the figure as solved, at the sliders' values as given (slider -1, none
     // moved) or with one slider at a place along its range.
@@ -327,26 +362,10 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         carried.push_back(Carried{taken, slider, place, std::move(numbers)});
         ++written;
         CEString const name = T("Branch") + CEString(std::to_string(written));
-        // The meetings the branch places by parameters of its own (where a curve meets another
-        // line or curve, found as a number): each parameter a global of the page, met again from
-        // where it stood after each solve, as the page's own recalculation holds its own.
-        std::vector<CEString> globals;
-        CEString meet;
-        for (auto const& [point, gap] : m_model->m_meeting_gaps) {
-            SymScalar parameter;
-            CEString within = gap;
-            if (!PageMeetingParameter(engine, point, parameter, &within)) continue;
-            CEString const global = PageScriptName(parameter);
-            if (held.count(global) || std::find(globals.begin(), globals.end(), global) != globals.end()) continue;
-            globals.push_back(global);
-            if (!meets_along) script.text += T(kMeetAlong);
-            meets_along = true;
-            if (declared.insert(global).second)
-                script.text += T("let ") + global + T(" = ") + PageScriptValue(parameter.RealValue()) + T(";\n");
-            meet += (meet.empty() ? CEString() : T(" ")) + T("qzMeetAlong(solveDragged") + name + T(", () => ") +
-                    global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
-        }
-        script.text += DragSolveFunction(copy, name, outputs, page_names, added, globals, meet);
+        // The meetings the branch places by parameters of its own, met again after each solve.
+        PageMeetings const meetings = MeetingsAlong(T("solveDragged") + name);
+        script.text += DeclareMeetings(meetings);
+        script.text += DragSolveFunction(copy, name, outputs, page_names, added, meetings.globals, meetings.meet);
     }
     start.restore();
     set_sliders(-1, 0);

@@ -512,7 +512,12 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 deferred.push_back(fixed[k].handle);
                 continue;
             }
-            CEString function = DragSolveFunction(copy, fixed[k].name, outputs, page_names, added);
+            // The meetings the re-solve places by parameters of its own move with the handle, as
+            // those of the page's own recalculation move with a slider.
+            PageMeetings const meetings = MeetingsAlong(T("solveDragged") + fixed[k].name, &outputs);
+            CEString function =
+                DragSolveFunction(copy, fixed[k].name, outputs, page_names, added, meetings.globals, meetings.meet);
+            if (!function.empty()) function = DeclareMeetings(meetings) + function;
             // One the joint solve cannot write is tried alone.
             if (function.empty() && !alone) deferred.push_back(fixed[k].handle);
             else functions[fixed[k].handle] = function;

@@ -1,7 +1,7 @@
 // Drags the points of the app_drag_* example pages in headless chromium: a point on a
 // circle stays on it at the pointer's angle, a point on a segment stays within it, and a
-// point of free coordinates sits under the pointer; and every point of a ring of midpoints
-// and distances. Arguments: lumbra and the examples
+// point of free coordinates sits under the pointer; every point of a ring of midpoints
+// and distances; and a meeting of curves re-solved with a focus moved. Arguments: lumbra and the examples
 // folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
@@ -13,6 +13,7 @@ const path = require("node:path");
 const {withChromium, exitWith, evaluate, openPage} = require("./chromium_page.js");
 
 const [lumbra, examples] = process.argv.slice(2);
+const Has = (text, piece) => text.includes(piece);
 
 // Client (CSS) position of a world point, and the world point under a client position.
 const VIEW = `(() => {
@@ -153,6 +154,33 @@ async function run(CDP, port) {
             assert.ok(Math.hypot(Number(o[1]) - p.O[0], Number(o[2]) - p.O[1]) <= 1e-6,
                       `the page's O (${p.O}) is lumbra's (${o[1]}, ${o[2]})`);
             assert.deepStrictEqual(errors, [], "no console errors while dragging a corner");
+            await client.close();
+        }
+        // A point where an ellipse meets a graph, and where it meets a circle, both found as numbers,
+        // and a focus of the ellipse moved: the focus's re-solve moves the point along the ellipse
+        // to meet the other again, where lumbra puts it with the focus fixed there.
+        for (const [other, lines] of [
+            ["graph", "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n"],
+            ["circle", "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(1.9,0.8)\nincident e K\nincident K k\n"]]) {
+            const program = `point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n${lines}`;
+            const {client, errors, html} = await openProgram(CDP, port, dir, `meeting-${other}`, program);
+            const js = (e) => evaluate(client.Runtime, e);
+            const labels = {};
+            const re = /drawString\(wrld, TranMat, ctx, (JGOB\d+)X , JGOB\d+Y , \\?"([A-Z])\\?"/g;
+            for (let m; (m = re.exec(html));) labels[m[2]] = m[1];
+            assert.ok(labels.A && labels.K && Has(html, `function recalcGeometry${labels.A}()`),
+                      `${other}: the focus has a re-solve of its own`);
+            for (const [x, y] of [[-2.1, 0.1], [-2.3, 0.2], [-1.8, -0.15]]) {
+                const k = await js(`(() => { commonGlobal.dragging = true; ${labels.A}X = ${x}; ${labels.A}Y = ${y};
+                    recalcGeometry${labels.A}(); commonGlobal.dragging = false; return [${labels.K}X, ${labels.K}Y]; })()`);
+                const solved = JSON.parse(execFileSync(lumbra, ["xml", "seed=1"],
+                    {input: program + `coordinates A ${x} ${y}\n`, encoding: "utf8"}));
+                const o = /<point id='K' name='K' x='([^']*)' y='([^']*)'/.exec(solved.xml);
+                assert.ok(o, `${other}: lumbra solves the figure with A at (${x}, ${y})`);
+                assert.ok(Math.hypot(Number(o[1]) - k[0], Number(o[2]) - k[1]) <= 1e-6,
+                          `${other}, A at (${x}, ${y}): the page's K (${k}) is lumbra's (${o[1]}, ${o[2]})`);
+            }
+            assert.deepStrictEqual(errors, [], `${other}: no console errors while re-solving`);
             await client.close();
         }
         // A ring of free points P, the midpoints M of neighbours and points Q at distance 1 from
