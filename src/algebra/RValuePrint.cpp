@@ -3,9 +3,13 @@
 
 #include "algebra/RValuePrint.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "algebra/MathMLWriter.h"
 #include "algebra/RValue.h"
 #include "algebra/RValueArithmetic.h"
+#include "algebra/SharedEvaluation.h"
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
 
@@ -215,16 +219,41 @@ bool AppendInfiniteValueWord(PrintContext const& context, int kind) {
 
 namespace {
 
-// The printing call under way: nested node prints and node prints so far.
+// The printing call under way: nested node prints, the deepest of them and node prints so far.
 // Single-threaded, like the rest of the expression core.
 int g_print_depth = 0;
+int g_print_deepest = 0;
 int64_t g_print_nodes = 0;
+int64_t g_node_prints_done = 0;
+
+// A shared node being printed to be remembered (SharedPrintScope): the largest sizes the prints
+// nested in it found their buffers at, its own past where it began, any other whole.
+struct PrintPeaks {
+    CEString const* buffer;
+    int64_t start;
+    int64_t own = 0;
+    int64_t other = 0;
+};
+PrintPeaks* g_peaks = nullptr;
+
+// Into the innermost remembered print: a print into buffer that began at size at and found
+// buffers at those peaks.
+void NotePeaks(CEString const* buffer, int64_t at, int64_t own, int64_t other) {
+    if (!g_peaks) return;
+    if (buffer == g_peaks->buffer) g_peaks->own = std::max(g_peaks->own, at - g_peaks->start + own);
+    else g_peaks->other = std::max(g_peaks->other, at + own);
+    g_peaks->other = std::max(g_peaks->other, other);
+}
 
 // One node print: counted while it lives.
 class PrintBound {
 public:
     PrintBound() {
-        if (g_print_depth++ == 0) g_print_nodes = 0;
+        if (g_print_depth++ == 0) {
+            g_print_nodes = 0;
+            g_print_deepest = 0;
+        }
+        g_print_deepest = std::max(g_print_deepest, g_print_depth);
         ++g_print_nodes;
     }
     ~PrintBound() { --g_print_depth; }
@@ -232,20 +261,68 @@ public:
     PrintBound& operator=(PrintBound const&) = delete;
 
     void Check(PrintContext const& context) const {
-        if (g_print_depth > kMaxPrintDepth || g_print_nodes > kMaxPrintNodes ||
-            static_cast<int64_t>(context.out.size()) > kMaxPrintLength) {
+        int64_t const size = static_cast<int64_t>(context.out.size());
+        if (g_print_depth > kMaxPrintDepth || g_print_nodes > kMaxPrintNodes || size > kMaxPrintLength)
             throw AlgebraException{kAlgebraPrintLimit};
-        }
+        NotePeaks(&context.out, size, 0, 0);
     }
+};
+
+// The remembered print under way, innermost, while it lives.
+class PeaksFrame {
+public:
+    explicit PeaksFrame(PrintPeaks& peaks) : m_outer(g_peaks) { g_peaks = &peaks; }
+    ~PeaksFrame() { g_peaks = m_outer; }
+    PeaksFrame(PeaksFrame const&) = delete;
+    PeaksFrame& operator=(PeaksFrame const&) = delete;
+
+private:
+    PrintPeaks* m_outer;
 };
 
 } // namespace
 
+// A node printed earlier in the scope appends its text, and the bounds count it as printed again:
+// its node prints, its depth below this one and the sizes its nested prints found the buffers at.
 void RValue::Print(PrintContext const& context) const {
     PrintBound bound;
     bound.Check(context);
-    PrintNode(context);
+    SharedPrintScope* scope = SharedPrintScope::Of(this, context);
+    if (!scope) {
+        ++g_node_prints_done;
+        PrintNode(context);
+        return;
+    }
+    int64_t const at = static_cast<int64_t>(context.out.size());
+    if (SharedPrintScope::Printed const* known = scope->Known(this)) {
+        g_print_nodes += known->nodes - 1;
+        int const deepest = g_print_depth + known->depth - 1;
+        g_print_deepest = std::max(g_print_deepest, deepest);
+        if (deepest > kMaxPrintDepth || g_print_nodes > kMaxPrintNodes || at + known->own_peak > kMaxPrintLength ||
+            known->other_peak > kMaxPrintLength)
+            throw AlgebraException{kAlgebraPrintLimit};
+        NotePeaks(&context.out, at, known->own_peak, known->other_peak);
+        context.out += known->text;
+        return;
+    }
+    int64_t const nodes = g_print_nodes;
+    int const deepest = g_print_deepest;
+    g_print_deepest = g_print_depth;
+    PrintPeaks peaks{&context.out, at};
+    ++g_node_prints_done;
+    {
+        PeaksFrame frame(peaks);
+        PrintNode(context);
+    }
+    SharedPrintScope::Printed printed{CEString(context.out.substr(static_cast<size_t>(at))),
+                                      g_print_nodes - nodes + 1, g_print_deepest - g_print_depth + 1, peaks.own,
+                                      peaks.other};
+    g_print_deepest = std::max(deepest, g_print_deepest);
+    NotePeaks(&context.out, at, peaks.own, peaks.other);
+    scope->Keep(this, std::move(printed));
 }
+
+int64_t NodePrintsDone() { return g_node_prints_done; }
 
 void RValue::PrintNode(PrintContext const& context) const {
     PrintAsFallback(

@@ -75,6 +75,10 @@ inline constexpr int64_t kMaxPrintNodes = int64_t{1} << 22;  // node prints
 inline constexpr int kMaxPrintDepth = 4000;                  // nested node prints
 inline constexpr int kAlgebraPrintLimit = 1;
 
+// The nodes printed so far, each time one's own text was written: the work of
+// printing, where a node whose text is taken from an earlier print is not counted again.
+int64_t NodePrintsDone();
+
 // One printing call: the buffer every node appends to, the notation and its
 // options. Copies share the buffer.
 struct PrintContext {

@@ -545,13 +545,18 @@ CEString FactoredPageLine(CEString const& line) {
 } // namespace
 
 void CCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment& fragment) {
-    CEString line = variable->EquationAsCode(*this);
     // A page runs every line at each drag, and its definitions arrive as the solver built them, with
     // negations of negations and unfolded numbers; it writes them evaluated as the other notations
     // do, on a private copy, and keeps the written form when evaluation makes it no shorter.
-    // The definitions share their subexpressions: each shared one is evaluated once.
+    // The definitions share their subexpressions: each shared one is evaluated once, and each form
+    // prints each shared one once.
     if (dynamic_cast<JavaScriptAppletCodeGenerator const*>(this) && variable->Definition().GetRValue()) {
         SymScalar const definition = variable->Definition();
+        auto page_equation = [this](RVIntermediateVariable const& written) {
+            SharedPrintScope shared(written.Definition(), *this);
+            return written.EquationAsCode(*this);
+        };
+        CEString line = page_equation(*variable);
         SymScalar evaluated;
         {
             SharedEvaluationScope shared(definition);
@@ -559,12 +564,12 @@ void CCodeGenerator::AddCodeLine(RVIntermediateVariable* variable, codefragment&
         }
         auto* copy = new RVIntermediateVariable(variable->NameVariable(), evaluated, variable->Stickiness());
         SymScalar held(copy);
-        CEString shorter = copy->EquationAsCode(*this);
+        CEString shorter = page_equation(*copy);
         if (shorter.size() < line.size()) line = shorter;
         Line(fragment, tab + FactoredPageLine(line));
         return;
     }
-    Line(fragment, tab + line + CEString(";"));
+    Line(fragment, tab + variable->EquationAsCode(*this) + CEString(";"));
 }
 
 CEString CCodeGenerator::AsCode(SymScalar scalar) { return scalar->AsCodeString(*this); }

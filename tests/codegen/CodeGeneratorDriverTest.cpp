@@ -12,6 +12,7 @@
 #include "algebra/RValueArithmetic.h"
 #include "algebra/RValueFunctionApplication.h"
 #include "algebra/RValueKinds.h"
+#include "algebra/RValuePrint.h"
 #include "algebra/RValueVariables.h"
 #include "algebra/SymFunction.h"
 #include "algebra/SymScalar.h"
@@ -198,5 +199,40 @@ TEST(CodeGeneratorPageDrivers, SharedSubexpressionsAreWalkedOnce) {
         std::string const text = Narrow(fragment.text);
         EXPECT_NE(text.find("o="), std::string::npos) << text.substr(0, 200);
         EXPECT_NEAR(outputs.Item(0)->RealValue().AsDouble(), value, 1e-9 * value) << "depth " << depth;
+    }
+}
+
+namespace {
+// The same sum written out as a tree: each occurrence of s(k) a node of its own.
+SymScalar UnsharedChain(int depth, SymScalar const& x, SymScalar const& y) {
+    if (depth == 0) return x;
+    return MakeSum(UnsharedChain(depth - 1, x, y), MakeProduct(UnsharedChain(depth - 1, x, y), y));
+}
+} // namespace
+
+// The page writes each line in two forms, as built and evaluated, to keep the shorter: each form
+// prints a shared node once and appends its text at the other occurrences, so that the page is
+// the one the same sum without shared nodes gives.
+TEST(CodeGeneratorPageDrivers, SharedSubexpressionsArePrintedOnce) {
+    for (int const depth : {10, 12, 14}) {
+        SymScalar const x = Var("x", 0.5);
+        SymScalar const y = Var("y", 0.25);
+        SymScalar shared = x;
+        for (int k = 0; k < depth; ++k) shared = MakeSum(shared, MakeProduct(shared, y));
+        std::string pages[2];
+        int64_t prints = 0;
+        for (int tree = 0; tree < 2; ++tree) {
+            SymScalarList outputs;
+            outputs.add(Intermediate("o", tree ? UnsharedChain(depth, x, y) : shared));
+            JavaScriptAppletCodeGenerator page;
+            codefragment fragment, extra;
+            int64_t const before = NodePrintsDone();
+            page.GenerateCode(CEString("recalc"), outputs, fragment, extra, false);
+            if (!tree) prints = NodePrintsDone() - before;
+            pages[tree] = Narrow(fragment.text);
+        }
+        EXPECT_LT(prints, 100 * depth) << "depth " << depth;
+        EXPECT_NE(pages[0].find("o="), std::string::npos) << pages[0].substr(0, 200);
+        EXPECT_EQ(pages[0], pages[1]) << "depth " << depth;
     }
 }
