@@ -314,9 +314,8 @@ void RValue::Print(PrintContext const& context) const {
         PeaksFrame frame(peaks);
         PrintNode(context);
     }
-    SharedPrintScope::Printed printed{CEString(context.out.substr(static_cast<size_t>(at))),
-                                      g_print_nodes - nodes + 1, g_print_deepest - g_print_depth + 1, peaks.own,
-                                      peaks.other};
+    SharedPrintScope::Printed printed{CEString(context.out.substr(static_cast<size_t>(at))), g_print_nodes - nodes + 1,
+                                      g_print_deepest - g_print_depth + 1, peaks.own, peaks.other};
     g_print_deepest = std::max(deepest, g_print_deepest);
     NotePeaks(&context.out, at, peaks.own, peaks.other);
     scope->Keep(this, std::move(printed));

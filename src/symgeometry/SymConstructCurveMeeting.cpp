@@ -19,8 +19,7 @@ namespace {
 // solve from there meets them on the same branch; other is the curve it meets, where the other
 // line is one. False where the curve has no exact point at the place's parameter (the place then
 // stays the number found).
-bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p,
-                      gobject* other = nullptr) {
+bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
@@ -69,8 +68,8 @@ void SymConstructPOnCurvesMeeting::store(s_point const& p) {
     // The point follows the curve the search traces, to meet again the one whose sides it reads:
     // two curves only traced give the page no side to meet, and keep the number.
     gcurve *traced = nullptr, *sided = nullptr;
-    bool const placed = traced_and_sided(traced, sided) && sided &&
-                        PlaceAtParameter(Model(), traced, m_output.get(), p, sided);
+    bool const placed =
+        traced_and_sided(traced, sided) && sided && PlaceAtParameter(Model(), traced, m_output.get(), p, sided);
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()); part && !placed)
         part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
