@@ -2408,7 +2408,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // line the figure must meet beside the location lines (a meeting that is then nowhere, a
     // point a curve no longer reaches), the search goes again with the three points turned to
     // the other side, from the same draws: the angles and the meetings in the order of their
-    // lines, each side once, then two at once, and only those whose turn moves a point the lines or
+    // lines, each side once, then two and three at once, and only those whose turn moves a point the lines or
     // location lines missed are made from: a turn that moves none leaves them as they are, and
     // where no turn is left the figure is not placed again. A figure that misses fewer lines is
     // kept; with none, the figure as first placed.
@@ -2475,7 +2475,18 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     for (std::size_t i = 0; i < turns.size(); ++i)
         for (std::size_t j = i + 1; j < turns.size(); ++j) {
             if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
-            if (place_turned({turns[i].get(), turns[j].get()}, turned) < least) return turned;
+            const std::size_t two = place_turned({turns[i].get(), turns[j].get()}, turned);
+            if (two >= least) continue;
+            if (two == 0) return turned;
+            // Two turns may move a point whose own side, left as placed, still misses a line: a
+            // third turn goes with them, and the first that meets more lines is kept; with none,
+            // the figure of the two.
+            for (std::size_t k = 0; k < turns.size(); ++k) {
+                if (k == i || k == j || LayoutOutOfTime()) continue;
+                if (place_turned({turns[i].get(), turns[j].get(), turns[k].get()}, turned) < two) return turned;
+            }
+            place_turned({turns[i].get(), turns[j].get()}, turned);
+            return turned;
         }
     if (best < turns.size() && !LayoutOutOfTime()) {
         place_turned({turns[best].get()}, turned);
