@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=${LUMBRA_SWEEP_BUILD_DIR:-build-rel}
 jobs=${LUMBRA_JOBS:-$(nproc)}
 # The tables that run a sample of their seeds under CTest.
-tables='^(frontend\.BranchChoice\.|frontend\.FigureAuditProcess\.|frontend\.WordKinds$|app\.LoadPagesChromium$)'
+tables='^(frontend\.BranchChoice\.|frontend\.FigureAuditProcess\.|frontend\.MadeOrSaid\.|frontend\.WordKinds$|app\.LoadPagesChromium$)'
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_TESTS=ON
 cmake --build "$build" -j "$jobs"
 LUMBRA_TEST_SEEDS=all ctest --test-dir "$build" -j "$jobs" --output-on-failure -R "${1:-$tables}"

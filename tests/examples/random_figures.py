@@ -2839,7 +2839,7 @@ def _mathematica(members):
 
 def _giac(mode):
     def build(members):
-        return f"maple_mode({mode});\nDigits:=17;\n" + "".join(f"\"V\";\nevalf({m});\n" for m in members)
+        return f"maple_mode({mode});\nDigits:=30;\n" + "".join(f"\"V\";\nevalf({m});\n" for m in members)
     return build
 
 
