@@ -1,6 +1,6 @@
 #include "app/UIElement.h"
 
-#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,29 +122,41 @@ int OutputScalarUIElement::LinesOfUI() { return 1; }
 
 namespace {
 
-// Whether the names of two stems can meet: equal, or one is the other and a word that begins
-// with an upper-case letter.
-bool StemsMeet(CEString const& a, CEString const& b) {
-    CEString const& shorter = a.size() <= b.size() ? a : b;
-    CEString const& longer = a.size() <= b.size() ? b : a;
-    if (longer.compare(0, shorter.size(), shorter) != 0) return false;
-    if (longer.size() == shorter.size()) return true;
-    wchar_t const next = longer[shorter.size()];
-    return next >= L'A' && next <= L'Z';
-}
+// The stems taken so far. Two stems meet when their names are equal, or when one is the other and
+// a word that begins with an upper-case letter. Each question looks at the stem's own prefixes and
+// at one range of the ordered set, so that a page of many controls costs n log n, not n².
+class TakenStems {
+public:
+    void Add(CEString const& stem) { m_taken.insert(stem); }
+
+    bool Meets(CEString const& stem) const {
+        // A taken stem that is this one or its prefix, followed here by an upper-case letter.
+        for (size_t length = 0; length <= stem.size(); ++length)
+            if ((length == stem.size() || IsUpper(stem[length])) && m_taken.count(stem.substr(0, length))) return true;
+        // A taken stem that begins with this one and goes on with an upper-case letter: the names
+        // from stem + "A" up to (not including) stem + "[", the character after "Z".
+        auto const from = m_taken.lower_bound(stem + L'A');
+        return from != m_taken.end() && *from < stem + L'[';
+    }
+
+private:
+    static bool IsUpper(wchar_t c) { return c >= L'A' && c <= L'Z'; }
+
+    std::set<std::wstring, std::less<>> m_taken;
+};
 
 } // namespace
 
 void MakeElementStemsDistinct(UIElementList& inputs, UIElementList& outputs) {
-    std::vector<CEString> taken = {CEString("UIrndButton")};
+    TakenStems taken;
+    taken.Add(CEString("UIrndButton"));
     // A control's ids begin with its stem or with "UIIN" and its stem (the value field beside a
     // slider): both are its stems, so that the stem of a variable named like another's field
     // ("INUIr" beside "r") is made distinct too.
     auto stems = [](CEString const& id) { return std::vector<CEString>{id, CEString("UIIN") + id}; };
     auto meets = [&taken, &stems](CEString const& id) {
         for (CEString const& stem : stems(id))
-            if (std::any_of(taken.begin(), taken.end(), [&stem](CEString const& t) { return StemsMeet(t, stem); }))
-                return true;
+            if (taken.Meets(stem)) return true;
         return false;
     };
     int place = 0;
@@ -161,7 +173,7 @@ void MakeElementStemsDistinct(UIElementList& inputs, UIElementList& outputs) {
                     e->m_id = CEString("UI") + CEString(std::to_string(place)) + CEString("_") +
                               (k > 0 ? CEString(std::to_string(k)) + CEString("_") : CEString()) + rest;
             }
-            for (CEString const& stem : stems(e->m_id)) taken.push_back(stem);
+            for (CEString const& stem : stems(e->m_id)) taken.Add(stem);
         }
     }
 }

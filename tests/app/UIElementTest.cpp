@@ -163,3 +163,20 @@ TEST(UIElementFramework, NumberTextsOfTheScript) {
     EXPECT_EQ(Narrow(PageScriptFixed(-2.5)), "-2.500000");
     EXPECT_EQ(Narrow(PageScriptFixed(1.0 / 0.0)), "Infinity");
 }
+
+// A control's stem that equals another's, or is one with a word in capitals after it (either
+// way round, or through a slider's value field "UIIN"), takes its place in the lists as a prefix;
+// a stem followed by a small letter meets nothing.
+TEST(UIElementFramework, StemsThatMeetTakeTheirPlace) {
+    UIElementList inputs, outputs;
+    for (char const* name : {"a", "aB", "ab", "r", "INUIr"}) inputs.Append(new TestInput(Var(name)));
+    for (char const* name : {"rndButton", "bC", "b"}) outputs.Append(new TestInput(Var(name)));
+    MakeElementStemsDistinct(inputs, outputs);
+    std::vector<std::string> ids;
+    for (UIElementList* list : {&inputs, &outputs}) {
+        UIElementListIterator it(*list);
+        for (UIElement* e = it.Head(); e; e = it.Next()) ids.push_back(Narrow(e->m_id));
+    }
+    EXPECT_EQ(
+        ids, (std::vector<std::string>{"UIa", "UI2_aB", "UIab", "UIr", "UI5_INUIr", "UI6_rndButton", "UIbC", "UI8_b"}));
+}
