@@ -31,6 +31,35 @@ struct Frame {
     }
 };
 
+// The excircle of the triangle of three lines, outside line `outside` and inside the others, from
+// the corners the lines meet in: the centre the corners weighted by the opposite sides' lengths,
+// the outside side's taken negative, and the radius twice the area over the weights' sum. The sum
+// is the two sides at the corner V facing the outside line less the third, which cancels as the
+// angle at V opens flat; taken as twice (VP x VQ)^2 over |VP||VQ| - VP.VQ and the perimeter it
+// reads the turn at V itself, where the three planes of the lines lose as many places as the sum
+// is small a share of the sides. False unless the sum is under a thousandth of the perimeter: a
+// fuller triangle is solved by the planes as before.
+bool flat_excircle(s_line const (&line)[3], int outside, s_circle& circle) {
+    s_point corner[3]; // corner[i] on lines i and i + 1
+    for (int i = 0; i < 3; ++i) {
+        int status = 0;
+        corner[i] = point_tl_tl(line[i], line[(i + 1) % 3], status, s_point(SCReal(0), SCReal(0)));
+        if (status != 0 || !is_finite_value(corner[i].x) || !is_finite_value(corner[i].y)) return false;
+    }
+    s_point const& v = corner[(outside + 1) % 3];
+    s_point const& p = corner[outside];
+    s_point const& q = corner[(outside + 2) % 3];
+    s_vector const vp = p - v, vq = q - v;
+    SCReal const lp = sqrt(vp * vp), lq = sqrt(vq * vq), lpq = distance(p, q);
+    SCReal const perimeter = lp + lq + lpq, turn = vp ^ vq, open = lp * lq - vp * vq;
+    if (!(open > SCReal(0)) || !(perimeter > SCReal(0)) || !is_finite_value(perimeter)) return false;
+    SCReal const sum = SCReal(2) * turn * turn / (open * perimeter);
+    if (!(sum < SCReal(1e-3) * perimeter) || !(sum > SCReal(0)) || !is_finite_value(sum)) return false;
+    s_point const centre = SCReal(1) / sum * (lq * p + lp * q + (-lpq) * v);
+    circle = s_circle(centre, fabs(turn) / sum);
+    return has_finite_doubles(centre) && is_finite_value(circle.radius);
+}
+
 Frame frame_of(gobject* const (&x)[3], SCReal const (&d)[3], s_point const& start) {
     Frame frame;
     // The extent is measured from a centre among the inputs, the output's start without one.
@@ -143,12 +172,22 @@ void construct_c_d_d_d::read_signs() {
 }
 
 bool construct_c_d_d_d::read_triangle_sides() {
+    std::int32_t sign[3];
+    int outside = -1;
+    if (!triangle_signs(sign, outside)) return false;
+    for (int i = 0; i < 3; ++i) m_sign[i] = sign[i];
+    return true;
+}
+
+bool construct_c_d_d_d::triangle_signs(std::int32_t (&sign)[3], int& outside) const {
     std::int32_t side[3];
     s_line line[3];
+    outside = -1;
     for (int i = 0; i < 3; ++i) {
         auto const* touching = dynamic_cast<gtangency const*>(m_edge[i].get());
         if (!touching || touching->triangle_side() == 0 || !m_input[i] || circle_like(m_input[i].get())) return false;
         side[i] = touching->triangle_side();
+        if (side[i] < 0) outside = outside < 0 ? i : 3;
         line[i] = m_input[i]->as_line();
     }
     // The triangle's centroid is inside it whatever its shape: the side of each line
@@ -160,7 +199,6 @@ bool construct_c_d_d_d::read_triangle_sides() {
         if (status != 0 || !is_finite_value(corner[i].x) || !is_finite_value(corner[i].y)) return false;
     }
     s_point const centroid = SCReal(1.0 / 3.0) * (corner[0] + corner[1] + corner[2]);
-    std::int32_t sign[3];
     for (int i = 0; i < 3; ++i) {
         SCReal const inside = distance(centroid, line[i]);
         if (!is_finite_value(inside) || inside == SCReal(0)) return false;
@@ -168,7 +206,6 @@ bool construct_c_d_d_d::read_triangle_sides() {
         bool const positive = (inside > SCReal(0)) == (side[i] > 0);
         sign[i] = positive ? -1 : 1;
     }
-    for (int i = 0; i < 3; ++i) m_sign[i] = sign[i];
     return true;
 }
 
@@ -314,10 +351,19 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
             circle = circle_dp_dl_dl(point(a), d[a], k[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c], -sign[c],
                                      branch, status, &last);
         break;
-    default:
+    default: {
+        // An excircle of a triangle of told sides, the sum of its weights cancelling: see
+        // flat_excircle.
+        std::int32_t told[3];
+        int outside = -1;
+        s_line const lines[3] = {line(0), line(1), line(2)};
+        if (d[0] == SCReal(0) && d[1] == SCReal(0) && d[2] == SCReal(0) && triangle_signs(told, outside) &&
+            outside >= 0 && outside < 3 && std::equal(told, told + 3, sign) && flat_excircle(lines, outside, circle))
+            break;
         circle = circle_dl_dl_dl(line(a), d[a], k[a], -sign[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c],
                                  -sign[c], status);
         break;
+    }
     }
     if (status != 0) return status;
     circle = frame.out(circle);

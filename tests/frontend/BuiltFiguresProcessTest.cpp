@@ -5770,6 +5770,12 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
          {},
          {2}},
+        {"that free point beside a triangle half as high, whose excircle's weights' sum is a ten-millionth of the "
+         "sides",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0005\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {},
+         {1}},
         {"that foot on a short side of a cyclic polygon at a thousandth of the size, whose solve runs lines "
          "through corners a hair apart",
          "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1/1000*1\nrotationtransform r2 P -1260/11\n"
