@@ -5770,12 +5770,6 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
          {},
          {2}},
-        {"that free point beside a triangle half as high, whose excircle's weights' sum is a ten-millionth of the "
-         "sides",
-         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0005\n"
-         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
-         {},
-         {1}},
         {"that foot on a short side of a cyclic polygon at a thousandth of the size, whose solve runs lines "
          "through corners a hair apart",
          "point T3\nangle PS6 S6T3 18.71 quadrant=0\ndistance S6 T3 k*1/1000*1\nrotationtransform r2 P -1260/11\n"
@@ -5785,6 +5779,18 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
          {5, 6, 15},
          {2, 6}},
+        {"the free point beside the flat triangle's excircle two rows above, the triangle half as high: the "
+         "excircle's weights' sum is a ten-millionth of the sides",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0005\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {},
+         {1}},
+        {"that free point, the triangle a tenth as high: the lines through its sides place the excircle's corners "
+         "no nearer than a ten-millionth of the circle",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0001\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {1},
+         {1}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
