@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Downcast.h"
+#include "geometry/SegmentEnds.h"
 #include "geometry/edge.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/vertex.h"
@@ -30,6 +31,62 @@ struct Frame {
         return s_circle(s_point(c.centre.x * unit, c.centre.y * unit), c.radius * unit);
     }
 };
+
+// The excircle of the triangle of three lines, outside line `outside` and inside the others, from
+// its corners (corner[i] on lines i and i + 1): the centre the corners weighted by the opposite
+// sides' lengths, the outside side's taken negative, and the radius twice the area over the
+// weights' sum. The sum is the two sides at the corner V facing the outside line less the third,
+// which cancels as the angle at V opens flat; taken as twice (VP x VQ)^2 over |VP||VQ| - VP.VQ and
+// the perimeter it reads the turn at V itself, where the three planes of the lines lose as many
+// places as the sum is small a share of the sides. False unless the sum is under a thousandth of
+// the perimeter: a fuller triangle is solved by the planes as before.
+bool flat_excircle(s_point const (&corner)[3], int outside, s_circle& circle) {
+    // In plain doubles: the number type reads a product under its zero as none, and the squared
+    // turn of a flat triangle in the frame of its far centre falls under it.
+    auto x = [&](int i) { return corner[i].x.AsDouble(); };
+    auto y = [&](int i) { return corner[i].y.AsDouble(); };
+    int const v = (outside + 1) % 3, p = outside, q = (outside + 2) % 3;
+    double const px = x(p) - x(v), py = y(p) - y(v), qx = x(q) - x(v), qy = y(q) - y(v);
+    double const lp = std::hypot(px, py), lq = std::hypot(qx, qy), lpq = std::hypot(x(q) - x(p), y(q) - y(p));
+    double const perimeter = lp + lq + lpq, turn = px * qy - py * qx, open = lp * lq - (px * qx + py * qy);
+    if (!(open > 0) || !(perimeter > 0) || !std::isfinite(perimeter)) return false;
+    // The turn over the perimeter first, so that no square of a small length is taken.
+    double const share = turn / perimeter;
+    double const sum = 2 * share * (turn / open);
+    if (!(sum < 1e-3 * perimeter) || !(sum > 0) || !std::isfinite(sum)) return false;
+    double const cx = (lq * x(p) + lp * x(q) - lpq * x(v)) / sum, cy = (lq * y(p) + lp * y(q) - lpq * y(v)) / sum;
+    double const radius = std::fabs(turn) / sum;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius)) return false;
+    circle = s_circle(s_point(SCReal(cx), SCReal(cy)), SCReal(radius));
+    return true;
+}
+
+// The corners of the triangle of three side lines: where each two sides that are segments share an
+// end, that end, whose place the rounding of the lines through the ends does not move; otherwise
+// where the lines meet, which for two sides at a flat angle is off by as much as their rounding
+// over the angle.
+bool triangle_corners(gobject* const (&side)[3], s_line const (&line)[3], Frame const& frame, s_point (&corner)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        auto const* a = dynamic_cast<gsegment const*>(side[i]);
+        auto const* b = dynamic_cast<gsegment const*>(side[(i + 1) % 3]);
+        gpoint* shared = nullptr;
+        if (a && b) {
+            for (gpoint* u : {segment_named_first(a), segment_named_second(a)})
+                for (gpoint* w : {segment_named_first(b), segment_named_second(b)})
+                    if (u && u == w) shared = u;
+        }
+        if (shared) {
+            corner[i] = frame.in(shared->as_point());
+            continue;
+        }
+        int status = 0;
+        corner[i] = point_tl_tl(line[i], line[(i + 1) % 3], status, s_point(SCReal(0), SCReal(0)));
+        if (status != 0) return false;
+    }
+    for (s_point const& c : corner)
+        if (!is_finite_value(c.x) || !is_finite_value(c.y)) return false;
+    return true;
+}
 
 Frame frame_of(gobject* const (&x)[3], SCReal const (&d)[3], s_point const& start) {
     Frame frame;
@@ -143,12 +200,22 @@ void construct_c_d_d_d::read_signs() {
 }
 
 bool construct_c_d_d_d::read_triangle_sides() {
+    std::int32_t sign[3];
+    int outside = -1;
+    if (!triangle_signs(sign, outside)) return false;
+    for (int i = 0; i < 3; ++i) m_sign[i] = sign[i];
+    return true;
+}
+
+bool construct_c_d_d_d::triangle_signs(std::int32_t (&sign)[3], int& outside) const {
     std::int32_t side[3];
     s_line line[3];
+    outside = -1;
     for (int i = 0; i < 3; ++i) {
         auto const* touching = dynamic_cast<gtangency const*>(m_edge[i].get());
         if (!touching || touching->triangle_side() == 0 || !m_input[i] || circle_like(m_input[i].get())) return false;
         side[i] = touching->triangle_side();
+        if (side[i] < 0) outside = outside < 0 ? i : 3;
         line[i] = m_input[i]->as_line();
     }
     // The triangle's centroid is inside it whatever its shape: the side of each line
@@ -160,7 +227,6 @@ bool construct_c_d_d_d::read_triangle_sides() {
         if (status != 0 || !is_finite_value(corner[i].x) || !is_finite_value(corner[i].y)) return false;
     }
     s_point const centroid = SCReal(1.0 / 3.0) * (corner[0] + corner[1] + corner[2]);
-    std::int32_t sign[3];
     for (int i = 0; i < 3; ++i) {
         SCReal const inside = distance(centroid, line[i]);
         if (!is_finite_value(inside) || inside == SCReal(0)) return false;
@@ -168,7 +234,6 @@ bool construct_c_d_d_d::read_triangle_sides() {
         bool const positive = (inside > SCReal(0)) == (side[i] > 0);
         sign[i] = positive ? -1 : 1;
     }
-    for (int i = 0; i < 3; ++i) m_sign[i] = sign[i];
     return true;
 }
 
@@ -314,10 +379,21 @@ int construct_c_d_d_d::solve_with_signs(int const (&sign)[3], int branch, s_circ
             circle = circle_dp_dl_dl(point(a), d[a], k[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c], -sign[c],
                                      branch, status, &last);
         break;
-    default:
+    default: {
+        // An excircle of a triangle of told sides, the sum of its weights cancelling: see
+        // flat_excircle.
+        std::int32_t told[3];
+        int outside = -1;
+        s_line const lines[3] = {line(0), line(1), line(2)};
+        s_point corners[3];
+        if (d[0] == SCReal(0) && d[1] == SCReal(0) && d[2] == SCReal(0) && triangle_signs(told, outside) &&
+            outside >= 0 && outside < 3 && std::equal(told, told + 3, sign) &&
+            triangle_corners(x, lines, frame, corners) && flat_excircle(corners, outside, circle))
+            break;
         circle = circle_dl_dl_dl(line(a), d[a], k[a], -sign[a], line(b), d[b], k[b], -sign[b], line(c), d[c], k[c],
                                  -sign[c], status);
         break;
+    }
     }
     if (status != 0) return status;
     circle = frame.out(circle);

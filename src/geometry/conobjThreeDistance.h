@@ -44,6 +44,9 @@ private:
     // lies (an incircle or an excircle), the edge signs that side gives on the lines'
     // current values; false, leaving the signs, for any other circle or no triangle.
     bool read_triangle_sides();
+    // Those signs, and the side the circle lies outside (-1 for none, 3 for more than one),
+    // without keeping them.
+    bool triangle_signs(std::int32_t (&sign)[3], int& outside) const;
     // The edges that are tangencies told no side of a triangle, into index; their count.
     int untold_tangencies(int (&index)[3]) const;
 

@@ -44,16 +44,40 @@ bool TritangentOfTriangle(SymGeometryConstructor* constructor, SCGObject const (
         weight[i] = SymScalar(side[i]) * sqrt(along * along);
     }
     SymScalar sum = weight[0] + weight[1] + weight[2];
+    SCReal const plain_sum = sum.RealValue();
     SymVector weighted = weight[0] * corner[1] + weight[1] * corner[2] + weight[2] * corner[0];
     SymScalar twice_area = fabs((corner[1] - corner[0]) ^ (corner[2] - corner[0]));
     // The weights' sum of a flat triangle is a small share of its sides, and below unit size it
     // falls under the number type's zero (a divisor there reads as none) sooner than its copy's
     // at unit size: both sides of each quotient are taken in the unit's inverse there.
-    if (const double unit = figure_unit(); unit < 1.0) {
-        const SymScalar factor{SCReal(1.0 / unit)};
+    bool const small = figure_unit() < 1.0;
+    SymScalar const factor = small ? SymScalar(SCReal(1.0 / figure_unit())) : SymScalar(1);
+    if (small) {
         sum = sum * factor;
         weighted = factor * weighted;
         twice_area = twice_area * factor;
+    }
+    // An excircle's sum is the two sides at the corner V it faces away from less the third, which
+    // cancels as the angle at V opens flat: the triangle's rounding, another at each size, is
+    // then a share of the sum as large as the sum is small a share of the sides. Where the sum is
+    // under a thousandth of the perimeter it is taken as twice (VP x VQ)^2 over |VP||VQ| - VP.VQ
+    // and the perimeter, the same number, which reads the turn at V itself; a fuller triangle
+    // keeps the plain sum and its closed form.
+    for (int o = 0; o < 3; ++o) {
+        if (side[o] > 0) continue;
+        SymVector vp = corner[o] - corner[(o + 1) % 3], vq = corner[(o + 2) % 3] - corner[(o + 1) % 3];
+        SymScalar lp = weight[(o + 1) % 3], lq = weight[(o + 2) % 3], lpq = -weight[o];
+        SCReal const perimeter = (lp + lq + lpq).RealValue();
+        if (!(fabs(plain_sum) < SCReal(1e-3) * perimeter)) break;
+        if (small) {
+            vp = factor * vp;
+            vq = factor * vq;
+            lp = lp * factor;
+            lq = lq * factor;
+            lpq = lpq * factor;
+        }
+        SymScalar const turn = vp ^ vq;
+        sum = SymScalar(2) * turn * turn / ((lp * lq - vp * vq) * (lp + lq + lpq));
     }
     SymVector const centre = weighted / sum;
     circle = SymCircle(SymVector3D(centre.x(), centre.y(), twice_area / sum));

@@ -5779,6 +5779,18 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
          {5, 6, 15},
          {2, 6}},
+        {"the free point beside the flat triangle's excircle two rows above, the triangle half as high: the "
+         "excircle's weights' sum is a ten-millionth of the sides",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0005\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {},
+         {1}},
+        {"that free point, the triangle a tenth as high: the lines through its sides place the excircle's corners "
+         "no nearer than a ten-millionth of the circle",
+         "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0001\n"
+         "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
+         {1},
+         {1}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
