@@ -363,7 +363,7 @@ public:
     // from another random placement meets them all. The status of the last numeric resolve.
     std::int32_t PlaceUnfitted(GeometryEngineNameBasedInterface& nbi);
     // That placement searched again, kept where the figure then holds what holds asks; else
-    // the placement before it is put back and solved. True when kept.
+    // the figure before it is put back as it stood, unsolved. True when kept.
     bool PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds);
     // Searches from a fresh random placement that the fitting, or the placement without it, tries.
     static constexpr int kPlacementPasses = 6;

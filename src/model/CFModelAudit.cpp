@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -21,6 +22,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "model/SolvedPlaces.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEdge.h"
@@ -487,6 +489,32 @@ bool StartPartAt(GeometryEngine& engine, CFConstructionList& model, std::map<CES
     }
     return true;
 }
+
+} // namespace
+
+bool CFModel::PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const Placement before = PlacementNow(nbi);
+    if (!engine || before.entries.empty()) return false;
+    // What the search rewrites besides the placement, and makes anew with the figure's objects:
+    // the places its solve left each object at, the values the reading lines measured, the
+    // model's sketch and the starts of its meetings. Solved again from the placement, the figure
+    // would stand where the values the search measured put it, or where no two rounds of values
+    // that read each other back agree.
+    const SolvedPlaces solved = SolvedPlacesOf(nbi);
+    const std::vector<HeldReading> values = HeldReadings(*engine, m_constructions);
+    const std::vector<double> sketch = SketchPlacement();
+    const std::vector<s_point> meetings = MeetingStarts();
+    if (PlaceUnfitted(nbi) == 0 && holds()) return true;
+    TakePlacement(nbi, before);
+    GiveBack(*engine, values);
+    TakeSolvedPlaces(nbi, solved);
+    TakeSketchPlacement(sketch);
+    TakeMeetingStarts(meetings);
+    return false;
+}
+
+namespace {
 
 // The part of the figure each line's element belongs to, by the free points it is joined to
 // through the figure it names: lines that share no free point, directly or through others, are
