@@ -735,6 +735,19 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
         std::stable_sort(found.begin(), found.end(),
                          [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
         findings = found;
+        m_readings_left_out.clear();
+        for (FigureFinding const& finding : reading) {
+            std::size_t nth = 0;
+            for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+                if (element == finding.element) {
+                    m_readings_left_out.push_back({element->GetLine(), nth});
+                    break;
+                }
+                if (element->GetLine() == finding.element->GetLine()) ++nth;
+            }
+        }
+        std::stable_sort(m_readings_left_out.begin(), m_readings_left_out.end(),
+                         [](ElementOfLine const& a, ElementOfLine const& b) { return a.line < b.line; });
     };
     // Values that read each other back (a length twice another that is twice the first) run
     // the points only they place far off, round after round: left out, those points are placed
@@ -832,6 +845,19 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
     say_readings();
 }
 
+void CFModel::LeaveOutReadings(std::vector<ElementOfLine> const& lines) {
+    for (ElementOfLine const& left : lines) {
+        std::size_t nth = 0;
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+            if (element->GetLine() != left.line) continue;
+            if (nth++ != left.nth) continue;
+            DisableConstruction(element);
+            m_readings_said.push_back(element);
+            break;
+        }
+    }
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -859,6 +885,14 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         AddCurvesWithoutClosedForm(nbi, findings, said);
         AddLinesOnCurvesSaid(findings, said);
     }
+    // The lines left out before the figure was made have no figure: they are said in their
+    // place among the rest.
+    for (CFConstruction* element : m_readings_said)
+        if (std::none_of(findings.begin(), findings.end(), [&](FigureFinding const& f) { return f.element == element; }))
+            findings.push_back({element->GetLine(), element, nullptr});
+    if (!m_readings_said.empty())
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
     for (std::size_t n = 0; n < findings.size(); ++n) {
         const FigureFinding finding = findings[n];
         if (!said.insert(finding.line).second) continue;
