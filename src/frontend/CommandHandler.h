@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "base/CEString.h"
 #include "frontend/CommandParser.h"
+#include "numeric/random_number_generator.h"
 
 class CFModel;
 class CommandParser;
@@ -83,9 +85,11 @@ public:
     // ---- wrap-up ----
     // The whole result text after the last line, written to out in UTF-8 once every member is
     // made (nothing is written when making one throws).
+    // readAgain reads the program's lines once more into a cleared handler: a figure laid out
+    // beside lines that have no figure is laid out again without them.
     void WrapUpTo(std::ostream& out, std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                   std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
-                  bool noResolve);
+                  bool noResolve, std::function<void()> const& readAgain = nullptr);
     // The same text whole.
     CEString WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                     std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
@@ -225,4 +229,6 @@ private:
     // The run's "animate" or "simulate" line as read, for the listing: the model keeps only
     // its numbers.
     ParsedCommand animationCommand;
+    // The program-wide draws as they stood when the program was first read.
+    ProgramRandomState startDraws;
 };

@@ -43,7 +43,10 @@ std::string QuotedField(const wchar_t* key, CEString&& value) {
 
 } // namespace
 
-void CommandHandler::StartClock(std::int32_t timeBudget) { model->StartRunClock(timeBudget); }
+void CommandHandler::StartClock(std::int32_t timeBudget) {
+    model->StartRunClock(timeBudget);
+    startDraws = SaveProgramRandomState();
+}
 
 CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, std::int32_t timeBudget,
                                 std::vector<std::string>& equationFormats, bool noOptimize, std::int32_t maxIterations,
@@ -55,7 +58,7 @@ CEString CommandHandler::WrapUp(std::uint32_t outputFlags, std::int32_t seed, st
 
 void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, std::int32_t seed,
                               std::int32_t timeBudget, std::vector<std::string>& equationFormats, bool noOptimize,
-                              std::int32_t maxIterations, bool noResolve) {
+                              std::int32_t maxIterations, bool noResolve, std::function<void()> const& readAgain) {
     model->SetTimeBudget(timeBudget);
     // Numbers are written with a decimal point on every path, the bare drawing included.
     std::setlocale(LC_NUMERIC, "C");
@@ -66,10 +69,31 @@ void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, s
         writeUTF8(result, GenerateSVG());
         return;
     }
-    if (noOptimize) FindFeasibleModel(true);
-    else FitModel(maxIterations);
-    CompleteModel();
-    PrepareForOutput();
+    auto layOut = [&]() {
+        if (noOptimize) FindFeasibleModel(true);
+        else FitModel(maxIterations);
+        CompleteModel();
+        PrepareForOutput();
+    };
+    layOut();
+    // Lines that read each other back to no figure were left out only once the layout had run
+    // beside them, which drew its places and spent its searches on them: the program is read
+    // again from the same draws with those lines left out, so that the rest of the figure is
+    // laid out as the program without them lays it out, and the lines are said.
+    if (readAgain && !model->ReadingsLeftOut().empty() && !model->LayoutOutOfTime()) {
+        const std::vector<CFModel::ElementOfLine> left = model->ReadingsLeftOut();
+        const LayoutBudget clock = model->GetLayoutBudget();
+        Clear();
+        RestoreProgramRandomState(startDraws);
+        model->TakeRunClock(clock);
+        readAgain();
+        model->LeaveOutReadings(left);
+        model->SetTimeBudget(timeBudget);
+        std::setlocale(LC_NUMERIC, "C");
+        if (engine) engine->SetWritesPage((outputFlags & kApp) != 0);
+        CreateModel();
+        layOut();
+    }
 
     if (outputFlags & kTestSvg) {
         const CEString drawing = GenerateSVG();

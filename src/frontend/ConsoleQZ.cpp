@@ -223,10 +223,20 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
     std::int32_t lineCounter = 1;
     std::int32_t currentLine = 1;
 
+    // Each line as dispatched, for a layout that reads the program again.
+    std::vector<std::pair<std::int32_t, std::string>> dispatched;
     auto handleLine = [&](const std::string& line) {
         const std::string expanded = macros.expandExpressions(line);
         const ParsedCommand parsed = parser.parseLine(expanded);
         handler.dispatch(currentLine, expanded, parsed);
+        dispatched.emplace_back(currentLine, expanded);
+    };
+    auto readAgain = [&]() {
+        for (auto const& [line, text] : dispatched) {
+            currentLine = line;
+            const ParsedCommand parsed = parser.parseLine(text);
+            handler.dispatch(line, text, parsed);
+        }
     };
     // The line buffer holds the raw line last read by the loop itself: for a definition
     // its first line, for an expansion the calling line.
@@ -260,7 +270,7 @@ int RunLines(const RunSettings& settings, std::istream& in, std::ostream& out, s
         }
         std::vector<std::string> formats = settings.equationFormats;
         handler.WrapUpTo(out, settings.outputSelection, settings.seed, settings.timeBudget, formats,
-                         settings.noOptimize, settings.maxIterations, settings.noResolve);
+                         settings.noOptimize, settings.maxIterations, settings.noResolve, readAgain);
         out << "\n";
         out.flush();
     } catch (const WideError& e) {

@@ -363,7 +363,7 @@ public:
     // from another random placement meets them all. The status of the last numeric resolve.
     std::int32_t PlaceUnfitted(GeometryEngineNameBasedInterface& nbi);
     // That placement searched again, kept where the figure then holds what holds asks; else
-    // the placement before it is put back and solved. True when kept.
+    // the figure before it is put back as it stood, unsolved. True when kept.
     bool PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds);
     // Searches from a fresh random placement that the fitting, or the placement without it, tries.
     static constexpr int kPlacementPasses = 6;
@@ -672,6 +672,21 @@ public:
     void StartRunClock(int seconds) { m_layout_budget.StartGuard(seconds); }
     bool LayoutOutOfTime() const { return m_layout_budget.Spent(); }
     const LayoutBudget& GetLayoutBudget() const { return m_layout_budget; }
+    // The clock of a run that lays the figure out again carries on from the run before: the
+    // guard bounds both.
+    void TakeRunClock(LayoutBudget const& budget) { m_layout_budget = budget; }
+    // A line's element, by its line and its place among the elements that line made: the same
+    // element in a model read again from the same program.
+    struct ElementOfLine {
+        std::int32_t line;
+        std::size_t nth;
+    };
+    // The reading lines the audit left out as having no figure (values that read each other
+    // back), in line order: empty where it left none out.
+    const std::vector<ElementOfLine>& ReadingsLeftOut() const { return m_readings_left_out; }
+    // Leaves those lines out of a model read again before its figure is made, so that its
+    // figure is laid out as the program's would be without them; the audit says them.
+    void LeaveOutReadings(std::vector<ElementOfLine> const& lines);
     // Says once, against the program, that the budget or the clock cut a search or a
     // measurement short; nothing when neither did.
     void ReportSpentBudget();
@@ -801,6 +816,10 @@ public:
     CFStyleMap m_default_styles;
     int m_time_budget;
     LayoutBudget m_layout_budget;
+    // The reading lines the audit's last leaving out left out, for ReadingsLeftOut.
+    std::vector<ElementOfLine> m_readings_left_out;
+    // The elements LeaveOutReadings left out, which the audit says.
+    std::vector<CFConstruction*> m_readings_said;
     // The seconds "timeout=" gave, for the report.
     int m_given_budget = 0;
     // A measurement's child was killed by the clock, not ended by its counted work.

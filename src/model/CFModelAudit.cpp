@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -21,6 +22,7 @@
 #include "model/CFLocationConstraint.h"
 #include "model/CFModel.h"
 #include "model/FigureAudit.h"
+#include "model/SolvedPlaces.h"
 #include "symgeometry/SymBasicGeomObj.h"
 #include "symgeometry/SymCoregeom.h"
 #include "symgeometry/SymEdge.h"
@@ -488,6 +490,32 @@ bool StartPartAt(GeometryEngine& engine, CFConstructionList& model, std::map<CES
     return true;
 }
 
+} // namespace
+
+bool CFModel::PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    const Placement before = PlacementNow(nbi);
+    if (!engine || before.entries.empty()) return false;
+    // What the search rewrites besides the placement, and makes anew with the figure's objects:
+    // the places its solve left each object at, the values the reading lines measured, the
+    // model's sketch and the starts of its meetings. Solved again from the placement, the figure
+    // would stand where the values the search measured put it, or where no two rounds of values
+    // that read each other back agree.
+    const SolvedPlaces solved = SolvedPlacesOf(nbi);
+    const std::vector<HeldReading> values = HeldReadings(*engine, m_constructions);
+    const std::vector<double> sketch = SketchPlacement();
+    const std::vector<s_point> meetings = MeetingStarts();
+    if (PlaceUnfitted(nbi) == 0 && holds()) return true;
+    TakePlacement(nbi, before);
+    GiveBack(*engine, values);
+    TakeSolvedPlaces(nbi, solved);
+    TakeSketchPlacement(sketch);
+    TakeMeetingStarts(meetings);
+    return false;
+}
+
+namespace {
+
 // The part of the figure each line's element belongs to, by the free points it is joined to
 // through the figure it names: lines that share no free point, directly or through others, are
 // of different parts, each numbered by its first line. All of part 0 where a line reaches no
@@ -707,6 +735,19 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
         std::stable_sort(found.begin(), found.end(),
                          [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
         findings = found;
+        m_readings_left_out.clear();
+        for (FigureFinding const& finding : reading) {
+            std::size_t nth = 0;
+            for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+                if (element == finding.element) {
+                    m_readings_left_out.push_back({element->GetLine(), nth});
+                    break;
+                }
+                if (element->GetLine() == finding.element->GetLine()) ++nth;
+            }
+        }
+        std::stable_sort(m_readings_left_out.begin(), m_readings_left_out.end(),
+                         [](ElementOfLine const& a, ElementOfLine const& b) { return a.line < b.line; });
     };
     // Values that read each other back (a length twice another that is twice the first) run
     // the points only they place far off, round after round: left out, those points are placed
@@ -804,6 +845,19 @@ void CFModel::SolveWithoutMissedReadings(GeometryEngineNameBasedInterface& nbi, 
     say_readings();
 }
 
+void CFModel::LeaveOutReadings(std::vector<ElementOfLine> const& lines) {
+    for (ElementOfLine const& left : lines) {
+        std::size_t nth = 0;
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+            if (element->GetLine() != left.line) continue;
+            if (nth++ != left.nth) continue;
+            DisableConstruction(element);
+            m_readings_said.push_back(element);
+            break;
+        }
+    }
+}
+
 void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
@@ -831,6 +885,14 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         AddCurvesWithoutClosedForm(nbi, findings, said);
         AddLinesOnCurvesSaid(findings, said);
     }
+    // The lines left out before the figure was made have no figure: they are said in their
+    // place among the rest.
+    for (CFConstruction* element : m_readings_said)
+        if (std::none_of(findings.begin(), findings.end(), [&](FigureFinding const& f) { return f.element == element; }))
+            findings.push_back({element->GetLine(), element, nullptr});
+    if (!m_readings_said.empty())
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](FigureFinding const& a, FigureFinding const& b) { return a.line < b.line; });
     for (std::size_t n = 0; n < findings.size(); ++n) {
         const FigureFinding finding = findings[n];
         if (!said.insert(finding.line).second) continue;

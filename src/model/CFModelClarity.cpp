@@ -11,6 +11,7 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
+#include "model/SolvedPlaces.h"
 #include "model/CFModelScoreParts.h"
 #include "model/LocationRule.h"
 #include "model/ModelFitter.h"
@@ -254,13 +255,7 @@ NextPass PlanNextPass(CFModel& model, GeometryEngineNameBasedInterface& nbi, CFM
     return next;
 }
 
-// The solved place of every named object of the figure. A placement rebuilds the figure and
-// solves it from the sketch, which may land on another of its solutions than the one solved
-// before; these places put each object back where that solve left it.
-struct SolvedPlaces {
-    std::vector<CEString> names;
-    std::vector<basic_geomobj> values, previous;
-};
+} // namespace
 
 SolvedPlaces SolvedPlacesOf(GeometryEngineNameBasedInterface& nbi) {
     SolvedPlaces places;
@@ -277,8 +272,6 @@ SolvedPlaces SolvedPlacesOf(GeometryEngineNameBasedInterface& nbi) {
     return places;
 }
 
-// Puts the figure's objects where the places hold them, each found by its name and of the same
-// kind; false where the figure has not every one of them.
 bool TakeSolvedPlaces(GeometryEngineNameBasedInterface& nbi, SolvedPlaces const& places) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine || places.names.empty()) return false;
@@ -294,8 +287,6 @@ bool TakeSolvedPlaces(GeometryEngineNameBasedInterface& nbi, SolvedPlaces const&
     }
     return true;
 }
-
-} // namespace
 
 std::vector<double> CFModel::SketchPlacement() {
     std::vector<double> values;
@@ -451,15 +442,6 @@ CFModel::Placement CFModel::PlacementNow(GeometryEngineNameBasedInterface& nbi) 
     Placement placement = PlacementOf(*this, fitter);
     TakeSketchPlacement(sketch);
     return placement;
-}
-
-bool CFModel::PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds) {
-    const Placement before = PlacementNow(nbi);
-    if (before.entries.empty()) return false;
-    if (PlaceUnfitted(nbi) == 0 && holds()) return true;
-    TakePlacement(nbi, before);
-    nbi.NumericalResolveConstraints();
-    return false;
 }
 
 void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <utility>
@@ -901,6 +902,80 @@ TEST_P(MadeOrSaid, EveryProgramAtSeedsOneToTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, MadeOrSaid, ::testing::Range(0, kShards));
+
+// Lines that read each other back to no figure are said, and the figure beside them is the one the
+// program without them makes: each point where that program puts it, the parts the lines do not
+// reach at their size and place and the points only they place where that program places them
+// freely, with the fit and without it. One row per program: the lines before the cycle, the
+// cycle's, and those after.
+TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    // The seeds of each row, with the fit and without, are seeds where the figure beside the
+    // cycle once stood elsewhere; every seed 1 to 10 of both with LUMBRA_TEST_SEEDS=all.
+    struct Beside {
+        const char* item;
+        std::string before, cycle, after;
+        std::vector<int> fitted, unfitted;
+    };
+    const std::string twice = "distance A B 2*distance(B,C)\ndistance B C 2*distance(C,D)\n"
+                              "distance C D 2*distance(D,E)\ndistance D E 2*distance(A,B)\n";
+    const std::string halves =
+        "distance A B distance(B,C)/2\ndistance B C distance(C,D)/2\ndistance C D distance(A,B)/2\n";
+    const std::string isosceles = "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\n";
+    const std::vector<Beside> rows = {
+        {"a triangle with two angles as large before four lengths each twice the next",
+         isosceles + "polygon A B C D E\n", twice, "", {1, 5, 13}, {2, 5}},
+        {"four lengths each twice the next before a triangle with two angles as large", "polygon A B C D E\n", twice,
+         isosceles, {3, 10, 17}, {4, 8}},
+        {"a quadrilateral with an angle as large as the next before three lengths each half the next",
+         "polygon P Q R S\ndistance P Q 3\nangle P Q R angle(Q,R,S)\npolygon A B C D\n", halves, "", {4, 11, 16},
+         {7, 10}},
+        // The quadrilateral was once run off far beyond its size.
+        {"three lengths each half the next before a quadrilateral with two angles each as large as the next",
+         "polygon A B C D\n", halves, "polygon P Q R S\nangle S P Q angle(P,Q,R)\nangle Q R S angle(R,S,P)\n",
+         {11, 19}, {7, 10}},
+        {"two lengths each a third of the other beside a side and a circle", "polygon A B C\nsegment BC\n",
+         "distance A B distance(B,C)/3\ndistance B C distance(A,B)/3\n", "circle k M\nradius k 3\n", {2, 9},
+         {1, 6}},
+    };
+    // The lines said, and every point's place as the model document writes it.
+    const std::string filter = kErrors + R"jq(, (.xml | [match("name='[^']*' x='[^']*' y='[^']*'"; "g") | .string] | join(" ")))jq";
+    struct Run {
+        std::size_t row;
+        bool fitted;
+        int seed;
+    };
+    std::vector<Run> plan;
+    const char* all = std::getenv("LUMBRA_TEST_SEEDS");
+    const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (bool fitted : {true, false})
+            for (int seed : all && std::string(all) == "all" ? ten : fitted ? rows[r].fitted : rows[r].unfitted)
+                plan.push_back({r, fitted, seed});
+    std::vector<std::string> with(plan.size()), without(plan.size()), said(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        const Beside& row = rows[plan[k].row];
+        std::vector<std::string> args = {"xml", "seed=" + std::to_string(plan[k].seed)};
+        if (!plan[k].fitted) args.push_back("nooptimize");
+        auto answer = [&](const std::string& program) {
+            const ProcessResult r = RunProcess(LUMBRA_BIN, args, program);
+            return r.exitStatus == 0 ? Query(filter, r.out) : "exit " + std::to_string(r.exitStatus) + r.err;
+        };
+        with[k] = answer(row.before + row.cycle + row.after);
+        without[k] = answer(row.before + row.after);
+        const auto first = std::count(row.before.begin(), row.before.end(), '\n') + 1;
+        std::size_t at = 0;
+        for (auto line = first; at < row.cycle.size(); ++line) {
+            const std::size_t end = row.cycle.find('\n', at);
+            said[k] += std::to_string(line) + " overconstraint_error " + row.cycle.substr(at, end - at) +
+                       " causes an overconstraint.\n";
+            at = end + 1;
+        }
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        EXPECT_EQ(with[k], said[k] + without[k]) << rows[plan[k].row].item << (plan[k].fitted ? "" : ", nooptimize")
+                                                 << " at seed=" << plan[k].seed;
+}
 
 } // namespace
 

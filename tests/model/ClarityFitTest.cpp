@@ -1246,3 +1246,45 @@ TEST(ClarityFitter, APlacementTakenAfterASearchGivesBackTheFigureItWasReadOf) {
         f.model.SetNameBasedInterface(nullptr);
     }
 }
+
+// A search of the placements whose figure is not kept gives back the figure it started from, each
+// point where it stood: a triangle with two angles as large, whose angle reads the figure, beside
+// four lengths each twice the next, which no placement meets and whose values the search reads
+// anew at every placement it tries.
+TEST(ClarityFitter, APlacementSearchNotKeptLeavesTheFigureAsItStood) {
+    auto dist = [](s_point p, s_point q) { return std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble()); };
+    const wchar_t* const names[] = {L"P", L"Q", L"R", L"A", L"B", L"C", L"D", L"E"};
+    for (const unsigned seed : {3u, 9u, 13u, 17u}) {
+        SCOPED_TRACE(seed);
+        seedRand(seed);
+        Figure f;
+        f.model.SetNameBasedInterface(&f.nbi);
+        int line = 0;
+        auto end_line = [&]() { f.model.UpdateNewConstructions(++line, S(L"line"), CEString()); };
+        for (const wchar_t* name : names) f.model.AddPoint(S(name));
+        f.model.AddPolygon({S(L"P"), S(L"Q"), S(L"R")});
+        end_line();
+        f.model.AddDistanceConstraint(S(L"P"), S(L"Q"), S(L"2"), CEString());
+        end_line();
+        f.model.AddAngleConstraint(S(L"P"), S(L"Q"), S(L"R"), S(L"angle(Q,R,P)"), CEString(), CEString());
+        end_line();
+        f.model.AddPolygon({S(L"A"), S(L"B"), S(L"C"), S(L"D"), S(L"E")});
+        end_line();
+        const wchar_t* const cycle[] = {L"A", L"B", L"C", L"D", L"E", L"A", L"B"};
+        for (int i = 0; i < 4; ++i) {
+            f.model.AddDistanceConstraint(S(cycle[i]), S(cycle[i + 1]),
+                                          S(L"2*distance(") + S(cycle[i + 1]) + S(L",") + S(cycle[i + 2]) + S(L")"),
+                                          CEString());
+            end_line();
+        }
+        ASSERT_TRUE(f.model.GetErrors().empty());
+        f.model.CreateNameBasedModel(f.nbi);
+        f.model.EstablishInitialFeasibility(f.nbi, true, false, nullptr);
+        std::vector<s_point> stood;
+        for (const wchar_t* name : names) stood.push_back(f.At(name));
+        // The search runs and its figure is asked for what it never gives.
+        EXPECT_FALSE(f.model.PlaceUnfittedWhere(f.nbi, []() { return false; }));
+        for (std::size_t i = 0; i < stood.size(); ++i) EXPECT_LT(dist(f.At(names[i]), stood[i]), 1e-9) << i;
+        f.model.SetNameBasedInterface(nullptr);
+    }
+}
