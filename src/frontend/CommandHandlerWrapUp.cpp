@@ -83,12 +83,14 @@ void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, s
     if (readAgain && !model->ReadingsLeftOut().empty() && !model->LayoutOutOfTime()) {
         const std::vector<CFModel::ElementOfLine> left = model->ReadingsLeftOut();
         const LayoutBudget clock = model->GetLayoutBudget();
+        const std::int32_t timeLeft = model->GetTimeBudget();
         Clear();
         RestoreProgramRandomState(startDraws);
         model->TakeRunClock(clock);
         readAgain();
         model->LeaveOutReadings(left);
         model->SetTimeBudget(timeBudget);
+        model->KeepTimeLeft(timeLeft);
         std::setlocale(LC_NUMERIC, "C");
         if (engine) engine->SetWritesPage((outputFlags & kApp) != 0);
         CreateModel();

@@ -668,6 +668,9 @@ public:
     // Also starts the clock of the layout: placing and fitting stop where they stand once the
     // budget is spent, so that no figure runs past the time the user gave.
     void SetTimeBudget(int seconds);
+    // The seconds left for the fitting and the measurements, the user's budget and the layout's
+    // clock as they stand: a run laid out again spends what the first layout left.
+    void KeepTimeLeft(int seconds) { m_time_budget = seconds; }
     // Starts the clock that guards the whole run, before its program is read.
     void StartRunClock(int seconds) { m_layout_budget.StartGuard(seconds); }
     bool LayoutOutOfTime() const { return m_layout_budget.Spent(); }
