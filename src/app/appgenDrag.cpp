@@ -322,6 +322,12 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         (single_valued || FreeStanding(point, *model) ? pending : alone).push_back(i);
     }
     std::vector<CEString> functions(m_drag_handles.size());
+    // The places the standard recalculation reads back from the page's objects, as it stands
+    // before the handles' solves: a handle whose point it does not read (a focus the plan places
+    // from its conic's own free foci, a centre from the points on its circle) is set back by it
+    // to where the solve placed the point, and a drag of it is judged by its own re-solve alone.
+    codefragment read_back;
+    model->GetLocalVariableInitialization(read_back, true, false, nullptr);
     // The budget is read before each solve: a point left without its solve keeps the standard
     // recalculation, so that dragging it leaves the figure as it stands.
     PageSolveAllowance* const allowance = m_model->m_solve_allowance;
@@ -367,6 +373,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     }
     if (removed) engine->ResolveConstraints(false);
 
+    CEString own_only;
     for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
         if (unsolved[i]) {
             f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry();"));
@@ -376,6 +383,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         script.text += functions[i];
         CEString const name = model->ObjectOf(const_cast<gpoint*>(m_drag_handles[i]))->m_name;
         f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
+        if (read_back.text.find(name + T("X")) == CEString::npos && read_back.text.find(name + T("Y")) == CEString::npos)
+            own_only += (own_only.empty() ? CEString() : T(", ")) + CEString(std::to_wstring(i));
     }
     f.level = 1;
     // The figure's other branches, which the page tries where its own recalculations refuse a
@@ -387,6 +396,12 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.Add(branches ? T("else recalcGeometry();") : T("} else recalcGeometry();"));
     f.level = 0;
     f.Add(T("}"));
+    if (!own_only.empty()) {
+        f.Add(T("function qzHandlesJudgedByOwnReSolve()"));
+        f.Add(T("{"));
+        f.Add(T("    return [") + own_only + T("];"));
+        f.Add(T("}"));
+    }
     f.Add(T("function qzBranchPlans()"));
     f.Add(T("{"));
     f.Add(T("    return ") + CEString(std::to_string(branches)) + T(";"));

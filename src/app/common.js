@@ -1709,7 +1709,8 @@ function qzSoundMove(sound, now, moved) {
     // The figure recomputed from itself is measured by its own size, which may have grown far
     // beyond the sound one's (an excentre of a triangle dragged nearly flat).
     var own = qzStateTolerance * Math.max(qzStateScale(sound), qzStateScale(now));
-    var ok = qzSameState(now, qzRecomputed(now, qzBranchInEffect()), own, places);
+    var inEffect = qzBranchInEffect() || (moved === "drag" && qzHandleJudgedByOwnReSolve());
+    var ok = qzSameState(now, qzRecomputed(now, inEffect), own, places);
     if (ok && moved === "inputs" && !qzBranchTaken && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
@@ -1729,6 +1730,16 @@ var qzBranchTaken = false;
 // the branch the figure was solved on.
 function qzBranchInEffect() {
     return typeof lastDraggedHandle === "number" && lastDraggedHandle <= -2;
+}
+
+// Whether the handle whose re-solve is in effect has a place the standard recalculation does not
+// read back (a focus the plan places from its conic's own free foci, a centre from the points on
+// its circle): the standard recalculation would set its point back where the solve placed it,
+// whatever the drag, and a drag of it is recomputed from itself by the handle's own re-solve,
+// which holds the point where it stands.
+function qzHandleJudgedByOwnReSolve() {
+    return typeof lastDraggedHandle === "number" && lastDraggedHandle >= 0 &&
+        typeof qzHandlesJudgedByOwnReSolve === "function" && qzHandlesJudgedByOwnReSolve().indexOf(lastDraggedHandle) >= 0;
 }
 
 // Whether the sound state has a segment whose ends are on one place (see
