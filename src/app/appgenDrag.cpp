@@ -35,6 +35,7 @@
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 
 namespace {
@@ -396,6 +397,31 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.Add(branches ? T("else recalcGeometry();") : T("} else recalcGeometry();"));
     f.level = 0;
     f.Add(T("}"));
+    // Each meeting found as a number, where it stands, beside the place the run's first search for
+    // it started from: a run at a slider's value takes the meeting
+    // nearest that start, and the page takes, of its recalculations that build the value, the
+    // one whose meetings lie nearest their starts.
+    if (branches > 0) {
+        CEString starts;
+        std::vector<CEString> seen;
+        for (auto const& [point, gap] : m_model->m_meeting_gaps) {
+            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
+            AppletGeometryObject* object = made && made->meets_by_parameter() ? model->ObjectOf(made) : nullptr;
+            if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
+            s_point const* from = made->meeting_start();
+            if (!from || !from->x.IsFinite() || !from->y.IsFinite()) continue;
+            s_point const at = *from;
+            seen.push_back(object->m_name);
+            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
+                      PageScriptNumber(at.x) + T(", ") + PageScriptNumber(at.y);
+        }
+        if (!starts.empty()) {
+            f.Add(T("function qzMeetingStarts()"));
+            f.Add(T("{"));
+            f.Add(T("    return [") + starts + T("];"));
+            f.Add(T("}"));
+        }
+    }
     if (!own_only.empty()) {
         f.Add(T("function qzHandlesJudgedByOwnReSolve()"));
         f.Add(T("{"));
