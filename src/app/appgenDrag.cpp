@@ -35,6 +35,7 @@
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
 #include "symgeometry/StoreAddedVariablesNotifier.h"
+#include "symgeometry/SymGPoint.h"
 #include "symgeometry/SymGeomModel.h"
 
 namespace {
@@ -322,6 +323,12 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         (single_valued || FreeStanding(point, *model) ? pending : alone).push_back(i);
     }
     std::vector<CEString> functions(m_drag_handles.size());
+    // The places the standard recalculation reads back from the page's objects, as it stands
+    // before the handles' solves: a handle whose point it does not read (a focus the plan places
+    // from its conic's own free foci, a centre from the points on its circle) is set back by it
+    // to where the solve placed the point, and a drag of it is judged by its own re-solve alone.
+    codefragment read_back;
+    model->GetLocalVariableInitialization(read_back, true, false, nullptr);
     // The budget is read before each solve: a point left without its solve keeps the standard
     // recalculation, so that dragging it leaves the figure as it stands.
     PageSolveAllowance* const allowance = m_model->m_solve_allowance;
@@ -367,6 +374,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     }
     if (removed) engine->ResolveConstraints(false);
 
+    CEString own_only;
     for (size_t i = static_cast<size_t>(first_added); i < m_drag_handles.size(); ++i) {
         if (unsolved[i]) {
             f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry();"));
@@ -376,6 +384,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         script.text += functions[i];
         CEString const name = model->ObjectOf(const_cast<gpoint*>(m_drag_handles[i]))->m_name;
         f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
+        if (read_back.text.find(name + T("X")) == CEString::npos && read_back.text.find(name + T("Y")) == CEString::npos)
+            own_only += (own_only.empty() ? CEString() : T(", ")) + CEString(std::to_wstring(i));
     }
     f.level = 1;
     // The figure's other branches, which the page tries where its own recalculations refuse a
@@ -387,6 +397,37 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.Add(branches ? T("else recalcGeometry();") : T("} else recalcGeometry();"));
     f.level = 0;
     f.Add(T("}"));
+    // Each meeting found as a number, where it stands, beside the place the run's first search for
+    // it started from: a run at a slider's value takes the meeting
+    // nearest that start, and the page takes, of its recalculations that build the value, the
+    // one whose meetings lie nearest their starts.
+    if (branches > 0) {
+        CEString starts;
+        std::vector<CEString> seen;
+        for (auto const& [point, gap] : m_model->m_meeting_gaps) {
+            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
+            AppletGeometryObject* object = made && made->meets_by_parameter() ? model->ObjectOf(made) : nullptr;
+            if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
+            s_point const* from = made->meeting_start();
+            if (!from || !from->x.IsFinite() || !from->y.IsFinite()) continue;
+            s_point const at = *from;
+            seen.push_back(object->m_name);
+            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
+                      PageScriptNumber(at.x) + T(", ") + PageScriptNumber(at.y);
+        }
+        if (!starts.empty()) {
+            f.Add(T("function qzMeetingStarts()"));
+            f.Add(T("{"));
+            f.Add(T("    return [") + starts + T("];"));
+            f.Add(T("}"));
+        }
+    }
+    if (!own_only.empty()) {
+        f.Add(T("function qzHandlesJudgedByOwnReSolve()"));
+        f.Add(T("{"));
+        f.Add(T("    return [") + own_only + T("];"));
+        f.Add(T("}"));
+    }
     f.Add(T("function qzBranchPlans()"));
     f.Add(T("{"));
     f.Add(T("    return ") + CEString(std::to_string(branches)) + T(";"));

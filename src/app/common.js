@@ -1709,7 +1709,8 @@ function qzSoundMove(sound, now, moved) {
     // The figure recomputed from itself is measured by its own size, which may have grown far
     // beyond the sound one's (an excentre of a triangle dragged nearly flat).
     var own = qzStateTolerance * Math.max(qzStateScale(sound), qzStateScale(now));
-    var ok = qzSameState(now, qzRecomputed(now, qzBranchInEffect()), own, places);
+    var inEffect = qzBranchInEffect() || (moved === "drag" && qzHandleJudgedByOwnReSolve());
+    var ok = qzSameState(now, qzRecomputed(now, inEffect), own, places);
     if (ok && moved === "inputs" && !qzBranchTaken && typeof qzStateInputs === "function") {
         var back = now.slice();
         for (var i = 0; i < qzStateInputs(); i++) back[i] = sound[i];
@@ -1729,6 +1730,16 @@ var qzBranchTaken = false;
 // the branch the figure was solved on.
 function qzBranchInEffect() {
     return typeof lastDraggedHandle === "number" && lastDraggedHandle <= -2;
+}
+
+// Whether the handle whose re-solve is in effect has a place the standard recalculation does not
+// read back (a focus the plan places from its conic's own free foci, a centre from the points on
+// its circle): the standard recalculation would set its point back where the solve placed it,
+// whatever the drag, and a drag of it is recomputed from itself by the handle's own re-solve,
+// which holds the point where it stands.
+function qzHandleJudgedByOwnReSolve() {
+    return typeof lastDraggedHandle === "number" && lastDraggedHandle >= 0 &&
+        typeof qzHandlesJudgedByOwnReSolve === "function" && qzHandlesJudgedByOwnReSolve().indexOf(lastDraggedHandle) >= 0;
 }
 
 // Whether the sound state has a segment whose ends are on one place (see
@@ -2349,13 +2360,65 @@ function qzMeetHeld(moved) {
 function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView, moved) {
     var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
     var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
+    var soundBefore = qzSoundState;
     computeGeometry();
     qzMeetHeld(moved);
     var kept = qzKeepSoundState(moved) || (before !== null && qzInputsByOtherPlans(before, moved));
+    if (kept && moved === "inputs" && before !== null && soundBefore !== null)
+        qzMeetingsNearestStarts(before, soundBefore);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
     return kept;
+}
+
+// How far the figure's meetings found as numbers stand from the places their searches start
+// from, summed (see qzMeetingStarts); 0 where the figure has none.
+function qzMeetingsOff() {
+    if (typeof qzMeetingStarts !== "function") return 0;
+    var m = qzMeetingStarts(), off = 0;
+    for (var i = 0; i + 3 < m.length; i += 4) off += Math.hypot(m[i] - m[i + 2], m[i + 1] - m[i + 3]);
+    return off;
+}
+
+// A slider's value taken is built, as a run at that value builds it, on the meetings nearest the
+// places their searches start from, not on the one the page followed there (a point on a graph at
+// the slider's distance from a point, whose two meetings the value moves, is on the one nearer
+// its start at every value): of the standard recalculation and the figure's other branches that
+// take the value soundly, the one whose meetings lie nearest stays in effect. before is the state
+// with the inputs as moved, sound the state the move left.
+function qzMeetingsNearestStarts(before, sound) {
+    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
+    // A dragged handle's re-solve in effect keeps its point where the drag put it: the others
+    // would set it back.
+    if (typeof qzMeetingStarts !== "function" || !branches || typeof lastDraggedHandle !== "number" ||
+        lastDraggedHandle >= 0 || typeof qzStateInputs !== "function" || sound.length !== before.length)
+        return;
+    var inEffect = lastDraggedHandle;
+    var best = {plan: inEffect, off: qzMeetingsOff(), state: qzSaveState(), sound: qzSoundState};
+    var plans = [-1];
+    for (var qzBranch = 1; qzBranch <= branches; qzBranch++) plans.push(-1 - qzBranch);
+    qzHoldPlan = true;
+    for (var p = 0; p < plans.length; p++) {
+        if (plans[p] === inEffect) continue;
+        var state = sound.slice();
+        for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+        qzSoundState = sound;
+        qzRestoreState(state);
+        lastDraggedHandle = plans[p];
+        computeGeometry();
+        qzMeetHeld("inputs");
+        qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
+        var kept = qzKeepSoundState("inputs");
+        qzBranchTaken = false;
+        var off = kept ? qzMeetingsOff() : Infinity;
+        if (off < best.off - 1e-9 * Math.max(1, best.off))
+            best = {plan: plans[p], off: off, state: qzSaveState(), sound: qzSoundState};
+    }
+    qzHoldPlan = false;
+    lastDraggedHandle = best.plan;
+    qzRestoreState(best.state);
+    qzSoundState = best.sound;
 }
 
 // A move of the inputs that the recalculation in effect cannot take (a chord

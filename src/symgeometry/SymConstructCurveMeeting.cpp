@@ -57,6 +57,7 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
 
 void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
+    if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
         if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p))
             part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
@@ -65,6 +66,7 @@ void SymConstructPOnCurveMeeting::store(s_point const& p) {
 
 void SymConstructPOnCurvesMeeting::store(s_point const& p) {
     construct_p_on_curves_meeting::store(p);
+    if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     // The point follows the curve the search traces, to meet again the one whose sides it reads:
     // two curves only traced give the page no side to meet, and keep the number.
     gcurve *traced = nullptr, *sided = nullptr;

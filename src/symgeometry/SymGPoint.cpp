@@ -76,5 +76,7 @@ void SymGPoint::copy_data(gobject* other) {
         m_coincident_known = from->m_coincident_known;
         m_coincident_centres[0] = from->m_coincident_centres[0];
         m_coincident_centres[1] = from->m_coincident_centres[1];
+        m_meeting_start = from->m_meeting_start;
+        m_meeting_start_kept = from->m_meeting_start_kept;
     }
 }

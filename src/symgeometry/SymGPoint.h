@@ -80,6 +80,14 @@ public:
         m_meeting_to = to;
         m_meeting_other = other;
     }
+    // Where the run's first search for the meeting started from: a run at another value starts
+    // there too, and takes the meeting nearest it. Kept from the first search on.
+    void keep_meeting_start(s_point const& at) {
+        if (m_meeting_start_kept) return;
+        m_meeting_start = at;
+        m_meeting_start_kept = true;
+    }
+    s_point const* meeting_start() const { return m_meeting_start_kept ? &m_meeting_start : nullptr; }
     double meeting_from() const { return m_meeting_from; }
     double meeting_to() const { return m_meeting_to; }
     gobject* meeting_other() const { return m_meets_by_parameter ? m_meeting_other.get() : nullptr; }
@@ -93,6 +101,8 @@ private:
     bool m_meets_by_parameter = false;
     double m_meeting_from = 0, m_meeting_to = 0;
     SCGObject m_meeting_other;
+    s_point m_meeting_start;
+    bool m_meeting_start_kept = false;
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;

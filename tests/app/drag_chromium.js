@@ -1,8 +1,8 @@
 // Drags the points of the app_drag_* example pages in headless chromium: a point on a
 // circle stays on it at the pointer's angle, a point on a segment stays within it, and a
 // point of free coordinates sits under the pointer; every point of a ring of midpoints
-// and distances; and a meeting of curves re-solved with a focus moved. Arguments: lumbra and the examples
-// folder. Exits 77 (skipped) when chromium or the protocol package is missing.
+// and distances; and a meeting of curves re-solved with a focus moved, by its re-solve and by the
+// mouse. Arguments: lumbra and the examples folder. Exits 77 (skipped) when chromium or the protocol package is missing.
 "use strict";
 
 const assert = require("node:assert");
@@ -181,6 +181,45 @@ async function run(CDP, port) {
                           `${other}, A at (${x}, ${y}): the page's K (${k}) is lumbra's (${o[1]}, ${o[2]})`);
             }
             assert.deepStrictEqual(errors, [], `${other}: no console errors while re-solving`);
+            await client.close();
+        }
+        // A focus of a conic dragged by the mouse, the conic meeting a graph or a circle: the plan
+        // places the focus from the conic's own free foci, which the standard recalculation does not
+        // read from the focus's handle; the drag moves the focus under the pointer and the figure as
+        // lumbra solves it with the focus fixed there.
+        for (const [name, program, focus] of [
+            ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
+                "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
+            ["ellipse-circle", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
+                "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(1.9,0.8)\nincident e K\nincident K k\n", "A"],
+            ["ellipse-graph-other-focus", "coordinates A -2 0\npoint F sketch=(2,0)\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
+                "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "F"],
+            ["hyperbola-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 1.5 1\nhyperbola h A F Q\n" +
+                "function g 0.3*x+0.5 -3 3\npoint K sketch=(1.3,0.9)\nincident h K\nincident g K\n", "A"]]) {
+            const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program);
+            const js = (e) => evaluate(client.Runtime, e);
+            const labels = {};
+            const re = /drawString\(wrld, TranMat, ctx, (JGOB\d+)X , JGOB\d+Y , \\?"([A-Z])\\?"/g;
+            for (let m; (m = re.exec(html));) labels[m[2]] = m[1];
+            const at = labels[focus];
+            const handles = await js("dragHandlesList.length");
+            let handle = -1;
+            for (let i = 0; i < handles && handle < 0; i++)
+                if (await js(`dragHandlesList[${i}].x === ${at}X && dragHandlesList[${i}].y === ${at}Y`)) handle = i;
+            assert.ok(handle >= 0 && labels.K, `${name}: the focus ${focus} has a handle`);
+            for (const [dx, dy] of [[-12, 6], [20, -9]]) {
+                const {pointer, pixel} = await dragHandle(client, handle, dx, dy);
+                const [fx, fy, kx, ky] = await js(`[${at}X, ${at}Y, ${labels.K}X, ${labels.K}Y]`);
+                assert.ok(Math.hypot(fx - pointer.x, fy - pointer.y) <= 1.5 * pixel,
+                          `${name}: ${focus} (${fx}, ${fy}) under the pointer ${JSON.stringify(pointer)}`);
+                const solved = JSON.parse(execFileSync(lumbra, ["xml", "seed=1"],
+                    {input: program + `coordinates ${focus} ${fx} ${fy}\n`, encoding: "utf8"}));
+                const o = /<point id='K' name='K' x='([^']*)' y='([^']*)'/.exec(solved.xml);
+                assert.ok(o, `${name}: lumbra solves the figure with ${focus} at (${fx}, ${fy})`);
+                assert.ok(Math.hypot(Number(o[1]) - kx, Number(o[2]) - ky) <= 1e-6,
+                          `${name}, ${focus} at (${fx}, ${fy}): the page's K (${kx}, ${ky}) is lumbra's (${o[1]}, ${o[2]})`);
+            }
+            assert.deepStrictEqual(errors, [], `${name}: no console errors while dragging the focus`);
             await client.close();
         }
         // A ring of free points P, the midpoints M of neighbours and points Q at distance 1 from

@@ -335,6 +335,20 @@ const PROGRAMS = [
         .map(([name, range, lines]) => ({
         name: `a point where ${name}, placed by its number`, variable: "s", same: true, labels: ["K"],
         program: `value s ${range}\ncoordinates A 0.5 0\n${lines}`})),
+    // The same at the seeds whose run starts the point (where it was made, before any solve) between
+    // the two meetings, nearer the one at some values and the other at others: the run takes the
+    // meeting nearest the start at each value, and so does the page, of the branches it carries.
+    ...[["a graph at the slider's distance from a point", "2 1 3", "0.5 0", [4, 8, 13, 15],
+         "function f x^2 -3 3\npoint K\nincident f K\ndistance A K s\n"],
+        ["a graph and a circle of the slider's radius", "2 1 3", "0.5 0", [19, 20],
+         "function f x^2 -3 3\ncircle k A\nradius k s\npoint K\nincident f K\nincident K k\n"],
+        ...[["1.5 0.8 2.4", "0.5 0", [2, 3]], ["2 1 3", "1 1", [1, 6]]].map(([range, at, seeds]) => [
+            "an ellipse at the slider's distance from a point", range, at, seeds,
+            "coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\npoint K\nincident e K\n" +
+            "distance A K s\n"])]
+        .map(([name, range, at, seeds, lines]) => ({
+        name: `a point on ${name} (${at}), on the meeting nearest the run's start at each value`, variable: "s",
+        same: true, labels: ["K"], seeds, program: `value s ${range}\ncoordinates A ${at}\n${lines}`})),
     // A point placed where two curves meet (found as a number): the page moves it along the one
     // curve to meet the other again at each value, as the solver meets them there, and refuses
     // where they part. Two graphs, a graph and an ellipse, an ellipse and a parabola, an ellipse
