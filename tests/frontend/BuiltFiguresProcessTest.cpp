@@ -5685,7 +5685,7 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "anglemode degrees\npolarfunction c k*1.546*(1.5+cos(3*theta))/2\npoint X\nincident X c\n"
          "coordinates P -k*1.254 k*0.743\n",
          {1, 2},
-         {}},
+         {8}},
         {"two ellipses by their equations meeting, one point placed, beside two points a hundred-millionth of "
          "the unit apart",
          "ellipse c1 F1 G1 H1\nequation c1 \"(x+k*0.165)^2/(k*1.018)^2+(y+k*0.302)^2/(k*1.128)^2=1\"\n"
@@ -5779,6 +5779,12 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
          {5, 6, 15},
          {2, 6}},
+        // A point on a curve starts at the foot of a random place well away from it, where the
+        // distance hardly changes along the curve: the foot is found by the rate of that change.
+        {"a point on a polar curve of one loop, one point placed",
+         "polarfunction c k*1.2*(1+cos(theta)/2)\npoint X\nincident X c\ncoordinates P -k*1.254 k*0.743\n",
+         {},
+         {6}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
