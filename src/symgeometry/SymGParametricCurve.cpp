@@ -137,19 +137,25 @@ s_point SymGAbstractParametricCurve::ProjectOver(s_point p, SCReal& t, numeric_r
     // not bring the point nearer is halved, and they go on until the parameter no longer moves.
     double v = best.AsDouble();
     double v_gap = gap(q);
-    for (int k = 0; k < 40 && v_gap > 0; ++k) {
-        double const h = 1e-6 * std::max(1.0, std::fabs(v));
-        s_point const ahead = at(v + h), behind = at(v - h);
+    // Half the squared distance's rate of change along the curve at v (where the curve stands at
+    // c), its own rate of change in bend, and the curve's squared speed in speed.
+    auto slope_at = [&](double at_v, s_point const& c, double& speed, double& bend) {
+        double const h = 1e-6 * std::max(1.0, std::fabs(at_v));
+        s_point const ahead = at(at_v + h), behind = at(at_v - h);
         double const dx = (ahead.x - behind.x).AsDouble() / (2 * h), dy = (ahead.y - behind.y).AsDouble() / (2 * h);
-        double const speed = dx * dx + dy * dy;
+        speed = dx * dx + dy * dy;
+        double const wide = 1e-4 * std::max(1.0, std::fabs(at_v));
+        s_point const far_ahead = at(at_v + wide), far_behind = at(at_v - wide);
+        double const ddx = (far_ahead.x - 2 * c.x + far_behind.x).AsDouble() / (wide * wide);
+        double const ddy = (far_ahead.y - 2 * c.y + far_behind.y).AsDouble() / (wide * wide);
+        bend = speed + (c.x - p.x).AsDouble() * ddx + (c.y - p.y).AsDouble() * ddy;
+        return (c.x - p.x).AsDouble() * dx + (c.y - p.y).AsDouble() * dy;
+    };
+    for (int k = 0; k < 40 && v_gap > 0; ++k) {
+        double speed = 0, bend = 0;
+        double const slope = slope_at(v, q, speed, bend);
         if (!(speed > 0) || !std::isfinite(speed)) break;
-        double const wide = 1e-4 * std::max(1.0, std::fabs(v));
-        s_point const far_ahead = at(v + wide), far_behind = at(v - wide);
-        double const ddx = (far_ahead.x - 2 * q.x + far_behind.x).AsDouble() / (wide * wide);
-        double const ddy = (far_ahead.y - 2 * q.y + far_behind.y).AsDouble() / (wide * wide);
-        double const bend = speed + (q.x - p.x).AsDouble() * ddx + (q.y - p.y).AsDouble() * ddy;
-        double step = -((q.x - p.x).AsDouble() * dx + (q.y - p.y).AsDouble() * dy) /
-                      (bend > 0 && std::isfinite(bend) ? bend : speed);
+        double step = -slope / (bend > 0 && std::isfinite(bend) ? bend : speed);
         if (!std::isfinite(step)) break;
         if (std::fabs(step) > reach) step = step < 0 ? -reach : reach;
         bool taken = false;
@@ -167,6 +173,42 @@ s_point SymGAbstractParametricCurve::ProjectOver(s_point p, SCReal& t, numeric_r
             }
         }
         if (!taken || std::fabs(step) <= 1e-15 * std::max(1.0, std::fabs(v))) break;
+    }
+    // Away from the curve the squared distance is so flat about the foot that near it the gaps
+    // no longer compare in the last places of the doubles: the steps above stop up to a
+    // millionth of the parameter short, wherever the figure's size happens to round them. The
+    // foot is where the distance's rate of change along the curve vanishes, which the doubles
+    // hold to their last places: Newton steps on that rate take the parameter there, each kept
+    // while the rate shrinks and the gap stays within its rounding.
+    if (v_gap > 0) {
+        auto fine_slope_at = [&](double at_v, s_point const& c) {
+            double const h = 1e-3 * std::max(1.0, std::fabs(at_v));
+            s_point const a1 = at(at_v + h), b1 = at(at_v - h), a2 = at(at_v + 2 * h), b2 = at(at_v - 2 * h);
+            double const dx = (8 * (a1.x - b1.x) - (a2.x - b2.x)).AsDouble() / (12 * h);
+            double const dy = (8 * (a1.y - b1.y) - (a2.y - b2.y)).AsDouble() / (12 * h);
+            return (c.x - p.x).AsDouble() * dx + (c.y - p.y).AsDouble() * dy;
+        };
+        double speed = 0, bend = 0;
+        slope_at(v, q, speed, bend);
+        double slope = fine_slope_at(v, q);
+        for (int k = 0; k < 8 && std::isfinite(slope) && slope != 0 && bend > 0 && std::isfinite(bend); ++k) {
+            double step = -slope / bend;
+            if (std::fabs(step) > reach) step = step < 0 ? -reach : reach;
+            double const next = std::min(high, std::max(low, v + step));
+            if (next == v) break;
+            s_point const c = at(next);
+            if (!FinitePoint(c)) break;
+            double const c_gap = gap(c);
+            double next_speed = 0, next_bend = 0;
+            slope_at(next, c, next_speed, next_bend);
+            double const next_slope = fine_slope_at(next, c);
+            if (!(std::fabs(next_slope) < std::fabs(slope)) || !(c_gap <= v_gap * (1 + 1e-12))) break;
+            v = next;
+            v_gap = c_gap;
+            q = c;
+            slope = next_slope;
+            bend = next_bend;
+        }
     }
     t = SCReal(v);
     result = found == numeric_found ? numeric_found : numeric_not_found;

@@ -28,6 +28,8 @@ struct Point {
 
 // The solved figure as the "xml" gives it: points, circles by centre and radius point, lines.
 struct Figure {
+    // Whether the run fitted the figure, or kept its first placement (nooptimize).
+    bool fitted = true;
     std::map<std::string, Point> points;
     std::map<std::string, std::pair<std::string, std::string>> circles;
     std::map<std::string, std::vector<double>> lines;
@@ -1694,33 +1696,40 @@ std::vector<Row> Rows() {
     }
     // Points on a circle through the two meetings of a line and a conic or a graph: the first
     // solve may bring the second meeting onto the first, the circle then without a radius; the
-    // points on it start again from where they were put, not from its centre.
+    // points on it start again from where they were put, not from its centre. The fit keeps them
+    // a quarter apart; the first placement, which nooptimize keeps, only keeps points apart by a
+    // hundred-thousandth of the unit, and puts points on the circle anywhere.
     auto apart = [](const char* what, const char* a, const char* b) {
-        return Measure{what, [a, b](const Figure& f) { return std::fmin(f.Distance(a, b), 0.25); }, 0.25};
+        return Measure{what,
+                       [a, b](const Figure& f) {
+                           const double least = f.fitted ? 0.25 : 1e-5;
+                           return std::fmin(f.Distance(a, b), least) / least;
+                       },
+                       1};
     };
     rows.push_back({"points on a circle about one meeting of a graph and a line through the other, in a polygon",
                     "function c x^2-1\nline l\ncoefficients l -0.5 1 -0.5\nintersection S c l\n"
                     "intersection T l c other=S\ncircle k S T\npoint V\npoint U\nincident V k\nincident U k\n"
                     "polygon T V U\n",
-                    {apart("distance(T,V), if under 1/4", "T", "V"),
-                     apart("distance(T,U), if under 1/4", "T", "U"),
-                     apart("distance(V,U), if under 1/4", "V", "U"),
+                    {apart("distance(T,V) over the least kept, if under it", "T", "V"),
+                     apart("distance(T,U) over the least kept, if under it", "T", "U"),
+                     apart("distance(V,U) over the least kept, if under it", "V", "U"),
                      {"x(S) + x(T)", [](const Figure& f) { return f.P("S").x + f.P("T").x; }, 0.5}}});
     rows.push_back({"points on a circle about one meeting of a parabola and a line through the other",
                     "coordinates F 0 1\ncoordinates W 0 0\nparabola c F W\ncoordinates A -1 1.2\n"
                     "coordinates B 1 0.8\nline l\nincident A l\nincident B l\nintersection S c l\n"
                     "intersection T l c other=S\ncircle k T S\npoint V\npoint U\nincident V k\nincident U k\n",
-                    {apart("distance(S,V), if under 1/4", "S", "V"),
-                     apart("distance(S,U), if under 1/4", "S", "U"),
-                     apart("distance(V,U), if under 1/4", "V", "U"),
+                    {apart("distance(S,V) over the least kept, if under it", "S", "V"),
+                     apart("distance(S,U) over the least kept, if under it", "S", "U"),
+                     apart("distance(V,U) over the least kept, if under it", "V", "U"),
                      {"x(S) + x(T)", [](const Figure& f) { return f.P("S").x + f.P("T").x; }, -0.8}}});
-    rows.push_back(
-        {"a polygon inscribed in a circle about one meeting of an ellipse and a line through the other",
-         "coordinates F 1 0\ncoordinates G 3 0\ncoordinates P 2 1.5\nellipse e F G P\nline l6\n"
-         "coefficients l6 -0.736742 0.676174 1.473484\nintersection S8 e l6\n"
-         "intersection T9 l6 e other=S8\ncyclicpolygon k9 S8 T9 V6 U4\n",
-         {apart("distance(T9,V6), if under 1/4", "T9", "V6"), apart("distance(T9,U4), if under 1/4", "T9", "U4"),
-          apart("distance(V6,U4), if under 1/4", "V6", "U4")}});
+    rows.push_back({"a polygon inscribed in a circle about one meeting of an ellipse and a line through the other",
+                    "coordinates F 1 0\ncoordinates G 3 0\ncoordinates P 2 1.5\nellipse e F G P\nline l6\n"
+                    "coefficients l6 -0.736742 0.676174 1.473484\nintersection S8 e l6\n"
+                    "intersection T9 l6 e other=S8\ncyclicpolygon k9 S8 T9 V6 U4\n",
+                    {apart("distance(T9,V6) over the least kept, if under it", "T9", "V6"),
+                     apart("distance(T9,U4) over the least kept, if under it", "T9", "U4"),
+                     apart("distance(V6,U4) over the least kept, if under it", "V6", "U4")}});
     for (double size : {1e-3, 1.0, 1e3}) {
         const std::string s = " at size " + Number(size);
         // A line its coefficients fix, read after free points and before the first fixed one:
@@ -1869,9 +1878,9 @@ std::vector<Row> Rows() {
                     "coordinates F 0 1\ncoordinates W 0 0\nparabola c F W\ncoordinates A 0 1.5\n"
                     "coordinates B 2 2\nline l\nincident A l\nincident B l\nintersection S c l\n"
                     "intersection T l c other=S\ncircle k T S\npoint V\npoint U\nincident V k\nincident U k\n",
-                    {apart("distance(S,V), if under 1/4", "S", "V"),
-                     apart("distance(S,U), if under 1/4", "S", "U"),
-                     apart("distance(V,U), if under 1/4", "V", "U"),
+                    {apart("distance(S,V) over the least kept, if under it", "S", "V"),
+                     apart("distance(S,U) over the least kept, if under it", "S", "U"),
+                     apart("distance(V,U) over the least kept, if under it", "V", "U"),
                      {"x(S) + x(T)", [](const Figure& f) { return f.P("S").x + f.P("T").x; }, 1}}});
     // A point where a conic meets a line held on it, and on the ray from a given point through a
     // point at a given distance from it: only at one of the two meetings does the ellipse through
@@ -2190,7 +2199,8 @@ TEST_P(BranchChoice, EveryFigureFittedAndUnfitted) {
         const std::vector<std::string> members =
             JqFields(result.out, {R"jq(.errors | map("\(.line): \(.message)") | join("; "))jq", ".xml"});
         std::string answer = members[0];
-        const Figure figure(members[1]);
+        Figure figure(members[1]);
+        figure.fitted = run.fitted;
         for (const Measure& m : row.measures) {
             const double got = m.measure(figure);
             if (!(std::fabs(got - m.expected) <= 1e-9 * m.size))

@@ -5077,20 +5077,32 @@ TEST(BuiltFigures, AFitWhoseRebuildsFlattenTheTriangleKeepsItsStart) {
     for (int seed : RowSeeds(0, 20, 2)) {
         if (seed != 1 && seed != 3 && seed != 6) plan.push_back({seed, false});
     }
-    for (int seed : RowSeeds(0, 10, 1)) plan.push_back({seed, true});
-    ExpectBuiltAtSeeds(program, plan, [](const Points& at) {
-        if (!(at.count("Ac2") && at.count("Bc2") && at.count("Cc2"))) return std::string("no triangle");
-        const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
-        double smallest = 180;
-        for (int i = 0; i < 3; ++i) {
-            const auto &p = corners[i], &q = corners[(i + 1) % 3], &r = corners[(i + 2) % 3];
-            const double dot =
-                (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
-            smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
-        }
-        if (!(smallest > 5.0)) return "smallest angle " + std::to_string(smallest) + " degrees";
-        return std::string();
-    });
+    // The fit keeps the triangle's corners wider than 5 degrees; without it the first placement
+    // puts the free triangle anywhere, and only its circle through K1 is asked.
+    auto check = [](double least_angle) {
+        return [least_angle](const Points& at) {
+            for (const char* name : {"Ac2", "Bc2", "Cc2", "Ic2", "Tc2", "K1"})
+                if (!at.count(name)) return std::string(name) + " missing";
+            const std::pair<double, double> corners[3] = {at.at("Ac2"), at.at("Bc2"), at.at("Cc2")};
+            double smallest = 180;
+            for (int i = 0; i < 3; ++i) {
+                const auto &p = corners[i], &q = corners[(i + 1) % 3], &r = corners[(i + 2) % 3];
+                const double dot =
+                    (q.first - p.first) * (r.first - p.first) + (q.second - p.second) * (r.second - p.second);
+                smallest = std::min(smallest, std::fabs(std::atan2(Turn(p, q, r), dot)) * 180 / std::numbers::pi);
+            }
+            if (!(smallest > least_angle)) return "smallest angle " + std::to_string(smallest) + " degrees";
+            const auto &centre = at.at("Ic2"), &contact = at.at("Tc2"), &k = at.at("K1");
+            const double radius = std::hypot(contact.first - centre.first, contact.second - centre.second);
+            const double off = std::hypot(k.first - centre.first, k.second - centre.second) - radius;
+            if (!(std::fabs(off) <= 1e-9 * std::max(1.0, radius))) return "K1 off the circle by " + std::to_string(off);
+            return std::string();
+        };
+    };
+    ExpectBuiltAtSeeds(program, plan, check(5.0));
+    std::vector<std::pair<int, bool>> unfitted;
+    for (int seed : RowSeeds(0, 10, 1)) unfitted.push_back({seed, true});
+    ExpectBuiltAtSeeds(program, unfitted, check(0.0));
 }
 
 // A fit that gives up after it took a step ends on the figure it started from. Each step it takes
@@ -5685,7 +5697,7 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "anglemode degrees\npolarfunction c k*1.546*(1.5+cos(3*theta))/2\npoint X\nincident X c\n"
          "coordinates P -k*1.254 k*0.743\n",
          {1, 2},
-         {}},
+         {8}},
         {"two ellipses by their equations meeting, one point placed, beside two points a hundred-millionth of "
          "the unit apart",
          "ellipse c1 F1 G1 H1\nequation c1 \"(x+k*0.165)^2/(k*1.018)^2+(y+k*0.302)^2/(k*1.128)^2=1\"\n"
@@ -5791,6 +5803,12 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "excircle e J U C A B\npoint Q\ndistance J Q k*1/1000*2\n",
          {1},
          {1}},
+        // A point on a curve starts at the foot of a random place well away from it, where the
+        // distance hardly changes along the curve: the foot is found by the rate of that change.
+        {"a point on a polar curve of one loop, one point placed",
+         "polarfunction c k*1.2*(1+cos(theta)/2)\npoint X\nincident X c\ncoordinates P -k*1.254 k*0.743\n",
+         {},
+         {6}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
