@@ -837,8 +837,9 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
     // figure nearest where the search began, is kept. The sets are tried first from the figure
     // the rounds kept, which meets the most lines yet, then, where the rounds moved it, from
     // the start: a move the rounds took may be one a set from the start would not take. The
-    // sets are bounded by the solves they may take: those whose first move comes nearest alone
-    // are tried first, so that a move more anywhere in the figure does not put them out of reach.
+    // sets are bounded by the solves they may take: the sets of two moves are tried before those
+    // of more, and those whose first move comes nearest alone first, so that a move more anywhere
+    // in the figure does not put them out of reach.
     if (unmet > 0 && !spent()) {
         std::optional<figure_state> best;
         std::vector<CFConstruction*> best_failing;
@@ -981,10 +982,14 @@ bool CFModel::MeetByOtherSolutions(GeometryEngineNameBasedInterface& nbi) {
                         end_with_opened(here, more, reach_here);
                     }
                 };
-            for (Alone const& first : alone) {
-                if (best_unmet == 0 || spent()) break;
-                combine(first.after, first.index + 1, kMostCombinedMoves - 1, first.reach);
-                end_with_opened(first.after, first.opened, first.reach);
+            // The sets of two first, from every first move, then those of more: a first move whose
+            // sets take the allowance would leave a pair of moves from a later one out of reach.
+            for (const int most : {2, kMostCombinedMoves}) {
+                for (Alone const& first : alone) {
+                    if (best_unmet == 0 || spent()) break;
+                    combine(first.after, first.index + 1, most - 1, first.reach);
+                    if (most == 2) end_with_opened(first.after, first.opened, first.reach);
+                }
             }
         }
         failing = failing_kept;
