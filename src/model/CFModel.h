@@ -864,9 +864,11 @@ public:
     bool m_value_locations_placed = false;
     // Where the program's lines put points, read once from the whole program before the first
     // insertion: each point a `coordinates` line puts at numbers, and each free point a distance
-    // in numbers puts from a point so placed or sketched, with a direction of the run between
+    // in numbers puts from a point so placed or sketched, with a direction or slope of the run between
     // them or on a line the program places; with the lines that place it. A free point so put
-    // starts there. Those put from numbers alone are held there (m_fixed_places).
+    // starts there; one the lines leave two places (on a line, at a slope) takes the one nearer
+    // its sketch, or without one is sketched at the one on the right. Those put from numbers
+    // alone are held there (m_fixed_places).
     struct FixedPlace {
         double x, y;
         std::vector<CFConstruction*> lines;
