@@ -866,9 +866,9 @@ public:
     // insertion: each point a `coordinates` line puts at numbers, and each free point a distance
     // in numbers puts from a point so placed or sketched, with a direction or slope of the run between
     // them or on a line the program places; with the lines that place it. A free point so put
-    // starts there; one the lines leave two places (on a line, at a slope) takes the one nearer
-    // its sketch, or without one is sketched at the one on the right. Those put from numbers
-    // alone are held there (m_fixed_places).
+    // without a sketch is sketched there; of two places (on a line, at a slope) a sketched point
+    // takes the one nearer its sketch, an unsketched one the one on the right. Those put from
+    // numbers alone are held there (m_fixed_places).
     struct FixedPlace {
         double x, y;
         std::vector<CFConstruction*> lines;

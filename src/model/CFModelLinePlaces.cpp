@@ -5,10 +5,10 @@
 // reads them when its start is made, or an angle that reads its sides, reads them from there,
 // not from where a line inserted before theirs moved them.
 //
-// Where the lines leave two places, on a line or at a slope from a point, a sketched point takes
-// the one nearer its sketch, and an unsketched point the one on the right (the upper one where
-// the line is upright), whichever way the line runs: it stands there at every seed, not at the
-// one nearer the random start it was given.
+// An unsketched point so put is sketched there. Where the lines leave two places, on a line or at
+// a slope from a point, a sketched point takes the one nearer its sketch, and an unsketched point
+// the one on the right (the upper one where the line is upright), whichever way the line runs:
+// it stands there at every seed, not at the one nearer the random start it was given.
 
 #include <algorithm>
 #include <cmath>
@@ -157,9 +157,10 @@ void CFModel::TakeLinePlaces() {
         m_placed_by_lines.insert(name);
         return true;
     };
-    // Of two places, the one nearer the sketch (the other first) for a sketched point. An
-    // unsketched point takes the one on the right, and is sketched there: the searches that draw
-    // new places for what is unsketched, and the solves from them, would take either.
+    // Of two places (or one given twice), the one nearer the sketch (the other first) for a
+    // sketched point. An unsketched point takes the one on the right, and is sketched there: the
+    // searches that draw new places for what is unsketched, and the solves and the angles' sides
+    // read from them, would take it anywhere.
     auto put_at_one = [&](CFConstructPoint* point, std::pair<double, double> right, std::pair<double, double> left,
                           std::vector<CFConstruction*> lines, bool holds) {
         if (point->m_sketched) {
@@ -197,12 +198,18 @@ void CFModel::TakeLinePlaces() {
                 const double sx = source->second.x, sy = source->second.y;
                 auto slope = slopes.find(std::pair(from, to));
                 if (slope == slopes.end()) slope = slopes.find(std::pair(to, from));
-                if (const auto run = runs.find(std::pair(from, to)); run != runs.end() || slope != slopes.end()) {
+                // A direction runs from the first end of the segment's name to the second: the
+                // first end is put back along it.
+                double sense = 1.0;
+                auto directed = runs.find(std::pair(from, to));
+                if (directed == runs.end() && (directed = runs.find(std::pair(to, from))) != runs.end()) sense = -1.0;
+                if (directed != runs.end() || slope != slopes.end()) {
                     bool stands = false;
-                    if (run != runs.end()) {
-                        lines.push_back(run->second.second);
-                        stands = put(point, sx + length * std::cos(run->second.first),
-                                     sy + length * std::sin(run->second.first), lines, holds);
+                    if (directed != runs.end()) {
+                        lines.push_back(directed->second.second);
+                        const double x = sx + sense * length * std::cos(directed->second.first);
+                        const double y = sy + sense * length * std::sin(directed->second.first);
+                        stands = put_at_one(point, {x, y}, {x, y}, lines, holds);
                     } else {
                         // Either way along the slope's line; the angle of the slope runs rightwards.
                         lines.push_back(slope->second.second);

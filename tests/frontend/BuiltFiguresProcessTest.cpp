@@ -6440,7 +6440,7 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
          "point U\npoint X\ndistance U X 2\ndirection UX 0.01\nsegment UX\n" + crossing + "coordinates U -2 0\n" +
              free_end + "angle W8 U R8 0.23\n",
          "U", "W8"},
-        // A point the lines put at one of two places, without a sketch: the one on the right.
+        // A point the lines put, without a sketch: sketched there, of two places on the right.
         {"the meeting of a segment and a circle whose centre is on a line with a slope at a distance from a point",
          ends + centred + "coordinates A -2 0.5\nline m\nincident A m\nslope m 0\nincident C m\ndistance A C 1\n" +
              free_end + "angle W8 U R8 0.23\n",
@@ -6469,6 +6469,14 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
              "coordinates A -2 0.5\ncoordinates Q -2 1\nline m\nincident A m\nslope m 0\nincident C m\n"
              "distance Q C 1.118033988749895\n" +
              free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a direction put from it",
+         "point U sketch=(-2,0)\npoint X\ndistance U X 2\ndirection UX 0.01\nmidpoint W8 U X\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a direction put from it, the first end of the segment's name",
+         "point U sketch=(-2,0)\npoint A\ndistance U A 2\ndirection AU pi+0.01\nmidpoint W8 U A\n" + free_end +
+             "angle W8 U R8 0.23\n",
          "U", "W8"},
         {"a midpoint of a point and one a distance and a slope put from it",
          "point U sketch=(-2,0)\npoint X\ndistance U X 2\nslope UX 0.01\nmidpoint W8 U X\n" + free_end +
