@@ -56,6 +56,9 @@ public:
     double m_sketch_x, m_sketch_y;
     bool m_coordinates_fixed;
     bool m_sketched;
+    // Sketched where the program's numbers alone put it: the layout's search draws it a new place
+    // with the unsketched points, and the solve puts it back as it puts back a sketch.
+    bool m_sketched_by_numbers = false;
 };
 
 // A free line a x + b y + c = 0.

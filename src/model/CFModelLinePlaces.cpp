@@ -172,6 +172,7 @@ void CFModel::TakeLinePlaces() {
         if (!put(point, right.first, right.second, std::move(lines), holds)) return false;
         point->SetFixedLocation(right.first, right.second);
         point->SetCoordinatesFixed(true);
+        point->m_sketched_by_numbers = holds;
         return true;
     };
     // A free point stands where a distance from a placed point puts it together with a direction

@@ -387,7 +387,8 @@ std::int32_t CFConstructLine::CountUnconstructible(GeometryEngineNameBasedInterf
 
 void CFConstructPoint::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
                                            CEStringIntMap& indices) {
-    AddEngineObject(engine, indices, NameField(), PointValue(derived::Point(m_x, m_y)), m_sketched);
+    AddEngineObject(engine, indices, NameField(), PointValue(derived::Point(m_x, m_y)),
+                    m_sketched && !m_sketched_by_numbers);
 }
 
 void CFConstructLine::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
