@@ -23,6 +23,7 @@
 #include "model/FigureAudit.h"
 #include "numeric/LayoutWork.h"
 
+class CFConstructPoint;
 class CFConstrainDistance;
 class CFConstrainTransformImage;
 class CFConstrainAngle;
@@ -880,6 +881,9 @@ public:
     // Puts each point held by numbers back where they put it, where a line inserted before theirs
     // moved it: a point made from it reads it from there when its start is made.
     void HoldFixedPlaces(GeometryEngineNameBasedInterface& nbi);
+    // A point sketched at the first of the two places its lines leave it goes to the other, and
+    // back again at a second turn: its sketch, its start and the place it is held at.
+    void TurnToOtherPlace(CFConstructPoint& point);
     // Inserts the enabled elements in insertion order; answers those the engine refused,
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,

@@ -173,6 +173,10 @@ void CFModel::TakeLinePlaces() {
         point->SetFixedLocation(right.first, right.second);
         point->SetCoordinatesFixed(true);
         point->m_sketched_by_numbers = holds;
+        // The right-hand place is the first tried; the search may turn the point to the left.
+        point->m_has_other_place = right != left && std::isfinite(left.first) && std::isfinite(left.second);
+        point->m_other_x = left.first;
+        point->m_other_y = left.second;
         return true;
     };
     // A free point stands where a distance from a placed point puts it together with a direction
@@ -262,5 +266,17 @@ void CFModel::HoldFixedPlaces(GeometryEngineNameBasedInterface& nbi) {
         const s_point p = object->as_point();
         if (p.x.AsDouble() == place.x && p.y.AsDouble() == place.y) continue;
         value->value().set_point(s_point(SCReal(place.x), SCReal(place.y)));
+    }
+}
+
+void CFModel::TurnToOtherPlace(CFConstructPoint& point) {
+    if (!point.m_has_other_place) return;
+    std::swap(point.m_sketch_x, point.m_other_x);
+    std::swap(point.m_sketch_y, point.m_other_y);
+    point.m_x = point.m_sketch_x;
+    point.m_y = point.m_sketch_y;
+    if (const auto held = m_fixed_places.find(point.NameField()); held != m_fixed_places.end()) {
+        held->second.x = point.m_sketch_x;
+        held->second.y = point.m_sketch_y;
     }
 }
