@@ -2416,15 +2416,14 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // kept; with none, the figure as first placed. A point the program's lines leave at one of
     // two places, sketched at the first, is turned to the other the same way, after the sides.
     const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
+    const bool located = std::any_of(locations.begin(), locations.end(),
+                                     [](CFLocationConstraint* location) { return location->GetLine() >= 0; });
     std::vector<CFConstructPoint*> two_places;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
         if (auto* point = dynamic_cast<CFConstructPoint*>(element);
             point && !element->IsDisabled() && point->m_has_other_place)
             two_places.push_back(point);
-    if (two_places.empty() && std::none_of(locations.begin(), locations.end(), [](CFLocationConstraint* location) {
-            return location->GetLine() >= 0;
-        }))
-        return status;
+    if (two_places.empty() && !located) return status;
     GeometryEngine* geometry = nbi.GetGeometryEngine();
     if (!geometry) return status;
     auto unmet = [&](std::vector<CFConstruction*>* lines) {
@@ -2459,9 +2458,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         if (!TurnReachesLines(nbi, missed, locations_missed, {first, second, third})) return;
         turns.push_back(Turn{std::move(side), nullptr});
     };
-    if (std::any_of(locations.begin(), locations.end(),
-                    [](CFLocationConstraint* location) { return location->GetLine() >= 0; }))
-        OfferTurns(m_constructions, nbi, *this, offer);
+    if (located) OfferTurns(m_constructions, nbi, *this, offer);
     std::size_t places = 0;
     for (CFConstructPoint* point : two_places)
         if (places < kMostTurnedSideSearches && TurnReachesLines(nbi, missed, locations_missed, {point->NameField()}))
