@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -200,10 +201,31 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         SCGObject turned;
     };
     std::map<gobject*, std::size_t> placed_at;
+    std::set<gobject*> kept;
     std::size_t index = 0;
     for (construction* step : plan->steps_in_order()) {
         ++index;
-        if (SCGObject output = step->output()) placed_at[output.get()] = index;
+        if (SCGObject output = step->output()) {
+            placed_at[output.get()] = index;
+            if (dynamic_cast<null_construction*>(step)) kept.insert(output.get());
+        }
+    }
+    // The handles of points nothing places, where the figure as solved has them: the page holds
+    // them there, and a branch its recalculation can show leaves them there. One the solve makes
+    // whole only by moving such a point (a meeting of two circles about it, out of reach where it
+    // stands) would be written as the figure it meets at the page's place of the point instead,
+    // another branch's there.
+    struct Held {
+        gpoint const* point;
+        double x, y;
+    };
+    std::vector<Held> held;
+    for (gpoint const* point : m_drag_handles) {
+        auto* member = const_cast<gpoint*>(point);
+        if (!placed_at.count(member) || kept.count(member)) {
+            s_point const at = point->as_point();
+            held.push_back(Held{point, at.x.AsDouble(), at.y.AsDouble()});
+        }
     }
     std::map<std::size_t, std::vector<SCGObject>> turns;
     for_each_live(graph.members(), [&](gobject* member) {
@@ -275,12 +297,19 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         }
         engine->SetVariableValues(values);
     };
-    // Of the plan the solve left, which a re-solve may have made anew.
+    // Of the plan the solve left, which a re-solve may have made anew, with the held points
+    // where the page holds them.
+    double size = 1;
+    for (Held const& h : held) size = std::max({size, std::fabs(h.x), std::fabs(h.y)});
     auto whole = [&] {
         construction_list* const now = graph.current_plan();
         if (!now) return false;
         for (construction* step : now->steps_in_order())
             if (SCGObject output = step->output(); output && !output->exists()) return false;
+        for (Held const& h : held) {
+            s_point const at = h.point->as_point();
+            if (!(std::hypot(at.x.AsDouble() - h.x, at.y.AsDouble() - h.y) <= 1e-9 * size)) return false;
+        }
         return true;
     };
     PageNameCache page_names;

@@ -56,6 +56,13 @@ public:
     double m_sketch_x, m_sketch_y;
     bool m_coordinates_fixed;
     bool m_sketched;
+    // Sketched where the program's numbers alone put it: the layout's search draws it a new place
+    // with the unsketched points, and the solve puts it back as it puts back a sketch.
+    bool m_sketched_by_numbers = false;
+    // Sketched at the first of two places the program's lines leave it (the one on the right),
+    // the other place: the placement search turns it there where the first leaves a line unmet.
+    bool m_has_other_place = false;
+    double m_other_x = 0.0, m_other_y = 0.0;
 };
 
 // A free line a x + b y + c = 0.

@@ -23,6 +23,7 @@
 #include "model/FigureAudit.h"
 #include "numeric/LayoutWork.h"
 
+class CFConstructPoint;
 class CFConstrainDistance;
 class CFConstrainTransformImage;
 class CFConstrainAngle;
@@ -886,9 +887,11 @@ public:
     bool m_value_locations_placed = false;
     // Where the program's lines put points, read once from the whole program before the first
     // insertion: each point a `coordinates` line puts at numbers, and each free point a distance
-    // in numbers puts from a point so placed or sketched, with a direction of the run between
+    // in numbers puts from a point so placed or sketched, with a direction or slope of the run between
     // them or on a line the program places; with the lines that place it. A free point so put
-    // starts there. Those put from numbers alone are held there (m_fixed_places).
+    // without a sketch is sketched there; of two places (on a line, at a slope) a sketched point
+    // takes the one nearer its sketch, an unsketched one the one on the right. Those put from
+    // numbers alone are held there (m_fixed_places).
     struct FixedPlace {
         double x, y;
         std::vector<CFConstruction*> lines;
@@ -900,6 +903,9 @@ public:
     // Puts each point held by numbers back where they put it, where a line inserted before theirs
     // moved it: a point made from it reads it from there when its start is made.
     void HoldFixedPlaces(GeometryEngineNameBasedInterface& nbi);
+    // A point sketched at the first of the two places its lines leave it goes to the other, and
+    // back again at a second turn: its sketch, its start and the place it is held at.
+    void TurnToOtherPlace(CFConstructPoint& point);
     // Inserts the enabled elements in insertion order; answers those the engine refused,
     // disabled with what is built on them but not yet reported.
     std::vector<CFConstruction*> InsertElements(GeometryEngineNameBasedInterface& nbi,

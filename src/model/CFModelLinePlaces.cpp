@@ -4,10 +4,14 @@
 // from a placed point and a line the program places, stands where they put it. A made point that
 // reads them when its start is made, or an angle that reads its sides, reads them from there,
 // not from where a line inserted before theirs moved them.
+//
+// An unsketched point so put is sketched there. Where the lines leave two places, on a line or at
+// a slope from a point, a sketched point takes the one nearer its sketch, and an unsketched point
+// the one on the right (the upper one where the line is upright), whichever way the line runs:
+// it stands there at every seed, not at the one nearer the random start it was given.
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -29,6 +33,11 @@ bool IsLineKind(geometry_type kind) { return kind == kLineGeometryType || kind =
 struct Run {
     double x, y, dx, dy; // a point of the line and its direction, of unit length
 };
+
+// The run turned rightwards, or upwards where it is upright.
+void TurnRightwards(Run& run) {
+    if (run.dx < 0.0 || (run.dx == 0.0 && run.dy < 0.0)) run.dx = -run.dx, run.dy = -run.dy;
+}
 
 } // namespace
 
@@ -57,7 +66,8 @@ void CFModel::TakeLinePlaces() {
     }
     // The directions in radians given in numbers: of the run from one point to another, and of
     // a free line, with the lines that give them.
-    std::map<std::pair<CEString, CEString>, std::pair<double, CFConstruction*>> runs;
+    // A slope of a run gives its line, either way along it, in the slopes.
+    std::map<std::pair<CEString, CEString>, std::pair<double, CFConstruction*>> runs, slopes;
     std::map<CEString, std::pair<double, CFConstruction*>> turns;
     for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
         if (element->IsDisabled()) continue;
@@ -70,8 +80,10 @@ void CFModel::TakeLinePlaces() {
                 runs.emplace(std::pair(from, to), std::pair(turn, element));
             else if (IsFreeLine(direction->m_line)) turns.emplace(direction->m_line, std::pair(turn, element));
         } else if (auto* slope = dynamic_cast<CFConstrainSlope*>(element);
-                   slope && IsFreeLine(slope->m_line) && isGivenNumber(slope->m_value, turn)) {
-            turns.emplace(slope->m_line, std::pair(std::atan(turn), element));
+                   slope && isGivenNumber(slope->m_value, turn)) {
+            if (GeneratesSegment(slope->m_line, from, to) || GeneratesVector(slope->m_line, from, to))
+                slopes.emplace(std::pair(from, to), std::pair(std::atan(turn), element));
+            else if (IsFreeLine(slope->m_line)) turns.emplace(slope->m_line, std::pair(std::atan(turn), element));
         }
     }
     // The points each free line is put through, with the incidences that put them.
@@ -145,9 +157,31 @@ void CFModel::TakeLinePlaces() {
         m_placed_by_lines.insert(name);
         return true;
     };
+    // Of two places (or one given twice), the one nearer the sketch (the other first) for a
+    // sketched point. An unsketched point takes the one on the right, and is sketched there: the
+    // searches that draw new places for what is unsketched, and the solves and the angles' sides
+    // read from them, would take it anywhere.
+    auto put_at_one = [&](CFConstructPoint* point, std::pair<double, double> right, std::pair<double, double> left,
+                          std::vector<CFConstruction*> lines, bool holds) {
+        if (point->m_sketched) {
+            const double to_right = std::hypot(right.first - point->m_x, right.second - point->m_y);
+            const double to_left = std::hypot(left.first - point->m_x, left.second - point->m_y);
+            const auto [x, y] = to_right < to_left ? right : left;
+            return put(point, x, y, std::move(lines), holds);
+        }
+        if (!put(point, right.first, right.second, std::move(lines), holds)) return false;
+        point->SetFixedLocation(right.first, right.second);
+        point->SetCoordinatesFixed(true);
+        point->m_sketched_by_numbers = holds;
+        // The right-hand place is the first tried; the search may turn the point to the left.
+        point->m_has_other_place = right != left && std::isfinite(left.first) && std::isfinite(left.second);
+        point->m_other_x = left.first;
+        point->m_other_y = left.second;
+        return true;
+    };
     // A free point stands where a distance from a placed point puts it together with a direction
-    // of the run between them, or on a line the program places, at the meeting nearer its start;
-    // a point so put may place another in turn.
+    // or a slope of the run between them, or on a line the program places, at one of its two
+    // meetings with the circle about the placed point; a point so put may place another in turn.
     for (bool more = true; more;) {
         more = false;
         for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
@@ -167,11 +201,28 @@ void CFModel::TakeLinePlaces() {
                 lines.push_back(element);
                 bool holds = held[from];
                 const double sx = source->second.x, sy = source->second.y;
-                if (const auto run = runs.find(std::pair(from, to)); run != runs.end()) {
-                    lines.push_back(run->second.second);
-                    if (!put(point, sx + length * std::cos(run->second.first),
-                             sy + length * std::sin(run->second.first), lines, holds))
-                        continue;
+                auto slope = slopes.find(std::pair(from, to));
+                if (slope == slopes.end()) slope = slopes.find(std::pair(to, from));
+                // A direction runs from the first end of the segment's name to the second: the
+                // first end is put back along it.
+                double sense = 1.0;
+                auto directed = runs.find(std::pair(from, to));
+                if (directed == runs.end() && (directed = runs.find(std::pair(to, from))) != runs.end()) sense = -1.0;
+                if (directed != runs.end() || slope != slopes.end()) {
+                    bool stands = false;
+                    if (directed != runs.end()) {
+                        lines.push_back(directed->second.second);
+                        const double x = sx + sense * length * std::cos(directed->second.first);
+                        const double y = sy + sense * length * std::sin(directed->second.first);
+                        stands = put_at_one(point, {x, y}, {x, y}, lines, holds);
+                    } else {
+                        // Either way along the slope's line; the angle of the slope runs rightwards.
+                        lines.push_back(slope->second.second);
+                        const double dx = length * std::cos(slope->second.first);
+                        const double dy = length * std::sin(slope->second.first);
+                        stands = put_at_one(point, {sx + dx, sy + dy}, {sx - dx, sy - dy}, lines, holds);
+                    }
+                    if (!stands) continue;
                     more = true;
                     // Put from a point the layout leaves where it is, the point is left where it
                     // is too.
@@ -179,26 +230,21 @@ void CFModel::TakeLinePlaces() {
                         point->SetCoordinatesFixed(true);
                     continue;
                 }
-                // On a line: the meeting of the line with the circle about the source nearer
-                // where the point starts.
+                // On a line: a meeting of the line with the circle about the source.
                 for (const auto& [line, incidence] : lines_of[to]) {
                     std::vector<CFConstruction*> placing = lines;
                     bool holding = holds;
-                    const std::optional<Run> run = run_of(line, to, placing, holding);
+                    std::optional<Run> run = run_of(line, to, placing, holding);
                     if (!run) continue;
+                    TurnRightwards(*run);
                     const double ax = run->x - sx, ay = run->y - sy;
                     const double along = -(ax * run->dx + ay * run->dy);
                     const double off2 = ax * ax + ay * ay - along * along;
                     if (!(off2 < length * length)) continue;
                     const double half = std::sqrt(length * length - off2);
-                    double best_x = 0.0, best_y = 0.0, best = std::numeric_limits<double>::infinity();
-                    for (double t : {along - half, along + half}) {
-                        const double x = run->x + t * run->dx, y = run->y + t * run->dy;
-                        const double d = std::hypot(x - point->m_x, y - point->m_y);
-                        if (d < best) best = d, best_x = x, best_y = y;
-                    }
+                    auto at_t = [&](double t) { return std::pair(run->x + t * run->dx, run->y + t * run->dy); };
                     placing.push_back(incidence);
-                    more |= put(point, best_x, best_y, placing, holding);
+                    more |= put_at_one(point, at_t(along + half), at_t(along - half), placing, holding);
                     break;
                 }
             }
@@ -220,5 +266,17 @@ void CFModel::HoldFixedPlaces(GeometryEngineNameBasedInterface& nbi) {
         const s_point p = object->as_point();
         if (p.x.AsDouble() == place.x && p.y.AsDouble() == place.y) continue;
         value->value().set_point(s_point(SCReal(place.x), SCReal(place.y)));
+    }
+}
+
+void CFModel::TurnToOtherPlace(CFConstructPoint& point) {
+    if (!point.m_has_other_place) return;
+    std::swap(point.m_sketch_x, point.m_other_x);
+    std::swap(point.m_sketch_y, point.m_other_y);
+    point.m_x = point.m_sketch_x;
+    point.m_y = point.m_sketch_y;
+    if (const auto held = m_fixed_places.find(point.NameField()); held != m_fixed_places.end()) {
+        held->second.x = point.m_sketch_x;
+        held->second.y = point.m_sketch_y;
     }
 }

@@ -387,7 +387,8 @@ std::int32_t CFConstructLine::CountUnconstructible(GeometryEngineNameBasedInterf
 
 void CFConstructPoint::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
                                            CEStringIntMap& indices) {
-    AddEngineObject(engine, indices, NameField(), PointValue(derived::Point(m_x, m_y)), m_sketched);
+    AddEngineObject(engine, indices, NameField(), PointValue(derived::Point(m_x, m_y)),
+                    m_sketched && !m_sketched_by_numbers);
 }
 
 void CFConstructLine::AddToLocationEngine(GeometryEngineNameBasedInterface&, LocationEngine* engine,
@@ -2222,7 +2223,8 @@ bool OtherMeetingMissing(CFConstructionList& constructions, GeometryEngineNameBa
     return false;
 }
 
-// The most sides of three points that the placement search tries turned.
+// The most sides of three points, and the most points' other places, that the placement search
+// tries turned.
 constexpr std::size_t kMostTurnedSideSearches = 4;
 
 // Whether two rules ask the same turn of the same three points: a rotation of the points asks
@@ -2411,11 +2413,17 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // lines, each side once, then two and three at once, and only those whose turn moves a point the lines or
     // location lines missed are made from: a turn that moves none leaves them as they are, and
     // where no turn is left the figure is not placed again. A figure that misses fewer lines is
-    // kept; with none, the figure as first placed.
+    // kept; with none, the figure as first placed. A point the program's lines leave at one of
+    // two places, sketched at the first, is turned to the other the same way, after the sides.
     const std::vector<CFLocationConstraint*> locations = m_location_constraints.All();
-    if (std::none_of(locations.begin(), locations.end(),
-                     [](CFLocationConstraint* location) { return location->GetLine() >= 0; }))
-        return status;
+    const bool located = std::any_of(locations.begin(), locations.end(),
+                                     [](CFLocationConstraint* location) { return location->GetLine() >= 0; });
+    std::vector<CFConstructPoint*> two_places;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (auto* point = dynamic_cast<CFConstructPoint*>(element);
+            point && !element->IsDisabled() && point->m_has_other_place)
+            two_places.push_back(point);
+    if (two_places.empty() && !located) return status;
     GeometryEngine* geometry = nbi.GetGeometryEngine();
     if (!geometry) return status;
     auto unmet = [&](std::vector<CFConstruction*>* lines) {
@@ -2431,7 +2439,12 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             if (location->GetLine() >= 0 && AuditLocation(*location, view) == AuditVerdict::missed)
                 locations_missed.push_back(location);
     }
-    std::vector<std::unique_ptr<CFLocationClockwise>> turns;
+    // A turn of three points to the other side, or of a point to its other place.
+    struct Turn {
+        std::unique_ptr<CFLocationClockwise> side;
+        CFConstructPoint* point = nullptr;
+    };
+    std::vector<Turn> turns;
     auto offer = [&](const CEString& first, const CEString& second, const CEString& third) {
         if (turns.size() == kMostTurnedSideSearches || first.empty() || second.empty() || third.empty()) return;
         auto side = std::make_unique<CFLocationClockwise>(true, first, second, third);
@@ -2440,22 +2453,46 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         // Three points in a line have no side to turn to.
         if (clockwise == side->isSatisfied(nbi)) return;
         side->clockwise = !clockwise;
-        if (std::any_of(turns.begin(), turns.end(), [&](auto const& turn) { return SameTurn(*turn, *side); })) return;
+        if (std::any_of(turns.begin(), turns.end(), [&](auto const& turn) { return SameTurn(*turn.side, *side); }))
+            return;
         if (!TurnReachesLines(nbi, missed, locations_missed, {first, second, third})) return;
-        turns.push_back(std::move(side));
+        turns.push_back(Turn{std::move(side), nullptr});
     };
-    OfferTurns(m_constructions, nbi, *this, offer);
+    if (located) OfferTurns(m_constructions, nbi, *this, offer);
+    std::size_t places = 0;
+    for (CFConstructPoint* point : two_places)
+        if (places < kMostTurnedSideSearches && TurnReachesLines(nbi, missed, locations_missed, {point->NameField()}))
+            turns.push_back(Turn{nullptr, point}), ++places;
     if (turns.empty()) return status;
     // The figure as first placed, for the search to take back where no turn meets more lines.
     const Placement first = PlacementNow(nbi);
     const ProgramRandomState drawn = SaveProgramRandomState();
-    // The search placed with the given turns held, and the lines it then misses.
-    auto place_turned = [&](std::initializer_list<CFLocationClockwise*> held, std::int32_t& turned) {
-        for (CFLocationClockwise* turn : held) m_location_constraints.add(turn);
+    // The search placed with the given turns held, and the lines it then misses. The points
+    // turned to their other places stay there till the next search, or till they are turned
+    // back for the figure as first placed.
+    std::vector<CFConstructPoint*> moved;
+    auto turn_back = [&]() {
+        for (CFConstructPoint* point : moved) TurnToOtherPlace(*point);
+        moved.clear();
+    };
+    auto place_turned = [&](std::initializer_list<Turn*> held, std::int32_t& turned) {
+        turn_back();
+        for (Turn* turn : held) {
+            if (turn->side) m_location_constraints.add(turn->side.get());
+            else TurnToOtherPlace(*turn->point), moved.push_back(turn->point);
+        }
         RestoreProgramRandomState(draws);
         turned = place();
-        for (CFLocationClockwise* turn : held) m_location_constraints.Remove(turn);
-        return unmet(nullptr);
+        for (Turn* turn : held)
+            if (turn->side) m_location_constraints.Remove(turn->side.get());
+        // A point at its other place moves what is made from it onto other meetings of their
+        // loci: the search of other solutions takes them from there, as it would the figure's.
+        const std::size_t now = unmet(nullptr);
+        if (now == 0 || turned != 0 || std::none_of(held.begin(), held.end(), [](Turn* turn) { return turn->point; }))
+            return now;
+        if (!MeetByOtherSolutions(nbi)) return unmet(nullptr);
+        UpdateModel(nbi);
+        return std::size_t(0);
     };
     // Each turn alone, in the order of their lines, till one meets more lines than the figure as
     // first placed; one that meets every line is kept. Two sides the placement fell to may each
@@ -2468,14 +2505,14 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     std::int32_t turned = status;
     for (std::size_t i = 0; i < turns.size() && best == turns.size(); ++i) {
         if (LayoutOutOfTime()) break;
-        const std::size_t now = place_turned({turns[i].get()}, turned);
+        const std::size_t now = place_turned({&turns[i]}, turned);
         if (now == 0) return turned;
         if (now < least) least = now, best = i;
     }
     for (std::size_t i = 0; i < turns.size(); ++i)
         for (std::size_t j = i + 1; j < turns.size(); ++j) {
             if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
-            const std::size_t two = place_turned({turns[i].get(), turns[j].get()}, turned);
+            const std::size_t two = place_turned({&turns[i], &turns[j]}, turned);
             if (two >= least) continue;
             if (two == 0) return turned;
             // Two turns may move a point whose own side, left as placed, still misses a line: a
@@ -2483,17 +2520,18 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             // the figure of the two.
             for (std::size_t k = 0; k < turns.size(); ++k) {
                 if (k == i || k == j || LayoutOutOfTime()) continue;
-                if (place_turned({turns[i].get(), turns[j].get(), turns[k].get()}, turned) < two) return turned;
+                if (place_turned({&turns[i], &turns[j], &turns[k]}, turned) < two) return turned;
             }
-            place_turned({turns[i].get(), turns[j].get()}, turned);
+            place_turned({&turns[i], &turns[j]}, turned);
             return turned;
         }
     if (best < turns.size() && !LayoutOutOfTime()) {
-        place_turned({turns[best].get()}, turned);
+        place_turned({&turns[best]}, turned);
         return turned;
     }
     // Solved again from its placement, the first figure stands as it was placed: the search is
     // made again only where that solve misses more lines.
+    turn_back();
     if (!first.entries.empty()) {
         TakePlacement(nbi, first);
         if (nbi.NumericalResolveConstraints() == status && unmet(nullptr) <= missed_at_first) {

@@ -437,9 +437,11 @@ const PROGRAMS = [
          labels: ["U"], seeds: fitted, program: "value s 1 0 2\n" + program}]),
     // Branches the page tells apart where each was solved: a switch whose figure is not whole
     // at the sliders' starting values is solved at a place along a slider, and is the page's own
-    // figure again, or a branch it carries already, when solved there. The row's seed solves one
-    // so.
-    {name: "a figure whose other branches are solved along its sliders", variable: "s4", seeds: [7],
+    // figure again, or a branch it carries already, when solved there. The row's seeds solve one
+    // so; at both, step 8's other meeting is whole where the sliders start only with the free
+    // point U5 moved, which the page holds where it stands: that branch is solved along a slider
+    // too, else the page carries it as the figure it meets at U5's place, another branch's.
+    {name: "a figure whose other branches are solved along its sliders", variable: "s4", seeds: [7, 15],
      labels: ["R8", "Q3", "U1", "Q8", "Y", "Q"], branches: true,
      holds: (p) => [["R8", "Q3", Math.sqrt(5)], ["Q3", "U1", 3], ["U1", "R8", 5 / 2], ["R8", "Q8", 1],
                     ["Q8", "Y", Math.sqrt(5)], ["Y", "Q", 18 / 7]]

@@ -6344,6 +6344,8 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
     const std::string mirror = "coordinates P 0.5 5\ncoordinates Q 0.6 -5\nline m\nincident P m\nincident Q m\n";
     // An upright segment at x = -1, and the meeting of the segment UX with it.
     const std::string crossing = "coordinates P -1 5\ncoordinates Q -1 -5\nsegment PQ\nintersection W8 UX PQ\n";
+    // A circle of radius 1 about C, and its meeting with the segment UV3.
+    const std::string centred = "circle k C\nradius k 1\nsegment UV3\nintersection W8 UV3 k\n";
     const std::vector<Case> cases = {
         {"a midpoint on the first arm", ends + "midpoint W8 U V3\n" + free_end + "angle W8 U R8 0.23\n", "U", "W8"},
         {"a midpoint on the second arm", ends + "midpoint W8 U V3\n" + free_end + "angle R8 U W8 0.23\n", "U", "W8"},
@@ -6466,6 +6468,65 @@ TEST(BuiltFigures, AnAngleAtAMadePointKeepsTheSideOfItsSketch) {
          "U", "W8"},
         {"the meeting of two segments, one to a point put so from the end a later line gives",
          "point U\npoint X\ndistance U X 2\ndirection UX 0.01\nsegment UX\n" + crossing + "coordinates U -2 0\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        // A point the lines put, without a sketch: sketched there, of two places on the right.
+        {"the meeting of a segment and a circle whose centre is on a line with a slope at a distance from a point",
+         ends + centred + "coordinates A -2 0.5\nline m\nincident A m\nslope m 0\nincident C m\ndistance A C 1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose centre is on a line running left at a distance from a point",
+         ends + centred + "coordinates A -2 0.5\nline m\nincident A m\ndirection m pi\nincident C m\ndistance A C 1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose centre is on a line through two points at a distance from one",
+         ends + centred +
+             "coordinates A -2 0.5\ncoordinates P 0.5 0.5\nline m\nincident A m\nincident P m\nincident C m\n"
+             "distance A C 1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose centre is on a segment at a distance from its end",
+         ends + centred + "coordinates A -2 0.5\ncoordinates P 0.5 0.5\nsegment AP\nincident C AP\ndistance A C 1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose centre is on a line its coefficients give at a distance from a "
+         "point",
+         ends + centred + "coordinates A -2 0.5\nline m\ncoefficients m 0 1 -0.5\nincident C m\ndistance A C 1\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"the meeting of a segment and a circle whose centre is on a line at a distance from a point off it",
+         ends + centred +
+             "coordinates A -2 0.5\ncoordinates Q -2 1\nline m\nincident A m\nslope m 0\nincident C m\n"
+             "distance Q C 1.118033988749895\n" +
+             free_end + "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a direction put from it",
+         "point U sketch=(-2,0)\npoint X\ndistance U X 2\ndirection UX 0.01\nmidpoint W8 U X\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a direction put from it, the first end of the segment's name",
+         "point U sketch=(-2,0)\npoint A\ndistance U A 2\ndirection AU pi+0.01\nmidpoint W8 U A\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a slope put from it",
+         "point U sketch=(-2,0)\npoint X\ndistance U X 2\nslope UX 0.01\nmidpoint W8 U X\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a falling slope put from it",
+         "point U sketch=(-2,0)\npoint X\ndistance U X 2\nslope UX -0.01\nmidpoint W8 U X\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a slope put from it, the first end of the segment's name",
+         "point U sketch=(-2,0)\npoint A\ndistance U A 2\nslope AU 0.01\nmidpoint W8 U A\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "U", "W8"},
+        {"a midpoint of a point and one a distance and a steep slope put from it, above it",
+         "point U sketch=(-2,0)\npoint X\ndistance U X 2\nslope UX 100\nmidpoint W8 U X\n" + free_end +
+             "angle W8 U R8 0.23\n",
+         "W8", "U"},
+        {"a midpoint of a point and one on a line through it with a slope at a distance",
+         "point U sketch=(-2,0)\npoint X\nline l\nincident U l\nincident X l\nslope l 0.01\ndistance U X 2\n"
+         "midpoint W8 U X\n" +
              free_end + "angle W8 U R8 0.23\n",
          "U", "W8"},
     };
