@@ -917,29 +917,48 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
         std::string before, cycle, after;
         std::vector<int> fitted, unfitted;
     };
-    const std::string twice = "distance A B 2*distance(B,C)\ndistance B C 2*distance(C,D)\n"
-                              "distance C D 2*distance(D,E)\ndistance D E 2*distance(A,B)\n";
+    const std::string twice =
+        "distance A B 2*distance(B,C)\ndistance B C 2*distance(C,D)\n"
+        "distance C D 2*distance(D,E)\ndistance D E 2*distance(A,B)\n";
     const std::string halves =
         "distance A B distance(B,C)/2\ndistance B C distance(C,D)/2\ndistance C D distance(A,B)/2\n";
     const std::string isosceles = "triangle P Q R\ndistance P Q 2\nangle P Q R angle(Q,R,P)\n";
     const std::vector<Beside> rows = {
         {"a triangle with two angles as large before four lengths each twice the next",
-         isosceles + "polygon A B C D E\n", twice, "", {1, 5, 13}, {2, 5}},
-        {"four lengths each twice the next before a triangle with two angles as large", "polygon A B C D E\n", twice,
-         isosceles, {3, 10, 17}, {4, 8}},
+         isosceles + "polygon A B C D E\n",
+         twice,
+         "",
+         {1, 5, 13},
+         {2, 5}},
+        {"four lengths each twice the next before a triangle with two angles as large",
+         "polygon A B C D E\n",
+         twice,
+         isosceles,
+         {3, 10, 17},
+         {4, 8}},
         {"a quadrilateral with an angle as large as the next before three lengths each half the next",
-         "polygon P Q R S\ndistance P Q 3\nangle P Q R angle(Q,R,S)\npolygon A B C D\n", halves, "", {4, 11, 16},
+         "polygon P Q R S\ndistance P Q 3\nangle P Q R angle(Q,R,S)\npolygon A B C D\n",
+         halves,
+         "",
+         {4, 11, 16},
          {7, 10}},
         // The quadrilateral was once run off far beyond its size.
         {"three lengths each half the next before a quadrilateral with two angles each as large as the next",
-         "polygon A B C D\n", halves, "polygon P Q R S\nangle S P Q angle(P,Q,R)\nangle Q R S angle(R,S,P)\n",
-         {11, 19}, {7, 10}},
-        {"two lengths each a third of the other beside a side and a circle", "polygon A B C\nsegment BC\n",
-         "distance A B distance(B,C)/3\ndistance B C distance(A,B)/3\n", "circle k M\nradius k 3\n", {2, 9},
+         "polygon A B C D\n",
+         halves,
+         "polygon P Q R S\nangle S P Q angle(P,Q,R)\nangle Q R S angle(R,S,P)\n",
+         {11, 19},
+         {7, 10}},
+        {"two lengths each a third of the other beside a side and a circle",
+         "polygon A B C\nsegment BC\n",
+         "distance A B distance(B,C)/3\ndistance B C distance(A,B)/3\n",
+         "circle k M\nradius k 3\n",
+         {2, 9},
          {1, 6}},
     };
     // The lines said, and every point's place as the model document writes it.
-    const std::string filter = kErrors + R"jq(, (.xml | [match("name='[^']*' x='[^']*' y='[^']*'"; "g") | .string] | join(" ")))jq";
+    const std::string filter =
+        kErrors + R"jq(, (.xml | [match("name='[^']*' x='[^']*' y='[^']*'"; "g") | .string] | join(" ")))jq";
     struct Run {
         std::size_t row;
         bool fitted;
@@ -950,7 +969,7 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
     const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (bool fitted : {true, false})
-            for (int seed : all && std::string(all) == "all" ? ten : fitted ? rows[r].fitted : rows[r].unfitted)
+            for (int seed : all&& std::string(all) == "all" ? ten : fitted ? rows[r].fitted : rows[r].unfitted)
                 plan.push_back({r, fitted, seed});
     std::vector<std::string> with(plan.size()), without(plan.size()), said(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
@@ -973,8 +992,8 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
         }
     });
     for (std::size_t k = 0; k < plan.size(); ++k)
-        EXPECT_EQ(with[k], said[k] + without[k]) << rows[plan[k].row].item << (plan[k].fitted ? "" : ", nooptimize")
-                                                 << " at seed=" << plan[k].seed;
+        EXPECT_EQ(with[k], said[k] + without[k])
+            << rows[plan[k].row].item << (plan[k].fitted ? "" : ", nooptimize") << " at seed=" << plan[k].seed;
 }
 
 } // namespace
