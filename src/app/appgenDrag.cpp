@@ -384,7 +384,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         script.text += functions[i];
         CEString const name = model->ObjectOf(const_cast<gpoint*>(m_drag_handles[i]))->m_name;
         f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
-        if (read_back.text.find(name + T("X")) == CEString::npos && read_back.text.find(name + T("Y")) == CEString::npos)
+        if (read_back.text.find(name + T("X")) == CEString::npos &&
+            read_back.text.find(name + T("Y")) == CEString::npos)
             own_only += (own_only.empty() ? CEString() : T(", ")) + CEString(std::to_wstring(i));
     }
     f.level = 1;

@@ -888,7 +888,8 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
     // The lines left out before the figure was made have no figure: they are said in their
     // place among the rest.
     for (CFConstruction* element : m_readings_said)
-        if (std::none_of(findings.begin(), findings.end(), [&](FigureFinding const& f) { return f.element == element; }))
+        if (std::none_of(findings.begin(), findings.end(),
+                         [&](FigureFinding const& f) { return f.element == element; }))
             findings.push_back({element->GetLine(), element, nullptr});
     if (!m_readings_said.empty())
         std::stable_sort(findings.begin(), findings.end(),

@@ -11,10 +11,10 @@
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
-#include "model/SolvedPlaces.h"
 #include "model/CFModelScoreParts.h"
 #include "model/LocationRule.h"
 #include "model/ModelFitter.h"
+#include "model/SolvedPlaces.h"
 #include "numeric/random_number_generator.h"
 
 void CFModel::CreateWeights(double low, double high) {
