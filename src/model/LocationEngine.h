@@ -248,8 +248,8 @@ public:
     // The scale of the placement's points and circles, as the figure's check measures the solved
     // figure.
     FigureScale PlacementScale() const;
-    // Whether the re-solve after the move took every point it moved more than half the way back;
-    // false for a move of anything but points.
+    // Whether the re-solve after the move took every point it moved more than half the way back,
+    // and every line it turned with them; false for a move of anything else, or of lines alone.
     bool PutBack(const LocationTransform& move, const LocationObjects& before) const;
     // Moves that the re-solve after them undid without lowering the energy. The candidates are
     // worked out again from the placement as it was, and would draw the same move and the same

@@ -24,6 +24,26 @@ bool StaysPut(const s_point& from, const s_point& to) {
            std::fabs(from.y.AsDouble() - to.y.AsDouble()) <= hair;
 }
 
+// How far apart two lines are: the turn between their unit normals, as a length on the figure's
+// unit, and the shift between them.
+double LineGap(const basic_geomobj& first, const basic_geomobj& second) {
+    s_line a(first.slot(1), first.slot(2), first.slot(3)), b(second.slot(1), second.slot(2), second.slot(3));
+    a.normalise();
+    b.normalise();
+    if ((a.normal.x * b.normal.x + a.normal.y * b.normal.y).AsDouble() < 0.0) b = -b;
+    const double turn = std::hypot((a.normal.x - b.normal.x).AsDouble(), (a.normal.y - b.normal.y).AsDouble());
+    return turn * figure_unit() + std::fabs((a.c - b.c).AsDouble());
+}
+
+// Whether the move turns a line and moves points besides.
+bool TurnsLine(const LocationTransform& move) {
+    const auto kind = [&move](int k) {
+        return std::any_of(move.moves.begin(), move.moves.end(),
+                           [k](const auto& entry) { return entry.second.kind() == k; });
+    };
+    return kind(8) && kind(7);
+}
+
 // Whether two places a re-solve gives are one: a point it puts back where it stood, a move
 // proposed again from a placement it solved. The solve places points only to its own tolerance,
 // and a move that mirrors a point in a short side magnifies that, so that the same place comes
@@ -689,15 +709,28 @@ void LocationEngine::MarkPinned(const LocationTransform& move, const LocationObj
 
 bool LocationEngine::PutBack(const LocationTransform& move, const LocationObjects& before) const {
     if (move.empty()) return false;
+    bool point_moved = false;
     for (const auto& [index, value] : move.moves) {
-        if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()) ||
-            value.kind() != 7 || objects[index].kind() != 7 || before[index].kind() != 7)
+        if (index < 0 || index >= static_cast<int>(objects.size()) || index >= static_cast<int>(before.size()))
             return false;
-        const double asked = FigureLength(value.as_point() - before[index].as_point());
-        const double back = FigureLength(objects[index].as_point() - value.as_point());
+        const basic_geomobj& now = objects[index];
+        const basic_geomobj& was = before[index];
+        double asked = 0.0, back = 0.0;
+        if (value.kind() == 7 && now.kind() == 7 && was.kind() == 7) {
+            asked = FigureLength(value.as_point() - was.as_point());
+            back = FigureLength(now.as_point() - value.as_point());
+            point_moved = true;
+        } else if (value.kind() == 8 && now.kind() == 8 && was.kind() == 8) {
+            asked = LineGap(value, was);
+            back = LineGap(now, value);
+        } else {
+            return false;
+        }
         if (!(back > 0.5 * asked)) return false;
     }
-    return true;
+    // A turn of lines alone is not judged here: the points the turn carries show whether the
+    // re-solve took it back to where the other lines draw them.
+    return point_moved;
 }
 
 bool LocationEngine::MovesNothing(const LocationTransform& move) const {
@@ -713,11 +746,15 @@ bool LocationEngine::MovesNothing(const LocationTransform& move) const {
 bool LocationEngine::IsFutile(const LocationTransform& move) const {
     auto same = [](const LocationTransform& a, const LocationTransform& b) {
         if (a.moves.size() != b.moves.size()) return false;
+        // A line the re-solve took back from one turn is drawn by the other lines: it takes it
+        // back from any turn, with the points on it wherever the turn put them.
+        const bool turn = TurnsLine(a);
         for (std::size_t i = 0; i < a.moves.size(); ++i) {
             const auto& [ia, va] = a.moves[i];
             const auto& [ib, vb] = b.moves[i];
-            if (ia != ib || va.kind() != 7 || vb.kind() != 7) return false;
-            if (!SolvedAlike(va.as_point(), vb.as_point())) return false;
+            if (ia != ib || va.kind() != vb.kind()) return false;
+            if (turn && (va.kind() == 7 || va.kind() == 8)) continue;
+            if (va.kind() != 7 || !SolvedAlike(va.as_point(), vb.as_point())) return false;
         }
         return true;
     };

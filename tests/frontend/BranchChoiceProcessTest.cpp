@@ -2156,6 +2156,19 @@ std::vector<Row> Rows() {
               {"turn(I,V1,P4)", [](const Figure& f) { return f.Turn("I", "V1", "P4"); }, -1},
               {"distance(P4,S)", [](const Figure& f) { return f.Distance("P4", "S"); }, 4900.23, 1e4},
               {"distance(U2,V3)", [](const Figure& f) { return f.Distance("U2", "V3"); }, 2049.757969394877, 1e4}}});
+    // H, the foot of P4 on QW5, lies beyond W5, and B has the half-plane of P4W5 on H's side. The
+    // search turns the perpendicular that meets QW5 at H for the sameside line's sake, and the
+    // re-solve takes it back to QW5 from every turn: once put back, no turn of it is drawn again
+    // before B's own move across P4W5.
+    rows.push_back(
+        {"a point at a distance from a point beside a side over a foot the solve places",
+         "anglemode degrees\npoint Q\npoint W5\ndistance Q W5 2.534859807791001\n"
+         "slope W5Q -1/3*sqrt(2)\npoint P4\nangle Q W5 P4 136.2853234100905\ndistance W5 P4 5/3\n"
+         "project H P4 QW5\npoint B\ndistance P4 B 2*sqrt(3)\nsameside B H P4W5\n"
+         "coordinates Q -2 -9/8\n",
+         {{"B on H's side of P4W5", [](const Figure& f) { return f.Turn("P4", "W5", "B") * f.Turn("P4", "W5", "H"); },
+           1},
+          {"distance(P4,B)", [](const Figure& f) { return f.Distance("P4", "B"); }, 2 * std::sqrt(3.0), 4}}});
     return rows;
 }
 
