@@ -4,6 +4,12 @@
 // same forward-difference gradient). Ours runs by its own stopping rule; GSL's is timed until
 // it reaches the same score, and the ratio is printed only when it does. The growth exponent of
 // OptimizeClarity is printed first.
+//
+// Then the same on n copies (n = 1, 2, 4, 8; least of 3 readings) of a figure whose every
+// evaluation rebuilds the engine: a line through two points, a perpendicular to it through one of
+// them, a parallel to it through a third point, the meeting of those two, a circle about the first
+// point and a tangent to it through the third. Each minimiser line also gives the engine rebuilds
+// ours made.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,11 +17,14 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "frontend/CommandHandler.h"
+#include "frontend/CommandParser.h"
 #include "model/CFModel.h"
 #include "model/ModelFitter.h"
 #include "numeric/random_number_generator.h"
@@ -25,6 +34,17 @@
 #endif
 
 namespace {
+
+// The layout fields as a pass of the driver sets them.
+void PrepareFit(CFModel& model, GeometryEngineNameBasedInterface& nbi) {
+    model.EstablishInitialFeasibility(nbi, true, false, nullptr);
+    model.CreateWeights(0.85, 1.15);
+    SCReal radius(0.0);
+    model.m_model_centre = model.ModelCenter(nbi, radius);
+    model.m_model_size = 2.0 * radius.AsDouble();
+    model.m_preferred_separation = 0.2 * model.PointBoundsRadius(nbi);
+    model.m_half_separation = 0.5 * model.m_preferred_separation;
+}
 
 struct Figure {
     CFModel model{10.0, 1.0, 0.2, 1.0, 1.0, 10.0, 180};
@@ -38,16 +58,51 @@ struct Figure {
         model.CreateNameBasedModel(nbi);
         nbi.NumericalResolveConstraints();
     }
-    // The layout fields as a pass of the driver sets them.
-    void PrepareFit() {
-        model.EstablishInitialFeasibility(nbi, true, false, nullptr);
-        model.CreateWeights(0.85, 1.15);
-        SCReal radius(0.0);
-        model.m_model_centre = model.ModelCenter(nbi, radius);
-        model.m_model_size = 2.0 * radius.AsDouble();
-        model.m_preferred_separation = 0.2 * model.PointBoundsRadius(nbi);
-        model.m_half_separation = 0.5 * model.m_preferred_separation;
+    CFModel& Model() { return model; }
+    GeometryEngine& Engine() { return engine; }
+    GeometryEngineNameBasedInterface& Nbi() { return nbi; }
+    void PrepareFit() { ::PrepareFit(model, nbi); }
+};
+
+// Copy k of the figure of perpendicular, parallel, meeting and tangent.
+std::string ConstructionsCopy(int k) {
+    const std::string n = std::to_string(k);
+    std::string copy;
+    for (char const* line :
+         {"point A#", "point B#", "line l#", "incident l# A#", "incident l# B#", "line m#", "incident m# B#",
+          "perpendicular m# l#", "point C#", "line p#", "incident p# C#", "parallel p# l#", "intersection X# m# p#",
+          "circle c# A#", "line t#", "tangent t# c#", "incident t# C#"}) {
+        for (char const* ch = line; *ch; ++ch) copy += *ch == '#' ? n : std::string(1, *ch);
+        copy += '\n';
     }
+    return copy;
+}
+
+// The program's model as the driver builds it, before the layout.
+struct ConstructionsFigure {
+    CommandHandler handler;
+    CommandParser parser;
+
+    explicit ConstructionsFigure(int n) {
+        handler.registerCommands(parser);
+        seedRand(3);
+        std::string program;
+        for (int k = 0; k < n; ++k) program += ConstructionsCopy(k);
+        int number = 1;
+        std::string::size_type start = 0;
+        for (auto end = program.find('\n'); end != std::string::npos; end = program.find('\n', start)) {
+            const std::string line = program.substr(start, end - start);
+            handler.dispatch(number++, line, parser.parseLine(line));
+            start = end + 1;
+        }
+        handler.GetModel().m_max_iterations = 30;
+        handler.CreateModel();
+        handler.GetNameBasedInterface().NumericalResolveConstraints();
+    }
+    CFModel& Model() { return handler.GetModel(); }
+    GeometryEngine& Engine() { return handler.GetEngine(); }
+    GeometryEngineNameBasedInterface& Nbi() { return handler.GetNameBasedInterface(); }
+    void PrepareFit() { ::PrepareFit(Model(), Nbi()); }
 };
 
 void BM_OptimizeClarity(benchmark::State& state) {
@@ -61,11 +116,12 @@ void BM_OptimizeClarity(benchmark::State& state) {
 }
 BENCHMARK(BM_OptimizeClarity)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Our minimiser: one FindOptimum from the feasible start.
-double OursOnce(int n, double& cost) {
-    Figure f(n);
+// Our minimiser: one FindOptimum from the feasible start, with the engine rebuilds it made.
+template <class F>
+double OursOnce(int n, double& cost, int& rebuilds) {
+    F f(n);
     f.PrepareFit();
-    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+    CFModelFitter fitter(&f.Model(), &f.Engine(), &f.Nbi(), 30);
     DenseSCMatrix* start = new DenseSCMatrix(fitter.m_parameter_count, 1);
     SCMatrix p0(start);
     fitter.GetParameters(*start);
@@ -73,6 +129,7 @@ double OursOnce(int n, double& cost) {
     const auto t0 = std::chrono::steady_clock::now();
     const SCMatrix p = optimizer.FindOptimum(p0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rebuilds = fitter.m_rebuilds;
     cost = fitter.Cost(p, true).AsDouble();
     return seconds;
 }
@@ -113,10 +170,11 @@ void GslFdf(const gsl_vector* x, void* data, double* f, gsl_vector* g) {
 // at most kGslIterations; reached tells which.
 constexpr int kGslIterations = 1000;
 
+template <class F>
 double GslOnce(int n, double target, double& cost, bool& reached) {
-    Figure f(n);
+    F f(n);
     f.PrepareFit();
-    CFModelFitter fitter(&f.model, &f.engine, &f.nbi, 30);
+    CFModelFitter fitter(&f.Model(), &f.Engine(), &f.Nbi(), 30);
     const int m = fitter.m_parameter_count;
     DenseSCMatrix start(m, 1);
     fitter.GetParameters(start);
@@ -146,48 +204,60 @@ double GslOnce(int n, double target, double& cost, bool& reached) {
 // machine measures the machine as much as the call.
 constexpr int kReadings = 7;
 
-int main(int argc, char** argv) {
+// OptimizeClarity on figure F of each size (least of 3), then both minimisers (least of readings each).
+template <class F>
+std::map<std::int64_t, double> Series(char const* figure, std::vector<int> const& sizes, int readings) {
     std::map<std::int64_t, double> times;
-    for (int n : {5, 20, 80}) {
+    for (int n : sizes) {
         int passes = 0;
         for (int r = 0; r < 3; ++r) {
-            Figure f(n);
+            F f(n);
             const auto t0 = std::chrono::steady_clock::now();
-            f.model.OptimizeClarity(f.nbi);
+            f.Model().OptimizeClarity(f.Nbi());
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (r == 0 || seconds < times[n]) times[n] = seconds;
-            passes = f.model.m_clarity_passes;
+            passes = f.Model().m_clarity_passes;
         }
-        std::printf("OptimizeClarity n=%d: %.3f s, %d passes (least of 3)\n", n, times[n], passes);
+        std::printf("OptimizeClarity %s n=%d: %.3f s, %d passes (least of 3)\n", figure, n, times[n], passes);
         double ours_cost = 0.0, ours = 0.0;
-        for (int r = 0; r < kReadings; ++r) {
-            const double seconds = OursOnce(n, ours_cost);
+        int rebuilds = 0;
+        for (int r = 0; r < readings; ++r) {
+            const double seconds = OursOnce<F>(n, ours_cost, rebuilds);
             if (r == 0 || seconds < ours) ours = seconds;
         }
 #ifdef LUMBRA_HAVE_GSL
         double peer_cost = 0.0, peer = 0.0;
         bool reached = false;
-        for (int r = 0; r < kReadings; ++r) {
-            const double seconds = GslOnce(n, ours_cost, peer_cost, reached);
+        for (int r = 0; r < readings; ++r) {
+            const double seconds = GslOnce<F>(n, ours_cost, peer_cost, reached);
             if (r == 0 || seconds < peer) peer = seconds;
         }
         if (reached) {
             std::printf(
-                "  minimiser n=%d: ours %.4f s to score %.6g, GSL conjugate_pr %.4f s to score %.6g, ratio %.2f "
-                "(least of %d readings each)\n",
-                n, ours, ours_cost, peer, peer_cost, ours / peer, kReadings);
+                "  minimiser n=%d: ours %.4f s to score %.6g (%d rebuilds), GSL conjugate_pr %.4f s to score %.6g, "
+                "ratio %.2f (least of %d readings each)\n",
+                n, ours, ours_cost, rebuilds, peer, peer_cost, ours / peer, readings);
         } else {
             std::printf(
-                "  minimiser n=%d: ours %.4f s to score %.6g; GSL conjugate_pr stopped at score %.6g after %.4f s "
-                "without reaching it: no ratio\n",
-                n, ours, ours_cost, peer_cost, peer);
+                "  minimiser n=%d: ours %.4f s to score %.6g (%d rebuilds); GSL conjugate_pr stopped at score %.6g "
+                "after %.4f s without reaching it: no ratio\n",
+                n, ours, ours_cost, rebuilds, peer_cost, peer);
         }
 #else
-        std::printf("  minimiser n=%d: ours %.4f s (score %.6g); GSL not linked\n", n, ours, ours_cost);
+        std::printf("  minimiser n=%d: ours %.4f s (score %.6g, %d rebuilds); GSL not linked\n", n, ours, ours_cost,
+                    rebuilds);
 #endif
     }
+    return times;
+}
+
+int main(int argc, char** argv) {
+    const std::map<std::int64_t, double> times = Series<Figure>("free points", {5, 20, 80}, kReadings);
+    const std::map<std::int64_t, double> constructions =
+        Series<ConstructionsFigure>("perpendicular, parallel, meeting, tangent", {1, 2, 4, 8}, 3);
     benchsupport::Bounds bounds;
     const bool within = bounds.AtMost("growth exponent of OptimizeClarity", benchsupport::GrowthExponent(times), 3.3);
+    std::printf("  %-48s %9.3f\n", "growth exponent on the constructions", benchsupport::GrowthExponent(constructions));
     const int status = benchsupport::RunChecked(within, argc, argv);
     return status ? status : bounds.ExitStatus();
 }
