@@ -79,7 +79,7 @@ void OnceIntoEachIVRecurseFirstSymScalarFunctional::ApplyRecursive(SymScalar& ha
         RecurseFirstSymScalarFunctional::ApplyRecursive(handle);
         return;
     }
-    if (m_visited.count(node)) {
+    if (m_visited.contains(node)) {
         ApplyToOldIV(handle);
         return;
     }
@@ -173,7 +173,7 @@ bool SharedNodeMemo::FirstArrival(SymScalar const& handle) {
     // A shared constant is a leaf: entering it again costs less than the memo.
     if ((node->ReferenceCount() <= 1 && node->type() != rv_intermediate_variable) || node->IsSharedConstant())
         return true;
-    return m_seen.insert(node).second;
+    return m_seen.insert(node);
 }
 
 bool SharedNodeTotals::Find(SymScalar const& handle, int64_t& total) const {

@@ -16,6 +16,7 @@
 
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
+#include "base/AddressSet.h"
 #include "base/RefCountObject.h"
 
 class RValue;
@@ -55,7 +56,7 @@ protected:
     SymScalarList m_visited_list;
 
 private:
-    std::unordered_set<RValue const*> m_visited;
+    AddressSet m_visited;
 };
 
 // Parent first. Entered definitions and names are walked in place, then as
@@ -148,7 +149,7 @@ public:
     bool FirstArrival(SymScalar const& handle);
 
 private:
-    std::unordered_set<RValue const*> m_seen;
+    AddressSet m_seen;
 };
 
 // Subtree totals of a counting walk, keyed by shared node, so that a count

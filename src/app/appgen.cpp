@@ -16,6 +16,7 @@
 #include "app/PageScript.h"
 #include "app/UIElement.h"
 #include "app/appgenStrings.h"
+#include "base/AddressSet.h"
 #include "base/Downcast.h"
 #include "base/Utility.h"
 #include "codegen/CodeGenerator.h"
@@ -24,15 +25,15 @@ namespace {
 
 // Appends the items of from whose node neither to nor an earlier item holds;
 // seen holds the nodes of to. Membership only: the order is the lists'.
-void AppendNewNodes(SymScalarList& to, SymScalarList const& from, std::unordered_set<RValue const*>& seen) {
+void AppendNewNodes(SymScalarList& to, SymScalarList const& from, AddressSet& seen) {
     for (int i = 0; i < from.Count(); ++i) {
         SymScalar const& item = *from.Item(i);
-        if (seen.insert(item.GetRValue()).second) to.add(item);
+        if (seen.insert(item.GetRValue())) to.add(item);
     }
 }
 
-std::unordered_set<RValue const*> NodesOf(SymScalarList const& list) {
-    std::unordered_set<RValue const*> nodes;
+AddressSet NodesOf(SymScalarList const& list) {
+    AddressSet nodes;
     for (int i = 0; i < list.Count(); ++i) nodes.insert(list.Item(i)->GetRValue());
     return nodes;
 }
@@ -81,7 +82,7 @@ bool WritePageMeasurements(AppletModel const& model, SymScalarList& outputs, Sym
     // whose values measure nothing is left as it is at once.
     if (!HoldMeasurements({&outputs, &more})) return true;
     SymScalarList all, inputs, locals;
-    std::unordered_set<RValue const*> met;
+    AddressSet met;
     AppendNewNodes(all, outputs, met);
     AppendNewNodes(all, more, met);
     JavaAppletCodeGenerator names;
@@ -108,7 +109,7 @@ bool GenericAppletGenerator::ComputeInputsOutputsParameters() {
     WritePageMeasurements(*m_model, m_internal_outputs, m_external_outputs);
 
     SymScalarList working;
-    std::unordered_set<RValue const*> seen;
+    AddressSet seen;
     AppendNewNodes(working, m_internal_outputs, seen);
     AppendNewNodes(working, m_external_outputs, seen);
 
@@ -119,7 +120,7 @@ bool GenericAppletGenerator::ComputeInputsOutputsParameters() {
     SymScalarList found;
     ComputeInputs(m_external_outputs, found);
 
-    std::unordered_set<RValue const*> computed = NodesOf(m_internal_outputs);
+    AddressSet computed = NodesOf(m_internal_outputs);
     AppendNewNodes(m_internal_outputs, m_external_outputs, computed);
     return true;
 }
@@ -260,13 +261,13 @@ int JavaScriptGenerator::AddJavaScript(codefragment& script, codefragment& head,
 
     SymScalarList mechanical;
     Inputs().GetMechanicalVars(mechanical);
-    std::unordered_set<RValue const*> inputs = NodesOf(m_internal_inputs);
+    AddressSet inputs = NodesOf(m_internal_inputs);
     AppendNewNodes(m_internal_inputs, mechanical, inputs);
 
     AddVars(script);
 
     SymScalarList computed;
-    std::unordered_set<RValue const*> seen;
+    AddressSet seen;
     AppendNewNodes(computed, m_internal_inputs, seen);
     AppendNewNodes(computed, m_internal_outputs, seen);
     MakeOrphanedObjectsInert(computed);

@@ -24,6 +24,7 @@
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarFunctionalBase.h"
 #include "algebra/SymScalarList.h"
+#include "base/AddressSet.h"
 
 // ---- tree walks ----
 
@@ -57,7 +58,7 @@ public:
         if (!node) return;
         int code = node->type();
         if (IsVariableKind(code) && IsBound(node)) return;
-        if (!m_visited.insert(node).second) return;
+        if (!m_visited.insert(node)) return;
         if (m_free_only && (code == rv_unevaluated_sum || code == rv_integral)) {
             ListBinding(node);
             return;
@@ -69,7 +70,7 @@ public:
     void Apply(SymScalar& handle) override {
         int code = handle.type();
         bool wanted = IsVariableKind(code) || (code == rv_intermediate_variable && m_bound.empty());
-        if (wanted && m_listed.insert(handle.GetRValue()).second) m_out->add(handle);
+        if (wanted && m_listed.insert(handle.GetRValue())) m_out->add(handle);
     }
 
 private:
@@ -93,18 +94,18 @@ private:
         }
         // The body is walked afresh: what it shares with the rest of the tree
         // is free out there.
-        std::unordered_set<RValue*> outer;
-        std::swap(outer, m_visited);
+        AddressSet outer;
+        outer.swap(m_visited);
         m_bound.push_back(As<RVVariable>(variable.GetRValue())->Name().AsString());
         ApplyRecursive(body);
         m_bound.pop_back();
-        std::swap(outer, m_visited);
+        outer.swap(m_visited);
     }
 
     SymScalarList* m_out;
     bool m_free_only;
-    std::unordered_set<RValue*> m_visited;
-    std::unordered_set<RValue*> m_listed;
+    AddressSet m_visited;
+    AddressSet m_listed;
     std::vector<CEString> m_bound;
 };
 

@@ -12,6 +12,7 @@
 #include "algebra/SymLookupMap.h"
 #include "algebra/SymScalar.h"
 #include "algebra/SymScalarList.h"
+#include "base/AddressSet.h"
 #include "codegen/CodeGenerator.h"
 
 namespace {
@@ -40,7 +41,7 @@ public:
     void ApplyRecursive(SymScalar& handle) override {
         RValue* node = handle.GetRValue();
         if (node && node->Length() > 0 && node->type() != rv_intermediate_variable) {
-            if (!m_walked.insert(node).second) return;
+            if (!m_walked.insert(node)) return;
             // Held, so that no later node takes a walked one's address.
             m_held.add(handle);
         }
@@ -49,7 +50,7 @@ public:
 
 private:
     // By address alone, never walked in order.
-    std::unordered_set<RValue const*> m_walked;
+    AddressSet m_walked;
     SymScalarList m_held;
 };
 
