@@ -754,20 +754,20 @@ void CFModel::CreateNameBasedModel(GeometryEngineNameBasedInterface& nbi) {
     // Two distances that read one free variable may fix it together, and the figure then plans
     // with the second taken as the two being equal: that stands only when the figure does not
     // plan as the lines read (or plans only by holding relations the equality constructs) and
-    // plans as a whole so.
-    const bool planned = engine && refused.empty() && engine->ConstraintEngine().plans_as_a_whole();
+    // plans as a whole so. Only a first insertion without such pairs asks: a rebuild (the fit's,
+    // at every evaluation) leaves the pairs as they were found, and the test plans the figure.
+    const bool pairs_open = engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty();
+    const bool planned = pairs_open && refused.empty() && engine->ConstraintEngine().plans_as_a_whole();
     const std::size_t held_as_read = m_held_constraints.size();
     // A figure that plans as read may still miss its lines when the variable is an input the
     // placement chooses for them all: then the pairs are tried too.
     bool unmet_as_read = false;
-    if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() && planned &&
-        held_as_read == 0 && !FindSharedVariableDistances(nbi).empty()) {
+    if (planned && held_as_read == 0 && !FindSharedVariableDistances(nbi).empty()) {
         unmet_as_read = !EveryLineMet(nbi);
         start_again();
         refused = InsertElements(nbi, held_before);
     }
-    if (engine && !m_structure_checked && m_shared_distances.empty() && m_shared_limits.empty() &&
-        (!planned || held_as_read > 0 || unmet_as_read)) {
+    if (pairs_open && (!planned || held_as_read > 0 || unmet_as_read)) {
         std::vector<SharedVariableDistances> shared = FindSharedVariableDistances(nbi);
         // Read while the figure as read stands: the kinds of the objects each pair measures.
         std::vector<bool> has_step;
