@@ -4552,6 +4552,24 @@ std::vector<Row> Rows() {
     // the point's parameter on it is its offset from the axis over twice that distance, however
     // short the distance is beside the unit.
     narrow_parabola({-1.60642, 1.88438, -1.60646, 1.88435, -1.5, 1.75});
+    // An ellipse by its equation, its quadratic terms at magnitude 1, some hundred-thousandths
+    // across in a figure a thousandth of the unit: the value of its equation at its centre is then
+    // some billionths, which is not naught in the figure's unit, and the conic is no pair of lines.
+    rows.push_back({"an ellipse by its equation some hundred-thousandths across, a point on it",
+                    "ellipse c1 F1 G1 H1\nequation c1 \"x^2+4*y^2=(0.00004)^2\"\npoint X\nincident X c1\n"
+                    "coordinates P 0.0001 0.0003\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"F1", "G1", "X"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const double c = std::sqrt(3.0) * 2e-5;
+                        const auto &f = at.at("F1"), &g = at.at("G1"), &x = at.at("X");
+                        if (!(std::fabs(std::fabs(f.first) - c) <= 1e-12 && std::fabs(f.second) <= 1e-12 &&
+                              std::fabs(f.first + g.first) <= 1e-12 && std::fabs(g.second) <= 1e-12))
+                            return "the foci are not those of the equation";
+                        const double level = x.first * x.first + 4 * x.second * x.second;
+                        if (!(std::fabs(level - 1.6e-9) <= 1e-9 * 1.6e-9)) return "X is off the ellipse";
+                        return "";
+                    }});
     return rows;
 }
 
