@@ -13,6 +13,7 @@
 #include "geometry/conobj.h"
 #include "geometry/edgeConstraint.h"
 #include "geometry/edgeEquation.h"
+#include "geometry/figure_unit.h"
 #include "geometry/gcongruence.h"
 #include "geometry/gcurve.h"
 #include "geometry/gmidpoint.h"
@@ -851,7 +852,12 @@ void constraint_engine::perhaps_transform_geometry(SCReal new_value, SCReal meas
     SCReal ratio = fabs(new_value) * measured.inverse();
     if (!is_usable_length(ratio)) return;
     m_geometry_transformed = 1;
-    if (fabs(ratio - SCReal(1)) < SCReal(1e-8)) return;
+    // A length that is already what it is asked to be, told in its own size and, where it is far
+    // shorter than the figure, in the figure's unit: a hair measured from ends many times farther
+    // from the origin carries their rounding, which would otherwise scale the whole figure by it
+    // at some sizes and not at others.
+    const SCReal off = fabs(fabs(new_value) - fabs(measured));
+    if (off < SCReal(1e-8) * fabs(measured) || off < SCReal(1e-8 * figure_unit())) return;
     // An added length sets the scale of its own part: a part that shares no object with it keeps
     // its size and place, so that its solution never depends on another part's. The part is
     // scaled about its own first point unless the figure's centre of scaling lies in it.

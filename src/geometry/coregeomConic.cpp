@@ -120,9 +120,13 @@ bool s_ellipse::set_points(SCReal const& a0, SCReal const& b0, SCReal const& c0,
     }
     if (is_small(lambda1) || is_small(lambda2)) return false;
 
-    // A pair of lines is still told at the coefficients' own scale.
+    // A pair of lines is still told at the coefficients' own scale, and, the quadratic terms at
+    // magnitude 1 making the value at the centre a squared length, in the figure's unit: an
+    // ellipse some hundred-thousandths across, written with its quadratic terms at magnitude 1,
+    // is no pair of lines.
     SCReal const value_at_centre = f + d * x0 + e * y0;
-    if (is_small(value_at_centre * scale)) {
+    double const unit = figure_unit();
+    if (is_small(value_at_centre * scale) && is_small(value_at_centre * SCReal(1.0 / (unit * unit)))) {
         type = line_pair_type;
         quadratic_form(a, b, c, d, e, f).split_into_lines(line1, line2);
         return true;

@@ -12,9 +12,16 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSmall = 1e-8;
 
-// Whether a quantity of the figure of the given power of length (2 for an area, -1 for a
-// curvature) is small in the figure's unit.
+// Whether a quantity of the figure of the given power of length (-1 for a curvature) is small in
+// the figure's unit.
 bool is_small_in_unit(SCReal const& x, int power) { return fabs(x) < SCReal(kSmall * std::pow(figure_unit(), power)); }
+
+// Whether a squared length is the square of a small length: a narrow conic's focal distance or
+// axis some ten-thousandths of the unit long is a length like any other.
+bool is_small_squared_length(SCReal const& x) {
+    const double hair = kSmall * figure_unit();
+    return fabs(x) < SCReal(hair * hair);
+}
 
 // Limits of a branch parameter u in the standard frame: u runs over
 // [low, high] from one coordinate, |u| <= reach from the other, and |u| >= gap
@@ -177,7 +184,7 @@ SCReal gellipse::get_parabola_parameter(s_point q) const {
     m_value.get_focus_vertex(focus, vertex);
     s_vector w = focus - vertex;
     SCReal ww = w * w;
-    if (is_small_in_unit(ww, 2)) return SCReal(0);
+    if (is_small_squared_length(ww)) return SCReal(0);
     // The offset from the axis over twice the focal distance, signed as the
     // kernel's frame has it: its x axis runs a quarter turn clockwise from w.
     return (q - vertex) ^ (w * (SCReal(0.5) * ww.inverse()));
@@ -240,7 +247,7 @@ s_circle gellipse::osculating_circle(s_point p, SCReal t, int& status) {
     SCReal dx = -(a * sin(u));
     SCReal dy = b * cos(u);
     SCReal s = dx * dx + dy * dy;
-    if (is_small_in_unit(s, 2)) {
+    if (is_small_squared_length(s)) {
         status = 1;
         return failure;
     }

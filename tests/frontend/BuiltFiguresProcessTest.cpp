@@ -1529,28 +1529,33 @@ std::vector<Row> Rows() {
                     [](const Points& at) { return OnParabola(at, "U", "R5", "Q9", 1e-12); }});
     // A point on a narrow parabola from its sketch, the figure at three sizes: it keeps the sketch's
     // offset from the axis.
-    for (double scale : {1e-3, 1.0, 1e3}) {
-        const auto number = ScaledNumber(scale);
-        const double fx = -1.60642 * scale, fy = 1.88438 * scale, vx = -1.63038 * scale, vy = 1.87401 * scale;
-        const double sx = 4.52543 * scale, sy = -1.51016 * scale;
-        rows.push_back({"a point on a narrow parabola from its sketch, the figure at any size",
-                        "coordinates R5 " + number(-1.60642) + " " + number(1.88438) + "\ncoordinates Q9 " +
-                            number(-1.63038) + " " + number(1.87401) + "\nparabola p2 R5 Q9\npoint U sketch=(" +
-                            number(4.52543) + "," + number(-1.51016) + ")\nincident U p2\n",
-                        [=](const Points& at) -> std::string {
-                            if (std::string off = OnParabola(at, "U", "R5", "Q9", 1e-9 * scale); !off.empty())
-                                return off;
-                            const double focal = std::hypot(fx - vx, fy - vy), nx = -(fy - vy) / focal,
-                                         ny = (fx - vx) / focal;
-                            const auto& u = at.at("U");
-                            const double offset = (u.first - vx) * nx + (u.second - vy) * ny;
-                            const double sketched = (sx - vx) * nx + (sy - vy) * ny;
-                            if (std::fabs(offset - sketched) > 1e-9 * scale)
-                                return "U left the sketch's offset from the axis";
-                            return "";
-                        },
-                        false});
-    }
+    struct NarrowParabola {
+        double fx, fy, vx, vy, sx, sy;
+    };
+    auto narrow_parabola = [&rows](const NarrowParabola& parabola) {
+        for (double scale : {1e-3, 1.0, 1e3}) {
+            const auto number = ScaledNumber(scale);
+            const double fx = parabola.fx * scale, fy = parabola.fy * scale, vx = parabola.vx * scale,
+                         vy = parabola.vy * scale;
+            const double sx = parabola.sx * scale, sy = parabola.sy * scale;
+            rows.push_back(
+                {"a point on a narrow parabola from its sketch, the figure at any size",
+                 "coordinates R5 " + number(parabola.fx) + " " + number(parabola.fy) + "\ncoordinates Q9 " +
+                     number(parabola.vx) + " " + number(parabola.vy) + "\nparabola p2 R5 Q9\npoint U sketch=(" +
+                     number(parabola.sx) + "," + number(parabola.sy) + ")\nincident U p2\n",
+                 [=](const Points& at) -> std::string {
+                     if (std::string off = OnParabola(at, "U", "R5", "Q9", 1e-9 * scale); !off.empty()) return off;
+                     const double focal = std::hypot(fx - vx, fy - vy), nx = -(fy - vy) / focal, ny = (fx - vx) / focal;
+                     const auto& u = at.at("U");
+                     const double offset = (u.first - vx) * nx + (u.second - vy) * ny;
+                     const double sketched = (sx - vx) * nx + (sy - vy) * ny;
+                     if (std::fabs(offset - sketched) > 1e-9 * scale) return "U left the sketch's offset from the axis";
+                     return "";
+                 },
+                 false});
+        }
+    };
+    narrow_parabola({-1.60642, 1.88438, -1.63038, 1.87401, 4.52543, -1.51016});
     // A free point on a locus, which no closed form gives, and on the line through a given point
     // that a foot and an equal length read: the point stays free along the locus and the line is
     // built through it, whichever free point is declared first. The locus is the circle about the
@@ -4543,6 +4548,28 @@ std::vector<Row> Rows() {
                      }});
             }
     }
+    // The narrow parabola's point again, the focal distance some hundred-thousandths of the unit:
+    // the point's parameter on it is its offset from the axis over twice that distance, however
+    // short the distance is beside the unit.
+    narrow_parabola({-1.60642, 1.88438, -1.60646, 1.88435, -1.5, 1.75});
+    // An ellipse by its equation, its quadratic terms at magnitude 1, some hundred-thousandths
+    // across in a figure a thousandth of the unit: the value of its equation at its centre is then
+    // some billionths, which is not naught in the figure's unit, and the conic is no pair of lines.
+    rows.push_back({"an ellipse by its equation some hundred-thousandths across, a point on it",
+                    "ellipse c1 F1 G1 H1\nequation c1 \"x^2+4*y^2=(0.00004)^2\"\npoint X\nincident X c1\n"
+                    "coordinates P 0.0001 0.0003\n",
+                    [](const Points& at) -> std::string {
+                        for (const char* name : {"F1", "G1", "X"})
+                            if (!at.count(name)) return std::string(name) + " missing";
+                        const double c = std::sqrt(3.0) * 2e-5;
+                        const auto &f = at.at("F1"), &g = at.at("G1"), &x = at.at("X");
+                        if (!(std::fabs(std::fabs(f.first) - c) <= 1e-12 && std::fabs(f.second) <= 1e-12 &&
+                              std::fabs(f.first + g.first) <= 1e-12 && std::fabs(g.second) <= 1e-12))
+                            return "the foci are not those of the equation";
+                        const double level = x.first * x.first + 4 * x.second * x.second;
+                        if (!(std::fabs(level - 1.6e-9) <= 1e-9 * 1.6e-9)) return "X is off the ellipse";
+                        return "";
+                    }});
     return rows;
 }
 
@@ -5704,7 +5731,7 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "ellipse c2 F2 G2 H2\nequation c2 \"(x+k*0.02)^2/(k*1.387)^2+(y+k*0.042)^2/(k*0.943)^2=1\"\n"
          "intersection X c1 c2\ncoordinates P -k*0.942 -k*0.985\npoint Z\npoint W\ndistance Z W k*1e-8\n",
          {5, 6},
-         {}},
+         {2}},
         {"an incircle of a free triangle whose contact is placed hundreds of units out, one angle given",
          "incircle c I T A B C\ncoordinates T k*480 k*140\nangle C A B pi/3\n",
          {1, 2},
