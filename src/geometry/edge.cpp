@@ -167,6 +167,19 @@ int segments_intersect(s_point a1, s_point a2, s_point b1, s_point b2, s_point& 
         crossing = overlap;
         return 1;
     }
+    // An end of one on the other meets it there: the crossing of the lines, worked out from
+    // sides nearly along each other, carries a rounding many times the slack, and would judge
+    // sides that touch at a corner by it.
+    for (s_point const* end : {&a1, &a2})
+        if (!(distance_to_segment(*end, b1, b2) > tolerance.AsDouble())) {
+            crossing = *end;
+            return 1;
+        }
+    for (s_point const* end : {&b1, &b2})
+        if (!(distance_to_segment(*end, a1, a2) > tolerance.AsDouble())) {
+            crossing = *end;
+            return 1;
+        }
     int status = 0;
     s_point p = point_tl_tl(l1, l2, status, s_point());
     if (status != 0) return 0;

@@ -129,6 +129,7 @@ bool LocationEngine::IsFollowed(int index) const {
 LocationTransform LocationEngine::RemoveFixedObjects(const LocationTransform& t) const {
     LocationTransform kept;
     kept.asked = t.asked;
+    kept.led = t.led;
     for (const auto& [index, value] : t.moves) {
         const bool is_fixed = index >= 0 && index < static_cast<int>(fixed.size()) && fixed[index];
         if (!is_fixed) kept.Add(index, value);
@@ -279,6 +280,7 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
             shift = s_vector(SCReal(divided.real()), SCReal(divided.imag()));
         }
         LocationTransform together, sliding[2];
+        together.led = sliding[0].led = sliding[1].led = moved;
         bool others = false, slides = false;
         for (std::size_t j = 0; j < objects.size() && j < group.size(); ++j) {
             if (group[j] != group[moved] || objects[j].kind() != 7) continue;
@@ -667,7 +669,9 @@ void LocationEngine::MarkResponse(const LocationTransform& move, const LocationO
         const std::complex<double> ratio = w / a;
         if (!(std::abs(ratio - 1.0) > 0.2) || !std::isfinite(ratio.real()) || !std::isfinite(ratio.imag())) continue;
         if (response.size() < objects.size()) response.resize(objects.size(), std::complex<double>(1.0, 0.0));
-        const std::complex<double> factor = response[index] * ratio;
+        // Only the point a group followed was asked its move times its factor: the others were
+        // asked the shift itself, and where they went over it is their factor.
+        const std::complex<double> factor = index == move.led ? response[index] * ratio : ratio;
         // A factor far from a map's own is no answer to keep.
         if (std::abs(factor) >= 0.1 && std::abs(factor) <= 10.0) response[index] = factor;
     }
@@ -1040,6 +1044,9 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
     const int n = last_resolve_level + plain_phases - first_resolve_level;
     if (n < 0) return true;
     reach = 0.0;
+    // What the re-solves told of the points of another placement says nothing of this one's.
+    response.clear();
+    held.clear();
     bool missed = false;
     for (int p = 1; p <= n + 1; ++p) {
         phase = p;

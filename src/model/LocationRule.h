@@ -90,6 +90,9 @@ public:
     // Where the move asked points to go that it cannot place itself (a followed point the
     // construction places, taken out of the move): the re-solve after it answers for them.
     std::vector<std::pair<int, basic_geomobj>> asked;
+    // The point whose asked move the rest of its group follows, shifted by that move divided by
+    // the point's factor; -1 where the move shifts no group after a point.
+    int led = -1;
 };
 
 class LocationRule {

@@ -5646,8 +5646,8 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "angle MS5 MS6 162 quadrant=2\ndistance M S5 k*0.939\ndirection T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\n"
          "line l4\nincident T2 l4\naltitude R7 T2 Q1 R\nangle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*0.639604\n"
          "oppositeside R7 W6 l4\n",
-         {1, 4, 8, 29},
-         {1, 4, 6}},
+         {1, 4, 7, 8, 20, 29},
+         {1, 4, 5, 6}},
         {"a point at equal distances from two points, a hair more than half their distance, so that its "
          "circles meet a ten-thousandth of their size apart",
          "coordinates A 0 0\ncoordinates B k*2 0\npoint P\ndistance A P k*1.000000005\ndistance B P k*1.000000005\n",
@@ -5816,8 +5816,8 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "distance S6 T2 k*1/1000*2.330247723594855\nangle MS5 MS6 162 quadrant=2\ndistance M S5 k*1/1000*0.939\n"
          "direction T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\nline l4\nincident T2 l4\naltitude R7 T2 Q1 R\n"
          "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
-         {5, 6, 15},
-         {2, 6}},
+         {5, 6, 7, 15, 20},
+         {2, 5, 6}},
         {"the free point beside the flat triangle's excircle two rows above, the triangle half as high: the "
          "excircle's weights' sum is a ten-millionth of the sides",
          "coordinates A 0 0\ncoordinates B k*1/1000*3 0\ncoordinates C k*1/1000*1 k*1/1000*0.0005\n"

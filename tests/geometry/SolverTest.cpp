@@ -285,6 +285,10 @@ TEST(SegmentsIntersect, CrossingsEndsAndCollinearOverlaps) {
         {0, 0, 3, 0, 3, 3, 2, 0, 1, 2, 0},
         {0, 0, 2, 1, 3, 0, 0, 3, 1, 2, 1},
         {0, 0, 1, 2, 3, 1, 1, 2, 1, 1, 2},
+        // Sides of a folded polygon nearly along each other, an end of one on the other's far
+        // end: the lines' crossing, rounded, falls beyond the slack.
+        {344.44736805193577, 740.6503221136518, 344.4454997084671, 740.645827178966, 344.4446933015812,
+         740.643887059394, 344.44549970846714, 740.6458271789659, 1, 344.4454997084671, 740.645827178966},
     };
     for (auto const& c : cases) {
         s_point crossing(99, 99);
