@@ -260,6 +260,7 @@ bool AppCreationVisitor::HoldMeeting(CEString const& name, CEString const& gap, 
     if (!PageMeetingParameter(m_engine, name, parameter, &within)) return false;
     m_model->m_held_parameters.emplace_back(PageScriptName(parameter), within);
     m_model->m_meeting_gaps.emplace_back(name, gap);
+    m_model->m_meeting_parameters.emplace_back(name, PageScriptName(parameter));
     if (held) *held = within;
     return true;
 }

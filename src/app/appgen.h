@@ -27,6 +27,9 @@ struct PageMeetings {
     std::vector<CEString> globals;
     std::vector<CEString> values;
     CEString meet;
+    // The page's search for every meeting of each, entries of its meeting searches (see
+    // PageMeetingSearch), comma separated.
+    CEString searches;
 };
 
 class CEURLEncoderInterface {
@@ -179,6 +182,8 @@ private:
     // The meetings' globals declared so far, and whether the step that meets them is written.
     std::unordered_set<CEString> m_meeting_globals;
     bool m_meets_along = false;
+    // The meeting searches of each other branch written, the first branch's first.
+    std::vector<CEString> m_branch_searches;
 };
 
 // The applet model as the sections of a TypeScript class: member

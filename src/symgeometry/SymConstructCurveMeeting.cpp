@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
@@ -19,7 +20,8 @@ namespace {
 // solve from there meets them on the same branch; other is the curve it meets, where the other
 // line is one. False where the curve has no exact point at the place's parameter (the place then
 // stays the number found).
-bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr) {
+bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr,
+                      bool searched = false) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
@@ -49,17 +51,24 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
         from = low.AsDouble();
         to = high.AsDouble();
     }
-    made->set_meets_by_parameter(from, to, SCGObject(other));
+    auto* conic = dynamic_cast<gellipse*>(numeric);
+    made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type,
+                                 searched);
     return true;
 }
 
 } // namespace
 
+bool SymConstructPOnCurveMeeting::SearchedOnPage() const {
+    auto* locus = dynamic_cast<edge*>(m_locus.get());
+    return m_other && locus && (m_other->actual_type() == kTypePoint || locus->type() == kTypeIncidence);
+}
+
 void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
-        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p))
+        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, nullptr, SearchedOnPage()))
             part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }
