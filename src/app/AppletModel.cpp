@@ -155,6 +155,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_held_parameters = m_held_parameters;
     other.m_meeting_gaps = m_meeting_gaps;
     other.m_meeting_parameters = m_meeting_parameters;
+    other.m_meeting_spans = m_meeting_spans;
     other.m_segment_shares = m_segment_shares;
 }
 

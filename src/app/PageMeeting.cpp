@@ -25,7 +25,8 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 }
 
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
-                           CEString const& global, CEString const& place, CEString const& within) {
+                           CEString const& global, CEString const& place, CEString const& within,
+                           CEString const& span) {
     SCGObject const point = engine ? engine->LookupObject(name) : SCGObject();
     auto* made = dynamic_cast<SymGPoint*>(point.get());
     if (!made || !made->meeting_searched() || global.empty() || object.empty()) return CEString();
@@ -38,10 +39,13 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
         from = 0;
         to = 2 * std::numbers::pi;
     }
-    if (!std::isfinite(from) || !std::isfinite(to) || !(from < to)) return CEString();
+    CEString range;
+    if (made->meeting_spanned() && !span.empty()) range = span;
+    else if (std::isfinite(from) && std::isfinite(to) && from < to)
+        range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
+    else return CEString();
     return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
-           CEString(" = t; }, () => ") + within + CEString(", ") + PageScriptFormatted(from, 17, false) +
-           CEString(", ") + PageScriptFormatted(to, 17, false) + CEString(", () => ") + object + CEString("X, () => ") +
+           CEString(" = t; }, () => ") + within + CEString(", ") + range + CEString(", () => ") + object + CEString("X, () => ") +
            object + CEString("Y, ") + PageScriptNumber(start->x) + CEString(", ") + PageScriptNumber(start->y) +
            CEString("]");
 }

@@ -20,6 +20,8 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 // search started: an entry of the page's meeting searches, [place, get, set, gap, from, to, x,
 // y, start x, start y], place the function that places the figure at the parameter, within its
 // gap as the page holds it, object the point's name on the page. Empty where the page has no
-// whole range of the parameter to search (a curve without ends) or the point no start.
+// whole range of the parameter to search (a curve without ends) or the point no start. span, where
+// not empty, is the range of a graph without ends that a circle spans, two expressions of the page.
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
-                           CEString const& global, CEString const& place, CEString const& within);
+                           CEString const& global, CEString const& place, CEString const& within,
+                           CEString const& span = CEString());

@@ -162,6 +162,9 @@ public:
     // The page's step that meets them again, written once for the page, and the declaration of
     // each global not yet declared.
     CEString DeclareMeetings(PageMeetings const& meetings);
+    // The range of a graph without ends that the circle the named point meets spans, as the page
+    // writes it; empty for any other point.
+    CEString MeetingSpan(CEString const& point) const;
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 

@@ -166,10 +166,17 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
         auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
         AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(point).get()) : nullptr;
         CEString const search =
-            object ? PageMeetingSearch(engine, point, object->m_name, global, solve, within) : CEString();
+            object ? PageMeetingSearch(engine, point, object->m_name, global, solve, within, MeetingSpan(point))
+                   : CEString();
         if (!search.empty()) meetings.searches += (meetings.searches.empty() ? CEString() : T(", ")) + search;
     }
     return meetings;
+}
+
+CEString JavaScriptGenerator::MeetingSpan(CEString const& point) const {
+    for (auto const& [name, span] : m_model->m_meeting_spans)
+        if (name == point) return span;
+    return CEString();
 }
 
 CEString JavaScriptGenerator::DeclareMeetings(PageMeetings const& meetings) {

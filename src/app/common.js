@@ -2389,6 +2389,7 @@ function qzMeetingsOff() {
 function qzMeetNearest(search) {
     var place = search[0], get = search[1], set = search[2], gap = search[3], from = search[4], to = search[5];
     var start = get(), n = 512, values = [], best = null, bestOff = Infinity;
+    if (!(from < to) || !isFinite(from) || !isFinite(to)) return false;
     var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
     var gapAt = function (t) {
         set(t);
@@ -2490,6 +2491,8 @@ function qzMeetingsNearestStarts(before, sound, kept) {
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
+        // A search's range may read the figure (the width of a circle a graph without ends meets).
+        if (found.length) found = searchesOf(plans[p]);
         var met = true;
         for (var m = 0; m < found.length && met; m++) met = qzMeetNearest(found[m]);
         if (!met) continue;
