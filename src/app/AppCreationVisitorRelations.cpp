@@ -260,6 +260,7 @@ bool AppCreationVisitor::HoldMeeting(CEString const& name, CEString const& gap, 
     if (!PageMeetingParameter(m_engine, name, parameter, &within)) return false;
     m_model->m_held_parameters.emplace_back(PageScriptName(parameter), within);
     m_model->m_meeting_gaps.emplace_back(name, gap);
+    m_model->m_meeting_parameters.emplace_back(name, PageScriptName(parameter));
     if (held) *held = within;
     return true;
 }
@@ -470,8 +471,18 @@ void AppCreationVisitor::AddRelationChecks() {
                                                T(")"));
             // A point placed where a curve meets the circle of the distance about the other point
             // moves along the curve to meet it again.
-            for (CEString const& name : relation.points)
-                HoldMeeting(name, T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")"));
+            for (std::size_t k = 0; k < relation.points.size(); ++k) {
+                CEString const& name = relation.points[k];
+                if (!HoldMeeting(name, T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")")))
+                    continue;
+                // The circle about the other point spans its abscissa less and more the distance.
+                CEString const& other = points[1 - k];
+                std::size_t const comma = other.find(T(","));
+                if (comma == CEString::npos) continue;
+                CEString const x = CEString(other.substr(0, comma));
+                m_model->m_meeting_spans.emplace_back(name, T("(") + x + T(") - Math.abs(") + asked + T("), (") + x +
+                                                                T(") + Math.abs(") + asked + T(")"));
+            }
         } else if (relation.kind == AuditKind::distance && relation.points.size() == 2 && !found) {
             // A distance from a line or a circle is measured on the shapes the page draws, as the
             // audit measures it; of a conic the page writes no check.

@@ -154,6 +154,8 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_held_inputs = m_held_inputs;
     other.m_held_parameters = m_held_parameters;
     other.m_meeting_gaps = m_meeting_gaps;
+    other.m_meeting_parameters = m_meeting_parameters;
+    other.m_meeting_spans = m_meeting_spans;
     other.m_segment_shares = m_segment_shares;
 }
 

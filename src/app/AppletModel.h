@@ -125,6 +125,13 @@ public:
     // a number: the point's name and its gap from the other, before the parameter's piece of the
     // curve is read into it. Each other branch of the figure holds the point by its own parameter.
     std::vector<std::pair<CEString, CEString>> m_meeting_gaps;
+    // And of those, the point's name and the script name of the parameter the page's own
+    // recalculation places it by.
+    std::vector<std::pair<CEString, CEString>> m_meeting_parameters;
+    // Of a point placed where a graph without ends meets the circle of a distance from a point,
+    // the point's name and the range of the graph's parameter the circle spans, two expressions
+    // of the page.
+    std::vector<std::pair<CEString, CEString>> m_meeting_spans;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

@@ -1,6 +1,7 @@
 #include "app/PageMeeting.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "app/PageScript.h"
 #include "engine/GeometryEngine.h"
@@ -21,4 +22,30 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
                PageScriptFormatted(made->meeting_from(), 17, false) + CEString(", ") +
                PageScriptFormatted(made->meeting_to(), 17, false) + CEString(", ") + *gap + CEString(")");
     return true;
+}
+
+CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
+                           CEString const& global, CEString const& place, CEString const& within,
+                           CEString const& span) {
+    SCGObject const point = engine ? engine->LookupObject(name) : SCGObject();
+    auto* made = dynamic_cast<SymGPoint*>(point.get());
+    if (!made || !made->meeting_searched() || global.empty() || object.empty()) return CEString();
+    s_point const* start = made->meeting_start();
+    if (!start || !start->x.IsFinite() || !start->y.IsFinite()) return CEString();
+    // An ellipse goes once round over a whole turn of its parameter; a graph's piece is searched
+    // between its ends.
+    double from = made->meeting_from(), to = made->meeting_to();
+    if (made->meets_round()) {
+        from = 0;
+        to = 2 * std::numbers::pi;
+    }
+    CEString range;
+    if (made->meeting_spanned() && !span.empty()) range = span;
+    else if (std::isfinite(from) && std::isfinite(to) && from < to)
+        range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
+    else return CEString();
+    return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
+           CEString(" = t; }, () => ") + within + CEString(", ") + range + CEString(", () => ") + object + CEString("X, () => ") +
+           object + CEString("Y, ") + PageScriptNumber(start->x) + CEString(", ") + PageScriptNumber(start->y) +
+           CEString("]");
 }

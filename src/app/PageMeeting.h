@@ -14,3 +14,14 @@ class GeometryEngine;
 // page draws it), the gap wrapped so that it is not a number where the parameter leaves the
 // piece of the curve the run searches, as the run finds no meeting beyond it.
 bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScalar& parameter, CEString* gap = nullptr);
+
+// The page's search for every meeting of the named point so placed, by the parameter the page
+// script names global, as the run finds every meeting and takes the one nearest where its first
+// search started: an entry of the page's meeting searches, [place, get, set, gap, from, to, x,
+// y, start x, start y], place the function that places the figure at the parameter, within its
+// gap as the page holds it, object the point's name on the page. Empty where the page has no
+// whole range of the parameter to search (a curve without ends) or the point no start. span, where
+// not empty, is the range of a graph without ends that a circle spans, two expressions of the page.
+CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
+                           CEString const& global, CEString const& place, CEString const& within,
+                           CEString const& span = CEString());

@@ -27,6 +27,9 @@ struct PageMeetings {
     std::vector<CEString> globals;
     std::vector<CEString> values;
     CEString meet;
+    // The page's search for every meeting of each, entries of its meeting searches (see
+    // PageMeetingSearch), comma separated.
+    CEString searches;
 };
 
 class CEURLEncoderInterface {
@@ -159,6 +162,9 @@ public:
     // The page's step that meets them again, written once for the page, and the declaration of
     // each global not yet declared.
     CEString DeclareMeetings(PageMeetings const& meetings);
+    // The range of a graph without ends that the circle the named point meets spans, as the page
+    // writes it; empty for any other point.
+    CEString MeetingSpan(CEString const& point) const;
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 
@@ -179,6 +185,8 @@ private:
     // The meetings' globals declared so far, and whether the step that meets them is written.
     std::unordered_set<CEString> m_meeting_globals;
     bool m_meets_along = false;
+    // The meeting searches of each other branch written, the first branch's first.
+    std::vector<CEString> m_branch_searches;
 };
 
 // The applet model as the sections of a TypeScript class: member

@@ -163,8 +163,20 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
         meetings.values.push_back(PageScriptValue(parameter.RealValue()));
         meetings.meet += (meetings.meet.empty() ? CEString() : T(" ")) + T("qzMeetAlong(") + solve + T(", () => ") +
                          global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
+        auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
+        AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(point).get()) : nullptr;
+        CEString const search =
+            object ? PageMeetingSearch(engine, point, object->m_name, global, solve, within, MeetingSpan(point))
+                   : CEString();
+        if (!search.empty()) meetings.searches += (meetings.searches.empty() ? CEString() : T(", ")) + search;
     }
     return meetings;
+}
+
+CEString JavaScriptGenerator::MeetingSpan(CEString const& point) const {
+    for (auto const& [name, span] : m_model->m_meeting_spans)
+        if (name == point) return span;
+    return CEString();
 }
 
 CEString JavaScriptGenerator::DeclareMeetings(PageMeetings const& meetings) {
@@ -178,6 +190,7 @@ CEString JavaScriptGenerator::DeclareMeetings(PageMeetings const& meetings) {
 }
 
 int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
+    m_branch_searches.clear();
     GeometryEngine* engine = m_model->engine();
     auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
     if (!engine || !model) return 0;
@@ -394,6 +407,7 @@ int JavaScriptGenerator::AddBranchRecalcGeometry(codefragment& script) {
         // The meetings the branch places by parameters of its own, met again after each solve.
         PageMeetings const meetings = MeetingsAlong(T("solveDragged") + name);
         script.text += DeclareMeetings(meetings);
+        m_branch_searches.push_back(meetings.searches);
         script.text += DragSolveFunction(copy, name, outputs, page_names, added, meetings.globals, meetings.meet);
     }
     start.restore();

@@ -19,6 +19,7 @@
 #include "app/AppletGeometryObject.h"
 #include "app/FarApartPoints.h"
 #include "app/GeometryAppletModel.h"
+#include "app/PageMeeting.h"
 #include "app/PageScript.h"
 #include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
@@ -401,8 +402,22 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     // Each meeting found as a number, where it stands, beside the place the run's first search for
     // it started from: a run at a slider's value takes the meeting
     // nearest that start, and the page takes, of its recalculations that build the value, the
-    // one whose meetings lie nearest their starts.
-    if (branches > 0) {
+    // one whose meetings lie nearest their starts, each recalculation's meetings as it follows
+    // them and as a search of every meeting along the parameter finds the nearest.
+    CEString own_searches;
+    for (auto const& [point, global] : m_model->m_meeting_parameters) {
+        auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
+        AppletGeometryObject* object = made ? model->ObjectOf(made) : nullptr;
+        auto const held = std::find_if(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(),
+                                       [&global](auto const& h) { return h.first == global; });
+        if (!object || held == m_model->m_held_parameters.end()) continue;
+        CEString const search =
+            PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"), held->second, MeetingSpan(point));
+        if (!search.empty()) own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
+    }
+    bool searched = !own_searches.empty();
+    for (CEString const& b : m_branch_searches) searched = searched || !b.empty();
+    if (branches > 0 || searched) {
         CEString starts;
         std::vector<CEString> seen;
         for (auto const& [point, gap] : m_model->m_meeting_gaps) {
@@ -422,6 +437,17 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             f.Add(T("    return [") + starts + T("];"));
             f.Add(T("}"));
         }
+    }
+    if (searched) {
+        f.Add(T("function qzMeetingSearches(plan)"));
+        f.Add(T("{"));
+        if (!own_searches.empty()) f.Add(T("    if (plan == -1) return [") + own_searches + T("];"));
+        for (std::size_t b = 0; b < m_branch_searches.size(); ++b)
+            if (!m_branch_searches[b].empty())
+                f.Add(T("    if (plan == ") + CEString(std::to_string(-2 - static_cast<int>(b))) + T(") return [") +
+                      m_branch_searches[b] + T("];"));
+        f.Add(T("    return [];"));
+        f.Add(T("}"));
     }
     if (!own_only.empty()) {
         f.Add(T("function qzHandlesJudgedByOwnReSolve()"));

@@ -2364,8 +2364,8 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
     computeGeometry();
     qzMeetHeld(moved);
     var kept = qzKeepSoundState(moved) || (before !== null && qzInputsByOtherPlans(before, moved));
-    if (kept && moved === "inputs" && before !== null && soundBefore !== null)
-        qzMeetingsNearestStarts(before, soundBefore);
+    if (moved === "inputs" && before !== null && soundBefore !== null)
+        kept = qzMeetingsNearestStarts(before, soundBefore, kept);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
@@ -2381,44 +2381,139 @@ function qzMeetingsOff() {
     return off;
 }
 
+// The root of a search entry's gap (see qzMeetingSearches) nearest its start, of those where the
+// gap changes sign between samples of the parameter over the entry's range, each closed in by
+// halving, and where it touches 0 between samples of one sign, as the run finds every meeting
+// so and takes the one nearest where its first search started: the parameter is left there, the
+// figure placed, and true; where the gap has no root, it goes back and false.
+function qzMeetNearest(search) {
+    var place = search[0], get = search[1], set = search[2], gap = search[3], from = search[4], to = search[5];
+    var start = get(), n = 512, values = [], best = null, bestOff = Infinity;
+    if (!(from < to) || !isFinite(from) || !isFinite(to)) return false;
+    var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
+    var gapAt = function (t) {
+        set(t);
+        place();
+        return gap();
+    };
+    var sample = function (k) { return from + (to - from) * k / n; };
+    var take = function (root) {
+        gapAt(root);
+        var off = Math.hypot(search[6]() - search[8], search[7]() - search[9]);
+        if (off < bestOff) {
+            best = root;
+            bestOff = off;
+        }
+    };
+    for (var k = 0; k <= n; k++) values.push(gapAt(sample(k)));
+    for (var k = 0; k < n; k++) {
+        var a = values[k], b = values[k + 1];
+        if (!isFinite(a) || !isFinite(b)) continue;
+        var lo = sample(k), hi = sample(k + 1);
+        if (a === 0) {
+            take(lo);
+            continue;
+        }
+        if (b === 0 || (a < 0) === (b < 0)) continue;
+        for (var qzHalf = 0; qzHalf < 80; qzHalf++) {
+            var mid = (lo + hi) / 2;
+            if (mid === lo || mid === hi) break;
+            var v = gapAt(mid);
+            if (!isFinite(v)) break;
+            if ((v < 0) === (a < 0)) lo = mid;
+            else hi = mid;
+        }
+        // A sign change across a pole grows instead of vanishing: no root.
+        var at = Math.abs(gapAt((lo + hi) / 2));
+        if (at < Math.abs(a) || at < Math.abs(b)) take((lo + hi) / 2);
+    }
+    if (isFinite(values[n]) && values[n] === 0) take(to);
+    // A touch: |gap| least between samples of one sign, where its rise across a small step
+    // changes sign, kept where the gap there is naught.
+    for (var k = 1; k < n; k++) {
+        var a = values[k - 1], b = values[k], c = values[k + 1];
+        if (!isFinite(a) || !isFinite(b) || !isFinite(c) || a === 0 || b === 0 || c === 0) continue;
+        if ((a < 0) !== (b < 0) || (c < 0) !== (b < 0)) continue;
+        var ma = Math.abs(a), mb = Math.abs(b), mc = Math.abs(c);
+        if (!(mb < ma && mb <= mc) || mb > 2 * Math.max(ma - mb, mc - mb)) continue;
+        var lo = sample(k - 1), hi = sample(k + 1), step = (hi - lo) * 1e-4;
+        for (var qzHalf = 0; qzHalf < 80; qzHalf++) {
+            var mid = (lo + hi) / 2;
+            if (mid === lo || mid === hi) break;
+            var rise = Math.abs(gapAt(mid + step)) - Math.abs(gapAt(mid - step));
+            if (!isFinite(rise)) break;
+            if (rise > 0) hi = mid;
+            else lo = mid;
+        }
+        var touch = (lo + hi) / 2;
+        if (Math.abs(gapAt(touch)) <= close) take(touch);
+    }
+    set(best !== null ? best : start);
+    place();
+    return best !== null;
+}
+
 // A slider's value taken is built, as a run at that value builds it, on the meetings nearest the
 // places their searches start from, not on the one the page followed there (a point on a graph at
 // the slider's distance from a point, whose two meetings the value moves, is on the one nearer
 // its start at every value): of the standard recalculation and the figure's other branches that
-// take the value soundly, the one whose meetings lie nearest stays in effect. before is the state
-// with the inputs as moved, sound the state the move left.
-function qzMeetingsNearestStarts(before, sound) {
+// take the value soundly, each with its meetings as it follows them and as a search of every
+// meeting along their parameters finds them (qzMeetingSearches: an ellipse's meetings with a
+// circle that come and go along the slider, which no branch follows), the one whose meetings lie
+// nearest stays in effect. A value no recalculation took (kept false: the meetings they follow
+// have gone) is taken so too. before is the state with the inputs as moved, sound the state the
+// move left. Whether the value is taken.
+function qzMeetingsNearestStarts(before, sound, kept) {
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
     // A dragged handle's re-solve in effect keeps its point where the drag put it: the others
     // would set it back.
-    if (typeof qzMeetingStarts !== "function" || !branches || typeof lastDraggedHandle !== "number" ||
-        lastDraggedHandle >= 0 || typeof qzStateInputs !== "function" || sound.length !== before.length)
-        return;
-    var inEffect = lastDraggedHandle;
-    var best = {plan: inEffect, off: qzMeetingsOff(), state: qzSaveState(), sound: qzSoundState};
-    var plans = [-1];
-    for (var qzBranch = 1; qzBranch <= branches; qzBranch++) plans.push(-1 - qzBranch);
+    if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" || lastDraggedHandle >= 0 ||
+        typeof qzStateInputs !== "function" || sound.length !== before.length)
+        return kept;
+    var searchesOf = function (plan) { return typeof qzMeetingSearches === "function" ? qzMeetingSearches(plan) : []; };
+    // The recalculation in effect first, which keeps its place where another's meetings lie as near.
+    var inEffect = lastDraggedHandle, plans = [inEffect];
+    for (var qzBranch = 0; qzBranch <= branches; qzBranch++)
+        if (-1 - qzBranch !== inEffect) plans.push(-1 - qzBranch);
+    var taken = {state: qzSaveState(), sound: qzSoundState};
+    // A recalculation that searches its meetings finds those it follows among them.
+    var best = kept && !searchesOf(inEffect).length ? {plan: inEffect, off: qzMeetingsOff(), state: taken.state,
+                                                       sound: taken.sound} : {plan: inEffect, off: Infinity};
+    if (plans.length === 1 && !searchesOf(inEffect).length) return kept;
     qzHoldPlan = true;
     for (var p = 0; p < plans.length; p++) {
-        if (plans[p] === inEffect) continue;
+        var found = searchesOf(plans[p]);
+        // The recalculation in effect as it follows its meetings is the figure taken already.
+        if (!found.length && (plans[p] === inEffect || !kept)) continue;
         var state = sound.slice();
         for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
         qzSoundState = sound;
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
         computeGeometry();
+        // A search's range may read the figure (the width of a circle a graph without ends meets).
+        if (found.length) found = searchesOf(plans[p]);
+        var met = true;
+        for (var m = 0; m < found.length && met; m++) met = qzMeetNearest(found[m]);
+        if (!met) continue;
+        if (found.length) computeGeometry();
         qzMeetHeld("inputs");
-        qzBranchTaken = plans[p] <= -2 || inEffect <= -2;
-        var kept = qzKeepSoundState("inputs");
+        // A search may take another meeting than the one followed: setting the inputs back does
+        // not give the sound figure then, as for another branch.
+        qzBranchTaken = found.length > 0 || plans[p] <= -2 || inEffect <= -2;
+        var took = qzKeepSoundState("inputs");
         qzBranchTaken = false;
-        var off = kept ? qzMeetingsOff() : Infinity;
-        if (off < best.off - 1e-9 * Math.max(1, best.off))
+        var off = took ? qzMeetingsOff() : Infinity;
+        if (off < (isFinite(best.off) ? best.off - 1e-9 * Math.max(1, best.off) : Infinity))
             best = {plan: plans[p], off: off, state: qzSaveState(), sound: qzSoundState};
     }
     qzHoldPlan = false;
+    // Refused by every search, the value stays as the recalculations took or refused it.
+    if (!isFinite(best.off)) best = {plan: inEffect, state: taken.state, sound: taken.sound};
     lastDraggedHandle = best.plan;
     qzRestoreState(best.state);
     qzSoundState = best.sound;
+    return kept || isFinite(best.off);
 }
 
 // A move of the inputs that the recalculation in effect cannot take (a chord

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/edgeConstraint.h"
 #include "geometry/figure_unit.h"
 #include "geometry/gcurve.h"
 #include "geometry/vertex.h"
@@ -17,9 +18,11 @@ namespace {
 // On a page, the meeting's place as the curve's point at a parameter of its own, which the page
 // moves to meet the other line again at each slider value from where the point last stood, as a
 // solve from there meets them on the same branch; other is the curve it meets, where the other
-// line is one. False where the curve has no exact point at the place's parameter (the place then
-// stays the number found).
-bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr) {
+// line is one; searched, whether the page searches the parameter for every meeting, locus the
+// other object of the meeting's distance. False where the curve has no exact point at the
+// place's parameter (the place then stays the number found).
+bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr,
+                      bool searched = false, gobject* locus = nullptr) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
@@ -49,17 +52,28 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
         from = low.AsDouble();
         to = high.AsDouble();
     }
-    made->set_meets_by_parameter(from, to, SCGObject(other));
+    auto* conic = dynamic_cast<gellipse*>(numeric);
+    // A graph without ends meets the circle of a distance from a point across the circle's width
+    // alone.
+    bool const spanned = searched && numeric->type() == kTypeFunction && locus && locus->actual_type() == kTypePoint &&
+                         !std::isfinite(from) && !std::isfinite(to);
+    made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type,
+                                 searched, spanned);
     return true;
 }
 
 } // namespace
 
+bool SymConstructPOnCurveMeeting::SearchedOnPage() const {
+    auto* locus = dynamic_cast<edge*>(m_locus.get());
+    return m_other && locus && (m_other->actual_type() == kTypePoint || locus->type() == kTypeIncidence);
+}
+
 void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
-        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p))
+        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, nullptr, SearchedOnPage(), m_other.get()))
             part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }

@@ -15,6 +15,11 @@ public:
 
 protected:
     void store(s_point const& p) override;
+
+private:
+    // Whether the page searches the point's parameter for every meeting (see
+    // SymGPoint::meeting_searched).
+    bool SearchedOnPage() const;
 };
 
 class SymConstructPOnCurvesMeeting : public construct_p_on_curves_meeting, public SymConstruction {

@@ -72,14 +72,26 @@ public:
     // Set where the page places the point, a meeting of a curve with a circle, a line or another
     // curve found as a number, on the curve at a parameter of its own, moved to meet the other
     // again; the range the run searches the parameter over (none, infinite, on a curve without
-    // ends), and the other curve (a graph or a conic), none where it is a circle or a line.
+    // ends), and the other curve (a graph or a conic), none where it is a circle or a line; round
+    // where the curve is an ellipse, whose parameter goes once round it over 0 to 2 pi; searched
+    // where the page's gap changes sign at every meeting the run finds and nowhere else (a
+    // distance from a point, a point on a circle or a line; not a distance from a line, of
+    // which the run meets one side); spanned where the curve is a graph without ends that meets
+    // a circle, searched across the circle's width about its centre, as the run searches it.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
-    void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject()) {
+    void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject(), bool round = false,
+                                bool searched = false, bool spanned = false) {
         m_meets_by_parameter = true;
         m_meeting_from = from;
         m_meeting_to = to;
         m_meeting_other = other;
+        m_meeting_round = round;
+        m_meeting_searched = searched;
+        m_meeting_spanned = spanned;
     }
+    bool meeting_spanned() const { return m_meets_by_parameter && m_meeting_spanned; }
+    bool meets_round() const { return m_meets_by_parameter && m_meeting_round; }
+    bool meeting_searched() const { return m_meets_by_parameter && m_meeting_searched; }
     // Where the run's first search for the meeting started from: a run at another value starts
     // there too, and takes the meeting nearest it. Kept from the first search on.
     void keep_meeting_start(s_point const& at) {
@@ -101,6 +113,9 @@ private:
     bool m_meets_by_parameter = false;
     double m_meeting_from = 0, m_meeting_to = 0;
     SCGObject m_meeting_other;
+    bool m_meeting_round = false;
+    bool m_meeting_searched = false;
+    bool m_meeting_spanned = false;
     s_point m_meeting_start;
     bool m_meeting_start_kept = false;
     Coincident m_coincident = kNone;

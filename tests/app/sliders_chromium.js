@@ -338,11 +338,20 @@ const PROGRAMS = [
     // The same at the seeds whose run starts the point (where it was made, before any solve) between
     // the two meetings, nearer the one at some values and the other at others: the run takes the
     // meeting nearest the start at each value, and so does the page, of the branches it carries.
+    // Where the circle meets the curve four times at some values and twice at others (the meetings
+    // the page's branches follow merge and leave), the page searches the curve for every meeting,
+    // as the run does (a graph without ends across the circle's width), and takes the one nearest
+    // the start.
     ...[["a graph at the slider's distance from a point", "2 1 3", "0.5 0", [4, 8, 13, 15],
          "function f x^2 -3 3\npoint K\nincident f K\ndistance A K s\n"],
+        ["a cubic's graph at the slider's distance from a point", "1.5 0.2 2.8", "0.3 0.2", [1, 3],
+         "function f x^3-3*x -2.2 2.2\npoint K\nincident f K\ndistance A K s\n"],
+        ["a cubic's graph without ends at the slider's distance from a point", "1.5 0.3 3", "0.3 0.2", [1, 3],
+         "function f x^3-3*x\npoint K\nincident f K\ndistance A K s\n"],
         ["a graph and a circle of the slider's radius", "2 1 3", "0.5 0", [19, 20],
          "function f x^2 -3 3\ncircle k A\nradius k s\npoint K\nincident f K\nincident K k\n"],
-        ...[["1.5 0.8 2.4", "0.5 0", [2, 3]], ["2 1 3", "1 1", [1, 6]]].map(([range, at, seeds]) => [
+        ...[["1.5 0.8 2.4", "0.5 0", [2, 3]], ["2 1 3", "1 1", [1, 6]], ["1.6 0.6 2.6", "-0.5 0.3", [1, 2]]]
+            .map(([range, at, seeds]) => [
             "an ellipse at the slider's distance from a point", range, at, seeds,
             "coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\npoint K\nincident e K\n" +
             "distance A K s\n"])]
