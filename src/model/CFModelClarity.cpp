@@ -441,12 +441,16 @@ bool CFModel::PlaceEverySide(GeometryEngineNameBasedInterface& nbi) {
         if (fitter.m_parameter_count < 1) return false;
         before = PlacementOf(*this, fitter);
     }
+    // A search that meets nothing leaves the figure, and the draws after it, as they were.
+    const ProgramRandomState draws = SaveProgramRandomState();
     m_every_side_held = true;
     const std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
     m_every_side_held = false;
     const bool met = status == 0 && LocationsHold(nbi) && LinesHold(nbi);
-    if (!met) TakePlacement(nbi, before);
-    return met;
+    if (met) return true;
+    TakePlacement(nbi, before);
+    RestoreProgramRandomState(draws);
+    return false;
 }
 
 CFModel::Placement CFModel::PlacementNow(GeometryEngineNameBasedInterface& nbi) {
