@@ -221,13 +221,14 @@ void CFModel::GetBounds(GeometryEngineNameBasedInterface& nbi, double& minX, dou
     minX = minY = maxX = maxY = 0;
     bool found = false;
     double x1, y1, x2, y2;
+    // A line left out is not drawn, and does not reach the view either.
     for (CFConstruction* element : m_constructions) {
-        if (!element->Style().visible) continue;
+        if (!element->Style().visible || element->IsDisabled()) continue;
         if (element->haveBounds(nbi, x1, y1, x2, y2) && AllFinite(x1, y1, x2, y2))
             Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
     }
     for (CFConstruction* element : m_constructions) {
-        if (!element->Style().visible) continue;
+        if (!element->Style().visible || element->IsDisabled()) continue;
         if (element->haveCurveBounds(nbi, minX, maxX, minY, maxY, x1, y1, x2, y2) && AllFinite(x1, y1, x2, y2))
             Merge(found, minX, minY, maxX, maxY, x1, y1, x2, y2);
     }

@@ -911,7 +911,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, MadeOrSaid, ::testing::Range(0, kShards));
 TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
     if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     // The seeds of each row, with the fit and without, are seeds where the figure beside the
-    // cycle once stood elsewhere; every seed 1 to 10 of both with LUMBRA_TEST_SEEDS=all.
+    // cycle once stood elsewhere; every seed 1 to 20 with the fit and 1 to 10 without it with
+    // LUMBRA_TEST_SEEDS=all.
     struct Beside {
         const char* item;
         std::string before, cycle, after;
@@ -955,6 +956,19 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
          "circle k M\nradius k 3\n",
          {2, 9},
          {1, 6}},
+        // The view of the figure beside the cycle once reached the lengths left out.
+        {"a quadrilateral with two angles each as large as the next before three lengths each half the next",
+         "polygon P Q R S\nangle S P Q angle(P,Q,R)\nangle Q R S angle(R,S,P)\npolygon A B C D\n",
+         halves,
+         "",
+         {5},
+         {}},
+        {"a convex quadrilateral with a side as long as another before three lengths each half the next",
+         "polygon P Q R S\ndistance R S distance(P,Q)\nconvex P Q R S\npolygon A B C D\n",
+         halves,
+         "",
+         {17},
+         {}},
     };
     // The lines said, and every point's place as the model document writes it.
     const std::string filter =
@@ -966,11 +980,16 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
     };
     std::vector<Run> plan;
     const char* all = std::getenv("LUMBRA_TEST_SEEDS");
-    const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const bool every = all && std::string(all) == "all";
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (bool fitted : {true, false})
-            for (int seed : all&& std::string(all) == "all" ? ten : fitted ? rows[r].fitted : rows[r].unfitted)
-                plan.push_back({r, fitted, seed});
+        for (bool fitted : {true, false}) {
+            std::vector<int> seeds = fitted ? rows[r].fitted : rows[r].unfitted;
+            if (every) {
+                seeds.clear();
+                for (int seed = 1; seed <= (fitted ? 20 : 10); ++seed) seeds.push_back(seed);
+            }
+            for (int seed : seeds) plan.push_back({r, fitted, seed});
+        }
     std::vector<std::string> with(plan.size()), without(plan.size()), said(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
         const Beside& row = rows[plan[k].row];
