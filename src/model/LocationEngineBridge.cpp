@@ -2434,7 +2434,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     };
     std::vector<CFConstruction*> missed;
     const std::size_t missed_at_first = unmet(&missed);
-    if (missed.empty()) return status;
+    if (missed_at_first == 0) return status;
     std::vector<CFLocationConstraint*> locations_missed;
     if (missed_at_first > missed.size()) {
         const FigureView view = LinesView(*geometry, FigureTolerance(m_constructions, *geometry));
@@ -2442,6 +2442,11 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
             if (location->GetLine() >= 0 && AuditLocation(*location, view) == AuditVerdict::missed)
                 locations_missed.push_back(location);
     }
+    // The search meets the location lines by where it moves what it places, and three points on
+    // the wrong side of one it turns itself. A point the lines put at one of two places is put
+    // back at its sketch by every solve, wherever the search moved it: a location line it misses
+    // there is met, if at all, with the point at its other place.
+    if (missed.empty() && (two_places.empty() || locations_missed.empty())) return status;
     // A turn of three points to the other side, or of a point to its other place.
     struct Turn {
         std::unique_ptr<CFLocationClockwise> side;
@@ -2462,7 +2467,7 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         if (!m_every_side_held && !TurnReachesLines(nbi, missed, locations_missed, {first, second, third})) return;
         turns.push_back(Turn{std::move(side), nullptr});
     };
-    if (located) OfferTurns(m_constructions, nbi, *this, offer);
+    if (located && !missed.empty()) OfferTurns(m_constructions, nbi, *this, offer);
     std::size_t places = 0;
     for (CFConstructPoint* point : two_places)
         if (places < kMostTurnedSideSearches &&

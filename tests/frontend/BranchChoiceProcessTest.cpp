@@ -2173,6 +2173,22 @@ std::vector<Row> Rows() {
     rows.push_back(beside_an_angle("a point at distances from two points beside an angle, both turned at once and "
                                    "every other side kept where it was first placed",
                                    "-1759.012559305828"));
+    // The distance and the slope put W7 right of S5 first, where W7, K, S5 turn the other way; the
+    // search meets every location line with W7 at its left-hand place, and the solve puts it back
+    // at the right-hand one. Only location lines miss there; beside the circle touching the sides
+    // of V8 U2 Q9 the later search of other solutions did not take W7 across either.
+    rows.push_back(
+        {"a point at a distance and a slope from a point, three points' turn asking its other place, "
+         "beside a circle touching a triangle's sides",
+         "value s1 1.76794\ncoordinates S5 -3/4*sqrt(7) s1\npoint W7\ndistance S5 W7 5/2\n"
+         "slope W7S5 -0.266\npointonsegment U2 W7S5\n"
+         "coordinates K 1.75718*cos(-11*pi/12) 1.75718*sin(-11*pi/12)\nclockwise W7 K S5\n"
+         "median V5 W7 K S5\nrotationtransform r2 V5 -5*pi/9\ntransformimage V8 r2 U2\n"
+         "oppositeside W7 K S5V8\nexcircle k4 V3 Q2 V8 U2 Q9\n",
+         {{"turn(W7,K,S5)", [](const Figure& f) { return f.Turn("W7", "K", "S5"); }, 1},
+          {"W7 and K across S5V8", [](const Figure& f) { return f.Turn("S5", "V8", "W7") * f.Turn("S5", "V8", "K"); },
+           -1},
+          {"distance(S5,W7)", [](const Figure& f) { return f.Distance("S5", "W7"); }, 2.5, 4}}});
     return rows;
 }
 
