@@ -2525,10 +2525,10 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         const std::size_t count = std::min(turns.size(), kMostEverySideTurns);
         std::vector<std::unique_ptr<CFLocationClockwise>> kept;
         for (std::size_t i = 0; i < count; ++i)
-            kept.push_back(turns[i].side ? std::make_unique<CFLocationClockwise>(
-                                               !turns[i].side->clockwise, turns[i].side->m_first,
-                                               turns[i].side->m_second, turns[i].side->m_third)
-                                         : nullptr);
+            kept.push_back(
+                turns[i].side ? std::make_unique<CFLocationClockwise>(!turns[i].side->clockwise, turns[i].side->m_first,
+                                                                      turns[i].side->m_second, turns[i].side->m_third)
+                              : nullptr);
         for (std::size_t combination = 1; combination < (std::size_t(1) << count); ++combination) {
             if (LayoutOutOfTime()) break;
             std::vector<Turn*> held;
@@ -2546,32 +2546,32 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         keeping.clear();
         best = turns.size();
     } else {
-    for (std::size_t i = 0; i < turns.size() && best == turns.size(); ++i) {
-        if (LayoutOutOfTime()) break;
-        const std::size_t now = place_turned({&turns[i]}, turned);
-        if (now == 0) return turned;
-        if (now < least) least = now, best = i;
-    }
-    for (std::size_t i = 0; i < turns.size(); ++i)
-        for (std::size_t j = i + 1; j < turns.size(); ++j) {
-            if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
-            const std::size_t two = place_turned({&turns[i], &turns[j]}, turned);
-            if (two >= least) continue;
-            if (two == 0) return turned;
-            // Two turns may move a point whose own side, left as placed, still misses a line: a
-            // third turn goes with them, and the first that meets more lines is kept; with none,
-            // the figure of the two.
-            for (std::size_t k = 0; k < turns.size(); ++k) {
-                if (k == i || k == j || LayoutOutOfTime()) continue;
-                if (place_turned({&turns[i], &turns[j], &turns[k]}, turned) < two) return turned;
+        for (std::size_t i = 0; i < turns.size() && best == turns.size(); ++i) {
+            if (LayoutOutOfTime()) break;
+            const std::size_t now = place_turned({&turns[i]}, turned);
+            if (now == 0) return turned;
+            if (now < least) least = now, best = i;
+        }
+        for (std::size_t i = 0; i < turns.size(); ++i)
+            for (std::size_t j = i + 1; j < turns.size(); ++j) {
+                if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
+                const std::size_t two = place_turned({&turns[i], &turns[j]}, turned);
+                if (two >= least) continue;
+                if (two == 0) return turned;
+                // Two turns may move a point whose own side, left as placed, still misses a line: a
+                // third turn goes with them, and the first that meets more lines is kept; with none,
+                // the figure of the two.
+                for (std::size_t k = 0; k < turns.size(); ++k) {
+                    if (k == i || k == j || LayoutOutOfTime()) continue;
+                    if (place_turned({&turns[i], &turns[j], &turns[k]}, turned) < two) return turned;
+                }
+                place_turned({&turns[i], &turns[j]}, turned);
+                return turned;
             }
-            place_turned({&turns[i], &turns[j]}, turned);
+        if (best < turns.size() && !LayoutOutOfTime()) {
+            place_turned({&turns[best]}, turned);
             return turned;
         }
-    if (best < turns.size() && !LayoutOutOfTime()) {
-        place_turned({&turns[best]}, turned);
-        return turned;
-    }
     }
     // Solved again from its placement, the first figure stands as it was placed: the search is
     // made again only where that solve misses more lines.
