@@ -421,8 +421,11 @@ void construct_c_conic_focus::do_construction() {
     switch (value.type) {
     case ellipse_type:
     case hyperbola_type: {
-        SCReal dot = m_reference * (fb - fa);
-        if (fabs(dot) < SCReal(1e-8)) {
+        s_vector const axis = fb - fa;
+        SCReal dot = m_reference * axis;
+        // The reference is usable when it leans measurably towards one focus: the test is on the angle,
+        // so a figure drawn at any size picks the same focus.
+        if (fabs(dot) <= SCReal(1e-8) * m_reference.length() * axis.length()) {
             if (m_focus_index == 0) place(fa);
             else if (m_focus_index == 1) place(fb);
         } else if (dot > SCReal(0)) {

@@ -5836,6 +5836,13 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "polarfunction c k*1.2*(1+cos(theta)/2)\npoint X\nincident X c\ncoordinates P -k*1.254 k*0.743\n",
          {},
          {6}},
+        // Each focus point goes to the focus on its side of the sketch's centre; that side is judged by the
+        // angle between the two, whatever the size.
+        {"the foci of an ellipse given by its equation, with a free point on it",
+         "ellipse c1 F1 G1 H1\nequation c1 \"x^2+4*y^2=(k*0.04)^2\"\npoint X\nincident X c1\n"
+         "coordinates P k*0.1 k*0.3\n",
+         {},
+         {1, 7, 10}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
