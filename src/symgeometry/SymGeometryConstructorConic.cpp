@@ -211,6 +211,23 @@ SymLine SymGeometryConstructor::parallel_tangent(SymEllipse& conic, SymScalar nx
                                                  SymScalar s4, int side, int& status) {
     Coefficients k(conic);
     status = 0;
+    // The tests below and the zero tolerance of every root and quotient read lengths at unit size,
+    // while the coefficients go as powers of the inverse of the figure's size (a quadratic one as
+    // its square, Delta as its fourth power): in a large figure they would all read as nought. In
+    // another unit the tangent is found in coordinates measured in the figure's unit, and its
+    // offset taken back to the figure's lengths.
+    double const unit = figure_unit();
+    bool const rescaled = unit != 1.0 && std::isfinite(unit) && unit > 0;
+    if (rescaled) {
+        SymScalar const linear{SCReal(unit)}, quadratic{SCReal(unit * unit)};
+        k.A = k.A * quadratic;
+        k.B = k.B * quadratic;
+        k.C = k.C * quadratic;
+        k.D = k.D * linear;
+        k.E = k.E * linear;
+        s3 = s3 * quadratic;
+        s4 = s4 * (quadratic * quadratic);
+    }
     SymScalar delta = k.B * k.A - k.C * k.C;
     SymScalar offset(0);
     if (conic.type != parabola_type && std::fabs(Numeric(delta)) >= kTangentTolerance) {
@@ -240,6 +257,7 @@ SymLine SymGeometryConstructor::parallel_tangent(SymEllipse& conic, SymScalar nx
             offset = n / ((b * g) * I(2));
         }
     }
+    if (rescaled) offset = offset * SymScalar(SCReal(unit));
     return SymLine(nx, ny, offset, false);
 }
 

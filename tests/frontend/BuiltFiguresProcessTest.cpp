@@ -5843,6 +5843,15 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "coordinates P k*0.1 k*0.3\n",
          {},
          {1, 7, 10}},
+        // The coefficients of a large conic are tiny, and so are the quantities its tangent of a
+        // given direction is found from: they must not read as nought.
+        {"a tangent of a given slope to each kind of conic, and where they cross",
+         "coordinates F1 -k*4 0\ncoordinates F2 k*4 0\ncoordinates P 0 k*3\nellipse e F1 F2 P\nline t1\n"
+         "tangent t1 e\nslope t1 0.5\ncoordinates F k*1 k*1\ncoordinates V k*1 0\nparabola p F V\nline t2\n"
+         "tangent t2 p\nslope t2 0.5\ncoordinates H1 -k*5 0\ncoordinates H2 k*5 0\ncoordinates Q k*3 0\n"
+         "hyperbola h H1 H2 Q\nline t3\ntangent t3 h\nslope t3 2\nintersection X t1 t3\nintersection Y t2 t3\n",
+         {},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
