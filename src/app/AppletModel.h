@@ -121,10 +121,17 @@ public:
     // (a point on a conic and on a line): the parameter's script name and the line's signed gap,
     // held as above where the parameter is one of the page's inputs.
     std::vector<std::pair<CEString, CEString>> m_held_parameters;
-    // Of those, the points placed where a curve meets another line or curve, found by the run as
-    // a number: the point's name and its gap from the other, before the parameter's piece of the
-    // curve is read into it. Each other branch of the figure holds the point by its own parameter.
-    std::vector<std::pair<CEString, CEString>> m_meeting_gaps;
+    // Each point on two curves (lines and circles among them) that a solve may place where one
+    // meets the other, found by the run as a number: the point's name, the curve's and the point's
+    // gap from that curve, before the parameter's piece of the other curve is read into it. Each
+    // other branch of the figure, and each handle's re-solve, holds such a point by its own
+    // parameter along the curve it places it on, to meet the one it reads the gap from.
+    struct MeetingGap {
+        CEString point;
+        CEString curve;
+        CEString gap;
+    };
+    std::vector<MeetingGap> m_meeting_gaps;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

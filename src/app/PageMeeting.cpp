@@ -22,3 +22,9 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
                PageScriptFormatted(made->meeting_to(), 17, false) + CEString(", ") + *gap + CEString(")");
     return true;
 }
+
+bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {
+    auto* made = engine ? dynamic_cast<SymGPoint*>(engine->LookupObject(name).get()) : nullptr;
+    SCGObject const other = made ? engine->LookupObject(curve) : SCGObject();
+    return other && made->meeting_other() == other.get();
+}

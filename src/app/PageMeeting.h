@@ -14,3 +14,7 @@ class GeometryEngine;
 // page draws it), the gap wrapped so that it is not a number where the parameter leaves the
 // piece of the curve the run searches, as the run finds no meeting beyond it.
 bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScalar& parameter, CEString* gap = nullptr);
+
+// Whether the named point so placed meets the named line, circle or curve: the one whose gap
+// from the point the page closes by the parameter.
+bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve);

@@ -149,10 +149,12 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
             ListFreeVariablesOf(*reads->Item(i), variables);
             for (int v = 0; v < variables.Count(); ++v) read.insert(PageScriptName(*variables.Item(v)));
         }
-    for (auto const& [point, gap] : m_model->m_meeting_gaps) {
+    for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
         SymScalar parameter;
-        CEString within = gap;
-        if (!PageMeetingParameter(engine, point, parameter, &within)) continue;
+        CEString within = meeting.gap;
+        if (!PageMeetsCurve(engine, meeting.point, meeting.curve) ||
+            !PageMeetingParameter(engine, meeting.point, parameter, &within))
+            continue;
         CEString const global = PageScriptName(parameter);
         if (reads && !read.count(global)) continue;
         auto const own = [&global](auto const& held) { return held.first == global; };

@@ -19,6 +19,7 @@
 #include "app/AppletGeometryObject.h"
 #include "app/FarApartPoints.h"
 #include "app/GeometryAppletModel.h"
+#include "app/PageMeeting.h"
 #include "app/PageScript.h"
 #include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
@@ -405,8 +406,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     if (branches > 0) {
         CEString starts;
         std::vector<CEString> seen;
-        for (auto const& [point, gap] : m_model->m_meeting_gaps) {
-            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
+        for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
+            if (!PageMeetsCurve(engine, meeting.point, meeting.curve)) continue;
+            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
             AppletGeometryObject* object = made && made->meets_by_parameter() ? model->ObjectOf(made) : nullptr;
             if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
             s_point const* from = made->meeting_start();

@@ -16,9 +16,9 @@ namespace {
 
 // On a page, the meeting's place as the curve's point at a parameter of its own, which the page
 // moves to meet the other line again at each slider value from where the point last stood, as a
-// solve from there meets them on the same branch; other is the curve it meets, where the other
-// line is one. False where the curve has no exact point at the place's parameter (the place then
-// stays the number found).
+// solve from there meets them on the same branch; other is the line, circle or curve it meets.
+// False where the curve has no exact point at the place's parameter (the place then stays the
+// number found).
 bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
@@ -59,7 +59,7 @@ void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
-        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p))
+        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, m_other.get()))
             part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }
@@ -67,11 +67,12 @@ void SymConstructPOnCurveMeeting::store(s_point const& p) {
 void SymConstructPOnCurvesMeeting::store(s_point const& p) {
     construct_p_on_curves_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
-    // The point follows the curve the search traces, to meet again the one whose sides it reads:
-    // two curves only traced give the page no side to meet, and keep the number.
+    // The point follows the curve the search traces, to meet again the one whose sides it reads,
+    // or, of two curves only traced, the other traced curve, met by the page's distance from it.
     gcurve *traced = nullptr, *sided = nullptr;
-    bool const placed =
-        traced_and_sided(traced, sided) && sided && PlaceAtParameter(Model(), traced, m_output.get(), p, sided);
+    bool const found = traced_and_sided(traced, sided);
+    gobject* const other = sided ? sided : traced == m_curve.get() ? m_other.get() : m_curve.get();
+    bool const placed = found && other && PlaceAtParameter(Model(), traced, m_output.get(), p, other);
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()); part && !placed)
         part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());

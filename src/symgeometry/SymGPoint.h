@@ -72,7 +72,7 @@ public:
     // Set where the page places the point, a meeting of a curve with a circle, a line or another
     // curve found as a number, on the curve at a parameter of its own, moved to meet the other
     // again; the range the run searches the parameter over (none, infinite, on a curve without
-    // ends), and the other curve (a graph or a conic), none where it is a circle or a line.
+    // ends), and the line, circle or curve it meets.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
     void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject()) {
         m_meets_by_parameter = true;

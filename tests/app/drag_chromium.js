@@ -186,7 +186,10 @@ async function run(CDP, port) {
         // A focus of a conic dragged by the mouse, the conic meeting a graph or a circle: the plan
         // places the focus from the conic's own free foci, which the standard recalculation does not
         // read from the focus's handle; the drag moves the focus under the pointer and the figure as
-        // lumbra solves it with the focus fixed there.
+        // lumbra solves it with the focus fixed there. A parabola's focus, where the plan places the
+        // point on the circle and the focus's re-solve finds it on the parabola; and the centre of a
+        // turn of a polar or parametric curve that meets another parametric curve, two curves that
+        // are only traced, the point met again by its distance from the one it does not follow.
         for (const [name, program, focus] of [
             ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
@@ -195,7 +198,15 @@ async function run(CDP, port) {
             ["ellipse-graph-other-focus", "coordinates A -2 0\npoint F sketch=(2,0)\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "F"],
             ["hyperbola-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 1.5 1\nhyperbola h A F Q\n" +
-                "function g 0.3*x+0.5 -3 3\npoint K sketch=(1.3,0.9)\nincident h K\nincident g K\n", "A"]]) {
+                "function g 0.3*x+0.5 -3 3\npoint K sketch=(1.3,0.9)\nincident h K\nincident g K\n", "A"],
+            ["parabola-circle", "point A sketch=(0,1)\ncoordinates V 0 0\nparabola p A V\n" +
+                "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(0.4737,0.1497)\nincident p K\nincident K k\n", "A"],
+            ...[["polar", "polarfunction r 1.2+0.3*cos(theta) 0 6.2831853", "(1.449,-0.3292)"],
+                ["parametric", "parametriccurve r 1.3*cos(t) 0.9*sin(t) 0 6.2831853", "(0.9328,-0.549)"]].map(
+                ([kind, curve, at]) => [`turned-${kind}-parametric`, `${curve}\npoint Z sketch=(0.2,0)\n` +
+                    "rotationtransform s Z 0.3\ntransformcurve d s r\n" +
+                    `parametriccurve c 1.5*cos(t)+0.5 1.2*sin(t)+0.6 0 6.2831853\npoint K sketch=${at}\nincident d K\nincident K c\n`,
+                    "Z"])]) {
             const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program);
             const js = (e) => evaluate(client.Runtime, e);
             const labels = {};
