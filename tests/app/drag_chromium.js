@@ -188,8 +188,8 @@ async function run(CDP, port) {
         // read from the focus's handle; the drag moves the focus under the pointer and the figure as
         // lumbra solves it with the focus fixed there. A parabola's focus, where the plan places the
         // point on the circle and the focus's re-solve finds it on the parabola; and the centre of a
-        // turn of a polar or parametric curve that meets another parametric curve, two curves that
-        // are only traced, the point met again by its distance from the one it does not follow.
+        // turn of a polar or parametric curve or a graph that meets a parametric or polar curve, two
+        // curves that are only traced, the point met again by its distance from the one it does not follow.
         for (const [name, program, focus] of [
             ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
@@ -201,12 +201,14 @@ async function run(CDP, port) {
                 "function g 0.3*x+0.5 -3 3\npoint K sketch=(1.3,0.9)\nincident h K\nincident g K\n", "A"],
             ["parabola-circle", "point A sketch=(0,1)\ncoordinates V 0 0\nparabola p A V\n" +
                 "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(0.4737,0.1497)\nincident p K\nincident K k\n", "A"],
-            ...[["polar", "polarfunction r 1.2+0.3*cos(theta) 0 6.2831853", "(1.449,-0.3292)"],
-                ["parametric", "parametriccurve r 1.3*cos(t) 0.9*sin(t) 0 6.2831853", "(0.9328,-0.549)"]].map(
-                ([kind, curve, at]) => [`turned-${kind}-parametric`, `${curve}\npoint Z sketch=(0.2,0)\n` +
-                    "rotationtransform s Z 0.3\ntransformcurve d s r\n" +
-                    `parametriccurve c 1.5*cos(t)+0.5 1.2*sin(t)+0.6 0 6.2831853\npoint K sketch=${at}\nincident d K\nincident K c\n`,
-                    "Z"])]) {
+            ...[["polar", "polarfunction r 1.2+0.3*cos(theta) 0 6.2831853", "parametric", "(1.449,-0.3292)"],
+                ["parametric", "parametriccurve r 1.3*cos(t) 0.9*sin(t) 0 6.2831853", "parametric", "(0.9328,-0.549)"],
+                ["graph", "function r x^2/3-1 -3 3", "polar", "(1.804,0.8023)"]].map(
+                ([kind, curve, other, at]) => [`turned-${kind}-${other}`, `${curve}\npoint Z sketch=(0.2,0)\n` +
+                    "rotationtransform s Z 0.3\ntransformcurve d s r\n" + (other === "polar" ?
+                        "polarfunction c 1.7+0.3*cos(theta) 0 6.2831853\n" :
+                        "parametriccurve c 1.5*cos(t)+0.5 1.2*sin(t)+0.6 0 6.2831853\n") +
+                    `point K sketch=${at}\nincident d K\nincident K c\n`, "Z"])]) {
             const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program);
             const js = (e) => evaluate(client.Runtime, e);
             const labels = {};
