@@ -179,6 +179,10 @@ private:
     // The meetings' globals declared so far, and whether the step that meets them is written.
     std::unordered_set<CEString> m_meeting_globals;
     bool m_meets_along = false;
+    // The handles whose re-solve moves a point placed where a curve meets another that follows
+    // the handle, by its gap alone: the standard recalculation places that point by a value of
+    // its own that it does not read back, and a drag of the handle is judged by its re-solve.
+    std::vector<size_t> m_moves_meeting;
 };
 
 // The applet model as the sections of a TypeScript class: member
