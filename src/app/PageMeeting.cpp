@@ -49,3 +49,9 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
            object + CEString("Y, ") + PageScriptNumber(start->x) + CEString(", ") + PageScriptNumber(start->y) +
            CEString("]");
 }
+
+bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {
+    auto* made = engine ? dynamic_cast<SymGPoint*>(engine->LookupObject(name).get()) : nullptr;
+    SCGObject const other = made ? engine->LookupObject(curve) : SCGObject();
+    return other && made->meeting_other() == other.get();
+}

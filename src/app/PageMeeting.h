@@ -25,3 +25,7 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
                            CEString const& global, CEString const& place, CEString const& within,
                            CEString const& span = CEString());
+
+// Whether the named point so placed meets the named line, circle or curve: the one whose gap
+// from the point the page closes by the parameter.
+bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve);
