@@ -147,16 +147,26 @@ private:
     // one in the other or crossing) where the page holds its points and shapes;
     // false for a relation of another kind.
     bool AddLocationCheck(PageRelation const& relation, AuditRow const& row);
-    // Of an incidence of a point the page places where two curves meet, at a parameter along one,
-    // with the other curve (a graph or a conic): the gap that moves the parameter to meet it again,
-    // and, of a graph, whose shape the page's measures do not take, the check that it is met.
-    void AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row);
-    // Holds a point the page places where a curve meets another line or curve (found by the run
-    // as a number) by its gap from the other as the page draws it: the page's own recalculation
-    // moves the point's parameter to close it, each other branch one of its own. held, where
-    // given, is the gap read beyond the piece of the curve the run searches. False for any
-    // other point.
-    bool HoldMeeting(CEString const& name, CEString const& gap, CEString* held = nullptr);
+    // The gap of the named point from the named line, circle or curve, of each kind a solve may
+    // meet it at as a number, as the page draws it: the expression whose zero the page's steps
+    // close to meet the curve again; false for a curve the page cannot measure so.
+    bool MeetingGapFrom(CEString const& point, CEString const& curve, CEString& gap);
+    // Of an incidence of a point on two or more lines or curves (on_two, by name, the points of
+    // two incidences or more): the gap from the curve that a
+    // solve placing the point where the other meets it moves the point's parameter to close, for
+    // the page's recalculation, its other branches and the handles' re-solves alike, and, of a
+    // graph, whose shape the page's measures do not take, the check that it is met.
+    void AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row, std::vector<CEString> const& on_two);
+    // Of a point of on_two, the gap from the other (a line, a curve, a point or shape at a
+    // distance) that a solve placing the point where a curve meets it closes, for every solve of
+    // the page, and held by the page's own recalculation where it so places the point (HoldMeeting).
+    bool AddMeetingGap(CEString const& point, CEString const& other, CEString const& gap,
+                       std::vector<CEString> const& on_two, CEString* held = nullptr);
+    // Holds a point the page places where a curve meets the named line or curve (found by the
+    // run as a number) by its gap from it as the page draws it: the page's own recalculation
+    // moves the point's parameter to close it. held, where given, is the gap read beyond the
+    // piece of the curve the run searches. False for any other point or curve.
+    bool HoldMeeting(CEString const& name, CEString const& curve, CEString const& gap, CEString* held = nullptr);
     // Those the page could integrate but had no time to derive.
     std::vector<CEString> m_not_derived;
     // The quantities that motors turn, in visit order.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "algebra/GeometryRValue.h"
@@ -254,46 +255,84 @@ bool AppCreationVisitor::AddLocationCheck(PageRelation const& relation, AuditRow
     return true;
 }
 
-bool AppCreationVisitor::HoldMeeting(CEString const& name, CEString const& gap, CEString* held) {
+bool AppCreationVisitor::HoldMeeting(CEString const& name, CEString const& curve, CEString const& gap, CEString* held) {
     SymScalar parameter;
     CEString within = gap;
-    if (!PageMeetingParameter(m_engine, name, parameter, &within)) return false;
+    if (!PageMeetsCurve(m_engine, name, curve) || !PageMeetingParameter(m_engine, name, parameter, &within))
+        return false;
     m_model->m_held_parameters.emplace_back(PageScriptName(parameter), within);
-    m_model->m_meeting_gaps.emplace_back(name, gap);
     m_model->m_meeting_parameters.emplace_back(name, PageScriptName(parameter));
     if (held) *held = within;
     return true;
 }
 
-void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row) {
+bool AppCreationVisitor::AddMeetingGap(CEString const& point, CEString const& other, CEString const& gap,
+                                       std::vector<CEString> const& on_two, CEString* held) {
+    if (std::find(on_two.begin(), on_two.end(), point) == on_two.end()) return false;
+    // Any solve may place the point where a curve meets the other: a handle's re-solve and each
+    // other branch read the gap where the page's own recalculation places the point otherwise.
+    m_model->m_meeting_gaps.push_back({point, other, gap});
+    return HoldMeeting(point, other, gap, held);
+}
+
+bool AppCreationVisitor::MeetingGapFrom(CEString const& point, CEString const& curve, CEString& gap) {
+    SCGObject const object = m_engine->LookupObject(curve);
+    auto* made = dynamic_cast<gpoint*>(m_engine->LookupObject(point).get());
+    AppletGeometryObject* applet = object ? m_model->ObjectOf(object.get()) : nullptr;
+    CEString at, place, shape;
+    if (!made || !applet || !PagePoint(point, at) || !PageShape(point, place)) return false;
+    CEString const x = m_model->ObjectOf(made)->m_name + T("X"), y = m_model->ObjectOf(made)->m_name + T("Y");
+    // The kinds of what a point met as a number lies on: the page's shapes, a graph and a curve
+    // traced by its parameter (a parametric or polar curve, a locus), each with its own gap.
+    enum class Meets { nothing, line_or_circle, conic, graph, traced };
+    Meets kind = Meets::nothing;
+    auto* traced = dynamic_cast<SymScalarAppletGeometryParametricCurve*>(applet);
+    auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(applet);
+    if (graph) kind = Meets::graph;
+    else if (traced) kind = traced->m_endless ? Meets::nothing : Meets::traced;
+    else if (PageShape(curve, shape) && (ShapeKind(shape) == 1 || ShapeKind(shape) == 2)) kind = Meets::line_or_circle;
+    else if (ShapeKind(shape) == 3) kind = Meets::conic;
+    switch (kind) {
+    case Meets::nothing: return false;
+    case Meets::line_or_circle:
+        // A line's signed offset, a circle's gap to the circumference.
+        gap = T("qzIncidenceGap(") + place + T(", ") + shape + T(")");
+        return true;
+    case Meets::conic:
+        // A conic's by its equation's value over its gradient's length, to first order the
+        // distance, of the sign of its side: the steps that close it read its sign.
+        gap = T("((k, x, y) => (k[1] * x * x + k[2] * y * y + 2 * k[3] * x * y + 2 * k[4] * x + 2 * k[5] * y + "
+                "k[6]) / Math.hypot(2 * (k[1] * x + k[3] * y + k[4]), 2 * (k[2] * y + k[3] * x + k[5])))(") +
+              shape + T(", ") + at + T(")");
+        return true;
+    case Meets::graph:
+        // A graph is met where the point's height is the graph's at its place, read upright as
+        // the run reads the graph's sides, on the graph's piece alone.
+        gap = T("(") + y + T(" - ") + graph->m_name + T("Y(") + x + T("))");
+        if (graph->hasOwnRange)
+            gap = T("qzGapWithin(") + x + T(", ") + PageScriptFormatted(graph->m_t0.AsDouble(), 17, false) + T(", ") +
+                  PageScriptFormatted(graph->m_t1.AsDouble(), 17, false) + T(", ") + gap + T(")");
+        return true;
+    case Meets::traced:
+        // A traced curve has no sides: its distance from the point, of the side of its direction
+        // at the nearest place, over the piece the page draws.
+        gap = T("qzCurveGap(") + traced->m_name + T("X, ") + traced->m_name + T("Y, ") +
+              PageScriptFormatted(traced->m_t0.AsDouble(), 17, false) + T(", ") +
+              PageScriptFormatted(traced->m_t1.AsDouble(), 17, false) + T(", ") + at + T(")");
+        return true;
+    }
+    return false;
+}
+
+void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row,
+                                             std::vector<CEString> const& on_two) {
     if (relation.objects.size() != 2) return;
     for (int k = 0; k < 2; ++k) {
-        auto* made = dynamic_cast<SymGPoint*>(m_engine->LookupObject(relation.objects[k]).get());
-        SCGObject const curve = m_engine->LookupObject(relation.objects[1 - k]);
-        CEString at, gap;
-        if (!made || !curve || made->meeting_other() != curve.get() || !PagePoint(relation.objects[k], at)) continue;
-        CEString const x = m_model->ObjectOf(made)->m_name + T("X"), y = m_model->ObjectOf(made)->m_name + T("Y");
-        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(curve.get()));
-        bool const conic = PageShape(relation.objects[1 - k], gap) && ShapeKind(gap) == 3;
-        if (graph) {
-            // A graph is met where the point's height is the graph's at its place, read upright as
-            // the run reads the graph's sides, on the graph's piece alone.
-            gap = T("(") + y + T(" - ") + graph->m_name + T("Y(") + x + T("))");
-            if (graph->hasOwnRange)
-                gap = T("qzGapWithin(") + x + T(", ") + PageScriptFormatted(graph->m_t0.AsDouble(), 17, false) +
-                      T(", ") + PageScriptFormatted(graph->m_t1.AsDouble(), 17, false) + T(", ") + gap + T(")");
-        } else if (conic) {
-            // A conic's by its equation's value over its gradient's length, to first order the
-            // distance, of the sign of its side: the steps that close it read its sign.
-            gap = T("((k, x, y) => (k[1] * x * x + k[2] * y * y + 2 * k[3] * x * y + 2 * k[4] * x + 2 * k[5] * y + "
-                    "k[6]) / Math.hypot(2 * (k[1] * x + k[3] * y + k[4]), 2 * (k[2] * y + k[3] * x + k[5])))(") +
-                  gap + T(", ") + at + T(")");
-        } else {
-            continue;
-        }
-        CEString held = gap;
-        if (!HoldMeeting(relation.objects[k], gap, &held)) continue;
-        if (graph)
+        CEString const& point = relation.objects[k];
+        CEString const& curve = relation.objects[1 - k];
+        CEString gap, held;
+        if (!MeetingGapFrom(point, curve, gap) || !AddMeetingGap(point, curve, gap, on_two, &held)) continue;
+        if (dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))
             m_model->m_relation_checks.push_back({T("Math.abs(") + held + T(") <= qzAuditLength"),
                                                   CEString(row.name) + T(": ") + CEString(row.relation)});
     }
@@ -326,12 +365,23 @@ void AppCreationVisitor::AddRelationChecks() {
                 m_model->m_held_inputs.push_back(name);
         }
     }
+    // The points on two lines, curves or distances or more, which a solve may place where they meet.
+    std::vector<CEString> on_two;
+    {
+        std::map<CEString, int> held_by;
+        for (PageRelation const& relation : m_relations) {
+            bool const incident = relation.kind == AuditKind::incident && relation.objects.size() == 2;
+            if (!incident && !(relation.kind == AuditKind::distance && relation.points.size() == 2)) continue;
+            for (CEString const& name : incident ? relation.objects : relation.points)
+                if (++held_by[name] == 2) on_two.push_back(name);
+        }
+    }
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
         if (!row) continue;
         // An incidence and a tangency ask no value: the page measures them on the shapes it draws.
         if (relation.kind == AuditKind::incident || relation.kind == AuditKind::tangent) {
-            if (relation.kind == AuditKind::incident) AddCurvesMeetingGap(relation, *row);
+            if (relation.kind == AuditKind::incident) AddCurvesMeetingGap(relation, *row, on_two);
             CEString first, second;
             if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
                 !PageShape(relation.objects[1], second) ||
@@ -348,8 +398,10 @@ void AppCreationVisitor::AddRelationChecks() {
                     AppletGeometryObject* applet =
                         dynamic_cast<gpoint*>(point.get()) ? m_model->ObjectOf(point.get()) : nullptr;
                     CEString const gap = T("qzIncidenceGap(") + shape + T(", ") + other + T(")");
+                    SymScalar parameter;
                     if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2) &&
-                        !HoldMeeting(relation.objects[k], gap))
+                        !(PageMeetsCurve(m_engine, relation.objects[k], relation.objects[1 - k]) &&
+                          PageMeetingParameter(m_engine, relation.objects[k], parameter)))
                         m_model->m_held_parameters.emplace_back(applet->m_name + T("T"), gap);
                 }
             CEString const measure =
@@ -473,7 +525,9 @@ void AppCreationVisitor::AddRelationChecks() {
             // moves along the curve to meet it again.
             for (std::size_t k = 0; k < relation.points.size(); ++k) {
                 CEString const& name = relation.points[k];
-                if (!HoldMeeting(name, T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")")))
+                if (!AddMeetingGap(name, relation.points[1 - k],
+                                   T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")"),
+                                   on_two))
                     continue;
                 // The circle about the other point spans its abscissa less and more the distance.
                 CEString const& other = points[1 - k];
@@ -495,8 +549,9 @@ void AppCreationVisitor::AddRelationChecks() {
                    T(", qzAuditLength, qzAuditRatio)");
             // A point placed where a curve meets the line or circle at the distance from the
             // other shape moves along the curve to meet it again.
-            for (CEString const& name : relation.points)
-                HoldMeeting(name, T("qzShapeDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(")"));
+            for (int k = 0; k < 2; ++k)
+                AddMeetingGap(relation.points[k], relation.points[1 - k],
+                              T("qzShapeDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(")"), on_two);
         } else if (relation.kind == AuditKind::angle && points.size() == 3 && found) {
             auto* angle = dynamic_cast<SymAngle*>(held);
             if (!angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;

@@ -121,12 +121,19 @@ public:
     // (a point on a conic and on a line): the parameter's script name and the line's signed gap,
     // held as above where the parameter is one of the page's inputs.
     std::vector<std::pair<CEString, CEString>> m_held_parameters;
-    // Of those, the points placed where a curve meets another line or curve, found by the run as
-    // a number: the point's name and its gap from the other, before the parameter's piece of the
-    // curve is read into it. Each other branch of the figure holds the point by its own parameter.
-    std::vector<std::pair<CEString, CEString>> m_meeting_gaps;
-    // And of those, the point's name and the script name of the parameter the page's own
-    // recalculation places it by.
+    // Each point on two curves (lines and circles among them) that a solve may place where one
+    // meets the other, found by the run as a number: the point's name, the curve's and the point's
+    // gap from that curve, before the parameter's piece of the other curve is read into it. Each
+    // other branch of the figure, and each handle's re-solve, holds such a point by its own
+    // parameter along the curve it places it on, to meet the one it reads the gap from.
+    struct MeetingGap {
+        CEString point;
+        CEString curve;
+        CEString gap;
+    };
+    std::vector<MeetingGap> m_meeting_gaps;
+    // Of those the page's own recalculation holds, the point's name and the script name of the
+    // parameter that recalculation places it by.
     std::vector<std::pair<CEString, CEString>> m_meeting_parameters;
     // Of a point placed where a graph without ends meets the circle of a distance from a point,
     // the point's name and the range of the graph's parameter the circle spans, two expressions

@@ -249,6 +249,16 @@ bool GeometryAppletModel::CreateAdditionalProportionalPointConstraints(gob_list*
         if (point->is_transformation_image()) continue;
         AppletGeometryObject* object = ObjectOf(point);
         if (!object || Hidden(object)) continue;
+        // A point on two lines or curves or more is where they meet: a slide along one would take
+        // the freedom of what places the other (a circle's centre, a parabola's focus), whose handle
+        // then moves the meeting instead.
+        int carriers = 0;
+        if (gob_list* adjacent = point->adjacent_list()) {
+            gob_list_iterator it(*adjacent);
+            while (gobject* g = it.next())
+                if (g->is_edge() && (g->type() == kTypeOnCurve || g->type() == kTypeIncidence)) ++carriers;
+        }
+        if (carriers >= 2) continue;
         if (!m_engine->OkToAddPointProportionalAlongCurve(SCGObject(point), SCGObject(curve), true)) continue;
         SymScalar t(new RVVariable(SCName(object->m_name + CEString("T")), SCReal(0)));
         bool ok = false;

@@ -24,9 +24,8 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
     return true;
 }
 
-CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
-                           CEString const& global, CEString const& place, CEString const& within,
-                           CEString const& span) {
+CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
+                           CEString const& place, CEString const& within, CEString const& span) {
     SCGObject const point = engine ? engine->LookupObject(name) : SCGObject();
     auto* made = dynamic_cast<SymGPoint*>(point.get());
     if (!made || !made->meeting_searched() || global.empty() || object.empty()) return CEString();
@@ -45,7 +44,13 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
         range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
     else return CEString();
     return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
-           CEString(" = t; }, () => ") + within + CEString(", ") + range + CEString(", () => ") + object + CEString("X, () => ") +
-           object + CEString("Y, ") + PageScriptNumber(start->x) + CEString(", ") + PageScriptNumber(start->y) +
-           CEString("]");
+           CEString(" = t; }, () => ") + within + CEString(", ") + range + CEString(", () => ") + object +
+           CEString("X, () => ") + object + CEString("Y, ") + PageScriptNumber(start->x) + CEString(", ") +
+           PageScriptNumber(start->y) + CEString("]");
+}
+
+bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {
+    auto* made = engine ? dynamic_cast<SymGPoint*>(engine->LookupObject(name).get()) : nullptr;
+    SCGObject const other = made ? engine->LookupObject(curve) : SCGObject();
+    return other && made->meeting_other() == other.get();
 }

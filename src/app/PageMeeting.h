@@ -22,6 +22,9 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 // gap as the page holds it, object the point's name on the page. Empty where the page has no
 // whole range of the parameter to search (a curve without ends) or the point no start. span, where
 // not empty, is the range of a graph without ends that a circle spans, two expressions of the page.
-CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object,
-                           CEString const& global, CEString const& place, CEString const& within,
-                           CEString const& span = CEString());
+CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
+                           CEString const& place, CEString const& within, CEString const& span = CEString());
+
+// Whether the named point so placed meets the named line, circle or curve: the one whose gap
+// from the point the page closes by the parameter.
+bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve);

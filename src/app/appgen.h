@@ -187,6 +187,10 @@ private:
     bool m_meets_along = false;
     // The meeting searches of each other branch written, the first branch's first.
     std::vector<CEString> m_branch_searches;
+    // The handles whose re-solve moves a point placed where a curve meets another that follows
+    // the handle, by its gap alone: the standard recalculation places that point by a value of
+    // its own that it does not read back, and a drag of the handle is judged by its re-solve.
+    std::vector<size_t> m_moves_meeting;
 };
 
 // The applet model as the sections of a TypeScript class: member

@@ -149,10 +149,12 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
             ListFreeVariablesOf(*reads->Item(i), variables);
             for (int v = 0; v < variables.Count(); ++v) read.insert(PageScriptName(*variables.Item(v)));
         }
-    for (auto const& [point, gap] : m_model->m_meeting_gaps) {
+    for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
         SymScalar parameter;
-        CEString within = gap;
-        if (!PageMeetingParameter(engine, point, parameter, &within)) continue;
+        CEString within = meeting.gap;
+        if (!PageMeetsCurve(engine, meeting.point, meeting.curve) ||
+            !PageMeetingParameter(engine, meeting.point, parameter, &within))
+            continue;
         CEString const global = PageScriptName(parameter);
         if (reads && !read.count(global)) continue;
         auto const own = [&global](auto const& held) { return held.first == global; };
@@ -164,10 +166,10 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
         meetings.meet += (meetings.meet.empty() ? CEString() : T(" ")) + T("qzMeetAlong(") + solve + T(", () => ") +
                          global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
         auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
-        AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(point).get()) : nullptr;
-        CEString const search =
-            object ? PageMeetingSearch(engine, point, object->m_name, global, solve, within, MeetingSpan(point))
-                   : CEString();
+        AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(meeting.point).get()) : nullptr;
+        CEString const search = object ? PageMeetingSearch(engine, meeting.point, object->m_name, global, solve, within,
+                                                           MeetingSpan(meeting.point))
+                                       : CEString();
         if (!search.empty()) meetings.searches += (meetings.searches.empty() ? CEString() : T(", ")) + search;
     }
     return meetings;

@@ -385,8 +385,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         script.text += functions[i];
         CEString const name = model->ObjectOf(const_cast<gpoint*>(m_drag_handles[i]))->m_name;
         f.Add(T("if (lastDraggedHandle == ") + CEString(std::to_wstring(i)) + T(")  recalcGeometry") + name + T("();"));
-        if (read_back.text.find(name + T("X")) == CEString::npos &&
-            read_back.text.find(name + T("Y")) == CEString::npos)
+        if ((read_back.text.find(name + T("X")) == CEString::npos &&
+             read_back.text.find(name + T("Y")) == CEString::npos) ||
+            std::find(m_moves_meeting.begin(), m_moves_meeting.end(), i) != m_moves_meeting.end())
             own_only += (own_only.empty() ? CEString() : T(", ")) + CEString(std::to_wstring(i));
     }
     f.level = 1;
@@ -411,8 +412,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         auto const held = std::find_if(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(),
                                        [&global](auto const& h) { return h.first == global; });
         if (!object || held == m_model->m_held_parameters.end()) continue;
-        CEString const search =
-            PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"), held->second, MeetingSpan(point));
+        CEString const search = PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"),
+                                                  held->second, MeetingSpan(point));
         if (!search.empty()) own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
     }
     bool searched = !own_searches.empty();
@@ -420,8 +421,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     if (branches > 0 || searched) {
         CEString starts;
         std::vector<CEString> seen;
-        for (auto const& [point, gap] : m_model->m_meeting_gaps) {
-            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
+        for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
+            if (!PageMeetsCurve(engine, meeting.point, meeting.curve)) continue;
+            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
             AppletGeometryObject* object = made && made->meets_by_parameter() ? model->ObjectOf(made) : nullptr;
             if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
             s_point const* from = made->meeting_start();
@@ -519,6 +521,9 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
             std::vector<size_t> follows;
         };
         std::vector<Reach> objects;
+        // Each object's place in objects, by its engine object; looked up, never iterated.
+        std::unordered_map<void const*, size_t> placed_by;
+        std::vector<size_t> moves_meeting;
         // Whether the point's own object reads the coordinates it is fixed to.
         std::vector<bool> held(fixed.size(), false);
         AppletGeometryObjectListIterator it(copy.m_objects);
@@ -542,6 +547,22 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 }
             }
             objects.push_back(std::move(reach));
+            placed_by.emplace(o->m_back_pointer, objects.size() - 1);
+        }
+        // A point the re-solve places where a curve meets another that follows a fixed point
+        // follows it too: its parameter along the curve is met again by its gap from the other,
+        // though its place reads none of the point's coordinates.
+        for (AppletModel::MeetingGap const& meeting : model->m_meeting_gaps) {
+            if (!PageMeetsCurve(engine, meeting.point, meeting.curve)) continue;
+            auto const point = placed_by.find(engine->LookupObject(meeting.point).get());
+            auto const curve = placed_by.find(engine->LookupObject(meeting.curve).get());
+            if (point == placed_by.end() || curve == placed_by.end()) continue;
+            std::vector<size_t>& follows = objects[point->second].follows;
+            for (size_t k : std::vector<size_t>(objects[curve->second].follows))
+                if (std::find(follows.begin(), follows.end(), k) == follows.end()) {
+                    follows.push_back(k);
+                    moves_meeting.push_back(k);
+                }
         }
         // The symbolic re-solve, the copy of the figure and the walk over every value it computes
         // grow with the figure: they are counted as the layout's work, so that the budget bounds them.
@@ -589,6 +610,8 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
             // One the joint solve cannot write is tried alone.
             if (function.empty() && !alone) deferred.push_back(fixed[k].handle);
             else functions[fixed[k].handle] = function;
+            if (!function.empty() && std::find(moves_meeting.begin(), moves_meeting.end(), k) != moves_meeting.end())
+                m_moves_meeting.push_back(fixed[k].handle);
         }
     }
     std::vector<SCGObject> added;

@@ -1801,6 +1801,34 @@ function qzShapeDistanceGap(s, t, asked) {
 
 // A gap of a point on a piece of a curve, at the parameter t along it: not a number beyond the
 // piece's ends, where the point has no place.
+// A point's gap from a curve traced by its parameter over from ... to, which has no sides of its
+// own: its distance from the nearest place of the curve, negative on the right of the curve's
+// direction there, so that it changes sign where the point crosses the curve. NaN where the curve
+// has no place there.
+function qzCurveGap(fx, fy, from, to, x, y) {
+    var samples = 512, step = (to - from) / samples, best = NaN, least = Infinity;
+    for (var i = 0; i <= samples; i++) {
+        var t = from + i * step, d = Math.hypot(fx(t) - x, fy(t) - y);
+        if (d < least) {
+            least = d;
+            best = t;
+        }
+    }
+    if (!isFinite(least)) return NaN;
+    // The nearest place between the samples beside the nearest sample, by thirds.
+    var lo = Math.max(from, best - step), hi = Math.min(to, best + step);
+    var far = (t) => Math.hypot(fx(t) - x, fy(t) - y);
+    for (var k = 0; k < 80; k++) {
+        var a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        if (far(a) < far(b)) hi = b;
+        else lo = a;
+    }
+    var at = (lo + hi) / 2, h = 1e-6 * Math.max(Math.abs(step), 1e-300);
+    var dx = fx(at + h) - fx(at - h), dy = fy(at + h) - fy(at - h);
+    var px = x - fx(at), py = y - fy(at), d = Math.hypot(px, py);
+    return dx * py - dy * px < 0 ? -d : d;
+}
+
 function qzGapWithin(t, from, to, gap) {
     var slack = 1e-12 * (Math.abs(from) + Math.abs(to));
     return t >= from - slack && t <= to + slack ? gap : NaN;

@@ -17,12 +17,12 @@ namespace {
 
 // On a page, the meeting's place as the curve's point at a parameter of its own, which the page
 // moves to meet the other line again at each slider value from where the point last stood, as a
-// solve from there meets them on the same branch; other is the curve it meets, where the other
-// line is one; searched, whether the page searches the parameter for every meeting, locus the
-// other object of the meeting's distance. False where the curve has no exact point at the
-// place's parameter (the place then stays the number found).
+// solve from there meets them on the same branch; other is the line, circle or curve it meets,
+// or the point whose distance it keeps; searched, whether the page searches the parameter for
+// every meeting. False where the curve has no exact point at the place's parameter (the place
+// then stays the number found).
 bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr,
-                      bool searched = false, gobject* locus = nullptr) {
+                      bool searched = false) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
@@ -55,10 +55,10 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
     auto* conic = dynamic_cast<gellipse*>(numeric);
     // A graph without ends meets the circle of a distance from a point across the circle's width
     // alone.
-    bool const spanned = searched && numeric->type() == kTypeFunction && locus && locus->actual_type() == kTypePoint &&
+    bool const spanned = searched && numeric->type() == kTypeFunction && other && other->actual_type() == kTypePoint &&
                          !std::isfinite(from) && !std::isfinite(to);
-    made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type,
-                                 searched, spanned);
+    made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type, searched,
+                                 spanned);
     return true;
 }
 
@@ -73,7 +73,7 @@ void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
-        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, nullptr, SearchedOnPage(), m_other.get()))
+        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, m_other.get(), SearchedOnPage()))
             part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }
@@ -81,11 +81,12 @@ void SymConstructPOnCurveMeeting::store(s_point const& p) {
 void SymConstructPOnCurvesMeeting::store(s_point const& p) {
     construct_p_on_curves_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
-    // The point follows the curve the search traces, to meet again the one whose sides it reads:
-    // two curves only traced give the page no side to meet, and keep the number.
+    // The point follows the curve the search traces, to meet again the one whose sides it reads,
+    // or, of two curves only traced, the other traced curve, met by the page's distance from it.
     gcurve *traced = nullptr, *sided = nullptr;
-    bool const placed =
-        traced_and_sided(traced, sided) && sided && PlaceAtParameter(Model(), traced, m_output.get(), p, sided);
+    bool const found = traced_and_sided(traced, sided);
+    gobject* const other = sided ? sided : traced == m_curve.get() ? m_other.get() : m_curve.get();
+    bool const placed = found && other && PlaceAtParameter(Model(), traced, m_output.get(), p, other);
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()); part && !placed)
         part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());

@@ -72,7 +72,7 @@ public:
     // Set where the page places the point, a meeting of a curve with a circle, a line or another
     // curve found as a number, on the curve at a parameter of its own, moved to meet the other
     // again; the range the run searches the parameter over (none, infinite, on a curve without
-    // ends), and the other curve (a graph or a conic), none where it is a circle or a line; round
+    // ends), and the line, circle or curve it meets, or the point whose distance it keeps; round
     // where the curve is an ellipse, whose parameter goes once round it over 0 to 2 pi; searched
     // where the page's gap changes sign at every meeting the run finds and nowhere else (a
     // distance from a point, a point on a circle or a line; not a distance from a line, of

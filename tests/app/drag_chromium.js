@@ -186,7 +186,12 @@ async function run(CDP, port) {
         // A focus of a conic dragged by the mouse, the conic meeting a graph or a circle: the plan
         // places the focus from the conic's own free foci, which the standard recalculation does not
         // read from the focus's handle; the drag moves the focus under the pointer and the figure as
-        // lumbra solves it with the focus fixed there.
+        // lumbra solves it with the focus fixed there. A parabola's focus and a circle's centre
+        // placed from their point on a fixed ellipse, where the point would slide along it; a
+        // parabola's focus, where the plan places the point on the circle and the focus's re-solve
+        // finds it on the parabola; and the centre of a turn of a polar or parametric curve or a
+        // graph that meets a parametric or polar curve, two curves that are only traced, the point
+        // met again by its distance from the one it does not follow.
         for (const [name, program, focus] of [
             ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
@@ -195,7 +200,21 @@ async function run(CDP, port) {
             ["ellipse-graph-other-focus", "coordinates A -2 0\npoint F sketch=(2,0)\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "F"],
             ["hyperbola-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 1.5 1\nhyperbola h A F Q\n" +
-                "function g 0.3*x+0.5 -3 3\npoint K sketch=(1.3,0.9)\nincident h K\nincident g K\n", "A"]]) {
+                "function g 0.3*x+0.5 -3 3\npoint K sketch=(1.3,0.9)\nincident h K\nincident g K\n", "A"],
+            ["parabola-circle", "point A sketch=(0,1)\ncoordinates V 0 0\nparabola p A V\n" +
+                "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(0.4737,0.1497)\nincident p K\nincident K k\n", "A"],
+            ...[["parabola-focus-ellipse", "point A sketch=(0,1)\ncoordinates V 0 0\nparabola p A V\n", "(0.8801,0.3)"],
+                ["circle-centre-ellipse", "point A sketch=(0,0)\ncircle p A\nradius p 2\n", "(0.8088,1.673)"]].map(
+                ([name, curve, at]) => [name, curve + "coordinates G1 0.5 1\ncoordinates G2 2.5 1\ncoordinates G3 1.5 1.8\n" +
+                    `ellipse e G1 G2 G3\npoint K sketch=${at}\nincident p K\nincident K e\n`, "A"]),
+            ...[["polar", "polarfunction r 1.2+0.3*cos(theta) 0 6.2831853", "parametric", "(1.449,-0.3292)"],
+                ["parametric", "parametriccurve r 1.3*cos(t) 0.9*sin(t) 0 6.2831853", "parametric", "(0.9328,-0.549)"],
+                ["graph", "function r x^2/3-1 -3 3", "polar", "(1.804,0.8023)"]].map(
+                ([kind, curve, other, at]) => [`turned-${kind}-${other}`, `${curve}\npoint Z sketch=(0.2,0)\n` +
+                    "rotationtransform s Z 0.3\ntransformcurve d s r\n" + (other === "polar" ?
+                        "polarfunction c 1.7+0.3*cos(theta) 0 6.2831853\n" :
+                        "parametriccurve c 1.5*cos(t)+0.5 1.2*sin(t)+0.6 0 6.2831853\n") +
+                    `point K sketch=${at}\nincident d K\nincident K c\n`, "Z"])]) {
             const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program);
             const js = (e) => evaluate(client.Runtime, e);
             const labels = {};
