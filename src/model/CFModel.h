@@ -401,11 +401,6 @@ public:
     // and side without the search's dead zone, and keeps it where it then meets every location
     // and line; the figure stands as it was otherwise.
     bool PlaceWithoutClearance(GeometryEngineNameBasedInterface& nbi);
-    // Where the figure still misses a line, places it once more holding every side and other
-    // place the search offers, each combination of them in one search, and keeps the first that
-    // meets every location and line; the figure stands as it was otherwise. Made once per model:
-    // the searches cost what a figure that is otherwise refused can spend.
-    bool PlaceEverySide(GeometryEngineNameBasedInterface& nbi);
     // One weight per rated element (inputs, then outputs), drawn from [low, high].
     void CreateWeights(double low, double high);
 
@@ -825,10 +820,6 @@ public:
     CFStyleMap m_default_styles;
     int m_time_budget;
     LayoutBudget m_layout_budget;
-    // The placement search holds every side it offers, one combination a search (PlaceEverySide),
-    // and whether that search was made.
-    bool m_every_side_held = false;
-    bool m_every_side_tried = false;
     // The reading lines the audit's last leaving out left out, for ReadingsLeftOut.
     std::vector<ElementOfLine> m_readings_left_out;
     // The elements LeaveOutReadings left out, which the audit says.

@@ -428,29 +428,8 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     // placement's own tried first.
     if (MendPlacements(nbi, placements)) return 0;
     TakePlacement(nbi, placements[best]);
-    if (PlaceWithoutClearance(nbi) || PlaceEverySide(nbi)) return 0;
+    if (PlaceWithoutClearance(nbi)) return 0;
     return nbi.NumericalResolveConstraints();
-}
-
-bool CFModel::PlaceEverySide(GeometryEngineNameBasedInterface& nbi) {
-    if (m_every_side_tried || LayoutOutOfTime()) return false;
-    m_every_side_tried = true;
-    Placement before;
-    {
-        CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
-        if (fitter.m_parameter_count < 1) return false;
-        before = PlacementOf(*this, fitter);
-    }
-    // A search that meets nothing leaves the figure, and the draws after it, as they were.
-    const ProgramRandomState draws = SaveProgramRandomState();
-    m_every_side_held = true;
-    const std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
-    m_every_side_held = false;
-    const bool met = status == 0 && LocationsHold(nbi) && LinesHold(nbi);
-    if (met) return true;
-    TakePlacement(nbi, before);
-    RestoreProgramRandomState(draws);
-    return false;
 }
 
 CFModel::Placement CFModel::PlacementNow(GeometryEngineNameBasedInterface& nbi) {
@@ -670,7 +649,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     } else if (!placement_unfitted.entries.empty() && !right_now) TakePlacement(nbi, placement_unfitted);
     else if (!fitted_last && !placement_fitted.entries.empty()) TakePlacement(nbi, placement_fitted);
     else if (have_held && !LocationsHold(nbi)) TakePlacement(nbi, placement_held);
-    if (!(LocationsHold(nbi) && LinesHold(nbi)) && !PlaceWithoutClearance(nbi)) PlaceEverySide(nbi);
+    if (!(LocationsHold(nbi) && LinesHold(nbi))) PlaceWithoutClearance(nbi);
     // Once the budget is spent the solve that completes the model is the next one, and a solve
     // of a large figure costs what a whole step of the search does; the symbolic model is
     // still built anew by it.

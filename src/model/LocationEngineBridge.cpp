@@ -2226,9 +2226,6 @@ bool OtherMeetingMissing(CFConstructionList& constructions, GeometryEngineNameBa
 // The most sides of three points, and the most points' other places, that the placement search
 // tries turned.
 constexpr std::size_t kMostTurnedSideSearches = 4;
-// The most turns the search of every combination of sides holds: sixteen combinations, fifteen
-// searches.
-constexpr std::size_t kMostEverySideTurns = 4;
 
 // Whether two rules ask the same turn of the same three points: a rotation of the points asks
 // the same sense, a swap of two the other.
@@ -2463,15 +2460,13 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
         side->clockwise = !clockwise;
         if (std::any_of(turns.begin(), turns.end(), [&](auto const& turn) { return SameTurn(*turn.side, *side); }))
             return;
-        // Held every way, a side the missed lines do not read stays where it was first placed.
-        if (!m_every_side_held && !TurnReachesLines(nbi, missed, locations_missed, {first, second, third})) return;
+        if (!TurnReachesLines(nbi, missed, locations_missed, {first, second, third})) return;
         turns.push_back(Turn{std::move(side), nullptr});
     };
     if (located && !missed.empty()) OfferTurns(m_constructions, nbi, *this, offer);
     std::size_t places = 0;
     for (CFConstructPoint* point : two_places)
-        if (places < kMostTurnedSideSearches &&
-            (m_every_side_held || TurnReachesLines(nbi, missed, locations_missed, {point->NameField()})))
+        if (places < kMostTurnedSideSearches && TurnReachesLines(nbi, missed, locations_missed, {point->NameField()}))
             turns.push_back(Turn{nullptr, point}), ++places;
     if (turns.empty()) return status;
     // The figure as first placed, for the search to take back where no turn meets more lines.
@@ -2481,24 +2476,20 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     // turned to their other places stay there till the next search, or till they are turned
     // back for the figure as first placed.
     std::vector<CFConstructPoint*> moved;
-    // Sides held where the first placement put them, beside the turns.
-    std::vector<CFLocationClockwise*> keeping;
     auto turn_back = [&]() {
         for (CFConstructPoint* point : moved) TurnToOtherPlace(*point);
         moved.clear();
     };
-    auto place_turned = [&](std::vector<Turn*> const& held, std::int32_t& turned) {
+    auto place_turned = [&](std::initializer_list<Turn*> held, std::int32_t& turned) {
         turn_back();
         for (Turn* turn : held) {
             if (turn->side) m_location_constraints.add(turn->side.get());
             else TurnToOtherPlace(*turn->point), moved.push_back(turn->point);
         }
-        for (CFLocationClockwise* side : keeping) m_location_constraints.add(side);
         RestoreProgramRandomState(draws);
         turned = place();
         for (Turn* turn : held)
             if (turn->side) m_location_constraints.Remove(turn->side.get());
-        for (CFLocationClockwise* side : keeping) m_location_constraints.Remove(side);
         // A point at its other place moves what is made from it onto other meetings of their
         // loci: the search of other solutions takes them from there, as it would the figure's.
         const std::size_t now = unmet(nullptr);
@@ -2517,61 +2508,31 @@ std::int32_t CFModel::EstablishInitialFeasibility(GeometryEngineNameBasedInterfa
     std::size_t least = missed_at_first;
     std::size_t best = turns.size();
     std::int32_t turned = status;
-    // Held turns leave the other sides to the search, which may draw them anew: where the figure
-    // is otherwise refused, every side is held, turned or where the first placement put it, and
-    // each combination but the first placement's own is searched once, till one meets every
-    // line. A point's other place is held the same way: left at its first place, or turned.
-    if (m_every_side_held) {
-        const std::size_t count = std::min(turns.size(), kMostEverySideTurns);
-        std::vector<std::unique_ptr<CFLocationClockwise>> kept;
-        for (std::size_t i = 0; i < count; ++i)
-            kept.push_back(
-                turns[i].side ? std::make_unique<CFLocationClockwise>(!turns[i].side->clockwise, turns[i].side->m_first,
-                                                                      turns[i].side->m_second, turns[i].side->m_third)
-                              : nullptr);
-        for (std::size_t combination = 1; combination < (std::size_t(1) << count); ++combination) {
-            if (LayoutOutOfTime()) break;
-            std::vector<Turn*> held;
-            keeping.clear();
-            for (std::size_t i = 0; i < count; ++i) {
-                if (combination >> i & 1) held.push_back(&turns[i]);
-                else if (kept[i]) keeping.push_back(kept[i].get());
+    for (std::size_t i = 0; i < turns.size() && best == turns.size(); ++i) {
+        if (LayoutOutOfTime()) break;
+        const std::size_t now = place_turned({&turns[i]}, turned);
+        if (now == 0) return turned;
+        if (now < least) least = now, best = i;
+    }
+    for (std::size_t i = 0; i < turns.size(); ++i)
+        for (std::size_t j = i + 1; j < turns.size(); ++j) {
+            if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
+            const std::size_t two = place_turned({&turns[i], &turns[j]}, turned);
+            if (two >= least) continue;
+            if (two == 0) return turned;
+            // Two turns may move a point whose own side, left as placed, still misses a line: a
+            // third turn goes with them, and the first that meets more lines is kept; with none,
+            // the figure of the two.
+            for (std::size_t k = 0; k < turns.size(); ++k) {
+                if (k == i || k == j || LayoutOutOfTime()) continue;
+                if (place_turned({&turns[i], &turns[j], &turns[k]}, turned) < two) return turned;
             }
-            const std::size_t now = place_turned(held, turned);
-            if (now == 0) {
-                keeping.clear();
-                return turned;
-            }
-        }
-        keeping.clear();
-        best = turns.size();
-    } else {
-        for (std::size_t i = 0; i < turns.size() && best == turns.size(); ++i) {
-            if (LayoutOutOfTime()) break;
-            const std::size_t now = place_turned({&turns[i]}, turned);
-            if (now == 0) return turned;
-            if (now < least) least = now, best = i;
-        }
-        for (std::size_t i = 0; i < turns.size(); ++i)
-            for (std::size_t j = i + 1; j < turns.size(); ++j) {
-                if (LayoutOutOfTime() || (best < turns.size() && i != best && j != best)) continue;
-                const std::size_t two = place_turned({&turns[i], &turns[j]}, turned);
-                if (two >= least) continue;
-                if (two == 0) return turned;
-                // Two turns may move a point whose own side, left as placed, still misses a line: a
-                // third turn goes with them, and the first that meets more lines is kept; with none,
-                // the figure of the two.
-                for (std::size_t k = 0; k < turns.size(); ++k) {
-                    if (k == i || k == j || LayoutOutOfTime()) continue;
-                    if (place_turned({&turns[i], &turns[j], &turns[k]}, turned) < two) return turned;
-                }
-                place_turned({&turns[i], &turns[j]}, turned);
-                return turned;
-            }
-        if (best < turns.size() && !LayoutOutOfTime()) {
-            place_turned({&turns[best]}, turned);
+            place_turned({&turns[i], &turns[j]}, turned);
             return turned;
         }
+    if (best < turns.size() && !LayoutOutOfTime()) {
+        place_turned({&turns[best]}, turned);
+        return turned;
     }
     // Solved again from its placement, the first figure stands as it was placed: the search is
     // made again only where that solve misses more lines.

@@ -2129,32 +2129,33 @@ std::vector<Row> Rows() {
     // lines without a figure, and the one that does is turned. A thousand to the right, the
     // placement falls to the wrong side of both the angle and the point at distances from two
     // points, neither turn alone meets the later lines, and the two are turned together.
-    auto beside_an_angle = [](const char* what, const char* v1_x) {
-        return Row{
-            what,
-            "coordinates V1 " + std::string(v1_x) +
-                " 1000/3*sqrt(2)\npoint I\ndistance V1 I 2430.16\n"
-                "direction V1I arccos(-1)\npoint P5\ndistance V1 P5 2923.444532741006\ndistance I P5 "
-                "4000/3*sqrt(5)\n"
-                "value s1 2847.82\nangle P5Q9 P5V1 arccos(-1/9) quadrant=3\ndistance P5 Q9 s1\npoint P4\n"
-                "distance V1 P4 4745.0646915192665\nangle I V1 P4 0.4249916477634038\n"
-                "ellipse e2 P4 P5 Q9\npoint S\nincident e2 S\ndistance P4 S 4900.23\nmidpoint P7 V1 I\n"
-                "pointonsegment R3 P7P5\noppositeside P5 I P4R3\npoint U2\ndistance Q9U2 3000\n"
-                "direction Q9U2 -5*pi/8\nvalue s3 4500\npoint V3\ndistance U2 V3 2049.757969394877\n"
-                "distance V3 P4 s3\ncyclicpolygon k4 I W7 V2 Q1\ninside Q1 e2\n",
-            {{"turn(V1,I,P5)", [](const Figure& f) { return f.Turn("V1", "I", "P5"); }, -1},
-             {"turn(I,V1,P4)", [](const Figure& f) { return f.Turn("I", "V1", "P4"); }, -1},
-             {"distance(P4,S)", [](const Figure& f) { return f.Distance("P4", "S"); }, 4900.23, 1e4},
-             {"distance(U2,V3)", [](const Figure& f) { return f.Distance("U2", "V3"); }, 2049.757969394877, 1e4}}};
+    const struct {
+        const char* what;
+        const char* v1_x;
+    } beside_an_angle[] = {
+        {"a point at distances from two points beside an angle, each on the side where a later point on an "
+         "ellipse and a meeting of circles exist",
+         "-2559.012559305828"},
+        {"a point at distances from two points beside an angle, both turned at once where the placement "
+         "fell to the wrong side of each",
+         "-1559.012559305828"},
     };
-    rows.push_back(
-        beside_an_angle("a point at distances from two points beside an angle, each on the side where a "
-                        "later point on an ellipse and a meeting of circles exist",
-                        "-2559.012559305828"));
-    rows.push_back(
-        beside_an_angle("a point at distances from two points beside an angle, both turned at once where "
-                        "the placement fell to the wrong side of each",
-                        "-1559.012559305828"));
+    for (const auto& row : beside_an_angle)
+        rows.push_back(
+            {row.what,
+             "coordinates V1 " + std::string(row.v1_x) +
+                 " 1000/3*sqrt(2)\npoint I\ndistance V1 I 2430.16\n"
+                 "direction V1I arccos(-1)\npoint P5\ndistance V1 P5 2923.444532741006\ndistance I P5 4000/3*sqrt(5)\n"
+                 "value s1 2847.82\nangle P5Q9 P5V1 arccos(-1/9) quadrant=3\ndistance P5 Q9 s1\npoint P4\n"
+                 "distance V1 P4 4745.0646915192665\nangle I V1 P4 0.4249916477634038\n"
+                 "ellipse e2 P4 P5 Q9\npoint S\nincident e2 S\ndistance P4 S 4900.23\nmidpoint P7 V1 I\n"
+                 "pointonsegment R3 P7P5\noppositeside P5 I P4R3\npoint U2\ndistance Q9U2 3000\n"
+                 "direction Q9U2 -5*pi/8\nvalue s3 4500\npoint V3\ndistance U2 V3 2049.757969394877\n"
+                 "distance V3 P4 s3\ncyclicpolygon k4 I W7 V2 Q1\ninside Q1 e2\n",
+             {{"turn(V1,I,P5)", [](const Figure& f) { return f.Turn("V1", "I", "P5"); }, -1},
+              {"turn(I,V1,P4)", [](const Figure& f) { return f.Turn("I", "V1", "P4"); }, -1},
+              {"distance(P4,S)", [](const Figure& f) { return f.Distance("P4", "S"); }, 4900.23, 1e4},
+              {"distance(U2,V3)", [](const Figure& f) { return f.Distance("U2", "V3"); }, 2049.757969394877, 1e4}}});
     // H, the foot of P4 on QW5, lies beyond W5, and B has the half-plane of P4W5 on H's side. The
     // search turns the perpendicular that meets QW5 at H for the sameside line's sake, and the
     // re-solve takes it back to QW5 from every turn: once put back, no turn of it is drawn again
@@ -2168,14 +2169,6 @@ std::vector<Row> Rows() {
          {{"B on H's side of P4W5", [](const Figure& f) { return f.Turn("P4", "W5", "B") * f.Turn("P4", "W5", "H"); },
            1},
           {"distance(P4,B)", [](const Figure& f) { return f.Distance("P4", "B"); }, 2 * std::sqrt(3.0), 4}}});
-    // Eight hundred to the right, the turns held together leave the other sides (of the point at
-    // distances from P5 and U2 too) to the search, which draws them anew at each search: no set
-    // of held turns need reach the one combination of sides on which the later lines have a
-    // figure. Every side held, each combination searched once, meets them.
-    rows.push_back(
-        beside_an_angle("a point at distances from two points beside an angle, both turned at once and "
-                        "every other side kept where it was first placed",
-                        "-1759.012559305828"));
     // The distance and the slope put W7 right of S5 first, where W7, K, S5 turn the other way; the
     // search meets every location line with W7 at its left-hand place, and the solve puts it back
     // at the right-hand one. Only location lines miss there; beside the circle touching the sides
