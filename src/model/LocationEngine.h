@@ -144,6 +144,17 @@ public:
     // The square of SetReach, its centre and half side; none while the half side is 0.
     s_point reach_centre;
     double reach = 0.0;
+    // The larger side of the placement the first phase that re-solves starts its walk from, once
+    // solved (a figure unit at least); none while 0. A group shift is taken at most kShiftBound
+    // times that far: a rule that asks a move in proportion to the figure, followed by a shift
+    // the re-solve answers with less than it was asked, widens the figure some times over at
+    // every move, and in a few moves the copies of one figure at different sizes round apart.
+    // The bound is wide enough to leave the walk's ordinary moves alone, and stops the runaway.
+    double walk_extent = 0.0;
+    static constexpr double kShiftBound = 32.0;
+    // The centre and larger side of the box of the active points; false, both untouched, where
+    // there are none.
+    bool ActivePointBounds(s_point& centre, double& extent) const;
 
     // The searches stop once the budget is spent, at the best placement found; none when null.
     const LayoutBudget* budget = nullptr;

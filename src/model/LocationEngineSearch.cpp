@@ -98,7 +98,7 @@ bool LocationEngine::FixedPointBounds(s_point& centre, double& extent) const {
     return true;
 }
 
-void LocationEngine::SetReach() {
+bool LocationEngine::ActivePointBounds(s_point& centre, double& extent) const {
     FigureBox points;
     ForActiveObjects([&](int index) {
         const std::size_t i = static_cast<std::size_t>(index);
@@ -106,11 +106,18 @@ void LocationEngine::SetReach() {
         const s_point p = objects[i].as_point();
         points.Extend(p.x.AsDouble(), p.y.AsDouble());
     });
-    reach = 0.0;
-    if (points.Empty()) return;
+    if (points.Empty()) return false;
     const FigureScale box = points.Scale();
-    reach_centre = s_point(SCReal(0.5 * (box.low_x + box.high_x)), SCReal(0.5 * (box.low_y + box.high_y)));
-    reach = kReachFactor * std::max({box.high_x - box.low_x, box.high_y - box.low_y, figure_unit()});
+    centre = s_point(SCReal(0.5 * (box.low_x + box.high_x)), SCReal(0.5 * (box.low_y + box.high_y)));
+    extent = std::max(box.high_x - box.low_x, box.high_y - box.low_y);
+    return true;
+}
+
+void LocationEngine::SetReach() {
+    reach = 0.0;
+    double extent = 0.0;
+    if (!ActivePointBounds(reach_centre, extent)) return;
+    reach = kReachFactor * std::max(extent, figure_unit());
 }
 
 bool LocationEngine::WithinReach(const LocationTransform& move) const {
@@ -279,6 +286,10 @@ void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) c
                 std::complex<double>(asked.x.AsDouble(), asked.y.AsDouble()) / response[moved];
             shift = s_vector(SCReal(divided.real()), SCReal(divided.imag()));
         }
+        // Within the trust region of the walk: the shift's way, at most kShiftBound times the
+        // placement the walk started from.
+        const double length = FigureLength(shift), bound = kShiftBound * walk_extent;
+        if (bound > 0.0 && length > bound) shift = SCReal(bound / length) * shift;
         LocationTransform together, sliding[2];
         together.led = sliding[0].led = sliding[1].led = moved;
         bool others = false, slides = false;
@@ -1044,6 +1055,7 @@ bool LocationEngine::FindValidGeometryAllPhases(GeometryEngineNameBasedInterface
     const int n = last_resolve_level + plain_phases - first_resolve_level;
     if (n < 0) return true;
     reach = 0.0;
+    walk_extent = 0.0;
     // What the re-solves told of the points of another placement says nothing of this one's.
     response.clear();
     held.clear();
@@ -1084,7 +1096,13 @@ bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& 
         return !HasViolatedRule();
     }
     AnnealStepWithConstraintReolution step(this, model, &nbi, &map, phase - plain_phases + 1);
-    if (step.initialize() <= 0.0) return true;
+    const double start = step.initialize();
+    // The walk starts from the first solved placement of the attempt, not from the sketch the
+    // plain phases left, which the solve may draw far tighter.
+    s_point centre;
+    double extent = 0.0;
+    if (!(walk_extent > 0.0) && ActivePointBounds(centre, extent)) walk_extent = std::max(extent, figure_unit());
+    if (start <= 0.0) return true;
     annealer anneal(&step);
     anneal.checker = &step;
     anneal.do_anneal();

@@ -5816,7 +5816,7 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "distance S6 T2 k*1/1000*2.330247723594855\nangle MS5 MS6 162 quadrant=2\ndistance M S5 k*1/1000*0.939\n"
          "direction T2T4 -arccos(4/9)\nintersection R S5Q7 U4T2\nline l4\nincident T2 l4\naltitude R7 T2 Q1 R\n"
          "angle MQ7 Q7W6 360/11 quadrant=0\ndistance Q7 W6 k*1/1000*0.639604\noppositeside R7 W6 l4\n",
-         {5, 6, 7, 15, 20},
+         {5, 6, 7, 15, 20, 114},
          {2, 5, 6}},
         {"the free point beside the flat triangle's excircle two rows above, the triangle half as high: the "
          "excircle's weights' sum is a ten-millionth of the sides",
