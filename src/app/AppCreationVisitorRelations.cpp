@@ -332,6 +332,11 @@ void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, Audit
         CEString const& curve = relation.objects[1 - k];
         CEString gap, held;
         if (!MeetingGapFrom(point, curve, gap) || !AddMeetingGap(point, curve, gap, on_two, &held)) continue;
+        // A circle spans its centre's abscissa less and more its radius.
+        if (auto* circle = dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))
+            m_model->m_meeting_spans.emplace_back(
+                point, T("(") + circle->XString(false) + T(") - Math.abs(") + circle->RString(false) + T("), (") +
+                           circle->XString(false) + T(") + Math.abs(") + circle->RString(false) + T(")"));
         if (dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))
             m_model->m_relation_checks.push_back({T("Math.abs(") + held + T(") <= qzAuditLength"),
                                                   CEString(row.name) + T(": ") + CEString(row.relation)});
@@ -433,6 +438,7 @@ void AppCreationVisitor::AddRelationChecks() {
         if (AddLocationCheck(relation, *row)) continue;
         // A point's given coordinates, as the page holds their values: the point lies on them.
         if (relation.kind == AuditKind::coordinates) {
+            if (relation.points.size() == 1) m_model->m_given_places.push_back(relation.points[0]);
             auto* held = dynamic_cast<SymCoordinates*>(m_engine->LookupObject(relation.held).get());
             CEString at, x, y;
             if (!held || relation.points.size() != 1 || !PagePoint(relation.points[0], at) ||
@@ -550,8 +556,13 @@ void AppCreationVisitor::AddRelationChecks() {
             // A point placed where a curve meets the line or circle at the distance from the
             // other shape moves along the curve to meet it again.
             for (int k = 0; k < 2; ++k)
-                AddMeetingGap(relation.points[k], relation.points[1 - k],
-                              T("qzShapeDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(")"), on_two);
+                if (AddMeetingGap(relation.points[k], relation.points[1 - k],
+                                  T("qzShapeDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(")"),
+                                  on_two) &&
+                    ShapeKind(k == 0 ? second : first) == 1)
+                    m_model->m_meeting_sided_gaps.emplace_back(
+                        relation.points[k],
+                        T("qzSideDistanceGap(") + first + T(", ") + second + T(", ") + asked + T(", "));
         } else if (relation.kind == AuditKind::angle && points.size() == 3 && found) {
             auto* angle = dynamic_cast<SymAngle*>(held);
             if (!angle || !PageValue(angle->Angle().Value(), asked, values, drawn)) continue;

@@ -135,10 +135,16 @@ public:
     // Of those the page's own recalculation holds, the point's name and the script name of the
     // parameter that recalculation places it by.
     std::vector<std::pair<CEString, CEString>> m_meeting_parameters;
-    // Of a point placed where a graph without ends meets the circle of a distance from a point,
-    // the point's name and the range of the graph's parameter the circle spans, two expressions
+    // Of a point placed where a graph without ends meets a circle, or the circle of a distance
+    // from a point, the point's name and the range of the graph's parameter the circle spans, two expressions
     // of the page.
     std::vector<std::pair<CEString, CEString>> m_meeting_spans;
+    // Of a point placed where a curve meets the lines at a distance from a line, the point's name
+    // and its gap from the side its search starts on, but for the start's place and the closing
+    // parenthesis (see qzSideDistanceGap).
+    std::vector<std::pair<CEString, CEString>> m_meeting_sided_gaps;
+    // The points the program gives places to (by coordinates), by name.
+    std::vector<CEString> m_given_places;
     // The points the figure keeps between the ends of a segment, each a script statement that
     // puts the point at its share of the segment where its place falls beyond an end, as the
     // solver puts it, and then sets moved.

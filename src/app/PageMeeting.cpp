@@ -24,11 +24,20 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
     return true;
 }
 
+CEString PageMeetingStart(s_point const& start, PageGivenCentre const& centre) {
+    if (centre.x.empty() || centre.y.empty())
+        return PageScriptNumber(start.x) + CEString(", ") + PageScriptNumber(start.y);
+    return PageScriptFormatted(start.x.AsDouble() - centre.x0, 17, false) + CEString(" + ") + centre.x +
+           CEString(", ") + PageScriptFormatted(start.y.AsDouble() - centre.y0, 17, false) + CEString(" + ") + centre.y;
+}
+
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
-                           CEString const& place, CEString const& within, CEString const& span) {
+                           CEString const& place, CEString const& within, CEString const& span, CEString const& sided,
+                           PageGivenCentre const& centre) {
     SCGObject const point = engine ? engine->LookupObject(name) : SCGObject();
     auto* made = dynamic_cast<SymGPoint*>(point.get());
     if (!made || !made->meeting_searched() || global.empty() || object.empty()) return CEString();
+    if (made->meeting_sided() && sided.empty()) return CEString();
     s_point const* start = made->meeting_start();
     if (!start || !start->x.IsFinite() || !start->y.IsFinite()) return CEString();
     // An ellipse goes once round over a whole turn of its parameter; a graph's piece is searched
@@ -38,15 +47,22 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
         from = 0;
         to = 2 * std::numbers::pi;
     }
+    // A gap of one side is not a number beyond the piece's ends, as the gap held is.
+    CEString gap = within;
+    if (made->meeting_sided())
+        gap = std::isfinite(made->meeting_from()) && std::isfinite(made->meeting_to())
+                  ? CEString("qzGapWithin(") + global + CEString(", ") +
+                        PageScriptFormatted(made->meeting_from(), 17, false) + CEString(", ") +
+                        PageScriptFormatted(made->meeting_to(), 17, false) + CEString(", ") + sided + CEString(")")
+                  : sided;
     CEString range;
     if (made->meeting_spanned() && !span.empty()) range = span;
     else if (std::isfinite(from) && std::isfinite(to) && from < to)
         range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
     else return CEString();
     return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
-           CEString(" = t; }, () => ") + within + CEString(", ") + range + CEString(", () => ") + object +
-           CEString("X, () => ") + object + CEString("Y, ") + PageScriptNumber(start->x) + CEString(", ") +
-           PageScriptNumber(start->y) + CEString("]");
+           CEString(" = t; }, () => ") + gap + CEString(", ") + range + CEString(", () => ") + object +
+           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStart(*start, centre) + CEString("]]");
 }
 
 bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {

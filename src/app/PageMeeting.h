@@ -6,8 +6,21 @@
 
 #include "algebra/SymScalar.h"
 #include "base/CEString.h"
+#include "geometry/coregeom.h"
 
 class GeometryEngine;
+
+// The middle of the box of the points the program gives places to, as the page computes it (x, y
+// expressions) and where it stands as the page is made: a run sketches its free points about
+// that middle, so that a point's start moves with the given places at another value.
+struct PageGivenCentre {
+    CEString x, y;
+    double x0 = 0, y0 = 0;
+};
+
+// Where a point's search starts from, as the page computes it: start, the place the run started
+// from as the page is made, moved with the given places' middle; two expressions of the page.
+CEString PageMeetingStart(s_point const& start, PageGivenCentre const& centre);
 
 // The parameter along its curve of the named point so placed, as the engine holds the point
 // now; false for any other point. With gap (the point's gap from the other, as the
@@ -18,12 +31,15 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 // The page's search for every meeting of the named point so placed, by the parameter the page
 // script names global, as the run finds every meeting and takes the one nearest where its first
 // search started: an entry of the page's meeting searches, [place, get, set, gap, from, to, x,
-// y, start x, start y], place the function that places the figure at the parameter, within its
-// gap as the page holds it, object the point's name on the page. Empty where the page has no
-// whole range of the parameter to search (a curve without ends) or the point no start. span, where
-// not empty, is the range of a graph without ends that a circle spans, two expressions of the page.
+// y, start], start a function giving the start's place, place the function that places the
+// figure at the parameter, within its gap as the page holds it, object the point's name on the
+// page. Empty where the page has no whole range of the parameter to search (a curve without ends)
+// or the point no start. span, where not empty, is the range of a graph without ends that a
+// circle spans, two expressions of the page; sided, where not empty, the gap of a point that
+// meets one side of a line, in place of within; the start moved with centre.
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
-                           CEString const& place, CEString const& within, CEString const& span = CEString());
+                           CEString const& place, CEString const& within, CEString const& span = CEString(),
+                           CEString const& sided = CEString(), PageGivenCentre const& centre = PageGivenCentre());
 
 // Whether the named point so placed meets the named line, circle or curve: the one whose gap
 // from the point the page closes by the parameter.

@@ -23,6 +23,8 @@ class gpoint;
 
 // The meetings a re-solved figure places by parameters of its own: each parameter a global of the
 // page (its value as the engine holds it), and the lines that meet each again after the solve.
+struct PageGivenCentre;
+
 struct PageMeetings {
     std::vector<CEString> globals;
     std::vector<CEString> values;
@@ -165,6 +167,11 @@ public:
     // The range of a graph without ends that the circle the named point meets spans, as the page
     // writes it; empty for any other point.
     CEString MeetingSpan(CEString const& point) const;
+    // The middle of the box of the points the program gives places to, as the page computes it.
+    PageGivenCentre GivenCentre() const;
+    // The gap of the named point from the side of a line its search starts on; empty for a point
+    // that meets no side of a line.
+    CEString SidedGap(CEString const& point) const;
     // The sections from the controls to init, the timer update only when asked.
     void AddSectionsFromControls(codefragment& script, bool timers);
 

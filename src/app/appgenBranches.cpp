@@ -35,6 +35,7 @@
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "numeric/LayoutWork.h"
+#include "symgeometry/SymGPoint.h"
 
 namespace {
 
@@ -167,9 +168,10 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
                          global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
         auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
         AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(meeting.point).get()) : nullptr;
-        CEString const search = object ? PageMeetingSearch(engine, meeting.point, object->m_name, global, solve, within,
-                                                           MeetingSpan(meeting.point))
-                                       : CEString();
+        CEString const search =
+            object ? PageMeetingSearch(engine, meeting.point, object->m_name, global, solve, within,
+                                       MeetingSpan(meeting.point), SidedGap(meeting.point), GivenCentre())
+                   : CEString();
         if (!search.empty()) meetings.searches += (meetings.searches.empty() ? CEString() : T(", ")) + search;
     }
     return meetings;
@@ -178,6 +180,48 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
 CEString JavaScriptGenerator::MeetingSpan(CEString const& point) const {
     for (auto const& [name, span] : m_model->m_meeting_spans)
         if (name == point) return span;
+    return CEString();
+}
+
+PageGivenCentre JavaScriptGenerator::GivenCentre() const {
+    PageGivenCentre centre;
+    GeometryEngine* engine = m_model->engine();
+    auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
+    if (!engine || !model) return centre;
+    CEString xs, ys;
+    double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
+    std::vector<CEString> seen;
+    for (CEString const& name : m_model->m_given_places) {
+        SCGObject const point = engine->LookupObject(name);
+        AppletGeometryObject* object = point ? model->ObjectOf(point.get()) : nullptr;
+        if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
+        s_point const at = point->as_point();
+        if (!at.x.IsFinite() || !at.y.IsFinite()) continue;
+        seen.push_back(object->m_name);
+        xs += (xs.empty() ? CEString() : T(", ")) + object->m_name + T("X");
+        ys += (ys.empty() ? CEString() : T(", ")) + object->m_name + T("Y");
+        low_x = std::min(low_x, at.x.AsDouble());
+        high_x = std::max(high_x, at.x.AsDouble());
+        low_y = std::min(low_y, at.y.AsDouble());
+        high_y = std::max(high_y, at.y.AsDouble());
+    }
+    if (seen.empty()) return centre;
+    centre.x = T("qzMidRange(") + xs + T(")");
+    centre.y = T("qzMidRange(") + ys + T(")");
+    centre.x0 = (low_x + high_x) / 2;
+    centre.y0 = (low_y + high_y) / 2;
+    return centre;
+}
+
+CEString JavaScriptGenerator::SidedGap(CEString const& point) const {
+    GeometryEngine* engine = m_model->engine();
+    auto* made = engine ? dynamic_cast<SymGPoint*>(engine->LookupObject(point).get()) : nullptr;
+    s_point const* start = made && made->meeting_sided() ? made->meeting_start() : nullptr;
+    if (!start) return CEString();
+    for (auto const& [name, gap] : m_model->m_meeting_sided_gaps) {
+        if (name != point) continue;
+        return gap + PageMeetingStart(*start, GivenCentre()) + T(")");
+    }
     return CEString();
 }
 

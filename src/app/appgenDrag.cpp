@@ -413,7 +413,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
                                        [&global](auto const& h) { return h.first == global; });
         if (!object || held == m_model->m_held_parameters.end()) continue;
         CEString const search = PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"),
-                                                  held->second, MeetingSpan(point));
+                                                  held->second, MeetingSpan(point), SidedGap(point), GivenCentre());
         if (!search.empty()) own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
     }
     bool searched = !own_searches.empty();
@@ -431,7 +431,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             s_point const at = *from;
             seen.push_back(object->m_name);
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      PageScriptNumber(at.x) + T(", ") + PageScriptNumber(at.y);
+                      PageMeetingStart(at, GivenCentre());
         }
         if (!starts.empty()) {
             f.Add(T("function qzMeetingStarts()"));

@@ -1799,6 +1799,27 @@ function qzShapeDistanceGap(s, t, asked) {
     return qzAuditGap(s[1], s[2], t) - (t[0] === 1 ? Math.abs(asked) : asked);
 }
 
+// A point's offset from a line less the distance asked on the side of the line where (sx, sy)
+// stands, as the run meets a distance from a line on the side its search starts from: the gap
+// changes sign at that side's meetings alone. NaN for any other pair of shapes.
+function qzSideDistanceGap(s, t, asked, sx, sy) {
+    if (t[0] < s[0]) {
+        var u = s;
+        s = t;
+        t = u;
+    }
+    var l = s[0] === 0 && t[0] === 1 ? qzAuditUnitLine(t) : null;
+    if (!l) return NaN;
+    var side = l[0] * sx + l[1] * sy + l[2] < 0 ? -1 : 1;
+    return l[0] * s[1] + l[1] * s[2] + l[2] - side * asked;
+}
+
+// The middle of the least and the greatest of the numbers given.
+function qzMidRange() {
+    var values = Array.prototype.slice.call(arguments);
+    return (Math.min.apply(null, values) + Math.max.apply(null, values)) / 2;
+}
+
 // A gap of a point on a piece of a curve, at the parameter t along it: not a number beyond the
 // piece's ends, where the point has no place.
 // A point's gap from a curve traced by its parameter over from ... to, which has no sides of its
@@ -2427,7 +2448,8 @@ function qzMeetNearest(search) {
     var sample = function (k) { return from + (to - from) * k / n; };
     var take = function (root) {
         gapAt(root);
-        var off = Math.hypot(search[6]() - search[8], search[7]() - search[9]);
+        var from = search[8]();
+        var off = Math.hypot(search[6]() - from[0], search[7]() - from[1]);
         if (off < bestOff) {
             best = root;
             bestOff = off;

@@ -19,10 +19,10 @@ namespace {
 // moves to meet the other line again at each slider value from where the point last stood, as a
 // solve from there meets them on the same branch; other is the line, circle or curve it meets,
 // or the point whose distance it keeps; searched, whether the page searches the parameter for
-// every meeting. False where the curve has no exact point at the place's parameter (the place
-// then stays the number found).
+// every meeting, sided whether by a gap of one side of a line alone. False where the curve has
+// no exact point at the place's parameter (the place then stays the number found).
 bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_point const& p, gobject* other = nullptr,
-                      bool searched = false) {
+                      bool searched = false, bool sided = false) {
     auto* numeric = dynamic_cast<gcurve*>(curve);
     SymGCurve* part = curve ? SymGeomModel::AsSymGCurve(curve) : nullptr;
     SymBasicGeomObj* value = SymGeomModel::AsSymBasicGeomObj(point);
@@ -53,12 +53,13 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
         to = high.AsDouble();
     }
     auto* conic = dynamic_cast<gellipse*>(numeric);
-    // A graph without ends meets the circle of a distance from a point across the circle's width
-    // alone.
-    bool const spanned = searched && numeric->type() == kTypeFunction && other && other->actual_type() == kTypePoint &&
+    // A graph without ends meets a circle, or the circle of a distance from a point, across the
+    // circle's width alone.
+    bool const spanned = searched && numeric->type() == kTypeFunction && other &&
+                         (other->actual_type() == kTypePoint || other->actual_type() == kTypeCircle) &&
                          !std::isfinite(from) && !std::isfinite(to);
     made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type, searched,
-                                 spanned);
+                                 spanned, sided);
     return true;
 }
 
@@ -66,14 +67,23 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
 
 bool SymConstructPOnCurveMeeting::SearchedOnPage() const {
     auto* locus = dynamic_cast<edge*>(m_locus.get());
-    return m_other && locus && (m_other->actual_type() == kTypePoint || locus->type() == kTypeIncidence);
+    return m_other && locus &&
+           (m_other->actual_type() == kTypePoint || locus->type() == kTypeIncidence || SidedOnPage());
+}
+
+bool SymConstructPOnCurveMeeting::SidedOnPage() const {
+    auto* locus = dynamic_cast<edge*>(m_locus.get());
+    int const kind = m_other ? m_other->actual_type() : 0;
+    return locus && locus->type() == kTypeDistance &&
+           (kind == kTypeLine || kind == kTypeSegment || kind == kTypeVector || kind == kTypeRay);
 }
 
 void SymConstructPOnCurveMeeting::store(s_point const& p) {
     construct_p_on_curve_meeting::store(p);
     if (auto* made = dynamic_cast<SymGPoint*>(m_output.get())) made->keep_meeting_start(s_point(m_start_x, m_start_y));
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()))
-        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, m_other.get(), SearchedOnPage()))
+        if (!PlaceAtParameter(Model(), m_curve.get(), m_output.get(), p, m_other.get(), SearchedOnPage(),
+                              SidedOnPage()))
             part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());
 }

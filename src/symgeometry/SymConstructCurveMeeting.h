@@ -20,6 +20,9 @@ private:
     // Whether the page searches the point's parameter for every meeting (see
     // SymGPoint::meeting_searched).
     bool SearchedOnPage() const;
+    // Whether it searches by a gap of one side of a line alone: a distance from the line, of which
+    // the run meets the side its start is on.
+    bool SidedOnPage() const;
 };
 
 class SymConstructPOnCurvesMeeting : public construct_p_on_curves_meeting, public SymConstruction {

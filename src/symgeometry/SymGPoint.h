@@ -76,11 +76,13 @@ public:
     // where the curve is an ellipse, whose parameter goes once round it over 0 to 2 pi; searched
     // where the page's gap changes sign at every meeting the run finds and nowhere else (a
     // distance from a point, a point on a circle or a line; not a distance from a line, of
-    // which the run meets one side); spanned where the curve is a graph without ends that meets
-    // a circle, searched across the circle's width about its centre, as the run searches it.
+    // which the run meets one side, unless sided); sided where it is a distance from a line, of
+    // which the run meets the side its start is on, the page searching by a gap of that side
+    // alone; spanned where the curve is a graph without ends that meets a circle, searched across
+    // the circle's width about its centre, as the run searches it.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
     void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject(), bool round = false,
-                                bool searched = false, bool spanned = false) {
+                                bool searched = false, bool spanned = false, bool sided = false) {
         m_meets_by_parameter = true;
         m_meeting_from = from;
         m_meeting_to = to;
@@ -88,7 +90,9 @@ public:
         m_meeting_round = round;
         m_meeting_searched = searched;
         m_meeting_spanned = spanned;
+        m_meeting_sided = sided;
     }
+    bool meeting_sided() const { return m_meets_by_parameter && m_meeting_sided; }
     bool meeting_spanned() const { return m_meets_by_parameter && m_meeting_spanned; }
     bool meets_round() const { return m_meets_by_parameter && m_meeting_round; }
     bool meeting_searched() const { return m_meets_by_parameter && m_meeting_searched; }
@@ -116,6 +120,7 @@ private:
     bool m_meeting_round = false;
     bool m_meeting_searched = false;
     bool m_meeting_spanned = false;
+    bool m_meeting_sided = false;
     s_point m_meeting_start;
     bool m_meeting_start_kept = false;
     Coincident m_coincident = kNone;

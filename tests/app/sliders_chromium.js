@@ -340,8 +340,10 @@ const PROGRAMS = [
     // meeting nearest the start at each value, and so does the page, of the branches it carries.
     // Where the circle meets the curve four times at some values and twice at others (the meetings
     // the page's branches follow merge and leave), the page searches the curve for every meeting,
-    // as the run does (a graph without ends across the circle's width), and takes the one nearest
-    // the start.
+    // as the run does (a graph without ends across the circle's width, of a circle of its own too),
+    // and takes the one nearest the start. At a distance from a line the run meets the side its
+    // start is on, the start carried with the places the program gives (the line's points), and
+    // so does the page.
     ...[["a graph at the slider's distance from a point", "2 1 3", "0.5 0", [4, 8, 13, 15],
          "function f x^2 -3 3\npoint K\nincident f K\ndistance A K s\n"],
         ["a cubic's graph at the slider's distance from a point", "1.5 0.2 2.8", "0.3 0.2", [1, 3],
@@ -350,6 +352,11 @@ const PROGRAMS = [
          "function f x^3-3*x\npoint K\nincident f K\ndistance A K s\n"],
         ["a graph and a circle of the slider's radius", "2 1 3", "0.5 0", [19, 20],
          "function f x^2 -3 3\ncircle k A\nradius k s\npoint K\nincident f K\nincident K k\n"],
+        ["a cubic's graph without ends and a circle of the slider's radius", "1.5 0.3 3", "0.3 0.2", [1, 4],
+         "function f x^3-3*x\ncircle k A\nradius k s\npoint K\nincident f K\nincident K k\n"],
+        ["a cubic's graph at a distance from a line the slider carries", "0 -2 2", "0.3 0.2", [1, 2],
+         "function f x^3-3*x -2.2 2.2\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\n" +
+         "point K\nincident f K\ndistance K l 0.5\n"],
         ...[["1.5 0.8 2.4", "0.5 0", [2, 3]], ["2 1 3", "1 1", [1, 6]], ["1.6 0.6 2.6", "-0.5 0.3", [1, 2]]]
             .map(([range, at, seeds]) => [
             "an ellipse at the slider's distance from a point", range, at, seeds,
