@@ -33,6 +33,7 @@ class SymQuadraticForm;
 class SymScalar;
 class SymVector;
 class SymVector3D;
+struct ConicCoefficients;
 class gline;
 class quadratic_form;
 class gpoint;
@@ -321,6 +322,12 @@ public:
     SymQuadraticSolver m_quadratic_solver;
 
 private:
+    // conic_parameter, chord_center and half_chord_length on the coefficients as given; the contact
+    // tolerance of the half chord reads lengths against `length_unit`.
+    SymScalar ConicParameter(ConicCoefficients const& k, SymScalar const& u, SymScalar const& v);
+    SymPoint ChordCenter(ConicCoefficients const& k, SymLine const& line, SymScalar const& t, int& status);
+    SymScalar HalfChord(ConicCoefficients const& k, SymLine const& line, SymScalar const& t, double length_unit,
+                        int& status);
     // The quarter turn anticlockwise, keeping the length.
     static SymVector Perp(SymVector const& v);
     // The cached value; infinite and indeterminate values as the doubles

@@ -12,9 +12,44 @@
 #include "symgeometry/SymEllipse.h"
 #include "symgeometry/SymGeometryConstructor.h"
 
+// The six coefficients as the conic means them: negated when its flag is set. Given a unit other
+// than 1 they are the conic's in coordinates measured in that unit, x = unit x': a quadratic one
+// times the unit's square, a linear one times the unit, the constant as it is. A large figure's
+// coefficients are tiny (a quadratic one goes as the inverse square of its size), and so is what
+// is made of them, which the tests and the zero tolerance of every root and quotient, set for
+// lengths at unit size, would read as nought; in the figure's unit they are as large as at unit
+// size.
+struct ConicCoefficients {
+    explicit ConicCoefficients(SymEllipse const& conic, double unit = 1.0) {
+        conic.get_coefficients(A, B, C, D, E, F);
+        if (conic.negated) {
+            for (SymScalar* x : {&A, &B, &C, &D, &E, &F}) *x = -*x;
+        }
+        if (unit == 1.0) return;
+        SymScalar const linear{SCReal(unit)}, quadratic{SCReal(unit * unit)};
+        A = A * quadratic;
+        B = B * quadratic;
+        C = C * quadratic;
+        D = D * linear;
+        E = E * linear;
+    }
+    SymScalar A, B, C, D, E, F;
+};
+
 namespace {
 
+using Coefficients = ConicCoefficients;
+
 SymScalar I(int k) { return SymScalar(k); }
+
+// The unit the conic and its lines are worked in: the figure's where it is another than 1 and a
+// length at all, else 1.
+double WorkingUnit() {
+    double const unit = figure_unit();
+    return unit != 1.0 && std::isfinite(unit) && unit > 0 ? unit : 1.0;
+}
+
+SymScalar Times(SymScalar const& x, double factor) { return factor == 1.0 ? x : x * SymScalar(SCReal(factor)); }
 
 // A line parallel to an asymptote or to a parabola's axis: the chord
 // formulas would divide by this conic parameter.
@@ -22,17 +57,6 @@ constexpr double kParallelTolerance = 1e-12;
 constexpr double kTangentTolerance = 1e-8;
 // A line within this much of the figure's lengths of touching a conic touches it.
 constexpr double kContactTolerance = 1e-12;
-
-// The six coefficients as the conic means them: negated when its flag is set.
-struct Coefficients {
-    explicit Coefficients(SymEllipse const& conic) {
-        conic.get_coefficients(A, B, C, D, E, F);
-        if (conic.negated) {
-            for (SymScalar* x : {&A, &B, &C, &D, &E, &F}) *x = -*x;
-        }
-    }
-    SymScalar A, B, C, D, E, F;
-};
 
 // The form's matrix in rows and columns 1..3 of a quadric over n unknowns;
 // everything else 0.
@@ -120,7 +144,10 @@ int SymGeometryConstructor::solve_quadratic_form_linear(SymQuadraticForm& form, 
 }
 
 SymScalar SymGeometryConstructor::conic_parameter(SymEllipse& conic, SymScalar u, SymScalar v) {
-    Coefficients k(conic);
+    return ConicParameter(Coefficients(conic), u, v);
+}
+
+SymScalar SymGeometryConstructor::ConicParameter(ConicCoefficients const& k, SymScalar const& u, SymScalar const& v) {
     SymScalar t = k.A * pow(v, I(2));
     t = t + k.B * pow(u, I(2));
     if (!k.C.IsZero()) t = t - ((I(2) * u) * v) * k.C;
@@ -128,7 +155,11 @@ SymScalar SymGeometryConstructor::conic_parameter(SymEllipse& conic, SymScalar u
 }
 
 SymPoint SymGeometryConstructor::chord_center(SymEllipse& conic, SymLine line, SymScalar t, int& status) {
-    Coefficients k(conic);
+    return ChordCenter(Coefficients(conic), line, t, status);
+}
+
+SymPoint SymGeometryConstructor::ChordCenter(ConicCoefficients const& k, SymLine const& line, SymScalar const& t,
+                                             int& status) {
     if (ParallelToAsymptote(k, t)) {
         status = 1;
         return SymPoint(I(0), I(0));
@@ -147,9 +178,13 @@ SymPoint SymGeometryConstructor::chord_center(SymEllipse& conic, SymLine line, S
 }
 
 SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine line, SymScalar t, int& status) {
+    return HalfChord(Coefficients(conic), line, t, figure_unit(), status);
+}
+
+SymScalar SymGeometryConstructor::HalfChord(ConicCoefficients const& k, SymLine const& line, SymScalar const& t,
+                                            double length_unit, int& status) {
     status = 0;
     SymScalar h(0);
-    Coefficients k(conic);
     if (ParallelToAsymptote(k, t)) {
         status = 1;
         return h;
@@ -170,7 +205,7 @@ SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine l
     // tangent, and misses only beyond it.
     TangentReading reading;
     bool const read = ReadTangent(k, line, reading);
-    double const contact = kContactTolerance * std::max(figure_unit(), reading.reach);
+    double const contact = kContactTolerance * std::max(length_unit, reading.reach);
     bool const touches = read && std::fabs(reading.offset) <= contact;
     if (Numeric(delta) < 0 && !touches) {
         status = 1;
@@ -195,12 +230,36 @@ SymScalar SymGeometryConstructor::half_chord_length(SymEllipse& conic, SymLine l
 
 void SymGeometryConstructor::intersect_conic_line(SymEllipse& conic, SymLine line, SymPoint& P1, SymPoint& P2,
                                                   int& status) {
-    SymScalar t = IntermediateParameter(conic_parameter(conic, line.normal.x(), line.normal.y()), 0);
+    // In another unit the chord is cut in the figure's unit. With x = unit x' the line n.x + c = 0
+    // is (unit n).x' + c = 0, here taken times the power of the unit that brings its normal nearest
+    // unit length, as the lines of a figure at unit size have it: a polar's normal goes as the
+    // coefficients, a line's through two points as their distance. The chord's middle found there
+    // is taken times the unit; its half chord, a multiple of the normal there, times the unit and
+    // the factor the normal was taken by.
+    double const unit = WorkingUnit();
+    Coefficients const k(conic, unit);
+    SymLine chord = line;
+    double middle_back = 1.0, half_back = 1.0;
+    if (unit != 1.0) {
+        double const length = std::hypot(Numeric(line.normal.x()), Numeric(line.normal.y()));
+        double const steps = std::log(length) / std::log(unit);
+        int const power = std::isfinite(steps) ? -static_cast<int>(std::lround(std::clamp(steps, -4.0, 4.0))) : 1;
+        double const normal_factor = std::pow(unit, power);
+        chord = SymLine(Times(line.normal.x(), normal_factor), Times(line.normal.y(), normal_factor),
+                        Times(line.constant, normal_factor / unit), false);
+        middle_back = unit;
+        half_back = normal_factor * unit;
+    }
+    SymScalar t = IntermediateParameter(ConicParameter(k, chord.normal.x(), chord.normal.y()), 0);
     status = 0;
-    SymPoint M = chord_center(conic, line, t, status);
+    SymPoint M = ChordCenter(k, chord, t, status);
     if (status != 0) return;
-    SymScalar h = half_chord_length(conic, line, t, status);
+    SymScalar h = HalfChord(k, chord, t, unit != 1.0 ? 1.0 : figure_unit(), status);
     if (status != 0) return;
+    if (unit != 1.0) {
+        M = SymPoint(Times(M.x(), middle_back), Times(M.y(), middle_back));
+        h = Times(h, half_back);
+    }
     h = IntermediateParameter(h, 0);
     SymVector w = Perp(line.normal) * h;
     P1 = SymPoint(M + w);
@@ -209,22 +268,15 @@ void SymGeometryConstructor::intersect_conic_line(SymEllipse& conic, SymLine lin
 
 SymLine SymGeometryConstructor::parallel_tangent(SymEllipse& conic, SymScalar nx, SymScalar ny, SymScalar s3,
                                                  SymScalar s4, int side, int& status) {
-    Coefficients k(conic);
+    // In another unit the tangent is found in coordinates measured in the figure's unit, the
+    // normal as given (the line taken over the unit), and its offset taken back to the figure's
+    // lengths: the conic parameter goes as a quadratic coefficient and Delta as its square.
+    double const unit = WorkingUnit();
+    bool const rescaled = unit != 1.0;
+    Coefficients k(conic, unit);
     status = 0;
-    // The tests below and the zero tolerance of every root and quotient read lengths at unit size,
-    // while the coefficients go as powers of the inverse of the figure's size (a quadratic one as
-    // its square, Delta as its fourth power): in a large figure they would all read as nought. In
-    // another unit the tangent is found in coordinates measured in the figure's unit, and its
-    // offset taken back to the figure's lengths.
-    double const unit = figure_unit();
-    bool const rescaled = unit != 1.0 && std::isfinite(unit) && unit > 0;
     if (rescaled) {
-        SymScalar const linear{SCReal(unit)}, quadratic{SCReal(unit * unit)};
-        k.A = k.A * quadratic;
-        k.B = k.B * quadratic;
-        k.C = k.C * quadratic;
-        k.D = k.D * linear;
-        k.E = k.E * linear;
+        SymScalar const quadratic{SCReal(unit * unit)};
         s3 = s3 * quadratic;
         s4 = s4 * (quadratic * quadratic);
     }

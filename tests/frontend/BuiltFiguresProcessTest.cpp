@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -41,15 +42,22 @@ struct Row {
     bool fitted = true;
 };
 
+// A number of the model document; a value written as none ("indeterminate") is not a number.
+double DocumentNumber(const std::string& text) {
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' ? x : std::nan("");
+}
+
 // The points of the model document, by name.
 Points ReadPoints(const std::string& xml) {
     static const std::regex point(R"(<point id='[^']*' name='([^']*)' x='([^']*)' y='([^']*)')");
     Points found;
     for (std::sregex_iterator m(xml.begin(), xml.end(), point), end; m != end; ++m)
-        found[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3])};
+        found[(*m)[1]] = {DocumentNumber((*m)[2]), DocumentNumber((*m)[3])};
     static const std::regex line(R"(<line_infinite id='([^']*)' a='([^']*)' b='([^']*)' c='([^']*)')");
     for (std::sregex_iterator m(xml.begin(), xml.end(), line), end; m != end; ++m)
-        found.lines[(*m)[1]] = {std::stod((*m)[2]), std::stod((*m)[3]), std::stod((*m)[4])};
+        found.lines[(*m)[1]] = {DocumentNumber((*m)[2]), DocumentNumber((*m)[3]), DocumentNumber((*m)[4])};
     return found;
 }
 
@@ -5850,6 +5858,16 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "tangent t1 e\nslope t1 0.5\ncoordinates F k*1 k*1\ncoordinates V k*1 0\nparabola p F V\nline t2\n"
          "tangent t2 p\nslope t2 0.5\ncoordinates H1 -k*5 0\ncoordinates H2 k*5 0\ncoordinates Q k*3 0\n"
          "hyperbola h H1 H2 Q\nline t3\ntangent t3 h\nslope t3 2\nintersection X t1 t3\nintersection Y t2 t3\n",
+         {},
+         {}},
+        // A tangent through a point meets the conic on the point's polar, whose normal is as tiny as the
+        // coefficients of a large conic: the chord is cut in the figure's unit.
+        {"a tangent through a point to each kind of conic, where one touches and where they cross",
+         "coordinates F1 -k*4 0\ncoordinates F2 k*4 0\ncoordinates P 0 k*3\nellipse e F1 F2 P\ncoordinates A k*6 k*2\n"
+         "line t1\ntangent t1 e\nincident A t1\ncoordinates F k*1 k*1\ncoordinates V k*1 0\nparabola p F V\n"
+         "coordinates B k*6 -k*2\nline t2\ntangent t2 p\nincident B t2\ncoordinates H1 -k*5 0\ncoordinates H2 k*5 0\n"
+         "coordinates Q k*3 0\nhyperbola h H1 H2 Q\ncoordinates C k*1 k*4\nline t3\ntangent t3 h\nincident C t3\n"
+         "intersection T t1 e\nintersection X t1 t2\nintersection Y t2 t3\n",
          {},
          {}},
     };
