@@ -47,6 +47,11 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
         from = 0;
         to = 2 * std::numbers::pi;
     }
+    // A hyperbola's branches, one after the other, the asymptotes between.
+    if (made->meets_branched()) {
+        from = -std::numbers::pi / 2;
+        to = 3 * std::numbers::pi / 2;
+    }
     // A gap of one side is not a number beyond the piece's ends, as the gap held is.
     CEString gap = within;
     if (made->meeting_sided())

@@ -4,6 +4,7 @@
 // in a fixed order, and has the page frame written around the script.
 
 #include <cstdint>
+#include <map>
 #include <unordered_set>
 #include <vector>
 
@@ -194,6 +195,9 @@ private:
     bool m_meets_along = false;
     // The meeting searches of each other branch written, the first branch's first.
     std::vector<CEString> m_branch_searches;
+    // The meeting searches of each handle's re-solve, by the handle: a drag takes, as a run with
+    // the dragged point placed takes, the meetings nearest the run's starts.
+    std::map<size_t, CEString> m_drag_searches;
     // The handles whose re-solve moves a point placed where a curve meets another that follows
     // the handle, by its gap alone: the standard recalculation places that point by a value of
     // its own that it does not read back, and a drag of the handle is judged by its re-solve.

@@ -324,6 +324,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         (single_valued || FreeStanding(point, *model) ? pending : alone).push_back(i);
     }
     std::vector<CEString> functions(m_drag_handles.size());
+    m_drag_searches.clear();
     // The places the standard recalculation reads back from the page's objects, as it stands
     // before the handles' solves: a handle whose point it does not read (a focus the plan places
     // from its conic's own free foci, a centre from the points on its circle) is set back by it
@@ -401,10 +402,11 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     f.level = 0;
     f.Add(T("}"));
     // Each meeting found as a number, where it stands, beside the place the run's first search for
-    // it started from: a run at a slider's value takes the meeting
-    // nearest that start, and the page takes, of its recalculations that build the value, the
-    // one whose meetings lie nearest their starts, each recalculation's meetings as it follows
-    // them and as a search of every meeting along the parameter finds the nearest.
+    // it started from: a run at a slider's value, or with a dragged point put where the drag
+    // leaves it, takes the meeting nearest that start, and the page takes, of its recalculations
+    // that build the value or the drag, the one whose meetings lie nearest their starts, each
+    // recalculation's meetings as it follows them and as a search of every meeting along the
+    // parameter finds the nearest; a handle's re-solve searches its own.
     CEString own_searches;
     for (auto const& [point, global] : m_model->m_meeting_parameters) {
         auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
@@ -418,6 +420,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     }
     bool searched = !own_searches.empty();
     for (CEString const& b : m_branch_searches) searched = searched || !b.empty();
+    for (auto const& [handle, searches] : m_drag_searches)
+        searched = searched || (!searches.empty() && !unsolved[handle] && !functions[handle].empty());
     if (branches > 0 || searched) {
         CEString starts;
         std::vector<CEString> seen;
@@ -429,6 +433,22 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             s_point const* from = made->meeting_start();
             if (!from || !from->x.IsFinite() || !from->y.IsFinite()) continue;
             s_point const at = *from;
+            seen.push_back(object->m_name);
+            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
+                      PageMeetingStart(at, GivenCentre());
+        }
+        // A meeting of two circles, or of a line and a circle, the page places in closed form on the
+        // branch the figure was solved on: a run with the values moved takes the one on its start's
+        // side, the nearer its start, whichever the solved figure took.
+        for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
+            auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
+            s_point const* from = nullptr;
+            if (made && !made->meets_by_parameter())
+                from = made->start_tells_branch() ? &made->start() : made->sketched_start();
+            AppletGeometryObject* object = from ? model->ObjectOf(made) : nullptr;
+            if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
+            s_point const at = *from;
+            if (!at.x.IsFinite() || !at.y.IsFinite()) continue;
             seen.push_back(object->m_name);
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
                       PageMeetingStart(at, GivenCentre());
@@ -448,6 +468,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             if (!m_branch_searches[b].empty())
                 f.Add(T("    if (plan == ") + CEString(std::to_string(-2 - static_cast<int>(b))) + T(") return [") +
                       m_branch_searches[b] + T("];"));
+        for (auto const& [handle, searches] : m_drag_searches)
+            if (!searches.empty() && !unsolved[handle] && !functions[handle].empty())
+                f.Add(T("    if (plan == ") + CEString(std::to_string(handle)) + T(") return [") + searches + T("];"));
         f.Add(T("    return [];"));
         f.Add(T("}"));
     }
@@ -609,7 +632,10 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
             if (!function.empty()) function = DeclareMeetings(meetings) + function;
             // One the joint solve cannot write is tried alone.
             if (function.empty() && !alone) deferred.push_back(fixed[k].handle);
-            else functions[fixed[k].handle] = function;
+            else {
+                functions[fixed[k].handle] = function;
+                m_drag_searches[fixed[k].handle] = function.empty() ? CEString() : meetings.searches;
+            }
             if (!function.empty() && std::find(moves_meeting.begin(), moves_meeting.end(), k) != moves_meeting.end())
                 m_moves_meeting.push_back(fixed[k].handle);
         }

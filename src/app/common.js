@@ -2415,6 +2415,8 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
     var kept = qzKeepSoundState(moved) || (before !== null && qzInputsByOtherPlans(before, moved));
     if (moved === "inputs" && before !== null && soundBefore !== null)
         kept = qzMeetingsNearestStarts(before, soundBefore, kept);
+    else if (moved === "drag" && commonGlobal.dragging && before !== null && soundBefore !== null)
+        kept = qzDraggedMeetingsNearestStarts(before, soundBefore, kept);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
@@ -2559,6 +2561,59 @@ function qzMeetingsNearestStarts(before, sound, kept) {
     }
     qzHoldPlan = false;
     // Refused by every search, the value stays as the recalculations took or refused it.
+    if (!isFinite(best.off)) best = {plan: inEffect, state: taken.state, sound: taken.sound};
+    lastDraggedHandle = best.plan;
+    qzRestoreState(best.state);
+    qzSoundState = best.sound;
+    return kept || isFinite(best.off);
+}
+
+// A drag is built, as a run with the dragged point put there builds it, on the meetings nearest
+// the places the run's steps start from, not on the ones the page followed there from where they
+// stood (a parabola's focus dragged beside a hyperbola, whose meetings the page follows along the
+// parabola while the run takes the one nearest its start): of the dragged handle's re-solve, the
+// standard recalculation and the figure's other branches that take the drag soundly, each with
+// its meetings as it follows them and as a search of every meeting along their parameters finds
+// them, the one whose meetings lie nearest stays in effect. before is the state with the dragged
+// handle where the pointer put it, sound the state before the move. Whether the drag is taken.
+function qzDraggedMeetingsNearestStarts(before, sound, kept) {
+    if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" ||
+        sound.length !== before.length)
+        return kept;
+    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
+    var searchesOf = function (plan) { return typeof qzMeetingSearches === "function" ? qzMeetingSearches(plan) : []; };
+    // The recalculation in effect first, which keeps its place where another's meetings lie as near.
+    var inEffect = lastDraggedHandle, plans = [inEffect];
+    var others = [commonGlobal.currentDraggable];
+    for (var qzBranch = 0; qzBranch <= branches; qzBranch++) others.push(-1 - qzBranch);
+    for (var k = 0; k < others.length; k++)
+        if (plans.indexOf(others[k]) < 0) plans.push(others[k]);
+    if (plans.length === 1 && !searchesOf(inEffect).length) return kept;
+    var taken = {state: qzSaveState(), sound: qzSoundState};
+    var best = kept && !searchesOf(inEffect).length ? {plan: inEffect, off: qzMeetingsOff(), state: taken.state,
+                                                       sound: taken.sound} : {plan: inEffect, off: Infinity};
+    qzHoldPlan = true;
+    for (var p = 0; p < plans.length; p++) {
+        var found = searchesOf(plans[p]);
+        if (!found.length && plans[p] === inEffect) continue;
+        qzSoundState = sound;
+        qzRestoreState(before.slice());
+        lastDraggedHandle = plans[p];
+        computeGeometry();
+        if (found.length) found = searchesOf(plans[p]);
+        var met = true;
+        for (var m = 0; m < found.length && met; m++) met = qzMeetNearest(found[m]);
+        if (!met) continue;
+        if (found.length) computeGeometry();
+        qzMeetHeld("drag");
+        qzBranchTaken = found.length > 0 || plans[p] <= -2 || inEffect <= -2;
+        var took = qzKeepSoundState("drag");
+        qzBranchTaken = false;
+        var off = took ? qzMeetingsOff() : Infinity;
+        if (off < (isFinite(best.off) ? best.off - 1e-9 * Math.max(1, best.off) : Infinity))
+            best = {plan: plans[p], off: off, state: qzSaveState(), sound: qzSoundState};
+    }
+    qzHoldPlan = false;
     if (!isFinite(best.off)) best = {plan: inEffect, state: taken.state, sound: taken.sound};
     lastDraggedHandle = best.plan;
     qzRestoreState(best.state);

@@ -10,6 +10,7 @@
 #include "geometry/goblist.h"
 #include "geometry/vertex.h"
 #include "model/CFModel.h"
+#include "symgeometry/SymGPoint.h"
 
 namespace {
 
@@ -76,6 +77,12 @@ bool CFConstructPoint::haveLocation(const CEString& name, s_point& point) {
 bool CFConstructPoint::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     const CEString returned = nbi.AddPoint(m_x, m_y);
     SetNameField(AdoptOrImpose(nbi, returned, NameField()));
+    // A page builds a meeting of two circles the sketched point lies on as a run does, on the
+    // one nearer the sketch.
+    GeometryEngine const* engine = nbi.GetGeometryEngine();
+    if (m_sketched && engine && engine->WritesPage())
+        if (auto* point = dynamic_cast<SymGPoint*>(LookupExisting(nbi, NameField()).get()))
+            point->set_sketched_start(s_point(m_sketch_x, m_sketch_y));
     return true;
 }
 

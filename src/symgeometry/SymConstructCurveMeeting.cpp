@@ -59,7 +59,7 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
                          (other->actual_type() == kTypePoint || other->actual_type() == kTypeCircle) &&
                          !std::isfinite(from) && !std::isfinite(to);
     made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type, searched,
-                                 spanned, sided);
+                                 spanned, sided, conic && conic->ellipse().type == hyperbola_type);
     return true;
 }
 
@@ -96,7 +96,9 @@ void SymConstructPOnCurvesMeeting::store(s_point const& p) {
     gcurve *traced = nullptr, *sided = nullptr;
     bool const found = traced_and_sided(traced, sided);
     gobject* const other = sided ? sided : traced == m_curve.get() ? m_other.get() : m_curve.get();
-    bool const placed = found && other && PlaceAtParameter(Model(), traced, m_output.get(), p, other);
+    // The page searches every meeting where it reads a side of the other curve, whose sign changes
+    // at every crossing the run finds.
+    bool const placed = found && other && PlaceAtParameter(Model(), traced, m_output.get(), p, other, sided != nullptr);
     if (SymBasicGeomObj* part = SymGeomModel::AsSymBasicGeomObj(m_output.get()); part && !placed)
         part->SetCenter(SymPoint(SymScalar(p.x), SymScalar(p.y)));
     SymMarkConstructed(m_output.get());

@@ -78,5 +78,7 @@ void SymGPoint::copy_data(gobject* other) {
         m_coincident_centres[1] = from->m_coincident_centres[1];
         m_meeting_start = from->m_meeting_start;
         m_meeting_start_kept = from->m_meeting_start_kept;
+        m_sketched_start = from->m_sketched_start;
+        m_sketched_start_kept = from->m_sketched_start_kept;
     }
 }

@@ -79,10 +79,13 @@ public:
     // which the run meets one side, unless sided); sided where it is a distance from a line, of
     // which the run meets the side its start is on, the page searching by a gap of that side
     // alone; spanned where the curve is a graph without ends that meets a circle, searched across
-    // the circle's width about its centre, as the run searches it.
+    // the circle's width about its centre, as the run searches it; branched where the curve is a
+    // hyperbola, whose parameter runs along one branch over -pi/2 to pi/2 and along the other on
+    // to 3 pi/2.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
     void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject(), bool round = false,
-                                bool searched = false, bool spanned = false, bool sided = false) {
+                                bool searched = false, bool spanned = false, bool sided = false,
+                                bool branched = false) {
         m_meets_by_parameter = true;
         m_meeting_from = from;
         m_meeting_to = to;
@@ -91,10 +94,12 @@ public:
         m_meeting_searched = searched;
         m_meeting_spanned = spanned;
         m_meeting_sided = sided;
+        m_meeting_branched = branched;
     }
     bool meeting_sided() const { return m_meets_by_parameter && m_meeting_sided; }
     bool meeting_spanned() const { return m_meets_by_parameter && m_meeting_spanned; }
     bool meets_round() const { return m_meets_by_parameter && m_meeting_round; }
+    bool meets_branched() const { return m_meets_by_parameter && m_meeting_branched; }
     bool meeting_searched() const { return m_meets_by_parameter && m_meeting_searched; }
     // Where the run's first search for the meeting started from: a run at another value starts
     // there too, and takes the meeting nearest it. Kept from the first search on.
@@ -104,6 +109,14 @@ public:
         m_meeting_start_kept = true;
     }
     s_point const* meeting_start() const { return m_meeting_start_kept ? &m_meeting_start : nullptr; }
+    // Where the program sketches the point: a run with the figure's values moved starts the point
+    // there, and a step that meets two circles, or a line and a circle, takes the meeting nearer
+    // it. Set at each placing; only where the figure is written as a page.
+    void set_sketched_start(s_point const& at) {
+        m_sketched_start = at;
+        m_sketched_start_kept = true;
+    }
+    s_point const* sketched_start() const { return m_sketched_start_kept ? &m_sketched_start : nullptr; }
     double meeting_from() const { return m_meeting_from; }
     double meeting_to() const { return m_meeting_to; }
     gobject* meeting_other() const { return m_meets_by_parameter ? m_meeting_other.get() : nullptr; }
@@ -121,8 +134,11 @@ private:
     bool m_meeting_searched = false;
     bool m_meeting_spanned = false;
     bool m_meeting_sided = false;
+    bool m_meeting_branched = false;
     s_point m_meeting_start;
     bool m_meeting_start_kept = false;
+    s_point m_sketched_start;
+    bool m_sketched_start_kept = false;
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;

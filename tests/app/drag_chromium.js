@@ -34,8 +34,8 @@ async function openExample(CDP, port, dir, name) {
     return openProgram(CDP, port, dir, name, fs.readFileSync(path.join(examples, name + ".lmb"), "utf8"));
 }
 
-async function openProgram(CDP, port, dir, name, program) {
-    const run = JSON.parse(execFileSync(lumbra, ["app", "seed=1"], {input: program, encoding: "utf8"}));
+async function openProgram(CDP, port, dir, name, program, seed = 1) {
+    const run = JSON.parse(execFileSync(lumbra, ["app", `seed=${seed}`], {input: program, encoding: "utf8"}));
     assert.deepStrictEqual(run.errors, [], `${name}: no errors`);
     const file = path.join(dir, name + ".html");
     fs.writeFileSync(file, run.app);
@@ -191,8 +191,12 @@ async function run(CDP, port) {
         // parabola's focus, where the plan places the point on the circle and the focus's re-solve
         // finds it on the parabola; and the centre of a turn of a polar or parametric curve or a
         // graph that meets a parametric or polar curve, two curves that are only traced, the point
-        // met again by its distance from the one it does not follow.
-        for (const [name, program, focus] of [
+        // met again by its distance from the one it does not follow. A drag takes the meeting a run
+        // with the point dragged there takes, the one nearest where the run's step starts, not the
+        // one the page followed from where it stood: a parabola's focus beside a hyperbola, whose
+        // meetings the page follows along the hyperbola, and the centre of a circle meeting another,
+        // at a seed whose run of the figure as given takes the meeting farther from the sketch.
+        for (const [name, program, focus, seed = 1] of [
             ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
             ["ellipse-circle", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
@@ -214,8 +218,14 @@ async function run(CDP, port) {
                     "rotationtransform s Z 0.3\ntransformcurve d s r\n" + (other === "polar" ?
                         "polarfunction c 1.7+0.3*cos(theta) 0 6.2831853\n" :
                         "parametriccurve c 1.5*cos(t)+0.5 1.2*sin(t)+0.6 0 6.2831853\n") +
-                    `point K sketch=${at}\nincident d K\nincident K c\n`, "Z"])]) {
-            const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program);
+                    `point K sketch=${at}\nincident d K\nincident K c\n`, "Z"]),
+            ["parabola-hyperbola", "point A sketch=(0,1)\ncoordinates V 0 0\nparabola p A V\ncoordinates G1 0 1.2\n" +
+                "coordinates G2 3 1.2\ncoordinates G3 2.5 1.6\nhyperbola h G1 G2 G3\npoint K sketch=(-2.061,-3.026)\n" +
+                "incident p K\nincident K h\n", "A"],
+            ...[6, 11].map((seed) => [`circle-centre-circle, seed ${seed}`, "point A sketch=(0,0)\ncircle p A\nradius p 2\n" +
+                "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(0.5886,1.911)\nincident p K\nincident K k\n",
+                "A", seed])]) {
+            const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program, seed);
             const js = (e) => evaluate(client.Runtime, e);
             const labels = {};
             const re = /drawString\(wrld, TranMat, ctx, (JGOB\d+)X , JGOB\d+Y , \\?"([A-Z])\\?"/g;
@@ -231,7 +241,7 @@ async function run(CDP, port) {
                 const [fx, fy, kx, ky] = await js(`[${at}X, ${at}Y, ${labels.K}X, ${labels.K}Y]`);
                 assert.ok(Math.hypot(fx - pointer.x, fy - pointer.y) <= 1.5 * pixel,
                           `${name}: ${focus} (${fx}, ${fy}) under the pointer ${JSON.stringify(pointer)}`);
-                const solved = JSON.parse(execFileSync(lumbra, ["xml", "seed=1"],
+                const solved = JSON.parse(execFileSync(lumbra, ["xml", `seed=${seed}`],
                     {input: program + `coordinates ${focus} ${fx} ${fy}\n`, encoding: "utf8"}));
                 const o = /<point id='K' name='K' x='([^']*)' y='([^']*)'/.exec(solved.xml);
                 assert.ok(o, `${name}: lumbra solves the figure with ${focus} at (${fx}, ${fy})`);
