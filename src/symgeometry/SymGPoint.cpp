@@ -78,5 +78,7 @@ void SymGPoint::copy_data(gobject* other) {
         m_coincident_centres[1] = from->m_coincident_centres[1];
         m_meeting_start = from->m_meeting_start;
         m_meeting_start_kept = from->m_meeting_start_kept;
+        m_meeting_later_starts = from->m_meeting_later_starts;
+        m_meeting_clearance = from->m_meeting_clearance;
     }
 }
