@@ -38,9 +38,10 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 // the least distance a meeting the run takes keeps from every given place, then those places
 // (each x and y), place the function that places the figure at the parameter, within its gap
 // as the page holds it, object the point's name on the page. Empty where the page has no whole
-// range of the parameter to search (a curve without ends) or the point no start. span, where not empty, is the range of a graph without ends that a
-// circle spans, two expressions of the page; sided, where not empty, the gap of a point that
-// meets one side of a line, in place of within; the start moved with centre.
+// range of the parameter to search (a curve without ends) or the point no start. span, where not
+// empty, is the range of a graph without ends that a circle spans, two expressions of the page;
+// sided, where not empty, the gap of a point that meets one side of a line, in place of within;
+// the start moved with centre.
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
                            CEString const& place, CEString const& within, CEString const& span = CEString(),
                            CEString const& sided = CEString(), PageGivenCentre const& centre = PageGivenCentre());
