@@ -65,9 +65,18 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
     else if (std::isfinite(from) && std::isfinite(to) && from < to)
         range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
     else return CEString();
+    // A run whose figure at the first start has the meeting on a given place, too close to tell
+    // apart, places the figure again from the next start.
+    CEString later;
+    for (s_point const& next : made->meeting_later_starts())
+        if (next.x.IsFinite() && next.y.IsFinite())
+            later += (later.empty() ? CEString() : CEString(", ")) + PageMeetingStart(next, centre);
+    CEString clear = PageScriptFormatted(made->meeting_clearance(), 17, false);
+    if (!centre.places.empty()) clear += CEString(", ") + centre.places;
     return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
            CEString(" = t; }, () => ") + gap + CEString(", ") + range + CEString(", () => ") + object +
-           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStart(*start, centre) + CEString("]]");
+           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStart(*start, centre) +
+           CEString("], () => [") + later + CEString("], () => [") + clear + CEString("]]");
 }
 
 bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {

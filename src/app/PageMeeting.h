@@ -16,6 +16,8 @@ class GeometryEngine;
 struct PageGivenCentre {
     CEString x, y;
     double x0 = 0, y0 = 0;
+    // The given places themselves, each x and y in turn, as the page holds them.
+    CEString places;
 };
 
 // Where a point's search starts from, as the page computes it: start, the place the run started
@@ -31,12 +33,15 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 // The page's search for every meeting of the named point so placed, by the parameter the page
 // script names global, as the run finds every meeting and takes the one nearest where its first
 // search started: an entry of the page's meeting searches, [place, get, set, gap, from, to, x,
-// y, start], start a function giving the start's place, place the function that places the
-// figure at the parameter, within its gap as the page holds it, object the point's name on the
-// page. Empty where the page has no whole range of the parameter to search (a curve without ends)
-// or the point no start. span, where not empty, is the range of a graph without ends that a
-// circle spans, two expressions of the page; sided, where not empty, the gap of a point that
-// meets one side of a line, in place of within; the start moved with centre.
+// y, start, later, clear], start a function giving the start's place, later the places a run
+// whose figure from the first start is refused starts from next, in turn (each x and y), clear
+// the least distance a meeting the run takes keeps from every given place, then those places
+// (each x and y), place the function that places the figure at the parameter, within its gap
+// as the page holds it, object the point's name on the page. Empty where the page has no whole
+// range of the parameter to search (a curve without ends) or the point no start. span, where not
+// empty, is the range of a graph without ends that a circle spans, two expressions of the page;
+// sided, where not empty, the gap of a point that meets one side of a line, in place of within;
+// the start moved with centre.
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
                            CEString const& place, CEString const& within, CEString const& span = CEString(),
                            CEString const& sided = CEString(), PageGivenCentre const& centre = PageGivenCentre());

@@ -198,6 +198,7 @@ PageGivenCentre JavaScriptGenerator::GivenCentre() const {
         s_point const at = point->as_point();
         if (!at.x.IsFinite() || !at.y.IsFinite()) continue;
         seen.push_back(object->m_name);
+        centre.places += (xs.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y");
         xs += (xs.empty() ? CEString() : T(", ")) + object->m_name + T("X");
         ys += (ys.empty() ? CEString() : T(", ")) + object->m_name + T("Y");
         low_x = std::min(low_x, at.x.AsDouble());

@@ -2436,10 +2436,13 @@ function qzMeetingsOff() {
 // gap changes sign between samples of the parameter over the entry's range, each closed in by
 // halving, and where it touches 0 between samples of one sign, as the run finds every meeting
 // so and takes the one nearest where its first search started: the parameter is left there, the
-// figure placed, and true; where the gap has no root, it goes back and false.
+// figure placed, and true; where the gap has no root, it goes back and false. A run whose meeting
+// so taken falls on a given place places its figure again, from the entry's later starts in
+// turn, and takes the first whose nearest meeting keeps clear of every given place; where none
+// does, the first start's stands.
 function qzMeetNearest(search) {
     var place = search[0], get = search[1], set = search[2], gap = search[3], from = search[4], to = search[5];
-    var start = get(), n = 512, values = [], best = null, bestOff = Infinity;
+    var start = get(), n = 512, values = [], roots = [], best = null;
     if (!(from < to) || !isFinite(from) || !isFinite(to)) return false;
     var close = 1e-3 * qzAuditPrecision * qzFigureSize(qzSaveState());
     var gapAt = function (t) {
@@ -2450,12 +2453,7 @@ function qzMeetNearest(search) {
     var sample = function (k) { return from + (to - from) * k / n; };
     var take = function (root) {
         gapAt(root);
-        var from = search[8]();
-        var off = Math.hypot(search[6]() - from[0], search[7]() - from[1]);
-        if (off < bestOff) {
-            best = root;
-            bestOff = off;
-        }
+        roots.push([root, search[6](), search[7]()]);
     };
     for (var k = 0; k <= n; k++) values.push(gapAt(sample(k)));
     for (var k = 0; k < n; k++) {
@@ -2500,6 +2498,29 @@ function qzMeetNearest(search) {
         var touch = (lo + hi) / 2;
         if (Math.abs(gapAt(touch)) <= close) take(touch);
     }
+    var nearest = function (at) {
+        var found = null, off = Infinity;
+        for (var r = 0; r < roots.length; r++) {
+            var d = Math.hypot(roots[r][1] - at[0], roots[r][2] - at[1]);
+            if (d < off) {
+                found = roots[r];
+                off = d;
+            }
+        }
+        return found;
+    };
+    var starts = [search[8]()], later = search[9] ? search[9]() : [], clear = search[10] ? search[10]() : [0];
+    for (var k = 0; k + 1 < later.length; k += 2) starts.push([later[k], later[k + 1]]);
+    var apart = function (root) {
+        for (var k = 1; k + 1 < clear.length; k += 2)
+            if (Math.hypot(root[1] - clear[k], root[2] - clear[k + 1]) < clear[0]) return false;
+        return true;
+    };
+    for (var k = 0; k < starts.length && best === null && roots.length; k++) {
+        var found = nearest(starts[k]);
+        if (apart(found)) best = found[0];
+    }
+    if (best === null && roots.length) best = nearest(starts[0])[0];
     set(best !== null ? best : start);
     place();
     return best !== null;

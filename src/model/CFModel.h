@@ -368,6 +368,12 @@ public:
     bool PlaceUnfittedWhere(GeometryEngineNameBasedInterface& nbi, std::function<bool()> const& holds);
     // Searches from a fresh random placement that the fitting, or the placement without it, tries.
     static constexpr int kPlacementPasses = 6;
+    // The places the searches of the figure's meetings found as numbers started from, each
+    // meeting's in the order of the placements that searched it (a run at another value starts
+    // from the first, and from the next only where the first's figure is refused); kept with the
+    // meeting's point for a page.
+    void NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi);
+    void HoldMeetingStarts(GeometryEngineNameBasedInterface& nbi);
     // A placement the passes keep: the fitter's entries, and the model's sketch as it was when
     // they were read, from which a rebuild's solve starts; from another sketch the same entries
     // may solve to another figure.
@@ -492,6 +498,8 @@ public:
     std::int32_t (*m_clarity_fit)(CFModel& model) = nullptr;
     // Passes run by the last OptimizeClarity.
     std::int32_t m_clarity_passes = 0;
+    // Each meeting point's starts, by name, as NoteMeetingStarts found them.
+    std::vector<std::pair<CEString, std::vector<s_point>>> m_meeting_starts;
     // While a fit runs: the location constraints its start met, which no accepted step may break.
     std::vector<CFLocationConstraint*> m_fit_kept_locations;
     // And the angles its start meets: the plan meets the lines' angle whichever way round a side

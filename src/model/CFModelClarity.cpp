@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineHandlers.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
+#include "engine/GeometryEngineNameBasedInterfaceSupport.h"
 #include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
 #include "model/CFConstructionBasic.h"
@@ -16,6 +19,7 @@
 #include "model/ModelFitter.h"
 #include "model/SolvedPlaces.h"
 #include "numeric/random_number_generator.h"
+#include "symgeometry/SymGPoint.h"
 
 void CFModel::CreateWeights(double low, double high) {
     const std::size_t count = m_inputs.size() + m_outputs.size();
@@ -386,6 +390,54 @@ bool CFModel::PlaceWithoutClearance(GeometryEngineNameBasedInterface& nbi) {
     return met;
 }
 
+namespace {
+
+// Every point of the engine whose meeting was searched from a start, in member order.
+class MeetingStartsWalk : public SCGObjectNotificationHandler {
+public:
+    std::vector<SymGPoint*> points;
+    void Notify(SCGObject object) override {
+        auto* point = dynamic_cast<SymGPoint*>(object.get());
+        if (point && point->meeting_start()) points.push_back(point);
+    }
+};
+
+} // namespace
+
+void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine || !engine->WritesPage()) return;
+    MeetingStartsWalk walk;
+    engine->NotifyObjects(walk);
+    for (SymGPoint* point : walk.points) {
+        const CEString name = nbi::NameOf(SCGObject(point));
+        if (name.empty()) continue;
+        auto entry = std::find_if(m_meeting_starts.begin(), m_meeting_starts.end(),
+                                  [&name](auto const& e) { return e.first == name; });
+        if (entry == m_meeting_starts.end()) entry = m_meeting_starts.insert(m_meeting_starts.end(), {name, {}});
+        // The model's sketch of the point is where this placement put it, and so where its
+        // search started: a point the placement did not sketch anew keeps its first start.
+        s_point at = *point->meeting_start();
+        for (CFConstructionList::Walk sketches(m_constructions); CFConstruction* element = sketches.next();)
+            if (auto* sketched = dynamic_cast<CFConstructPoint*>(element); sketched && sketched->NameField() == name) {
+                if (std::isfinite(sketched->m_x) && std::isfinite(sketched->m_y))
+                    at = s_point(SCReal(sketched->m_x), SCReal(sketched->m_y));
+                break;
+            }
+        // A placement that kept the point's part searched from where the one before did.
+        if (entry->second.empty() || !(entry->second.back().x == at.x && entry->second.back().y == at.y))
+            entry->second.push_back(at);
+    }
+}
+
+void CFModel::HoldMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    for (auto const& [name, starts] : m_meeting_starts)
+        if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get()); point && point->meeting_start())
+            point->hold_meeting_starts(starts, 0.01 * m_model_size);
+}
+
 std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
     if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
@@ -455,6 +507,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     const std::int64_t start = now();
     bool movable = true;
     m_clarity_passes = 0;
+    m_meeting_starts.clear();
     // The placement of the first pass that met every location constraint: a later pass whose
     // search or fit broke one gives way to it, a clear figure counting less than a right one.
     // Before it, the first that also made every object and met every line, with its solved
@@ -513,6 +566,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
             }
         }
         next = NextPass();
+        NoteMeetingStarts(nbi);
         if (seeking && !(LocationsHold(nbi) && LinesHold(nbi))) {
             // Not fitted, its start is still one the search of other solutions may mend.
             {
@@ -655,6 +709,7 @@ void CFModel::OptimizeClarity(GeometryEngineNameBasedInterface& nbi) {
     // still built anew by it.
     if (!LayoutOutOfTime()) nbi.NumericalResolveConstraints();
     else if (GeometryEngine* engine = nbi.GetGeometryEngine()) engine->SymbolicModel().SetChanged(true);
+    HoldMeetingStarts(nbi);
     m_time_budget =
         static_cast<int>(std::trunc(static_cast<double>(m_time_budget) - static_cast<double>(now() - start)));
 }

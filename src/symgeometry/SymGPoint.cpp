@@ -80,5 +80,7 @@ void SymGPoint::copy_data(gobject* other) {
         m_meeting_start_kept = from->m_meeting_start_kept;
         m_sketched_start = from->m_sketched_start;
         m_sketched_start_kept = from->m_sketched_start_kept;
+        m_meeting_later_starts = from->m_meeting_later_starts;
+        m_meeting_clearance = from->m_meeting_clearance;
     }
 }

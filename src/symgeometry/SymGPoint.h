@@ -4,6 +4,8 @@
 // joined with its point-or-circle symbolic part, bound to the construction
 // solver. The components' cached values follow the numeric point.
 
+#include <vector>
+
 #include "geometry/vertex.h"
 #include "symgeometry/SymGCirc.h"
 
@@ -117,6 +119,19 @@ public:
         m_sketched_start_kept = true;
     }
     s_point const* sketched_start() const { return m_sketched_start_kept ? &m_sketched_start : nullptr; }
+    // The starts of every placement of the run that searched the meeting, in order: the first is
+    // the start, where a run at another value first searches from; the later ones, where a run
+    // whose first figure is refused searches from next.
+    // A placement is refused where two of its points are closer than clearance.
+    void hold_meeting_starts(std::vector<s_point> const& starts, double clearance) {
+        if (starts.empty()) return;
+        m_meeting_start = starts.front();
+        m_meeting_start_kept = true;
+        m_meeting_later_starts.assign(starts.begin() + 1, starts.end());
+        m_meeting_clearance = clearance;
+    }
+    std::vector<s_point> const& meeting_later_starts() const { return m_meeting_later_starts; }
+    double meeting_clearance() const { return m_meeting_clearance; }
     double meeting_from() const { return m_meeting_from; }
     double meeting_to() const { return m_meeting_to; }
     gobject* meeting_other() const { return m_meets_by_parameter ? m_meeting_other.get() : nullptr; }
@@ -139,6 +154,8 @@ private:
     bool m_meeting_start_kept = false;
     s_point m_sketched_start;
     bool m_sketched_start_kept = false;
+    std::vector<s_point> m_meeting_later_starts;
+    double m_meeting_clearance = 0;
     Coincident m_coincident = kNone;
     s_point m_coincident_start;
     SCGObject m_coincident_known;

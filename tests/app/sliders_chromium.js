@@ -343,7 +343,9 @@ const PROGRAMS = [
     // as the run does (a graph without ends across the circle's width, of a circle of its own too),
     // and takes the one nearest the start. At a distance from a line the run meets the side its
     // start is on, the start carried with the places the program gives (the line's points), and
-    // so does the page.
+    // so does the page. A run whose meeting falls on a given place (a cubic's with a line the
+    // slider carries, where the line's point lies on the cubic) places its figure again from
+    // another start; at the other values it meets from its first start, and so does the page.
     ...[["a graph at the slider's distance from a point", "2 1 3", "0.5 0", [4, 8, 13, 15],
          "function f x^2 -3 3\npoint K\nincident f K\ndistance A K s\n"],
         ["a cubic's graph at the slider's distance from a point", "1.5 0.2 2.8", "0.3 0.2", [1, 3],
@@ -357,6 +359,9 @@ const PROGRAMS = [
         ["a cubic's graph at a distance from a line the slider carries", "0 -2 2", "0.3 0.2", [1, 2],
          "function f x^3-3*x -2.2 2.2\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\n" +
          "point K\nincident f K\ndistance K l 0.5\n"],
+        ["a cubic's graph on a line the slider carries", "0 -2.4 2.4", "0.3 0.2", [12, 18],
+         "function f x^3-3*x -2.2 2.2\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\n" +
+         "point K\nincident f K\nincident K l\n"],
         ...[["1.5 0.8 2.4", "0.5 0", [2, 3]], ["2 1 3", "1 1", [1, 6]], ["1.6 0.6 2.6", "-0.5 0.3", [1, 2]]]
             .map(([range, at, seeds]) => [
             "an ellipse at the slider's distance from a point", range, at, seeds,
