@@ -969,6 +969,34 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
          "",
          {17},
          {}},
+        // Lengths whose factors round their cycle multiply to other than 1, known from the lines
+        // alone: a length twice itself, two lengths each a multiple of the other, and longer
+        // cycles beside a side given small and large.
+        {"a length twice itself in a triangle with a given side",
+         "polygon A B C\n",
+         "distance A B 2*distance(A,B)\n",
+         "distance C A 1\n",
+         {3, 12},
+         {6}},
+        {"a length twice another that is three times the first in a triangle with a given side",
+         "polygon A B C\n",
+         "distance A B 2*distance(B,C)\ndistance B C 3*distance(A,B)\n",
+         "distance C A 1\n",
+         {1, 14},
+         {2, 7}},
+        {"three lengths each a multiple of the next, twice, three times and a half, beside a small side",
+         "polygon A B C D\n",
+         "distance A B 2*distance(B,C)\ndistance B C 3*distance(C,D)\ndistance C D distance(A,B)/2\n",
+         "distance D A 1/1000\n",
+         {4, 18},
+         {3}},
+        {"four lengths each a multiple of the next beside a large side",
+         "polygon A B C D E\n",
+         "distance A B 2*distance(B,C)\ndistance B C 3*distance(C,D)\ndistance C D distance(D,E)/2\n"
+         "distance D E 5*distance(A,B)\n",
+         "distance E A 1000\n",
+         {5, 16},
+         {6}},
     };
     // The lines said, and every point's place as the model document writes it.
     const std::string filter =
