@@ -128,7 +128,7 @@ private:
             return value;
         }
         const std::wstring name = Name();
-        if (name != L"distance" && name != L"angle") return std::nullopt;
+        if (name != L"distance" && name != L"angle" && name != L"radius") return std::nullopt;
         if (!Take(L'(')) return std::nullopt;
         Linear value;
         value.kind = name;
@@ -140,7 +140,7 @@ private:
             value.points.push_back(point);
         } while (Take(L','));
         if (!Take(L')')) return std::nullopt;
-        if (value.points.size() != (name == L"distance" ? 2u : 3u)) return std::nullopt;
+        if (value.points.size() != (name == L"radius" ? 1u : name == L"distance" ? 2u : 3u)) return std::nullopt;
         return value;
     }
     std::wstring Name() {
@@ -209,28 +209,38 @@ std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relatio
 
 std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
     std::vector<CFConstruction*> left;
-    auto point = [this](const std::wstring& name) { return GeneratesType(CEString(name)) == kTypePoint; };
     for (;;) {
-        // The lengths between two points each given as a positive multiple of another: such
-        // lengths round a cycle whose factors multiply to other than 1 are all naught, and the
-        // points of each length would be one.
+        // The lengths between two points and the radii of circles each given as a positive
+        // multiple of another: such lengths round a cycle whose factors multiply to other than 1
+        // are all naught, the points of each length one and each circle a point.
         std::map<std::pair<std::wstring, std::wstring>, std::size_t> lengths;
-        auto length = [&lengths](std::wstring a, std::wstring b) {
-            if (b < a) std::swap(a, b);
-            return lengths.emplace(std::make_pair(a, b), lengths.size()).first->second;
+        // The length's node, by its measure and what it measures; none where that is not two
+        // points or a circle.
+        auto length = [&](const std::wstring& kind, std::vector<std::wstring> names) -> std::optional<std::size_t> {
+            const geometry_type type = kind == L"radius" ? kTypeCircle : kTypePoint;
+            for (const std::wstring& name : names)
+                if (GeneratesType(CEString(name)) != type) return std::nullopt;
+            std::sort(names.begin(), names.end());
+            std::wstring key;
+            for (const std::wstring& name : names) key += name + L",";
+            return lengths.emplace(std::make_pair(kind, key), lengths.size()).first->second;
         };
         std::vector<Relation> relations;
         for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
             if (element->IsDisabled() || std::find(left.begin(), left.end(), element) != left.end()) continue;
-            auto* distance = dynamic_cast<CFConstrainDistance*>(element);
-            if (!distance) continue;
-            const std::optional<Linear> value = LinearReader(distance->m_value).Read();
-            if (!value || value->kind != L"distance" || value->offset != 0.0 || !(value->factor > 0.0)) continue;
-            if (!point(distance->m_first) || !point(distance->m_second) || !point(value->points[0]) ||
-                !point(value->points[1]))
+            std::optional<Linear> value;
+            std::optional<std::size_t> from;
+            if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+                value = LinearReader(distance->m_value).Read();
+                if (value) from = length(L"distance", {distance->m_first, distance->m_second});
+            } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+                value = LinearReader(radius->m_value).Read();
+                if (value) from = length(L"radius", {radius->m_circle});
+            }
+            if (!from || value->kind == L"angle" || value->Constant() || value->offset != 0.0 || !(value->factor > 0.0))
                 continue;
-            const std::size_t from = length(distance->m_first, distance->m_second);
-            relations.push_back({element, from, length(value->points[0], value->points[1]), value->factor});
+            const std::optional<std::size_t> to = length(value->kind, value->points);
+            if (to) relations.push_back({element, *from, *to, value->factor});
         }
         const std::vector<CFConstruction*> cycle = FirstOpenCycle(relations, lengths.size());
         if (cycle.empty()) break;

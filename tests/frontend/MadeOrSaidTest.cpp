@@ -970,8 +970,8 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
          {17},
          {}},
         // Lengths whose factors round their cycle multiply to other than 1, known from the lines
-        // alone: a length twice itself, two lengths each a multiple of the other, and longer
-        // cycles beside a side given small and large.
+        // alone: a length twice itself, two lengths each a multiple of the other, longer cycles
+        // beside a side given small and large, and radii among them.
         {"a length twice itself in a triangle with a given side",
          "polygon A B C\n",
          "distance A B 2*distance(A,B)\n",
@@ -997,6 +997,18 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
          "distance E A 1000\n",
          {5, 16},
          {6}},
+        {"a radius twice another that is three times the first",
+         "circle k M\ncircle m N\n",
+         "radius k 2*radius(m)\nradius m 3*radius(k)\n",
+         "distance M N 1\n",
+         {2, 9},
+         {4}},
+        {"a radius as long as a side that is twice the radius",
+         "polygon A B C\ncircle k C\n",
+         "radius k distance(A,B)\ndistance A B 2*radius(k)\n",
+         "distance C A 1\n",
+         {6, 20},
+         {9}},
     };
     // The lines said, and every point's place as the model document writes it.
     const std::string filter =
