@@ -157,16 +157,18 @@ private:
     std::size_t m_at = 0;
 };
 
-// One line that gives a measure as a multiple of another: measure(from) = factor * measure(to).
+// One line that gives a measure by another: measure(from) = factor * measure(to) + offset.
 struct Relation {
     CFConstruction* element;
     std::size_t from, to;
-    double factor;
+    double factor, offset;
 };
 
-// The first relation, in line order, that closes a cycle of relations whose factors multiply
-// to other than 1, with the relations of the forest before it that join its ends: the lines of
-// that cycle. Empty where every cycle closes.
+// The first relation, in line order, that closes a cycle of relations that cannot hold
+// together, with the relations of the forest before it that join its ends: the lines of that
+// cycle. Round a cycle a measure is given by itself as K * measure + C: with K = 1 and C other
+// than naught no value meets it; with C naught at every step and K other than 1 only naught
+// does. Empty where no cycle is of either kind.
 std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relations, std::size_t nodes) {
     // The forest of relations kept so far, each node's relations by index.
     std::vector<std::vector<std::size_t>> forest(nodes);
@@ -190,17 +192,27 @@ std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relatio
             forest[relation.to].push_back(r);
             continue;
         }
-        // The logarithm of measure(from) / measure(to) along the path.
-        double along = 0.0;
+        // measure(from) = factor * measure(at) + offset along the path walked so far.
+        double factor = 1.0, offset = 0.0, size = std::fabs(relation.offset);
+        bool plain = relation.offset == 0.0;
         std::vector<CFConstruction*> cycle{relation.element};
         for (std::size_t at = relation.from; at != relation.to;) {
             const Relation& step = relations[via[at]];
-            const bool forward = step.from == at;
-            along += forward ? std::log(step.factor) : -std::log(step.factor);
+            plain = plain && step.offset == 0.0;
+            size += std::fabs(step.offset) * std::max(1.0, std::fabs(factor));
+            if (step.from == at) {
+                offset += factor * step.offset;
+                factor *= step.factor;
+                at = step.to;
+            } else {
+                offset -= factor * step.offset / step.factor;
+                factor /= step.factor;
+                at = step.from;
+            }
             cycle.push_back(step.element);
-            at = forward ? step.to : step.from;
         }
-        if (std::fabs(along - std::log(relation.factor)) > 1e-9) return cycle;
+        const bool same_factor = std::fabs(factor - relation.factor) <= 1e-9 * std::max(factor, relation.factor);
+        if (same_factor ? std::fabs(offset - relation.offset) > 1e-9 * size : plain) return cycle;
     }
     return {};
 }
@@ -210,9 +222,11 @@ std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relatio
 std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
     std::vector<CFConstruction*> left;
     for (;;) {
-        // The lengths between two points and the radii of circles each given as a positive
-        // multiple of another: such lengths round a cycle whose factors multiply to other than 1
-        // are all naught, the points of each length one and each circle a point.
+        // The lengths between two points and the radii of circles each given by another, as a
+        // positive multiple of it and a constant added: such lengths round a cycle whose factors
+        // multiply to 1 and whose constants do not cancel have no value, and round a cycle of
+        // multiples alone whose factors multiply to other than 1 they are all naught, the points
+        // of each length one and each circle a point.
         std::map<std::pair<std::wstring, std::wstring>, std::size_t> lengths;
         // The length's node, by its measure and what it measures; none where that is not two
         // points or a circle.
@@ -237,10 +251,9 @@ std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
                 value = LinearReader(radius->m_value).Read();
                 if (value) from = length(L"radius", {radius->m_circle});
             }
-            if (!from || value->kind == L"angle" || value->Constant() || value->offset != 0.0 || !(value->factor > 0.0))
-                continue;
+            if (!from || value->kind == L"angle" || value->Constant() || !(value->factor > 0.0)) continue;
             const std::optional<std::size_t> to = length(value->kind, value->points);
-            if (to) relations.push_back({element, *from, *to, value->factor});
+            if (to) relations.push_back({element, *from, *to, value->factor, value->offset});
         }
         const std::vector<CFConstruction*> cycle = FirstOpenCycle(relations, lengths.size());
         if (cycle.empty()) break;

@@ -1009,6 +1009,19 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
          "distance C A 1\n",
          {6, 20},
          {9}},
+        // Lengths each another with a constant added, round a cycle whose constants do not cancel.
+        {"two lengths each the other with a constant added, beside a large side",
+         "polygon A B C\n",
+         "distance A B distance(B,C)+1000\ndistance B C distance(A,B)+500\n",
+         "distance C A 1000\n",
+         {4, 17},
+         {2}},
+        {"three lengths each the next with a constant added that the others do not cancel, beside a small side",
+         "polygon A B C D\n",
+         "distance A B distance(B,C)+1/1000\ndistance B C distance(C,D)+1/2000\ndistance C D distance(A,B)-1/500\n",
+         "distance D A 1/1000\n",
+         {2, 13},
+         {5, 8}},
     };
     // The lines said, and every point's place as the model document writes it.
     const std::string filter =
