@@ -99,20 +99,30 @@ private:
     }
     std::optional<Linear> Unary() {
         if (Take(L'-')) {
+            if (++m_depth > kDeepest) return std::nullopt;
             std::optional<Linear> value = Unary();
+            --m_depth;
             if (value) {
                 value->factor = -value->factor;
                 value->offset = -value->offset;
             }
             return value;
         }
-        if (Take(L'+')) return Unary();
+        if (Take(L'+')) {
+            if (++m_depth > kDeepest) return std::nullopt;
+            std::optional<Linear> value = Unary();
+            --m_depth;
+            return value;
+        }
         return Primary();
     }
     std::optional<Linear> Primary() {
         Skip();
         if (Take(L'(')) {
+            // A value nested deeper than any written by hand is not read.
+            if (++m_depth > kDeepest) return std::nullopt;
             std::optional<Linear> value = Sum();
+            --m_depth;
             return value && Take(L')') ? value : std::nullopt;
         }
         if (m_at >= m_text.size()) return std::nullopt;
@@ -153,8 +163,10 @@ private:
         return m_text.substr(from, m_at - from);
     }
 
+    static constexpr int kDeepest = 64;
     const std::wstring& m_text;
     std::size_t m_at = 0;
+    int m_depth = 0;
 };
 
 // One line that gives a measure by another: measure(from) = factor * measure(to) + offset.
