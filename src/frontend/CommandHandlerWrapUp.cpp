@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <ostream>
@@ -63,6 +64,11 @@ void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, s
     // Numbers are written with a decimal point on every path, the bare drawing included.
     std::setlocale(LC_NUMERIC, "C");
     if (engine) engine->SetWritesPage((outputFlags & kApp) != 0);
+    // Lengths that read each other back round a cycle that cannot close are left out before the
+    // figure is laid out, as a second reading would leave them out.
+    const std::vector<CFModel::ElementOfLine> cycles =
+        noResolve ? std::vector<CFModel::ElementOfLine>() : model->CyclesWithoutFigure();
+    model->LeaveOutReadings(cycles);
     CreateModel();
     if (noResolve) {
         FindFeasibleModel(false);
@@ -81,7 +87,12 @@ void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, s
     // again from the same draws with those lines left out, so that the rest of the figure is
     // laid out as the program without them lays it out, and the lines are said.
     if (readAgain && !model->ReadingsLeftOut().empty() && !model->LayoutOutOfTime()) {
-        const std::vector<CFModel::ElementOfLine> left = model->ReadingsLeftOut();
+        std::vector<CFModel::ElementOfLine> left = model->ReadingsLeftOut();
+        for (CFModel::ElementOfLine const& line : cycles)
+            if (std::none_of(left.begin(), left.end(), [&](CFModel::ElementOfLine const& l) {
+                    return l.line == line.line && l.nth == line.nth;
+                }))
+                left.push_back(line);
         const LayoutBudget clock = model->GetLayoutBudget();
         const std::int32_t timeLeft = model->GetTimeBudget();
         Clear();

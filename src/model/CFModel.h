@@ -699,6 +699,10 @@ public:
     // Leaves those lines out of a model read again before its figure is made, so that its
     // figure is laid out as the program's would be without them; the audit says them.
     void LeaveOutReadings(std::vector<ElementOfLine> const& lines);
+    // The lines, in line order, that give lengths between points or radii as multiples of others
+    // round a cycle whose factors multiply to other than 1: such lengths have no figure but
+    // naught, and are known from the lines alone, before any layout.
+    std::vector<ElementOfLine> CyclesWithoutFigure();
     // Says once, against the program, that the budget or the clock cut a search or a
     // measurement short; nothing when neither did.
     void ReportSpentBudget();

@@ -1,0 +1,289 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cwctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/geometry_type.h"
+#include "model/CFConstraint.h"
+#include "model/CFModel.h"
+
+namespace {
+
+// A value read as factor * measure + offset, where measure is one length between two points or
+// one angle at three, or a constant (no measure).
+struct Linear {
+    double factor = 0.0, offset = 0.0;
+    std::wstring kind;
+    std::vector<std::wstring> points;
+    bool Constant() const { return kind.empty(); }
+};
+
+// Reads the few value texts whose relation to another line's value is plain: sums, products
+// and quotients of numbers and of one measure. Any other text (a name, another function, a
+// product of two measures) is not read, and its line is left to the layout.
+class LinearReader {
+public:
+    explicit LinearReader(const std::wstring& text) : m_text(text) {}
+
+    std::optional<Linear> Read() {
+        std::optional<Linear> value = Sum();
+        Skip();
+        if (!value || m_at != m_text.size()) return std::nullopt;
+        return value;
+    }
+
+private:
+    void Skip() {
+        while (m_at < m_text.size() && (m_text[m_at] == L' ' || m_text[m_at] == L'\t')) ++m_at;
+    }
+    bool Take(wchar_t c) {
+        Skip();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    static std::optional<Linear> Add(Linear a, Linear const& b, double sign) {
+        if (!a.Constant() && !b.Constant() && (a.kind != b.kind || a.points != b.points)) return std::nullopt;
+        if (a.Constant()) {
+            a.kind = b.kind;
+            a.points = b.points;
+        }
+        a.factor += sign * b.factor;
+        a.offset += sign * b.offset;
+        return a;
+    }
+    std::optional<Linear> Sum() {
+        std::optional<Linear> value = Product();
+        while (value) {
+            if (Take(L'+')) {
+                std::optional<Linear> next = Product();
+                value = next ? Add(*value, *next, 1.0) : std::nullopt;
+            } else if (Take(L'-')) {
+                std::optional<Linear> next = Product();
+                value = next ? Add(*value, *next, -1.0) : std::nullopt;
+            } else {
+                break;
+            }
+        }
+        return value;
+    }
+    std::optional<Linear> Product() {
+        std::optional<Linear> value = Unary();
+        while (value) {
+            if (Take(L'*')) {
+                std::optional<Linear> next = Unary();
+                if (!next || (!value->Constant() && !next->Constant())) return std::nullopt;
+                Linear scaled = value->Constant() ? *next : *value;
+                const double by = value->Constant() ? value->offset : next->offset;
+                scaled.factor *= by;
+                scaled.offset *= by;
+                value = scaled;
+            } else if (Take(L'/')) {
+                std::optional<Linear> next = Unary();
+                if (!next || !next->Constant() || next->offset == 0.0) return std::nullopt;
+                value->factor /= next->offset;
+                value->offset /= next->offset;
+            } else {
+                break;
+            }
+        }
+        return value;
+    }
+    std::optional<Linear> Unary() {
+        if (Take(L'-')) {
+            if (++m_depth > kDeepest) return std::nullopt;
+            std::optional<Linear> value = Unary();
+            --m_depth;
+            if (value) {
+                value->factor = -value->factor;
+                value->offset = -value->offset;
+            }
+            return value;
+        }
+        if (Take(L'+')) {
+            if (++m_depth > kDeepest) return std::nullopt;
+            std::optional<Linear> value = Unary();
+            --m_depth;
+            return value;
+        }
+        return Primary();
+    }
+    std::optional<Linear> Primary() {
+        Skip();
+        if (Take(L'(')) {
+            // A value nested deeper than any written by hand is not read.
+            if (++m_depth > kDeepest) return std::nullopt;
+            std::optional<Linear> value = Sum();
+            --m_depth;
+            return value && Take(L')') ? value : std::nullopt;
+        }
+        if (m_at >= m_text.size()) return std::nullopt;
+        const wchar_t c = m_text[m_at];
+        if ((c >= L'0' && c <= L'9') || c == L'.') {
+            const wchar_t* start = m_text.c_str() + m_at;
+            wchar_t* end = nullptr;
+            const double number = std::wcstod(start, &end);
+            if (end == start || !std::isfinite(number)) return std::nullopt;
+            m_at += static_cast<std::size_t>(end - start);
+            Linear value;
+            value.offset = number;
+            return value;
+        }
+        const std::wstring name = Name();
+        if (name != L"distance" && name != L"angle" && name != L"radius") return std::nullopt;
+        if (!Take(L'(')) return std::nullopt;
+        Linear value;
+        value.kind = name;
+        value.factor = 1.0;
+        do {
+            Skip();
+            const std::wstring point = Name();
+            if (point.empty()) return std::nullopt;
+            value.points.push_back(point);
+        } while (Take(L','));
+        if (!Take(L')')) return std::nullopt;
+        if (value.points.size() != (name == L"radius" ? 1u : name == L"distance" ? 2u : 3u)) return std::nullopt;
+        return value;
+    }
+    std::wstring Name() {
+        const std::size_t from = m_at;
+        while (m_at < m_text.size() && (std::iswalnum(m_text[m_at]) || m_text[m_at] == L'_')) ++m_at;
+        if (from < m_text.size() && m_text[from] >= L'0' && m_text[from] <= L'9') {
+            m_at = from;
+            return std::wstring();
+        }
+        return m_text.substr(from, m_at - from);
+    }
+
+    static constexpr int kDeepest = 64;
+    const std::wstring& m_text;
+    std::size_t m_at = 0;
+    int m_depth = 0;
+};
+
+// One line that gives a measure by another: measure(from) = factor * measure(to) + offset.
+struct Relation {
+    CFConstruction* element;
+    std::size_t from, to;
+    double factor, offset;
+};
+
+// The first relation, in line order, that closes a cycle of relations that cannot hold
+// together, with the relations of the forest before it that join its ends: the lines of that
+// cycle. Round a cycle a measure is given by itself as K * measure + C: with K = 1 and C other
+// than naught no value meets it; with C naught at every step and K other than 1 only naught
+// does. Empty where no cycle is of either kind.
+std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relations, std::size_t nodes) {
+    // The forest of relations kept so far, each node's relations by index.
+    std::vector<std::vector<std::size_t>> forest(nodes);
+    for (std::size_t r = 0; r < relations.size(); ++r) {
+        const Relation& relation = relations[r];
+        // The path from relation.to to relation.from through the forest, by breadth first.
+        std::vector<std::size_t> via(nodes, relations.size());
+        std::vector<char> seen(nodes, 0);
+        std::vector<std::size_t> queue{relation.to};
+        seen[relation.to] = 1;
+        for (std::size_t q = 0; q < queue.size() && !seen[relation.from]; ++q)
+            for (std::size_t e : forest[queue[q]]) {
+                const std::size_t next = relations[e].from == queue[q] ? relations[e].to : relations[e].from;
+                if (seen[next]) continue;
+                seen[next] = 1;
+                via[next] = e;
+                queue.push_back(next);
+            }
+        if (!seen[relation.from]) {
+            forest[relation.from].push_back(r);
+            forest[relation.to].push_back(r);
+            continue;
+        }
+        // measure(from) = factor * measure(at) + offset along the path walked so far.
+        double factor = 1.0, offset = 0.0, size = std::fabs(relation.offset);
+        bool plain = relation.offset == 0.0;
+        std::vector<CFConstruction*> cycle{relation.element};
+        for (std::size_t at = relation.from; at != relation.to;) {
+            const Relation& step = relations[via[at]];
+            plain = plain && step.offset == 0.0;
+            size += std::fabs(step.offset) * std::max(1.0, std::fabs(factor));
+            if (step.from == at) {
+                offset += factor * step.offset;
+                factor *= step.factor;
+                at = step.to;
+            } else {
+                offset -= factor * step.offset / step.factor;
+                factor /= step.factor;
+                at = step.from;
+            }
+            cycle.push_back(step.element);
+        }
+        const bool same_factor = std::fabs(factor - relation.factor) <= 1e-9 * std::max(factor, relation.factor);
+        if (same_factor ? std::fabs(offset - relation.offset) > 1e-9 * size : plain) return cycle;
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
+    std::vector<CFConstruction*> left;
+    for (;;) {
+        // The lengths between two points and the radii of circles each given by another, as a
+        // positive multiple of it and a constant added: such lengths round a cycle whose factors
+        // multiply to 1 and whose constants do not cancel have no value, and round a cycle of
+        // multiples alone whose factors multiply to other than 1 they are all naught, the points
+        // of each length one and each circle a point.
+        std::map<std::pair<std::wstring, std::wstring>, std::size_t> lengths;
+        // The length's node, by its measure and what it measures; none where that is not two
+        // points or a circle.
+        auto length = [&](const std::wstring& kind, std::vector<std::wstring> names) -> std::optional<std::size_t> {
+            const geometry_type type = kind == L"radius" ? kTypeCircle : kTypePoint;
+            for (const std::wstring& name : names)
+                if (GeneratesType(CEString(name)) != type) return std::nullopt;
+            std::sort(names.begin(), names.end());
+            std::wstring key;
+            for (const std::wstring& name : names) key += name + L",";
+            return lengths.emplace(std::make_pair(kind, key), lengths.size()).first->second;
+        };
+        std::vector<Relation> relations;
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+            if (element->IsDisabled() || std::find(left.begin(), left.end(), element) != left.end()) continue;
+            std::optional<Linear> value;
+            std::optional<std::size_t> from;
+            if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+                value = LinearReader(distance->m_value).Read();
+                if (value) from = length(L"distance", {distance->m_first, distance->m_second});
+            } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+                value = LinearReader(radius->m_value).Read();
+                if (value) from = length(L"radius", {radius->m_circle});
+            }
+            if (!from || value->kind == L"angle" || value->Constant() || !(value->factor > 0.0)) continue;
+            const std::optional<std::size_t> to = length(value->kind, value->points);
+            if (to) relations.push_back({element, *from, *to, value->factor, value->offset});
+        }
+        const std::vector<CFConstruction*> cycle = FirstOpenCycle(relations, lengths.size());
+        if (cycle.empty()) break;
+        left.insert(left.end(), cycle.begin(), cycle.end());
+    }
+    std::vector<ElementOfLine> elements;
+    for (CFConstruction* element : left) {
+        std::size_t nth = 0;
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* other = walk.next();) {
+            if (other == element) {
+                elements.push_back({element->GetLine(), nth});
+                break;
+            }
+            if (other->GetLine() == element->GetLine()) ++nth;
+        }
+    }
+    std::sort(elements.begin(), elements.end(), [](ElementOfLine const& a, ElementOfLine const& b) {
+        return a.line != b.line ? a.line < b.line : a.nth < b.nth;
+    });
+    return elements;
+}
