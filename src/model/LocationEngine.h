@@ -367,7 +367,8 @@ public:
     // which the rule's own moves, sliding the point along the segment, never reach. Drawn in the
     // phases that re-solve after each move.
     void AddSegmentSweeps(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
-    // The shares of the way along its segment the point itself is also slid to.
+    // The shares of the way along its segment the point itself is also slid to, after the shares
+    // the rule itself asks (LocationRule::SegmentShares).
     static constexpr int kSegmentShares = 64;
     // A line the search places that the program draws through one point, its direction left to the
     // search, with the points the plan makes where it meets other curves. The re-solve keeps the

@@ -240,6 +240,12 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         });
     };
     bool best_held = false;
+    // Between moves the trials rate alike, one after which the drawn rule holds in the figure, missing
+    // only the margin the search keeps, goes first: where no placement of the points the search
+    // moves widens the turn past that margin, the search's end is the figure, and it is one only
+    // where the rule holds there.
+    const bool judge_figure = k < total && rules[r]->moves_groups && phase > plain_phases && rules[r]->Local();
+    bool best_drawn = false;
     // The trials count identical pairs from the count kept for the placement as it stands.
     KeepIdentical();
     for (std::size_t c = 0; c < candidates.size(); ++c) {
@@ -254,13 +260,18 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         MarkTrial(candidates[c], 1);
         const double e = Energy();
         const bool is_held = judge_held && held_only(candidates[c]);
+        // Read as the figure reads it only where that can decide between moves the trials rate alike.
+        const bool is_drawn =
+            judge_figure && e > 0.0 && (c == 0 || e <= best_energy) && rules[r]->HoldsInFigure(objects);
         // Restored in reverse so that an index moved twice gets its first value back.
         for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
         MarkTrial(candidates[c], 0);
-        if (c == 0 || e < best_energy || (e == best_energy && best_held && !is_held)) {
+        if (c == 0 || e < best_energy ||
+            (e == best_energy && (is_drawn != best_drawn ? is_drawn : best_held && !is_held))) {
             best = c;
             best_energy = e;
             best_held = is_held;
+            best_drawn = is_drawn;
             m_drawn_energies = m_trial_energies;
         }
     }
@@ -529,8 +540,16 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
         // own moves, which the re-solve takes back to the segment, rarely land on it.
         const s_point first = objects[segment.first].as_point(), second = objects[segment.second].as_point();
         if (!(FigureLength(second - first) > CloseLength())) continue;
-        for (int k = 1; k < kSegmentShares; ++k) {
-            const s_point placed = first + SCReal(static_cast<double>(k) / kSegmentShares) * (second - first);
+        // First to where the rule itself puts the point on the segment: a stretch narrower than
+        // the shares' spacing is found there, and where the rule's margin fits nowhere on the
+        // segment it is the place that keeps furthest from its edges.
+        std::vector<double> shares = rule.SegmentShares(objects, segment.rider, first, second);
+        shares.erase(
+            std::remove_if(shares.begin(), shares.end(), [](double share) { return !(share > 0.0 && share < 1.0); }),
+            shares.end());
+        for (int k = 1; k < kSegmentShares; ++k) shares.push_back(static_cast<double>(k) / kSegmentShares);
+        for (const double share : shares) {
+            const s_point placed = first + SCReal(share) * (second - first);
             if (SamePlace(placed, rider)) continue;
             LocationTransform move;
             move.AddPoint(segment.rider, placed);

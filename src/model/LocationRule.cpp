@@ -160,6 +160,14 @@ int LocationRule::Turn(LocationObjects const& objects, int a, int b, int c) cons
                      pc.y.AsDouble(), kExactClearance);
 }
 
+bool LocationRule::HoldsInFigure(LocationObjects const& objects) {
+    std::vector<bool> kept(m_indexes.size(), true);
+    m_exact.swap(kept);
+    const bool holds = Holds(objects);
+    m_exact.swap(kept);
+    return holds;
+}
+
 bool LocationRule::Flat(LocationObjects const& objects, int a, int b, int c) const {
     const s_point pa = Point(objects, a), pb = Point(objects, b), pc = Point(objects, c);
     double ux = (pb.x - pa.x).AsDouble(), uy = (pb.y - pa.y).AsDouble();

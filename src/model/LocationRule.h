@@ -113,7 +113,8 @@ public:
     virtual bool Local() const { return false; }
     // The shares of the way from one place to another at which the object at the index, put
     // there with the rule's other objects where they stand, best meets the rule; none where the
-    // rule cannot tell. A point on a segment whose far end the search moves is put there.
+    // rule cannot tell. A point on a segment whose far end the search moves is put there, and a
+    // point slid along its segment is slid there first.
     virtual std::vector<double> SegmentShares(LocationObjects const&, int /*index*/, s_point const& /*from*/,
                                               s_point const& /*to*/) const {
         return {};
@@ -163,6 +164,9 @@ public:
     // out of reach; three exact points keep theirs, however slight, and the turn reads as the
     // figure's check reads it.
     int Turn(LocationObjects const& objects, int a, int b, int c) const;
+    // Whether the rule holds with every object read as exact, as the figure's check reads it:
+    // a placement that misses only the dead zone still draws the figure the line asks for.
+    bool HoldsInFigure(LocationObjects const& objects);
     // The figure's check takes a sine or cosine within this of zero as zero.
     static constexpr double kExactClearance = 1e-9;
     // Whether b lies between a and c on one line as the figure's check sees it: so a point on a
@@ -357,6 +361,12 @@ public:
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& q, s_point& a, s_point& b) const;
     // p mirrored in the line ab and a hair beyond it (t = 1).
     static s_point ReflectFirstPoint(s_point p, s_point a, s_point b, double t);
+    // Where on the way the point best stands: for a point of the line, the line through its
+    // other point and the bisector of the turn between the two sided points (the largest
+    // clearance from both), else the middle of the stretch where the rule holds; for a sided
+    // point, the middle of the stretch on the side the rule asks.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 
     bool same_side;
 };
@@ -372,6 +382,9 @@ public:
     static s_point ReflectPoint(s_point p, s_line l);
     // The line turned a half-turn about p, normalised.
     static s_line ReflectLine(s_point p, s_line l);
+    // The middle of the stretch of the way on the side of the line the rule asks.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 
     bool same_side;
 };

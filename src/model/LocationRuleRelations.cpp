@@ -35,6 +35,41 @@ LocationTransform PointMove(int index, s_point p) {
     return move;
 }
 
+// The stretch of shares t in [0, 1] at which f0 + t (f1 - f0) has the sign (strictly); false
+// where there is none, or the values are no numbers.
+bool SignStretch(double f0, double f1, double sign, double& low, double& high) {
+    const double g0 = sign * f0, g1 = sign * f1;
+    if (!std::isfinite(g0) || !std::isfinite(g1)) return false;
+    if (g0 > 0.0 && g1 > 0.0) {
+        low = 0.0;
+        high = 1.0;
+    } else if (!(g0 > 0.0) && !(g1 > 0.0)) {
+        return false;
+    } else {
+        const double cut = g0 / (g0 - g1);
+        low = g0 > 0.0 ? 0.0 : cut;
+        high = g0 > 0.0 ? cut : 1.0;
+    }
+    return low < high;
+}
+
+// The turn of u about o towards v, in doubles.
+double PlainCross(s_point const& o, s_point const& u, s_point const& v) {
+    return (u.x - o.x).AsDouble() * (v.y - o.y).AsDouble() - (u.y - o.y).AsDouble() * (v.x - o.x).AsDouble();
+}
+
+// Where the rule's point at the index stands among its objects; -1 where it is none of them or
+// more than one.
+int RolePlace(LocationRule const& rule, int index) {
+    int role = -1;
+    for (int k = 0; k < rule.Size(); ++k) {
+        if (rule.Index(k) != index) continue;
+        if (role >= 0) return -1;
+        role = k;
+    }
+    return role;
+}
+
 } // namespace
 
 // ---- same side, opposite side ----
@@ -58,6 +93,55 @@ bool SidednessPoints::Holds(LocationObjects const& objects) {
     }
     const int product = Turn(objects, 0, 2, 3) * Turn(objects, 1, 2, 3);
     return same_side ? product == 1 : product == -1;
+}
+
+std::vector<double> SidednessPoints::SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                                   s_point const& to) const {
+    const int role = RolePlace(*this, index);
+    if (role < 0) return {};
+    s_point p, q, a, b;
+    GetPoints(objects, p, q, a, b);
+    if (role < 2) {
+        // The sided point crosses the line ab where its turn about a changes sign.
+        const s_point& other = role == 0 ? q : p;
+        const double side = PlainCross(a, b, other);
+        if (!std::isfinite(side) || side == 0.0) return {};
+        const double wanted = (side > 0.0) == same_side ? 1.0 : -1.0;
+        double low = 0.0, high = 0.0;
+        if (!SignStretch(PlainCross(a, b, from), PlainCross(a, b, to), wanted, low, high)) return {};
+        return {0.5 * (low + high)};
+    }
+    // The line turns about its other point as the point goes along the way: the turns of p and q
+    // about that point change sign where the line runs through each.
+    const s_point& pivot = role == 2 ? b : a;
+    const double p0 = PlainCross(pivot, from, p), p1 = PlainCross(pivot, to, p);
+    const double q0 = PlainCross(pivot, from, q), q1 = PlainCross(pivot, to, q);
+    double best_low = 0.0, best_high = 0.0;
+    for (const double sign : {1.0, -1.0}) {
+        double low_p = 0.0, high_p = 0.0, low_q = 0.0, high_q = 0.0;
+        if (!SignStretch(p0, p1, sign, low_p, high_p) || !SignStretch(q0, q1, same_side ? sign : -sign, low_q, high_q))
+            continue;
+        const double low = std::max(low_p, low_q), high = std::min(high_p, high_q);
+        if (low < high && high - low > best_high - best_low) {
+            best_low = low;
+            best_high = high;
+        }
+    }
+    if (!(best_low < best_high)) return {};
+    // Where the sines of the line's turns from p and from q are alike the line bisects the turn
+    // between them, as far from both as a line through the pivot gets; that place, where it lies
+    // on the stretch, else the stretch's middle.
+    const double np = Length(p - pivot), nq = Length(q - pivot);
+    if (np > 0.0 && nq > 0.0 && std::isfinite(np) && std::isfinite(nq)) {
+        const double sigma = same_side ? -1.0 : 1.0;
+        const double h0 = p0 / np + sigma * q0 / nq, h1 = p1 / np + sigma * q1 / nq;
+        if (std::isfinite(h0) && std::isfinite(h1) && h0 != h1) {
+            const double t = h0 / (h0 - h1);
+            const double gp = p0 + t * (p1 - p0), gq = q0 + t * (q1 - q0);
+            if (t > 0.0 && t < 1.0 && (same_side ? gp * gq > 0.0 : gp * gq < 0.0)) return {t};
+        }
+    }
+    return {0.5 * (best_low + best_high)};
 }
 
 std::vector<LocationTransform> SidednessPoints::Flips(LocationObjects const& objects, int k, double) {
@@ -89,6 +173,20 @@ bool SidednessPointsLine::Holds(LocationObjects const& objects) {
     GetPointsAndLine(objects, p, q, l);
     bool sp = PositiveSide(p, l), sq = PositiveSide(q, l);
     return same_side ? sp == sq : sp != sq;
+}
+
+std::vector<double> SidednessPointsLine::SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                                       s_point const& to) const {
+    const int role = RolePlace(*this, index);
+    if (role < 0 || role > 1) return {};
+    s_point p, q;
+    s_line l;
+    GetPointsAndLine(objects, p, q, l);
+    const bool other_side = PositiveSide(role == 0 ? q : p, l);
+    const double wanted = other_side == same_side ? 1.0 : -1.0;
+    double low = 0.0, high = 0.0;
+    if (!SignStretch(distance(from, l).AsDouble(), distance(to, l).AsDouble(), wanted, low, high)) return {};
+    return {0.5 * (low + high)};
 }
 
 std::vector<LocationTransform> SidednessPointsLine::Flips(LocationObjects const& objects, int, double) {

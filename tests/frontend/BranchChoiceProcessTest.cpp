@@ -2139,6 +2139,16 @@ std::vector<Row> Rows() {
         {"a point at distances from two points beside an angle, both turned at once where the placement "
          "fell to the wrong side of each",
          "-1559.012559305828"},
+        // Nine hundred and eleven hundred to the right, P5 and I stand a few degrees apart seen from
+        // P4, less than the margin a turn keeps on either side of P4R3: R3 is slid along P7P5 to
+        // where P4R3 bisects that turn, which only the figure's own reading of the turns tells
+        // from the places of R3 where the line misses the turn.
+        {"a point on a segment slid to where the line through it parts two points seen a few degrees "
+         "apart, nine hundred to the right",
+         "-1659.012559305828"},
+        {"a point on a segment slid to where the line through it parts two points seen a few degrees "
+         "apart, eleven hundred to the right",
+         "-1459.012559305828"},
     };
     for (const auto& row : beside_an_angle)
         rows.push_back(

@@ -277,6 +277,55 @@ TEST(RelationRules, SidesOfSegmentsAndLines) {
     EXPECT_NEAR(distance(s_point(0, -2), about_q).AsDouble(), 0.0, 1e-12);
 }
 
+// A point R on the segment from (0, 0) to (10, 0), and X and Y as far from P (5, 8) either side of
+// the ray from P through the share s of the segment, w degrees off it: the line PR parts X and Y
+// only on a short stretch about s, and bisects their turn about P at s itself. Narrower than the
+// margin each turn keeps, the rule holds there only as the figure reads it.
+TEST(RelationRules, SideRulesPutAPointOnASegmentWhereTheyHold) {
+    const s_point from(0, 0), to(10, 0), pivot(5, 8);
+    for (const double w : {1.5, 5.2, 20.0}) {
+        for (const double s : {0.08, 0.3, 0.55, 0.8, 0.95}) {
+            const double d = std::atan2(-8.0, 10 * s - 5), length = 1.3 * std::hypot(10 * s - 5, 8.0);
+            const double off = w * M_PI / 180;
+            LocationObjects objects = Points({{5 + length * std::cos(d + off), 8 + length * std::sin(d + off)},
+                                              {5 + length * std::cos(d - off), 8 + length * std::sin(d - off)},
+                                              {pivot.x.AsDouble(), pivot.y.AsDouble()},
+                                              {0, 0}});
+            SidednessPoints opposite(Range(4), false);
+            const std::vector<double> shares = opposite.SegmentShares(objects, 3, from, to);
+            ASSERT_EQ(shares.size(), 1u) << w << " " << s;
+            EXPECT_NEAR(shares[0], s, 1e-9) << w << " " << s;
+            objects[3] = PointObject(10 * shares[0], 0);
+            EXPECT_TRUE(opposite.HoldsInFigure(objects)) << w << " " << s;
+            EXPECT_EQ(opposite.Holds(objects), w > 5.0) << w << " " << s;
+            // With the line's points the other way round the line turns about the other end alike.
+            SidednessPoints swapped({0, 1, 3, 2}, false);
+            const std::vector<double> again = swapped.SegmentShares(objects, 3, from, to);
+            ASSERT_EQ(again.size(), 1u) << w << " " << s;
+            EXPECT_NEAR(again[0], s, 1e-9) << w << " " << s;
+        }
+    }
+    // A sided point on the segment from (0, -1) to (4, 3), which crosses y = 0 a quarter of the
+    // way along, with Q (0, 5) above: the middle of the stretch on the side asked, for the line
+    // through two points and for a line itself; none where the segment never reaches that side.
+    basic_geomobj axis;
+    axis.set_line(s_line(0, 2, 0));
+    for (auto [same, expected] : {std::pair{true, 0.625}, {false, 0.125}}) {
+        LocationObjects objects = Points({{2, 1}, {0, 5}, {-5, 0}, {5, 0}});
+        const std::vector<double> shares = SidednessPoints(Range(4), same).SegmentShares(objects, 0, {0, -1}, {4, 3});
+        ASSERT_EQ(shares.size(), 1u) << same;
+        EXPECT_NEAR(shares[0], expected, 1e-12) << same;
+        LocationObjects with_line{PointObject(2, 1), PointObject(0, 5), axis};
+        const std::vector<double> on_line =
+            SidednessPointsLine({0, 1, 2}, same).SegmentShares(with_line, 0, {0, -1}, {4, 3});
+        ASSERT_EQ(on_line.size(), 1u) << same;
+        EXPECT_NEAR(on_line[0], expected, 1e-12) << same;
+        EXPECT_TRUE(
+            SidednessPoints(Range(4), same).SegmentShares(objects, 0, {0, same ? -3 : 1}, {4, same ? -1 : 3}).empty())
+            << same;
+    }
+}
+
 TEST(RelationRules, BetweenAndInsideTriangle) {
     BetweenPoints between({0, 1, 2});
     auto check = [&](double px, double py) { return between.Holds(Points({{px, py}, {0, 0}, {2, 0}})); };
