@@ -315,6 +315,8 @@ void construct_angle_bisector_mid_line::do_construction() {
         if (b.normal * o->as_line().normal < SCReal(0)) b = -b;
     } else {
         b = angle_bisector(l1, m_first_sign, l2, m_second_sign);
+        // Arms nearly along one line cross far less surely than they meet at their vertex.
+        if (arms) b = s_line(b.normal.x, b.normal.y, (-b.normal) * vertex);
         if (m_orientation < 0) b = -b;
     }
     o->previous_value() = o->value();
