@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kZero = 1e-12;
 constexpr double kParallel = 1e-6;
+// Unit normals whose sum is shorter than this are nearly opposite: their sum has lost digits.
+constexpr double kNearlyOpposite = 1.0 / 16;
 
 s_line line_with_normal_through(s_vector n, s_point p) { return s_line(n.x, n.y, (-n) * p); }
 
@@ -330,10 +332,23 @@ s_vector bisector_vector(s_vector u, s_vector v) {
     return s.normalvector();
 }
 
+s_vector bisector_normal(s_vector n1, s_vector n2) {
+    // Normals nearly opposite sum to little more than their rounding: the bisector's normal is
+    // then read from their difference, at right angles to the sum and turned as the sum's
+    // perpendicular is, which for unit normals is -(n1 ^ n2) times a positive multiple of n1 - n2.
+    if (finite(n1) && finite(n2)) {
+        const s_vector a = n1.normalvector(), b = n2.normalvector();
+        const SCReal turn = a ^ b;
+        if ((a + b).length() < SCReal(kNearlyOpposite) && turn != SCReal(0))
+            return (a - b).normalvector() * SCReal(turn > SCReal(0) ? -1 : 1);
+    }
+    return bisector_vector(n1, n2).perpendicular();
+}
+
 s_line angle_bisector(s_line l1, int s1, s_line l2, int s2) {
     s_vector n1 = s1 == -1 ? -l1.normal : l1.normal;
     s_vector n2 = s2 == -1 ? -l2.normal : l2.normal;
-    s_vector nb = bisector_vector(n1, n2).perpendicular();
+    s_vector nb = bisector_normal(n1, n2);
     int status = 0;
     s_point x = point_tl_tl(l1, l2, status, s_point());
     if (status != 0) {

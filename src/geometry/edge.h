@@ -59,6 +59,9 @@ s_point point_dl_dl(s_line l1, SCReal d1, s_line l2, SCReal d2, int& status, s_p
 s_line line_dp_dp(s_point p1, SCReal d1, s_point p2, SCReal d2, int side, int& status, s_line guess);
 // unit(u + v); u itself when the sum vanishes.
 s_vector bisector_vector(s_vector u, s_vector v);
+// The unit normal of the bisector whose direction is unit(n1 + n2), read from n1 - n2 where
+// the normals are nearly opposite.
+s_vector bisector_normal(s_vector n1, s_vector n2);
 // A sign of -1 flips that line's normal; the result is where the signed
 // distances from both (flipped) lines agree.
 s_line angle_bisector(s_line l1, int s1, s_line l2, int s2);

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kZero = 1e-12;
+// Below this sine between their normals two lines are parallel, as their meeting takes them.
+constexpr double kParallel = 1e-6;
 
 SCGObject join(constraint_engine* engine, gobject* relation, gobject* object) {
     SCGObject e(new gdependency(relation, object));
@@ -297,7 +299,10 @@ void construct_angle_bisector_mid_line::do_construction() {
     s_point vertex;
     s_vector direction;
     const bool arms = is_finite_value(k) && read_arms(vertex, direction);
-    const bool flat = fabs(SCReal(1) + k) < SCReal(1e-8) || fabs(k - SCReal(1)) < SCReal(1e-8);
+    // Along one line where the sine between them is below the one at which lines meet nowhere: the
+    // cosine is 1 to within 1e-8 already at lines a ten-thousandth of a radian apart, which meet.
+    const SCReal sine = (l1.normal ^ l2.normal) * (l1.normal.length() * l2.normal.length()).inverse();
+    const bool flat = fabs(sine) < SCReal(kParallel);
     // Along one line the arms' sum or difference is twice an arm, or at most a unit across them.
     m_along_arms = arms && flat && direction.length() > SCReal(1.5);
     m_across_arms = arms && flat && !m_along_arms;
@@ -315,6 +320,8 @@ void construct_angle_bisector_mid_line::do_construction() {
         if (b.normal * o->as_line().normal < SCReal(0)) b = -b;
     } else {
         b = angle_bisector(l1, m_first_sign, l2, m_second_sign);
+        // Arms nearly along one line cross far less surely than they meet at their vertex.
+        if (arms) b = s_line(b.normal.x, b.normal.y, (-b.normal) * vertex);
         if (m_orientation < 0) b = -b;
     }
     o->previous_value() = o->value();

@@ -27,6 +27,8 @@ SCReal NumericLength(SymVector const& v) {
 
 // Below this share of the figure's unit a normal's length is set to the unit by a constant factor.
 constexpr double kShortNormal = 1e-3;
+// Unit normals whose sum is shorter than this are nearly opposite: their sum has lost digits.
+constexpr double kNearlyOpposite = 1.0 / 16;
 
 // A normal as long as the side it is drawn from squares, and crosses another such normal, below
 // the number type's zero (and its root reads as none) where the side is short for the figure's
@@ -173,6 +175,23 @@ SymVector SymGeometryConstructor::bisector_vector(SymVector u, SymVector v) {
 SymLine SymGeometryConstructor::angle_bisector(SymLine L1, int s1, SymLine L2, int s2, SymPoint P, bool use_point) {
     SymVector n1 = s1 == -1 ? -L1.normal : L1.normal;
     SymVector n2 = s2 == -1 ? -L2.normal : L2.normal;
+    // Normals nearly opposite sum to little more than their rounding, and a normal read from the
+    // sum turns by the rounding over its length. For unit u and v the perpendicular of u + v is
+    // 2 (v ^ u) / |u - v|^2 times u - v: the difference keeps the digits, and the factor, whose
+    // own digits are those the sum loses, is kept as its sign alone.
+    if (n1.representation()->type() != 2 || n2.representation()->type() != 2) {
+        const double l1 = std::hypot(n1.x().RealValue().AsDouble(), n1.y().RealValue().AsDouble());
+        const double l2 = std::hypot(n2.x().RealValue().AsDouble(), n2.y().RealValue().AsDouble());
+        const double ux = n1.x().RealValue().AsDouble() / l1, uy = n1.y().RealValue().AsDouble() / l1;
+        const double vx = n2.x().RealValue().AsDouble() / l2, vy = n2.y().RealValue().AsDouble() / l2;
+        const double turn = vx * uy - vy * ux;
+        if (std::hypot(ux + vx, uy + vy) < kNearlyOpposite && turn != 0) {
+            const SymScalar length1 = n1.representation()->length(), length2 = n2.representation()->length();
+            SymVector difference(n1.x() / length1 - n2.x() / length2, n1.y() / length1 - n2.y() / length2, false);
+            if (turn < 0) difference = -difference;
+            return SymLine(difference, use_point ? P : point_tl_tl(L1, L2));
+        }
+    }
     SymVector b = bisector_vector(n1, n2);
     SymPoint through = use_point ? P : point_tl_tl(L1, L2);
     return SymLine(Perp(b), through);

@@ -848,6 +848,45 @@ TEST_F(ClosedFormValues, AFormOfNearlyEqualNumbersReadsItsNumber) {
     }
 }
 
+// Arms a ten-thousandth of a radian or less off one line, some thousands from the origin: the
+// bisector along them passes within a few hundredths of the far end C, at 1300 sin(d / 2) for
+// the arms' turn d; so does a bisector of two lines through A, at sqrt(10) sin(d / 2). The
+// bisector's normal was read from the sum of the arms' normals, nearly opposite, which kept only
+// the digits their difference had: the form read the distance off in its seventh digit, and
+// where the figure's line had been turned by its own rounding the two disagreed and the measure
+// read "error".
+TEST_F(ClosedFormValues, ABisectorAlongArmsNearlyOnOneLineIsItsForm) {
+    const Row rows[] = {
+        {"the external bisector of a nearly straight angle far from the origin",
+         Lines({"coordinates A 40400 -19300", "coordinates B 40400+3400*cos(2.9) -19300+3400*sin(2.9)",
+                "coordinates C 40400+1300*cos(2.9+pi+0.00003) -19300+1300*sin(2.9+pi+0.00003)",
+                "anglebisector b B A C external=true", "measure distance(C,b)"}),
+         {},
+         {1300 * std::sin(0.000015)}},
+        {"the bisector of an angle of two millionths",
+         Lines({"coordinates A 400 700", "coordinates B 400+3400*cos(2.9) 700+3400*sin(2.9)",
+                "coordinates C 400+1300*cos(2.9-0.000002) 700+1300*sin(2.9-0.000002)", "anglebisector b B A C",
+                "measure distance(C,b)"}),
+         {},
+         {1300 * std::sin(0.000001)}},
+        // Lines whose cosine is 1 to nine digits were taken for one line, and their bisectors for none.
+        {"the bisectors of two lines a ten-thousandth of a radian apart",
+         Lines({"coordinates A 0 0", "coordinates B 3 1",
+                "coordinates C -3*cos(0.0001)+sin(0.0001) -cos(0.0001)-3*sin(0.0001)", "line l", "incident A l",
+                "incident B l", "line m", "incident A m", "incident C m", "anglebisector b l m external=true",
+                "measure distance(C,b)", "anglebisector c l m", "measure distance(C,c)"}),
+         {},
+         {std::sqrt(10.0) * std::cos(0.00005), std::sqrt(10.0) * std::sin(0.00005)}},
+    };
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        for (const bool nooptimize : {false, true}) {
+            const std::vector<int> seeds = nooptimize ? RowSeeds(k, 10, 1) : RowSeeds(k, 20, 2);
+            SCOPED_TRACE(nooptimize ? "nooptimize" : "fitted");
+            ExpectReadersGiveTheValues(rows[k], Runs(rows[k].program, seeds, nooptimize), seeds);
+        }
+    }
+}
+
 } // namespace
 
 #endif
