@@ -423,7 +423,17 @@ std::vector<gobject*> lines_of_same_constraints(gobject* line, edge* first, edge
     return found;
 }
 
-bool lies_on_any(s_line const& line, std::vector<gobject*> const& others) {
+bool lies_on_any(s_line const& given, std::vector<gobject*> const& others) {
+    // The others are stored with unit normals; the line is read the same way, whatever the length
+    // of the normal it was made with: a line through two points has one as long as their
+    // distance, which in a small figure is far below 1, so that its product with another's normal
+    // would never come near 1 and the line would never be found on it.
+    s_line line = given;
+    SCReal const length = line.normal.length();
+    if (length > SCReal(0) && is_finite_value(length)) {
+        line.normal = line.normal * length.inverse();
+        line.c = line.c / length;
+    }
     SCReal const tolerance = SCReal(1e-9) * (fabs(line.c) + SCReal(figure_unit()));
     return std::any_of(others.begin(), others.end(), [&](gobject* other) {
         s_line const o = other->as_line();

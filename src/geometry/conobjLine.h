@@ -37,7 +37,7 @@ protected:
 // first and second join line: two tangents from one point to one curve, common tangents of two
 // circles. Each stands where line could; drawn as two lines, they are two.
 std::vector<gobject*> lines_of_same_constraints(gobject* line, edge* first, edge* second);
-// Whether the line lies on one of the others' lines, either way round.
+// Whether the line, of a normal of any length, lies on one of the others' lines, either way round.
 bool lies_on_any(s_line const& line, std::vector<gobject*> const& others);
 
 // Kept parallel to itself, moved to meet one distance-type edge.

@@ -5870,6 +5870,20 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "intersection T t1 e\nintersection X t1 t2\nintersection Y t2 t3\n",
          {},
          {}},
+        // Of the two tangents from a point, the one a line takes is read off its sketch: the other,
+        // placed already, is told apart in the figure's unit, not by the length of the normal the
+        // line through the point and its contact was made with.
+        {"both tangents from a point to an ellipse, to a parabola and to a hyperbola by its equation, and "
+         "their contacts",
+         "coordinates F1 -k*4 0\ncoordinates F2 k*4 0\ncoordinates P 0 k*3\nellipse e F1 F2 P\ncoordinates A k*6 k*2\n"
+         "line t1\ntangent t1 e\nincident A t1\nline t2\ntangent t2 e\nincident A t2\nintersection T1 t1 e\n"
+         "intersection T2 t2 e\ncoordinates F k*1 k*1\ncoordinates V k*1 0\nparabola p F V\ncoordinates B k*6 -k*2\n"
+         "line t3\ntangent t3 p\nincident B t3\nline t4\ntangent t4 p\nincident B t4\nintersection T3 t3 p\n"
+         "intersection T4 t4 p\nhyperbola h H1 H2 Q\nequation h \"x^2/(k*3)^2-y^2/(k*4)^2=1\"\ncoordinates C k*1 k*1\n"
+         "line t5\ntangent t5 h\nincident C t5\nline t6\ntangent t6 h\nincident C t6\nintersection T5 t5 h\n"
+         "intersection T6 t6 h\n",
+         {},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {
