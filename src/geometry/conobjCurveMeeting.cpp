@@ -180,7 +180,7 @@ bool endless_graph(gcurve const* curve) {
 // The intervals of the parameter searched on an endless curve. A graph meets a circle of centre c
 // and radius r where |x - c.x| <= r; a line anywhere, so it is searched over widening spans about
 // the origin, about the line's own nearest point to it and about where the point stood, each
-// finer than the next. An image is searched over widening spans of its source's x.
+// finer than the next, their widths in the figure's unit. An image is searched over widening spans of its source's x.
 std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobject* other, SCReal const& d,
                                                      s_point const& start) {
     std::vector<std::pair<SCReal, SCReal>> spans;
@@ -198,8 +198,9 @@ std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobjec
         if (norm > SCReal(0) && is_finite_value(foot)) centres.push_back(foot);
         if (is_finite_value(start.x)) centres.push_back(start.x);
     }
+    double const unit = figure_unit();
     for (SCReal const& c : centres)
-        for (double w = 10; w <= 1e6; w *= 10) spans.push_back({c - SCReal(w), c + SCReal(w)});
+        for (double w = 10; w <= 1e6; w *= 10) spans.push_back({c - SCReal(w * unit), c + SCReal(w * unit)});
     return spans;
 }
 

@@ -18,6 +18,7 @@ wrong answer.
 import os
 import re
 import sys
+from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import random_figures  # noqa: E402
@@ -27,6 +28,10 @@ CONSISTENCY_PROGRAMS = 400
 # another size: a meeting bound reached exactly, a line through an ellipse's foci, a polygon's
 # corner straight across from its centre, a length whose last digit rounded the other way.
 SIZED_PROGRAMS = [3313, 8069, 8277, 10507, 47236]
+# Generator seeds whose programs, drawn at a size with the further words, are run as well: a
+# graph's range there once was written as an expression, which the language reads by its
+# leading number.
+SIZED_RUNS = {"1000": [82547], "1/1000": [82547]}
 # Generator seeds, beside the consistency programs, whose drawing once asked for the direction
 # between two points at one place.
 DRAWN_PROGRAMS = [25083]
@@ -85,6 +90,7 @@ def words_of(text):
 
 
 DECIMAL = re.compile(r"\d+\.\d+")
+NUMBER = re.compile(r"-?\d+(\.\d+)?")
 
 
 def scaled_decimals(unit, text, scale):
@@ -101,14 +107,17 @@ def scaled_decimals(unit, text, scale):
                 continue
             if DECIMAL.fullmatch(t.lstrip("-")) and abs(float(t) - float(u)) <= 1e-12 * abs(float(u)):
                 continue
+            # A number read as a number, not an expression (a graph's range): the same, written out.
+            if NUMBER.fullmatch(t) and Fraction(t) == Fraction(u) * Fraction(scale):
+                continue
             off.append(f"{u} as {t}")
     return off
 
 
 def sizes():
     """A program drawn at the sizes 1/1000 and 1000 is the one drawn at unit size, its numbers
-    scaled: its lines are the same, and each decimal of a length is the unit size's times the
-    size."""
+    scaled: its lines are the same, each decimal of a length is the unit size's times the size,
+    and every line holds on the figure it was drawn from, read as the language reads it."""
     failures = []
     for more in (False, True):
         for seed in list(range(1, CONSISTENCY_PROGRAMS + 1)) + SIZED_PROGRAMS:
@@ -116,11 +125,14 @@ def sizes():
             unit_text = random_figures.generate(seed, scale="1", more=more)[0]
             unit = words_of(unit_text)
             for scale in ("1/1000", "1000"):
-                text = random_figures.generate(seed, scale=scale, more=more)[0]
+                text, truth = random_figures.generate(seed, scale=scale, more=more)
                 if words_of(text) != unit:
                     failures.append(f"{label} at size {scale}: other lines")
                 elif off := scaled_decimals(unit_text, text, scale):
                     failures.append(f"{label} at size {scale}: decimals not scaled: {', '.join(off[:3])}")
+                broken = random_figures.broken_lines(random_figures.Program(text), truth)[0]
+                failures += [f"{label} at size {scale}: line {n} broken on its own figure: {why}"
+                             for n, why in broken.items()]
     return failures
 
 
@@ -152,14 +164,17 @@ def main():
     failures = consistency() + sizes() + conic_tangents(lumbra)
     jobs = int(os.environ.get("LUMBRA_CHECK_JOBS", "4"))
     modes = [((), range(1, 4)), (("nooptimize", ), range(1, 2))]
-    for more, (seeds, unwritten) in ((False, sample(count)), (True, sample(0, NEW_WORDS, more=True))):
+    runs = [(False, None, sample(count)), (True, None, sample(0, NEW_WORDS, more=True))]
+    runs += [(True, scale, (seeds, set())) for scale, seeds in SIZED_RUNS.items()]
+    for more, scale, (seeds, unwritten) in runs:
         failures += [f"no program of the sample writes {word}" for word in sorted(unwritten)]
-        sweep = random_figures.Sweep(lumbra, seeds, modes, jobs, more=more)
+        sweep = random_figures.Sweep(lumbra, seeds, modes, jobs, scale=scale, more=more)
         sweep.run()
-        print(f"sample{' with the further words' if more else ''}: generator seeds {', '.join(map(str, seeds))}")
+        at = f" at size {scale}" if scale else ""
+        print(f"sample{' with the further words' if more else ''}{at}: generator seeds {', '.join(map(str, seeds))}")
         print(sweep.report())
         for label, text, notes in sweep.faults():
-            failures.append(f"{label}{' (more)' if more else ''}:\n{text}{notes}")
+            failures.append(f"{label}{' (more)' if more else ''}{at}:\n{text}{notes}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

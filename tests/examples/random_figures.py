@@ -469,11 +469,23 @@ def conic_side(f, point, name):
     return abs(math.dist(point, a) - math.dist(point, b)) - abs(math.dist(through, a) - math.dist(through, b))
 
 
+LEADING_NUMBER = re.compile(r"\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?")
+
+
+def leading_number(text):
+    """A bound of a graph's range as the language reads it: the number the text begins with, the
+    rest left unread (1000*(-3.7) is 1000), and 0 where it begins with none."""
+    m = LEADING_NUMBER.match(text)
+    return float(m.group(0)) if m else 0.0
+
+
 def function_of(p, name):
     """The function of a graph and its range (infinite where the line gives none)."""
     c = p.functions[name]
-    low = p.number(c.args[2]) if len(c.args) > 2 else -math.inf
-    high = p.number(c.args[3]) if len(c.args) > 3 else math.inf
+    low = leading_number(c.args[2]) if len(c.args) > 2 else -math.inf
+    high = leading_number(c.args[3]) if len(c.args) > 3 else math.inf
+    if low > high:
+        low, high = high, low
     return (lambda x: evaluate(c.args[1], {**p.values, "x": x}, p.degrees)), low, high
 
 
@@ -987,6 +999,13 @@ def plain_decimal(v, digits):
     return format(Decimal(text), "f") if "e" in text else text
 
 
+def exact_decimal(f):
+    """The decimal text of a fraction whose denominator has no prime but 2 and 5."""
+    text = format((Decimal(f.numerator) / Decimal(f.denominator)).normalize(), "f")
+    assert Fraction(text) == f, f
+    return text
+
+
 def fraction_text(f):
     return str(f.numerator) if f.denominator == 1 else f"{f.numerator}/{f.denominator}"
 
@@ -1070,6 +1089,13 @@ class Drawing:
             else:
                 self.unit_decimals = None
         return f"{fraction_text(self.scale)}*({text})"
+
+    def number_text(self, text):
+        """A decimal `decimal` wrote, as the plain decimal it stands for: the size times the unit
+        size's decimal, exactly."""
+        if "*(" not in text:
+            return text
+        return exact_decimal(self.scale * Fraction(text[text.index("*(") + 2:-1]))
 
     def length(self, v):
         """(text, value) of a length near v > 0: a fraction, a decimal or a multiple of a root."""
@@ -1988,8 +2014,9 @@ class Drawing:
         body += term(pick_q() / 2, times)
         text = body.lstrip("+")
         centre = self.rng.uniform(-3, 3) * self.s
-        low = self.decimal(centre - self.rng.uniform(0.5, 3) * self.s, 4)
-        high = self.decimal(centre + self.rng.uniform(0.5, 3) * self.s, 4)
+        # The range's bounds are read as numbers, not expressions: at a size they are written out.
+        low = self.number_text(self.decimal(centre - self.rng.uniform(0.5, 3) * self.s, 4))
+        high = self.number_text(self.decimal(centre + self.rng.uniform(0.5, 3) * self.s, 4))
         lv, hv = evaluate(low, {}, False), evaluate(high, {}, False)
         g = lambda x: evaluate(text, {"x": x}, self.degrees)
         if any(self.size(abs(g(x))) > 8 for x in (lv, (lv + hv) / 2, hv)):

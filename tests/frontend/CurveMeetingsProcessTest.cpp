@@ -192,6 +192,13 @@ const std::vector<Row>& Rows() {
          "intersection X g f\n",
          {"X"},
          {{-16, 40}}},
+        // y = 1000 x^2 + x - 0.0005 meets y = 4x - 0.0015 where 1000 x^2 - 3x + 0.001 = 0: x = (3 +- sqrt 5)/2000,
+        // in a figure a thousandth across.
+        {"both meetings of a graph without a range with a line, a thousandth across",
+         "function f 1000*x^2+x-0.0005\nline l\ncoefficients l 4 -1 -0.0015\nintersection X f l\n"
+         "intersection Y f l other=X\n",
+         {"X", "Y"},
+         {{(3 + r5) / 2000, (3 + r5) / 500 - 0.0015}, {(3 - r5) / 2000, (3 - r5) / 500 - 0.0015}}},
         // The unit circle meets the line (t, t) at +-(1, 1)/sqrt(2), and x^2/2 + y^2 = 1 meets
         // x^2 + y^2/2 = 1 at (+-1, +-1) sqrt(2/3).
         {"both meetings of two parametric curves",
