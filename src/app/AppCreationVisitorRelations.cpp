@@ -331,13 +331,20 @@ void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, Audit
         CEString const& point = relation.objects[k];
         CEString const& curve = relation.objects[1 - k];
         CEString gap, held;
-        if (!MeetingGapFrom(point, curve, gap) || !AddMeetingGap(point, curve, gap, on_two, &held)) continue;
-        // A circle spans its centre's abscissa less and more its radius.
-        if (auto* circle = dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))
+        if (!MeetingGapFrom(point, curve, gap)) continue;
+        bool const holds = AddMeetingGap(point, curve, gap, on_two, &held);
+        if (std::find(on_two.begin(), on_two.end(), point) == on_two.end()) continue;
+        // A circle spans its centre's abscissa less and more its radius, where the page's own
+        // recalculation holds the meeting and where a handle's re-solve or a branch places it.
+        if (auto* circle = dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(m_engine->LookupObject(curve).get()))) {
             m_model->m_meeting_spans.emplace_back(
                 point, T("(") + circle->XString(false) + T(") - Math.abs(") + circle->RString(false) + T("), (") +
                            circle->XString(false) + T(") + Math.abs(") + circle->RString(false) + T(")"));
-        if (dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))
+            m_model->m_meeting_discs.emplace_back(point, circle->XString(false) + T(", ") + circle->YString(false) +
+                                                             T(", ") + circle->RString(false));
+        }
+        if (holds &&
+            dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))
             m_model->m_relation_checks.push_back({T("Math.abs(") + held + T(") <= qzAuditLength"),
                                                   CEString(row.name) + T(": ") + CEString(row.relation)});
     }
@@ -531,10 +538,9 @@ void AppCreationVisitor::AddRelationChecks() {
             // moves along the curve to meet it again.
             for (std::size_t k = 0; k < relation.points.size(); ++k) {
                 CEString const& name = relation.points[k];
-                if (!AddMeetingGap(name, relation.points[1 - k],
-                                   T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")"),
-                                   on_two))
-                    continue;
+                AddMeetingGap(name, relation.points[1 - k],
+                              T("qzDistanceGap(") + points[0] + T(", ") + points[1] + T(", ") + asked + T(")"), on_two);
+                if (std::find(on_two.begin(), on_two.end(), name) == on_two.end()) continue;
                 // The circle about the other point spans its abscissa less and more the distance.
                 CEString const& other = points[1 - k];
                 std::size_t const comma = other.find(T(","));
@@ -542,6 +548,7 @@ void AppCreationVisitor::AddRelationChecks() {
                 CEString const x = CEString(other.substr(0, comma));
                 m_model->m_meeting_spans.emplace_back(name, T("(") + x + T(") - Math.abs(") + asked + T("), (") + x +
                                                                 T(") + Math.abs(") + asked + T(")"));
+                m_model->m_meeting_discs.emplace_back(name, other + T(", ") + asked);
             }
         } else if (relation.kind == AuditKind::distance && relation.points.size() == 2 && !found) {
             // A distance from a line or a circle is measured on the shapes the page draws, as the

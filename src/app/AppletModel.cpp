@@ -156,6 +156,7 @@ void AppletModel::CopySettings(AppletModel& other) const {
     other.m_meeting_gaps = m_meeting_gaps;
     other.m_meeting_parameters = m_meeting_parameters;
     other.m_meeting_spans = m_meeting_spans;
+    other.m_meeting_discs = m_meeting_discs;
     other.m_meeting_sided_gaps = m_meeting_sided_gaps;
     other.m_given_places = m_given_places;
     other.m_segment_shares = m_segment_shares;

@@ -139,6 +139,9 @@ public:
     // from a point, the point's name and the range of the graph's parameter the circle spans, two expressions
     // of the page.
     std::vector<std::pair<CEString, CEString>> m_meeting_spans;
+    // Of a point placed where a curve meets a circle, or the circle of a distance from a point,
+    // the point's name and the circle's centre and radius, three expressions of the page.
+    std::vector<std::pair<CEString, CEString>> m_meeting_discs;
     // Of a point placed where a curve meets the lines at a distance from a line, the point's name
     // and its gap from the side its search starts on, but for the start's place and the closing
     // parenthesis (see qzSideDistanceGap).

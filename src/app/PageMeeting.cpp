@@ -33,7 +33,7 @@ CEString PageMeetingStart(s_point const& start, PageGivenCentre const& centre) {
 
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
                            CEString const& place, CEString const& within, CEString const& span, CEString const& sided,
-                           PageGivenCentre const& centre) {
+                           PageGivenCentre const& centre, CEString const& disc) {
     SCGObject const point = engine ? engine->LookupObject(name) : SCGObject();
     auto* made = dynamic_cast<SymGPoint*>(point.get());
     if (!made || !made->meeting_searched() || global.empty() || object.empty()) return CEString();
@@ -62,6 +62,12 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
                   : sided;
     CEString range;
     if (made->meeting_spanned() && !span.empty()) range = span;
+    // A parabola meets a circle where its offset across the axis lies within the circle's width
+    // about its centre's, the offset going with the parameter.
+    else if (made->meets_parabolic() && !disc.empty())
+        range = CEString("...qzParabolaSpan(") + place + CEString(", () => ") + global + CEString(", (t) => { ") +
+                global + CEString(" = t; }, () => ") + object + CEString("X, () => ") + object + CEString("Y, ") + disc +
+                CEString(")");
     else if (std::isfinite(from) && std::isfinite(to) && from < to)
         range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
     else return CEString();

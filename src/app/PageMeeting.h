@@ -44,7 +44,8 @@ bool PageMeetingParameter(GeometryEngine* engine, CEString const& name, SymScala
 // the start moved with centre.
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
                            CEString const& place, CEString const& within, CEString const& span = CEString(),
-                           CEString const& sided = CEString(), PageGivenCentre const& centre = PageGivenCentre());
+                           CEString const& sided = CEString(), PageGivenCentre const& centre = PageGivenCentre(),
+                           CEString const& disc = CEString());
 
 // Whether the named point so placed meets the named line, circle or curve: the one whose gap
 // from the point the page closes by the parameter.

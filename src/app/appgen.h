@@ -168,6 +168,9 @@ public:
     // The range of a graph without ends that the circle the named point meets spans, as the page
     // writes it; empty for any other point.
     CEString MeetingSpan(CEString const& point) const;
+    // The centre and radius of the circle the named point meets, as the page writes them; empty
+    // where it meets none.
+    CEString MeetingDisc(CEString const& point) const;
     // The middle of the box of the points the program gives places to, as the page computes it.
     PageGivenCentre GivenCentre() const;
     // The gap of the named point from the side of a line its search starts on; empty for a point

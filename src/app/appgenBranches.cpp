@@ -170,7 +170,8 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
         AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(meeting.point).get()) : nullptr;
         CEString const search =
             object ? PageMeetingSearch(engine, meeting.point, object->m_name, global, solve, within,
-                                       MeetingSpan(meeting.point), SidedGap(meeting.point), GivenCentre())
+                                       MeetingSpan(meeting.point), SidedGap(meeting.point), GivenCentre(),
+                                       MeetingDisc(meeting.point))
                    : CEString();
         if (!search.empty()) meetings.searches += (meetings.searches.empty() ? CEString() : T(", ")) + search;
     }
@@ -180,6 +181,12 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
 CEString JavaScriptGenerator::MeetingSpan(CEString const& point) const {
     for (auto const& [name, span] : m_model->m_meeting_spans)
         if (name == point) return span;
+    return CEString();
+}
+
+CEString JavaScriptGenerator::MeetingDisc(CEString const& point) const {
+    for (auto const& [name, disc] : m_model->m_meeting_discs)
+        if (name == point) return disc;
     return CEString();
 }
 

@@ -2432,6 +2432,27 @@ function qzMeetingsOff() {
     return off;
 }
 
+// The range of a parabola's parameter over which its offset across the axis lies within a
+// circle's width about the centre's offset, where every meeting with the circle lies: the
+// parabola's place goes with the parameter along the axis's normal and with its square along the
+// axis, its pace across read from the places a step either side of naught. The parameter and the
+// figure are left as they were. Empty bounds where the parabola has no pace across.
+function qzParabolaSpan(place, get, set, x, y, cx, cy, r) {
+    var state = qzSaveState(), start = get();
+    var at = function (t) {
+        set(t);
+        place();
+        return [x(), y()];
+    };
+    var o = at(0), before = at(-1), after = at(1);
+    set(start);
+    qzRestoreState(state);
+    var dx = (after[0] - before[0]) / 2, dy = (after[1] - before[1]) / 2, pace = Math.hypot(dx, dy);
+    if (!(pace > 0) || !isFinite(pace)) return [NaN, NaN];
+    var across = ((cx - o[0]) * dx + (cy - o[1]) * dy) / pace, width = Math.abs(r) * (1 + 1e-9);
+    return [(across - width) / pace, (across + width) / pace];
+}
+
 // The root of a search entry's gap (see qzMeetingSearches) nearest its start, of those where the
 // gap changes sign between samples of the parameter over the entry's range, each closed in by
 // halving, and where it touches 0 between samples of one sign, as the run finds every meeting

@@ -83,11 +83,12 @@ public:
     // alone; spanned where the curve is a graph without ends that meets a circle, searched across
     // the circle's width about its centre, as the run searches it; branched where the curve is a
     // hyperbola, whose parameter runs along one branch over -pi/2 to pi/2 and along the other on
-    // to 3 pi/2.
+    // to 3 pi/2; parabolic where the curve is a parabola that meets a circle, searched where its
+    // offset across the axis lies within the circle's width about its centre's.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
     void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject(), bool round = false,
                                 bool searched = false, bool spanned = false, bool sided = false,
-                                bool branched = false) {
+                                bool branched = false, bool parabolic = false) {
         m_meets_by_parameter = true;
         m_meeting_from = from;
         m_meeting_to = to;
@@ -97,11 +98,13 @@ public:
         m_meeting_spanned = spanned;
         m_meeting_sided = sided;
         m_meeting_branched = branched;
+        m_meeting_parabolic = parabolic;
     }
     bool meeting_sided() const { return m_meets_by_parameter && m_meeting_sided; }
     bool meeting_spanned() const { return m_meets_by_parameter && m_meeting_spanned; }
     bool meets_round() const { return m_meets_by_parameter && m_meeting_round; }
     bool meets_branched() const { return m_meets_by_parameter && m_meeting_branched; }
+    bool meets_parabolic() const { return m_meets_by_parameter && m_meeting_parabolic; }
     bool meeting_searched() const { return m_meets_by_parameter && m_meeting_searched; }
     // Where the run's first search for the meeting started from: a run at another value starts
     // there too, and takes the meeting nearest it. Kept from the first search on.
@@ -150,6 +153,7 @@ private:
     bool m_meeting_spanned = false;
     bool m_meeting_sided = false;
     bool m_meeting_branched = false;
+    bool m_meeting_parabolic = false;
     s_point m_meeting_start;
     bool m_meeting_start_kept = false;
     s_point m_sketched_start;

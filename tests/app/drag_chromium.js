@@ -195,7 +195,9 @@ async function run(CDP, port) {
         // with the point dragged there takes, the one nearest where the run's step starts, not the
         // one the page followed from where it stood: a parabola's focus beside a hyperbola, whose
         // meetings the page follows along the hyperbola, and the centre of a circle meeting another,
-        // at a seed whose run of the figure as given takes the meeting farther from the sketch.
+        // at a seed whose run of the figure as given takes the meeting farther from the sketch; the
+        // centre of a circle meeting a parabola or a graph, which have no ends to search the
+        // meetings between.
         for (const [name, program, focus, seed = 1] of [
             ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
@@ -224,7 +226,11 @@ async function run(CDP, port) {
                 "incident p K\nincident K h\n", "A"],
             ...[6, 11].map((seed) => [`circle-centre-circle, seed ${seed}`, "point A sketch=(0,0)\ncircle p A\nradius p 2\n" +
                 "coordinates O 1 1\ncircle k O\nradius k 1\npoint K sketch=(0.5886,1.911)\nincident p K\nincident K k\n",
-                "A", seed])]) {
+                "A", seed]),
+            ["circle-centre-parabola", "point A sketch=(0,0)\ncircle d A\nradius d 2\ncoordinates G1 0.5 -0.5\n" +
+                "coordinates G2 0.5 -1\nparabola o G1 G2\npoint K sketch=(-0.1102,-0.8139)\nincident d K\nincident K o\n", "A"],
+            ["circle-centre-graph, seed 3", "point A sketch=(0,0)\ncircle d A\nradius d 2\nfunction o x^2/2-1\n" +
+                "point K sketch=(-0.1102,-0.8139)\nincident d K\nincident K o\n", "A", 3]]) {
             const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program, seed);
             const js = (e) => evaluate(client.Runtime, e);
             const labels = {};
