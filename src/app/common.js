@@ -2413,10 +2413,8 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
     computeGeometry();
     qzMeetHeld(moved);
     var kept = qzKeepSoundState(moved) || (before !== null && qzInputsByOtherPlans(before, moved));
-    if (moved === "inputs" && before !== null && soundBefore !== null)
-        kept = qzMeetingsNearestStarts(before, soundBefore, kept);
-    else if (moved === "drag" && commonGlobal.dragging && before !== null && soundBefore !== null)
-        kept = qzDraggedMeetingsNearestStarts(before, soundBefore, kept);
+    if ((moved === "inputs" || (moved === "drag" && commonGlobal.dragging)) && before !== null && soundBefore !== null)
+        kept = qzMeetingsNearestStarts(before, soundBefore, kept, moved);
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
@@ -2547,40 +2545,47 @@ function qzMeetNearest(search) {
     return best !== null;
 }
 
-// A slider's value taken is built, as a run at that value builds it, on the meetings nearest the
-// places their searches start from, not on the one the page followed there (a point on a graph at
-// the slider's distance from a point, whose two meetings the value moves, is on the one nearer
-// its start at every value): of the standard recalculation and the figure's other branches that
-// take the value soundly, each with its meetings as it follows them and as a search of every
-// meeting along their parameters finds them (qzMeetingSearches: an ellipse's meetings with a
+// A slider's value taken (moved "inputs") is built, as a run at that value builds it, on the
+// meetings nearest the places their searches start from, not on the one the page followed there (a
+// point on a graph at the slider's distance from a point, whose two meetings the value moves, is on
+// the one nearer its start at every value); a drag (moved "drag") so too, as a run with the dragged
+// point put there builds it (a parabola's focus dragged beside a hyperbola, whose meetings the page
+// follows along the parabola while the run takes the one nearest its start). Of the recalculation
+// in effect, the dragged handle's re-solve, the standard recalculation and the figure's other
+// branches that take the move soundly, each with its meetings as it follows them and as a search of
+// every meeting along their parameters finds them (qzMeetingSearches: an ellipse's meetings with a
 // circle that come and go along the slider, which no branch follows), the one whose meetings lie
 // nearest stays in effect. A value no recalculation took (kept false: the meetings they follow
-// have gone) is taken so too. before is the state with the inputs as moved, sound the state the
-// move left. Whether the value is taken.
-function qzMeetingsNearestStarts(before, sound, kept) {
-    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
-    // A dragged handle's re-solve in effect keeps its point where the drag put it: the others
-    // would set it back.
-    if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" || lastDraggedHandle >= 0 ||
-        typeof qzStateInputs !== "function" || sound.length !== before.length)
+// have gone) is taken so too. before is the state with the inputs as moved (the dragged handle
+// where the pointer put it), sound the state the move left. Whether the move is taken.
+function qzMeetingsNearestStarts(before, sound, kept, moved) {
+    var drag = moved === "drag";
+    // On a slider, a dragged handle's re-solve in effect keeps its point where the drag put it:
+    // the others would set it back.
+    if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" ||
+        (!drag && (lastDraggedHandle >= 0 || typeof qzStateInputs !== "function")) || sound.length !== before.length)
         return kept;
+    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
     var searchesOf = function (plan) { return typeof qzMeetingSearches === "function" ? qzMeetingSearches(plan) : []; };
     // The recalculation in effect first, which keeps its place where another's meetings lie as near.
     var inEffect = lastDraggedHandle, plans = [inEffect];
-    for (var qzBranch = 0; qzBranch <= branches; qzBranch++)
-        if (-1 - qzBranch !== inEffect) plans.push(-1 - qzBranch);
+    var others = drag ? [commonGlobal.currentDraggable] : [];
+    for (var qzBranch = 0; qzBranch <= branches; qzBranch++) others.push(-1 - qzBranch);
+    for (var k = 0; k < others.length; k++)
+        if (plans.indexOf(others[k]) < 0) plans.push(others[k]);
+    if (plans.length === 1 && !searchesOf(inEffect).length) return kept;
     var taken = {state: qzSaveState(), sound: qzSoundState};
     // A recalculation that searches its meetings finds those it follows among them.
     var best = kept && !searchesOf(inEffect).length ? {plan: inEffect, off: qzMeetingsOff(), state: taken.state,
                                                        sound: taken.sound} : {plan: inEffect, off: Infinity};
-    if (plans.length === 1 && !searchesOf(inEffect).length) return kept;
     qzHoldPlan = true;
     for (var p = 0; p < plans.length; p++) {
         var found = searchesOf(plans[p]);
         // The recalculation in effect as it follows its meetings is the figure taken already.
-        if (!found.length && (plans[p] === inEffect || !kept)) continue;
-        var state = sound.slice();
-        for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
+        if (!found.length && (plans[p] === inEffect || (!drag && !kept))) continue;
+        var state = drag ? before.slice() : sound.slice();
+        if (!drag)
+            for (var i = 0; i < qzStateInputs(); i++) state[i] = before[i];
         qzSoundState = sound;
         qzRestoreState(state);
         lastDraggedHandle = plans[p];
@@ -2591,71 +2596,18 @@ function qzMeetingsNearestStarts(before, sound, kept) {
         for (var m = 0; m < found.length && met; m++) met = qzMeetNearest(found[m]);
         if (!met) continue;
         if (found.length) computeGeometry();
-        qzMeetHeld("inputs");
+        qzMeetHeld(moved);
         // A search may take another meeting than the one followed: setting the inputs back does
         // not give the sound figure then, as for another branch.
         qzBranchTaken = found.length > 0 || plans[p] <= -2 || inEffect <= -2;
-        var took = qzKeepSoundState("inputs");
+        var took = qzKeepSoundState(moved);
         qzBranchTaken = false;
         var off = took ? qzMeetingsOff() : Infinity;
         if (off < (isFinite(best.off) ? best.off - 1e-9 * Math.max(1, best.off) : Infinity))
             best = {plan: plans[p], off: off, state: qzSaveState(), sound: qzSoundState};
     }
     qzHoldPlan = false;
-    // Refused by every search, the value stays as the recalculations took or refused it.
-    if (!isFinite(best.off)) best = {plan: inEffect, state: taken.state, sound: taken.sound};
-    lastDraggedHandle = best.plan;
-    qzRestoreState(best.state);
-    qzSoundState = best.sound;
-    return kept || isFinite(best.off);
-}
-
-// A drag is built, as a run with the dragged point put there builds it, on the meetings nearest
-// the places the run's steps start from, not on the ones the page followed there from where they
-// stood (a parabola's focus dragged beside a hyperbola, whose meetings the page follows along the
-// parabola while the run takes the one nearest its start): of the dragged handle's re-solve, the
-// standard recalculation and the figure's other branches that take the drag soundly, each with
-// its meetings as it follows them and as a search of every meeting along their parameters finds
-// them, the one whose meetings lie nearest stays in effect. before is the state with the dragged
-// handle where the pointer put it, sound the state before the move. Whether the drag is taken.
-function qzDraggedMeetingsNearestStarts(before, sound, kept) {
-    if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" ||
-        sound.length !== before.length)
-        return kept;
-    var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
-    var searchesOf = function (plan) { return typeof qzMeetingSearches === "function" ? qzMeetingSearches(plan) : []; };
-    // The recalculation in effect first, which keeps its place where another's meetings lie as near.
-    var inEffect = lastDraggedHandle, plans = [inEffect];
-    var others = [commonGlobal.currentDraggable];
-    for (var qzBranch = 0; qzBranch <= branches; qzBranch++) others.push(-1 - qzBranch);
-    for (var k = 0; k < others.length; k++)
-        if (plans.indexOf(others[k]) < 0) plans.push(others[k]);
-    if (plans.length === 1 && !searchesOf(inEffect).length) return kept;
-    var taken = {state: qzSaveState(), sound: qzSoundState};
-    var best = kept && !searchesOf(inEffect).length ? {plan: inEffect, off: qzMeetingsOff(), state: taken.state,
-                                                       sound: taken.sound} : {plan: inEffect, off: Infinity};
-    qzHoldPlan = true;
-    for (var p = 0; p < plans.length; p++) {
-        var found = searchesOf(plans[p]);
-        if (!found.length && plans[p] === inEffect) continue;
-        qzSoundState = sound;
-        qzRestoreState(before.slice());
-        lastDraggedHandle = plans[p];
-        computeGeometry();
-        if (found.length) found = searchesOf(plans[p]);
-        var met = true;
-        for (var m = 0; m < found.length && met; m++) met = qzMeetNearest(found[m]);
-        if (!met) continue;
-        if (found.length) computeGeometry();
-        qzMeetHeld("drag");
-        qzBranchTaken = found.length > 0 || plans[p] <= -2 || inEffect <= -2;
-        var took = qzKeepSoundState("drag");
-        qzBranchTaken = false;
-        var off = took ? qzMeetingsOff() : Infinity;
-        if (off < (isFinite(best.off) ? best.off - 1e-9 * Math.max(1, best.off) : Infinity))
-            best = {plan: plans[p], off: off, state: qzSaveState(), sound: qzSoundState};
-    }
-    qzHoldPlan = false;
+    // Refused by every search, the move stays as the recalculations took or refused it.
     if (!isFinite(best.off)) best = {plan: inEffect, state: taken.state, sound: taken.sound};
     lastDraggedHandle = best.plan;
     qzRestoreState(best.state);
