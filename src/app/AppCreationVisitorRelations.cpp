@@ -336,12 +336,13 @@ void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, Audit
         if (std::find(on_two.begin(), on_two.end(), point) == on_two.end()) continue;
         // A circle spans its centre's abscissa less and more its radius, where the page's own
         // recalculation holds the meeting and where a handle's re-solve or a branch places it.
-        if (auto* circle = dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(m_engine->LookupObject(curve).get()))) {
+        if (auto* circle =
+                dynamic_cast<AppletGeometryCircle*>(m_model->ObjectOf(m_engine->LookupObject(curve).get()))) {
             m_model->m_meeting_spans.emplace_back(
                 point, T("(") + circle->XString(false) + T(") - Math.abs(") + circle->RString(false) + T("), (") +
                            circle->XString(false) + T(") + Math.abs(") + circle->RString(false) + T(")"));
-            m_model->m_meeting_discs.emplace_back(point, circle->XString(false) + T(", ") + circle->YString(false) +
-                                                             T(", ") + circle->RString(false));
+            m_model->m_meeting_discs.emplace_back(
+                point, circle->XString(false) + T(", ") + circle->YString(false) + T(", ") + circle->RString(false));
         }
         if (holds &&
             dynamic_cast<SymScalarAppletGeometryFunction*>(m_model->ObjectOf(m_engine->LookupObject(curve).get())))

@@ -66,8 +66,8 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
     // about its centre's, the offset going with the parameter.
     else if (made->meets_parabolic() && !disc.empty())
         range = CEString("...qzParabolaSpan(") + place + CEString(", () => ") + global + CEString(", (t) => { ") +
-                global + CEString(" = t; }, () => ") + object + CEString("X, () => ") + object + CEString("Y, ") + disc +
-                CEString(")");
+                global + CEString(" = t; }, () => ") + object + CEString("X, () => ") + object + CEString("Y, ") +
+                disc + CEString(")");
     else if (std::isfinite(from) && std::isfinite(to) && from < to)
         range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
     else return CEString();

@@ -168,11 +168,10 @@ PageMeetings JavaScriptGenerator::MeetingsAlong(CEString const& solve, SymScalar
                          global + T(", (t) => { ") + global + T(" = t; }, () => ") + within + T(");");
         auto* model = dynamic_cast<GeometryAppletModel*>(m_model);
         AppletGeometryObject* object = model ? model->ObjectOf(engine->LookupObject(meeting.point).get()) : nullptr;
-        CEString const search =
-            object ? PageMeetingSearch(engine, meeting.point, object->m_name, global, solve, within,
-                                       MeetingSpan(meeting.point), SidedGap(meeting.point), GivenCentre(),
-                                       MeetingDisc(meeting.point))
-                   : CEString();
+        CEString const search = object ? PageMeetingSearch(engine, meeting.point, object->m_name, global, solve, within,
+                                                           MeetingSpan(meeting.point), SidedGap(meeting.point),
+                                                           GivenCentre(), MeetingDisc(meeting.point))
+                                       : CEString();
         if (!search.empty()) meetings.searches += (meetings.searches.empty() ? CEString() : T(", ")) + search;
     }
     return meetings;

@@ -414,9 +414,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         auto const held = std::find_if(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(),
                                        [&global](auto const& h) { return h.first == global; });
         if (!object || held == m_model->m_held_parameters.end()) continue;
-        CEString const search = PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"),
-                                                  held->second, MeetingSpan(point), SidedGap(point), GivenCentre(),
-                                                  MeetingDisc(point));
+        CEString const search =
+            PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"), held->second,
+                              MeetingSpan(point), SidedGap(point), GivenCentre(), MeetingDisc(point));
         if (!search.empty()) own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
     }
     bool searched = !own_searches.empty();

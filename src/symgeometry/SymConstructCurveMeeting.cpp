@@ -57,8 +57,7 @@ bool PlaceAtParameter(SymGeomModel* model, gobject* curve, gobject* point, s_poi
     // circle's width alone; a parabola where its offset across the axis lies within that width.
     bool const circled =
         searched && other && (other->actual_type() == kTypePoint || other->actual_type() == kTypeCircle);
-    bool const spanned =
-        circled && numeric->type() == kTypeFunction && !std::isfinite(from) && !std::isfinite(to);
+    bool const spanned = circled && numeric->type() == kTypeFunction && !std::isfinite(from) && !std::isfinite(to);
     made->set_meets_by_parameter(from, to, SCGObject(other), conic && conic->ellipse().type == ellipse_type, searched,
                                  spanned, sided, conic && conic->ellipse().type == hyperbola_type,
                                  circled && conic && conic->ellipse().type == parabola_type);

@@ -87,8 +87,8 @@ public:
     // offset across the axis lies within the circle's width about its centre's.
     bool meets_by_parameter() const { return m_meets_by_parameter; }
     void set_meets_by_parameter(double from, double to, SCGObject const& other = SCGObject(), bool round = false,
-                                bool searched = false, bool spanned = false, bool sided = false,
-                                bool branched = false, bool parabolic = false) {
+                                bool searched = false, bool spanned = false, bool sided = false, bool branched = false,
+                                bool parabolic = false) {
         m_meets_by_parameter = true;
         m_meeting_from = from;
         m_meeting_to = to;
