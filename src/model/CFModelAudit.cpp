@@ -898,13 +898,18 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
         const FigureFinding finding = findings[n];
         if (!said.insert(finding.line).second) continue;
         if (CFConstruction* element = finding.element) {
+            // A line left out before the figure was made has no figure for more time to meet: it
+            // is said as on a run the budget did not cut.
+            const bool left_out =
+                std::find(m_readings_said.begin(), m_readings_said.end(), element) != m_readings_said.end();
+            const bool cut_line = cut && !left_out;
             // A point on a circle asked a length from another of its points beyond the diameter:
             // the length is the line that cannot be met.
             const double tolerance = ViewOf(*engine, m_constructions).scale.length();
             // Any point the line puts on its circle may be the one (a circle through three points,
             // one of them asked too far from another), whichever of them the audit found off it.
             CFConstruction* beyond = nullptr;
-            if (!cut) {
+            if (!cut_line) {
                 beyond = LengthBeyondCircle(*engine, element, tolerance);
                 CFConstructionList::Walk same(m_constructions);
                 for (CFConstruction* other = nullptr; !beyond && (other = same.next());)
@@ -933,7 +938,7 @@ void CFModel::CheckSolvedConstraints(GeometryEngineNameBasedInterface& nbi) {
             // The figure does not meet the line: no closed form takes its value.
             if (SCGObject constraint = engine->LookupObject(element->Name()))
                 if (constraint->is_edge()) engine->SymbolicModel().DisregardConstraint(constraint);
-            if (cut) {
+            if (cut_line) {
                 m_lines_left_unmet.emplace_back(element->GetLine(), element->GetCommand());
                 continue;
             }

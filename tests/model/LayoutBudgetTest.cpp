@@ -191,6 +191,34 @@ TEST(LayoutBudget, ACutSearchSaysTheBudgetRanOut) {
     EXPECT_EQ(CountErrors(r.out, "placement_error"), 0);
 }
 
+// Two lengths each twice the other beside a polygon and 119 points at multiples of its first side: the
+// lengths are left out before the layout and said against, but a cut search named them as lines it
+// had not yet met, as if more time would meet them. Cut or not, each is said on its own line, and
+// the budget names no line of the cycle.
+TEST(LayoutBudget, ALengthLeftOutBeforeTheLayoutIsSaidUnderACutBudget) {
+    std::string program = "polygon P0 P1 P2 P3 P4 P5\ndistance P0 P1 1\n";
+    for (int i = 1; i < 120; ++i)
+        program += "point Q" + std::to_string(i) + "\ndistance P0 Q" + std::to_string(i) + " " +
+                   std::to_string(i % 3 + 1) + "*distance(P0,P1)\n";
+    const std::vector<std::string> cycle = {"distance P1 P2 2*distance(P2,P3)", "distance P2 P3 2*distance(P1,P2)"};
+    for (const std::string& line : cycle) program += line + "\n";
+    for (const char* budget : {"", "timeout=1", "timeout=3"}) {
+        std::vector<std::string> args = {"seed=1"};
+        if (*budget) args.push_back(budget);
+        const ProcessResult r = RunProcess(LUMBRA_BIN, args, program, false, 600);
+        ASSERT_EQ(r.exitStatus, 0) << budget << r.err;
+        EXPECT_EQ(CountErrors(r.out, "overconstraint_error"), 2) << budget << r.out.substr(0, 3000);
+        for (std::size_t k = 0; k < cycle.size(); ++k) {
+            EXPECT_NE(r.out.find("\"line\": " + std::to_string(241 + k) + ",\n  \"command\": \"" + cycle[k] +
+                                 "\",\n  \"type\": \"overconstraint_error\""),
+                      std::string::npos)
+                << budget << r.out.substr(0, 3000);
+            EXPECT_EQ(r.out.find("(line " + std::to_string(241 + k) + ")"), std::string::npos)
+                << budget << r.out.substr(0, 3000);
+        }
+    }
+}
+
 // Keeps the calling process, and what it starts, on one processor while it lives.
 class OneProcessor {
 public:
