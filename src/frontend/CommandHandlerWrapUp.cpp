@@ -89,9 +89,8 @@ void CommandHandler::WrapUpTo(std::ostream& result, std::uint32_t outputFlags, s
     if (readAgain && !model->ReadingsLeftOut().empty() && !model->LayoutOutOfTime()) {
         std::vector<CFModel::ElementOfLine> left = model->ReadingsLeftOut();
         for (CFModel::ElementOfLine const& line : cycles)
-            if (std::none_of(left.begin(), left.end(), [&](CFModel::ElementOfLine const& l) {
-                    return l.line == line.line && l.nth == line.nth;
-                }))
+            if (std::none_of(left.begin(), left.end(),
+                             [&](CFModel::ElementOfLine const& l) { return l.line == line.line && l.nth == line.nth; }))
                 left.push_back(line);
         const LayoutBudget clock = model->GetLayoutBudget();
         const std::int32_t timeLeft = model->GetTimeBudget();
