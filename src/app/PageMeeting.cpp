@@ -31,6 +31,13 @@ CEString PageMeetingStart(s_point const& start, PageGivenCentre const& centre) {
            CEString(", ") + PageScriptFormatted(start.y.AsDouble() - centre.y0, 17, false) + CEString(" + ") + centre.y;
 }
 
+CEString PageMeetingStartNow(SymGPoint const& point, s_point const& start, PageGivenCentre const& centre) {
+    s_point const* sketch = point.sketched_start();
+    if (!sketch || !sketch->x.IsFinite() || !sketch->y.IsFinite()) return PageMeetingStart(start, centre);
+    return CEString("...(commonGlobal.dragging ? [") + PageScriptNumber(sketch->x) + CEString(", ") +
+           PageScriptNumber(sketch->y) + CEString("] : [") + PageMeetingStart(start, centre) + CEString("])");
+}
+
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
                            CEString const& place, CEString const& within, CEString const& span, CEString const& sided,
                            PageGivenCentre const& centre, CEString const& disc) {
@@ -81,7 +88,7 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
     if (!centre.places.empty()) clear += CEString(", ") + centre.places;
     return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
            CEString(" = t; }, () => ") + gap + CEString(", ") + range + CEString(", () => ") + object +
-           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStart(*start, centre) +
+           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStartNow(*made, *start, centre) +
            CEString("], () => [") + later + CEString("], () => [") + clear + CEString("]]");
 }
 

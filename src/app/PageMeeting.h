@@ -24,6 +24,14 @@ struct PageGivenCentre {
 // from as the page is made, moved with the given places' middle; two expressions of the page.
 CEString PageMeetingStart(s_point const& start, PageGivenCentre const& centre);
 
+class SymGPoint;
+
+// Where a point's search starts from in the move the page takes: of a drag, a sketched point's
+// sketch, as a run with the dragged point put where the drag leaves it places the point at its
+// sketch and searches from there; of a slider's value, or of a point without a sketch, start
+// moved with centre (see PageMeetingStart). Elements of a list of the page, x then y.
+CEString PageMeetingStartNow(SymGPoint const& point, s_point const& start, PageGivenCentre const& centre);
+
 // The parameter along its curve of the named point so placed, as the engine holds the point
 // now; false for any other point. With gap (the point's gap from the other, as the
 // page draws it), the gap wrapped so that it is not a number where the parameter leaves the

@@ -436,7 +436,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             s_point const at = *from;
             seen.push_back(object->m_name);
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      PageMeetingStart(at, GivenCentre());
+                      PageMeetingStartNow(*made, at, GivenCentre());
         }
         // A meeting of two circles, or of a line and a circle, the page places in closed form on the
         // branch the figure was solved on: a run with the values moved takes the one on its start's

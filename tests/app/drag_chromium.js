@@ -197,7 +197,8 @@ async function run(CDP, port) {
         // meetings the page follows along the hyperbola, and the centre of a circle meeting another,
         // at a seed whose run of the figure as given takes the meeting farther from the sketch; the
         // centre of a circle meeting a parabola or a graph, which have no ends to search the
-        // meetings between.
+        // meetings between, and beside a parabola where the run with the centre put there starts
+        // the point at its sketch, not where the run of the figure as given met it.
         for (const [name, program, focus, seed = 1] of [
             ["ellipse-graph", "point A sketch=(-2,0)\ncoordinates F 2 0\ncoordinates Q 0 1.5\nellipse e A F Q\n" +
                 "function g x^2-0.5 -3 3\npoint K sketch=(1.2,1)\nincident e K\nincident g K\n", "A"],
@@ -230,7 +231,10 @@ async function run(CDP, port) {
             ["circle-centre-parabola", "point A sketch=(0,0)\ncircle d A\nradius d 2\ncoordinates G1 0.5 -0.5\n" +
                 "coordinates G2 0.5 -1\nparabola o G1 G2\npoint K sketch=(-0.1102,-0.8139)\nincident d K\nincident K o\n", "A"],
             ["circle-centre-graph, seed 3", "point A sketch=(0,0)\ncircle d A\nradius d 2\nfunction o x^2/2-1\n" +
-                "point K sketch=(-0.1102,-0.8139)\nincident d K\nincident K o\n", "A", 3]]) {
+                "point K sketch=(-0.1102,-0.8139)\nincident d K\nincident K o\n", "A", 3],
+            ...[6, 16].map((seed) => [`circle-centre-parabola-beside, seed ${seed}`, "point A sketch=(0,0)\ncircle d A\n" +
+                "radius d 1\ncoordinates G1 -0.4 0.2\ncoordinates G2 -0.4 0.5\nparabola o G1 G2\npoint K sketch=(0.45,0.9)\n" +
+                "incident d K\nincident K o\n", "A", seed])]) {
             const {client, errors, html} = await openProgram(CDP, port, dir, `focus-${name}`, program, seed);
             const js = (e) => evaluate(client.Runtime, e);
             const labels = {};
