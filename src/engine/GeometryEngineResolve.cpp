@@ -141,7 +141,7 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
             // flat (an angle as a share of its triangle's area) runs through that fold, a root no
             // figure of the value's own range meets.
             const bool outside = (sign == rv_sign_positive && secant <= 0) ||
-                                 (sign == kSignDirectedAngle && !(secant > 0 && secant < 2 * M_PI));
+                                 (sign == kSignDirectedAngle && !(secant > 0 && secant < M_PI));
             if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) && !outside)
                 next = secant;
             *seen = {quantity, before, after, seen->start, sign, seen->power};
@@ -401,7 +401,10 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
         for (std::size_t i = 0; i < k; ++i) {
-            if (FoldedValue(last[i].sign, at[n + i], 1e-3, extent)) return r;
+            // A directed angle carried across a half turn passes through a fold on the way.
+            if (FoldedValue(last[i].sign, at[n + i], 1e-3, extent) ||
+                (last[i].sign == kSignDirectedAngle && (at[n + i] < M_PI) != (u[n + i] < M_PI)))
+                return r;
             last[i].quantity->SetQuantityRealValue(SCReal(at[n + i]));
         }
         if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;
