@@ -73,9 +73,14 @@ int SizePowerOf(int type) {
     }
 }
 
+// The range the rounds keep a directed angle's value in: naught to a full turn, the lines
+// parallel at naught, at a half turn and at a full turn. An angle edge holds such a value,
+// although the sign its value receives is that of an angle within the half turn.
+constexpr int kSignDirectedAngle = rv_sign_angle_0_pi + 1;
+
 // A constraint value that measures the figure, as the last round held it and measured it, with
-// the value the solve started from, the sign type its value receives and the power of the size
-// its constraint holds.
+// the value the solve started from, the range the rounds keep it in (a sign type, or a directed
+// angle) and the power of the size its constraint holds.
 struct Remeasured {
     QuantitativeSymEdge* quantity;
     double held;
@@ -119,6 +124,7 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
         int sign = 0;
         QuantitativeSymEdge* quantity = ScalarQuantityOf(g, sign);
         if (!quantity) return;
+        if (sign == rv_sign_angle_0_pi) sign = kSignDirectedAngle;
         SymScalar& value = quantity->SymbolicQuantity();
         const double before = value.RealValue().AsDouble();
         if (!RemeasureGeometry(value)) return;
@@ -135,7 +141,7 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
             // flat (an angle as a share of its triangle's area) runs through that fold, a root no
             // figure of the value's own range meets.
             const bool outside = (sign == rv_sign_positive && secant <= 0) ||
-                                 (sign == rv_sign_angle_0_pi && !(secant > 0 && secant < M_PI));
+                                 (sign == kSignDirectedAngle && !(secant > 0 && secant < M_PI));
             if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) && !outside)
                 next = secant;
             *seen = {quantity, before, after, seen->start, sign, seen->power};
@@ -158,11 +164,14 @@ bool RemeasureRounds(constraint_engine& graph, std::vector<Remeasured>& last, in
     return result == 0;
 }
 
-// Whether a value stands where its figure folds flat: a length of naught, an angle of naught or
-// of a half turn, within the share given of the length or of the half turn.
+// Whether a value stands where its figure folds flat: a length of naught, a directed angle of
+// naught, of a half turn or of a full turn, within the share given of the length or of the half
+// turn. A directed angle beyond the full turn or below naught is none of the figure's.
 bool FoldedValue(int sign, double value, double share, double length) {
     if (sign == rv_sign_positive) return !(std::fabs(value) > share * length);
-    if (sign == rv_sign_angle_0_pi) return !(value > share * M_PI && value < M_PI - share * M_PI);
+    if (sign == kSignDirectedAngle)
+        return !((value > share * M_PI && value < M_PI - share * M_PI) ||
+                 (value > M_PI + share * M_PI && value < 2 * M_PI - share * M_PI));
     return false;
 }
 
@@ -273,11 +282,12 @@ bool Unsettled(std::vector<Remeasured> const& last) {
     });
 }
 
-// How far a value stands from where its figure folds flat: a length from naught, an angle from
-// naught or a half turn; infinite for a value of no such range.
+// How far a value stands from where its figure folds flat: a length from naught, a directed
+// angle from naught, a half turn or a full turn; infinite for a value of no such range.
 double FromFold(int sign, double value) {
     if (sign == rv_sign_positive) return std::fabs(value);
-    if (sign == rv_sign_angle_0_pi) return std::min(std::fabs(value), std::fabs(M_PI - value));
+    if (sign == kSignDirectedAngle)
+        return std::min({std::fabs(value), std::fabs(M_PI - value), std::fabs(2 * M_PI - value)});
     return std::numeric_limits<double>::infinity();
 }
 
@@ -391,7 +401,10 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->value().set_center(s_point(SCReal(at[2 * i]), SCReal(at[2 * i + 1])));
         for (std::size_t i = 0; i < k; ++i) {
-            if (FoldedValue(last[i].sign, at[n + i], 1e-3, extent)) return r;
+            // A directed angle carried across a half turn passes through a fold on the way.
+            if (FoldedValue(last[i].sign, at[n + i], 1e-3, extent) ||
+                (last[i].sign == kSignDirectedAngle && (at[n + i] < M_PI) != (u[n + i] < M_PI)))
+                return r;
             last[i].quantity->SetQuantityRealValue(SCReal(at[n + i]));
         }
         if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;

@@ -864,6 +864,60 @@ const std::vector<Row>& Rows() {
                          std::to_string(line) + " overconstraint_error " + place + " causes an overconstraint.\ntrue\n",
                          3});
                 }
+        // Angles at corners of a polygon each a multiple of the next round a cycle: a line's value
+        // is an angle anywhere in the full turn, while the angle it reads lies within the half
+        // turn. Where the multiples meet (each twice the next at two thirds of a half turn), the
+        // figure is made, each angle as large as its multiple taken within the half turn.
+        struct ReadAngle {
+            const char *at, *factor, *read;
+        };
+        struct AngleCycle {
+            const char* item;
+            std::string program;
+            std::vector<ReadAngle> lines;
+        };
+        const std::vector<AngleCycle> angle_cycles = {
+            {"two angles of a quadrilateral each twice the other",
+             "polygon A B C D\nangle A B C 2*angle(B,C,D)\nangle B C D 2*angle(A,B,C)\ndistance A B 1\n",
+             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")"}, {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")"}}},
+            {"two angles of a quadrilateral each twice the other, in degrees",
+             "anglemode degrees\npolygon A B C D\nangle A B C 2*angle(B,C,D)\nangle B C D 2*angle(A,B,C)\n"
+             "distance A B 1\n",
+             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")"}, {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")"}}},
+            {"three angles of a pentagon each twice the next",
+             "polygon A B C D E\nangle A B C 2*angle(B,C,D)\nangle B C D 2*angle(C,D,E)\n"
+             "angle C D E 2*angle(A,B,C)\ndistance A B 1\n",
+             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")"},
+              {R"("B"; "C"; "D")", "2", R"("C"; "D"; "E")"},
+              {R"("C"; "D"; "E")", "2", R"("A"; "B"; "C")"}}},
+            {"two angles of a quadrilateral each three times the other",
+             "polygon A B C D\nangle A B C 3*angle(B,C,D)\nangle B C D 3*angle(A,B,C)\ndistance A B 1\n",
+             {{R"("A"; "B"; "C")", "3", R"("B"; "C"; "D")"}, {R"("B"; "C"; "D")", "3", R"("A"; "B"; "C")"}}},
+        };
+        // The corner's angle within the half turn, from the model document's places.
+        const std::string corners =
+            "(1 | atan * 4) as $pi | "
+            "def turn: . - 2 * $pi * ((. / (2 * $pi)) | floor) | if . > $pi then 2 * $pi - . else . end; "
+            "(.xml | [match(\"name='([A-E])' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | map(.string) | "
+            "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | "
+            "def at($a; $b; $c): [$p[$a][0] - $p[$b][0], $p[$a][1] - $p[$b][1]] as $u | "
+            "[$p[$c][0] - $p[$b][0], $p[$c][1] - $p[$b][1]] as $v | "
+            "[($u[0] * $v[1] - $u[1] * $v[0]) | fabs, $u[0] * $v[0] + $u[1] * $v[1]] | atan2(.[0]; .[1]); ";
+        for (const AngleCycle& cycle : angle_cycles) {
+            std::string met = "[";
+            for (const ReadAngle& line : cycle.lines) {
+                if (met.size() > 1) met += ", ";
+                met += std::string("((at(") + line.at + ") - (" + line.factor + " * at(" + line.read +
+                       ") | turn)) | fabs) < 1e-6";
+            }
+            met += "] | all";
+            for (bool fitted : {true, false}) {
+                items.push_back(std::string(cycle.item) + (fitted ? "" : ", nooptimize"));
+                all.push_back({items.back().c_str(), cycle.program,
+                               fitted ? std::vector<std::string>{"xml"} : std::vector<std::string>{"nooptimize", "xml"},
+                               kErrors + ", " + corners + met, "true\n", fitted ? 10 : 5});
+            }
+        }
         return all;
     }();
     return rows;
