@@ -157,6 +157,9 @@ private:
     // the page's recalculation, its other branches and the handles' re-solves alike, and, of a
     // graph, whose shape the page's measures do not take, the check that it is met.
     void AddCurvesMeetingGap(PageRelation const& relation, AuditRow const& row, std::vector<CEString> const& on_two);
+    // The page's measure of an incidence of a point on a line, a circle or a conic (empty where the
+    // page cannot measure the pair), its curves' meeting gap registered as AddCurvesMeetingGap does.
+    CEString IncidenceCheck(PageRelation const& relation, AuditRow const& row, std::vector<CEString> const& on_two);
     // Of a point of on_two, the gap from the other (a line, a curve, a point or shape at a
     // distance) that a solve placing the point where a curve meets it closes, for every solve of
     // the page, and held by the page's own recalculation where it so places the point (HoldMeeting).

@@ -351,6 +351,32 @@ void AppCreationVisitor::AddCurvesMeetingGap(PageRelation const& relation, Audit
     }
 }
 
+CEString AppCreationVisitor::IncidenceCheck(PageRelation const& relation, AuditRow const& row,
+                                            std::vector<CEString> const& on_two) {
+    AddCurvesMeetingGap(relation, row, on_two);
+    CEString first, second;
+    if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
+        !PageShape(relation.objects[1], second) ||
+        !PageMeasuresPair(AuditKind::incident, ShapeKind(first), ShapeKind(second)))
+        return CEString();
+    // A point that slides along a curve and lies on a line or a circle besides: the slide's
+    // parameter meets the further line again after a move, as the solver meets it by the two
+    // curves' meeting.
+    for (int k = 0; k < 2; ++k) {
+        CEString const& shape = k ? second : first;
+        CEString const& other = k ? first : second;
+        SCGObject point = m_engine->LookupObject(relation.objects[k]);
+        AppletGeometryObject* applet = dynamic_cast<gpoint*>(point.get()) ? m_model->ObjectOf(point.get()) : nullptr;
+        CEString const gap = T("qzIncidenceGap(") + shape + T(", ") + other + T(")");
+        SymScalar parameter;
+        if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2) &&
+            !(PageMeetsCurve(m_engine, relation.objects[k], relation.objects[1 - k]) &&
+              PageMeetingParameter(m_engine, relation.objects[k], parameter)))
+            m_model->m_held_parameters.emplace_back(applet->m_name + T("T"), gap);
+    }
+    return T("qzAuditIncident(") + first + T(", ") + second + T(", qzAuditLength, qzAuditRatio)");
+}
+
 void AppCreationVisitor::AddRelationChecks() {
     // The program's values the page holds as its variables: those it shows as measured are not.
     std::vector<CEString> values;
@@ -378,49 +404,64 @@ void AppCreationVisitor::AddRelationChecks() {
                 m_model->m_held_inputs.push_back(name);
         }
     }
+    // A meeting lies on each of its two lines or curves, as a point of two incidences does: the
+    // page measures, meets again and searches it so.
+    auto const incidences_of = [](PageRelation const& relation) {
+        std::vector<PageRelation> incidences;
+        if (relation.kind == AuditKind::incident && relation.objects.size() == 2) incidences.push_back(relation);
+        if (relation.kind == AuditKind::intersection && relation.points.size() == 1 && relation.objects.size() == 2)
+            for (CEString const& object : relation.objects) {
+                PageRelation incidence;
+                incidence.kind = AuditKind::incident;
+                incidence.objects = {relation.points[0], object};
+                incidences.push_back(incidence);
+            }
+        return incidences;
+    };
     // The points on two lines, curves or distances or more, which a solve may place where they meet.
     std::vector<CEString> on_two;
     {
         std::map<CEString, int> held_by;
         for (PageRelation const& relation : m_relations) {
-            bool const incident = relation.kind == AuditKind::incident && relation.objects.size() == 2;
-            if (!incident && !(relation.kind == AuditKind::distance && relation.points.size() == 2)) continue;
-            for (CEString const& name : incident ? relation.objects : relation.points)
-                if (++held_by[name] == 2) on_two.push_back(name);
+            for (PageRelation const& incidence : incidences_of(relation))
+                for (CEString const& name : incidence.objects)
+                    if (++held_by[name] == 2) on_two.push_back(name);
+            if (relation.kind == AuditKind::distance && relation.points.size() == 2)
+                for (CEString const& name : relation.points)
+                    if (++held_by[name] == 2) on_two.push_back(name);
         }
     }
     for (PageRelation const& relation : m_relations) {
         AuditRow const* row = AuditRowOf(relation.kind);
         if (!row) continue;
+        // A meeting is measured on both its lines or curves, in one check of its line.
+        if (relation.kind == AuditKind::intersection) {
+            CEString both;
+            for (PageRelation const& incidence : incidences_of(relation)) {
+                CEString const measure = IncidenceCheck(incidence, *row, on_two);
+                if (!measure.empty()) both += (both.empty() ? CEString() : T(" && ")) + measure;
+            }
+            if (!both.empty())
+                m_model->m_relation_checks.push_back(
+                    {T("(") + both + T(")"), CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
         // An incidence and a tangency ask no value: the page measures them on the shapes it draws.
-        if (relation.kind == AuditKind::incident || relation.kind == AuditKind::tangent) {
-            if (relation.kind == AuditKind::incident) AddCurvesMeetingGap(relation, *row, on_two);
+        if (relation.kind == AuditKind::incident) {
+            CEString const measure = IncidenceCheck(relation, *row, on_two);
+            if (!measure.empty())
+                m_model->m_relation_checks.push_back(
+                    {measure, CEString(row->name) + T(": ") + CEString(row->relation)});
+            continue;
+        }
+        if (relation.kind == AuditKind::tangent) {
             CEString first, second;
             if (relation.objects.size() != 2 || !PageShape(relation.objects[0], first) ||
                 !PageShape(relation.objects[1], second) ||
                 !PageMeasuresPair(relation.kind, ShapeKind(first), ShapeKind(second)))
                 continue;
-            // A point that slides along a curve and lies on a line or a circle besides: the
-            // slide's parameter meets the further line again after a move, as the solver meets
-            // it by the two curves' meeting.
-            if (relation.kind == AuditKind::incident)
-                for (int k = 0; k < 2; ++k) {
-                    CEString const& shape = k ? second : first;
-                    CEString const& other = k ? first : second;
-                    SCGObject point = m_engine->LookupObject(relation.objects[k]);
-                    AppletGeometryObject* applet =
-                        dynamic_cast<gpoint*>(point.get()) ? m_model->ObjectOf(point.get()) : nullptr;
-                    CEString const gap = T("qzIncidenceGap(") + shape + T(", ") + other + T(")");
-                    SymScalar parameter;
-                    if (applet && ShapeKind(shape) == 0 && (ShapeKind(other) == 1 || ShapeKind(other) == 2) &&
-                        !(PageMeetsCurve(m_engine, relation.objects[k], relation.objects[1 - k]) &&
-                          PageMeetingParameter(m_engine, relation.objects[k], parameter)))
-                        m_model->m_held_parameters.emplace_back(applet->m_name + T("T"), gap);
-                }
-            CEString const measure =
-                relation.kind == AuditKind::incident ? T("qzAuditIncident(") : T("qzAuditTangent(");
             m_model->m_relation_checks.push_back(
-                {measure + first + T(", ") + second + T(", qzAuditLength, qzAuditRatio)"),
+                {T("qzAuditTangent(") + first + T(", ") + second + T(", qzAuditLength, qzAuditRatio)"),
                  CEString(row->name) + T(": ") + CEString(row->relation)});
             continue;
         }

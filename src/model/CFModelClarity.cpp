@@ -416,14 +416,22 @@ void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
                                   [&name](auto const& e) { return e.first == name; });
         if (entry == m_meeting_starts.end()) entry = m_meeting_starts.insert(m_meeting_starts.end(), {name, {}});
         // The model's sketch of the point is where this placement put it, and so where its
-        // search started: a point the placement did not sketch anew keeps its first start.
+        // search started: a point the placement did not sketch anew keeps its first start. A
+        // meeting the intersection word makes is sketched by its own start, which each placement
+        // draws anew as it draws a point's sketch.
         s_point at = *point->meeting_start();
-        for (CFConstructionList::Walk sketches(m_constructions); CFConstruction* element = sketches.next();)
-            if (auto* sketched = dynamic_cast<CFConstructPoint*>(element); sketched && sketched->NameField() == name) {
+        for (CFConstructionList::Walk sketches(m_constructions); CFConstruction* element = sketches.next();) {
+            if (element->NameField() != name) continue;
+            if (auto* sketched = dynamic_cast<CFConstructPoint*>(element)) {
                 if (std::isfinite(sketched->m_x) && std::isfinite(sketched->m_y))
                     at = s_point(SCReal(sketched->m_x), SCReal(sketched->m_y));
                 break;
             }
+            if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
+                if (meeting->m_sketch.x.IsFinite() && meeting->m_sketch.y.IsFinite()) at = meeting->m_sketch;
+                break;
+            }
+        }
         // A placement that kept the point's part searched from where the one before did.
         if (entry->second.empty() || !(entry->second.back().x == at.x && entry->second.back().y == at.y))
             entry->second.push_back(at);

@@ -13,7 +13,7 @@ bool PageMeasures(AuditKind kind) {
            kind == AuditKind::angle_kind || kind == AuditKind::inside_triangle || kind == AuditKind::between ||
            kind == AuditKind::convex || kind == AuditKind::simple_polygon || kind == AuditKind::circle_outside ||
            kind == AuditKind::circle_inside || kind == AuditKind::circle_overlaps ||
-           kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates ||
+           kind == AuditKind::tritangent_circle || kind == AuditKind::coordinates || kind == AuditKind::intersection ||
            kind == AuditKind::other_intersection;
 }
 
@@ -52,6 +52,9 @@ std::vector<PageRelation> PageRelationsOf(CFConstructionList& constructions, Hel
         } else if (auto* other = dynamic_cast<CFConstructOtherIntersection*>(element)) {
             relation.points = {element->NameField(), other->m_excluded};
             relation.objects = {other->m_first, other->m_second};
+        } else if (auto* meeting = dynamic_cast<CFConstructIntersection*>(element)) {
+            relation.points = {element->NameField()};
+            relation.objects = {meeting->m_first, meeting->m_second};
         } else if (auto* on = dynamic_cast<CFConstructPointOnSegment*>(element)) {
             relation.points = {element->NameField()};
             relation.objects = {on->m_segment};

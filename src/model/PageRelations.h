@@ -34,7 +34,8 @@ struct PageRelation {
     // The line of a direction or a slope.
     CEString line;
     // The two objects of an incidence or a tangency, in the line's order; the two sides of an
-    // angle between lines; the circle of a radius; the segment a point lies on.
+    // angle between lines; the circle of a radius; the segment a point lies on; the two lines or
+    // curves a meeting lies on.
     std::vector<CEString> objects;
     // The quadrant an angle takes, or -1.
     std::int32_t quadrant = -1;

@@ -35,7 +35,8 @@ TEST(PageRelations, ThePageMeasuresOnlyRowsTheAuditMeasures) {
         EXPECT_EQ(row.reach, AuditReach::measured) << row.name;
     }
     EXPECT_EQ(measured,
-              "point_on_segment tritangent_circle other_intersection incident tangent distance angle angle_of_lines "
+              "point_on_segment tritangent_circle intersection other_intersection incident tangent distance angle "
+              "angle_of_lines "
               "radius direction "
               "slope coordinates same_side clockwise "
               "inside_curve angle_kind inside_triangle between convex simple_polygon circle_outside circle_inside "
@@ -119,6 +120,43 @@ TEST(PageRelations, EachLineOfAMeasuredRowIsOneCheckBesideItsRelation) {
         std::string const comment = std::string("// ") + row->name + ": " + row->relation;
         EXPECT_EQ(Count(page, comment), c.count) << c.program;
         EXPECT_EQ(Count(page, c.call) - 1, c.count) << c.program; // and the library's definition
+    }
+}
+
+// A meeting is one check of its line, on both the lines or curves it lies on as the page
+// measures them (a graph's by the meeting's gap, not by a shape), and one the page finds as a
+// number it searches again after a move, as it does a point given by two incidences.
+TEST(PageRelations, AMeetingIsMeasuredOnBothItsLinesInOneCheck) {
+    struct Case {
+        const char* program;
+        size_t incidences;
+        bool searched;
+    };
+    const Case cases[] = {
+        {"segment A B\nsegment C D\nintersection P AB CD\n", 2, false},
+        {"value s 0 -2 2\nfunction f x^3-3*x -2.2 2.2\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\n"
+         "incident N l\nintersection K f l\n",
+         1, true},
+        {"coordinates P -2 0\ncoordinates Q 2 0\ncoordinates R 0 1.5\nellipse e P Q R\ncoordinates A 1 0.5\ncircle k "
+         "A\n"
+         "radius k 1\nintersection K e k\n",
+         2, true},
+    };
+    AuditRow const* row = AuditRowOf(AuditKind::intersection);
+    ASSERT_NE(row, nullptr);
+    std::string const comment = std::string("// ") + row->name + ": " + row->relation;
+    for (Case const& c : cases) {
+        ProcessResult const r = RunProcess(LUMBRA_BIN, {"app", "seed=1"}, c.program);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        std::string const page = lumbra_copies::Member(r.out, "app");
+        size_t const at = page.find(comment);
+        ASSERT_NE(at, std::string::npos) << c.program;
+        EXPECT_EQ(page.find(comment, at + 1), std::string::npos) << c.program;
+        size_t const from = at + comment.size();
+        // The check runs to the next relation's comment or to the list's end.
+        std::string const check = page.substr(from, std::min(page.find("//", from), page.find("];", from)) - from);
+        EXPECT_EQ(Count(check, "qzAuditIncident([0, JGOB0X, JGOB0Y], "), c.incidences) << check;
+        EXPECT_EQ(page.find("function qzMeetingSearches(") != std::string::npos, c.searched) << c.program;
     }
 }
 
