@@ -408,6 +408,19 @@ const PROGRAMS = [
                       Math.abs(Math.abs(p.K[1] - s) - 0.5) <= 1e-9 * 10,
      program: "value s 2 1 3\nfunction f x^2 -3 3\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\n" +
               "incident N l\npoint K\nincident f K\ndistance K l 0.5\n"},
+    // The same meetings made by the intersection word, which the page measures on both its lines
+    // and searches again at each value from the start the run's placement gave it: a cubic's
+    // graph and a line the slider carries, a cubic's and a parabola's graph and a circle of the
+    // slider's radius.
+    ...[["a cubic's graph and a line the slider carries", "0 -2.4 2.4",
+         "function f x^3-3*x -2.2 2.2\ncoordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\n"],
+        ["a cubic's graph and a circle of the slider's radius", "1.5 0.5 2.5",
+         "function f x^3-3*x -2.2 2.2\ncoordinates A 1 0.5\ncircle l A\nradius l s\n"],
+        ["a graph and a circle of the slider's radius", "1.5 0.5 2.5",
+         "function f x^2 -3 3\ncoordinates A 1 0.5\ncircle l A\nradius l s\n"]]
+        .map(([curves, range, lines]) => ({
+        name: `the intersection of ${curves}, on the meeting nearest the run's start at each value`, variable: "s",
+        same: true, labels: ["K"], program: `value s ${range}\n${lines}intersection K f l\n`})),
     // A value no recalculation takes as it stands (the circles of a point at two distances part):
     // of the page's other recalculations that take it, the one whose figure lies nearest the figure
     // before is the solver's, sketched there, not the first in the page's order (which turns the
