@@ -31,11 +31,16 @@ CEString PageMeetingStart(s_point const& start, PageGivenCentre const& centre) {
            CEString(", ") + PageScriptFormatted(start.y.AsDouble() - centre.y0, 17, false) + CEString(" + ") + centre.y;
 }
 
-CEString PageMeetingStartNow(SymGPoint const& point, s_point const& start, PageGivenCentre const& centre) {
+CEString PageMeetingStartNow(SymGPoint const& point, CEString const& object, s_point const& start,
+                             PageGivenCentre const& centre) {
     s_point const* sketch = point.sketched_start();
-    if (!sketch || !sketch->x.IsFinite() || !sketch->y.IsFinite()) return PageMeetingStart(start, centre);
-    return CEString("...(commonGlobal.dragging ? [") + PageScriptNumber(sketch->x) + CEString(", ") +
-           PageScriptNumber(sketch->y) + CEString("] : [") + PageMeetingStart(start, centre) + CEString("])");
+    if (sketch && sketch->x.IsFinite() && sketch->y.IsFinite())
+        return CEString("...(commonGlobal.dragging ? [") + PageScriptNumber(sketch->x) + CEString(", ") +
+               PageScriptNumber(sketch->y) + CEString("] : [") + PageMeetingStart(start, centre) + CEString("])");
+    // A point without a sketch has no place of its own to start from but where the page has it.
+    if (object.empty()) return PageMeetingStart(start, centre);
+    return CEString("...(qzStoodBefore(\"") + object + CEString("\", () => [") + object + CEString("X, ") + object +
+           CEString("Y]) || [") + PageMeetingStart(start, centre) + CEString("])");
 }
 
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
@@ -88,8 +93,9 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
     if (!centre.places.empty()) clear += CEString(", ") + centre.places;
     return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
            CEString(" = t; }, () => ") + gap + CEString(", ") + range + CEString(", () => ") + object +
-           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStartNow(*made, *start, centre) +
-           CEString("], () => [") + later + CEString("], () => [") + clear + CEString("]]");
+           CEString("X, () => ") + object + CEString("Y, () => [") +
+           PageMeetingStartNow(*made, object, *start, centre) + CEString("], () => [") + later +
+           CEString("], () => [") + clear + CEString("]]");
 }
 
 bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {

@@ -28,9 +28,12 @@ class SymGPoint;
 
 // Where a point's search starts from in the move the page takes: of a drag, a sketched point's
 // sketch, as a run with the dragged point put where the drag leaves it places the point at its
-// sketch and searches from there; of a slider's value, or of a point without a sketch, start
-// moved with centre (see PageMeetingStart). Elements of a list of the page, x then y.
-CEString PageMeetingStartNow(SymGPoint const& point, s_point const& start, PageGivenCentre const& centre);
+// sketch and searches from there, and a point without a sketch where the page had it (object its
+// name on the page) before the drag's step, as a run with every point sketched where the page
+// has it searches from there; of a slider's value start moved with centre (see
+// PageMeetingStart). Elements of a list of the page, x then y.
+CEString PageMeetingStartNow(SymGPoint const& point, CEString const& object, s_point const& start,
+                             PageGivenCentre const& centre);
 
 // The parameter along its curve of the named point so placed, as the engine holds the point
 // now; false for any other point. With gap (the point's gap from the other, as the

@@ -225,9 +225,15 @@ CEString JavaScriptGenerator::SidedGap(CEString const& point) const {
     auto* made = engine ? dynamic_cast<SymGPoint*>(engine->LookupObject(point).get()) : nullptr;
     s_point const* start = made && made->meeting_sided() ? made->meeting_start() : nullptr;
     if (!start) return CEString();
+    // A point without a sketch keeps to the side where the page had it before a drag's step.
+    auto* model = made->sketched_start() ? nullptr : dynamic_cast<GeometryAppletModel*>(m_model);
+    AppletGeometryObject* object = model ? model->ObjectOf(made) : nullptr;
     for (auto const& [name, gap] : m_model->m_meeting_sided_gaps) {
         if (name != point) continue;
-        return gap + PageMeetingStart(*start, GivenCentre()) + T(")");
+        return gap +
+               (object ? PageMeetingStartNow(*made, object->m_name, *start, GivenCentre())
+                       : PageMeetingStart(*start, GivenCentre())) +
+               T(")");
     }
     return CEString();
 }

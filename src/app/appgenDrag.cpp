@@ -436,7 +436,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             s_point const at = *from;
             seen.push_back(object->m_name);
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      PageMeetingStartNow(*made, at, GivenCentre());
+                      PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
         }
         // A meeting of two circles, or of a line and a circle, the page places in closed form on the
         // branch the figure was solved on: a run with the values moved takes the one on its start's
@@ -452,7 +452,8 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             if (!at.x.IsFinite() || !at.y.IsFinite()) continue;
             seen.push_back(object->m_name);
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      PageMeetingStart(at, GivenCentre());
+                      (made->sketched_start() ? PageMeetingStart(at, GivenCentre())
+                                              : PageMeetingStartNow(*made, object->m_name, at, GivenCentre()));
         }
         if (!starts.empty()) {
             f.Add(T("function qzMeetingStarts()"));

@@ -2410,15 +2410,41 @@ function qzRecomputeAndPaint(wrld, scrn, cnvs, ctx, TranMat, InvTranMat, newView
     var tries = moved === "inputs" || moved === "frame" || (moved === "drag" && commonGlobal.dragging);
     var before = tries && typeof qzSaveState === "function" ? qzSaveState() : null;
     var soundBefore = qzSoundState;
+    qzStepFrom = moved === "drag" && commonGlobal.dragging ? soundBefore : null;
+    qzStoodPlaces = {};
     computeGeometry();
     qzMeetHeld(moved);
     var kept = qzKeepSoundState(moved) || (before !== null && qzInputsByOtherPlans(before, moved));
     if ((moved === "inputs" || (moved === "drag" && commonGlobal.dragging)) && before !== null && soundBefore !== null)
         kept = qzMeetingsNearestStarts(before, soundBefore, kept, moved);
+    qzStepFrom = null;
     if (newView) resetBounds(wrld, scrn, TranMat, InvTranMat);
     paint(ctx, cnvs, scrn, wrld, TranMat, InvTranMat);
     updateOutputs();
     return kept;
+}
+
+// The figure as the page showed it before the step a drag takes now (null outside a drag's
+// step): a run with every point sketched where the page has it starts the search for a point
+// without a sketch of its own from where the page had the point.
+var qzStepFrom = null;
+
+// Where the point named (on the page) that place reads ([x, y]) stood before the drag's step, or
+// null outside a drag's step or where it stood nowhere; the figure is left as it is. Read once a
+// step, as a gap that reads it is measured many times over.
+var qzStoodPlaces = {};
+function qzStoodBefore(name, place) {
+    if (qzStepFrom === null || !commonGlobal.dragging || typeof qzSaveState !== "function") return null;
+    if (Object.prototype.hasOwnProperty.call(qzStoodPlaces, name)) return qzStoodPlaces[name];
+    var now = qzSaveState(), at = null;
+    if (now.length === qzStepFrom.length) {
+        qzRestoreState(qzStepFrom);
+        var q = place();
+        qzRestoreState(now);
+        if (isFinite(q[0]) && isFinite(q[1])) at = q;
+    }
+    qzStoodPlaces[name] = at;
+    return at;
 }
 
 // How far the figure's meetings found as numbers stand from the places their searches start
