@@ -758,12 +758,13 @@ std::vector<s_point> CurveStretchMiddles(gobject* object, double reach, std::vec
     const bool worked_out = dynamic_cast<gellipse*>(object) != nullptr;
     for (const auto& [from, to] : CurveSpans(object, reach)) {
         if (!std::isfinite(from) || !std::isfinite(to) || !(from < to)) continue;
-        const double step = (to - from) / kStretchSamples;
-        std::vector<double> cuts{from + 0.5 * step, to - 0.5 * step};
+        // From end to end: a stretch may end where a graph's range does.
+        const double step = (to - from) / (kStretchSamples - 1);
+        std::vector<double> cuts{from, to};
         for (const s_line& line : lines) {
             double before = 0.0;
             for (int i = 0; !worked_out && i < kStretchSamples; ++i) {
-                const double u = from + (i + 0.5) * step;
+                const double u = i + 1 < kStretchSamples ? from + i * step : to;
                 const double now = side(line, curve->evaluate(SCReal(u)));
                 if (i > 0 && std::isfinite(before) && std::isfinite(now) && (before < 0.0) != (now < 0.0)) {
                     double low = u - step, high = u;
