@@ -323,6 +323,9 @@ public:
         // Where a line meets the curve as the last solve placed it; nothing where the curve is
         // traced or the line misses it.
         std::function<std::vector<s_point>(s_line const& line)> meets;
+        // The middle of each stretch of the curve, as the last solve placed it, between the places
+        // where the lines cross it, by the curve's parameter; reach bounds a span without ends.
+        std::function<std::vector<s_point>(double reach, std::vector<s_line> const& lines)> stretches;
     };
     std::vector<CurveRiders> curve_riders;
     // Each point of the rule that rides such a curve, moved alone to each of the curve's samples:
@@ -340,6 +343,14 @@ public:
     // side of the other place, when the sweep may take the point along it.
     std::vector<s_point> RiderCurveAims(int index, s_point const& from, s_point const& through) const;
     static constexpr int kCurveSweep = 32;
+    // The lines across which the point at the index changes whether an active rule that names it
+    // holds (LocationRule::Borders), over every such rule.
+    std::vector<s_line> BordersOf(int index) const;
+    // Each point of the rule that rides a circle or a curve, moved alone to the middle of each
+    // stretch of its carrier between the places where the borders of its rules cross it: a
+    // stretch where every rule on the point holds may be far narrower than the sweeps' spacing.
+    // Drawn in the phases that re-solve after each move.
+    void AddStretchMiddles(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
     // The points the program holds to a line through another point, the slope of the segment
     // between them given, each with that point. Turned half round it, such a point keeps the slope
     // and its distance from it, and reverses every turn it makes with points off that line: a

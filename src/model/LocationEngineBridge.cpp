@@ -685,12 +685,14 @@ std::vector<LocationEngine::SegmentRider> SegmentRiderList(CFModel& model, CFCon
 // The curve's points at count parameters spread evenly over its spans, within reach of the
 // origin: an ellipse once round, each branch of a hyperbola and a parabola as far as they run in
 // that reach, a graph without ends or its image as far as reach, a traced curve over its range.
-std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
-    std::vector<s_point> out;
-    auto* curve = dynamic_cast<gcurve*>(object);
-    if (!curve || !object->exists() || !(reach > 0.0) || !std::isfinite(reach)) return out;
-    const s_region box{SCReal(-reach), SCReal(-reach), SCReal(reach), SCReal(reach)};
+std::vector<s_point> LineMeets(gobject* object, s_line const& line);
+
+// The curve's spans of parameters within reach of the origin, as CurveSamples samples them.
+std::vector<std::pair<double, double>> CurveSpans(gobject* object, double reach) {
     std::vector<std::pair<double, double>> spans;
+    auto* curve = dynamic_cast<gcurve*>(object);
+    if (!curve || !object->exists() || !(reach > 0.0) || !std::isfinite(reach)) return spans;
+    const s_region box{SCReal(-reach), SCReal(-reach), SCReal(reach), SCReal(reach)};
     SCReal low, high;
     if (auto* conic = dynamic_cast<gellipse*>(object)) {
         switch (conic->ellipse().type) {
@@ -714,6 +716,13 @@ std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
         }
         spans.emplace_back(from, to);
     }
+    return spans;
+}
+
+std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
+    std::vector<s_point> out;
+    auto* curve = dynamic_cast<gcurve*>(object);
+    const std::vector<std::pair<double, double>> spans = CurveSpans(object, reach);
     const int each = spans.empty() ? 0 : std::max(1, count / static_cast<int>(spans.size()));
     for (const auto& [from, to] : spans) {
         if (!std::isfinite(from) || !std::isfinite(to) || !(from < to)) continue;
@@ -723,6 +732,67 @@ std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
             const double x = p.x.AsDouble(), y = p.y.AsDouble();
             if (std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= reach && std::fabs(y) <= reach)
                 out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// The middle of each stretch of the curve's spans between the places where the lines cross it,
+// by the curve's parameter: on a conic at the parameters of the places where each line meets it,
+// worked out directly, and on any other curve between kStretchSamples samples of each span,
+// closed in on by halving.
+std::vector<s_point> CurveStretchMiddles(gobject* object, double reach, std::vector<s_line> const& lines) {
+    constexpr int kStretchSamples = 128;
+    std::vector<s_point> out;
+    auto* curve = dynamic_cast<gcurve*>(object);
+    if (!curve || lines.empty()) return out;
+    auto side = [](s_line const& line, s_point const& p) {
+        return line.normal.x.AsDouble() * p.x.AsDouble() + line.normal.y.AsDouble() * p.y.AsDouble() +
+               line.c.AsDouble();
+    };
+    auto within = [reach](s_point const& p) {
+        const double x = p.x.AsDouble(), y = p.y.AsDouble();
+        return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= reach && std::fabs(y) <= reach;
+    };
+    // A conic's meetings with a line are worked out whole: its crossings need no samples.
+    const bool worked_out = dynamic_cast<gellipse*>(object) != nullptr;
+    for (const auto& [from, to] : CurveSpans(object, reach)) {
+        if (!std::isfinite(from) || !std::isfinite(to) || !(from < to)) continue;
+        // From end to end: a stretch may end where a graph's range does.
+        const double step = (to - from) / (kStretchSamples - 1);
+        std::vector<double> cuts{from, to};
+        for (const s_line& line : lines) {
+            double before = 0.0;
+            for (int i = 0; !worked_out && i < kStretchSamples; ++i) {
+                const double u = i + 1 < kStretchSamples ? from + i * step : to;
+                const double now = side(line, curve->evaluate(SCReal(u)));
+                if (i > 0 && std::isfinite(before) && std::isfinite(now) && (before < 0.0) != (now < 0.0)) {
+                    double low = u - step, high = u;
+                    for (int k = 0; k < 40; ++k) {
+                        const double middle = 0.5 * (low + high);
+                        const double there = side(line, curve->evaluate(SCReal(middle)));
+                        if (!std::isfinite(there)) break;
+                        ((there < 0.0) == (before < 0.0) ? low : high) = middle;
+                    }
+                    cuts.push_back(0.5 * (low + high));
+                }
+                before = now;
+            }
+            for (const s_point& meeting : LineMeets(object, line)) {
+                SCReal t(0.0);
+                numeric_result result;
+                const s_point near = curve->project_point_on_curve(meeting, t, result);
+                const double u = t.AsDouble();
+                if (std::isfinite(u) && u > from && u < to && has_finite_doubles(near) &&
+                    FigureLength(near - meeting) <= 1e-9 * (figure_unit() + reach))
+                    cuts.push_back(u);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (!(cuts[k + 1] - cuts[k] > 1e-12 * (to - from))) continue;
+            const s_point p = curve->evaluate(SCReal(0.5 * (cuts[k] + cuts[k + 1])));
+            if (within(p)) out.push_back(p);
         }
     }
     return out;
@@ -829,6 +899,10 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
         entry.meets = [interface, name](s_line const& line) {
             SCGObject curve = Registered(*interface, name);
             return LineMeets(curve.get(), line);
+        };
+        entry.stretches = [interface, name](double reach, std::vector<s_line> const& lines) {
+            SCGObject curve = Registered(*interface, name);
+            return CurveStretchMiddles(curve.get(), reach, lines);
         };
         list.push_back(std::move(entry));
     }

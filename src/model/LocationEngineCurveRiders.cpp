@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "model/LocationEngine.h"
 
@@ -117,4 +118,80 @@ void LocationEngine::AddCurveSweeps(const LocationRule& rule, std::vector<Locati
                               std::make_move_iterator(swept.end()));
         }
     }
+}
+
+std::vector<s_line> LocationEngine::BordersOf(int index) const {
+    std::vector<s_line> borders;
+    for (const std::unique_ptr<LocationRule>& rule : rules) {
+        const auto& ix = rule->Indexes();
+        if (!rule->Active(phase) || std::find(ix.begin(), ix.end(), index) == ix.end()) continue;
+        for (const s_line& line : rule->Borders(objects, index)) {
+            const double a = line.normal.x.AsDouble(), b = line.normal.y.AsDouble(), c = line.c.AsDouble();
+            if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::hypot(a, b) > 0.0)
+                borders.push_back(line);
+        }
+    }
+    return borders;
+}
+
+void LocationEngine::AddStretchMiddles(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
+    std::vector<LocationTransform> middles;
+    const int n = static_cast<int>(objects.size());
+    std::vector<int> done;
+    for (int index : rule.Indexes()) {
+        if (index < 0 || index >= n || objects[index].kind() != 7 || !PlacesItself(index) ||
+            std::find(done.begin(), done.end(), index) != done.end())
+            continue;
+        done.push_back(index);
+        const std::vector<s_line> borders = BordersOf(index);
+        if (borders.empty()) continue;
+        const s_point at = objects[index].as_point();
+        std::vector<s_point> places;
+        for (const CircleRiders& circle : circle_riders) {
+            const bool on = index == circle.point ||
+                            std::find(circle.riders.begin(), circle.riders.end(), index) != circle.riders.end();
+            s_point c;
+            double r = 0.0;
+            if (!on || !CircleStands(circle, c, r)) continue;
+            const double cx = c.x.AsDouble(), cy = c.y.AsDouble();
+            // The angles about the centre at which each border crosses the circle.
+            std::vector<double> angles;
+            for (const s_line& line : borders) {
+                const double a = line.normal.x.AsDouble(), b = line.normal.y.AsDouble();
+                const double norm = std::hypot(a, b);
+                const double gap = (a * cx + b * cy + line.c.AsDouble()) / norm;
+                if (!std::isfinite(gap) || !(std::fabs(gap) < r)) continue;
+                // From the centre towards the border's place nearest it, and half the arc it cuts off.
+                const double towards = std::atan2(b, a) + (gap > 0.0 ? M_PI : 0.0);
+                const double half = std::acos(std::fabs(gap) / r);
+                for (const double angle : {towards - half, towards + half}) {
+                    double turned = std::fmod(angle, 2.0 * M_PI);
+                    if (turned < 0.0) turned += 2.0 * M_PI;
+                    angles.push_back(turned);
+                }
+            }
+            std::sort(angles.begin(), angles.end());
+            for (std::size_t k = 0; k < angles.size(); ++k) {
+                const double low = angles[k], high = k + 1 < angles.size() ? angles[k + 1] : angles[0] + 2.0 * M_PI;
+                if (!(high - low > 1e-12)) continue;
+                const double middle = 0.5 * (low + high);
+                places.push_back(s_point(c.x + SCReal(r * std::cos(middle)), c.y + SCReal(r * std::sin(middle))));
+            }
+        }
+        const double reach = CurveReach();
+        for (const CurveRiders& curve : curve_riders) {
+            if (!curve.stretches || std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end())
+                continue;
+            if (!Stands(curve, reach) && !ThroughRider(curve, at)) continue;
+            for (const s_point& place : curve.stretches(reach, borders)) places.push_back(place);
+        }
+        for (const s_point& place : places) {
+            if (FigureLength(place - at) <= CloseLength()) continue;
+            LocationTransform move;
+            move.AddPoint(index, place);
+            middles.push_back(std::move(move));
+        }
+    }
+    candidates.insert(candidates.begin(), std::make_move_iterator(middles.begin()),
+                      std::make_move_iterator(middles.end()));
 }

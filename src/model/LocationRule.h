@@ -119,6 +119,11 @@ public:
                                               s_point const& /*to*/) const {
         return {};
     }
+    // The lines across which the point at the index, moved alone with the rule's other objects
+    // where they stand, goes from where the rule holds to where it fails; none where the rule
+    // cannot tell. A point held to a curve meets the rule on the stretches of the curve between
+    // the places where these lines cross it.
+    virtual std::vector<s_line> Borders(LocationObjects const&, int /*index*/) const { return {}; }
     // A place at which the object at the index meets the rule, with the rule's other objects
     // where they stand; false where the rule gives none.
     virtual bool Aim(LocationObjects const&, int /*index*/, s_point& /*place*/) const { return false; }
@@ -367,6 +372,8 @@ public:
     // point, the middle of the stretch on the side the rule asks.
     std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
                                       s_point const& to) const override;
+    // For a sided point, the line ab.
+    std::vector<s_line> Borders(LocationObjects const& objects, int index) const override;
 
     bool same_side;
 };
@@ -385,6 +392,8 @@ public:
     // The middle of the stretch of the way on the side of the line the rule asks.
     std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
                                       s_point const& to) const override;
+    // For a sided point, the line.
+    std::vector<s_line> Borders(LocationObjects const& objects, int index) const override;
 
     bool same_side;
 };
@@ -417,6 +426,8 @@ public:
                                       s_point const& to) const override;
     // The centroid, for the point inside.
     bool Aim(LocationObjects const& objects, int index, s_point& place) const override;
+    // For the point inside, the lines of the three sides.
+    std::vector<s_line> Borders(LocationObjects const& objects, int index) const override;
 };
 
 class InsideCircleLocationRule : public LocationRule {

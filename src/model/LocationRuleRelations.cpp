@@ -144,6 +144,15 @@ std::vector<double> SidednessPoints::SegmentShares(LocationObjects const& object
     return {0.5 * (best_low + best_high)};
 }
 
+std::vector<s_line> SidednessPoints::Borders(LocationObjects const& objects, int index) const {
+    const int role = RolePlace(*this, index);
+    if (role < 0 || role > 1) return {};
+    s_point p, q, a, b;
+    GetPoints(objects, p, q, a, b);
+    if (!(FigureLength(b - a) > 0.0)) return {};
+    return {line_tp_tp(a, b, s_line())};
+}
+
 std::vector<LocationTransform> SidednessPoints::Flips(LocationObjects const& objects, int k, double) {
     s_point p, q, a, b;
     GetPoints(objects, p, q, a, b);
@@ -187,6 +196,12 @@ std::vector<double> SidednessPointsLine::SegmentShares(LocationObjects const& ob
     double low = 0.0, high = 0.0;
     if (!SignStretch(distance(from, l).AsDouble(), distance(to, l).AsDouble(), wanted, low, high)) return {};
     return {0.5 * (low + high)};
+}
+
+std::vector<s_line> SidednessPointsLine::Borders(LocationObjects const& objects, int index) const {
+    const int role = RolePlace(*this, index);
+    if (role < 0 || role > 1) return {};
+    return {Line(objects, 2)};
 }
 
 std::vector<LocationTransform> SidednessPointsLine::Flips(LocationObjects const& objects, int, double) {
@@ -311,6 +326,14 @@ s_point InsideTriangle::ReflectPoint(s_point p, s_point a, s_point b, s_point c,
     s_vector w = p - g;
     w.normalise();
     return g + SCReal(r * r / d) * w;
+}
+
+std::vector<s_line> InsideTriangle::Borders(LocationObjects const& objects, int index) const {
+    if (RolePlace(*this, index) != 0) return {};
+    s_point p, a, b, c;
+    GetPoints(objects, p, a, b, c);
+    if (!(FigureLength(b - a) > 0.0) || !(FigureLength(c - b) > 0.0) || !(FigureLength(a - c) > 0.0)) return {};
+    return {line_tp_tp(a, b, s_line()), line_tp_tp(b, c, s_line()), line_tp_tp(c, a, s_line())};
 }
 
 std::vector<double> InsideTriangle::SegmentShares(LocationObjects const& objects, int index, s_point const& from,

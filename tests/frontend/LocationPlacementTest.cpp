@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -185,6 +186,62 @@ TEST(LocationPlacement, ALineNoPlacementMeetsIsSaidAloneBesideTheLinesMet) {
         EXPECT_EQ(said[k], rows[plan[k].row].unmet)
             << "seed=" << plan[k].seed << (plan[k].nooptimize ? " nooptimize" : "") << "\n"
             << rows[plan[k].row].program;
+}
+
+// A point on a curve that side lines hold to a stretch a few hundredths long, narrower than the
+// spacing of the places the search sweeps the curve at: the stretch lies between the places where
+// the lines cross the curve, and the point is put there at every seed.
+TEST(LocationPlacement, APointOnACurveHeldToANarrowStretchBySideLinesIsPutThere) {
+    if (access("/usr/bin/jq", X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const struct {
+        std::string program;
+        double low_x, high_x;
+    } rows[] = {
+        {"function k x^2/4-1 -3 3\ncoordinates A -3.153 -1.616\ncoordinates B -0.71 1.551\n"
+         "coordinates R -2.9 0.715\ncoordinates D 3.843 -0.206\ncoordinates E -0.155 -0.094\n"
+         "coordinates S 1.787 -2.196\npoint P\nincident P k\nsameside P R AB\nsameside P S DE\n",
+         -1.95597, -1.94687},
+        {"coordinates F 0 0.43\ncoordinates V 0 0\nparabola k F V\ncoordinates A -1.408 -0.681\n"
+         "coordinates B -0.389 3.187\ncoordinates R 1.652 0.581\ncoordinates D -0.671 -1.246\n"
+         "coordinates E -1.445 2.678\ncoordinates S 0.234 0.971\npoint P\nincident P k\nsameside P R AB\n"
+         "oppositeside P S DE\n",
+         -1.05735, -1.04107},
+        {"coordinates F1 -1.72 0\ncoordinates F2 1.72 0\ncoordinates G 0 2.6389581277466303\n"
+         "ellipse k F1 F2 G\ncoordinates A 2.708 -3.248\ncoordinates B -0.915 -1.553\n"
+         "coordinates R 0.242 -3.799\ncoordinates D 0.108 -3.614\ncoordinates E 2.674 -0.544\n"
+         "coordinates S -0.312 -0.655\npoint P\nincident P k\nsameside P R AB\noppositeside P S DE\n",
+         1.04884, 1.07047},
+    };
+    struct Run {
+        std::size_t row;
+        int seed;
+        bool nooptimize;
+    };
+    std::vector<Run> plan;
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        for (int seed : RowSeeds(r, 20, 4)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, 2)) plan.push_back({r, seed, true});
+    }
+    std::vector<std::vector<std::string>> got(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"seed=" + std::to_string(plan[k].seed)};
+        if (plan[k].nooptimize) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[plan[k].row].program, false, 300);
+        got[k] = result.exitStatus != 0
+                     ? std::vector<std::string>{"lumbra failed: " + result.err, "", ""}
+                     : JqFields(result.out, {R"jq([.errors[].command] | join("; "))jq",
+                                             R"jq(.xml | capture("<point id='P' name='P' x='(?<x>[^']*)'").x)jq"});
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        const auto& row = rows[plan[k].row];
+        const std::string where =
+            "seed=" + std::to_string(plan[k].seed) + (plan[k].nooptimize ? " nooptimize\n" : "\n");
+        ASSERT_EQ(got[k].size(), 2u) << where << row.program;
+        EXPECT_EQ(got[k][0], "") << where << row.program;
+        const double x = std::strtod(got[k][1].c_str(), nullptr);
+        EXPECT_TRUE(x >= row.low_x - 1e-4 && x <= row.high_x + 1e-4)
+            << "x(P)=" << got[k][1] << " " << where << row.program;
+    }
 }
 
 } // namespace

@@ -567,6 +567,42 @@ TEST(LocationEngineSearch, APointOnACircleIsMovedRoundItToWhereTheRuleHolds) {
     }
 }
 
+TEST(LocationEngineSearch, APointOnACircleIsPutOnTheArcTwoSideRulesLeave) {
+    // P, object 2, rides the unit circle about object 0 through object 1; the lines from the
+    // centre at 87 and 99 degrees, each with P on the side of the ray at 93 degrees, leave it the
+    // arc between them, which it meets with the turns clear of the dead zone only within a degree
+    // of 93. The circle's sweep from each start steps over that window; the middle of the arc
+    // between the lines' crossings meets both rules in one move.
+    auto ray = [](double degrees, double length) {
+        const double angle = degrees * M_PI / 180.0;
+        return std::pair{length * std::cos(angle), length * std::sin(angle)};
+    };
+    for (double start : {0.0, 10.0, 68.75, 166.2}) {
+        LocationEngine engine;
+        for (auto [x, y] :
+             {std::pair{0.0, 0.0}, {1.0, 0.0}, ray(start, 1.0), ray(87.0, 2.0), ray(93.0, 2.0), ray(99.0, 2.0)})
+            engine.AddObject(PointValue(x, y), false);
+        for (int k : {0, 1, 3, 4, 5}) engine.fixed[k] = true;
+        engine.circle_riders.push_back({0, 1, {2}});
+        for (int border : {3, 5}) {
+            auto* rule = new SidednessPoints({2, 4, 0, border}, true);
+            rule->moves_groups = true; // a program's location line
+            engine.AddRule(rule);
+        }
+        engine.plain_phases = 3;
+        engine.phase = 4;
+        engine.OnChangedGeometry();
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(engine.HasViolatedRule());
+        const LocationTransform move = engine.GetRandomTransform(0.7);
+        ASSERT_FALSE(move.empty());
+        move.Apply(engine.objects);
+        engine.OnChangedGeometry();
+        EXPECT_FALSE(engine.HasViolatedRule());
+        EXPECT_NEAR(engine.objects[2].as_point().length().AsDouble(), 1.0, 1e-12);
+    }
+}
+
 TEST(LocationEngineSearch, TheReSolveKeepsTheBranchThePlacementGives) {
     // S lies on the perpendicular bisector of A and an altitude's foot F, at distance 3 from A:
     // two places, mirror images in AB. Sent to either, the re-solve leaves it there.
