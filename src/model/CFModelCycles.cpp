@@ -71,15 +71,12 @@ private:
     std::optional<Linear> Sum() {
         std::optional<Linear> value = Product();
         while (value) {
-            if (Take(L'+')) {
-                std::optional<Linear> next = Product();
-                value = next ? Add(*value, *next, 1.0) : std::nullopt;
-            } else if (Take(L'-')) {
-                std::optional<Linear> next = Product();
-                value = next ? Add(*value, *next, -1.0) : std::nullopt;
-            } else {
-                break;
-            }
+            double sign = 0.0;
+            if (Take(L'+')) sign = 1.0;
+            else if (Take(L'-')) sign = -1.0;
+            else break;
+            std::optional<Linear> next = Product();
+            value = next ? Add(*value, *next, sign) : std::nullopt;
         }
         return value;
     }
