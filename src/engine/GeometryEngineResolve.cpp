@@ -497,6 +497,7 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         graph.set_replan(true);
         result = graph.resolve_constraints();
     } else {
+        if (m_before_solve) m_before_solve(*this);
         result = graph.resolve_constraints();
         // A value measured on objects the solve moved is met on the next solve.
         std::vector<Remeasured> last;

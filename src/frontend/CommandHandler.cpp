@@ -75,7 +75,10 @@ CEString CommandHandler::GenerateApp() { return CutAtNul(model->CreateApp(*nameB
 
 CEString CommandHandler::DoSmoketest() const { return CEString(resolveStatus == 0 ? L"pass" : L"fail"); }
 
-void CommandHandler::CreateModel() { model->CreateNameBasedModel(*nameBasedInterface); }
+void CommandHandler::CreateModel() {
+    model->CreateNameBasedModel(*nameBasedInterface);
+    model->HoldLengthCycles(*nameBasedInterface);
+}
 
 void CommandHandler::FindFeasibleModel(bool resolve) {
     resolveStatus = resolve ? model->PlaceUnfitted(*nameBasedInterface)

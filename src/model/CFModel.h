@@ -700,9 +700,48 @@ public:
     // figure is laid out as the program's would be without them; the audit says them.
     void LeaveOutReadings(std::vector<ElementOfLine> const& lines);
     // The lines, in line order, that give lengths between points or radii as multiples of others
-    // round a cycle whose factors multiply to other than 1: such lengths have no figure but
-    // naught, and are known from the lines alone, before any layout.
+    // with constants added round a cycle that no figure meets: factors that multiply to 1 with
+    // constants that do not cancel, or factors that multiply to other than 1 where the one value
+    // that meets them has a length of naught or below. Known from the lines alone, before any
+    // layout.
     std::vector<ElementOfLine> CyclesWithoutFigure();
+    // One line that gives a length by another: length(from) = factor * length(to) + offset.
+    struct LengthRelation {
+        CFConstruction* element;
+        std::size_t from, to;
+        double factor, offset;
+    };
+    // A length such lines read: "distance" between two points, or the "radius" of a circle.
+    struct LengthNode {
+        std::wstring kind;
+        std::vector<std::wstring> names;
+    };
+    // The enabled lines, but those of left, that give a length between two points or a radius
+    // as a positive multiple of another with a constant added, in line order; nodes gets the
+    // lengths they name.
+    std::vector<LengthRelation> LengthRelations(std::vector<CFConstruction*> const& left,
+                                                std::vector<LengthNode>& nodes);
+    // Lengths that such lines give round a cycle are held at values that meet every line of it
+    // together, before the layout: the values read from a sketch do not, and the rounds that
+    // measure each line anew turn round such a cycle without closing it where its factors
+    // multiply to 1, or run off where they multiply to more. A cycle that leaves one length
+    // free takes it nearest the lengths of the figure as it stands.
+    void HoldLengthCycles(GeometryEngineNameBasedInterface& nbi);
+    // A part of those lines closing a cycle that meets them together: each length is
+    // slope * t + base for one t, fixed by the cycle or free above least.
+    struct HeldLength {
+        LengthNode node;
+        double slope, base;
+    };
+    struct HeldLengthPart {
+        std::vector<HeldLength> lengths;
+        // Each line that gives a length, with the length's place in lengths.
+        std::vector<std::pair<CFConstruction*, std::size_t>> lines;
+        std::optional<double> fixed;
+        double least;
+    };
+    // Sets the values of the lines of every such part, at the figure as the engine holds it.
+    void HoldLengths(GeometryEngine& engine);
     // Says once, against the program, that the budget or the clock cut a search or a
     // measurement short; nothing when neither did.
     void ReportSpentBudget();
@@ -834,6 +873,8 @@ public:
     LayoutBudget m_layout_budget;
     // The reading lines the audit's last leaving out left out, for ReadingsLeftOut.
     std::vector<ElementOfLine> m_readings_left_out;
+    // The parts HoldLengthCycles found.
+    std::vector<HeldLengthPart> m_held_length_parts;
     // The elements LeaveOutReadings left out, which the audit says.
     std::vector<CFConstruction*> m_readings_said;
     // The seconds "timeout=" gave, for the report.

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwctype>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -9,9 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/GeometryRValue.h"
+#include "algebra/SymScalarList.h"
+#include "engine/GeometryEngine.h"
+#include "engine/GeometryEngineNameBasedInterface.h"
 #include "geometry/geometry_type.h"
+#include "geometry/vertex.h"
 #include "model/CFConstraint.h"
 #include "model/CFModel.h"
+#include "model/FigureAudit.h"
+#include "symgeometry/SymEdge.h"
 
 namespace {
 
@@ -63,15 +71,12 @@ private:
     std::optional<Linear> Sum() {
         std::optional<Linear> value = Product();
         while (value) {
-            if (Take(L'+')) {
-                std::optional<Linear> next = Product();
-                value = next ? Add(*value, *next, 1.0) : std::nullopt;
-            } else if (Take(L'-')) {
-                std::optional<Linear> next = Product();
-                value = next ? Add(*value, *next, -1.0) : std::nullopt;
-            } else {
-                break;
-            }
+            double sign = 0.0;
+            if (Take(L'+')) sign = 1.0;
+            else if (Take(L'-')) sign = -1.0;
+            else break;
+            std::optional<Linear> next = Product();
+            value = next ? Add(*value, *next, sign) : std::nullopt;
         }
         return value;
     }
@@ -169,18 +174,14 @@ private:
     int m_depth = 0;
 };
 
-// One line that gives a measure by another: measure(from) = factor * measure(to) + offset.
-struct Relation {
-    CFConstruction* element;
-    std::size_t from, to;
-    double factor, offset;
-};
+using Relation = CFModel::LengthRelation;
 
 // The first relation, in line order, that closes a cycle of relations that cannot hold
 // together, with the relations of the forest before it that join its ends: the lines of that
 // cycle. Round a cycle a measure is given by itself as K * measure + C: with K = 1 and C other
-// than naught no value meets it; with C naught at every step and K other than 1 only naught
-// does. Empty where no cycle is of either kind.
+// than naught no value meets it; with K other than 1 one value does, which has no figure where a
+// length of the cycle is then naught or below (all of them naught where C is naught at every
+// step). Empty where no cycle is of either kind.
 std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relations, std::size_t nodes) {
     // The forest of relations kept so far, each node's relations by index.
     std::vector<std::vector<std::size_t>> forest(nodes);
@@ -206,11 +207,12 @@ std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relatio
         }
         // measure(from) = factor * measure(at) + offset along the path walked so far.
         double factor = 1.0, offset = 0.0, size = std::fabs(relation.offset);
-        bool plain = relation.offset == 0.0;
         std::vector<CFConstruction*> cycle{relation.element};
+        // The factor and the offset at each node of the path, from its start.
+        std::vector<std::pair<double, double>> walked;
         for (std::size_t at = relation.from; at != relation.to;) {
             const Relation& step = relations[via[at]];
-            plain = plain && step.offset == 0.0;
+            walked.emplace_back(factor, offset);
             size += std::fabs(step.offset) * std::max(1.0, std::fabs(factor));
             if (step.from == at) {
                 offset += factor * step.offset;
@@ -223,51 +225,78 @@ std::vector<CFConstruction*> FirstOpenCycle(std::vector<Relation> const& relatio
             }
             cycle.push_back(step.element);
         }
+        walked.emplace_back(factor, offset);
         const bool same_factor = std::fabs(factor - relation.factor) <= 1e-9 * std::max(factor, relation.factor);
-        if (same_factor ? std::fabs(offset - relation.offset) > 1e-9 * size : plain) return cycle;
+        if (same_factor) {
+            if (std::fabs(offset - relation.offset) > 1e-9 * size) return cycle;
+            continue;
+        }
+        // The one value that meets the cycle: every length of it must be above naught.
+        const double to = (offset - relation.offset) / (relation.factor - factor);
+        const double from = relation.factor * to + relation.offset;
+        std::vector<double> lengths;
+        double largest = size;
+        for (auto const& [f, o] : walked) {
+            lengths.push_back((from - o) / f);
+            largest = std::max(largest, std::fabs(lengths.back()));
+        }
+        if (!std::isfinite(largest) ||
+            std::any_of(lengths.begin(), lengths.end(), [&](double x) { return !(x > 1e-9 * largest); }))
+            return cycle;
     }
     return {};
 }
 
 } // namespace
 
+std::vector<CFModel::LengthRelation> CFModel::LengthRelations(std::vector<CFConstruction*> const& left,
+                                                              std::vector<LengthNode>& nodes) {
+    // The lengths between two points and the radii of circles each given by another, as a
+    // positive multiple of it and a constant added.
+    std::map<std::pair<std::wstring, std::wstring>, std::size_t> lengths;
+    nodes.clear();
+    // The length's node, by its measure and what it measures; none where that is not two
+    // points or a circle.
+    auto length = [&](const std::wstring& kind, std::vector<std::wstring> names) -> std::optional<std::size_t> {
+        const geometry_type type = kind == L"radius" ? kTypeCircle : kTypePoint;
+        for (const std::wstring& name : names)
+            if (GeneratesType(CEString(name)) != type) return std::nullopt;
+        std::sort(names.begin(), names.end());
+        std::wstring key;
+        for (const std::wstring& name : names) key += name + L",";
+        const auto [at, added] = lengths.emplace(std::make_pair(kind, key), lengths.size());
+        if (added) nodes.push_back({kind, names});
+        return at->second;
+    };
+    std::vector<LengthRelation> relations;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled() || std::find(left.begin(), left.end(), element) != left.end()) continue;
+        std::optional<Linear> value;
+        std::optional<std::size_t> from;
+        if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
+            value = LinearReader(distance->m_value).Read();
+            if (value) from = length(L"distance", {distance->m_first, distance->m_second});
+        } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
+            value = LinearReader(radius->m_value).Read();
+            if (value) from = length(L"radius", {radius->m_circle});
+        }
+        if (!from || value->kind == L"angle" || value->Constant() || !(value->factor > 0.0)) continue;
+        const std::optional<std::size_t> to = length(value->kind, value->points);
+        if (to) relations.push_back({element, *from, *to, value->factor, value->offset});
+    }
+    return relations;
+}
+
 std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
     std::vector<CFConstruction*> left;
     for (;;) {
-        // The lengths between two points and the radii of circles each given by another, as a
-        // positive multiple of it and a constant added: such lengths round a cycle whose factors
-        // multiply to 1 and whose constants do not cancel have no value, and round a cycle of
-        // multiples alone whose factors multiply to other than 1 they are all naught, the points
-        // of each length one and each circle a point.
-        std::map<std::pair<std::wstring, std::wstring>, std::size_t> lengths;
-        // The length's node, by its measure and what it measures; none where that is not two
-        // points or a circle.
-        auto length = [&](const std::wstring& kind, std::vector<std::wstring> names) -> std::optional<std::size_t> {
-            const geometry_type type = kind == L"radius" ? kTypeCircle : kTypePoint;
-            for (const std::wstring& name : names)
-                if (GeneratesType(CEString(name)) != type) return std::nullopt;
-            std::sort(names.begin(), names.end());
-            std::wstring key;
-            for (const std::wstring& name : names) key += name + L",";
-            return lengths.emplace(std::make_pair(kind, key), lengths.size()).first->second;
-        };
-        std::vector<Relation> relations;
-        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
-            if (element->IsDisabled() || std::find(left.begin(), left.end(), element) != left.end()) continue;
-            std::optional<Linear> value;
-            std::optional<std::size_t> from;
-            if (auto* distance = dynamic_cast<CFConstrainDistance*>(element)) {
-                value = LinearReader(distance->m_value).Read();
-                if (value) from = length(L"distance", {distance->m_first, distance->m_second});
-            } else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element)) {
-                value = LinearReader(radius->m_value).Read();
-                if (value) from = length(L"radius", {radius->m_circle});
-            }
-            if (!from || value->kind == L"angle" || value->Constant() || !(value->factor > 0.0)) continue;
-            const std::optional<std::size_t> to = length(value->kind, value->points);
-            if (to) relations.push_back({element, *from, *to, value->factor, value->offset});
-        }
-        const std::vector<CFConstruction*> cycle = FirstOpenCycle(relations, lengths.size());
+        // Lengths round a cycle whose factors multiply to 1 and whose constants do not cancel
+        // have no value; round a cycle whose factors multiply to other than 1 they have one, and
+        // no figure where a length of it is then naught or below (all of them naught round a
+        // cycle of multiples alone: the points of each length one and each circle a point).
+        std::vector<LengthNode> nodes;
+        const std::vector<Relation> relations = LengthRelations(left, nodes);
+        const std::vector<CFConstruction*> cycle = FirstOpenCycle(relations, nodes.size());
         if (cycle.empty()) break;
         left.insert(left.end(), cycle.begin(), cycle.end());
     }
@@ -286,4 +315,124 @@ std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
         return a.line != b.line ? a.line < b.line : a.nth < b.nth;
     });
     return elements;
+}
+
+void CFModel::HoldLengthCycles(GeometryEngineNameBasedInterface& nbi) {
+    m_held_length_parts.clear();
+    GeometryEngine* engine = nbi.GetGeometryEngine();
+    if (!engine) return;
+    std::vector<LengthNode> nodes;
+    const std::vector<LengthRelation> relations = LengthRelations({}, nodes);
+    // Each node of a part of the relations as slope * t + base in the length t of the part's
+    // first node, by the relations of a tree of the part; the others each close a cycle.
+    std::vector<char> reached(nodes.size(), 0);
+    std::vector<double> slope(nodes.size(), 0.0), base(nodes.size(), 0.0);
+    std::vector<std::vector<std::size_t>> at(nodes.size());
+    for (std::size_t r = 0; r < relations.size(); ++r) {
+        at[relations[r].from].push_back(r);
+        at[relations[r].to].push_back(r);
+    }
+    for (std::size_t root = 0; root < nodes.size(); ++root) {
+        if (reached[root]) continue;
+        std::vector<std::size_t> part{root};
+        std::vector<char> in_tree(relations.size(), 0);
+        reached[root] = 1;
+        slope[root] = 1.0;
+        for (std::size_t q = 0; q < part.size(); ++q)
+            for (std::size_t r : at[part[q]]) {
+                const LengthRelation& relation = relations[r];
+                const std::size_t node = part[q];
+                const std::size_t next = relation.from == node ? relation.to : relation.from;
+                if (reached[next]) continue;
+                reached[next] = 1;
+                in_tree[r] = 1;
+                if (next == relation.from) {
+                    slope[next] = relation.factor * slope[node];
+                    base[next] = relation.factor * base[node] + relation.offset;
+                } else {
+                    slope[next] = slope[node] / relation.factor;
+                    base[next] = (base[node] - relation.offset) / relation.factor;
+                }
+                part.push_back(next);
+            }
+        // The relations that close cycles: each fixes t, or holds at every t, or at none.
+        std::optional<double> fixed;
+        bool cycle = false, none = false;
+        for (std::size_t r = 0; r < relations.size(); ++r) {
+            const LengthRelation& relation = relations[r];
+            if (in_tree[r] || std::find(part.begin(), part.end(), relation.from) == part.end()) continue;
+            cycle = true;
+            const double a = slope[relation.from] - relation.factor * slope[relation.to];
+            const double b = base[relation.from] - relation.factor * base[relation.to] - relation.offset;
+            const double size = std::fabs(slope[relation.from]) + std::fabs(relation.factor * slope[relation.to]);
+            const double reach = std::fabs(base[relation.from]) + std::fabs(relation.factor * base[relation.to]) +
+                                 std::fabs(relation.offset);
+            if (std::fabs(a) > 1e-9 * size) {
+                const double t = -b / a;
+                if (fixed && std::fabs(*fixed - t) > 1e-9 * std::max(std::fabs(t), 1.0)) none = true;
+                fixed = t;
+            } else if (std::fabs(b) > 1e-9 * std::max(reach, 1.0)) {
+                none = true;
+            }
+        }
+        if (!cycle || none) continue;
+        // Every length above naught: t above the least such, the slopes being positive.
+        HeldLengthPart held{{}, {}, fixed, -std::numeric_limits<double>::infinity()};
+        for (std::size_t node : part) {
+            held.least = std::max(held.least, -base[node] / slope[node]);
+            held.lengths.push_back({nodes[node], slope[node], base[node]});
+        }
+        for (const LengthRelation& relation : relations)
+            if (const auto node = std::find(part.begin(), part.end(), relation.from); node != part.end())
+                held.lines.emplace_back(relation.element, static_cast<std::size_t>(node - part.begin()));
+        if (fixed && !(*fixed > held.least)) continue;
+        m_held_length_parts.push_back(held);
+    }
+    if (m_held_length_parts.empty()) engine->SetBeforeSolve(nullptr);
+    else engine->SetBeforeSolve([this](GeometryEngine& solved) { HoldLengths(solved); });
+}
+
+void CFModel::HoldLengths(GeometryEngine& engine) {
+    // The length of a node as the figure stands; none where its objects are not made.
+    auto measured = [&](LengthNode const& node) -> std::optional<double> {
+        std::vector<SCGObject> objects;
+        for (const std::wstring& name : node.names) {
+            SCGObject object = engine.LookupObject(CEString(name));
+            if (!object || !object->exists()) return std::nullopt;
+            objects.push_back(object);
+        }
+        const double length = node.kind == L"radius"
+                                  ? objects[0]->radius().AsDouble()
+                                  : std::hypot((objects[0]->as_point().x - objects[1]->as_point().x).AsDouble(),
+                                               (objects[0]->as_point().y - objects[1]->as_point().y).AsDouble());
+        return std::isfinite(length) ? std::optional<double>(length) : std::nullopt;
+    };
+    for (HeldLengthPart const& part : m_held_length_parts) {
+        double t = 0.0;
+        if (part.fixed) {
+            t = *part.fixed;
+        } else {
+            // The free length nearest the figure's lengths as they stand.
+            double num = 0.0, den = 0.0;
+            for (HeldLength const& length : part.lengths)
+                if (const std::optional<double> now = measured(length.node)) {
+                    num += length.slope * (*now - length.base);
+                    den += length.slope * length.slope;
+                }
+            t = den > 0.0 ? num / den : 1.0;
+            if (!(t > part.least)) t = part.least + std::max(std::fabs(part.least), 1.0) * 0.5;
+        }
+        for (auto const& [element, index] : part.lines) {
+            if (element->IsDisabled()) continue;
+            HeldLength const& length = part.lengths[index];
+            const CEString name = ConstraintObjectName(element);
+            SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name);
+            auto* quantity = object ? dynamic_cast<QuantitativeSymEdge*>(object.get()) : nullptr;
+            if (!quantity) continue;
+            SymScalarList values;
+            values.add(quantity->SymbolicQuantity());
+            if (!HoldMeasurements({&values})) continue;
+            quantity->SetQuantityRealValue(SCReal(length.slope * t + length.base));
+        }
+    }
 }

@@ -918,6 +918,65 @@ const std::vector<Row>& Rows() {
                                kErrors + ", " + corners + met, "true\n", fitted ? 10 : 5});
             }
         }
+        // Lengths each given by another with a constant added round a cycle that meets them
+        // together: one whose factors multiply to 1 and whose constants cancel leaves a length
+        // free, one whose factors multiply to other than 1 fixes them all, and the same relation
+        // given both ways round is one. The figure is made and every line holds on it.
+        struct ReadLength {
+            const char *from, *factor, *read, *offset;
+        };
+        struct LengthCycle {
+            const char* item;
+            std::string program;
+            std::vector<ReadLength> lines;
+        };
+        const std::string four = "point A\npoint B\npoint C\npoint D\n";
+        const std::vector<LengthCycle> length_cycles = {
+            {"three lengths each a multiple of the next whose factors multiply to 1, a fourth given",
+             four + "distance A B 2*distance(B,C)\ndistance B C 3*distance(C,D)\ndistance C D distance(A,B)/6\n"
+                    "distance D A 1\n",
+             {{R"("A"; "B")", "2", R"("B"; "C")", "0"},
+              {R"("B"; "C")", "3", R"("C"; "D")", "0"},
+              {R"("C"; "D")", "1/6", R"("A"; "B")", "0"}}},
+            {"a length one more than another, given both ways round, the third side one",
+             "point A\npoint B\npoint C\ndistance A B distance(B,C)+1\ndistance B C distance(A,B)-1\n"
+             "distance C A 1\n",
+             {{R"("A"; "B")", "1", R"("B"; "C")", "1"}, {R"("B"; "C")", "1", R"("A"; "B")", "-1"}}},
+            {"four lengths each a multiple of the next with a constant added that the others cancel",
+             four + "point E\ndistance A B 2/3*distance(B,C)+16/3\ndistance B C 2*distance(C,D)-5\n"
+                    "distance C D 3*distance(D,E)-12\ndistance D E distance(A,B)/4+7/2\ndistance E A 3/2\n",
+             {{R"("A"; "B")", "2/3", R"("B"; "C")", "16/3"},
+              {R"("B"; "C")", "2", R"("C"; "D")", "-5"},
+              {R"("C"; "D")", "3", R"("D"; "E")", "-12"},
+              {R"("D"; "E")", "1/4", R"("A"; "B")", "7/2"}}},
+            {"four sides of a pentagon each a multiple of the next, one with a constant that fixes them",
+             "polygon A B C D E\ndistance A B 2*distance(B,C)\ndistance B C 2/3*distance(C,D)\n"
+             "distance C D 3*distance(D,E)\ndistance D E 3*distance(A,B)-11\ndistance E A 1\n",
+             {{R"("A"; "B")", "2", R"("B"; "C")", "0"},
+              {R"("B"; "C")", "2/3", R"("C"; "D")", "0"},
+              {R"("C"; "D")", "3", R"("D"; "E")", "0"},
+              {R"("D"; "E")", "3", R"("A"; "B")", "-11"}}},
+        };
+        // The length between two points, from the model document's places.
+        const std::string lengths =
+            "(.xml | [match(\"name='([A-E])' x='([^']*)' y='([^']*)'\"; \"g\") | .captures | map(.string) | "
+            "{(.[0]): [(.[1] | tonumber), (.[2] | tonumber)]}] | add) as $p | "
+            "def len($a; $b): [$p[$a][0] - $p[$b][0], $p[$a][1] - $p[$b][1]] | (.[0] * .[0] + .[1] * .[1]) | sqrt; ";
+        for (const LengthCycle& cycle : length_cycles) {
+            std::string met = "[";
+            for (const ReadLength& line : cycle.lines) {
+                if (met.size() > 1) met += ", ";
+                met += std::string("((len(") + line.from + ") - (" + line.factor + " * len(" + line.read + ") + " +
+                       line.offset + ")) | fabs) < 1e-9 * (1 + len(" + line.from + "))";
+            }
+            met += "] | all";
+            for (bool fitted : {true, false}) {
+                items.push_back(std::string(cycle.item) + (fitted ? "" : ", nooptimize"));
+                all.push_back({items.back().c_str(), cycle.program,
+                               fitted ? std::vector<std::string>{"xml"} : std::vector<std::string>{"nooptimize", "xml"},
+                               kErrors + ", " + lengths + met, "true\n", fitted ? 10 : 5});
+            }
+        }
         return all;
     }();
     return rows;
@@ -1070,6 +1129,15 @@ TEST(MadeOrSaidBesideACycle, TheFigureIsTheProgramsWithoutTheCycle) {
          "distance C A 1000\n",
          {4, 17},
          {2}},
+        // Lengths each another with a constant added round a cycle whose factors multiply to other
+        // than 1: the one value that meets them has a length below naught.
+        {"four lengths each a multiple of the next with a constant added, whose one value has a length below naught",
+         "point A\npoint B\npoint C\npoint D\npoint E\n",
+         "distance A B distance(B,C)+5\ndistance B C distance(C,D)/3+1/3\ndistance C D 3/2*distance(D,E)-5/2\n"
+         "distance D E 3*distance(A,B)-14\n",
+         "distance E A 1\n",
+         {3, 5, 8},
+         {3, 5}},
         {"three lengths each the next with a constant added that the others do not cancel, beside a small side",
          "polygon A B C D\n",
          "distance A B distance(B,C)+1/1000\ndistance B C distance(C,D)+1/2000\ndistance C D distance(A,B)-1/500\n",
