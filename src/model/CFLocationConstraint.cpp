@@ -204,15 +204,25 @@ bool CFLocationInsideCurve::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
     if (point->type() != kPointGeometryType) return true;
     const s_point p = point->as_point();
     if (curve->type() == kCircleGeometryType) {
+        // A point on the circle is outside, not inside: to within the rounding of a point the
+        // figure puts there, the same at every size.
         const s_circle c = curve->as_circle();
-        const double d = distance(p, c.centre).AsDouble();
-        return inside ? d < c.radius.AsDouble() : d >= c.radius.AsDouble();
+        const double r = c.radius.AsDouble(), off = distance(p, c.centre).AsDouble() - r;
+        const bool on = std::fabs(off) <= InsideCircleLocationRule::OnCircleHair(r);
+        return inside ? !on && off < 0.0 : on || off > 0.0;
     }
     if (curve->type() == kCentralConicGeometryType) {
         auto* conic = dynamic_cast<gellipse*>(curve.get());
         if (!conic) return true;
-        const int k = conic->ellipse().classify_point(p);
-        return inside ? k == 0 : k == 1;
+        const s_ellipse& shape = conic->ellipse();
+        // A point on the conic is on neither side. The equation's value grows with the square of
+        // the figure's size; divided by the length of its gradient it is a distance from the curve.
+        const double value = shape.evaluate_equation_at(p).AsDouble();
+        const double gx = 2.0 * (shape.A * p.x + shape.C * p.y + shape.D).AsDouble();
+        const double gy = 2.0 * (shape.B * p.y + shape.C * p.x + shape.E).AsDouble();
+        const double gradient = std::hypot(gx, gy);
+        if (!std::isfinite(value) || std::fabs(value) <= 1e-9 * figure_unit() * gradient) return false;
+        return inside ? value < 0.0 : value > 0.0;
     }
     return true;
 }
