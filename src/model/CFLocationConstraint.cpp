@@ -214,15 +214,8 @@ bool CFLocationInsideCurve::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
     if (curve->type() == kCentralConicGeometryType) {
         auto* conic = dynamic_cast<gellipse*>(curve.get());
         if (!conic) return true;
-        const s_ellipse& shape = conic->ellipse();
-        // A point on the conic is on neither side. The equation's value grows with the square of
-        // the figure's size; divided by the length of its gradient it is a distance from the curve.
-        const double value = shape.evaluate_equation_at(p).AsDouble();
-        const double gx = 2.0 * (shape.A * p.x + shape.C * p.y + shape.D).AsDouble();
-        const double gy = 2.0 * (shape.B * p.y + shape.C * p.x + shape.E).AsDouble();
-        const double gradient = std::hypot(gx, gy);
-        if (!std::isfinite(value) || std::fabs(value) <= 1e-9 * figure_unit() * gradient) return false;
-        return inside ? value < 0.0 : value > 0.0;
+        const int k = conic->ellipse().classify_point(p);
+        return inside ? k == 0 : k == 1;
     }
     return true;
 }
