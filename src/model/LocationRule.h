@@ -429,8 +429,10 @@ public:
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const;
     // p moved along its ray from c to the other side of the circle about c through x.
     static s_point InvertFirstPoint(s_point p, s_point c, s_point x, double t);
-    // How far from the circle a point on it may lie by rounding: a billionth of the radius or of
-    // the figure's unit, whichever is larger, so that the same figure is judged alike at every size.
+    // How far from the circle a point on it may lie by rounding: a ten-billionth of the radius or
+    // of the figure's unit, whichever is larger, so that the same figure is judged alike at every
+    // size. It stays below the hundred-millionth of the unit by which InvertFirstPoint clears the
+    // circle, for every radius up to a hundred units.
     static double OnCircleHair(double radius);
 
     bool inside;

@@ -373,7 +373,7 @@ void InsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point
 }
 
 double InsideCircleLocationRule::OnCircleHair(double radius) {
-    return 1e-9 * std::max(std::fabs(radius), figure_unit());
+    return 1e-10 * std::max(std::fabs(radius), figure_unit());
 }
 
 bool InsideCircleLocationRule::Holds(LocationObjects const& objects) {
