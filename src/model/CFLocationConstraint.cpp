@@ -204,9 +204,12 @@ bool CFLocationInsideCurve::isSatisfied(GeometryEngineNameBasedInterface& nbi) {
     if (point->type() != kPointGeometryType) return true;
     const s_point p = point->as_point();
     if (curve->type() == kCircleGeometryType) {
+        // A point on the circle is outside, not inside: to within the rounding of a point the
+        // figure puts there, the same at every size.
         const s_circle c = curve->as_circle();
-        const double d = distance(p, c.centre).AsDouble();
-        return inside ? d < c.radius.AsDouble() : d >= c.radius.AsDouble();
+        const double r = c.radius.AsDouble(), off = distance(p, c.centre).AsDouble() - r;
+        const bool on = std::fabs(off) <= InsideCircleLocationRule::OnCircleHair(r);
+        return inside ? !on && off < 0.0 : on || off > 0.0;
     }
     if (curve->type() == kCentralConicGeometryType) {
         auto* conic = dynamic_cast<gellipse*>(curve.get());

@@ -591,8 +591,18 @@ void CFConstrainTangent::AddRulesToLocationEngine(CFModel& model, GeometryEngine
         if (std::find(from.begin(), from.end(), d) != from.end()) continue;
         std::vector<int> ix = {d};
         ix.insert(ix.end(), from.begin(), from.end());
-        LocationRule* rule = circle ? static_cast<LocationRule*>(new InsideCircleLocationRule(ix, false))
-                                    : new InsideConicLocationRule(ix, type, type == hyperbola_type);
+        // The point where the line touches the curve lies on it: it meets the rule, as the
+        // tangent's other points do.
+        LocationRule* rule = nullptr;
+        if (circle) {
+            auto* outside = new InsideCircleLocationRule(ix, false);
+            outside->on_meets = true;
+            rule = outside;
+        } else {
+            auto* side = new InsideConicLocationRule(ix, type, type == hyperbola_type);
+            side->on_meets = true;
+            rule = side;
+        }
         rule->SetPhase(3);
         engine->AddRule(rule);
     }

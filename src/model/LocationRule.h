@@ -440,8 +440,17 @@ public:
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const;
     // p moved along its ray from c to the other side of the circle about c through x.
     static s_point InvertFirstPoint(s_point p, s_point c, s_point x, double t);
+    // How far from the circle a point on it may lie by rounding: a ten-billionth of the radius or
+    // of the figure's unit, whichever is larger, so that the same figure is judged alike at every
+    // size. It stays below the hundred-millionth of the unit by which InvertFirstPoint clears the
+    // circle, for every radius up to a hundred units.
+    static double OnCircleHair(double radius);
 
     bool inside;
+    // Whether a point on the circle, to within OnCircleHair, meets the rule: a point of a tangent
+    // lies outside the circle or where the line touches it. Otherwise such a point meets neither
+    // sense, whichever side its rounding puts it.
+    bool on_meets = false;
 };
 
 // A point inside or outside a conic drawn from points: an ellipse or hyperbola by its foci and a
@@ -463,6 +472,9 @@ public:
 
     conic_type type;
     bool inside;
+    // Whether a point on the conic, to within a hair, meets the rule, as a tangent's point of
+    // contact meets the side the tangent's other points lie on.
+    bool on_meets = false;
 };
 
 class CircleInsideCircleLocationRule : public LocationRule {

@@ -395,11 +395,19 @@ void InsideCircleLocationRule::GetPoints(LocationObjects const& objects, s_point
     ReadPoints(objects, {&p, &c, &x});
 }
 
+double InsideCircleLocationRule::OnCircleHair(double radius) {
+    return 1e-10 * std::max(std::fabs(radius), figure_unit());
+}
+
 bool InsideCircleLocationRule::Holds(LocationObjects const& objects) {
     s_point p, c, x;
     GetPoints(objects, p, c, x);
-    double d = Length(p - c), r = Length(x - c);
-    return inside ? d < r : d > r;
+    // A point the figure puts on the circle (a tangent's point of contact, a meeting with a line)
+    // lies off it only by rounding, whose sign would judge the same figure otherwise at another size.
+    const double d = Length(p - c), r = Length(x - c), off = d - r;
+    if (!std::isfinite(off)) return false;
+    if (std::fabs(off) <= OnCircleHair(r)) return on_meets;
+    return inside ? off < 0.0 : off > 0.0;
 }
 
 s_point InsideCircleLocationRule::InvertFirstPoint(s_point p, s_point c, s_point x, double t) {
@@ -496,10 +504,11 @@ bool InsideConicLocationRule::Gap(LocationObjects const& objects, double& gap) c
 }
 
 bool InsideConicLocationRule::Holds(LocationObjects const& objects) {
-    // Clear of the curve by a hair, as the circles' rules are.
+    // Clear of the curve by a hair, as the circles' rules are; a point within the hair is on it.
     double gap = 0.0;
     if (!Gap(objects, gap)) return false;
-    return inside ? gap < -Hair() : gap > Hair();
+    if (std::fabs(gap) <= Hair()) return on_meets;
+    return inside ? gap < 0.0 : gap > 0.0;
 }
 
 std::vector<LocationTransform> InsideConicLocationRule::Flips(LocationObjects const& objects, int, double) {

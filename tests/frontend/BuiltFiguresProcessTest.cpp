@@ -5884,6 +5884,17 @@ TEST(BuiltFigures, OneFigureAtEverySize) {
          "intersection T6 t6 h\n",
          {},
          {}},
+        // Each other point of a tangent is to lie outside the circle; its point of contact lies on
+        // it, off only by rounding, which must not make the search take another tangent at
+        // another size.
+        {"the tangent from a point to a circle by its centre and a point, and a circle touching a line, with "
+         "their contacts",
+         "coordinates O 0 0\ncoordinates A k*2 0\ncircle c1 O A\ncoordinates P k*5 k*1\nline t\ntangent t c1\n"
+         "incident t P\npoint T\nincident T t\nincident T c1\ncoordinates B -k*4 -k*3\nline l\nincident B l\n"
+         "direction l 0.3\npoint K\npoint X\ncircle c2 K X\ndistance K X k*1.5\ndirection KX 2\ndistance B K k*2\n"
+         "tangent l c2\npoint U\nincident U l\nincident U c2\n",
+         {},
+         {}},
     };
     const std::vector<std::pair<const char*, double>> sizes = {{"1/1000", 1e-3}, {"1", 1.0}, {"1000", 1e3}};
     struct Run {

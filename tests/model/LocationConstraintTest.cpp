@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../frontend/ProcessRunner.h"
+#include "base/figure_unit.h"
 #include "engine/GeometryEngine.h"
 #include "engine/GeometryEngineNameBasedInterface.h"
 #include "model/CFLocationConstraint.h"
@@ -112,6 +113,80 @@ TEST(LocationConstraint, TestsOnPlacedFigures) {
     // Crossing circles are feasible as they cross, a centre inside the other circle or not.
     EXPECT_TRUE(CFLocationCircleIntersectsCircle(S(L"k1"), S(L"k4")).isFeasible(s.nbi));  // k1's centre inside k4
     EXPECT_FALSE(CFLocationCircleIntersectsCircle(S(L"k0"), S(L"k3")).isFeasible(s.nbi)); // touching outside
+}
+
+// A point put on a circle or a conic lies off it by rounding, on either side: on a circle it is
+// outside and not inside, on a conic neither, and a point a millionth of the figure off the curve
+// is on its side, at every size. The conic's equation grows with the square of the size.
+TEST(LocationConstraint, PointsOnCurvesAtEverySize) {
+    for (double unit : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(unit);
+        Scene s;
+        int serial = 0;
+        auto place = [&](double x, double y) {
+            const std::wstring name = L"p" + std::to_wstring(serial++);
+            s.Point(name.c_str(), unit * x, unit * y);
+            return CEString(name.c_str());
+        };
+        struct Curve {
+            const char* what;
+            CEString name;
+            std::function<std::pair<double, double>(double)> at, normal;
+            bool circle;
+        };
+        const CEString o = place(0.3, -0.2), q = place(2.0, -0.2);
+        s.nbi.SetName(s.nbi.AddCircle(o, q), S(L"c"));
+        const CEString f1 = place(-4, 0), f2 = place(4, 0), top = place(0, 3);
+        s.nbi.SetName(s.nbi.AddCentralConic(f1, f2, top, ellipse_type), S(L"e"));
+        const CEString g1 = place(-5, 0), g2 = place(5, 0), vertex = place(3, 0);
+        s.nbi.SetName(s.nbi.AddCentralConic(g1, g2, vertex, hyperbola_type), S(L"h"));
+        const std::vector<Curve> curves = {
+            {"circle", S(L"c"),
+             [](double t) {
+                 return std::pair{0.3 + 1.7 * std::cos(t), -0.2 + 1.7 * std::sin(t)};
+             },
+             [](double t) {
+                 return std::pair{std::cos(t), std::sin(t)};
+             },
+             true},
+            {"ellipse", S(L"e"),
+             [](double t) {
+                 return std::pair{5 * std::cos(t), 3 * std::sin(t)};
+             },
+             [](double t) {
+                 return std::pair{3 * std::cos(t), 5 * std::sin(t)};
+             },
+             false},
+            {"hyperbola", S(L"h"),
+             [](double t) {
+                 return std::pair{3 * std::cosh(t), 4 * std::sinh(t)};
+             },
+             [](double t) {
+                 return std::pair{4 * std::cosh(t), -3 * std::sinh(t)};
+             },
+             false},
+        };
+        for (Curve const& curve : curves) {
+            for (int k = 0; k < 24; ++k) {
+                const double t = curve.circle || k % 2 == 0 ? 0.26 * k : -1.2 + 0.1 * k;
+                const auto [x, y] = curve.at(t);
+                const auto [nx, ny] = curve.normal(t);
+                const double length = std::hypot(nx, ny);
+                const std::string where =
+                    std::string(curve.what) + " at " + std::to_string(t) + " unit " + std::to_string(unit);
+                // On the curve, then a millionth outward and inward.
+                const CEString on = place(x, y), out = place(x + 1e-6 * nx / length, y + 1e-6 * ny / length),
+                               in = place(x - 1e-6 * nx / length, y - 1e-6 * ny / length);
+                EXPECT_FALSE(CFLocationInsideCurve(true, on, curve.name).isSatisfied(s.nbi)) << where;
+                EXPECT_EQ(CFLocationInsideCurve(false, on, curve.name).isSatisfied(s.nbi), curve.circle) << where;
+                EXPECT_TRUE(CFLocationInsideCurve(false, out, curve.name).isSatisfied(s.nbi)) << where;
+                EXPECT_FALSE(CFLocationInsideCurve(true, out, curve.name).isSatisfied(s.nbi)) << where;
+                EXPECT_TRUE(CFLocationInsideCurve(true, in, curve.name).isSatisfied(s.nbi)) << where;
+                EXPECT_FALSE(CFLocationInsideCurve(false, in, curve.name).isSatisfied(s.nbi)) << where;
+            }
+        }
+    }
+    set_figure_unit(1.0);
 }
 
 TEST(LocationConstraint, PolygonConstraints) {

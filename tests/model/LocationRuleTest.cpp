@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -632,6 +634,117 @@ TEST(RelationRules, AcuteAndObtuseAngles) {
 // (foci (+-5, 0) through (4, 0)) and x^2 = 4y (focus (0, 1), vertex (0, 0)). Each point is read on the
 // side the conic's equation gives it, and every move a rule offers, of the point or of the conic,
 // leaves the point on the side the rule asks.
+// A point put on a curve lies off it only by rounding, on either side: it meets neither sense of
+// "inside" and "outside", and meets the rule a tangent's other points have (outside a circle, an
+// ellipse or a parabola, between a hyperbola's branches), at every size. A point a millionth of
+// the figure off the curve is judged by its side.
+TEST(RelationRules, PointsOnCurvesAtEverySize) {
+    struct Curve {
+        const char* what;
+        bool circle;
+        conic_type type;
+        // The circle's centre and point, or the conic's foci and point (a parabola's focus and
+        // vertex), at unit size.
+        std::vector<std::pair<double, double>> points;
+        // The point on the curve at a parameter, at unit size, and the curve's outward normal there.
+        std::function<std::pair<double, double>(double)> at, normal;
+        // The side the tangent's other points lie on.
+        bool tangent_inside;
+    };
+    const double cx = 0.3, cy = -0.2, r = 1.7, a = 5.0, b = 3.0, e = 4.0, ha = 3.0, hb = 4.0;
+    const std::vector<Curve> curves = {
+        {"circle",
+         true,
+         ellipse_type,
+         {{cx, cy}, {cx + r, cy}},
+         [&](double t) {
+             return std::pair{cx + r * std::cos(t), cy + r * std::sin(t)};
+         },
+         [](double t) {
+             return std::pair{std::cos(t), std::sin(t)};
+         },
+         false},
+        {"ellipse",
+         false,
+         ellipse_type,
+         {{-e, 0}, {e, 0}, {0, b}},
+         [&](double t) {
+             return std::pair{a * std::cos(t), b * std::sin(t)};
+         },
+         [&](double t) {
+             return std::pair{b * std::cos(t), a * std::sin(t)};
+         },
+         false},
+        {"hyperbola",
+         false,
+         hyperbola_type,
+         {{-5, 0}, {5, 0}, {ha, 0}},
+         [&](double t) {
+             return std::pair{ha * std::cosh(t), hb * std::sinh(t)};
+         },
+         [&](double t) {
+             return std::pair{hb * std::cosh(t), -ha * std::sinh(t)};
+         },
+         true},
+        {"parabola",
+         false,
+         parabola_type,
+         {{0, 1}, {0, 0}},
+         [](double t) {
+             return std::pair{t, t * t / 4};
+         },
+         [](double t) {
+             return std::pair{t / 2, -1.0};
+         },
+         false},
+    };
+    for (double unit : {1e-3, 1.0, 1e3}) {
+        set_figure_unit(unit);
+        for (Curve const& curve : curves) {
+            auto objects_at = [&](std::pair<double, double> x) {
+                LocationObjects objects = {PointObject(unit * x.first, unit * x.second)};
+                for (auto [px, py] : curve.points) objects.push_back(PointObject(unit * px, unit * py));
+                return objects;
+            };
+            const int size = static_cast<int>(curve.points.size()) + 1;
+            auto rule = [&](bool inside, bool on_meets) -> std::unique_ptr<LocationRule> {
+                if (curve.circle) {
+                    auto made = std::make_unique<InsideCircleLocationRule>(Range(size), inside);
+                    made->on_meets = on_meets;
+                    return made;
+                }
+                auto made = std::make_unique<InsideConicLocationRule>(Range(size), curve.type, inside);
+                made->on_meets = on_meets;
+                return made;
+            };
+            const auto inside = rule(true, false), outside = rule(false, false),
+                       tangent = rule(curve.tangent_inside, true);
+            for (int k = 0; k < 40; ++k) {
+                const double t = curve.type == hyperbola_type  ? -1.5 + 0.075 * k
+                                 : curve.type == parabola_type ? -4.0 + 0.2 * k
+                                                               : 0.157 * k;
+                const auto on = curve.at(t);
+                const std::string where =
+                    std::string(curve.what) + " at " + std::to_string(t) + " unit " + std::to_string(unit);
+                EXPECT_FALSE(inside->Holds(objects_at(on))) << where;
+                EXPECT_FALSE(outside->Holds(objects_at(on))) << where;
+                EXPECT_TRUE(tangent->Holds(objects_at(on))) << where;
+                auto [nx, ny] = curve.normal(t);
+                const double length = std::hypot(nx, ny), off = 1e-6;
+                for (double sign : {1.0, -1.0}) {
+                    const LocationObjects moved =
+                        objects_at({on.first + sign * off * nx / length, on.second + sign * off * ny / length});
+                    // The outward normal of a hyperbola points away from its centre.
+                    EXPECT_EQ(outside->Holds(moved), sign > 0) << where << " off " << sign;
+                    EXPECT_EQ(inside->Holds(moved), sign < 0) << where << " off " << sign;
+                    EXPECT_EQ(tangent->Holds(moved), (sign < 0) == curve.tangent_inside) << where << " off " << sign;
+                }
+            }
+        }
+    }
+    set_figure_unit(1.0);
+}
+
 TEST(RelationRules, InsideAndOutsideConics) {
     struct Conic {
         conic_type type;
