@@ -78,6 +78,22 @@ int SizePowerOf(int type) {
 // although the sign its value receives is that of an angle within the half turn.
 constexpr int kSignDirectedAngle = rv_sign_angle_0_pi + 1;
 
+// A directed angle's value brought into naught to a full turn: the value below naught that a
+// line's value reads (a negative multiple of another angle) turns the lines as the value a full
+// turn above it does.
+double WithinFullTurn(double value) {
+    const double turns = std::floor(value / (2 * M_PI));
+    const double within = value - 2 * M_PI * turns;
+    return within >= 2 * M_PI ? 0.0 : within;
+}
+
+// A measure of a value held, taken as the figure's turn of it nearest the value held where the
+// value is a directed angle: a whole turn apart, the two are met alike.
+double NearestTurn(int sign, double measured, double held) {
+    if (sign != kSignDirectedAngle || !std::isfinite(measured) || !std::isfinite(held)) return measured;
+    return held + std::remainder(measured - held, 2 * M_PI);
+}
+
 // A constraint value that measures the figure, as the last round held it and measured it, with
 // the value the solve started from, the range the rounds keep it in (a sign type, or a directed
 // angle) and the power of the size its constraint holds.
@@ -128,27 +144,34 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
         SymScalar& value = quantity->SymbolicQuantity();
         const double before = value.RealValue().AsDouble();
         if (!RemeasureGeometry(value)) return;
-        const double after = value.RealValue().AsDouble();
-        if (!std::isfinite(after) || std::fabs(after - before) <= 1e-12 * std::max(1.0, std::fabs(after))) return;
+        const double read = value.RealValue().AsDouble();
+        // A directed angle is held within the full turn, and it changes only by what is left of a
+        // whole turn.
+        const bool turned = sign == kSignDirectedAngle && std::isfinite(read);
+        const double after = turned ? WithinFullTurn(read) : read;
+        const double moved = NearestTurn(sign, after, before) - before;
+        if (!std::isfinite(after) || std::fabs(moved) <= 1e-12 * std::max(1.0, std::fabs(after))) return;
         auto seen =
             std::find_if(last.begin(), last.end(), [quantity](Remeasured const& r) { return r.quantity == quantity; });
         double next = after;
         if (seen != last.end()) {
-            const double gap = after - before, was = seen->measured - seen->held;
-            const double secant = before - gap * (before - seen->held) / (gap - was);
+            const double gap = moved, was = NearestTurn(sign, seen->measured, seen->held) - seen->held;
+            const double secant = before - gap * (before - NearestTurn(sign, seen->held, before)) / (gap - was);
             // Not past several of the measure's own steps, nor to a length below naught or an angle
-            // outside the half turn: the secant of a measure that vanishes where the figure folds
-            // flat (an angle as a share of its triangle's area) runs through that fold, a root no
-            // figure of the value's own range meets.
+            // out of the half turn the value holds: the secant of a measure that vanishes where the
+            // figure folds flat (an angle as a share of its triangle's area) runs through that
+            // fold, a root no figure of the value's own range meets.
+            const bool beyond = before > M_PI;
             const bool outside = (sign == rv_sign_positive && secant <= 0) ||
-                                 (sign == kSignDirectedAngle && !(secant > 0 && secant < M_PI));
+                                 (sign == kSignDirectedAngle &&
+                                  !(beyond ? secant > M_PI && secant < 2 * M_PI : secant > 0 && secant < M_PI));
             if (std::isfinite(secant) && gap != was && std::fabs(secant - before) <= 8 * std::fabs(gap) && !outside)
                 next = secant;
             *seen = {quantity, before, after, seen->start, sign, seen->power};
         } else {
             last.push_back({quantity, before, after, before, sign, SizePowerOf(g->type())});
         }
-        quantity->SetQuantityRealValue(next == after ? value.RealValue() : SCReal(next));
+        quantity->SetQuantityRealValue(next == after && after == read ? value.RealValue() : SCReal(next));
         changed = true;
     });
     return changed;
@@ -191,7 +214,8 @@ bool UnmetValue(Remeasured const& r) {
     SymScalar& value = r.quantity->SymbolicQuantity();
     const SCReal kept = value.RealValue();
     const double held = kept.AsDouble();
-    const double measured = RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan("");
+    const double measured =
+        NearestTurn(r.sign, RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan(""), held);
     r.quantity->SetQuantityRealValue(kept);
     return !(std::fabs(measured - held) <= 1e-9 * std::max(std::fabs(held), std::fabs(measured)));
 }
@@ -275,7 +299,7 @@ bool ScaleToMeetOwnSize(constraint_engine& graph, std::vector<Remeasured>& last,
 bool Unsettled(std::vector<Remeasured> const& last) {
     return std::any_of(last.begin(), last.end(), [](Remeasured const& r) {
         const double held = HeldValue(r.quantity);
-        const double measured = Measure(r.quantity, held);
+        const double measured = NearestTurn(r.sign, Measure(r.quantity, held), held);
         const double gap = std::fabs(measured - held);
         return std::isfinite(held) && std::isfinite(measured) && gap > 1e-6 * std::max(1.0, std::fabs(held)) &&
                gap >= std::fabs(held - r.start);
@@ -302,7 +326,7 @@ bool ClosesOnFold(std::vector<Remeasured> const& last) {
     for (Remeasured const& r : last) {
         if (!UnmetValue(r)) continue;
         const double held = HeldValue(r.quantity);
-        const double measured = Measure(r.quantity, held);
+        const double measured = NearestTurn(r.sign, Measure(r.quantity, held), held);
         const double left = FromFold(r.sign, held), from = FromFold(r.sign, r.start);
         if (!std::isfinite(left) || !std::isfinite(measured) || !(left < 0.5 * from)) return false;
         near = near || left < 0.1 * from;
@@ -409,7 +433,7 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
         }
         if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;
         for (std::size_t i = 0; i < k; ++i) {
-            const double measured = Measure(last[i].quantity, at[n + i]);
+            const double measured = NearestTurn(last[i].sign, Measure(last[i].quantity, at[n + i]), at[n + i]);
             if (!std::isfinite(measured)) return std::vector<double>();
             r.push_back((measured - at[n + i]) / scale[n + i]);
         }
@@ -420,56 +444,72 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
         for (double x : r) sum += x * x;
         return std::sqrt(sum);
     };
-    std::vector<double> r = run(u);
-    bool met = false;
-    int slow = 0;
-    for (int step = 0; step < kStepAllowance && !r.empty(); ++step) {
-        if (size_of(r) < 1e-12) {
-            met = true;
-            break;
-        }
-        // The Jacobian by differences, each column over its unknown's scale.
-        std::vector<std::vector<double>> jacobian(n + k);
-        for (std::size_t j = 0; j < n + k; ++j) {
-            std::vector<double> at = u;
-            at[j] += 1e-7 * scale[j];
-            const std::vector<double> moved = run(at);
-            if (moved.size() != k) {
-                jacobian[j].assign(k, 0.0);
-                continue;
+    // A directed angle's search does not cross the half turn, where its lines pass parallel: a
+    // figure whose angle turns the other way (an angle twice one past the right angle) is searched
+    // from the start mirrored across the half turn, whose lines meet at the same angle turned the
+    // other way, so that the figure measures the same. The held value first, then each set of
+    // directed angles mirrored, a few angles at most.
+    std::vector<std::size_t> directed;
+    for (std::size_t i = 0; i < k; ++i)
+        if (last[i].sign == kSignDirectedAngle && std::isfinite(u[n + i])) directed.push_back(i);
+    const std::size_t mirrors = directed.size() <= 4 ? std::size_t(1) << directed.size() : 1;
+    const std::vector<double> held = u;
+    for (std::size_t mirror = 0; mirror < mirrors; ++mirror) {
+        std::vector<double> start = held;
+        for (std::size_t d = 0; d < directed.size(); ++d)
+            if (mirror & (std::size_t(1) << d)) start[n + directed[d]] = 2 * M_PI - held[n + directed[d]];
+        u = start;
+        std::vector<double> r = run(u);
+        bool met = false;
+        int slow = 0;
+        for (int step = 0; step < kStepAllowance && !r.empty(); ++step) {
+            if (size_of(r) < 1e-12) {
+                met = true;
+                break;
             }
-            for (std::size_t i = 0; i < k; ++i) jacobian[j].push_back((moved[i] - r[i]) / 1e-7);
-        }
-        std::vector<std::vector<double>> normal(k, std::vector<double>(k, 0.0));
-        for (std::size_t a = 0; a < k; ++a)
-            for (std::size_t b = 0; b < k; ++b)
-                for (std::size_t j = 0; j < n + k; ++j) normal[a][b] += jacobian[j][a] * jacobian[j][b];
-        std::vector<double> y(k);
-        for (std::size_t a = 0; a < k; ++a) y[a] = -r[a];
-        if (!SolveSquare(normal, y)) break;
-        std::vector<double> delta(n + k, 0.0);
-        for (std::size_t j = 0; j < n + k; ++j)
-            for (std::size_t a = 0; a < k; ++a) delta[j] += jacobian[j][a] * y[a] * scale[j];
-        const double before = size_of(r);
-        bool nearer = false;
-        for (double share = 1.0; share > 0.1 && !nearer; share /= 2) {
-            std::vector<double> at = u;
-            for (std::size_t j = 0; j < n + k; ++j) at[j] += share * delta[j];
-            const std::vector<double> tried = run(at);
-            if (tried.size() == k && size_of(tried) < before) {
-                u = at;
-                r = tried;
-                nearer = true;
+            // The Jacobian by differences, each column over its unknown's scale.
+            std::vector<std::vector<double>> jacobian(n + k);
+            for (std::size_t j = 0; j < n + k; ++j) {
+                std::vector<double> at = u;
+                at[j] += 1e-7 * scale[j];
+                const std::vector<double> moved = run(at);
+                if (moved.size() != k) {
+                    jacobian[j].assign(k, 0.0);
+                    continue;
+                }
+                for (std::size_t i = 0; i < k; ++i) jacobian[j].push_back((moved[i] - r[i]) / 1e-7);
             }
+            std::vector<std::vector<double>> normal(k, std::vector<double>(k, 0.0));
+            for (std::size_t a = 0; a < k; ++a)
+                for (std::size_t b = 0; b < k; ++b)
+                    for (std::size_t j = 0; j < n + k; ++j) normal[a][b] += jacobian[j][a] * jacobian[j][b];
+            std::vector<double> y(k);
+            for (std::size_t a = 0; a < k; ++a) y[a] = -r[a];
+            if (!SolveSquare(normal, y)) break;
+            std::vector<double> delta(n + k, 0.0);
+            for (std::size_t j = 0; j < n + k; ++j)
+                for (std::size_t a = 0; a < k; ++a) delta[j] += jacobian[j][a] * y[a] * scale[j];
+            const double before = size_of(r);
+            bool nearer = false;
+            for (double share = 1.0; share > 0.1 && !nearer; share /= 2) {
+                std::vector<double> at = u;
+                for (std::size_t j = 0; j < n + k; ++j) at[j] += share * delta[j];
+                const std::vector<double> tried = run(at);
+                if (tried.size() == k && size_of(tried) < before) {
+                    u = at;
+                    r = tried;
+                    nearer = true;
+                }
+            }
+            if (!nearer) break;
+            // Values with no figure of their own range (a length twice one that is twice the first)
+            // close in on the fold a share at a time: two such steps end the search.
+            slow = size_of(r) > 0.25 * before ? slow + 1 : 0;
+            if (slow == 2) break;
         }
-        if (!nearer) break;
-        // Values with no figure of their own range (a length twice one that is twice the first)
-        // close in on the fold a share at a time: two such steps end the search.
-        slow = size_of(r) > 0.25 * before ? slow + 1 : 0;
-        if (slow == 2) break;
+        if (!met && !r.empty() && size_of(r) < 1e-12) met = true;
+        if (met && run(u).size() == k) return true;
     }
-    if (!met && !r.empty() && size_of(r) < 1e-12) met = true;
-    if (met && run(u).size() == k) return true;
     graph.restore_placement(base);
     for (std::size_t i = 0; i < k; ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
     graph.resolve_constraints();

@@ -869,7 +869,7 @@ const std::vector<Row>& Rows() {
         // turn. Where the multiples meet (each twice the next at two thirds of a half turn), the
         // figure is made, each angle as large as its multiple taken within the half turn.
         struct ReadAngle {
-            const char *at, *factor, *read;
+            const char *at, *factor, *read, *plus; // plus: the constant added, in radians
         };
         struct AngleCycle {
             const char* item;
@@ -879,20 +879,42 @@ const std::vector<Row>& Rows() {
         const std::vector<AngleCycle> angle_cycles = {
             {"two angles of a quadrilateral each twice the other",
              "polygon A B C D\nangle A B C 2*angle(B,C,D)\nangle B C D 2*angle(A,B,C)\ndistance A B 1\n",
-             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")"}, {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")"}}},
+             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")", "0"}, {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")", "0"}}},
             {"two angles of a quadrilateral each twice the other, in degrees",
              "anglemode degrees\npolygon A B C D\nangle A B C 2*angle(B,C,D)\nangle B C D 2*angle(A,B,C)\n"
              "distance A B 1\n",
-             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")"}, {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")"}}},
+             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")", "0"}, {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")", "0"}}},
             {"three angles of a pentagon each twice the next",
              "polygon A B C D E\nangle A B C 2*angle(B,C,D)\nangle B C D 2*angle(C,D,E)\n"
              "angle C D E 2*angle(A,B,C)\ndistance A B 1\n",
-             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")"},
-              {R"("B"; "C"; "D")", "2", R"("C"; "D"; "E")"},
-              {R"("C"; "D"; "E")", "2", R"("A"; "B"; "C")"}}},
+             {{R"("A"; "B"; "C")", "2", R"("B"; "C"; "D")", "0"},
+              {R"("B"; "C"; "D")", "2", R"("C"; "D"; "E")", "0"},
+              {R"("C"; "D"; "E")", "2", R"("A"; "B"; "C")", "0"}}},
             {"two angles of a quadrilateral each three times the other",
              "polygon A B C D\nangle A B C 3*angle(B,C,D)\nangle B C D 3*angle(A,B,C)\ndistance A B 1\n",
-             {{R"("A"; "B"; "C")", "3", R"("B"; "C"; "D")"}, {R"("B"; "C"; "D")", "3", R"("A"; "B"; "C")"}}},
+             {{R"("A"; "B"; "C")", "3", R"("B"; "C"; "D")", "0"}, {R"("B"; "C"; "D")", "3", R"("A"; "B"; "C")", "0"}}},
+            // A line's value below naught (a negative multiple of another angle and a constant):
+            // it turns the lines as its value a full turn above does.
+            {"two angles of a quadrilateral, one a constant less half the other, the other a constant "
+             "less the first",
+             "polygon A B C D\nangle A B C -1/2*angle(B,C,D)+119*pi/360\nangle B C D -angle(A,B,C)+5*pi/6\n",
+             {{R"("A"; "B"; "C")", "-0.5", R"("B"; "C"; "D")", "119 * $pi / 360"},
+              {R"("B"; "C"; "D")", "-1", R"("A"; "B"; "C")", "5 * $pi / 6"}}},
+            {"the same in degrees",
+             "anglemode degrees\npolygon A B C D\nangle A B C -1/2*angle(B,C,D)+59.5\n"
+             "angle B C D -angle(A,B,C)+150\n",
+             {{R"("A"; "B"; "C")", "-0.5", R"("B"; "C"; "D")", "59.5 * $pi / 180"},
+              {R"("B"; "C"; "D")", "-1", R"("A"; "B"; "C")", "150 * $pi / 180"}}},
+            // One angle's value past the half turn while the other's is within it, where the
+            // search starts them on the same side of it.
+            {"two angles of a quadrilateral, one three halves of the other, the other twice the first",
+             "polygon A B C D\nangle A B C 3/2*angle(B,C,D)\nangle B C D 2*angle(A,B,C)\n",
+             {{R"("A"; "B"; "C")", "1.5", R"("B"; "C"; "D")", "0"},
+              {R"("B"; "C"; "D")", "2", R"("A"; "B"; "C")", "0"}}},
+            {"two angles of a quadrilateral each twice the other, one less a constant, in degrees",
+             "anglemode degrees\npolygon A B C D\nangle C B A -2*angle(B,C,D)+590\nangle D C B 2*angle(A,B,C)-100\n",
+             {{R"("C"; "B"; "A")", "-2", R"("B"; "C"; "D")", "590 * $pi / 180"},
+              {R"("D"; "C"; "B")", "2", R"("A"; "B"; "C")", "-100 * $pi / 180"}}},
         };
         // The corner's angle within the half turn, from the model document's places.
         const std::string corners =
@@ -907,8 +929,8 @@ const std::vector<Row>& Rows() {
             std::string met = "[";
             for (const ReadAngle& line : cycle.lines) {
                 if (met.size() > 1) met += ", ";
-                met += std::string("((at(") + line.at + ") - (" + line.factor + " * at(" + line.read +
-                       ") | turn)) | fabs) < 1e-6";
+                met += std::string("((at(") + line.at + ") - (" + line.factor + " * at(" + line.read + ") + " +
+                       line.plus + " | turn)) | fabs) < 1e-6";
             }
             met += "] | all";
             for (bool fitted : {true, false}) {
