@@ -77,7 +77,7 @@ SymScalar ATan2RValue::Derivative(SymScalar& v) {
 
 // The result converts as that of the one-argument inverse functions.
 SymScalar ATan2RValue::DegreeTrigToRadianTrig() { return (Int(180) * SymScalar(this)) / SymPi(); }
-SymScalar ATan2RValue::RadianTrigToDegreeTrig() { return (SymPi() * SymScalar(this)) / Int(180); }
+SymScalar ATan2RValue::RadianTrigToDegreeTrig() { return InverseTrigWrittenInDegrees(this); }
 
 // ---- layout ----
 

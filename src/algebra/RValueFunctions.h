@@ -367,3 +367,9 @@ public:
 // coefficient and its negation does not: the sign rules of odd and even
 // functions then settle on one form that a second evaluation keeps.
 bool NegationLeadsPositive(SymScalar const& u, SymScalar& negated);
+
+// An inverse trigonometric node of a radian tree as it is written in degrees: the node, which
+// then reads degrees, times pi/180; or, where the node folds to a value without an inverse
+// function (its argument a number), that value, which reads the same in either mode and which
+// the node, evaluated later, would give in radians where its text reads degrees.
+SymScalar InverseTrigWrittenInDegrees(RValue* node);

@@ -13,8 +13,6 @@ SymScalar Squared(SymScalar const& u) { return pow(u, Int(2)); }
 
 // The inverse functions keep their node and convert its value.
 SymScalar InDegrees(RValue* node) { return (Int(180) * SymScalar(node)) / SymPi(); }
-SymScalar InRadians(RValue* node) { return (SymPi() * SymScalar(node)) / Int(180); }
-
 bool IsReal(SymScalar const& u) { return u.type() == rv_real; }
 
 } // namespace
@@ -106,6 +104,14 @@ SymScalar ACosRValue::InTermsOfATan() const {
 SymScalar ASinRValue::DegreeTrigToRadianTrig() { return InDegrees(this); }
 SymScalar ACosRValue::DegreeTrigToRadianTrig() { return InDegrees(this); }
 SymScalar ATanRValue::DegreeTrigToRadianTrig() { return InDegrees(this); }
-SymScalar ASinRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
-SymScalar ACosRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
-SymScalar ATanRValue::RadianTrigToDegreeTrig() { return InRadians(this); }
+SymScalar ASinRValue::RadianTrigToDegreeTrig() { return InverseTrigWrittenInDegrees(this); }
+SymScalar ACosRValue::RadianTrigToDegreeTrig() { return InverseTrigWrittenInDegrees(this); }
+SymScalar ATanRValue::RadianTrigToDegreeTrig() { return InverseTrigWrittenInDegrees(this); }
+
+SymScalar InverseTrigWrittenInDegrees(RValue* node) {
+    SymScalar folded = node->Evaluate();
+    if (folded.GetRValue() && folded.type() != rv_error && !folded.Contains(rv_asin) && !folded.Contains(rv_acos) &&
+        !folded.Contains(rv_atan) && !folded.Contains(rv_atan2))
+        return folded;
+    return (SymPi() * SymScalar(node)) / Int(180);
+}

@@ -209,6 +209,18 @@ TEST(SymScalarRewrites, DegreeAndRadianForms) {
     ExpectSameValues(back.GetObject()->AsScalar(), degrees, {x}, "and back");
     EXPECT_EQ(Text(degrees), before) << "the receiver keeps its form";
 
+    // An inverse function of a sine of pi times a decimal: written in degrees its argument
+    // becomes a number, and the function's number of radians must stay what the tree gave.
+    SymScalar t = Var("t", 0.0);
+    SymScalar turn = sin(SymPi() * SymScalar(SCReal(0.103781164547263)));
+    const SymScalar inverse_rows[] = {atan(turn), asin(turn), acos(turn), atan2(turn, SymScalar(3))};
+    for (SymScalar const& inverse : inverse_rows) {
+        SymScalar in_radians_form = t + inverse * SymScalar(180) / SymPi();
+        SymScalar written = in_radians_form.ConvertTrigsToDegrees().GetObject()->AsScalar();
+        SymScalar read = written.ConvertTrigsToRadians().GetObject()->AsScalar();
+        ExpectSameValues(read, in_radians_form, {t}, Text(inverse).c_str());
+    }
+
     SymScalar plain = x * SymScalar(2);
     SymExpression copy = plain.ConvertTrigsToRadians();
     EXPECT_TRUE(SameTree(copy.GetObject()->AsScalar(), plain));

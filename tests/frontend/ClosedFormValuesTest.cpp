@@ -480,9 +480,19 @@ TEST_F(ClosedFormValues, AQuantityTheFigureFixesIsTheSameTextAtEverySeed) {
 // line of the program gives a point's distance from a point of the circle; a tangent's direction
 // and angle, which the figure fixes, are the tangent's in radians and in degrees. Beside a known
 // distance the form was the centre's; in degrees the tangent's slope gave its arctangent in
-// radians beside a half turn in degrees.
+// radians beside a half turn in degrees. A direction at a decimal number of degrees, beside a
+// value, kept the arctangent its degrees fold to as that many degrees instead of radians.
 TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues) {
     const double pi = std::acos(-1.0);
+    // W at 2000/3 from V in the direction the program gives; Q a third of the way from V to U.
+    const double turn = -161.3193903814926 * pi / 180;
+    const double from_q = std::atan2(2000.0 / 3 * std::sin(turn), -1000.0 / 3 + 2000.0 / 3 * std::cos(turn));
+    const double q_to_w = from_q * 180 / pi + (from_q < 0 ? 360 : 0);
+    const std::string decimal_turn =
+        Lines({"anglemode degrees", "coordinates V -568 -736", "point U", "distance V U 1000", "slope UV 0",
+               "pointonsegment T UV", "distance U T 2000/3", "midpoint Q T U", "congruent Q V T W",
+               "direction TW -161.3193903814926", "circle k1 W Q", "circle k2 V", "distance k2 k1 250", "value s 108",
+               "measure direction(Q,W)-s", "measure angle(W,Q,V)+s"});
     const std::string tangent =
         Lines({"coordinates F 0 1", "coordinates V 0 0", "parabola p F V", "line n", "coefficients n 1 0 -2", "point W",
                "incident W p", "incident W n", "line t", "curvetangent p t W", "measure direction(t)",
@@ -496,6 +506,7 @@ TEST_F(ClosedFormValues, ADistanceFromACircleAndATangentsDirectionAreTheirValues
          {4, -0.5, -0.5, 4}},
         {"a tangent in radians", tangent, {}, {5 * pi / 4, 3 * pi / 4, 1, pi}},
         {"a tangent in degrees", "anglemode degrees\n" + tangent, {}, {225, 135, 1, 180}},
+        {"a decimal direction beside a value", decimal_turn, {{"s", 108}}, {q_to_w - 108, q_to_w - 180 + 108}},
     };
     for (std::size_t k = 0; k < std::size(rows); ++k) {
         for (const bool nooptimize : {false, true}) {
