@@ -11,6 +11,7 @@
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
 #include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
@@ -402,6 +403,29 @@ public:
     }
 };
 
+// Where the placement sketched a point the solve places in closed form on the root nearest its
+// sketch: a meeting the intersection word makes of two lines or curves (not the other meeting,
+// which is read off the known one), or a sketched point of two incidences. False for any other.
+bool ClosedMeetingSketch(CFConstructionList& constructions, CEString const& name, SymGPoint* point, s_point& at) {
+    if (!point || point->meets_by_parameter()) return false;
+    int incidences = 0;
+    CFConstruction* made = nullptr;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
+            incidences += (incident->m_first == name) + (incident->m_second == name);
+        else if (!made && element->NameField() == name) made = element;
+    }
+    if (auto* meeting = dynamic_cast<CFConstructIntersection*>(made)) {
+        if (dynamic_cast<CFConstructOtherIntersection*>(made)) return false;
+        at = meeting->m_sketch;
+    } else if (auto* sketched = dynamic_cast<CFConstructPoint*>(made); sketched && incidences >= 2) {
+        at = s_point(SCReal(sketched->m_x), SCReal(sketched->m_y));
+    } else {
+        return false;
+    }
+    return at.x.IsFinite() && at.y.IsFinite();
+}
+
 } // namespace
 
 void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
@@ -436,13 +460,32 @@ void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
         if (entry->second.empty() || !(entry->second.back().x == at.x && entry->second.back().y == at.y))
             entry->second.push_back(at);
     }
+    // A meeting solved in closed form takes the root nearest where the placement sketched it: a
+    // run at another value takes the one nearest its first placement's sketch, and places the
+    // figure again from the next where that root falls on a given place.
+    std::vector<CEString> names;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (!element->NameField().empty() && std::find(names.begin(), names.end(), element->NameField()) == names.end())
+            names.push_back(element->NameField());
+    for (CEString const& name : names) {
+        auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+        s_point at;
+        if (!point || point->meeting_start() || !ClosedMeetingSketch(m_constructions, name, point, at)) continue;
+        auto entry = std::find_if(m_meeting_starts.begin(), m_meeting_starts.end(),
+                                  [&name](auto const& e) { return e.first == name; });
+        if (entry == m_meeting_starts.end()) entry = m_meeting_starts.insert(m_meeting_starts.end(), {name, {}});
+        if (entry->second.empty() || !(entry->second.back().x == at.x && entry->second.back().y == at.y))
+            entry->second.push_back(at);
+    }
 }
 
 void CFModel::HoldMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
+    s_point at;
     for (auto const& [name, starts] : m_meeting_starts)
-        if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get()); point && point->meeting_start())
+        if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+            point && (point->meeting_start() || ClosedMeetingSketch(m_constructions, name, point, at)))
             point->hold_meeting_starts(starts, 0.01 * m_model_size);
 }
 
