@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -406,7 +407,8 @@ public:
 // Where the placement sketched a point the solve places in closed form on the root nearest its
 // sketch: a meeting the intersection word makes of two lines or curves (not the other meeting,
 // which is read off the known one), or a sketched point of two incidences. False for any other.
-bool ClosedMeetingSketch(CFConstructionList& constructions, CEString const& name, SymGPoint* point, s_point& at) {
+bool ClosedMeetingSketch(CFConstructionList& constructions, CEString const& name, SymGPoint* point, s_point& at,
+                         bool* of_incidences = nullptr) {
     if (!point || point->meets_by_parameter()) return false;
     int incidences = 0;
     CFConstruction* made = nullptr;
@@ -420,6 +422,7 @@ bool ClosedMeetingSketch(CFConstructionList& constructions, CEString const& name
         at = meeting->m_sketch;
     } else if (auto* sketched = dynamic_cast<CFConstructPoint*>(made); sketched && incidences >= 2) {
         at = s_point(SCReal(sketched->m_x), SCReal(sketched->m_y));
+        if (of_incidences) *of_incidences = true;
     } else {
         return false;
     }
@@ -491,6 +494,28 @@ void CFModel::HoldMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
 
 std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
+    // Placed without the passes, a sketched point of two incidences solved in closed form takes
+    // the root nearest its first placement's sketch, which a run at another value starts from
+    // too, and where that figure does not hold (its root on a given place), the next placement's:
+    // the page reads them there (a meeting the intersection word makes keeps the start it was
+    // made with). The passes note their own starts; a placement after them keeps theirs.
+    const bool noting = m_meeting_starts.empty() && nbi.GetGeometryEngine();
+    struct HoldAtEnd {
+        std::function<void()> hold;
+        ~HoldAtEnd() { hold(); }
+    } const noted{[&]() {
+        GeometryEngine* engine = nbi.GetGeometryEngine();
+        if (!noting || !engine) return;
+        s_point at;
+        for (auto const& [name, starts] : m_meeting_starts) {
+            bool of_incidences = false;
+            if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+                point && !point->meeting_start() &&
+                ClosedMeetingSketch(m_constructions, name, point, at, &of_incidences) && of_incidences)
+                point->hold_meeting_starts(starts, 1e-7 * figure_unit());
+        }
+    }};
+    if (noting) NoteMeetingStarts(nbi);
     if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
     // A search from other random placements may find one on which the plan makes every object
     // and every line holds, as the fitting's passes do; where none does, the placement whose
@@ -513,6 +538,7 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::size_t best = 0, fewest = misses();
     for (int pass = 1; pass < kPlacementPasses && !LayoutOutOfTime(); ++pass) {
         status = EstablishInitialFeasibility(nbi, true, true, nullptr);
+        if (noting) NoteMeetingStarts(nbi);
         if (status == 0 && LocationsHold(nbi) && LinesHold(nbi)) return status;
         if (status == 0) {
             CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);
