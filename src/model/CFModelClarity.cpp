@@ -485,11 +485,33 @@ void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
 void CFModel::HoldMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
+    double const clearance = 0.01 * m_model_size;
+    // Whether the named point stands within the clearance of another named point.
+    auto crowded = [&](CEString const& name, gobject* point) {
+        s_point const p = point->as_point();
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+            if (element->NameField() == name || element->NameField().empty()) continue;
+            SCGObject const other = engine->LookupObject(element->NameField());
+            if (!other || other.get() == point || other->type() != kPointGeometryType || !other->exists()) continue;
+            s_point const q = other->as_point();
+            if (std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble()) < clearance) return true;
+        }
+        return false;
+    };
     s_point at;
-    for (auto const& [name, starts] : m_meeting_starts)
-        if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
-            point && (point->meeting_start() || ClosedMeetingSketch(m_constructions, name, point, at)))
-            point->hold_meeting_starts(starts, 0.01 * m_model_size);
+    for (auto const& [name, starts] : m_meeting_starts) {
+        auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+        if (!point) continue;
+        if (point->meeting_start()) {
+            point->hold_meeting_starts(starts, clearance);
+        } else if (ClosedMeetingSketch(m_constructions, name, point, at)) {
+            // A meeting solved in closed form that the placements again left on another point
+            // (a root every placement takes, as where the curves meet at a given point) stands
+            // on the first placement's root: a run at another value takes that one too.
+            if (crowded(name, point)) point->hold_meeting_starts({starts.front()}, clearance);
+            else point->hold_meeting_starts(starts, clearance);
+        }
+    }
 }
 
 std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
