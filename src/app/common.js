@@ -80,9 +80,15 @@ function log10(x) {
     return Math.log(x) / Math.LN10;
 }
 
+// A power as the solver takes it: the power itself where it is a number. A tiny base whose power
+// is none (0 to a power below 0, a root of a rounding error below 0) gives 0. A tiny base whose
+// power is a number keeps it: a figure's small length squared may divide (a parabola whose focus
+// nears its vertex has coefficients of its squared offsets), and 0 there would make the
+// coefficients infinite where the solver builds the figure.
 function safePow(a, b) {
-    if (Math.abs(a) < 1E-8) return 0;
-    return Math.pow(a, b);
+    var r = Math.pow(a, b);
+    if (isFinite(r) || !(Math.abs(a) < 1E-8)) return r;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

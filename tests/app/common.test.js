@@ -56,6 +56,9 @@ test("mathematics functions at their edges", () => {
     assert.ok(Number.isNaN(lib.log()));
     assert.strictEqual(lib.safePow(0, -1), 0);
     assert.strictEqual(lib.safePow(2, 10), 1024);
+    // A tiny base keeps a power that is a number, and one that is none is 0.
+    for (const [base, exponent, power] of [[1e-5, 4, 1e-20], [1e-10, 2, 1e-20], [1e-9, -1, 1e9], [-1e-12, 0.5, 0], [0, -2, 0]])
+        near(lib.safePow(base, exponent), power, 1e-12 * Math.abs(power), `safePow(${base}, ${exponent})`);
     assert.strictEqual(lib.lerp(0, 1, 5, 7, 1), 7);
     assert.strictEqual(lib.lerp(0, 1, 5, 7, 0.5), 6);
     near(lib.tanh(0.5), Math.tanh(0.5), 1e-15, "tanh");

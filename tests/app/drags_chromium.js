@@ -229,6 +229,20 @@ const PROGRAMS = [
      branch: () => "the one line",
      program: "point K\npoint A sketch=(0.5,1.5)\npoint B sketch=(2.5,0.5)\nperpendicularbisector l2 A B\n" +
               "parametric K l2 0.5\ncoordinates Z 1 2\n"},
+    // A circle's centre dragged across a parabola's axis, a point of the circle on the parabola
+    // about a fixed vertex: the focus follows the point to within a hundred-thousandth of the
+    // vertex, and the page keeps the parabola's coefficients, which divide by the point's offset
+    // from the axis to the fourth power, where the solver builds the figure.
+    {name: "a circle's centre dragged across a parabola's axis", drag: "A", then: "G1", places: true,
+     path: [[1.3, 0.36], [1.05, 0.36], [1.004, 0.36], [0.997, 0.36], [0.9, 0.36]],
+     holds: (p) => {
+         const f = apart(p.G1, p.G2), u = [(p.G1[0] - p.G2[0]) / f, (p.G1[1] - p.G2[1]) / f];
+         const along = (p.K[0] - p.G2[0]) * u[0] + (p.K[1] - p.G2[1]) * u[1];
+         return near(apart(p.K, p.A), 1) && near(apart(p.K, p.G1), along + f);
+     },
+     branch: () => "the one parabola",
+     program: "point A sketch=(1.6,0.36)\ncircle d A\nradius d 1\ncoordinates G2 0 0\npoint G1 sketch=(0,0.25)\n" +
+              "parabola o G1 G2\npoint K sketch=(0.6,0.36)\nincident d K\nincident K o\n"},
 ];
 
 // A run that ends with an error of the program (a sketch that names what the program reads as
