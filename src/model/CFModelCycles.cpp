@@ -455,6 +455,27 @@ bool CFModel::HoldLengths(GeometryEngine& engine, int attempt) {
         // figure's own measure), kept above the least.
         bool other = false;
         for (HeldLengthPart& part : m_held_length_parts) {
+            if (!part.unset && !part.fixed && part.trials < 12) {
+                // A free cycle the figure cannot close at t: shorter and longer by turns, the
+                // distance from the least growing by a factor that meets no small ratio.
+                bool missed = false;
+                for (HeldLength const& length : part.lengths) {
+                    const double held = length.slope * part.tried + length.base;
+                    const std::optional<double> now = measured(length.node);
+                    missed = missed || !now || !(std::fabs(*now - held) <= 1e-9 * std::max(std::fabs(held), 1.0));
+                }
+                if (!missed) continue;
+                if (part.trials == 0) part.last_t = part.tried;
+                ++part.trials;
+                const double from = std::isfinite(part.least) ? part.least : 0.0;
+                const double factor = std::pow(1.7, (part.trials + 1) / 2);
+                const double gap = part.last_t - from;
+                part.tried = from + (part.trials % 2 ? gap / factor : gap * factor);
+                other = true;
+                for (auto const& [element, index] : part.lines)
+                    SetHeldLength(engine, element, part.lengths[index], part.tried);
+                continue;
+            }
             if (!part.unset) continue;
             HeldLength const& length = part.lengths[*part.unset];
             const double held = length.slope * part.tried + length.base;

@@ -957,6 +957,12 @@ const std::vector<Row>& Rows() {
               {R"("B"; "C")", "2/3", R"("C"; "D")", "0"},
               {R"("C"; "D")", "3", R"("D"; "E")", "0"},
               {R"("D"; "E")", "3", R"("A"; "B")", "-11"}}},
+            {"three sides of a quadrilateral round a cycle that leaves one free, the fourth short",
+             "polygon A B C D\ndistance A B 3/2*distance(B,C)-3\ndistance B C distance(C,D)-1\n"
+             "distance C D 2/3*distance(A,B)+3\ndistance D A 6/5\n",
+             {{R"("A"; "B")", "3/2", R"("B"; "C")", "-3"},
+              {R"("B"; "C")", "1", R"("C"; "D")", "-1"},
+              {R"("C"; "D")", "2/3", R"("A"; "B")", "3"}}},
             // A tree of such lines from one length no line gives, the rest given: the figure
             // measures that length as the tree gives it.
             {"two lengths each a multiple of the next along a chain, a fourth given",
