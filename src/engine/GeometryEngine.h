@@ -142,9 +142,11 @@ public:
     // inside a resolve. keep_plan false forces a new plan.
     int ResolveConstraints(bool keep_plan);
     // Called by each resolve, but a drag's, before it solves: it may set the values of
-    // constraints that read the figure (lengths given by each other round a cycle, which the
-    // rounds do not close). Empty for none.
-    void SetBeforeSolve(std::function<void(GeometryEngine&)> hold) { m_before_solve = std::move(hold); }
+    // constraints that read the figure (lengths given by each other round a cycle or along a
+    // chain, which the rounds do not close or run off with). Called again after the solve with
+    // the attempt's number: true when the figure missed the values and it set others to try,
+    // solved from the places the first solve started from. Empty for none.
+    void SetBeforeSolve(std::function<bool(GeometryEngine&, int)> hold) { m_before_solve = std::move(hold); }
     // Measures anew each value that reads the figure at the figure as solved and solves again, in
     // the rounds a resolve runs, without its search for another shape or size: true when every
     // such value is then its own measure (or none reads the figure). Where the rounds leave one
@@ -760,7 +762,7 @@ private:
     std::unique_ptr<GeometryEngineEvaluator> m_evaluator;
     // Guards a resolve against being entered again from inside.
     bool m_resolving = false;
-    std::function<void(GeometryEngine&)> m_before_solve;
+    std::function<bool(GeometryEngine&, int)> m_before_solve;
     // The members' version and the values of the last search for another shape that meets values
     // read from the figure, where it failed: the same values of the same graph are not searched
     // for again at each later solve.

@@ -537,8 +537,19 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
         graph.set_replan(true);
         result = graph.resolve_constraints();
     } else {
-        if (m_before_solve) m_before_solve(*this);
-        result = graph.resolve_constraints();
+        if (m_before_solve) {
+            // Held values the figure cannot meet (a free length along a chain too long to close
+            // the figure) are tried again elsewhere, from the places the solve started from.
+            const constraint_engine::placement before = graph.save_placement();
+            m_before_solve(*this, 0);
+            result = graph.resolve_constraints();
+            for (int attempt = 1; attempt <= 12 && m_before_solve(*this, attempt); ++attempt) {
+                graph.restore_placement(before);
+                result = graph.resolve_constraints();
+            }
+        } else {
+            result = graph.resolve_constraints();
+        }
         // A value measured on objects the solve moved is met on the next solve.
         std::vector<Remeasured> last;
         const bool ran_out = RemeasureRounds(graph, last, result);

@@ -727,6 +727,8 @@ public:
     // multiply to 1, or run off where they multiply to more. A cycle that leaves one length
     // free takes it nearest the lengths of the figure as it stands.
     void HoldLengthCycles(GeometryEngineNameBasedInterface& nbi);
+    // Whether an enabled line gives the length of the node (its names in order).
+    bool GivesLength(LengthNode const& node);
     // A part of those lines closing a cycle that meets them together: each length is
     // slope * t + base for one t, fixed by the cycle or free above least.
     struct HeldLength {
@@ -739,9 +741,17 @@ public:
         std::vector<std::pair<CFConstruction*, std::size_t>> lines;
         std::optional<double> fixed;
         double least;
+        // Along a chain, the place in lengths of the one no line gives.
+        std::optional<std::size_t> unset;
+        // The free length the last attempt took; the one before and how far the figure missed
+        // the unset length there, with the attempts since the first.
+        double tried = 1.0, last_t = 1.0, last_miss = 0.0;
+        int trials = 0;
     };
-    // Sets the values of the lines of every such part, at the figure as the engine holds it.
-    void HoldLengths(GeometryEngine& engine);
+    // Sets the values of the lines of every such part, at the figure as the engine holds it, on
+    // attempt 0; on a later one, after a solve, moves the free length of each chain whose figure
+    // missed its unset length towards one it meets: true when it moved one.
+    bool HoldLengths(GeometryEngine& engine, int attempt);
     // Says once, against the program, that the budget or the clock cut a search or a
     // measurement short; nothing when neither did.
     void ReportSpentBudget();

@@ -317,6 +317,20 @@ std::vector<CFModel::ElementOfLine> CFModel::CyclesWithoutFigure() {
     return elements;
 }
 
+bool CFModel::GivesLength(LengthNode const& node) {
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        std::vector<std::wstring> names;
+        if (auto* distance = dynamic_cast<CFConstrainDistance*>(element); distance && node.kind == L"distance")
+            names = {distance->m_first, distance->m_second};
+        else if (auto* radius = dynamic_cast<CFConstrainRadius*>(element); radius && node.kind == L"radius")
+            names = {radius->m_circle};
+        std::sort(names.begin(), names.end());
+        if (!names.empty() && names == node.names) return true;
+    }
+    return false;
+}
+
 void CFModel::HoldLengthCycles(GeometryEngineNameBasedInterface& nbi) {
     m_held_length_parts.clear();
     GeometryEngine* engine = nbi.GetGeometryEngine();
@@ -375,9 +389,11 @@ void CFModel::HoldLengthCycles(GeometryEngineNameBasedInterface& nbi) {
                 none = true;
             }
         }
-        if (!cycle || none) continue;
+        if (none) continue;
         // Every length above naught: t above the least such, the slopes being positive.
-        HeldLengthPart held{{}, {}, fixed, -std::numeric_limits<double>::infinity()};
+        HeldLengthPart held;
+        held.fixed = fixed;
+        held.least = -std::numeric_limits<double>::infinity();
         for (std::size_t node : part) {
             held.least = std::max(held.least, -base[node] / slope[node]);
             held.lengths.push_back({nodes[node], slope[node], base[node]});
@@ -386,13 +402,39 @@ void CFModel::HoldLengthCycles(GeometryEngineNameBasedInterface& nbi) {
             if (const auto node = std::find(part.begin(), part.end(), relation.from); node != part.end())
                 held.lines.emplace_back(relation.element, static_cast<std::size_t>(node - part.begin()));
         if (fixed && !(*fixed > held.least)) continue;
+        if (held.lines.empty()) continue;
+        // A chain without a cycle leaves the length no line gives to the figure: t is then where
+        // the figure, laid out with the others held, measures it as the chain gives it.
+        // A chain whose end another line gives, as no such multiple, is left to the rounds with it.
+        if (!cycle) {
+            for (std::size_t i = 0; i < part.size(); ++i)
+                if (std::none_of(held.lines.begin(), held.lines.end(), [i](auto const& l) { return l.second == i; }))
+                    held.unset = i;
+            if (!held.unset || GivesLength(held.lengths[*held.unset].node)) continue;
+        }
         m_held_length_parts.push_back(held);
     }
     if (m_held_length_parts.empty()) engine->SetBeforeSolve(nullptr);
-    else engine->SetBeforeSolve([this](GeometryEngine& solved) { HoldLengths(solved); });
+    else engine->SetBeforeSolve([this](GeometryEngine& solved, int attempt) { return HoldLengths(solved, attempt); });
 }
 
-void CFModel::HoldLengths(GeometryEngine& engine) {
+namespace {
+
+// Sets the value of a line that gives a length by another to slope * t + base.
+void SetHeldLength(GeometryEngine& engine, CFConstruction* element, CFModel::HeldLength const& length, double t) {
+    if (element->IsDisabled()) return;
+    const CEString name = ConstraintObjectName(element);
+    SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name);
+    auto* quantity = object ? dynamic_cast<QuantitativeSymEdge*>(object.get()) : nullptr;
+    if (!quantity) return;
+    SymScalarList values;
+    values.add(quantity->SymbolicQuantity());
+    if (HoldMeasurements({&values})) quantity->SetQuantityRealValue(SCReal(length.slope * t + length.base));
+}
+
+} // namespace
+
+bool CFModel::HoldLengths(GeometryEngine& engine, int attempt) {
     // The length of a node as the figure stands; none where its objects are not made.
     auto measured = [&](LengthNode const& node) -> std::optional<double> {
         std::vector<SCGObject> objects;
@@ -407,7 +449,56 @@ void CFModel::HoldLengths(GeometryEngine& engine) {
                                                (objects[0]->as_point().y - objects[1]->as_point().y).AsDouble());
         return std::isfinite(length) ? std::optional<double>(length) : std::nullopt;
     };
-    for (HeldLengthPart const& part : m_held_length_parts) {
+    if (attempt > 0) {
+        // Another attempt only where the figure as solved misses the unset length of a chain:
+        // the next t by the secant through the last two attempts (the first step by the
+        // figure's own measure), kept above the least.
+        bool other = false;
+        for (HeldLengthPart& part : m_held_length_parts) {
+            if (!part.unset && !part.fixed && part.trials < 12) {
+                // A free cycle the figure cannot close at t: shorter and longer by turns, the
+                // distance from the least growing by a factor that meets no small ratio.
+                bool missed = false;
+                for (HeldLength const& length : part.lengths) {
+                    const double held = length.slope * part.tried + length.base;
+                    const std::optional<double> now = measured(length.node);
+                    missed = missed || !now || !(std::fabs(*now - held) <= 1e-9 * std::max(std::fabs(held), 1.0));
+                }
+                if (!missed) continue;
+                if (part.trials == 0) part.last_t = part.tried;
+                ++part.trials;
+                const double from = std::isfinite(part.least) ? part.least : 0.0;
+                const double factor = std::pow(1.7, (part.trials + 1) / 2);
+                const double gap = part.last_t - from;
+                part.tried = from + (part.trials % 2 ? gap / factor : gap * factor);
+                other = true;
+                for (auto const& [element, index] : part.lines)
+                    SetHeldLength(engine, element, part.lengths[index], part.tried);
+                continue;
+            }
+            if (!part.unset) continue;
+            HeldLength const& length = part.lengths[*part.unset];
+            const double held = length.slope * part.tried + length.base;
+            const std::optional<double> now = measured(length.node);
+            if (!now || !std::isfinite(*now)) continue;
+            const double miss = *now - held;
+            if (std::fabs(miss) <= 1e-9 * std::max(std::fabs(held), 1.0)) continue;
+            double t = part.tried + miss / length.slope;
+            if (part.trials > 0 && part.last_miss != miss) {
+                const double secant = part.tried - miss * (part.tried - part.last_t) / (miss - part.last_miss);
+                if (std::isfinite(secant)) t = secant;
+            }
+            if (!(t > part.least)) t = part.least + (part.tried - part.least) * 0.5;
+            part.last_t = part.tried;
+            part.last_miss = miss;
+            ++part.trials;
+            part.tried = t;
+            other = true;
+            for (auto const& [element, index] : part.lines) SetHeldLength(engine, element, part.lengths[index], t);
+        }
+        return other;
+    }
+    for (HeldLengthPart& part : m_held_length_parts) {
         double t = 0.0;
         if (part.fixed) {
             t = *part.fixed;
@@ -422,17 +513,9 @@ void CFModel::HoldLengths(GeometryEngine& engine) {
             t = den > 0.0 ? num / den : 1.0;
             if (!(t > part.least)) t = part.least + std::max(std::fabs(part.least), 1.0) * 0.5;
         }
-        for (auto const& [element, index] : part.lines) {
-            if (element->IsDisabled()) continue;
-            HeldLength const& length = part.lengths[index];
-            const CEString name = ConstraintObjectName(element);
-            SCGObject object = name.empty() ? SCGObject() : engine.LookupObject(name);
-            auto* quantity = object ? dynamic_cast<QuantitativeSymEdge*>(object.get()) : nullptr;
-            if (!quantity) continue;
-            SymScalarList values;
-            values.add(quantity->SymbolicQuantity());
-            if (!HoldMeasurements({&values})) continue;
-            quantity->SetQuantityRealValue(SCReal(length.slope * t + length.base));
-        }
+        part.tried = t;
+        part.trials = 0;
+        for (auto const& [element, index] : part.lines) SetHeldLength(engine, element, part.lengths[index], t);
     }
+    return false;
 }

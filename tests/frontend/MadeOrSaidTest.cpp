@@ -943,7 +943,8 @@ const std::vector<Row>& Rows() {
         // Lengths each given by another with a constant added round a cycle that meets them
         // together: one whose factors multiply to 1 and whose constants cancel leaves a length
         // free, one whose factors multiply to other than 1 fixes them all, and the same relation
-        // given both ways round is one. The figure is made and every line holds on it.
+        // given both ways round is one, and a chain of them without a cycle leaves the length it
+        // ends in free. The figure is made and every line holds on it.
         struct ReadLength {
             const char *from, *factor, *read, *offset;
         };
@@ -978,6 +979,26 @@ const std::vector<Row>& Rows() {
               {R"("B"; "C")", "2/3", R"("C"; "D")", "0"},
               {R"("C"; "D")", "3", R"("D"; "E")", "0"},
               {R"("D"; "E")", "3", R"("A"; "B")", "-11"}}},
+            {"three sides of a quadrilateral round a cycle that leaves one free, the fourth short",
+             "polygon A B C D\ndistance A B 3/2*distance(B,C)-3\ndistance B C distance(C,D)-1\n"
+             "distance C D 2/3*distance(A,B)+3\ndistance D A 6/5\n",
+             {{R"("A"; "B")", "3/2", R"("B"; "C")", "-3"},
+              {R"("B"; "C")", "1", R"("C"; "D")", "-1"},
+              {R"("C"; "D")", "2/3", R"("A"; "B")", "3"}}},
+            // A tree of such lines from one length no line gives, the rest given: the figure
+            // measures that length as the tree gives it.
+            {"two lengths each a multiple of the next along a chain, a fourth given",
+             four + "distance A B 2*distance(B,C)\ndistance B C 3*distance(C,D)\ndistance D A 1\n",
+             {{R"("A"; "B")", "2", R"("B"; "C")", "0"}, {R"("B"; "C")", "3", R"("C"; "D")", "0"}}},
+            {"two sides of a quadrilateral along a chain, each with a constant added",
+             "polygon A B C D\ndistance A B 3*distance(B,C)-7\ndistance B C 2*distance(C,D)-6\ndistance D A 63/5\n",
+             {{R"("A"; "B")", "3", R"("B"; "C")", "-7"}, {R"("B"; "C")", "2", R"("C"; "D")", "-6"}}},
+            {"three sides of a pentagon in a tree from a fourth",
+             "polygon A B C D E\ndistance A B 3*distance(B,C)-6\ndistance B C 3*distance(D,E)-3\n"
+             "distance C D 2*distance(D,E)\ndistance E A 24/5\n",
+             {{R"("A"; "B")", "3", R"("B"; "C")", "-6"},
+              {R"("B"; "C")", "3", R"("D"; "E")", "-3"},
+              {R"("C"; "D")", "2", R"("D"; "E")", "0"}}},
         };
         // The length between two points, from the model document's places.
         const std::string lengths =
