@@ -546,12 +546,18 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
         // First to where the rule itself puts the point on the segment: a stretch narrower than
         // the shares' spacing is found there, and where the rule's margin fits nowhere on the
         // segment it is the place that keeps furthest from its edges.
+        // Those go ahead of the rule's own moves: of moves the trials rate alike the search takes
+        // the first, and a move of the point alone off its segment, which the re-solve takes back
+        // to the segment, only seems to meet the rule.
         std::vector<double> shares = rule.SegmentShares(objects, segment.rider, first, second);
         shares.erase(
             std::remove_if(shares.begin(), shares.end(), [](double share) { return !(share > 0.0 && share < 1.0); }),
             shares.end());
+        const std::size_t aimed = shares.size();
         for (int k = 1; k < kSegmentShares; ++k) shares.push_back(static_cast<double>(k) / kSegmentShares);
-        for (const double share : shares) {
+        std::vector<LocationTransform> ahead;
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const double share = shares[i];
             const s_point placed = first + SCReal(share) * (second - first);
             if (SamePlace(placed, rider)) continue;
             LocationTransform move;
@@ -564,8 +570,10 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
                     continue;
                 move.AddPoint(j, objects[j].as_point() + shift);
             }
-            candidates.push_back(std::move(move));
+            (i < aimed ? ahead : candidates).push_back(std::move(move));
         }
+        candidates.insert(candidates.begin(), std::make_move_iterator(ahead.begin()),
+                          std::make_move_iterator(ahead.end()));
     }
 }
 

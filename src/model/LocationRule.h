@@ -407,6 +407,9 @@ public:
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b) const;
     // p moved onto the perpendicular bisector of ab, its offset from the line ab changed by h^2 / s.
     static s_point ReflectFirstPoint(s_point p, s_point a, s_point b, double t);
+    // For p, the middle of the stretch of the way between the lines through a and b across ab.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 };
 
 class InsideTriangle : public LocationRule {
@@ -440,6 +443,10 @@ public:
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& c, s_point& x) const;
     // p moved along its ray from c to the other side of the circle about c through x.
     static s_point InvertFirstPoint(s_point p, s_point c, s_point x, double t);
+    // For the point, the middle of each stretch of the way on the side of the circle the rule
+    // asks, between the places where the way crosses the circle.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 
     bool inside;
 };
