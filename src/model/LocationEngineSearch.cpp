@@ -271,7 +271,8 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         // margin the search keeps: a stretch too thin as seen from a rule's points for any turn
         // there to clear the margin is met only so, and such a move goes ahead of any after which
         // a rule fails, whatever the energies.
-        const bool is_met = judge_figure && e > 0.0 && !(c > 0 && best_met && e >= best_energy) && MetInFigure(e);
+        // A move that meets every rule with the margin meets it so too.
+        const bool is_met = !(e > 0.0) || (judge_figure && !(c > 0 && best_met && e >= best_energy) && MetInFigure(e));
         // Restored in reverse so that an index moved twice gets its first value back.
         for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
         MarkTrial(candidates[c], 0);
@@ -288,7 +289,7 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     }
     m_drawn_move = candidates[best];
     m_drawn_kept = true;
-    m_drawn_met = best_met;
+    m_drawn_met = best_met && best_energy > 0.0;
     KeepDraw(r, offset, T, candidates[best]);
     return candidates[best];
 }
