@@ -106,6 +106,11 @@ public:
     std::vector<LocationTransform> GetAtomicTransform(const std::vector<LocationRule*>& rules, int k, double T);
     // The candidate repair of one violated atomic rule that lowers the energy most.
     LocationTransform GetRandomTransform(double T);
+    // Under a trial move of energy e, which Energy has just given: whether every rule with energy
+    // is one the move reaches, local, and holding as the figure reads it.
+    bool MetInFigure(double e);
+    // Whether the last move drawn is one after which MetInFigure held in its trial.
+    bool m_drawn_met = false;
     // Where the phases that re-solve may take points: a square about the placement they start
     // from, kReachFactor times its larger side (a figure unit at least). A rule's move of points
     // the re-solve holds (a conic shifted off a point its fixed lines place) is partly undone and
@@ -607,8 +612,16 @@ public:
         engine->ForgetLocalEnergies();
     }
     bool should_continue() override { return !engine->ResolveBudgetSpent(); }
+    // Also once a move the trials took for one after which every rule holds as the figure reads
+    // it has led to such a figure: the search's margins, which such a figure misses, would only
+    // take the walk away from it.
+    bool should_quit(double cost) override;
     double current_cost() override { return Cost(); }
     double initialize();
+    // Whether the placement as it stands is a figure in which every rule holds, some of them only
+    // as the figure reads them, and every object is made.
+    bool MetInFigure();
+    bool figure_met = false;
     // The objects the plan could not make, counted where the step re-solves the whole model: a
     // figure that lacks one is none the final solve can keep.
     int Unmade() const;

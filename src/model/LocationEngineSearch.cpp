@@ -158,6 +158,7 @@ std::vector<LocationTransform> LocationEngine::GetAtomicTransform(const std::vec
 
 LocationTransform LocationEngine::GetRandomTransform(double T) {
     m_drawn_kept = false;
+    m_drawn_met = false;
     // The k-th atomic rule among the violated rules, in the order of the rules.
     RefreshViolatedCounts();
     const int total = static_cast<int>(m_violated_total);
@@ -248,7 +249,7 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     // moves widens the turn past that margin, the search's end is the figure, and it is one only
     // where the rule holds there.
     const bool judge_figure = k < total && rules[r]->moves_groups && phase > plain_phases && rules[r]->Local();
-    bool best_drawn = false;
+    bool best_drawn = false, best_met = false;
     // The trials count identical pairs from the count kept for the placement as it stands.
     KeepIdentical();
     for (std::size_t c = 0; c < candidates.size(); ++c) {
@@ -266,22 +267,41 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
         // Read as the figure reads it only where that can decide between moves the trials rate alike.
         const bool is_drawn =
             judge_figure && e > 0.0 && (c == 0 || e <= best_energy) && rules[r]->HoldsInFigure(objects);
+        // Whether every rule holds after the move as the figure reads it, though some miss the
+        // margin the search keeps: a stretch too thin as seen from a rule's points for any turn
+        // there to clear the margin is met only so, and such a move goes ahead of any after which
+        // a rule fails, whatever the energies.
+        // A move that meets every rule with the margin meets it so too.
+        const bool is_met = !(e > 0.0) || (judge_figure && !(c > 0 && best_met && e >= best_energy) && MetInFigure(e));
         // Restored in reverse so that an index moved twice gets its first value back.
         for (auto it = undo.moves.rbegin(); it != undo.moves.rend(); ++it) objects[it->first] = it->second;
         MarkTrial(candidates[c], 0);
-        if (c == 0 || e < best_energy ||
-            (e == best_energy && (is_drawn != best_drawn ? is_drawn : best_held && !is_held))) {
+        if (c == 0 || (is_met && !best_met) ||
+            (is_met == best_met &&
+             (e < best_energy || (e == best_energy && (is_drawn != best_drawn ? is_drawn : best_held && !is_held))))) {
             best = c;
             best_energy = e;
             best_held = is_held;
             best_drawn = is_drawn;
+            best_met = is_met;
             m_drawn_energies = m_trial_energies;
         }
     }
     m_drawn_move = candidates[best];
     m_drawn_kept = true;
+    m_drawn_met = best_met && best_energy > 0.0;
     KeepDraw(r, offset, T, candidates[best]);
     return candidates[best];
+}
+
+bool LocationEngine::MetInFigure(double e) {
+    // The energy is all the trial's: every rule it does not reach holds.
+    double reached = 0.0;
+    for (const auto& [rule, energy] : m_trial_energies) reached += energy;
+    if (!(std::fabs(e - reached) <= 1e-12 * (1.0 + e))) return false;
+    for (const auto& [rule, energy] : m_trial_energies)
+        if (energy > 0.0 && !(rules[rule]->Local() && rules[rule]->HoldsInFigure(objects))) return false;
+    return true;
 }
 
 void LocationEngine::AddGroupMoves(std::vector<LocationTransform>& candidates) const {
@@ -546,12 +566,18 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
         // First to where the rule itself puts the point on the segment: a stretch narrower than
         // the shares' spacing is found there, and where the rule's margin fits nowhere on the
         // segment it is the place that keeps furthest from its edges.
+        // Those go ahead of the rule's own moves: of moves the trials rate alike the search takes
+        // the first, and a move of the point alone off its segment, which the re-solve takes back
+        // to the segment, only seems to meet the rule.
         std::vector<double> shares = rule.SegmentShares(objects, segment.rider, first, second);
         shares.erase(
             std::remove_if(shares.begin(), shares.end(), [](double share) { return !(share > 0.0 && share < 1.0); }),
             shares.end());
+        const std::size_t aimed = shares.size();
         for (int k = 1; k < kSegmentShares; ++k) shares.push_back(static_cast<double>(k) / kSegmentShares);
-        for (const double share : shares) {
+        std::vector<LocationTransform> ahead;
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const double share = shares[i];
             const s_point placed = first + SCReal(share) * (second - first);
             if (SamePlace(placed, rider)) continue;
             LocationTransform move;
@@ -564,8 +590,10 @@ void LocationEngine::AddSegmentSweeps(const LocationRule& rule, std::vector<Loca
                     continue;
                 move.AddPoint(j, objects[j].as_point() + shift);
             }
-            candidates.push_back(std::move(move));
+            (i < aimed ? ahead : candidates).push_back(std::move(move));
         }
+        candidates.insert(candidates.begin(), std::make_move_iterator(ahead.begin()),
+                          std::make_move_iterator(ahead.end()));
     }
 }
 
@@ -909,6 +937,15 @@ void AnnealStepWithConstraintReolution::Resolve() {
     settled = SameObjects(engine->objects, solved_from);
 }
 
+bool AnnealStepWithConstraintReolution::MetInFigure() {
+    figure_met = Unmade() == 0 && engine->FigureMisses() == 0 && !engine->FoldedPolygon();
+    return figure_met;
+}
+
+bool AnnealStepWithConstraintReolution::should_quit(double cost) {
+    return cost <= 0.0 || (engine->m_drawn_met && MetInFigure());
+}
+
 double AnnealStepWithConstraintReolution::initialize() {
     engine->futile.clear();
     // Even with the re-solves spent, a fresh placement is solved once and judged: one that meets
@@ -1125,9 +1162,12 @@ bool LocationEngine::FindValidGeometryOneShot(GeometryEngineNameBasedInterface& 
     double extent = 0.0;
     if (!(walk_extent > 0.0) && ActivePointBounds(centre, extent)) walk_extent = std::max(extent, figure_unit());
     if (start <= 0.0) return true;
+    // A placement that an earlier phase left met in the figure is kept.
+    if (m_drawn_met && step.MetInFigure()) return true;
     annealer anneal(&step);
     anneal.checker = &step;
     anneal.do_anneal();
+    if (step.figure_met && step.MetInFigure()) return true;
     // Corners of a polygon the solve put on one place (drawn to where their sketches meet the
     // circle) are no figure the final check keeps either.
     return !HasViolatedRule() && step.Unmade() == 0 && !FoldedPolygon();

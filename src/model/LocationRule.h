@@ -407,6 +407,9 @@ public:
     void GetPoints(LocationObjects const& objects, s_point& p, s_point& a, s_point& b) const;
     // p moved onto the perpendicular bisector of ab, its offset from the line ab changed by h^2 / s.
     static s_point ReflectFirstPoint(s_point p, s_point a, s_point b, double t);
+    // For p, the middle of the stretch of the way between the lines through a and b across ab.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 };
 
 class InsideTriangle : public LocationRule {
@@ -445,6 +448,10 @@ public:
     // size. It stays below the hundred-millionth of the unit by which InvertFirstPoint clears the
     // circle, for every radius up to a hundred units.
     static double OnCircleHair(double radius);
+    // For the point, the middle of each stretch of the way on the side of the circle the rule
+    // asks, between the places where the way crosses the circle.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 
     bool inside;
     // Whether a point on the circle, to within OnCircleHair, meets the rule: a point of a tangent

@@ -260,6 +260,25 @@ s_point BetweenPoints::ReflectFirstPoint(s_point p, s_point a, s_point b, double
     return distance(p, nm).AsDouble() > 0.0 ? f + SCReal(k) * u : f - SCReal(k) * u;
 }
 
+std::vector<double> BetweenPoints::SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                                 s_point const& to) const {
+    if (RolePlace(*this, index) != 0) return {};
+    s_point p, a, b;
+    GetPoints(objects, p, a, b);
+    // The way's point projected on ab, as a share of the way from a to b: strictly between 0 and 1
+    // where the rule holds.
+    const double ux = (b.x - a.x).AsDouble(), uy = (b.y - a.y).AsDouble(), uu = ux * ux + uy * uy;
+    if (!(uu > 0.0) || !std::isfinite(uu)) return {};
+    auto along = [&](s_point const& q) { return ((q.x - a.x).AsDouble() * ux + (q.y - a.y).AsDouble() * uy) / uu; };
+    const double f0 = along(from), f1 = along(to);
+    double low = 0.0, high = 1.0, low_b = 0.0, high_b = 0.0;
+    if (!SignStretch(f0, f1, 1.0, low, high) || !SignStretch(f0 - 1.0, f1 - 1.0, -1.0, low_b, high_b)) return {};
+    low = std::max(low, low_b);
+    high = std::min(high, high_b);
+    if (!(low < high)) return {};
+    return {0.5 * (low + high)};
+}
+
 std::vector<LocationTransform> BetweenPoints::Flips(LocationObjects const& objects, int, double) {
     s_point p, a, b;
     GetPoints(objects, p, a, b);
@@ -408,6 +427,39 @@ bool InsideCircleLocationRule::Holds(LocationObjects const& objects) {
     if (!std::isfinite(off)) return false;
     if (std::fabs(off) <= OnCircleHair(r)) return on_meets;
     return inside ? off < 0.0 : off > 0.0;
+}
+
+std::vector<double> InsideCircleLocationRule::SegmentShares(LocationObjects const& objects, int index,
+                                                            s_point const& from, s_point const& to) const {
+    if (RolePlace(*this, index) != 0) return {};
+    s_point p, c, x;
+    GetPoints(objects, p, c, x);
+    // |from + t (to - from) - c|^2 = r^2, a quadratic in t whose roots are where the way crosses
+    // the circle.
+    const double wx = (to.x - from.x).AsDouble(), wy = (to.y - from.y).AsDouble();
+    const double fx = (from.x - c.x).AsDouble(), fy = (from.y - c.y).AsDouble();
+    const double r = Length(x - c);
+    const double qa = wx * wx + wy * wy, qb = 2.0 * (fx * wx + fy * wy), qc = fx * fx + fy * fy - r * r;
+    if (!(qa > 0.0) || !std::isfinite(qa) || !std::isfinite(qb) || !std::isfinite(qc) || !(r > Hair())) return {};
+    const double disc = qb * qb - 4.0 * qa * qc;
+    std::vector<std::pair<double, double>> stretches;
+    if (disc > 0.0) {
+        // The roots taken apart without cancelling digits.
+        const double root = std::sqrt(disc), q = -0.5 * (qb + (qb < 0.0 ? -root : root));
+        double t1 = q / qa, t2 = q != 0.0 ? qc / q : t1;
+        if (t1 > t2) std::swap(t1, t2);
+        if (inside) stretches.emplace_back(std::max(0.0, t1), std::min(1.0, t2));
+        else {
+            stretches.emplace_back(0.0, std::min(1.0, t1));
+            stretches.emplace_back(std::max(0.0, t2), 1.0);
+        }
+    } else if (!inside) {
+        stretches.emplace_back(0.0, 1.0);
+    }
+    std::vector<double> shares;
+    for (const auto& [low, high] : stretches)
+        if (low < high) shares.push_back(0.5 * (low + high));
+    return shares;
 }
 
 s_point InsideCircleLocationRule::InvertFirstPoint(s_point p, s_point c, s_point x, double t) {

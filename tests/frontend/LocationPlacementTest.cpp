@@ -190,7 +190,10 @@ TEST(LocationPlacement, ALineNoPlacementMeetsIsSaidAloneBesideTheLinesMet) {
 
 // A point on a curve that side lines hold to a stretch a few hundredths long, narrower than the
 // spacing of the places the search sweeps the curve at: the stretch lies between the places where
-// the lines cross the curve, and the point is put there at every seed.
+// the lines cross the curve, and the point is put there at every seed. So too a point on a segment
+// held inside a circle to a stretch narrower than the spacing of the shares it is slid to. A
+// stretch too thin, as seen from a side line's points, for the turn there to clear the margin
+// the search keeps is met as the figure reads it, and the point is left there.
 TEST(LocationPlacement, APointOnACurveHeldToANarrowStretchBySideLinesIsPutThere) {
     if (access("/usr/bin/jq", X_OK) != 0) GTEST_SKIP() << "jq is not installed";
     const struct {
@@ -211,6 +214,19 @@ TEST(LocationPlacement, APointOnACurveHeldToANarrowStretchBySideLinesIsPutThere)
          "coordinates R 0.242 -3.799\ncoordinates D 0.108 -3.614\ncoordinates E 2.674 -0.544\n"
          "coordinates S -0.312 -0.655\npoint P\nincident P k\nsameside P R AB\noppositeside P S DE\n",
          1.04884, 1.07047},
+        // The stretch at the end of the graph's range, P there a fiftieth of a degree off the
+        // line A0B0 as seen from A0.
+        {"function k x^2/4-1 -3 3\ncoordinates A0 -4.096 0.932\ncoordinates B0 -0.1 1.108\n"
+         "coordinates R0 -2.153 2.262\ncoordinates A1 -3.089 -1.504\ncoordinates B1 -0.803 1.778\n"
+         "coordinates R1 -3.787 1.419\npoint P\nincident P k\nsameside P R0 A0B0\noppositeside P R1 A1B1\n",
+         2.99625, 3.0},
+        // A point on a segment held inside a circle that the segment's line barely cuts.
+        {"coordinates A 0 0\ncoordinates B 6 0.2\ncoordinates O 3 0.8\ncircle k O\nradius k 0.6998\n"
+         "pointonsegment P AB\ninside P k\n",
+         3.00707, 3.03954},
+        {"coordinates A -0.12 0.51\ncoordinates B -2.76 4.75\ncoordinates O -2.402449 1.092966\ncircle k O\n"
+         "radius k 1.629448\npointonsegment P AB\ninside P k\n",
+         -1.02301, -1.01545},
     };
     struct Run {
         std::size_t row;

@@ -603,6 +603,41 @@ TEST(LocationEngineSearch, APointOnACircleIsPutOnTheArcTwoSideRulesLeave) {
     }
 }
 
+TEST(LocationEngineSearch, APointOnASegmentIsSlidToTheStretchInsideACircle) {
+    // P, object 2, rides the segment from object 0 to object 1, which the circle about object 3
+    // through object 4 cuts in a stretch a few hundredths long, narrower than the shares the
+    // point is slid to. Inside or outside, the move drawn keeps P on the segment and meets the
+    // rule: the rule's own move of P alone, off the segment, only seems to.
+    const struct {
+        bool inside;
+        double share, radius;
+    } rows[] = {{true, 0.2, 0.6998}, {true, 0.9, 0.6998}, {false, 0.5, 3.0015}};
+    for (const auto& row : rows) {
+        LocationEngine engine;
+        const double px = 6.0 * row.share, py = 0.2 * row.share;
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.2}, {px, py}, {3.0, 0.8}, {3.0 + row.radius, 0.8}})
+            engine.AddObject(PointValue(x, y), false);
+        for (int k : {0, 1, 3, 4}) engine.fixed[k] = true;
+        engine.segment_riders.push_back({2, 0, 1});
+        auto* rule = new InsideCircleLocationRule({2, 3, 4}, row.inside);
+        rule->moves_groups = true; // a program's location line
+        engine.AddRule(rule);
+        engine.plain_phases = 3;
+        engine.phase = 4;
+        engine.OnChangedGeometry();
+        SCOPED_TRACE(row.share);
+        ASSERT_TRUE(engine.HasViolatedRule());
+        const LocationTransform move = engine.GetRandomTransform(0.7);
+        ASSERT_FALSE(move.empty());
+        move.Apply(engine.objects);
+        engine.OnChangedGeometry();
+        EXPECT_FALSE(engine.HasViolatedRule());
+        const s_point p = engine.objects[2].as_point();
+        EXPECT_NEAR(p.y.AsDouble() - p.x.AsDouble() / 30.0, 0.0, 1e-12);
+        EXPECT_TRUE(p.x.AsDouble() > 0.0 && p.x.AsDouble() < 6.0);
+    }
+}
+
 TEST(LocationEngineSearch, TheReSolveKeepsTheBranchThePlacementGives) {
     // S lies on the perpendicular bisector of A and an altitude's foot F, at distance 3 from A:
     // two places, mirror images in AB. Sent to either, the re-solve leaves it there.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "geometry/figure_unit.h"
 #include "model/LocationRule.h"
@@ -325,6 +326,45 @@ TEST(RelationRules, SideRulesPutAPointOnASegmentWhereTheyHold) {
         EXPECT_TRUE(
             SidednessPoints(Range(4), same).SegmentShares(objects, 0, {0, same ? -3 : 1}, {4, same ? -1 : 3}).empty())
             << same;
+    }
+}
+
+// A point on the way from (0, 0) to (10, 0): inside or outside a circle, the middle of each stretch
+// of the way on the side asked, between the places where the way crosses the circle; between two
+// points, the middle of the stretch between the lines through them across the line they span.
+// Each share put back on the way meets the rule; none where the way never does.
+TEST(RelationRules, CircleAndBetweenRulesPutAPointOnASegmentWhereTheyHold) {
+    const s_point from(0, 0), to(10, 0);
+    const double r = std::sqrt(2.0);
+    const struct {
+        std::string rule;
+        bool inside;
+        std::vector<double> at; // the rule's other points
+        std::vector<double> expected;
+    } rows[] = {
+        {"circle", true, {5, 1, 5 + r, 1}, {0.5}},       // the way crosses at x = 4 and 6
+        {"circle", false, {5, 1, 5 + r, 1}, {0.2, 0.8}}, // outside on either side
+        {"circle", true, {2, 0, 6, 0}, {0.3}},           // from x = 0 to 6, the way's start inside
+        {"circle", true, {5, 3, 5 + r, 3}, {}},          // the circle clear of the way
+        {"circle", false, {5, 3, 5 + r, 3}, {0.5}},      // the whole way outside
+        {"between", true, {3, 2, 7, 2}, {0.5}},          // across x = 3 and x = 7
+        {"between", true, {12, 2, 8, 2}, {0.9}},         // across x = 8, past the way's end
+        {"between", true, {11, 4, 14, 4}, {}},           // beyond the way
+    };
+    for (const auto& row : rows) {
+        LocationObjects objects = Points({{0, 0}, {row.at[0], row.at[1]}, {row.at[2], row.at[3]}});
+        std::unique_ptr<LocationRule> rule;
+        if (row.rule == "circle") rule = std::make_unique<InsideCircleLocationRule>(Range(3), row.inside);
+        else rule = std::make_unique<BetweenPoints>(Range(3));
+        const std::vector<double> shares = rule->SegmentShares(objects, 0, from, to);
+        ASSERT_EQ(shares.size(), row.expected.size()) << row.rule << " " << row.inside << " " << row.at[0];
+        for (std::size_t k = 0; k < shares.size(); ++k) {
+            EXPECT_NEAR(shares[k], row.expected[k], 1e-12) << row.rule << " " << row.inside << " " << row.at[0];
+            objects[0] = PointObject(10 * shares[k], 0);
+            EXPECT_TRUE(rule->Holds(objects)) << row.rule << " " << row.inside << " " << row.at[0];
+        }
+        // The rule's other points ask nothing of the way.
+        EXPECT_TRUE(rule->SegmentShares(objects, 1, from, to).empty()) << row.rule;
     }
 }
 
