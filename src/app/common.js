@@ -562,7 +562,7 @@ function findConic(A, B, C, D, E, F) {
     // A pair of lines where the conic's value at its centre cancels to nothing against its terms
     // (k has the figure's size squared, so a small figure's k is small by itself).
     var k = F + D * cx + E * cy;
-    if (Math.abs(k) < EPSILON * (Math.abs(F) + Math.abs(D * cx) + Math.abs(E * cy))) {
+    if (Math.abs(k) <= EPSILON * (Math.abs(F) + Math.abs(D * cx) + Math.abs(E * cy))) {
         var sd1 = Math.sqrt(-d1), sd2 = Math.sqrt(-d2);
         var B0 = C + sd1, C0 = D - sd2, B1 = C - sd1, C1 = D + sd2;
         if (!(Math.abs(B0 * C1 + B1 * C0 - 2 * A * E) < EPSILON)) {
