@@ -408,12 +408,23 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     // recalculation's meetings as it follows them and as a search of every meeting along the
     // parameter finds the nearest; a handle's re-solve searches its own.
     CEString own_searches;
-    for (auto const& [point, global] : m_model->m_meeting_parameters) {
+    auto const is_input = [this](CEString const& name) {
+        for (int i = 0; i < m_internal_inputs.Count(); ++i)
+            if (PageScriptName(*m_internal_inputs.Item(i)) == name) return true;
+        return false;
+    };
+    for (auto const& [point, solved] : m_model->m_meeting_parameters) {
         auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(point).get());
         AppletGeometryObject* object = made ? model->ObjectOf(made) : nullptr;
+        if (!object) continue;
+        // The page carries a point's parameter on its curve under the point's own name where the
+        // solve's parameter is not among its inputs; a search of a name the page does not carry
+        // would stop the page's script.
+        CEString const global = is_input(solved) ? solved : object->m_name + T("T");
+        if (!is_input(global)) continue;
         auto const held = std::find_if(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(),
                                        [&global](auto const& h) { return h.first == global; });
-        if (!object || held == m_model->m_held_parameters.end()) continue;
+        if (held == m_model->m_held_parameters.end()) continue;
         CEString const search =
             PageMeetingSearch(engine, point, object->m_name, global, T("recalcGeometry"), held->second,
                               MeetingSpan(point), SidedGap(point), GivenCentre(), MeetingDisc(point));

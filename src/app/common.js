@@ -528,8 +528,10 @@ function parameterOnConic(x, y, A, B, C, D, E, F, ff, gg) {
 // ---------------------------------------------------------------------------
 
 function findConic(A, B, C, D, E, F) {
+    // The quadratic part scaled to a largest coefficient of 1, whatever the figure's size: the
+    // tests below are on that scale (a large figure's coefficients are all tiny).
     var u = Math.max(Math.abs(A), Math.abs(B), Math.abs(C));
-    if (!isTiny(u)) {
+    if (u > 0 && isFinite(u)) {
         var s = 1 / u;
         A *= s;
         B *= s;
@@ -563,8 +565,10 @@ function findConic(A, B, C, D, E, F) {
     var lu = (A + B + r) / 2, lv = (A + B - r) / 2;
     if (lu == 0 || lv == 0) return;
 
+    // A pair of lines where the conic's value at its centre cancels to nothing against its terms
+    // (k has the figure's size squared, so a small figure's k is small by itself).
     var k = F + D * cx + E * cy;
-    if (Math.abs(k) < EPSILON) {
+    if (Math.abs(k) <= EPSILON * (Math.abs(F) + Math.abs(D * cx) + Math.abs(E * cy))) {
         var sd1 = Math.sqrt(-d1), sd2 = Math.sqrt(-d2);
         var B0 = C + sd1, C0 = D - sd2, B1 = C - sd1, C1 = D + sd2;
         if (!(Math.abs(B0 * C1 + B1 * C0 - 2 * A * E) < EPSILON)) {

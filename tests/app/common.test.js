@@ -102,6 +102,16 @@ test("conics are classified", () => {
     near(slopes[0], -1);
     near(slopes[1], 1);
 
+    // The same conics at a thousandth and ten thousand times the size:
+    // (x/s - 1)^2 + (y/s - 2)^2 = 4 and x^2 - y^2 = 0 scaled keep their kinds and places.
+    for (const s of [1e-3, 1e4]) {
+        const big = lib.findConic(1 / (s * s), 1 / (s * s), 0, -1 / s, -2 / s, 1);
+        assert.strictEqual(big.type, "ellipse", `circle at size ${s}`);
+        near(big.centerx / s, 1);
+        near(big.centery / s, 2);
+        near(big.minor / s, 2);
+        assert.strictEqual(lib.findConic(1 / (s * s), -1 / (s * s), 0, 0, 0, 0).type, "line pair", `pair at size ${s}`);
+    }
 });
 
 test("grid spacing and axis ticks", () => {
