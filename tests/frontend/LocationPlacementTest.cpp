@@ -30,6 +30,24 @@ std::string ExampleLines() {
 
 using lumbra_copies::Renamed;
 
+// One run of a table's row at a seed, fitted or not.
+struct RowRun {
+    std::size_t row;
+    int seed;
+    bool nooptimize;
+};
+
+// The runs of a table of rows: each row at plain of the seeds 1 to 20 and, with nooptimize, at
+// unfitted of the seeds 1 to 10, as RowSeeds samples them.
+std::vector<RowRun> RunsOfRows(std::size_t rows, int plain, int unfitted) {
+    std::vector<RowRun> plan;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (int seed : RowSeeds(r, 20, plain)) plan.push_back({r, seed, false});
+        for (int seed : RowSeeds(r, 10, unfitted)) plan.push_back({r, seed, true});
+    }
+    return plan;
+}
+
 TEST(LocationPlacement, TwoCopiesOfTheLocationExampleMeetEveryLineAtSeedsOneToTen) {
     const std::string example = ExampleLines();
     ASSERT_NE(example.find("concave H J K L"), std::string::npos);
@@ -164,16 +182,7 @@ TEST(LocationPlacement, ALineNoPlacementMeetsIsSaidAloneBesideTheLinesMet) {
                 "between Q A D\n",
          "outside S k2"},
     };
-    struct Run {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Run> plan;
-    for (std::size_t r = 0; r < std::size(rows); ++r) {
-        for (int seed : RowSeeds(r, 20, 2)) plan.push_back({r, seed, false});
-        for (int seed : RowSeeds(r, 10, 1)) plan.push_back({r, seed, true});
-    }
+    const std::vector<RowRun> plan = RunsOfRows(std::size(rows), 2, 1);
     std::vector<std::string> said(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
         std::vector<std::string> args = {"seed=" + std::to_string(plan[k].seed)};
@@ -228,16 +237,7 @@ TEST(LocationPlacement, APointOnACurveHeldToANarrowStretchBySideLinesIsPutThere)
          "radius k 1.629448\npointonsegment P AB\ninside P k\n",
          -1.02301, -1.01545},
     };
-    struct Run {
-        std::size_t row;
-        int seed;
-        bool nooptimize;
-    };
-    std::vector<Run> plan;
-    for (std::size_t r = 0; r < std::size(rows); ++r) {
-        for (int seed : RowSeeds(r, 20, 4)) plan.push_back({r, seed, false});
-        for (int seed : RowSeeds(r, 10, 2)) plan.push_back({r, seed, true});
-    }
+    const std::vector<RowRun> plan = RunsOfRows(std::size(rows), 4, 2);
     std::vector<std::vector<std::string>> got(plan.size());
     ForEachInParallel(plan.size(), [&](std::size_t k) {
         std::vector<std::string> args = {"seed=" + std::to_string(plan[k].seed)};
