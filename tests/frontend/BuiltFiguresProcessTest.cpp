@@ -3706,7 +3706,13 @@ std::vector<Row> Rows() {
                                     if (at.count("D")) corners.push_back("D");
                                     return miss(row.times, row.share * measure, std::pow(perimeter(at, corners), 2));
                                 }
-                                return miss(row.times, row.share * measure, std::fabs(Turn(a, b, c)) / 2);
+                                if (std::string(row.times) == "AB")
+                                    return miss(row.times, row.share * measure, std::fabs(Turn(a, b, c)) / 2);
+                                // The angle is read as a turn, whole turns aside, one beyond a half
+                                // turn being the angle the other way round.
+                                double turn = std::fmod(std::fabs(Turn(a, b, c)) / 2 / row.share, 2 * M_PI);
+                                if (turn > M_PI) turn = 2 * M_PI - turn;
+                                return miss(row.times, measure, turn);
                             }});
     }
     // A line through a given point in a direction left free, meeting a curve twice, where most
