@@ -47,6 +47,13 @@ double Cross(s_point a, s_point b, s_point c) {
 
 double Dist(s_point a, s_point b) { return std::hypot((a.x - b.x).AsDouble(), (a.y - b.y).AsDouble()); }
 
+// An engine with its objects and rules, past the plain phases, where moves are drawn.
+void EnterDrawnMoves(LocationEngine& engine) {
+    engine.plain_phases = 3;
+    engine.phase = 4;
+    engine.OnChangedGeometry();
+}
+
 // Fifteen lines of location requirements among free points, a line and two circles.
 void BuildLocationProgram(Figure& f) {
     CFModel& m = f.model;
@@ -439,9 +446,7 @@ TEST(LocationEngineSearch, AMoveTheReSolveUndidIsNotDrawnAgain) {
     for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 1.0}, {4.0, 0.0}, {2.0, 3.0}})
         engine.AddObject(PointValue(x, y), false);
     engine.AddRule(new ConvexPolygonLocationRule({0, 1, 2, 3}, true));
-    engine.plain_phases = 3;
-    engine.phase = 4;
-    engine.OnChangedGeometry();
+    EnterDrawnMoves(engine);
     const LocationTransform first = engine.GetRandomTransform(0.7);
     ASSERT_FALSE(first.empty());
     // A re-solve that put the moved points back: the placement as it was.
@@ -543,9 +548,7 @@ TEST(LocationEngineSearch, APointOnACircleIsMovedRoundItToWhereTheRuleHolds) {
         auto* rule = new BetweenPoints({4, 2, 3});
         rule->moves_groups = true; // a program's location line
         engine.AddRule(rule);
-        engine.plain_phases = 3;
-        engine.phase = 4;
-        engine.OnChangedGeometry();
+        EnterDrawnMoves(engine);
         SCOPED_TRACE(start);
         ASSERT_TRUE(engine.HasViolatedRule());
         auto on_circle = [](const LocationTransform& move) {
@@ -589,9 +592,7 @@ TEST(LocationEngineSearch, APointOnACircleIsPutOnTheArcTwoSideRulesLeave) {
             rule->moves_groups = true; // a program's location line
             engine.AddRule(rule);
         }
-        engine.plain_phases = 3;
-        engine.phase = 4;
-        engine.OnChangedGeometry();
+        EnterDrawnMoves(engine);
         SCOPED_TRACE(start);
         ASSERT_TRUE(engine.HasViolatedRule());
         const LocationTransform move = engine.GetRandomTransform(0.7);
@@ -622,9 +623,7 @@ TEST(LocationEngineSearch, APointOnASegmentIsSlidToTheStretchInsideACircle) {
         auto* rule = new InsideCircleLocationRule({2, 3, 4}, row.inside);
         rule->moves_groups = true; // a program's location line
         engine.AddRule(rule);
-        engine.plain_phases = 3;
-        engine.phase = 4;
-        engine.OnChangedGeometry();
+        EnterDrawnMoves(engine);
         SCOPED_TRACE(row.share);
         ASSERT_TRUE(engine.HasViolatedRule());
         const LocationTransform move = engine.GetRandomTransform(0.7);
