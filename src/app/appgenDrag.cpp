@@ -21,6 +21,7 @@
 #include "app/GeometryAppletModel.h"
 #include "app/PageMeeting.h"
 #include "app/PageScript.h"
+#include "app/SymScalarAppletGeometryObject.h"
 #include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
 #include "app/appgenEngineRestorer.h"
@@ -430,13 +431,69 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
                               MeetingSpan(point), SidedGap(point), GivenCentre(), MeetingDisc(point));
         if (!search.empty()) own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
     }
+    // A point of two incidences the solve places in closed form, on the root nearest its start,
+    // that the page slides along one of its curves by its own parameter to meet the other: the run
+    // at another value takes the root nearest its placement's start, not the one the page
+    // follows, so the page searches the parameter over its curve for every root. The curve it
+    // slides on is the one whose meeting gap the parameter is not held by.
+    std::vector<CEString> closed;
+    for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
+        auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
+        AppletGeometryObject* object =
+            made && made->meeting_start() && !made->meets_by_parameter() ? model->ObjectOf(made) : nullptr;
+        if (!object || std::find(closed.begin(), closed.end(), meeting.point) != closed.end()) continue;
+        CEString const global = object->m_name + T("T");
+        auto const held = std::find_if(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(),
+                                       [&global](auto const& h) { return h.first == global; });
+        bool input = false;
+        for (int i = 0; i < m_internal_inputs.Count() && !input; ++i)
+            input = PageScriptName(*m_internal_inputs.Item(i)) == global;
+        if (!input || held == m_model->m_held_parameters.end() || meeting.gap == held->second) continue;
+        auto const by = std::find_if(m_model->m_meeting_gaps.begin(), m_model->m_meeting_gaps.end(),
+                                     [&meeting, &held](AppletModel::MeetingGap const& other) {
+                                         return other.point == meeting.point && other.gap == held->second;
+                                     });
+        if (by == m_model->m_meeting_gaps.end()) continue;
+        // The parameter goes once round a circle, an ellipse, and along both branches of a
+        // hyperbola over a whole turn, searched a little beyond either end so that a root at an
+        // end (where the curve crosses the axis it is drawn from) changes sign between samples;
+        // a graph's piece between its ends.
+        SCGObject const curve = engine->LookupObject(meeting.curve);
+        AppletGeometryObject* carrier = curve ? model->ObjectOf(curve.get()) : nullptr;
+        double from = NAN, to = NAN;
+        auto* conic = dynamic_cast<AppletGeometryConic*>(carrier);
+        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(carrier);
+        if (dynamic_cast<AppletGeometryCircle*>(carrier) || (conic && conic->HasCircularParameter())) {
+            from = -std::numbers::pi * (1 + 1.0 / 64);
+            to = std::numbers::pi * (1 + 1.0 / 64);
+        } else if (graph && graph->hasOwnRange) {
+            from = graph->m_t0.AsDouble();
+            to = graph->m_t1.AsDouble();
+        }
+        CEString const search = PageClosedMeetingSearch(*made, object->m_name, global, T("recalcGeometry"),
+                                                        held->second, from, to, GivenCentre());
+        if (search.empty()) continue;
+        closed.push_back(meeting.point);
+        own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
+    }
     bool searched = !own_searches.empty();
     for (CEString const& b : m_branch_searches) searched = searched || !b.empty();
     for (auto const& [handle, searches] : m_drag_searches)
         searched = searched || (!searches.empty() && !unsolved[handle] && !functions[handle].empty());
     if (branches > 0 || searched) {
-        CEString starts;
+        CEString starts, again;
         std::vector<CEString> seen;
+        // Where a run places the figure again: the later placements' starts of a meeting, and the
+        // least distance its root keeps from every given place, then those places.
+        auto const again_of = [this](SymGPoint const& made) {
+            CEString later;
+            for (s_point const& next : made.meeting_later_starts())
+                if (next.x.IsFinite() && next.y.IsFinite())
+                    later += (later.empty() ? CEString() : T(", ")) + PageMeetingStart(next, GivenCentre());
+            CEString clear = PageScriptFormatted(made.meeting_clearance(), 17, false);
+            if (!GivenCentre().places.empty()) clear += T(", ") + GivenCentre().places;
+            return T("[[") + later + T("], [") + clear + T("]]");
+        };
         for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
             if (!PageMeetsCurve(engine, meeting.point, meeting.curve)) continue;
             auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
@@ -448,6 +505,7 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             seen.push_back(object->m_name);
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
                       PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
+            again += (again.empty() ? CEString() : T(", ")) + T("[[], [0]]");
         }
         // A meeting of two circles, or of a line and a circle, the page places in closed form on the
         // branch the figure was solved on: a run with the values moved takes the one on its start's
@@ -455,8 +513,12 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
         for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
             auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
             s_point const* from = nullptr;
+            // The starts the run's placements drew, where the layout noted them, the first of them
+            // where a run at another value first places the figure.
             if (made && !made->meets_by_parameter())
-                from = made->start_tells_branch() ? &made->start() : made->sketched_start();
+                from = made->meeting_start()        ? made->meeting_start()
+                       : made->start_tells_branch() ? &made->start()
+                                                    : made->sketched_start();
             AppletGeometryObject* object = from ? model->ObjectOf(made) : nullptr;
             if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
             s_point const at = *from;
@@ -465,11 +527,17 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
                       (made->sketched_start() ? PageMeetingStart(at, GivenCentre())
                                               : PageMeetingStartNow(*made, object->m_name, at, GivenCentre()));
+            again +=
+                (again.empty() ? CEString() : T(", ")) + (made->meeting_start() ? again_of(*made) : T("[[], [0]]"));
         }
         if (!starts.empty()) {
             f.Add(T("function qzMeetingStarts()"));
             f.Add(T("{"));
             f.Add(T("    return [") + starts + T("];"));
+            f.Add(T("}"));
+            f.Add(T("function qzMeetingsAgain()"));
+            f.Add(T("{"));
+            f.Add(T("    return [") + again + T("];"));
             f.Add(T("}"));
         }
     }
