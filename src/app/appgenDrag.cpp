@@ -436,6 +436,9 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
     // at another value takes the root nearest its placement's start, not the one the page
     // follows, so the page searches the parameter over its curve for every root. The curve it
     // slides on is the one whose meeting gap the parameter is not held by.
+    // A drag follows the root the page is on (the run is given the figure's points where they
+    // stand), so these searches, like the run's starts below, are a slider's only.
+    bool const searched_in_drags = !own_searches.empty();
     std::vector<CEString> closed;
     for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
         auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
@@ -474,14 +477,22 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
                                                         held->second, from, to, GivenCentre());
         if (search.empty()) continue;
         closed.push_back(meeting.point);
-        own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
+        own_searches +=
+            (own_searches.empty() ? CEString() : T(", ")) + T("...(commonGlobal.dragging ? [] : [") + search + T("])");
     }
-    bool searched = !own_searches.empty();
-    for (CEString const& b : m_branch_searches) searched = searched || !b.empty();
+    bool searched = !own_searches.empty(), other_searches = false;
+    for (CEString const& b : m_branch_searches) other_searches = other_searches || !b.empty();
     for (auto const& [handle, searches] : m_drag_searches)
-        searched = searched || (!searches.empty() && !unsolved[handle] && !functions[handle].empty());
+        other_searches = other_searches || (!searches.empty() && !unsolved[handle] && !functions[handle].empty());
+    searched = searched || other_searches;
     if (branches > 0 || searched) {
-        CEString starts, again;
+        // The starts and the placements again of a slider's step (starts, again) and of a drag's
+        // step (drag_starts, drag_again), each meeting at the same place of both where it has one.
+        CEString starts, again, drag_starts, drag_again;
+        bool const in_drags = branches > 0 || searched_in_drags || other_searches;
+        auto const add = [](CEString& list, CEString const& entry) {
+            list += (list.empty() ? CEString() : T(", ")) + entry;
+        };
         std::vector<CEString> seen;
         // Where a run places the figure again: the later placements' starts of a meeting, and the
         // least distance its root keeps from every given place, then those places.
@@ -503,41 +514,53 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             if (!from || !from->x.IsFinite() || !from->y.IsFinite()) continue;
             s_point const at = *from;
             seen.push_back(object->m_name);
-            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
-            again += (again.empty() ? CEString() : T(", ")) + T("[[], [0]]");
+            CEString const entry = object->m_name + T("X, ") + object->m_name + T("Y, ") +
+                                   PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
+            add(starts, entry);
+            add(again, T("[[], [0]]"));
+            if (in_drags) {
+                add(drag_starts, entry);
+                add(drag_again, T("[[], [0]]"));
+            }
         }
         // A meeting of two circles, or of a line and a circle, the page places in closed form on the
         // branch the figure was solved on: a run with the values moved takes the one on its start's
-        // side, the nearer its start, whichever the solved figure took.
+        // side, the nearer its start, whichever the solved figure took. A slider's step starts it
+        // where the run's placements drew it, where the layout noted them (the first of them where
+        // a run at another value first places the figure); a drag's step where the point's start
+        // or sketch tells its branch, and a meeting with neither keeps the branch the page is on.
+        auto const usable = [](s_point const* at) { return at && at->x.IsFinite() && at->y.IsFinite(); };
         for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
             auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
-            s_point const* from = nullptr;
-            // The starts the run's placements drew, where the layout noted them, the first of them
-            // where a run at another value first places the figure.
-            if (made && !made->meets_by_parameter())
-                from = made->meeting_start()        ? made->meeting_start()
-                       : made->start_tells_branch() ? &made->start()
-                                                    : made->sketched_start();
-            AppletGeometryObject* object = from ? model->ObjectOf(made) : nullptr;
+            if (!made || made->meets_by_parameter()) continue;
+            s_point const* kept = made->start_tells_branch() ? &made->start() : made->sketched_start();
+            s_point const* drawn = made->meeting_start() ? made->meeting_start() : kept;
+            AppletGeometryObject* object = usable(drawn) || usable(kept) ? model->ObjectOf(made) : nullptr;
             if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
-            s_point const at = *from;
-            if (!at.x.IsFinite() || !at.y.IsFinite()) continue;
             seen.push_back(object->m_name);
-            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      (made->sketched_start() ? PageMeetingStart(at, GivenCentre())
-                                              : PageMeetingStartNow(*made, object->m_name, at, GivenCentre()));
-            again +=
-                (again.empty() ? CEString() : T(", ")) + (made->meeting_start() ? again_of(*made) : T("[[], [0]]"));
+            auto const start_at = [&](s_point const& at) {
+                return made->sketched_start() ? PageMeetingStart(at, GivenCentre())
+                                              : PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
+            };
+            CEString const place = object->m_name + T("X, ") + object->m_name + T("Y, ");
+            // A meeting a slider's step cannot tell stands where the page has it.
+            add(starts,
+                place + (usable(drawn) ? start_at(*drawn) : object->m_name + T("X, ") + object->m_name + T("Y")));
+            add(again, made->meeting_start() && usable(drawn) ? again_of(*made) : T("[[], [0]]"));
+            if (in_drags && usable(kept)) {
+                add(drag_starts, place + start_at(*kept));
+                add(drag_again, T("[[], [0]]"));
+            }
         }
         if (!starts.empty()) {
+            // A drag's step takes the drag's list, which may be empty: the figure keeps its branch.
             f.Add(T("function qzMeetingStarts()"));
             f.Add(T("{"));
-            f.Add(T("    return [") + starts + T("];"));
+            f.Add(T("    return commonGlobal.dragging ? [") + drag_starts + T("] : [") + starts + T("];"));
             f.Add(T("}"));
             f.Add(T("function qzMeetingsAgain()"));
             f.Add(T("{"));
-            f.Add(T("    return [") + again + T("];"));
+            f.Add(T("    return commonGlobal.dragging ? [") + drag_again + T("] : [") + again + T("];"));
             f.Add(T("}"));
         }
     }

@@ -2642,8 +2642,11 @@ function qzMeetingsNearestStarts(before, sound, kept, moved) {
     var drag = moved === "drag";
     // On a slider, a dragged handle's re-solve in effect keeps its point where the drag put it:
     // the others would set it back.
+    // A drag's step measures only the meetings whose start tells the branch a run with the points
+    // where they stand takes (qzMeetingStarts while dragging); without one the branch in effect stays.
     if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" ||
-        (!drag && (lastDraggedHandle >= 0 || typeof qzStateInputs !== "function")) || sound.length !== before.length)
+        (!drag && (lastDraggedHandle >= 0 || typeof qzStateInputs !== "function")) || sound.length !== before.length ||
+        (drag && !qzMeetingStarts().length))
         return kept;
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
     var searchesOf = function (plan) { return typeof qzMeetingSearches === "function" ? qzMeetingSearches(plan) : []; };
