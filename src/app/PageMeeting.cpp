@@ -43,6 +43,27 @@ CEString PageMeetingStartNow(SymGPoint const& point, CEString const& object, s_p
            CEString("Y]) || [") + PageMeetingStart(start, centre) + CEString("])");
 }
 
+namespace {
+
+// A search entry of the point at its start, the search over range.
+CEString SearchEntry(SymGPoint const& made, s_point const& start, CEString const& object, CEString const& global,
+                     CEString const& place, CEString const& gap, CEString const& range, PageGivenCentre const& centre) {
+    // A run whose figure at the first start has the meeting on a given place, too close to tell
+    // apart, places the figure again from the next start.
+    CEString later;
+    for (s_point const& next : made.meeting_later_starts())
+        if (next.x.IsFinite() && next.y.IsFinite())
+            later += (later.empty() ? CEString() : CEString(", ")) + PageMeetingStart(next, centre);
+    CEString clear = PageScriptFormatted(made.meeting_clearance(), 17, false);
+    if (!centre.places.empty()) clear += CEString(", ") + centre.places;
+    return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
+           CEString(" = t; }, () => ") + gap + CEString(", ") + range + CEString(", () => ") + object +
+           CEString("X, () => ") + object + CEString("Y, () => [") + PageMeetingStartNow(made, object, start, centre) +
+           CEString("], () => [") + later + CEString("], () => [") + clear + CEString("]]");
+}
+
+} // namespace
+
 CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEString const& object, CEString const& global,
                            CEString const& place, CEString const& within, CEString const& span, CEString const& sided,
                            PageGivenCentre const& centre, CEString const& disc) {
@@ -83,19 +104,18 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
     else if (std::isfinite(from) && std::isfinite(to) && from < to)
         range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
     else return CEString();
-    // A run whose figure at the first start has the meeting on a given place, too close to tell
-    // apart, places the figure again from the next start.
-    CEString later;
-    for (s_point const& next : made->meeting_later_starts())
-        if (next.x.IsFinite() && next.y.IsFinite())
-            later += (later.empty() ? CEString() : CEString(", ")) + PageMeetingStart(next, centre);
-    CEString clear = PageScriptFormatted(made->meeting_clearance(), 17, false);
-    if (!centre.places.empty()) clear += CEString(", ") + centre.places;
-    return CEString("[") + place + CEString(", () => ") + global + CEString(", (t) => { ") + global +
-           CEString(" = t; }, () => ") + gap + CEString(", ") + range + CEString(", () => ") + object +
-           CEString("X, () => ") + object + CEString("Y, () => [") +
-           PageMeetingStartNow(*made, object, *start, centre) + CEString("], () => [") + later +
-           CEString("], () => [") + clear + CEString("]]");
+    return SearchEntry(*made, *start, object, global, place, gap, range, centre);
+}
+
+CEString PageClosedMeetingSearch(SymGPoint const& point, CEString const& object, CEString const& global,
+                                 CEString const& place, CEString const& gap, double from, double to,
+                                 PageGivenCentre const& centre) {
+    s_point const* start = point.meeting_start();
+    if (point.meets_by_parameter() || !start || !start->x.IsFinite() || !start->y.IsFinite() || global.empty() ||
+        object.empty() || !std::isfinite(from) || !std::isfinite(to) || !(from < to))
+        return CEString();
+    CEString const range = PageScriptFormatted(from, 17, false) + CEString(", ") + PageScriptFormatted(to, 17, false);
+    return SearchEntry(point, *start, object, global, place, gap, range, centre);
 }
 
 bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve) {

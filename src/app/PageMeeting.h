@@ -58,6 +58,14 @@ CEString PageMeetingSearch(GeometryEngine* engine, CEString const& name, CEStrin
                            CEString const& sided = CEString(), PageGivenCentre const& centre = PageGivenCentre(),
                            CEString const& disc = CEString());
 
+// The same entry for a point the solve places in closed form, on the root nearest its start, that
+// the page places on the curve it lies on by a parameter of its own (global), held to meet the
+// other line or circle by gap, searched over from to to: the start and the later starts the
+// layout noted for the point.
+CEString PageClosedMeetingSearch(SymGPoint const& point, CEString const& object, CEString const& global,
+                                 CEString const& place, CEString const& gap, double from, double to,
+                                 PageGivenCentre const& centre);
+
 // Whether the named point so placed meets the named line, circle or curve: the one whose gap
 // from the point the page closes by the parameter.
 bool PageMeetsCurve(GeometryEngine* engine, CEString const& name, CEString const& curve);

@@ -21,6 +21,7 @@
 #include "app/GeometryAppletModel.h"
 #include "app/PageMeeting.h"
 #include "app/PageScript.h"
+#include "app/SymScalarAppletGeometryObject.h"
 #include "app/VariableInitializationNotifier.h"
 #include "app/appgen.h"
 #include "app/appgenEngineRestorer.h"
@@ -430,13 +431,80 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
                               MeetingSpan(point), SidedGap(point), GivenCentre(), MeetingDisc(point));
         if (!search.empty()) own_searches += (own_searches.empty() ? CEString() : T(", ")) + search;
     }
-    bool searched = !own_searches.empty();
-    for (CEString const& b : m_branch_searches) searched = searched || !b.empty();
+    // A point of two incidences the solve places in closed form, on the root nearest its start,
+    // that the page slides along one of its curves by its own parameter to meet the other: the run
+    // at another value takes the root nearest its placement's start, not the one the page
+    // follows, so the page searches the parameter over its curve for every root. The curve it
+    // slides on is the one whose meeting gap the parameter is not held by.
+    // A drag follows the root the page is on (the run is given the figure's points where they
+    // stand), so these searches, like the run's starts below, are a slider's only.
+    bool const searched_in_drags = !own_searches.empty();
+    std::vector<CEString> closed;
+    for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
+        auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
+        AppletGeometryObject* object =
+            made && made->meeting_start() && !made->meets_by_parameter() ? model->ObjectOf(made) : nullptr;
+        if (!object || std::find(closed.begin(), closed.end(), meeting.point) != closed.end()) continue;
+        CEString const global = object->m_name + T("T");
+        auto const held = std::find_if(m_model->m_held_parameters.begin(), m_model->m_held_parameters.end(),
+                                       [&global](auto const& h) { return h.first == global; });
+        bool input = false;
+        for (int i = 0; i < m_internal_inputs.Count() && !input; ++i)
+            input = PageScriptName(*m_internal_inputs.Item(i)) == global;
+        if (!input || held == m_model->m_held_parameters.end() || meeting.gap == held->second) continue;
+        auto const by = std::find_if(m_model->m_meeting_gaps.begin(), m_model->m_meeting_gaps.end(),
+                                     [&meeting, &held](AppletModel::MeetingGap const& other) {
+                                         return other.point == meeting.point && other.gap == held->second;
+                                     });
+        if (by == m_model->m_meeting_gaps.end()) continue;
+        // The parameter goes once round a circle, an ellipse, and along both branches of a
+        // hyperbola over a whole turn, searched a little beyond either end so that a root at an
+        // end (where the curve crosses the axis it is drawn from) changes sign between samples;
+        // a graph's piece between its ends.
+        SCGObject const curve = engine->LookupObject(meeting.curve);
+        AppletGeometryObject* carrier = curve ? model->ObjectOf(curve.get()) : nullptr;
+        double from = NAN, to = NAN;
+        auto* conic = dynamic_cast<AppletGeometryConic*>(carrier);
+        auto* graph = dynamic_cast<SymScalarAppletGeometryFunction*>(carrier);
+        if (dynamic_cast<AppletGeometryCircle*>(carrier) || (conic && conic->HasCircularParameter())) {
+            from = -std::numbers::pi * (1 + 1.0 / 64);
+            to = std::numbers::pi * (1 + 1.0 / 64);
+        } else if (graph && graph->hasOwnRange) {
+            from = graph->m_t0.AsDouble();
+            to = graph->m_t1.AsDouble();
+        }
+        CEString const search = PageClosedMeetingSearch(*made, object->m_name, global, T("recalcGeometry"),
+                                                        held->second, from, to, GivenCentre());
+        if (search.empty()) continue;
+        closed.push_back(meeting.point);
+        own_searches +=
+            (own_searches.empty() ? CEString() : T(", ")) + T("...(commonGlobal.dragging ? [] : [") + search + T("])");
+    }
+    bool searched = !own_searches.empty(), other_searches = false;
+    for (CEString const& b : m_branch_searches) other_searches = other_searches || !b.empty();
     for (auto const& [handle, searches] : m_drag_searches)
-        searched = searched || (!searches.empty() && !unsolved[handle] && !functions[handle].empty());
+        other_searches = other_searches || (!searches.empty() && !unsolved[handle] && !functions[handle].empty());
+    searched = searched || other_searches;
     if (branches > 0 || searched) {
-        CEString starts;
+        // The starts and the placements again of a slider's step (starts, again) and of a drag's
+        // step (drag_starts, drag_again), each meeting at the same place of both where it has one.
+        CEString starts, again, drag_starts, drag_again;
+        bool const in_drags = branches > 0 || searched_in_drags || other_searches;
+        auto const add = [](CEString& list, CEString const& entry) {
+            list += (list.empty() ? CEString() : T(", ")) + entry;
+        };
         std::vector<CEString> seen;
+        // Where a run places the figure again: the later placements' starts of a meeting, and the
+        // least distance its root keeps from every given place, then those places.
+        auto const again_of = [this](SymGPoint const& made) {
+            CEString later;
+            for (s_point const& next : made.meeting_later_starts())
+                if (next.x.IsFinite() && next.y.IsFinite())
+                    later += (later.empty() ? CEString() : T(", ")) + PageMeetingStart(next, GivenCentre());
+            CEString clear = PageScriptFormatted(made.meeting_clearance(), 17, false);
+            if (!GivenCentre().places.empty()) clear += T(", ") + GivenCentre().places;
+            return T("[[") + later + T("], [") + clear + T("]]");
+        };
         for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
             if (!PageMeetsCurve(engine, meeting.point, meeting.curve)) continue;
             auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
@@ -446,30 +514,53 @@ void JavaScriptGenerator::AddDragRecalcGeometry(codefragment& script, int first_
             if (!from || !from->x.IsFinite() || !from->y.IsFinite()) continue;
             s_point const at = *from;
             seen.push_back(object->m_name);
-            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
+            CEString const entry = object->m_name + T("X, ") + object->m_name + T("Y, ") +
+                                   PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
+            add(starts, entry);
+            add(again, T("[[], [0]]"));
+            if (in_drags) {
+                add(drag_starts, entry);
+                add(drag_again, T("[[], [0]]"));
+            }
         }
         // A meeting of two circles, or of a line and a circle, the page places in closed form on the
         // branch the figure was solved on: a run with the values moved takes the one on its start's
-        // side, the nearer its start, whichever the solved figure took.
+        // side, the nearer its start, whichever the solved figure took. A slider's step starts it
+        // where the run's placements drew it, where the layout noted them (the first of them where
+        // a run at another value first places the figure); a drag's step where the point's start
+        // or sketch tells its branch, and a meeting with neither keeps the branch the page is on.
+        auto const usable = [](s_point const* at) { return at && at->x.IsFinite() && at->y.IsFinite(); };
         for (AppletModel::MeetingGap const& meeting : m_model->m_meeting_gaps) {
             auto* made = dynamic_cast<SymGPoint*>(engine->LookupObject(meeting.point).get());
-            s_point const* from = nullptr;
-            if (made && !made->meets_by_parameter())
-                from = made->start_tells_branch() ? &made->start() : made->sketched_start();
-            AppletGeometryObject* object = from ? model->ObjectOf(made) : nullptr;
+            if (!made || made->meets_by_parameter()) continue;
+            s_point const* kept = made->start_tells_branch() ? &made->start() : made->sketched_start();
+            s_point const* drawn = made->meeting_start() ? made->meeting_start() : kept;
+            AppletGeometryObject* object = usable(drawn) || usable(kept) ? model->ObjectOf(made) : nullptr;
             if (!object || std::find(seen.begin(), seen.end(), object->m_name) != seen.end()) continue;
-            s_point const at = *from;
-            if (!at.x.IsFinite() || !at.y.IsFinite()) continue;
             seen.push_back(object->m_name);
-            starts += (starts.empty() ? CEString() : T(", ")) + object->m_name + T("X, ") + object->m_name + T("Y, ") +
-                      (made->sketched_start() ? PageMeetingStart(at, GivenCentre())
-                                              : PageMeetingStartNow(*made, object->m_name, at, GivenCentre()));
+            auto const start_at = [&](s_point const& at) {
+                return made->sketched_start() ? PageMeetingStart(at, GivenCentre())
+                                              : PageMeetingStartNow(*made, object->m_name, at, GivenCentre());
+            };
+            CEString const place = object->m_name + T("X, ") + object->m_name + T("Y, ");
+            // A meeting a slider's step cannot tell stands where the page has it.
+            add(starts,
+                place + (usable(drawn) ? start_at(*drawn) : object->m_name + T("X, ") + object->m_name + T("Y")));
+            add(again, made->meeting_start() && usable(drawn) ? again_of(*made) : T("[[], [0]]"));
+            if (in_drags && usable(kept)) {
+                add(drag_starts, place + start_at(*kept));
+                add(drag_again, T("[[], [0]]"));
+            }
         }
         if (!starts.empty()) {
+            // A drag's step takes the drag's list, which may be empty: the figure keeps its branch.
             f.Add(T("function qzMeetingStarts()"));
             f.Add(T("{"));
-            f.Add(T("    return [") + starts + T("];"));
+            f.Add(T("    return commonGlobal.dragging ? [") + drag_starts + T("] : [") + starts + T("];"));
+            f.Add(T("}"));
+            f.Add(T("function qzMeetingsAgain()"));
+            f.Add(T("{"));
+            f.Add(T("    return commonGlobal.dragging ? [") + drag_again + T("] : [") + again + T("];"));
             f.Add(T("}"));
         }
     }

@@ -2581,6 +2581,50 @@ function qzMeetNearest(search) {
     return best !== null;
 }
 
+// A meeting the recalculations place in closed form, each on its own root, whose run places the
+// figure again where the root nearest its first start falls on a given place (qzMeetingsAgain:
+// the later placements' starts, the clearance and the given places): the run takes the root
+// nearest the first start that keeps clear of every given place, or the first start's where none
+// does. Each recalculation of took (with at, its qzMeetingStarts) is measured, for such a
+// meeting, by how far its root stands from the one the run takes, of the roots they place.
+function qzMeetingsAsPlacedAgain(took) {
+    if (typeof qzMeetingsAgain !== "function" || !took.length) return;
+    var again = qzMeetingsAgain();
+    for (var j = 0; j < again.length; j++) {
+        var later = again[j][0], clear = again[j][1], i = 4 * j;
+        if (!later.length) continue;
+        var starts = [[took[0].at[i + 2], took[0].at[i + 3]]];
+        for (var k = 0; k + 1 < later.length; k += 2) starts.push([later[k], later[k + 1]]);
+        var nearest = function (at) {
+            var found = null, off = Infinity;
+            for (var t = 0; t < took.length; t++) {
+                var d = Math.hypot(took[t].at[i] - at[0], took[t].at[i + 1] - at[1]);
+                if (d < off) {
+                    found = took[t];
+                    off = d;
+                }
+            }
+            return found;
+        };
+        var apart = function (root) {
+            for (var k = 1; k + 1 < clear.length; k += 2)
+                if (Math.hypot(root.at[i] - clear[k], root.at[i + 1] - clear[k + 1]) < clear[0]) return false;
+            return true;
+        };
+        var chosen = null;
+        for (var k = 0; k < starts.length && chosen === null; k++) {
+            var root = nearest(starts[k]);
+            if (apart(root)) chosen = root;
+        }
+        if (chosen === null) chosen = nearest(starts[0]);
+        for (var t = 0; t < took.length; t++) {
+            var first = Math.hypot(took[t].at[i] - took[t].at[i + 2], took[t].at[i + 1] - took[t].at[i + 3]);
+            var off = Math.hypot(took[t].at[i] - chosen.at[i], took[t].at[i + 1] - chosen.at[i + 1]);
+            took[t].off += off - first;
+        }
+    }
+}
+
 // A slider's value taken (moved "inputs") is built, as a run at that value builds it, on the
 // meetings nearest the places their searches start from, not on the one the page followed there (a
 // point on a graph at the slider's distance from a point, whose two meetings the value moves, is on
@@ -2598,8 +2642,11 @@ function qzMeetingsNearestStarts(before, sound, kept, moved) {
     var drag = moved === "drag";
     // On a slider, a dragged handle's re-solve in effect keeps its point where the drag put it:
     // the others would set it back.
+    // A drag's step measures only the meetings whose start tells the branch a run with the points
+    // where they stand takes (qzMeetingStarts while dragging); without one the branch in effect stays.
     if (typeof qzMeetingStarts !== "function" || typeof lastDraggedHandle !== "number" ||
-        (!drag && (lastDraggedHandle >= 0 || typeof qzStateInputs !== "function")) || sound.length !== before.length)
+        (!drag && (lastDraggedHandle >= 0 || typeof qzStateInputs !== "function")) || sound.length !== before.length ||
+        (drag && !qzMeetingStarts().length))
         return kept;
     var branches = typeof qzBranchPlans === "function" ? qzBranchPlans() : 0;
     var searchesOf = function (plan) { return typeof qzMeetingSearches === "function" ? qzMeetingSearches(plan) : []; };
@@ -2611,9 +2658,11 @@ function qzMeetingsNearestStarts(before, sound, kept, moved) {
         if (plans.indexOf(others[k]) < 0) plans.push(others[k]);
     if (plans.length === 1 && !searchesOf(inEffect).length) return kept;
     var taken = {state: qzSaveState(), sound: qzSoundState};
+    // Each recalculation that takes the move, with its meetings where it places them.
+    var took = [];
     // A recalculation that searches its meetings finds those it follows among them.
-    var best = kept && !searchesOf(inEffect).length ? {plan: inEffect, off: qzMeetingsOff(), state: taken.state,
-                                                       sound: taken.sound} : {plan: inEffect, off: Infinity};
+    if (kept && !searchesOf(inEffect).length)
+        took.push({plan: inEffect, off: qzMeetingsOff(), state: taken.state, sound: taken.sound, at: qzMeetingStarts()});
     qzHoldPlan = true;
     for (var p = 0; p < plans.length; p++) {
         var found = searchesOf(plans[p]);
@@ -2636,13 +2685,17 @@ function qzMeetingsNearestStarts(before, sound, kept, moved) {
         // A search may take another meeting than the one followed: setting the inputs back does
         // not give the sound figure then, as for another branch.
         qzBranchTaken = found.length > 0 || plans[p] <= -2 || inEffect <= -2;
-        var took = qzKeepSoundState(moved);
+        var holds = qzKeepSoundState(moved);
         qzBranchTaken = false;
-        var off = took ? qzMeetingsOff() : Infinity;
-        if (off < (isFinite(best.off) ? best.off - 1e-9 * Math.max(1, best.off) : Infinity))
-            best = {plan: plans[p], off: off, state: qzSaveState(), sound: qzSoundState};
+        if (holds)
+            took.push({plan: plans[p], off: qzMeetingsOff(), state: qzSaveState(), sound: qzSoundState,
+                       at: qzMeetingStarts()});
     }
     qzHoldPlan = false;
+    qzMeetingsAsPlacedAgain(took);
+    var best = {plan: inEffect, off: Infinity};
+    for (var t = 0; t < took.length; t++)
+        if (took[t].off < (isFinite(best.off) ? best.off - 1e-9 * Math.max(1, best.off) : Infinity)) best = took[t];
     // Refused by every search, the move stays as the recalculations took or refused it.
     if (!isFinite(best.off)) best = {plan: inEffect, state: taken.state, sound: taken.sound};
     lastDraggedHandle = best.plan;

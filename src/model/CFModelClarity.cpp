@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/GeometryEngineNameBasedInterfaceSupport.h"
 #include "geometry/figure_unit.h"
 #include "geometry/vertex.h"
+#include "model/CFConstraint.h"
 #include "model/CFConstructionBasic.h"
 #include "model/CFConstructionDerived.h"
 #include "model/CFModel.h"
@@ -402,6 +404,31 @@ public:
     }
 };
 
+// Where the placement sketched a point the solve places in closed form on the root nearest its
+// sketch: a meeting the intersection word makes of two lines or curves (not the other meeting,
+// which is read off the known one), or a sketched point of two incidences. False for any other.
+bool ClosedMeetingSketch(CFConstructionList& constructions, CEString const& name, SymGPoint* point, s_point& at,
+                         bool* of_incidences = nullptr) {
+    if (!point || point->meets_by_parameter()) return false;
+    int incidences = 0;
+    CFConstruction* made = nullptr;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (auto* incident = dynamic_cast<CFConstrainIncident*>(element))
+            incidences += (incident->m_first == name) + (incident->m_second == name);
+        else if (!made && element->NameField() == name) made = element;
+    }
+    if (auto* meeting = dynamic_cast<CFConstructIntersection*>(made)) {
+        if (dynamic_cast<CFConstructOtherIntersection*>(made)) return false;
+        at = meeting->m_sketch;
+    } else if (auto* sketched = dynamic_cast<CFConstructPoint*>(made); sketched && incidences >= 2) {
+        at = s_point(SCReal(sketched->m_x), SCReal(sketched->m_y));
+        if (of_incidences) *of_incidences = true;
+    } else {
+        return false;
+    }
+    return at.x.IsFinite() && at.y.IsFinite();
+}
+
 } // namespace
 
 void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
@@ -436,18 +463,81 @@ void CFModel::NoteMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
         if (entry->second.empty() || !(entry->second.back().x == at.x && entry->second.back().y == at.y))
             entry->second.push_back(at);
     }
+    // A meeting solved in closed form takes the root nearest where the placement sketched it: a
+    // run at another value takes the one nearest its first placement's sketch, and places the
+    // figure again from the next where that root falls on a given place.
+    std::vector<CEString> names;
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();)
+        if (!element->NameField().empty() && std::find(names.begin(), names.end(), element->NameField()) == names.end())
+            names.push_back(element->NameField());
+    for (CEString const& name : names) {
+        auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+        s_point at;
+        if (!point || point->meeting_start() || !ClosedMeetingSketch(m_constructions, name, point, at)) continue;
+        auto entry = std::find_if(m_meeting_starts.begin(), m_meeting_starts.end(),
+                                  [&name](auto const& e) { return e.first == name; });
+        if (entry == m_meeting_starts.end()) entry = m_meeting_starts.insert(m_meeting_starts.end(), {name, {}});
+        if (entry->second.empty() || !(entry->second.back().x == at.x && entry->second.back().y == at.y))
+            entry->second.push_back(at);
+    }
 }
 
 void CFModel::HoldMeetingStarts(GeometryEngineNameBasedInterface& nbi) {
     GeometryEngine* engine = nbi.GetGeometryEngine();
     if (!engine) return;
-    for (auto const& [name, starts] : m_meeting_starts)
-        if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get()); point && point->meeting_start())
-            point->hold_meeting_starts(starts, 0.01 * m_model_size);
+    double const clearance = 0.01 * m_model_size;
+    // Whether the named point stands within the clearance of another named point.
+    auto crowded = [&](CEString const& name, gobject* point) {
+        s_point const p = point->as_point();
+        for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+            if (element->NameField() == name || element->NameField().empty()) continue;
+            SCGObject const other = engine->LookupObject(element->NameField());
+            if (!other || other.get() == point || other->type() != kPointGeometryType || !other->exists()) continue;
+            s_point const q = other->as_point();
+            if (std::hypot((p.x - q.x).AsDouble(), (p.y - q.y).AsDouble()) < clearance) return true;
+        }
+        return false;
+    };
+    s_point at;
+    for (auto const& [name, starts] : m_meeting_starts) {
+        auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+        if (!point) continue;
+        if (point->meeting_start()) {
+            point->hold_meeting_starts(starts, clearance);
+        } else if (ClosedMeetingSketch(m_constructions, name, point, at)) {
+            // A meeting solved in closed form that the placements again left on another point
+            // (a root every placement takes, as where the curves meet at a given point) stands
+            // on the first placement's root: a run at another value takes that one too.
+            if (crowded(name, point)) point->hold_meeting_starts({starts.front()}, clearance);
+            else point->hold_meeting_starts(starts, clearance);
+        }
+    }
 }
 
 std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::int32_t status = EstablishInitialFeasibility(nbi, true, false, nullptr);
+    // Placed without the passes, a sketched point of two incidences solved in closed form takes
+    // the root nearest its first placement's sketch, which a run at another value starts from
+    // too, and where that figure does not hold (its root on a given place), the next placement's:
+    // the page reads them there (a meeting the intersection word makes keeps the start it was
+    // made with). The passes note their own starts; a placement after them keeps theirs.
+    const bool noting = m_meeting_starts.empty() && nbi.GetGeometryEngine();
+    struct HoldAtEnd {
+        std::function<void()> hold;
+        ~HoldAtEnd() { hold(); }
+    } const noted{[&]() {
+        GeometryEngine* engine = nbi.GetGeometryEngine();
+        if (!noting || !engine) return;
+        s_point at;
+        for (auto const& [name, starts] : m_meeting_starts) {
+            bool of_incidences = false;
+            if (auto* point = dynamic_cast<SymGPoint*>(engine->LookupObject(name).get());
+                point && !point->meeting_start() &&
+                ClosedMeetingSketch(m_constructions, name, point, at, &of_incidences) && of_incidences)
+                point->hold_meeting_starts(starts, 1e-7 * figure_unit());
+        }
+    }};
+    if (noting) NoteMeetingStarts(nbi);
     if (status != 0 || (LocationsHold(nbi) && LinesHold(nbi))) return status;
     // A search from other random placements may find one on which the plan makes every object
     // and every line holds, as the fitting's passes do; where none does, the placement whose
@@ -470,6 +560,7 @@ std::int32_t CFModel::PlaceUnfitted(GeometryEngineNameBasedInterface& nbi) {
     std::size_t best = 0, fewest = misses();
     for (int pass = 1; pass < kPlacementPasses && !LayoutOutOfTime(); ++pass) {
         status = EstablishInitialFeasibility(nbi, true, true, nullptr);
+        if (noting) NoteMeetingStarts(nbi);
         if (status == 0 && LocationsHold(nbi) && LinesHold(nbi)) return status;
         if (status == 0) {
             CFModelFitter fitter(this, nbi.GetGeometryEngine(), &nbi, m_max_iterations);

@@ -74,13 +74,18 @@ const PROGRAMS = [
      branch: (p) => Math.sign((p.P[0] - p.O[0]) * (p.T[1] - p.O[1]) - (p.P[1] - p.O[1]) * (p.T[0] - p.O[0])),
      program: "point O sketch=(0,0)\ncircle c O\nradius c 1\npoint P sketch=(3,0.5)\nline t\nincident P t\n" +
               "tangent t c\npoint T\nincident T t\nincident T c\nsegment P T\n"},
-    {name: "a meeting of two circles dragged past its limit", drag: "B", then: "A",
-     path: [[3, 0.5], [3.8, 0.5], [4.6, 0.4], [3.5, -0.2], [2, -0.5], [0.5, 0.3], [-1.5, 0.2]],
-     holds: (p) => near(apart(p.A, p.C), 2) && near(apart(p.B, p.C), 2),
-     // Which side of AB the meeting is on.
-     branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
-     program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
-              "point C\nincident C c\nincident C d\nsegment A C\nsegment B C\n"},
+    // A meeting of two circles the solve places in closed form, made by two incidences of a point
+    // and by the intersection word: the drag keeps the branch the page is on, as the run given
+    // the points where they stand does, not the root nearest where the run's layout first drew it.
+    ...[["two incidences", "point C\nincident C c\nincident C d\n"], ["the intersection word", "intersection C c d\n"]]
+        .map(([made, lines]) => ({
+        name: `a meeting of two circles dragged past its limit${made === "two incidences" ? "" : `, by ${made}`}`,
+        drag: "B", then: "A", path: [[3, 0.5], [3.8, 0.5], [4.6, 0.4], [3.5, -0.2], [2, -0.5], [0.5, 0.3], [-1.5, 0.2]],
+        holds: (p) => near(apart(p.A, p.C), 2) && near(apart(p.B, p.C), 2),
+        // Which side of AB the meeting is on.
+        branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
+        program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
+                 `${lines}segment A C\nsegment B C\n`})),
     // A point held off a chord of a circle by its distance from one end and the angle its side
     // makes with the chord, dragged round: the page keeps the angle between the two sides, each
     // from the first end of its name, as the solver does.

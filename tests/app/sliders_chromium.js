@@ -421,6 +421,17 @@ const PROGRAMS = [
         .map(([curves, range, lines]) => ({
         name: `the intersection of ${curves}, on the meeting nearest the run's start at each value`, variable: "s",
         same: true, labels: ["K"], program: `value s ${range}\n${lines}intersection K f l\n`})),
+    // A hyperbola and a line the slider carries meet in closed form, on the root nearest the
+    // point's start: where the first placement's root falls on a given place (R and N at 0) the
+    // run places the figure again and takes the other, and at the other values the root nearest
+    // the first start, which the page takes too (at seed 4 the start's side is not the side of
+    // the page's first figure). Made by the intersection word and by two incidences of a point.
+    ...[["the intersection word", "intersection K f l\n"], ["two incidences", "point K\nincident f K\nincident K l\n"]]
+        .map(([made, line]) => ({
+        name: `a hyperbola and a line that meet in closed form, by ${made}, on the root the run takes at each value`,
+        variable: "s", same: true, labels: ["K"], seeds: [4],
+        program: "value s 0 -2.4 2.4\ncoordinates P 3 0\ncoordinates Q -3 0\ncoordinates R 1 0\nhyperbola f P Q R\n" +
+                 `coordinates M 0 s\ncoordinates N 1 s\nline l\nincident M l\nincident N l\n${line}`})),
     // A value no recalculation takes as it stands (the circles of a point at two distances part):
     // of the page's other recalculations that take it, the one whose figure lies nearest the figure
     // before is the solver's, sketched there, not the first in the page's order (which turns the
