@@ -1344,6 +1344,13 @@ TEST(KeptOutputs, AnImagePlacedByItsCoordinatesIsListedAsGiven) {
         {"point U\npoint W\nsegment U W\ncoordinates A 2 0\nreflectiontransform r UW\ntransformimage B r A\n"
          "coordinates B 0 2\n",
          "coordinates B 0 2"},
+        // Sketched mirror ends and a sketched centre: the sketches move to meet the image's place.
+        {"point U sketch=(0.3,0.1)\npoint W sketch=(1,0.4)\nsegment U W\ncoordinates A 2 0\nreflectiontransform r UW\n"
+         "transformimage B r A\ncoordinates B 0 2\n",
+         "coordinates B 0 2"},
+        {"point O sketch=(0.5,0.2)\ncoordinates A 2 0\nrotationtransform r O pi/3\ntransformimage B r A\n"
+         "coordinates B 0 2\n",
+         "coordinates B 0 2"},
         {"coordinates O 0 0\ncoordinates A 2 0\nrotationtransform r O w\ntransformimage B r A\n"
          "rotationtransform q O pi/2\ntransformimage C q B\ncoordinates C -2 0\n",
          "coordinates C -2 0"},
