@@ -330,7 +330,10 @@ public:
         std::function<std::vector<s_point>(s_line const& line)> meets;
         // The middle of each stretch of the curve, as the last solve placed it, between the places
         // where the lines cross it, by the curve's parameter; reach bounds a span without ends.
-        std::function<std::vector<s_point>(double reach, std::vector<s_line> const& lines)> stretches;
+        // The places where each gap changes sign along the curve cut the stretches too.
+        std::function<std::vector<s_point>(double reach, std::vector<s_line> const& lines,
+                                           std::vector<std::function<double(s_point const&)>> const& gaps)>
+            stretches;
     };
     std::vector<CurveRiders> curve_riders;
     // Each point of the rule that rides such a curve, moved alone to each of the curve's samples:
@@ -351,11 +354,30 @@ public:
     // The lines across which the point at the index changes whether an active rule that names it
     // holds (LocationRule::Borders), over every such rule.
     std::vector<s_line> BordersOf(int index) const;
+    // The curved borders of the active rules that name the point at the index, each as the gap
+    // of the point put at a place (LocationRule::BorderGap), the objects as they stand when it is
+    // read.
+    std::vector<std::function<double(s_point const&)>> BorderGapsOf(int index) const;
     // Each point of the rule that rides a circle or a curve, moved alone to the middle of each
-    // stretch of its carrier between the places where the borders of its rules cross it: a
+    // stretch of its carrier between the places where the borders of its rules, straight or
+    // curved, cross it: a
     // stretch where every rule on the point holds may be far narrower than the sweeps' spacing.
     // Drawn in the phases that re-solve after each move.
     void AddStretchMiddles(const LocationRule& rule, std::vector<LocationTransform>& candidates) const;
+    // The samples round a circle at which a curved border's gap is read.
+    static constexpr int kCircleGapSamples = 128;
+    // The points the search places on a line the program draws, with the line as the last solve
+    // placed it (false where it is not drawn). The re-solve puts such a point at the line's place
+    // nearest where a move left it, so a stretch of the line where a rule holds, narrower than the
+    // reach of the rule's own moves, is found only by a move along the line to it.
+    struct LineRiders {
+        std::function<bool(s_line& line)> line;
+        std::vector<int> riders;
+    };
+    std::vector<LineRiders> line_riders;
+    // The samples along a line, as far as CurveReach either way from its place nearest the
+    // origin, at which a curved border's gap is read.
+    static constexpr int kLineGapSamples = 128;
     // The points the program holds to a line through another point, the slope of the segment
     // between them given, each with that point. Turned half round it, such a point keeps the slope
     // and its distance from it, and reverses every turn it makes with points off that line: a

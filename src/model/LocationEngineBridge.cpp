@@ -647,6 +647,42 @@ std::vector<LocationEngine::CircleRiders> CircleRiderList(CFConstructionList& co
     return list;
 }
 
+// The points the search places on each line the program draws, by their incidences.
+std::vector<LocationEngine::LineRiders> LineRiderList(CFConstructionList& constructions,
+                                                      GeometryEngineNameBasedInterface& nbi, LocationEngine& engine,
+                                                      CEStringIntMap& map) {
+    std::vector<LocationEngine::LineRiders> list;
+    const std::set<std::wstring> free_points = SearchedFreePoints(constructions);
+    if (free_points.empty()) return list;
+    std::set<std::wstring> seen;
+    for (CFConstructionList::Walk walk(constructions); CFConstruction* element = walk.next();) {
+        if (element->IsDisabled()) continue;
+        const CEString name = element->NameField();
+        if (name.empty() || !seen.insert(static_cast<const std::wstring&>(name)).second) continue;
+        SCGObject object = Registered(nbi, name);
+        if (!object.get() || object->type() != kTypeLine) continue;
+        LocationEngine::LineRiders entry;
+        for (int d = 0; d < static_cast<int>(engine.objects.size()); ++d) {
+            if (engine.objects[d].kind() != 7 || !engine.PlacesItself(d)) continue;
+            const CEString point = map.name(d);
+            if (point.empty() || map.lookup(point) != d || !free_points.count(static_cast<const std::wstring&>(point)))
+                continue;
+            if (nbi.IsIncident(point, name)) entry.riders.push_back(d);
+        }
+        if (entry.riders.empty()) continue;
+        // Read again at each use: the solve may have moved the line since.
+        GeometryEngineNameBasedInterface* interface = &nbi;
+        entry.line = [interface, name](s_line& line) {
+            SCGObject drawn = Registered(*interface, name);
+            if (!drawn.get() || !drawn->exists() || drawn->type() != kTypeLine) return false;
+            line = drawn->as_line();
+            return true;
+        };
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 // The engine's two points at the ends of the named segment; false where the name makes no
 // segment, or an end is not the engine's point, or both ends are one.
 bool SegmentEndPoints(CFModel& model, LocationEngine& engine, CEStringIntMap& map, const CEString& segment, int& first,
@@ -750,12 +786,14 @@ std::vector<s_point> CurveSamples(gobject* object, double reach, int count) {
 // The middle of each stretch of the curve's spans between the places where the lines cross it,
 // by the curve's parameter: on a conic at the parameters of the places where each line meets it,
 // worked out directly, and on any other curve between kStretchSamples samples of each span,
-// closed in on by halving.
-std::vector<s_point> CurveStretchMiddles(gobject* object, double reach, std::vector<s_line> const& lines) {
+// closed in on by halving; and between the places where each gap changes sign along the curve,
+// from as many samples (SignChanges).
+std::vector<s_point> CurveStretchMiddles(gobject* object, double reach, std::vector<s_line> const& lines,
+                                         std::vector<std::function<double(s_point const&)>> const& gaps) {
     constexpr int kStretchSamples = 128;
     std::vector<s_point> out;
     auto* curve = dynamic_cast<gcurve*>(object);
-    if (!curve || lines.empty()) return out;
+    if (!curve || (lines.empty() && gaps.empty())) return out;
     auto side = [](s_line const& line, s_point const& p) {
         return line.normal.x.AsDouble() * p.x.AsDouble() + line.normal.y.AsDouble() * p.y.AsDouble() +
                line.c.AsDouble();
@@ -797,6 +835,10 @@ std::vector<s_point> CurveStretchMiddles(gobject* object, double reach, std::vec
                     FigureLength(near - meeting) <= 1e-9 * (figure_unit() + reach))
                     cuts.push_back(u);
             }
+        }
+        for (const auto& gap : gaps) {
+            const auto along = [&](double u) { return gap(curve->evaluate(SCReal(u))); };
+            for (const double u : SignChanges(along, from, to, kStretchSamples)) cuts.push_back(u);
         }
         std::sort(cuts.begin(), cuts.end());
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
@@ -910,9 +952,10 @@ std::vector<LocationEngine::CurveRiders> CurveRiderList(CFConstructionList& cons
             SCGObject curve = Registered(*interface, name);
             return LineMeets(curve.get(), line);
         };
-        entry.stretches = [interface, name](double reach, std::vector<s_line> const& lines) {
+        entry.stretches = [interface, name](double reach, std::vector<s_line> const& lines,
+                                            std::vector<std::function<double(s_point const&)>> const& gaps) {
             SCGObject curve = Registered(*interface, name);
-            return CurveStretchMiddles(curve.get(), reach, lines);
+            return CurveStretchMiddles(curve.get(), reach, lines, gaps);
         };
         list.push_back(std::move(entry));
     }
@@ -1246,6 +1289,7 @@ void CFModel::AddRulesToLocationEngine(GeometryEngineNameBasedInterface& nbi, Lo
         engine->circle_riders = CircleRiderList(m_constructions, nbi, *engine, map);
         engine->curve_riders = CurveRiderList(m_constructions, nbi, *engine, map);
         engine->line_pivots = LinePivotList(*this, m_constructions, *engine, map);
+        engine->line_riders = LineRiderList(m_constructions, nbi, *engine, map);
         engine->segment_riders = SegmentRiderList(*this, m_constructions, *engine, map);
         engine->line_turns = LineTurnList(m_constructions, nbi, *engine, map);
     }

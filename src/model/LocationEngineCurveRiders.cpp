@@ -134,6 +134,22 @@ std::vector<s_line> LocationEngine::BordersOf(int index) const {
     return borders;
 }
 
+std::vector<std::function<double(s_point const&)>> LocationEngine::BorderGapsOf(int index) const {
+    std::vector<std::function<double(s_point const&)>> gaps;
+    for (const std::unique_ptr<LocationRule>& rule : rules) {
+        const auto& ix = rule->Indexes();
+        if (!rule->Active(phase) || std::find(ix.begin(), ix.end(), index) == ix.end()) continue;
+        double gap = 0.0;
+        if (!rule->BorderGap(objects, index, objects[index].as_point(), gap)) continue;
+        const LocationRule* of = rule.get();
+        gaps.push_back([this, of, index](s_point const& place) {
+            double there = 0.0;
+            return of->BorderGap(objects, index, place, there) ? there : NAN;
+        });
+    }
+    return gaps;
+}
+
 void LocationEngine::AddStretchMiddles(const LocationRule& rule, std::vector<LocationTransform>& candidates) const {
     std::vector<LocationTransform> middles;
     const int n = static_cast<int>(objects.size());
@@ -144,7 +160,8 @@ void LocationEngine::AddStretchMiddles(const LocationRule& rule, std::vector<Loc
             continue;
         done.push_back(index);
         const std::vector<s_line> borders = BordersOf(index);
-        if (borders.empty()) continue;
+        const std::vector<std::function<double(s_point const&)>> gaps = BorderGapsOf(index);
+        if (borders.empty() && gaps.empty()) continue;
         const s_point at = objects[index].as_point();
         std::vector<s_point> places;
         for (const CircleRiders& circle : circle_riders) {
@@ -170,6 +187,14 @@ void LocationEngine::AddStretchMiddles(const LocationRule& rule, std::vector<Loc
                     angles.push_back(turned);
                 }
             }
+            // And where each curved border's gap changes sign round the circle.
+            for (const auto& gap : gaps) {
+                const auto round = [&](double angle) {
+                    return gap(s_point(c.x + SCReal(r * std::cos(angle)), c.y + SCReal(r * std::sin(angle))));
+                };
+                for (const double angle : SignChanges(round, 0.0, 2.0 * M_PI, kCircleGapSamples))
+                    angles.push_back(angle);
+            }
             std::sort(angles.begin(), angles.end());
             for (std::size_t k = 0; k < angles.size(); ++k) {
                 const double low = angles[k], high = k + 1 < angles.size() ? angles[k + 1] : angles[0] + 2.0 * M_PI;
@@ -179,11 +204,39 @@ void LocationEngine::AddStretchMiddles(const LocationRule& rule, std::vector<Loc
             }
         }
         const double reach = CurveReach();
+        for (const LineRiders& line : line_riders) {
+            s_line drawn;
+            if (!line.line || std::find(line.riders.begin(), line.riders.end(), index) == line.riders.end() ||
+                !line.line(drawn))
+                continue;
+            const double a = drawn.normal.x.AsDouble(), b = drawn.normal.y.AsDouble(), norm = std::hypot(a, b);
+            const double off = (a * at.x.AsDouble() + b * at.y.AsDouble() + drawn.c.AsDouble()) / norm;
+            // Only a line that runs through the point as it stands: one the search has moved
+            // since the solve is left to that move.
+            if (!(norm > 0.0) || !std::isfinite(off) || !(std::fabs(off) <= CloseLength())) continue;
+            // The line from its place nearest the origin, by the distance along it.
+            const double fx = -a * drawn.c.AsDouble() / (norm * norm), fy = -b * drawn.c.AsDouble() / (norm * norm);
+            const double ux = -b / norm, uy = a / norm;
+            const auto along = [&](double t) { return s_point(SCReal(fx + t * ux), SCReal(fy + t * uy)); };
+            std::vector<double> cuts{-reach, reach};
+            for (const s_line& border : borders) {
+                const double ba = border.normal.x.AsDouble(), bb = border.normal.y.AsDouble();
+                const double slant = ba * ux + bb * uy, t = -(ba * fx + bb * fy + border.c.AsDouble()) / slant;
+                if (std::isfinite(t) && std::fabs(t) < reach) cuts.push_back(t);
+            }
+            for (const auto& gap : gaps) {
+                const auto read = [&](double t) { return gap(along(t)); };
+                for (const double t : SignChanges(read, -reach, reach, kLineGapSamples)) cuts.push_back(t);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
+                if (cuts[k + 1] - cuts[k] > 1e-12 * reach) places.push_back(along(0.5 * (cuts[k] + cuts[k + 1])));
+        }
         for (const CurveRiders& curve : curve_riders) {
             if (!curve.stretches || std::find(curve.riders.begin(), curve.riders.end(), index) == curve.riders.end())
                 continue;
             if (!Stands(curve, reach) && !ThroughRider(curve, at)) continue;
-            for (const s_point& place : curve.stretches(reach, borders)) places.push_back(place);
+            for (const s_point& place : curve.stretches(reach, borders, gaps)) places.push_back(place);
         }
         for (const s_point& place : places) {
             if (FigureLength(place - at) <= CloseLength()) continue;

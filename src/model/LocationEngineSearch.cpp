@@ -189,7 +189,7 @@ LocationTransform LocationEngine::GetRandomTransform(double T) {
     if (k < total && rules[r]->moves_groups && phase > plain_phases && !curve_riders.empty())
         AddCurveSweeps(*rules[r], candidates);
     if (k < total && rules[r]->moves_groups && phase > plain_phases &&
-        (!curve_riders.empty() || !circle_riders.empty()))
+        (!curve_riders.empty() || !circle_riders.empty() || !line_riders.empty()))
         AddStretchMiddles(*rules[r], candidates);
     if (k < total && rules[r]->moves_groups && phase > plain_phases && !line_pivots.empty())
         AddHalfTurns(*rules[r], static_cast<int>(offset), T, candidates);

@@ -21,6 +21,60 @@ void dbl_dir(s_point a, s_point b, double& dx, double& dy) {
     dy = y / length;
 }
 
+std::vector<double> SignChanges(std::function<double(double)> const& value, double from, double to, int samples) {
+    std::vector<double> changes;
+    if (!std::isfinite(from) || !std::isfinite(to) || !(from < to) || samples < 2) return changes;
+    std::vector<std::pair<double, double>> read;
+    for (int i = 0; i < samples; ++i) {
+        const double u = i + 1 < samples ? from + (to - from) * i / (samples - 1) : to;
+        const double v = value(u);
+        if (std::isfinite(v)) read.emplace_back(u, v);
+    }
+    // Each dip towards zero between a sample's neighbours, by golden sections.
+    std::vector<std::pair<double, double>> dips;
+    for (std::size_t i = 1; i + 1 < read.size(); ++i) {
+        const double v = read[i].second;
+        const bool low = v > 0.0 && v <= read[i - 1].second && v <= read[i + 1].second;
+        const bool high = v < 0.0 && v >= read[i - 1].second && v >= read[i + 1].second;
+        if (!low && !high) continue;
+        const double sense = low ? 1.0 : -1.0, ratio = 0.5 * (std::sqrt(5.0) - 1.0);
+        double a = read[i - 1].first, b = read[i + 1].first;
+        double c = b - ratio * (b - a), d = a + ratio * (b - a), vc = sense * value(c), vd = sense * value(d);
+        for (int k = 0; k < 60 && std::isfinite(vc) && std::isfinite(vd); ++k) {
+            if (vc < vd) {
+                b = d;
+                d = c;
+                vd = vc;
+                c = b - ratio * (b - a);
+                vc = sense * value(c);
+            } else {
+                a = c;
+                c = d;
+                vc = vd;
+                d = a + ratio * (b - a);
+                vd = sense * value(d);
+            }
+            if (vc < 0.0 || vd < 0.0) break;
+        }
+        const double u = vc < vd ? c : d, v2 = value(u);
+        if (std::isfinite(v2) && (v2 < 0.0) != (v < 0.0)) dips.emplace_back(u, v2);
+    }
+    read.insert(read.end(), dips.begin(), dips.end());
+    std::sort(read.begin(), read.end());
+    for (std::size_t i = 1; i < read.size(); ++i) {
+        const bool before = read[i - 1].second < 0.0;
+        if (before == (read[i].second < 0.0)) continue;
+        double low = read[i - 1].first, high = read[i].first;
+        for (int k = 0; k < 50; ++k) {
+            const double middle = 0.5 * (low + high), there = value(middle);
+            if (!std::isfinite(there)) break;
+            ((there < 0.0) == before ? low : high) = middle;
+        }
+        changes.push_back(0.5 * (low + high));
+    }
+    return changes;
+}
+
 void LocationTransform::AddPoint(int index, s_point p) {
     basic_geomobj value;
     value.set_point(p);

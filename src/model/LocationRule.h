@@ -95,6 +95,14 @@ public:
     int led = -1;
 };
 
+// The parameters between from and to at which a value read along a way changes sign, from
+// samples evenly spread over it: between two samples of unlike sign the change is closed in on by
+// halving, and where a sample stands lowest (highest) of its neighbours while positive (negative)
+// the lowest (highest) value between them is sought first, so that a narrow dip across zero
+// between samples, as a curve's brush with a small circle, is found too. Values not finite are
+// passed over.
+std::vector<double> SignChanges(std::function<double(double)> const& value, double from, double to, int samples);
+
 class LocationRule {
 public:
     explicit LocationRule(std::vector<int> indexes) : m_indexes(std::move(indexes)) {}
@@ -124,6 +132,14 @@ public:
     // cannot tell. A point held to a curve meets the rule on the stretches of the curve between
     // the places where these lines cross it.
     virtual std::vector<s_line> Borders(LocationObjects const&, int /*index*/) const { return {}; }
+    // A rule whose border is curved (a circle's, a conic's): how far the point at the index, put
+    // at the place with the rule's other objects where they stand, lies from the border, as a
+    // value whose sign changes where the rule's hold does; false where the rule has no such
+    // border or cannot tell. A point held to a curve meets the rule on the stretches of the curve
+    // between the places where the value changes sign along it.
+    virtual bool BorderGap(LocationObjects const&, int /*index*/, s_point const& /*place*/, double& /*gap*/) const {
+        return false;
+    }
     // A place at which the object at the index meets the rule, with the rule's other objects
     // where they stand; false where the rule gives none.
     virtual bool Aim(LocationObjects const&, int /*index*/, s_point& /*place*/) const { return false; }
@@ -452,6 +468,8 @@ public:
     // asks, between the places where the way crosses the circle.
     std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
                                       s_point const& to) const override;
+    // For the point, its distance from the centre less the radius.
+    bool BorderGap(LocationObjects const& objects, int index, s_point const& place, double& gap) const override;
 
     bool inside;
     // Whether a point on the circle, to within OnCircleHair, meets the rule: a point of a tangent
@@ -476,6 +494,14 @@ public:
     // less that from the directrix; negative inside. False where the points draw no conic of
     // the type.
     bool Gap(LocationObjects const& objects, double& gap) const;
+    // The gap of the point were it at the place.
+    bool GapAt(LocationObjects const& objects, s_point const& place, double& gap) const;
+    // For the point, its gap at the place.
+    bool BorderGap(LocationObjects const& objects, int index, s_point const& place, double& gap) const override;
+    // For the point, the middle of each stretch of the way on the side of the conic the rule
+    // asks, between the places where the way crosses the conic.
+    std::vector<double> SegmentShares(LocationObjects const& objects, int index, s_point const& from,
+                                      s_point const& to) const override;
 
     conic_type type;
     bool inside;

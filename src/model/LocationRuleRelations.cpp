@@ -462,6 +462,15 @@ std::vector<double> InsideCircleLocationRule::SegmentShares(LocationObjects cons
     return shares;
 }
 
+bool InsideCircleLocationRule::BorderGap(LocationObjects const& objects, int index, s_point const& place,
+                                         double& gap) const {
+    if (RolePlace(*this, index) != 0) return false;
+    s_point p, c, x;
+    GetPoints(objects, p, c, x);
+    gap = Length(place - c) - Length(x - c);
+    return std::isfinite(gap);
+}
+
 s_point InsideCircleLocationRule::InvertFirstPoint(s_point p, s_point c, s_point x, double t) {
     // Lengths in figure units: a figure a thousandth across moves as its copy at unit size.
     const double u = figure_unit(), u2 = u * u;
@@ -538,7 +547,11 @@ bool CentralFrame(s_point f, s_point g, s_point x, bool hyperbola, ConicFrame& f
 } // namespace
 
 bool InsideConicLocationRule::Gap(LocationObjects const& objects, double& gap) const {
-    const s_point x = Point(objects, 0), f = Point(objects, 1), g = Point(objects, 2);
+    return GapAt(objects, Point(objects, 0), gap);
+}
+
+bool InsideConicLocationRule::GapAt(LocationObjects const& objects, s_point const& x, double& gap) const {
+    const s_point f = Point(objects, 1), g = Point(objects, 2);
     const double d1 = Length(x - f), d2 = Length(x - g);
     if (type == parabola_type) {
         // The vertex g lies midway between the focus and the directrix.
@@ -561,6 +574,33 @@ bool InsideConicLocationRule::Holds(LocationObjects const& objects) {
     if (!Gap(objects, gap)) return false;
     if (std::fabs(gap) <= Hair()) return on_meets;
     return inside ? gap < 0.0 : gap > 0.0;
+}
+
+bool InsideConicLocationRule::BorderGap(LocationObjects const& objects, int index, s_point const& place,
+                                        double& gap) const {
+    return RolePlace(*this, index) == 0 && GapAt(objects, place, gap);
+}
+
+std::vector<double> InsideConicLocationRule::SegmentShares(LocationObjects const& objects, int index,
+                                                           s_point const& from, s_point const& to) const {
+    std::vector<double> shares;
+    if (RolePlace(*this, index) != 0) return shares;
+    // The gap along the way, read at kSamples places and closed in on where it changes sign: the
+    // way may cross the conic four times, and brush it between two samples.
+    constexpr int kSamples = 64;
+    const s_vector way = to - from;
+    auto gap_at = [&](double t) {
+        double gap = 0.0;
+        return GapAt(objects, from + SCReal(t) * way, gap) ? gap : NAN;
+    };
+    std::vector<double> cuts = SignChanges(gap_at, 0.0, 1.0, kSamples);
+    cuts.insert(cuts.begin(), 0.0);
+    cuts.push_back(1.0);
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double middle = 0.5 * (cuts[k] + cuts[k + 1]), gap = gap_at(middle);
+        if (cuts[k] < cuts[k + 1] && std::isfinite(gap) && (inside ? gap < 0.0 : gap > 0.0)) shares.push_back(middle);
+    }
+    return shares;
 }
 
 std::vector<LocationTransform> InsideConicLocationRule::Flips(LocationObjects const& objects, int, double) {

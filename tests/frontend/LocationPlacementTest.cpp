@@ -197,6 +197,38 @@ TEST(LocationPlacement, ALineNoPlacementMeetsIsSaidAloneBesideTheLinesMet) {
             << rows[plan[k].row].program;
 }
 
+// A program whose point P a narrow stretch of its carrier holds, and the x of the stretch's ends.
+struct NarrowStretch {
+    std::string program;
+    double low_x, high_x;
+};
+
+// Each row run at its sampled seeds, plain and with nooptimize: every line met, and P put on the
+// stretch.
+void ExpectEachPutOnItsStretch(const std::vector<NarrowStretch>& rows) {
+    const std::vector<RowRun> plan = RunsOfRows(rows.size(), 4, 2);
+    std::vector<std::vector<std::string>> got(plan.size());
+    ForEachInParallel(plan.size(), [&](std::size_t k) {
+        std::vector<std::string> args = {"seed=" + std::to_string(plan[k].seed)};
+        if (plan[k].nooptimize) args.push_back("nooptimize");
+        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[plan[k].row].program, false, 300);
+        got[k] = result.exitStatus != 0
+                     ? std::vector<std::string>{"lumbra failed: " + result.err, "", ""}
+                     : JqFields(result.out, {R"jq([.errors[].command] | join("; "))jq",
+                                             R"jq(.xml | capture("<point id='P' name='P' x='(?<x>[^']*)'").x)jq"});
+    });
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        const auto& row = rows[plan[k].row];
+        const std::string where =
+            "seed=" + std::to_string(plan[k].seed) + (plan[k].nooptimize ? " nooptimize\n" : "\n");
+        ASSERT_EQ(got[k].size(), 2u) << where << row.program;
+        EXPECT_EQ(got[k][0], "") << where << row.program;
+        const double x = std::strtod(got[k][1].c_str(), nullptr);
+        EXPECT_TRUE(x >= row.low_x - 1e-4 && x <= row.high_x + 1e-4)
+            << "x(P)=" << got[k][1] << " " << where << row.program;
+    }
+}
+
 // A point on a curve that side lines hold to a stretch a few hundredths long, narrower than the
 // spacing of the places the search sweeps the curve at: the stretch lies between the places where
 // the lines cross the curve, and the point is put there at every seed. So too a point on a segment
@@ -205,10 +237,7 @@ TEST(LocationPlacement, ALineNoPlacementMeetsIsSaidAloneBesideTheLinesMet) {
 // the search keeps is met as the figure reads it, and the point is left there.
 TEST(LocationPlacement, APointOnACurveHeldToANarrowStretchBySideLinesIsPutThere) {
     if (access("/usr/bin/jq", X_OK) != 0) GTEST_SKIP() << "jq is not installed";
-    const struct {
-        std::string program;
-        double low_x, high_x;
-    } rows[] = {
+    ExpectEachPutOnItsStretch({
         {"function k x^2/4-1 -3 3\ncoordinates A -3.153 -1.616\ncoordinates B -0.71 1.551\n"
          "coordinates R -2.9 0.715\ncoordinates D 3.843 -0.206\ncoordinates E -0.155 -0.094\n"
          "coordinates S 1.787 -2.196\npoint P\nincident P k\nsameside P R AB\nsameside P S DE\n",
@@ -236,28 +265,59 @@ TEST(LocationPlacement, APointOnACurveHeldToANarrowStretchBySideLinesIsPutThere)
         {"coordinates A -0.12 0.51\ncoordinates B -2.76 4.75\ncoordinates O -2.402449 1.092966\ncircle k O\n"
          "radius k 1.629448\npointonsegment P AB\ninside P k\n",
          -1.02301, -1.01545},
-    };
-    const std::vector<RowRun> plan = RunsOfRows(std::size(rows), 4, 2);
-    std::vector<std::vector<std::string>> got(plan.size());
-    ForEachInParallel(plan.size(), [&](std::size_t k) {
-        std::vector<std::string> args = {"seed=" + std::to_string(plan[k].seed)};
-        if (plan[k].nooptimize) args.push_back("nooptimize");
-        const ProcessResult result = RunProcess(LUMBRA_BIN, args, rows[plan[k].row].program, false, 300);
-        got[k] = result.exitStatus != 0
-                     ? std::vector<std::string>{"lumbra failed: " + result.err, "", ""}
-                     : JqFields(result.out, {R"jq([.errors[].command] | join("; "))jq",
-                                             R"jq(.xml | capture("<point id='P' name='P' x='(?<x>[^']*)'").x)jq"});
     });
-    for (std::size_t k = 0; k < plan.size(); ++k) {
-        const auto& row = rows[plan[k].row];
-        const std::string where =
-            "seed=" + std::to_string(plan[k].seed) + (plan[k].nooptimize ? " nooptimize\n" : "\n");
-        ASSERT_EQ(got[k].size(), 2u) << where << row.program;
-        EXPECT_EQ(got[k][0], "") << where << row.program;
-        const double x = std::strtod(got[k][1].c_str(), nullptr);
-        EXPECT_TRUE(x >= row.low_x - 1e-4 && x <= row.high_x + 1e-4)
-            << "x(P)=" << got[k][1] << " " << where << row.program;
-    }
+}
+
+// A point on a curve, a line or a segment that a circle or a conic holds to a stretch a few
+// hundredths long, inside or outside it: the stretch lies between the places where the curved
+// border crosses the carrier, found where the gap to the border changes sign along it, and the
+// point is put there at every seed.
+TEST(LocationPlacement, APointOnACarrierHeldToANarrowStretchByACurvedBorderIsPutThere) {
+    if (access("/usr/bin/jq", X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    ExpectEachPutOnItsStretch({
+        // A graph, an ellipse and a hyperbola held inside a circle that dips just across them; a
+        // circle outside a circle about a point near its centre, but for a cap.
+        {"function k x^2/4-1 -3 3\ncoordinates O 0.776393 -0.302786\ncircle c O\nradius c 0.50005\n"
+         "point P\nincident P k\ninside P c\n",
+         0.99305, 1.00694},
+        {"coordinates O -0.69 0.17\ncircle k O\nradius k 1.93\ncoordinates Q -0.610214 0.462843\n"
+         "circle c Q\nradius c 2.233513\npoint P\nincident P k\noutside P c\n",
+         -1.20813, -1.18651},
+        {"coordinates F1 -1.69 0\ncoordinates F2 1.69 0\ncoordinates E 0 3.13328900677866\n"
+         "ellipse k F1 F2 E\ncoordinates Q -0.175279 4.259071\ncircle c Q\nradius c 1.128757\n"
+         "point P\nincident P k\ninside P c\n",
+         -0.13988, -0.13418},
+        {"coordinates F1 -1.18 0\ncoordinates F2 1.18 0\ncoordinates E 0.56 0\nhyperbola k F1 F2 E\n"
+         "coordinates Q 2.126011 1.481531\ncircle c Q\nradius c 1.045447\npoint P\nincident P k\n"
+         "inside P c\n",
+         1.1772, 1.18609},
+        // A hyperbola and a parabola held inside an ellipse that they brush.
+        {"coordinates F1 -1.3 0\ncoordinates F2 1.3 0\ncoordinates E 0.41 0\nhyperbola k F1 F2 E\n"
+         "coordinates G1 1.277614 -2.051186\ncoordinates G2 1.590787 1.67074\n"
+         "coordinates H 0.537731 -0.114791\nellipse c G1 G2 H\npoint P\nincident P k\ninside P c\n",
+         0.61942, 0.62476},
+        {"coordinates F 0 1.32\ncoordinates V 0 0\nparabola k F V\ncoordinates G1 1.371575 0.473943\n"
+         "coordinates G2 0.986022 1.501073\ncoordinates H 0.849208 0.86379\nellipse c G1 G2 H\n"
+         "point P\nincident P k\ninside P c\n",
+         1.42766, 1.43598},
+        // A line the program draws held inside a circle, and outside a hyperbola, beside its vertex.
+        {"coordinates A -0.57 -1.72\ncoordinates B 4.42 -1.86\nline l\nincident A l\nincident B l\n"
+         "coordinates Q 3.767746 -1.349943\ncircle c Q\nradius c 0.491622\npoint P\nincident P l\n"
+         "inside P c\n",
+         3.74642, 3.76144},
+        {"coordinates A -0.95 -0.64\ncoordinates B -5.23 -3.34\nline l\nincident A l\nincident B l\n"
+         "coordinates G1 -1.045228 -3.486614\ncoordinates G2 -2.676481 -0.879163\n"
+         "coordinates H -2.295186 -1.488638\nhyperbola c G1 G2 H\npoint P\nincident P l\noutside P c\n",
+         -2.30048, -2.27681},
+        // A segment held inside an ellipse, and inside a parabola, near its vertex.
+        {"coordinates A -1.04 -0.92\ncoordinates B -2.92 -4.8\ncoordinates G1 -2.789787 -4.233302\n"
+         "coordinates G2 -3.605597 -2.626434\ncoordinates H -3.600868 -3.634561\nellipse c G1 G2 H\n"
+         "pointonsegment P AB\ninside P c\n",
+         -2.64546, -2.62672},
+        {"coordinates A -0.68 -0.37\ncoordinates B -0.06 -5.68\ncoordinates G1 -1.520968 -2.518791\n"
+         "coordinates H -0.444478 -2.387136\nparabola c G1 H\npointonsegment P AB\ninside P c\n",
+         -0.44447, -0.44174},
+    });
 }
 
 } // namespace
