@@ -526,7 +526,8 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
 // angles at most. The solutions with every angle within the half turn are tried nearest the
 // values held first; the first whose figure meets every value read stands. True then; else the
 // figure is put back as it was.
-bool SolveAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& last) {
+bool SolveAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& last,
+                     std::vector<std::pair<void const*, double>>& solution) {
     constexpr std::size_t kAngleAllowance = 3;
     constexpr int kTurns = 3;
     std::vector<std::size_t> angles;
@@ -658,8 +659,11 @@ bool SolveAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& la
             const std::vector<double> held_read = read(held);
             if (held_read.size() != k) continue;
             if (std::none_of(last.begin(), last.end(), UnmetValue) && turns_as_read(held, held_read) &&
-                read(held).size() == k && std::none_of(last.begin(), last.end(), UnmetValue))
+                read(held).size() == k && std::none_of(last.begin(), last.end(), UnmetValue)) {
+                solution.clear();
+                for (std::size_t a = 0; a < k; ++a) solution.emplace_back(last[angles[a]].quantity, held[a]);
                 return true;
+            }
             if (next.empty()) next = held;
         }
         if (next.empty()) break;
@@ -667,6 +671,28 @@ bool SolveAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& la
         at_read = read(at);
     }
     return put_back();
+}
+
+// Holds the angles at the values an earlier solve of their equations found for the same values
+// of the same graph, and solves: true where the figure then meets every value read; else it is
+// put back as it was.
+bool HoldAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& last,
+                    std::vector<std::pair<void const*, double>> const& solution) {
+    const constraint_engine::placement base = graph.save_placement();
+    std::vector<SCReal> kept_values;
+    for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
+    for (auto const& [quantity, held] : solution) {
+        auto r =
+            std::find_if(last.begin(), last.end(), [q = quantity](Remeasured const& m) { return m.quantity == q; });
+        if (r != last.end()) r->quantity->SetQuantityRealValue(SCReal(held));
+    }
+    if (graph.resolve_constraints() == 0 && graph.missing_outputs() == 0 &&
+        std::none_of(last.begin(), last.end(), UnmetValue))
+        return true;
+    graph.restore_placement(base);
+    for (std::size_t i = 0; i < last.size(); ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
+    graph.resolve_constraints();
+    return false;
 }
 
 } // namespace
@@ -724,9 +750,42 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
             }
         }
         // Angles whose lines read each other, where the search does not meet them, by solving
-        // their equations.
-        if (!scaled && result == 0 && (ran_out || std::any_of(last.begin(), last.end(), UnmetValue)))
-            scaled = SolveAngleCycle(graph, last);
+        // their equations: once for the same values of the same graph, started from the same
+        // values and left by the rounds at the same, in whatever order the rounds met them; a
+        // later solve holds the angles where that one found them.
+        if (!scaled && result == 0 && (ran_out || std::any_of(last.begin(), last.end(), UnmetValue))) {
+            AngleCycleSolve key;
+            for (Remeasured const& r : last) key.values.push_back({r.quantity, r.start, HeldValue(r.quantity)});
+            std::sort(key.values.begin(), key.values.end());
+            const std::uint64_t version = graph.members().version();
+            if (version != m_angle_cycle_version) {
+                m_angle_cycle_solves.clear();
+                m_angle_cycle_version = version;
+            }
+            // Starts read from the figure differ in their last digits from solve to solve.
+            auto same = [&key](AngleCycleSolve const& s) {
+                if (s.values.size() != key.values.size()) return false;
+                auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+                for (std::size_t i = 0; i < s.values.size(); ++i)
+                    if (s.values[i].quantity != key.values[i].quantity ||
+                        !near(s.values[i].start, key.values[i].start) || !near(s.values[i].held, key.values[i].held))
+                        return false;
+                return true;
+            };
+            auto seen = std::find_if(m_angle_cycle_solves.begin(), m_angle_cycle_solves.end(), same);
+            if (seen == m_angle_cycle_solves.end()) {
+                scaled = SolveAngleCycle(graph, last, key.solution);
+                if (!scaled) key.solution.clear();
+                // A few places kept, the oldest given up first (a drag starts from a new place each
+                // step).
+                constexpr std::size_t kPlacesKept = 16;
+                if (m_angle_cycle_solves.size() == kPlacesKept)
+                    m_angle_cycle_solves.erase(m_angle_cycle_solves.begin());
+                m_angle_cycle_solves.push_back(std::move(key));
+            } else if (!seen->solution.empty()) {
+                scaled = HoldAngleCycle(graph, last, seen->solution);
+            }
+        }
         if (!scaled && result == 0 && (Unsettled(last) || (ran_out && ClosesOnFold(last)))) {
             // A value the figure solved meets keeps it: it reads a part the others leave be.
             std::vector<char> unmet;
