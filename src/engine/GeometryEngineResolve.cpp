@@ -94,6 +94,16 @@ double NearestTurn(int sign, double measured, double held) {
     return held + std::remainder(measured - held, 2 * M_PI);
 }
 
+// A value read from the figure, as the figure's turn of it nearest the value held where the value
+// is a directed angle: an angle is its value a whole turn aside, and one beyond the half turn is
+// the angle the other way round (a reading of -30 degrees is 30 degrees), so that the reading and
+// the angle turned the other way are met alike.
+double NearestReading(int sign, double measured, double held) {
+    if (sign != kSignDirectedAngle || !std::isfinite(measured) || !std::isfinite(held)) return measured;
+    const double same = NearestTurn(sign, measured, held), other = NearestTurn(sign, -measured, held);
+    return std::fabs(other - held) < std::fabs(same - held) ? other : same;
+}
+
 // A constraint value that measures the figure, as the last round held it and measured it, with
 // the value the solve started from, the range the rounds keep it in (a sign type, or a directed
 // angle) and the power of the size its constraint holds.
@@ -148,14 +158,14 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
         // A directed angle is held within the full turn, and it changes only by what is left of a
         // whole turn.
         const bool turned = sign == kSignDirectedAngle && std::isfinite(read);
-        const double after = turned ? WithinFullTurn(read) : read;
-        const double moved = NearestTurn(sign, after, before) - before;
+        const double after = turned ? WithinFullTurn(NearestReading(sign, read, before)) : read;
+        const double moved = NearestReading(sign, after, before) - before;
         if (!std::isfinite(after) || std::fabs(moved) <= 1e-12 * std::max(1.0, std::fabs(after))) return;
         auto seen =
             std::find_if(last.begin(), last.end(), [quantity](Remeasured const& r) { return r.quantity == quantity; });
         double next = after;
         if (seen != last.end()) {
-            const double gap = moved, was = NearestTurn(sign, seen->measured, seen->held) - seen->held;
+            const double gap = moved, was = NearestReading(sign, seen->measured, seen->held) - seen->held;
             const double secant = before - gap * (before - NearestTurn(sign, seen->held, before)) / (gap - was);
             // Not past several of the measure's own steps, nor to a length below naught or an angle
             // out of the half turn the value holds: the secant of a measure that vanishes where the
@@ -215,7 +225,7 @@ bool UnmetValue(Remeasured const& r) {
     const SCReal kept = value.RealValue();
     const double held = kept.AsDouble();
     const double measured =
-        NearestTurn(r.sign, RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan(""), held);
+        NearestReading(r.sign, RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan(""), held);
     r.quantity->SetQuantityRealValue(kept);
     return !(std::fabs(measured - held) <= 1e-9 * std::max(std::fabs(held), std::fabs(measured)));
 }
@@ -299,7 +309,7 @@ bool ScaleToMeetOwnSize(constraint_engine& graph, std::vector<Remeasured>& last,
 bool Unsettled(std::vector<Remeasured> const& last) {
     return std::any_of(last.begin(), last.end(), [](Remeasured const& r) {
         const double held = HeldValue(r.quantity);
-        const double measured = NearestTurn(r.sign, Measure(r.quantity, held), held);
+        const double measured = NearestReading(r.sign, Measure(r.quantity, held), held);
         const double gap = std::fabs(measured - held);
         return std::isfinite(held) && std::isfinite(measured) && gap > 1e-6 * std::max(1.0, std::fabs(held)) &&
                gap >= std::fabs(held - r.start);
@@ -326,7 +336,7 @@ bool ClosesOnFold(std::vector<Remeasured> const& last) {
     for (Remeasured const& r : last) {
         if (!UnmetValue(r)) continue;
         const double held = HeldValue(r.quantity);
-        const double measured = NearestTurn(r.sign, Measure(r.quantity, held), held);
+        const double measured = NearestReading(r.sign, Measure(r.quantity, held), held);
         const double left = FromFold(r.sign, held), from = FromFold(r.sign, r.start);
         if (!std::isfinite(left) || !std::isfinite(measured) || !(left < 0.5 * from)) return false;
         near = near || left < 0.1 * from;
@@ -433,7 +443,7 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
         }
         if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;
         for (std::size_t i = 0; i < k; ++i) {
-            const double measured = NearestTurn(last[i].sign, Measure(last[i].quantity, at[n + i]), at[n + i]);
+            const double measured = NearestReading(last[i].sign, Measure(last[i].quantity, at[n + i]), at[n + i]);
             if (!std::isfinite(measured)) return std::vector<double>();
             r.push_back((measured - at[n + i]) / scale[n + i]);
         }
@@ -626,6 +636,13 @@ bool SolveAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& la
                 if (!inside) continue;
                 std::vector<double> held(k);
                 for (std::size_t a = 0; a < k; ++a) held[a] = (way >> a) & 1 ? 2 * M_PI - x[a] : x[a];
+                found.push_back(held);
+                // A reading the other way round is the same angle: the angles may all keep the
+                // figure's turn, one way or the other (two angles of one triangle).
+                if (way == 0 || way + 1 == ways) continue;
+                for (std::size_t a = 0; a < k; ++a) held[a] = x[a];
+                found.push_back(held);
+                for (std::size_t a = 0; a < k; ++a) held[a] = 2 * M_PI - x[a];
                 found.push_back(held);
             }
         auto distance = [&](std::vector<double> const& held) {
