@@ -768,6 +768,21 @@ private:
     // for again at each later solve.
     std::uint64_t m_unmet_search_version = ~std::uint64_t(0);
     std::vector<void const*> m_unmet_search_values;
+    // The solves of the equations of angles that read each other made at the members' version:
+    // each of the values (in order of address) with the value the solve started from and the one
+    // the rounds left, and the angles it found, none where it failed.
+    struct AngleCycleValue {
+        void const* quantity;
+        double start;
+        double held;
+        bool operator<(AngleCycleValue const& o) const { return quantity < o.quantity; }
+    };
+    struct AngleCycleSolve {
+        std::vector<AngleCycleValue> values;
+        std::vector<std::pair<void const*, double>> solution;
+    };
+    std::uint64_t m_angle_cycle_version = ~std::uint64_t(0);
+    std::vector<AngleCycleSolve> m_angle_cycle_solves;
     // No member has its selected bit: a whole clear outside a trial sets it,
     // any selection through the engine drops it. Only the engine selects, so
     // while it holds, clearing the selection again changes nothing.

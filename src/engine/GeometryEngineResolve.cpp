@@ -94,6 +94,16 @@ double NearestTurn(int sign, double measured, double held) {
     return held + std::remainder(measured - held, 2 * M_PI);
 }
 
+// A value read from the figure, as the figure's turn of it nearest the value held where the value
+// is a directed angle: an angle is its value a whole turn aside, and one beyond the half turn is
+// the angle the other way round (a reading of -30 degrees is 30 degrees), so that the reading and
+// the angle turned the other way are met alike.
+double NearestReading(int sign, double measured, double held) {
+    if (sign != kSignDirectedAngle || !std::isfinite(measured) || !std::isfinite(held)) return measured;
+    const double same = NearestTurn(sign, measured, held), other = NearestTurn(sign, -measured, held);
+    return std::fabs(other - held) < std::fabs(same - held) ? other : same;
+}
+
 // A constraint value that measures the figure, as the last round held it and measured it, with
 // the value the solve started from, the range the rounds keep it in (a sign type, or a directed
 // angle) and the power of the size its constraint holds.
@@ -148,14 +158,14 @@ bool RemeasureValues(gob_list& members, std::vector<Remeasured>& last) {
         // A directed angle is held within the full turn, and it changes only by what is left of a
         // whole turn.
         const bool turned = sign == kSignDirectedAngle && std::isfinite(read);
-        const double after = turned ? WithinFullTurn(read) : read;
-        const double moved = NearestTurn(sign, after, before) - before;
+        const double after = turned ? WithinFullTurn(NearestReading(sign, read, before)) : read;
+        const double moved = NearestReading(sign, after, before) - before;
         if (!std::isfinite(after) || std::fabs(moved) <= 1e-12 * std::max(1.0, std::fabs(after))) return;
         auto seen =
             std::find_if(last.begin(), last.end(), [quantity](Remeasured const& r) { return r.quantity == quantity; });
         double next = after;
         if (seen != last.end()) {
-            const double gap = moved, was = NearestTurn(sign, seen->measured, seen->held) - seen->held;
+            const double gap = moved, was = NearestReading(sign, seen->measured, seen->held) - seen->held;
             const double secant = before - gap * (before - NearestTurn(sign, seen->held, before)) / (gap - was);
             // Not past several of the measure's own steps, nor to a length below naught or an angle
             // out of the half turn the value holds: the secant of a measure that vanishes where the
@@ -215,7 +225,7 @@ bool UnmetValue(Remeasured const& r) {
     const SCReal kept = value.RealValue();
     const double held = kept.AsDouble();
     const double measured =
-        NearestTurn(r.sign, RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan(""), held);
+        NearestReading(r.sign, RemeasureGeometry(value) ? value.RealValue().AsDouble() : std::nan(""), held);
     r.quantity->SetQuantityRealValue(kept);
     return !(std::fabs(measured - held) <= 1e-9 * std::max(std::fabs(held), std::fabs(measured)));
 }
@@ -299,7 +309,7 @@ bool ScaleToMeetOwnSize(constraint_engine& graph, std::vector<Remeasured>& last,
 bool Unsettled(std::vector<Remeasured> const& last) {
     return std::any_of(last.begin(), last.end(), [](Remeasured const& r) {
         const double held = HeldValue(r.quantity);
-        const double measured = NearestTurn(r.sign, Measure(r.quantity, held), held);
+        const double measured = NearestReading(r.sign, Measure(r.quantity, held), held);
         const double gap = std::fabs(measured - held);
         return std::isfinite(held) && std::isfinite(measured) && gap > 1e-6 * std::max(1.0, std::fabs(held)) &&
                gap >= std::fabs(held - r.start);
@@ -326,7 +336,7 @@ bool ClosesOnFold(std::vector<Remeasured> const& last) {
     for (Remeasured const& r : last) {
         if (!UnmetValue(r)) continue;
         const double held = HeldValue(r.quantity);
-        const double measured = NearestTurn(r.sign, Measure(r.quantity, held), held);
+        const double measured = NearestReading(r.sign, Measure(r.quantity, held), held);
         const double left = FromFold(r.sign, held), from = FromFold(r.sign, r.start);
         if (!std::isfinite(left) || !std::isfinite(measured) || !(left < 0.5 * from)) return false;
         near = near || left < 0.1 * from;
@@ -433,7 +443,7 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
         }
         if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;
         for (std::size_t i = 0; i < k; ++i) {
-            const double measured = NearestTurn(last[i].sign, Measure(last[i].quantity, at[n + i]), at[n + i]);
+            const double measured = NearestReading(last[i].sign, Measure(last[i].quantity, at[n + i]), at[n + i]);
             if (!std::isfinite(measured)) return std::vector<double>();
             r.push_back((measured - at[n + i]) / scale[n + i]);
         }
@@ -516,6 +526,192 @@ bool MeetReadValues(GeometryEngine const& engine, constraint_engine& graph, std:
     return false;
 }
 
+// Directed angles whose lines read the angles the others hold, each as a sum of multiples of
+// them and a constant (two angles of a triangle, each given by the other), are linear equations
+// in the figure's angles, each read a whole turn apart alike and turned either way: the rounds,
+// which move one value at a time, and the joint search, which does not cross a fold, may lose
+// the figure where a value passes through naught on the way. The multiples and constants are
+// read from the figure at one place and at each angle moved a little, and the equations solved
+// for each way the angles may turn and each whole turn between a value and its reading, a few
+// angles at most. The solutions with every angle within the half turn are tried nearest the
+// values held first; the first whose figure meets every value read stands. True then; else the
+// figure is put back as it was.
+bool SolveAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& last,
+                     std::vector<std::pair<void const*, double>>& solution) {
+    constexpr std::size_t kAngleAllowance = 3;
+    constexpr int kTurns = 3;
+    std::vector<std::size_t> angles;
+    for (std::size_t i = 0; i < last.size(); ++i)
+        if (last[i].sign == kSignDirectedAngle && last[i].power == 0) angles.push_back(i);
+    const std::size_t k = angles.size();
+    if (k == 0 || k > kAngleAllowance) return false;
+    const constraint_engine::placement base = graph.save_placement();
+    std::vector<SCReal> kept_values;
+    for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
+    auto put_back = [&]() {
+        graph.restore_placement(base);
+        for (std::size_t i = 0; i < last.size(); ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
+        graph.resolve_constraints();
+        return false;
+    };
+    // The angle a directed value gives the figure, within the half turn.
+    auto folded = [](double value) {
+        const double within = WithinFullTurn(value);
+        return within > M_PI ? 2 * M_PI - within : within;
+    };
+    // The readings of the angles' lines with the angles held at the values given; empty where
+    // the figure fails there.
+    auto read = [&](std::vector<double> const& held) {
+        std::vector<double> r;
+        graph.restore_placement(base);
+        for (std::size_t a = 0; a < k; ++a) last[angles[a]].quantity->SetQuantityRealValue(SCReal(held[a]));
+        if (graph.resolve_constraints() != 0 || graph.missing_outputs() != 0) return r;
+        for (std::size_t a = 0; a < k; ++a) {
+            const double measured = Measure(last[angles[a]].quantity, held[a]);
+            if (!std::isfinite(measured)) return std::vector<double>();
+            r.push_back(measured);
+        }
+        return r;
+    };
+    // A place to read them at: the values held, within the half turn and clear of the fold, or
+    // else the values the solve started from.
+    std::vector<double> at(k), now(k);
+    std::vector<double> at_read;
+    for (int attempt = 0; attempt < 2 && at_read.empty(); ++attempt) {
+        for (std::size_t a = 0; a < k; ++a) {
+            const Remeasured& r = last[angles[a]];
+            const double from = folded(attempt == 0 ? HeldValue(r.quantity) : r.start);
+            at[a] = std::clamp(from, 0.05, M_PI - 0.05);
+            if (attempt == 0) now[a] = folded(HeldValue(r.quantity));
+        }
+        at_read = read(at);
+    }
+    // The readings' slopes hold only while each angle turns the figure the same way: where no
+    // solution read at one place meets them, they are read again at the first that built.
+    constexpr int kPasses = 3;
+    for (int pass = 0; pass < kPasses && !at_read.empty(); ++pass) {
+        // reading a = constant a + the sum over b of multiple a b times angle b.
+        constexpr double kStep = 1e-4;
+        std::vector<std::vector<double>> multiple(k, std::vector<double>(k, 0.0));
+        bool read_all = true;
+        for (std::size_t b = 0; b < k && read_all; ++b) {
+            std::vector<double> moved = at;
+            // A value past the half turn turns its angle the other way.
+            const bool turned = at[b] > M_PI;
+            const double step = std::fmod(at[b], M_PI) < M_PI / 2 ? kStep : -kStep;
+            moved[b] += step;
+            const std::vector<double> moved_read = read(moved);
+            read_all = moved_read.size() == k;
+            for (std::size_t a = 0; a < k && read_all; ++a)
+                multiple[a][b] = std::remainder(moved_read[a] - at_read[a], 2 * M_PI) / (turned ? -step : step);
+        }
+        if (!read_all) break;
+        std::vector<double> constant(k);
+        for (std::size_t a = 0; a < k; ++a) {
+            constant[a] = at_read[a];
+            for (std::size_t b = 0; b < k; ++b) constant[a] -= multiple[a][b] * folded(at[b]);
+        }
+        // Angle a turned the way s a gives its line the value s a times the angle, a whole turn
+        // apart: s a x a - sum over b of multiple a b x b = constant a + t a whole turns.
+        std::vector<std::vector<double>> found;
+        const std::size_t ways = std::size_t(1) << k;
+        std::size_t turn_sets = 1;
+        for (std::size_t a = 0; a < k; ++a) turn_sets *= 2 * kTurns + 1;
+        for (std::size_t way = 0; way < ways; ++way)
+            for (std::size_t turns = 0; turns < turn_sets; ++turns) {
+                std::vector<std::vector<double>> m(k, std::vector<double>(k, 0.0));
+                std::vector<double> x(k);
+                std::size_t rest = turns;
+                for (std::size_t a = 0; a < k; ++a) {
+                    const double s = (way >> a) & 1 ? -1.0 : 1.0;
+                    for (std::size_t b = 0; b < k; ++b) m[a][b] = -multiple[a][b];
+                    m[a][a] += s;
+                    const int t = int(rest % (2 * kTurns + 1)) - kTurns;
+                    rest /= 2 * kTurns + 1;
+                    x[a] = constant[a] + 2 * M_PI * t;
+                }
+                if (!SolveSquare(m, x)) continue;
+                bool inside = true;
+                for (std::size_t a = 0; a < k; ++a) inside = inside && x[a] > 1e-6 && x[a] < M_PI - 1e-6;
+                if (!inside) continue;
+                std::vector<double> held(k);
+                for (std::size_t a = 0; a < k; ++a) held[a] = (way >> a) & 1 ? 2 * M_PI - x[a] : x[a];
+                found.push_back(held);
+                // A reading the other way round is the same angle: the angles may all keep the
+                // figure's turn, one way or the other (two angles of one triangle).
+                if (way == 0 || way + 1 == ways) continue;
+                for (std::size_t a = 0; a < k; ++a) held[a] = x[a];
+                found.push_back(held);
+                for (std::size_t a = 0; a < k; ++a) held[a] = 2 * M_PI - x[a];
+                found.push_back(held);
+            }
+        auto distance = [&](std::vector<double> const& held) {
+            double sum = 0;
+            for (std::size_t a = 0; a < k; ++a) sum += std::fabs(folded(held[a]) - now[a]);
+            return sum;
+        };
+        std::stable_sort(found.begin(), found.end(), [&](std::vector<double> const& p, std::vector<double> const& q) {
+            return distance(p) < distance(q);
+        });
+        // A figure that meets the values but turns an angle as its slope does not (its lines
+        // crossed on the far side of a vertex, the angle there the half turn less the value) is
+        // none of theirs.
+        auto turns_as_read = [&](std::vector<double> const& held, std::vector<double> const& held_read) {
+            for (std::size_t b = 0; b < k; ++b) {
+                std::vector<double> moved = held;
+                const double step = std::fmod(held[b], M_PI) < M_PI / 2 ? kStep : -kStep;
+                moved[b] += step;
+                const std::vector<double> moved_read = read(moved);
+                if (moved_read.size() != k) return false;
+                for (std::size_t a = 0; a < k; ++a) {
+                    const double slope = std::remainder(moved_read[a] - held_read[a], 2 * M_PI) / step;
+                    const double want = held[b] > M_PI ? -multiple[a][b] : multiple[a][b];
+                    if (!(std::fabs(slope - want) <= 1e-3 * std::max(1.0, std::fabs(want)))) return false;
+                }
+            }
+            return true;
+        };
+        std::vector<double> next;
+        for (std::vector<double> const& held : found) {
+            const std::vector<double> held_read = read(held);
+            if (held_read.size() != k) continue;
+            if (std::none_of(last.begin(), last.end(), UnmetValue) && turns_as_read(held, held_read) &&
+                read(held).size() == k && std::none_of(last.begin(), last.end(), UnmetValue)) {
+                solution.clear();
+                for (std::size_t a = 0; a < k; ++a) solution.emplace_back(last[angles[a]].quantity, held[a]);
+                return true;
+            }
+            if (next.empty()) next = held;
+        }
+        if (next.empty()) break;
+        for (std::size_t a = 0; a < k; ++a) at[a] = std::clamp(next[a], 0.05, 2 * M_PI - 0.05);
+        at_read = read(at);
+    }
+    return put_back();
+}
+
+// Holds the angles at the values an earlier solve of their equations found for the same values
+// of the same graph, and solves: true where the figure then meets every value read; else it is
+// put back as it was.
+bool HoldAngleCycle(constraint_engine& graph, std::vector<Remeasured> const& last,
+                    std::vector<std::pair<void const*, double>> const& solution) {
+    const constraint_engine::placement base = graph.save_placement();
+    std::vector<SCReal> kept_values;
+    for (Remeasured const& r : last) kept_values.push_back(r.quantity->SymbolicQuantity().RealValue());
+    for (auto const& [quantity, held] : solution) {
+        auto r =
+            std::find_if(last.begin(), last.end(), [q = quantity](Remeasured const& m) { return m.quantity == q; });
+        if (r != last.end()) r->quantity->SetQuantityRealValue(SCReal(held));
+    }
+    if (graph.resolve_constraints() == 0 && graph.missing_outputs() == 0 &&
+        std::none_of(last.begin(), last.end(), UnmetValue))
+        return true;
+    graph.restore_placement(base);
+    for (std::size_t i = 0; i < last.size(); ++i) last[i].quantity->SetQuantityRealValue(kept_values[i]);
+    graph.resolve_constraints();
+    return false;
+}
+
 } // namespace
 
 int GeometryEngine::ResolveConstraints(bool keep_plan) {
@@ -568,6 +764,43 @@ int GeometryEngine::ResolveConstraints(bool keep_plan) {
                 scaled = MeetReadValues(*this, graph, last);
                 m_unmet_search_version = scaled ? ~std::uint64_t(0) : version;
                 m_unmet_search_values = scaled ? std::vector<void const*>() : values;
+            }
+        }
+        // Angles whose lines read each other, where the search does not meet them, by solving
+        // their equations: once for the same values of the same graph, started from the same
+        // values and left by the rounds at the same, in whatever order the rounds met them; a
+        // later solve holds the angles where that one found them.
+        if (!scaled && result == 0 && (ran_out || std::any_of(last.begin(), last.end(), UnmetValue))) {
+            AngleCycleSolve key;
+            for (Remeasured const& r : last) key.values.push_back({r.quantity, r.start, HeldValue(r.quantity)});
+            std::sort(key.values.begin(), key.values.end());
+            const std::uint64_t version = graph.members().version();
+            if (version != m_angle_cycle_version) {
+                m_angle_cycle_solves.clear();
+                m_angle_cycle_version = version;
+            }
+            // Starts read from the figure differ in their last digits from solve to solve.
+            auto same = [&key](AngleCycleSolve const& s) {
+                if (s.values.size() != key.values.size()) return false;
+                auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+                for (std::size_t i = 0; i < s.values.size(); ++i)
+                    if (s.values[i].quantity != key.values[i].quantity ||
+                        !near(s.values[i].start, key.values[i].start) || !near(s.values[i].held, key.values[i].held))
+                        return false;
+                return true;
+            };
+            auto seen = std::find_if(m_angle_cycle_solves.begin(), m_angle_cycle_solves.end(), same);
+            if (seen == m_angle_cycle_solves.end()) {
+                scaled = SolveAngleCycle(graph, last, key.solution);
+                if (!scaled) key.solution.clear();
+                // A few places kept, the oldest given up first (a drag starts from a new place each
+                // step).
+                constexpr std::size_t kPlacesKept = 16;
+                if (m_angle_cycle_solves.size() == kPlacesKept)
+                    m_angle_cycle_solves.erase(m_angle_cycle_solves.begin());
+                m_angle_cycle_solves.push_back(std::move(key));
+            } else if (!seen->solution.empty()) {
+                scaled = HoldAngleCycle(graph, last, seen->solution);
             }
         }
         if (!scaled && result == 0 && (Unsettled(last) || (ran_out && ClosesOnFold(last)))) {

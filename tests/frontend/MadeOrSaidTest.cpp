@@ -915,6 +915,22 @@ const std::vector<Row>& Rows() {
              "anglemode degrees\npolygon A B C D\nangle C B A -2*angle(B,C,D)+590\nangle D C B 2*angle(A,B,C)-100\n",
              {{R"("C"; "B"; "A")", "-2", R"("B"; "C"; "D")", "590 * $pi / 180"},
               {R"("D"; "C"; "B")", "2", R"("A"; "B"; "C")", "-100 * $pi / 180"}}},
+            // Two angles of a triangle, each read by the other's line: their sum stays below the
+            // half turn, and the search may start them where one is about naught.
+            {"two angles of a triangle, one three halves of the other, the other a constant less the first",
+             "polygon A B C\nangle A B C 3/2*angle(B,C,A)\nangle B C A -angle(A,B,C)+5*pi/12\n",
+             {{R"("A"; "B"; "C")", "1.5", R"("B"; "C"; "A")", "0"},
+              {R"("B"; "C"; "A")", "-1", R"("A"; "B"; "C")", "5 * $pi / 12"}}},
+            {"two angles of a triangle, one thrice the other and a constant, the other a constant less "
+             "twice the first, in degrees",
+             "anglemode degrees\npolygon A B C\nangle C B A 3*angle(A,C,B)+97\nangle A C B -2*angle(A,B,C)+299\n",
+             {{R"("C"; "B"; "A")", "3", R"("A"; "C"; "B")", "97 * $pi / 180"},
+              {R"("A"; "C"; "B")", "-2", R"("A"; "B"; "C")", "299 * $pi / 180"}}},
+            // A reading below naught is the angle the other way round: the figure keeps its turn.
+            {"two angles of a triangle, each a constant less a multiple of the other, one read below naught",
+             "polygon A B C\nangle A B C -2*angle(A,C,B)+59*pi/90\nangle B C A -1/2*angle(C,B,A)+61*pi/120\n",
+             {{R"("A"; "B"; "C")", "-2", R"("A"; "C"; "B")", "59 * $pi / 90"},
+              {R"("B"; "C"; "A")", "-1/2", R"("C"; "B"; "A")", "61 * $pi / 120"}}},
         };
         // The corner's angle within the half turn, from the model document's places.
         const std::string corners =
