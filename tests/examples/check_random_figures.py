@@ -15,6 +15,7 @@ printed and counted, not failed: the figures exist, so a refusal is the solver's
 wrong answer.
 """
 
+import math
 import os
 import re
 import sys
@@ -80,6 +81,32 @@ def consistency():
             failures += [f"{label}: line {n} not judged" for n in unjudged]
             failures += [f"{label}: {c.word} has no relation" for c in program.commands
                          if c.word not in random_figures.RELATIONS]
+    return failures
+
+
+# Forms of a sign as the program writes them in the notations read here, with their values: the
+# sign of a closed form (a product moment's, whose sign its corners' order gives).
+READ_HERE = [
+    ("vb", "(IIf(((Math.Sqrt(2.0)*(-1.0))+1.0)<0,-1,1)*Math.Sqrt(3.0))", -math.sqrt(3)),
+    ("vb", "(IIf((0.0)<0,-1,1)*2.5)", 2.5),
+    ("contentmathml", "<math><apply><times/><apply><signum/><apply><plus/><cn type = 'integer'>1</cn><apply><times/>"
+     "<apply><root/><cn type = 'integer'>2</cn></apply><cn type = 'integer'>-1</cn></apply></apply></apply>"
+     "<cn type = 'rational'>3<sep/>4</cn></apply></math>", -0.75),
+    ("contentmathml", "<math><apply><signum/><cn type = 'integer'>0</cn></apply></math>", 1.0),
+    ("derive", "(sign(((2)^(1/2)*(-1))+1)*3)", -3.0),
+]
+
+
+def readers():
+    """The readers of the notations read here give each form of READ_HERE its value."""
+    failures = []
+    for notation, form, value in READ_HERE:
+        try:
+            got = random_figures.read_here(form, notation)
+        except Exception as e:  # noqa: BLE001 - a form a reader cannot read is the failure reported
+            got = f"{type(e).__name__}: {e}"
+        if not isinstance(got, float) or abs(got - value) > 1e-12 * max(1.0, abs(value)):
+            failures.append(f"{notation} reads {form} as {got}, not {value}")
     return failures
 
 
@@ -161,7 +188,7 @@ def conic_tangents(lumbra):
 def main():
     lumbra = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 36
-    failures = consistency() + sizes() + conic_tangents(lumbra)
+    failures = readers() + consistency() + sizes() + conic_tangents(lumbra)
     jobs = int(os.environ.get("LUMBRA_CHECK_JOBS", "4"))
     modes = [((), range(1, 4)), (("nooptimize", ), range(1, 2))]
     runs = [(False, None, sample(count)), (True, None, sample(0, NEW_WORDS, more=True))]

@@ -2994,7 +2994,9 @@ def _content_mathml(text):
     functions = {"sin": math.sin, "cos": math.cos, "tan": math.tan, "arcsin": math.asin, "arccos": math.acos,
                  "arctan": math.atan, "ln": math.log, "exp": math.exp, "abs": abs, "sinh": math.sinh,
                  "cosh": math.cosh, "tanh": math.tanh, "arcsinh": math.asinh, "arccosh": math.acosh,
-                 "arctanh": math.atanh, "floor": math.floor, "ceiling": math.ceil}
+                 "arctanh": math.atanh, "floor": math.floor, "ceiling": math.ceil,
+                 # The program's own sign element: 1 at 0, as its numbers take it.
+                 "signum": lambda v: -1.0 if v < 0 else 1.0}
 
     def value(e):
         tag = e.tag
@@ -3050,6 +3052,18 @@ def _translated(form, notation):
     form = re.sub("(sinh|cosh|tanh|sin|cos|tan)\uf005", r"arc\1", form)
     form = re.sub(r"[A-Za-z_\u03c0][A-Za-z_0-9]*", lambda m: names.get(m.group(0), m.group(0)), form)
     return form.replace("^", "**")
+
+
+def read_here(form, notation):
+    """The value of a form of Visual Basic, Derive, TI-Nspire or content MathML, read here."""
+    if notation == "contentmathml":
+        return _content_mathml(form)
+    # TI-Nspire's sign of 0 is the pair +1 and -1, no number; its when chooses, as Visual Basic's
+    # IIf does.
+    sign = ((lambda v: float((v > 0) - (v < 0)) if v != 0 else math.nan) if notation == "nspire" else
+            (lambda v: float((v > 0) - (v < 0))))
+    choose = lambda test, yes, no: yes if test else no  # noqa: E731
+    return float(eval(_translated(form, notation), dict(math=math, abs=abs, sign=sign, when=choose, IIf=choose)))
 
 
 def _read_plain_texts(lumbra, texts, degrees):
@@ -3153,13 +3167,7 @@ def judge_notations(found, outputs, folder, lumbra=None, jobs=1):
             if notation not in c[2]:
                 continue
             try:
-                # TI-Nspire's sign of 0 is the pair +1 and -1, no number; its when chooses.
-                sign = ((lambda v: float((v > 0) - (v < 0)) if v != 0 else math.nan) if notation == "nspire" else
-                        (lambda v: float((v > 0) - (v < 0))))
-                got = (_content_mathml(c[2][notation]) if notation == "contentmathml" else
-                       float(eval(_translated(c[2][notation], notation),
-                                  dict(math=math, abs=abs, sign=sign, when=lambda test, yes, no: yes if test else no))))
-                why = ""
+                got, why = read_here(c[2][notation], notation), ""
             except Exception as e:
                 got, why = None, f"({type(e).__name__}: {e}) {c[2][notation][:120]}"
             note(notation, c, got, why)
