@@ -44,8 +44,11 @@ constexpr int kMostBranchRuns = 2000;
 constexpr int kMostOtherSolutionRounds = 4;
 constexpr int kMostOtherSolutionSolves = 480;
 constexpr std::size_t kMostOtherSolutionSteps = 40000;
-// The most moves taken together when no one move mends the figure.
-constexpr int kMostCombinedMoves = 3;
+// The most moves taken together when no one move mends the figure. A meeting put on its other
+// branch moves what is made from it: a chain of meetings, each made from the one before (a point
+// at two distances from one that is itself at two distances, and a point of a line through it),
+// needs the move of each at once, and the allowance above bounds the sets tried.
+constexpr int kMostCombinedMoves = 4;
 // Past this many points and circles a doubled one is not looked for.
 constexpr std::size_t kMostComparedPlaces = 400;
 

@@ -5158,6 +5158,129 @@ angle l28 P2R8 2*pi/3
     });
 }
 
+// A large figure whose first solve puts a point at two distances from others on the branch where
+// the circles about them miss, so that the point at two lengths from it and from its foot on a
+// line is not made, nor the point of a line through that one at a length from another: only the
+// moves of that chain of meetings together make the figure, one move more than the sets held.
+TEST(BuiltFigures, ALargeFigureWhoseChainOfMeetingsMovesTogether) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string program =
+        R"(anglemode degrees
+coordinates R7 -3/4*sqrt(7) -1/4
+point Y
+distance R7 Y 2.97
+slope YR7 1/3*sqrt(2)
+point U2
+angle U2 Y R7 360/7
+distance Y U2 2/3*sqrt(7)
+vector u2 R7 Y
+translationtransform t1 u2
+transformimage V9 t1 Y
+point T7
+segment U2 T7
+distance T7U2 1
+direction U2T7 arccos(2/5)
+pointonsegment R2 R7T7
+value s3 1.9545
+point V3
+angle V3 V9 T7 360/7
+distance V9 V3 s3
+point U4
+distance V9 U4 6.451521392701209
+point R6
+value s4 1
+point S6
+)"
+        R"(distance U2 S6 2.25
+distance S6 Y s4
+altitude S2 R2 U4 Y
+point W2
+congruent R7 V3 S6 W2
+direction S6W2 -80
+line l5
+coefficients l5 0.6947441547985695 1/2*sqrt(2) 1/4
+point T4
+distance R6 T4 3/2
+point G
+distance S6 G 3/2
+distance G T7 1.2
+altitude Q5 V9 U4 T4
+pointonsegment R U4G
+median F R7 R2 V9
+anglebisector b6 R6 Y W2
+altitude U7 G R7 Y
+line l7
+incident l7 F
+parallel l7 b6
+dilationtransform d8 S2 -5/3
+transformimage W5 d8 F
+value s9 3.51
+point Z
+)"
+        R"(distance W2 Z 4/3*sqrt(7)
+distance Z R7 s9
+circle k10 G
+tangent k10 l7
+point P9
+distance G P9 7/2
+distance P9 U7 2
+point Q
+distance S6 Q 5/4*sqrt(3)
+direction S6Q 165
+value s11 arccos(-6/7)
+point L
+congruent R2R7 R6L
+direction R6L s11
+line l12
+incident l12 P9
+parallel l5 l12
+line l13
+incident L l13
+slope l13 sqrt(2)
+line l14
+incident R2 l14
+perpendicular l14 l5
+line l15
+incident l15 U4
+)"
+        R"(direction l15 70.79048638494437
+line l16
+coefficients l16 3/2 1 6/7
+incircle k17 V Q4 W2 T4 Y
+altitude S4 S2 T7 U4
+point V8
+incident V8 k10
+point Q7
+distance R7 Q7 20/7
+slope Q7R7 -1/3
+value s18 4.44201052485617
+point V5
+incident l12 V5
+distance W2 V5 s18
+circumcircle k19 A Q7 U4 W2
+coordinates W6 -2*sqrt(2) -1
+circle k20 V
+radius k20 1.34
+point R4
+distance Z R4 1
+distance R4 U2 4.32
+point T1
+angle T1 Q7 R6 45
+angle Q7 R6 T1 720/7
+)";
+    ExpectBuiltAtSeeds(program, {{2, false}, {4, false}, {20, false}}, [](const Points& at) {
+        const std::tuple<const char*, const char*, double> asked[] = {{"G", "P9", 3.5}, {"P9", "U7", 2.0}};
+        for (const auto& [from, to, wanted] : asked) {
+            if (!at.count(from) || !at.count(to)) return std::string(from) + " or " + to + " missing";
+            const auto &p = at.at(from), &q = at.at(to);
+            const double got = std::hypot(p.first - q.first, p.second - q.second);
+            if (!(std::fabs(got - wanted) <= 1e-6 * wanted))
+                return std::string(from) + to + " " + std::to_string(got) + " for " + std::to_string(wanted);
+        }
+        return std::string();
+    });
+}
+
 // A triangle's excircle through a free point: the fit rebuilds the figure at every step, and a
 // rebuild that solves the triangle flat leaves it no figure that holds to improve on. It keeps the
 // one it started from, a triangle with no angle near zero. Where the start itself solves to another
