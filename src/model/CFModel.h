@@ -743,11 +743,24 @@ public:
         double least;
         // Along a chain, the place in lengths of the one no line gives.
         std::optional<std::size_t> unset;
+        // Where the unset length closes a triangle with two lengths known in t (of the chain,
+        // or given as numbers): its corners (the unset length's two, then the third), its sides
+        // as slope * t + base (the unset one, then from the first and from the second corner to
+        // the third), and the values of t between which the three close a triangle, ends
+        // included (a single value, or every one, for a triangle that is only flat).
+        struct Triangle {
+            std::wstring corners[3];
+            double slope[3], base[3];
+            double lo, hi;
+        };
+        std::optional<Triangle> triangle;
         // The free length the last attempt took; the one before and how far the figure missed
         // the unset length there, with the attempts since the first.
         double tried = 1.0, last_t = 1.0, last_miss = 0.0;
         int trials = 0;
     };
+    // The triangle the unset length of a chain closes, where there is one.
+    std::optional<HeldLengthPart::Triangle> ClosingTriangle(HeldLengthPart const& part);
     // Sets the values of the lines of every such part, at the figure as the engine holds it, on
     // attempt 0; on a later one, after a solve, moves the free length of each chain whose figure
     // missed its unset length towards one it meets: true when it moved one.

@@ -411,11 +411,82 @@ void CFModel::HoldLengthCycles(GeometryEngineNameBasedInterface& nbi) {
                 if (std::none_of(held.lines.begin(), held.lines.end(), [i](auto const& l) { return l.second == i; }))
                     held.unset = i;
             if (!held.unset || GivesLength(held.lengths[*held.unset].node)) continue;
+            held.triangle = ClosingTriangle(held);
         }
         m_held_length_parts.push_back(held);
     }
     if (m_held_length_parts.empty()) engine->SetBeforeSolve(nullptr);
     else engine->SetBeforeSolve([this](GeometryEngine& solved, int attempt) { return HoldLengths(solved, attempt); });
+}
+
+std::optional<CFModel::HeldLengthPart::Triangle> CFModel::ClosingTriangle(HeldLengthPart const& part) {
+    HeldLength const& unset = part.lengths[*part.unset];
+    if (unset.node.kind != L"distance" || unset.node.names.size() != 2) return std::nullopt;
+    // The lengths between points known in t: those of the chain, and those lines give as numbers.
+    std::map<std::vector<std::wstring>, std::pair<double, double>> known;
+    std::set<std::wstring> corners;
+    for (HeldLength const& length : part.lengths)
+        if (length.node.kind == L"distance") {
+            known.emplace(length.node.names, std::make_pair(length.slope, length.base));
+            corners.insert(length.node.names.begin(), length.node.names.end());
+        }
+    for (CFConstructionList::Walk walk(m_constructions); CFConstruction* element = walk.next();) {
+        auto* distance = dynamic_cast<CFConstrainDistance*>(element);
+        if (!distance || element->IsDisabled()) continue;
+        const std::optional<Linear> value = LinearReader(distance->m_value).Read();
+        if (!value || !value->Constant() || !(value->offset > 0.0)) continue;
+        std::vector<std::wstring> names{distance->m_first, distance->m_second};
+        if (GeneratesType(CEString(names[0])) != kTypePoint || GeneratesType(CEString(names[1])) != kTypePoint ||
+            names[0] == names[1])
+            continue;
+        std::sort(names.begin(), names.end());
+        known.emplace(names, std::make_pair(0.0, value->offset));
+        corners.insert(names.begin(), names.end());
+    }
+    auto side = [&](std::wstring a, std::wstring b) -> std::optional<std::pair<double, double>> {
+        std::vector<std::wstring> names{std::move(a), std::move(b)};
+        std::sort(names.begin(), names.end());
+        const auto at = known.find(names);
+        if (at == known.end()) return std::nullopt;
+        return at->second;
+    };
+    const std::wstring& p = unset.node.names[0];
+    const std::wstring& q = unset.node.names[1];
+    for (const std::wstring& r : corners) {
+        if (r == p || r == q) continue;
+        const auto pr = side(p, r), qr = side(q, r);
+        if (!pr || !qr) continue;
+        HeldLengthPart::Triangle triangle{{p, q, r},
+                                          {unset.slope, pr->first, qr->first},
+                                          {unset.base, pr->second, qr->second},
+                                          part.least,
+                                          std::numeric_limits<double>::infinity()};
+        // No side longer than the other two together: each a bound on t, or none where the
+        // slopes cancel (a triangle flat at every t, or at none).
+        bool none = false;
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3, k = (i + 2) % 3;
+            const double a = triangle.slope[i] - triangle.slope[j] - triangle.slope[k];
+            const double b = triangle.base[j] + triangle.base[k] - triangle.base[i];
+            const double size =
+                std::fabs(triangle.slope[i]) + std::fabs(triangle.slope[j]) + std::fabs(triangle.slope[k]);
+            const double reach =
+                std::fabs(triangle.base[i]) + std::fabs(triangle.base[j]) + std::fabs(triangle.base[k]);
+            if (std::fabs(a) <= 1e-12 * size) {
+                if (b < -1e-9 * std::max(reach, 1.0)) none = true;
+            } else if (a > 0.0) {
+                triangle.hi = std::min(triangle.hi, b / a);
+            } else {
+                triangle.lo = std::max(triangle.lo, b / a);
+            }
+        }
+        if (none || !std::isfinite(triangle.lo) ||
+            triangle.lo > triangle.hi + 1e-9 * std::max(std::fabs(triangle.lo), 1.0))
+            continue;
+        triangle.hi = std::max(triangle.hi, triangle.lo);
+        return triangle;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -430,6 +501,52 @@ void SetHeldLength(GeometryEngine& engine, CFConstruction* element, CFModel::Hel
     SymScalarList values;
     values.add(quantity->SymbolicQuantity());
     if (HoldMeasurements({&values})) quantity->SetQuantityRealValue(SCReal(length.slope * t + length.base));
+}
+
+// Takes t inside the values at which the triangle closes, clear of their ends where they are
+// apart, and starts its corners where the triangle's sides at t put them: the third corner
+// kept, the first along its side from it, the second on the side of that side it stands on.
+// The solve then meets the unset length at t, whatever angle the start had (one past what
+// the lengths at any t allow, or a triangle that is only flat). Answers t.
+double PlaceTriangle(GeometryEngine& engine, CFModel::HeldLengthPart::Triangle const& triangle, double t) {
+    if (std::isfinite(triangle.hi)) {
+        const double margin = 0.1 * (triangle.hi - triangle.lo);
+        t = std::clamp(t, triangle.lo + margin, triangle.hi - margin);
+    } else {
+        t = std::max(t, triangle.lo + 0.1 * std::max(std::fabs(triangle.lo), 1.0));
+    }
+    gpoint* corners[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCGObject object = engine.LookupObject(CEString(triangle.corners[i]));
+        corners[i] = object ? dynamic_cast<gpoint*>(object.get()) : nullptr;
+        if (!corners[i]) return t;
+    }
+    double sides[3];
+    for (int i = 0; i < 3; ++i) sides[i] = std::max(triangle.slope[i] * t + triangle.base[i], 0.0);
+    const s_point r = corners[2]->as_point(), p = corners[0]->as_point(), q = corners[1]->as_point();
+    const double rx = r.x.AsDouble(), ry = r.y.AsDouble();
+    double dx = p.x.AsDouble() - rx, dy = p.y.AsDouble() - ry;
+    const double ex = q.x.AsDouble() - rx, ey = q.y.AsDouble() - ry;
+    const double along = std::hypot(dx, dy);
+    if (!std::isfinite(along) || !std::isfinite(ex) || !std::isfinite(ey)) return t;
+    if (along > 1e-12) {
+        dx /= along;
+        dy /= along;
+    } else {
+        dx = 1.0;
+        dy = 0.0;
+    }
+    // The angle at the third corner by the cosine rule, from its two sides and the unset one.
+    const double across = sides[1] * sides[2];
+    const double cosine =
+        across > 0.0
+            ? std::clamp((sides[1] * sides[1] + sides[2] * sides[2] - sides[0] * sides[0]) / (2.0 * across), -1.0, 1.0)
+            : 1.0;
+    const double sine = std::sqrt(std::max(0.0, 1.0 - cosine * cosine)) * (dx * ey - dy * ex < 0.0 ? -1.0 : 1.0);
+    corners[0]->value().set_point(s_point(SCReal(rx + sides[1] * dx), SCReal(ry + sides[1] * dy)));
+    corners[1]->value().set_point(
+        s_point(SCReal(rx + sides[2] * (cosine * dx - sine * dy)), SCReal(ry + sides[2] * (sine * dx + cosine * dy))));
+    return t;
 }
 
 } // namespace
@@ -512,6 +629,7 @@ bool CFModel::HoldLengths(GeometryEngine& engine, int attempt) {
                 }
             t = den > 0.0 ? num / den : 1.0;
             if (!(t > part.least)) t = part.least + std::max(std::fabs(part.least), 1.0) * 0.5;
+            if (part.triangle) t = PlaceTriangle(engine, *part.triangle, t);
         }
         part.tried = t;
         part.trials = 0;

@@ -456,6 +456,10 @@ const std::vector<Row>& Rows() {
              "4 overconstraint_error angle A B C area(A,B,C)/8 causes an overconstraint.\n"},
             {"a quadrilateral folded onto one line", "polygon A B C D\n" + side + "angle A B C 0\nangle B C D 0\n",
              "1 overconstraint_error polygon A B C D causes an overconstraint.\n"},
+            // Sides that close only a flat triangle, whatever their length: the polygon is said.
+            {"a triangle whose side is the next less the third",
+             "polygon A B C\ndistance A B distance(B,C)-1\ndistance C A 1\n",
+             "1 overconstraint_error polygon A B C causes an overconstraint.\n"},
         };
         // A value that reads its own line's measure has no figure (but one of two points made one):
         // its line, which cannot be met, is said, not the polygon or the circle beside it.
@@ -1009,6 +1013,17 @@ const std::vector<Row>& Rows() {
             {"two sides of a quadrilateral along a chain, each with a constant added",
              "polygon A B C D\ndistance A B 3*distance(B,C)-7\ndistance B C 2*distance(C,D)-6\ndistance D A 63/5\n",
              {{R"("A"; "B")", "3", R"("B"; "C")", "-7"}, {R"("B"; "C")", "2", R"("C"; "D")", "-6"}}},
+            // A side of a triangle by another, the third given: the free length closes the
+            // triangle only between two values, and not at every angle the start has.
+            {"a side of a triangle twice the next less a constant, the third given",
+             "polygon A B C\ndistance A B 2*distance(B,C)-4\ndistance C A 2\n",
+             {{R"("A"; "B")", "2", R"("B"; "C")", "-4"}}},
+            {"a side of a triangle thrice the next and a constant, the third given",
+             "polygon A B C\ndistance A B 3*distance(B,C)+3\ndistance C A 5\n",
+             {{R"("A"; "B")", "3", R"("B"; "C")", "3"}}},
+            {"a side of a triangle twice the next and a constant, the third given",
+             "polygon A B C\ndistance A B 2*distance(B,C)+1\ndistance C A 2\n",
+             {{R"("A"; "B")", "2", R"("B"; "C")", "1"}}},
             {"three sides of a pentagon in a tree from a fourth",
              "polygon A B C D E\ndistance A B 3*distance(B,C)-6\ndistance B C 3*distance(D,E)-3\n"
              "distance C D 2*distance(D,E)\ndistance E A 24/5\n",
