@@ -215,10 +215,6 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         s_line const along = ol->as_line();
         double const ax = -along.normal.y.AsDouble(), ay = along.normal.x.AsDouble();
         s_point const* start_side = SideTeller(meets ? made : nullptr, by_start, start, solved, oc->as_point(), ax, ay);
-        if (int const kept = DragKeptSide(model, by_start, start_side, solved, oc->as_point(), ax, ay)) {
-            side = kept;
-            start_side = nullptr;
-        }
         if (!IsIncidence(el)) {
             point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status, start_side);
             return status;
