@@ -632,6 +632,7 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
         entry.constraint = engine->AddCoordinates(SCGObject(point), x, y, entry.added);
         fixed.push_back(entry);
     }
+    engine->SetWritesDragSolve(true);
     engine->ResolveConstraints(false);
     {
         GeometryAppletModel copy(engine);
@@ -740,13 +741,17 @@ bool JavaScriptGenerator::SolveDragBatch(std::vector<size_t> const& batch, bool 
                 functions[fixed[k].handle] = function;
                 m_drag_searches[fixed[k].handle] = function.empty() ? CEString() : meetings.searches;
             }
-            if (!function.empty() && std::find(moves_meeting.begin(), moves_meeting.end(), k) != moves_meeting.end())
+            // A re-solve that keeps a meeting on its side, where the standard recalculation takes
+            // the side its start tells, is judged by itself, as one that moves a meeting is.
+            if (!function.empty() && (engine->DragSidesKept() > 0 ||
+                                      std::find(moves_meeting.begin(), moves_meeting.end(), k) != moves_meeting.end()))
                 m_moves_meeting.push_back(fixed[k].handle);
         }
     }
     std::vector<SCGObject> added;
     for (Fixed const& entry : fixed)
         if (entry.added && entry.constraint.get()) added.push_back(entry.constraint);
+    engine->SetWritesDragSolve(false);
     SCGObjectNotificationHandler ignore;
     engine->RemoveObjects(added, &ignore);
     return !added.empty();

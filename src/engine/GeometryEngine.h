@@ -740,6 +740,9 @@ public:
         m_symbolic_model.SetWritesPage(writes);
     }
     bool WritesPage() const { return m_writes_page; }
+    // See SymGeomModel::SetWritesDragSolve.
+    void SetWritesDragSolve(bool writes) { m_symbolic_model.SetWritesDragSolve(writes); }
+    int DragSidesKept() const { return m_symbolic_model.DragSidesKept(); }
 
 private:
     class HeldVariables;

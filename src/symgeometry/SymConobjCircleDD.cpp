@@ -78,6 +78,18 @@ s_point const* SideTeller(SymGPoint const* made, bool by_start, s_point const& s
     return nullptr;
 }
 
+// The side of `from` along `along` the solved meeting stands on, where a drag's re-solve keeps
+// it in place of the start's side: 1 or -1, or 0 where no start told the side or the meeting
+// stands on the perpendicular.
+int DragKeptSide(SymGeomModel* model, bool by_start, s_point const* toward, s_point const& solved, s_point const& from,
+                 double ax, double ay) {
+    if (!model || !model->WritesDragSolve() || !by_start || !toward || OnPerpendicular(solved, from, ax, ay)) return 0;
+    double const d = (solved.x - from.x).AsDouble() * ax + (solved.y - from.y).AsDouble() * ay;
+    if (!std::isfinite(d)) return 0;
+    model->NoteDragSideKept();
+    return d > 0 ? 1 : -1;
+}
+
 // The line a solve at a value that makes two circles one mirrors their known meeting in: the line
 // of their centres as they stood before the solve. Where the solve of the figure as made moved a
 // centre from where it stood (a point at a distance along a line, whose place before the solve
@@ -175,9 +187,14 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         } else {
             SymScalar D = model->FindOrAddIntermediateDistancePP(o1, o2, found);
             s_point const p1 = o1->as_point(), p2 = o2->as_point();
-            s_point const* toward = SideTeller(meets ? made : nullptr, by_start, start, solved, p1,
-                                               -(p2.y - p1.y).AsDouble(), (p2.x - p1.x).AsDouble());
-            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, -s, status, guide, toward);
+            double const ax = -(p2.y - p1.y).AsDouble(), ay = (p2.x - p1.x).AsDouble();
+            s_point const* toward = SideTeller(meets ? made : nullptr, by_start, start, solved, p1, ax, ay);
+            int side = -s;
+            if (int const kept = DragKeptSide(model, by_start, toward, solved, p1, ax, ay)) {
+                side = kept;
+                toward = nullptr;
+            }
+            point = m_constructor->point_dp_dp(g1->AsPoint(), d1, g2->AsPoint(), d2, D, side, status, guide, toward);
             if (made && IsIncidence(e1) && IsIncidence(e2) && !m_third_edge)
                 point = WhereCirclesCoincide(*made, point, g1->AsPoint(), d1, d2, D, p1, p2);
         }
@@ -196,8 +213,8 @@ int SymConstructCDD::sym_find_constructed_point(SymPoint& point) {
         SymLine line = Part(ol)->AsLine();
         SymScalar D = model->FindOrAddIntermediateDistancePL(oc, ol, found);
         s_line const along = ol->as_line();
-        s_point const* start_side = SideTeller(meets ? made : nullptr, by_start, start, solved, oc->as_point(),
-                                               -along.normal.y.AsDouble(), along.normal.x.AsDouble());
+        double const ax = -along.normal.y.AsDouble(), ay = along.normal.x.AsDouble();
+        s_point const* start_side = SideTeller(meets ? made : nullptr, by_start, start, solved, oc->as_point(), ax, ay);
         if (!IsIncidence(el)) {
             point = m_constructor->point_dp_dl(centre, dc, line, dl, D, side, status, start_side);
             return status;

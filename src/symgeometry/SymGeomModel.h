@@ -153,6 +153,17 @@ public:
     // opens with: a point placed at a number the run found takes a parameter the page moves.
     void SetWritesPage(bool writes) { m_writes_page = writes; }
     bool WritesPage() const { return m_writes_page; }
+    // Whether the page's re-solve of a dragged handle is being written: a drag follows a meeting
+    // from where the page has it, on its side of the curves as they move, so a meeting whose
+    // start told its side keeps the side the figure now stands on.
+    void SetWritesDragSolve(bool writes) {
+        m_writes_drag_solve = writes;
+        m_drag_sides_kept = 0;
+    }
+    bool WritesDragSolve() const { return m_writes_drag_solve; }
+    // How many meetings the re-solve being written keeps on their side (see SetWritesDragSolve).
+    void NoteDragSideKept() { ++m_drag_sides_kept; }
+    int DragSidesKept() const { return m_drag_sides_kept; }
     void SetEngine(constraint_engine* engine) {
         m_engine = engine;
         m_frame_counts = FrameCounts{};
@@ -356,6 +367,8 @@ private:
     int64_t m_rand_draws = 0;
     constraint_engine* m_engine;
     bool m_writes_page = false;
+    bool m_writes_drag_solve = false;
+    int m_drag_sides_kept = 0;
     // The counts of fixed coordinates and directions of the member list at one version: a
     // measure asks for them several times, and the list stays between the measures of a run.
     struct FrameCounts {

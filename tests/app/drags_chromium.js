@@ -86,6 +86,14 @@ const PROGRAMS = [
         branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
         program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
                  `${lines}segment A C\nsegment B C\n`})),
+    // The same meeting as one centre is dragged round the other in short steps: the meeting
+    // stays on its side of the centres' line as the line turns, wherever the run's start lay.
+    {name: "a meeting of two circles as one centre goes round the other", drag: "B", then: "A",
+     path: Array.from({length: 25}, (_, k) => [Math.cos(0.25 + k * Math.PI / 12), Math.sin(0.25 + k * Math.PI / 12)]),
+     holds: (p) => near(apart(p.A, p.C), 2) && near(apart(p.B, p.C), 2),
+     branch: (p) => Math.sign((p.B[0] - p.A[0]) * (p.C[1] - p.A[1]) - (p.B[1] - p.A[1]) * (p.C[0] - p.A[0])),
+     program: "point A sketch=(0,0)\npoint B sketch=(2,0.5)\ncircle c A\nradius c 2\ncircle d B\nradius d 2\n" +
+              "intersection C c d\nsegment A C\nsegment B C\n"},
     // A point held off a chord of a circle by its distance from one end and the angle its side
     // makes with the chord, dragged round: the page keeps the angle between the two sides, each
     // from the first end of its name, as the solver does.
