@@ -1400,25 +1400,39 @@ void constraint_engine::meet_held_constraints() {
                 if (!finite) continue;
                 for (std::size_t k = 0; k < m; ++k) jacobian[k][j] = (trial_r[k] - r[k]) / h;
             }
-            std::vector<double> step;
-            if (!least_step(jacobian, r, step)) break;
+            // Where the relations' slopes leave fewer directions than rows (an image that a mirror
+            // about a fixed point turns round, whose two offsets one turn moves), the least step
+            // barely damped follows the rounding of the slopes and carries the points far off: a
+            // step that moves a point further than the figure is wide, or finds no better, is
+            // sought again more damped, which keeps it to the directions the slopes do give.
+            const double given_damping = damping;
             bool better = false;
-            for (double scale = 1; scale > 1e-4; scale /= 2) {
-                std::vector<double> moved = x;
-                for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
-                const double now = measure(moved, trial_r);
-                // A step onto numbers a step cannot keep, from numbers it kept, is shortened; so is
-                // one that gains only in the last digits, where the search has come to rest short
-                // of meeting them and would crawl on till its iterations run out.
-                if (now < worst * (1 - 1e-9) && !(kept_numbers_changed() && !changed_at_x)) {
-                    changed_at_x = kept_numbers_changed();
-                    x = std::move(moved);
-                    r = trial_r;
-                    worst = now;
-                    better = true;
-                    break;
+            for (; !better && damping < 1e-1; damping = std::max(damping * 1e4, 1e-10)) {
+                std::vector<double> step;
+                if (!least_step(jacobian, r, step)) break;
+                double farthest = 0;
+                for (std::size_t i = 0; i < points.size(); ++i)
+                    farthest = std::max(farthest, std::hypot(step[2 * i], step[2 * i + 1]));
+                if (farthest > size && damping * 1e4 < 1e-1) continue;
+                for (double scale = 1; scale > 1e-4; scale /= 2) {
+                    std::vector<double> moved = x;
+                    for (std::size_t j = 0; j < n; ++j) moved[j] += scale * step[j];
+                    const double now = measure(moved, trial_r);
+                    // A step onto numbers a step cannot keep, from numbers it kept, is shortened; so
+                    // is one that gains only in the last digits, where the search has come to rest
+                    // short of meeting them and would crawl on till its iterations run out.
+                    if (now < worst * (1 - 1e-9) && !(kept_numbers_changed() && !changed_at_x)) {
+                        changed_at_x = kept_numbers_changed();
+                        x = std::move(moved);
+                        r = trial_r;
+                        worst = now;
+                        better = true;
+                        break;
+                    }
                 }
+                if (runs + 16 > kRunAllowance) break;
             }
+            damping = given_damping;
             if (!better) break;
         }
     };

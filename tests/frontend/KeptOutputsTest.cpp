@@ -1351,6 +1351,14 @@ TEST(KeptOutputs, AnImagePlacedByItsCoordinatesIsListedAsGiven) {
         {"point O sketch=(0.5,0.2)\ncoordinates A 2 0\nrotationtransform r O pi/3\ntransformimage B r A\n"
          "coordinates B 0 2\n",
          "coordinates B 0 2"},
+        // One given end and one sketched: the mirror turns about the given end through more than
+        // a right angle, which the search meets only keeping to the one direction the image moves.
+        {"coordinates U -1.411 -1.099\npoint W sketch=(0.125,-1.144)\nsegment U W\ncoordinates A -0.964 0.741\n"
+         "reflectiontransform r UW\ntransformimage B r A\ncoordinates B -3.251 -0.652\n",
+         "coordinates B -3.251 -0.652"},
+        {"coordinates U 1.997 -1.162\npoint W sketch=(-0.187,-0.02)\nsegment U W\ncoordinates A -1.093 1.849\n"
+         "reflectiontransform r UW\ntransformimage B r A\ncoordinates B 5.008 -4.252\n",
+         "coordinates B 5.008 -4.252"},
         {"coordinates O 0 0\ncoordinates A 2 0\nrotationtransform r O w\ntransformimage B r A\n"
          "rotationtransform q O pi/2\ntransformimage C q B\ncoordinates C -2 0\n",
          "coordinates C -2 0"},
