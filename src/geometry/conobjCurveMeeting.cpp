@@ -204,10 +204,10 @@ std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobjec
     return spans;
 }
 
-// The finite places found, each once, in the order found.
 // A distance between a point and a line, which either side of the line meets.
 bool two_sided_distance(edge* e) { return e->type() == kTypeDistance && !As<gdistance>(e)->flag(); }
 
+// The finite places found, each once, in the order found.
 std::vector<s_point> distinct(std::vector<s_point> const& found) {
     std::vector<s_point> kept;
     for (s_point const& p : found) {
