@@ -204,6 +204,9 @@ std::vector<std::pair<SCReal, SCReal>> endless_spans(gcurve const* curve, gobjec
     return spans;
 }
 
+// A distance between a point and a line, which either side of the line meets.
+bool two_sided_distance(edge* e) { return e->type() == kTypeDistance && !As<gdistance>(e)->flag(); }
+
 // The finite places found, each once, in the order found.
 std::vector<s_point> distinct(std::vector<s_point> const& found) {
     std::vector<s_point> kept;
@@ -264,6 +267,7 @@ void construct_p_on_curve_meeting::prepare_construction() {
 
 std::vector<s_point> construct_p_on_curve_meeting::meetings() {
     std::vector<s_point> found;
+    m_own_side = 0;
     auto* curve = dynamic_cast<gcurve*>(m_curve.get());
     gobject* other = m_other.get();
     auto* locus = As<edge>(m_locus.get());
@@ -288,19 +292,38 @@ std::vector<s_point> construct_p_on_curve_meeting::meetings() {
         if (spans.empty()) return found;
         held_still const still(curve);
         std::function<SCReal(SCReal const&)> f;
+        std::size_t own_side = 0;
+        auto search = [&](std::function<SCReal(SCReal const&)> const& g) {
+            for (auto const& [from, to] : spans)
+                if (from < to)
+                    sign_changes(g, from, to, false, roots,
+                                 [&](SCReal const& t) { return no_gap(g(t), curve->evaluate(t)); });
+        };
         if (circle_like(other)) {
             s_point const c = other->as_point();
             SCReal const r = fabs(d);
             f = [curve, c, r](SCReal const& t) { return distance(curve->evaluate(t), c) - r; };
+            search(f);
         } else {
+            // A distance from a line holds on either side of it: the side the point stands on is
+            // searched first, the other one after it, so that a curve reaching only the far side
+            // still meets the rule there.
             s_line const line = other->as_line();
-            f = [curve, line, d](SCReal const& t) { return distance(curve->evaluate(t), line) - d; };
+            int const sides = two_sided_distance(locus) && d != SCReal(0) ? 2 : 1;
+            for (int side = 0; side < sides; ++side) {
+                SCReal const offset = side == 0 ? d : -d;
+                f = [curve, line, offset](SCReal const& t) { return distance(curve->evaluate(t), line) - offset; };
+                search(f);
+                if (side == 0) own_side = roots.size();
+            }
         }
-        for (auto const& [from, to] : spans)
-            if (from < to)
-                sign_changes(f, from, to, false, roots,
-                             [&](SCReal const& t) { return no_gap(f(t), curve->evaluate(t)); });
         for (SCReal const& t : roots) found.push_back(curve->evaluate(t));
+        // The meetings on the point's own side stay the ones it is placed at while there are any.
+        if (own_side < roots.size()) {
+            std::vector<s_point> near;
+            for (std::size_t k = 0; k < own_side; ++k) near.push_back(found[k]);
+            m_own_side = distinct(near).size();
+        }
     }
     return distinct(found);
 }
@@ -364,8 +387,9 @@ double construct_p_on_curves_meeting::loci_gap(double& scale) {
 }
 
 bool construct_p_on_curve_meeting::chosen(s_point& p) {
-    std::vector<s_point> const all = meetings();
+    std::vector<s_point> all = meetings();
     if (all.empty()) return false;
+    if (m_own_side > 0) all.resize(m_own_side);
     s_point const start(m_start_x, m_start_y);
     // The nearest meeting, of those on the side a segment's direction names where any is.
     auto behind = [this](s_point const& q) {

@@ -49,6 +49,9 @@ protected:
     SCGObject m_other;
     SCGObject m_output;
     SCReal m_start_x, m_start_y;
+    // Of the last meetings found, how many lie on the side of a line its distance was read on
+    // where the far side was searched too and added some; 0 where all are alike.
+    std::size_t m_own_side = 0;
 };
 
 // A point on two curves, the second edge the other on-curve edge: where a graph meets another

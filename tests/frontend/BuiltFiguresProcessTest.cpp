@@ -6986,6 +6986,49 @@ TEST(BuiltFigures, AnEllipseWhoseOneFocusIsFreeTakesItsPointsToTheirSides) {
     }
 }
 
+// A point on a graph, a polar or a parametric curve at a distance from a line that only the far
+// side of the line's parallels meets: where the point starts on the near side, the curve's
+// meetings on the far side must still be found (nooptimize 6 started every one near).
+TEST(BuiltFigures, APointOnATracedCurveAtADistanceMetOnlyAcrossTheLine) {
+    if (access(kJq, X_OK) != 0) GTEST_SKIP() << "jq is not installed";
+    struct Case {
+        const char* curve;
+        double distance;
+        // How far (x, y) misses the curve.
+        std::function<double(double, double)> off;
+    };
+    const std::vector<Case> cases = {
+        {"function X (x^2/3-1) -3 3\n", 4.43154294628986,
+         [](double x, double y) { return std::fabs(x) <= 3 ? std::fabs(y - (x * x / 3 - 1)) : 1.0; }},
+        {"polarfunction X 2+cos(theta)/2\n", 1.8376369920766753,
+         [](double x, double y) { return std::fabs(std::hypot(x, y) - (2 + std::cos(std::atan2(y, x)) / 2)); }},
+        {"parametriccurve X 2*cos(t)+0.5*cos(2*t) 1.5*sin(t) 0 6.2831853\n", 2.441760769343305,
+         [](double x, double y) {
+             const double t = std::asin(std::max(-1.0, std::min(1.0, y / 1.5)));
+             return std::min(std::fabs(x - (2 * std::cos(t) + 0.5 * std::cos(2 * t))),
+                             std::fabs(x - (-2 * std::cos(t) + 0.5 * std::cos(2 * t))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        for (const char* order : {"incident P X\ndistance P m %.17g\n", "distance P m %.17g\nincident P X\n"}) {
+            char lines[80];
+            std::snprintf(lines, sizeof lines, order, c.distance);
+            const std::string program = std::string(c.curve) +
+                                        "coordinates A 3 2.5\ncoordinates B -2 3\nline m\ncoefficients m 0.3 1 -4\n"
+                                        "point P\n" +
+                                        lines;
+            ExpectBuiltAtSeeds(program, EverySeedPlan(), [&](const Points& at) -> std::string {
+                if (!at.count("P")) return "P missing";
+                const auto [x, y] = at.at("P");
+                if (!(c.off(x, y) <= 1e-6)) return "P off its curve by " + std::to_string(c.off(x, y));
+                const double gap = std::fabs(std::fabs(0.3 * x + y - 4) / std::sqrt(1.09) - c.distance);
+                return gap <= 1e-6 ? "" : "P misses its distance from m by " + std::to_string(gap);
+            });
+        }
+    }
+}
+
 } // namespace
 
 #endif
