@@ -377,8 +377,7 @@ private:
     bool fixed_length_hint_holds();
     // Temporarily fixed, unpinned, uneliminated vertices in member order, for remedy 1.
     void collect_relax_candidates();
-    // With passed, a point the user sketched is passed over, kept pending, and *passed is set.
-    gobject* relax_from(relax_index_set& pending, bool lenient, gobject*& deferred, bool* passed = nullptr);
+    gobject* relax_from(relax_index_set& pending, bool lenient, gobject*& deferred);
     // A candidate whose edges changed may relax now: it is walked again.
     void requeue_relax_candidate(gobject* v);
     bool any_uneliminated();

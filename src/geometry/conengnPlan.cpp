@@ -384,20 +384,13 @@ void constraint_engine::requeue_relax_candidate(gobject* v) {
 // would be placed where a curve without closed form meets another object is
 // passed over and kept in deferred (the first such): the other candidates may
 // yet build that object from it, which leaves it free along the curve.
-gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient, gobject*& deferred, bool* passed) {
+gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient, gobject*& deferred) {
     for (std::size_t i = pending.first_from(0); i != relax_index_set::npos; i = pending.first_from(i + 1)) {
         gobject* p = m_relax_candidates[i].get();
         // Candidates only stop being candidates during a planning run.
         if (!relax_candidate(p)) {
             pending.erase(i);
             continue;
-        }
-        if (passed) {
-            auto* point = dynamic_cast<gpoint*>(p);
-            if (point && point->sketched()) {
-                *passed = true;
-                continue;
-            }
         }
         bool meeting = false;
         if (gobject* released = relax_this_point(p, lenient, &meeting)) return released;
@@ -414,25 +407,14 @@ gobject* constraint_engine::relax_from(relax_index_set& pending, bool lenient, g
 
 gobject* constraint_engine::relax_eliminable_point(bool lenient, bool high_value_only) {
     if (!m_relax_candidates_valid) collect_relax_candidates();
-    // A point the user sketched stays where it was drawn while another point can be placed
-    // instead: the unsketched candidates go first, then a meeting passed over (found numerically,
-    // it keeps the sketched points that make its curves where they stand), then the sketched.
     for (bool pass_lenient : {false, true}) {
         if (!pass_lenient && lenient) continue;
         gobject* deferred = nullptr;
-        bool passed = false;
         if (high_value_only)
-            if (gobject* p = relax_from(m_relax_pending[1][pass_lenient], pass_lenient, deferred, &passed)) return p;
-        if (gobject* p = relax_from(m_relax_pending[0][pass_lenient], pass_lenient, deferred, &passed)) return p;
+            if (gobject* p = relax_from(m_relax_pending[1][pass_lenient], pass_lenient, deferred)) return p;
+        if (gobject* p = relax_from(m_relax_pending[0][pass_lenient], pass_lenient, deferred)) return p;
         if (deferred)
             if (gobject* p = relax_this_point(deferred, pass_lenient)) return p;
-        if (!passed) continue;
-        gobject* again = nullptr;
-        if (high_value_only)
-            if (gobject* p = relax_from(m_relax_pending[1][pass_lenient], pass_lenient, again)) return p;
-        if (gobject* p = relax_from(m_relax_pending[0][pass_lenient], pass_lenient, again)) return p;
-        if (again && again != deferred)
-            if (gobject* p = relax_this_point(again, pass_lenient)) return p;
     }
     return nullptr;
 }

@@ -1174,16 +1174,9 @@ void constraint_engine::meet_held_constraints() {
         }
         for (std::size_t i = 0; i < points.size(); ++i) points[i]->value().set_center(solved[i]);
     };
-    // The least step: dx = -W J^T (J W J^T + mu I)^-1 r; false when there is none. A point drawn
+    // The least step: dx = -J^T (J J^T + mu I)^-1 r; false when there is none. A point drawn
     // toward a place counts more offsets than the figure may have freedoms: the step is damped.
-    // W weighs each entry's move: a point the user drew where it stands moves a thousandth as
-    // readily as the others, so that a relation a free point can meet alone (a point on two curves
-    // drawn about sketched points) is met there, not by carrying the sketch onto another point.
     double damping = pulling ? 1e-6 : 1e-14;
-    constexpr double kSketchedWeight = 1e-3;
-    std::vector<double> weight(n, 1.0);
-    for (std::size_t j = 0; j < point_entries; ++j)
-        if (points[j / 2]->sketched()) weight[j] = kSketchedWeight;
     auto least_step = [&](std::vector<std::vector<double>> const& jacobian, std::vector<double> const& residual,
                           std::vector<double>& step) {
         auto* normal = new DenseSCMatrix(static_cast<int>(m), static_cast<int>(m));
@@ -1194,7 +1187,7 @@ void constraint_engine::meet_held_constraints() {
         double trace = 0;
         for (std::size_t a = 0; a < m; ++a) {
             for (std::size_t b = 0; b < m; ++b)
-                for (std::size_t j = 0; j < n; ++j) sums[a * m + b] += jacobian[a][j] * weight[j] * jacobian[b][j];
+                for (std::size_t j = 0; j < n; ++j) sums[a * m + b] += jacobian[a][j] * jacobian[b][j];
             trace += sums[a * m + a];
         }
         if (!(trace > 0) || !std::isfinite(trace)) return false;
@@ -1230,7 +1223,7 @@ void constraint_engine::meet_held_constraints() {
         step.assign(n, 0);
         for (std::size_t a = 0; a < m; ++a) {
             const double y = multipliers->Element(static_cast<int>(a), 0).AsDouble();
-            for (std::size_t j = 0; j < n; ++j) step[j] += weight[j] * jacobian[a][j] * y;
+            for (std::size_t j = 0; j < n; ++j) step[j] += jacobian[a][j] * y;
         }
         return true;
     };

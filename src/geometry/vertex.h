@@ -156,13 +156,6 @@ public:
     gobject* shares_line_or_arc(gpoint* q);
     gobject* shares_line_or_arc_or_ngon(gpoint* q);
     bool is_on_both_axes();
-    // Drawn by the user where it stands: a search that meets held relations moves such a point
-    // only as far as the free points it could move instead leave it to.
-    void set_sketched(bool sketched) { m_sketched = sketched; }
-    bool sketched() const { return m_sketched; }
-
-private:
-    bool m_sketched = false;
 };
 
 // A circle given by its own centre and radius; its radius stays fixed.

@@ -79,8 +79,6 @@ bool CFConstructPoint::AddToModel(GeometryEngineNameBasedInterface& nbi) {
     SetNameField(AdoptOrImpose(nbi, returned, NameField()));
     // A page builds a meeting of two circles the sketched point lies on as a run does, on the
     // one nearer the sketch.
-    if (auto* point = dynamic_cast<gpoint*>(LookupExisting(nbi, NameField()).get()))
-        point->set_sketched(m_sketched && !m_sketched_by_numbers && !m_placed_by_coordinates);
     GeometryEngine const* engine = nbi.GetGeometryEngine();
     if (m_sketched && engine && engine->WritesPage())
         if (auto* point = dynamic_cast<SymGPoint*>(LookupExisting(nbi, NameField()).get()))

@@ -59,9 +59,6 @@ public:
     // Sketched where the program's numbers alone put it: the layout's search draws it a new place
     // with the unsketched points, and the solve puts it back as it puts back a sketch.
     bool m_sketched_by_numbers = false;
-    // Put by a coordinates line: its place is a relation the solve meets, not a drawing the
-    // searches keep while other points could move instead.
-    bool m_placed_by_coordinates = false;
     // Sketched at the first of two places the program's lines leave it (the one on the right),
     // the other place: the placement search turns it there where the first leaves a line unmet.
     bool m_has_other_place = false;

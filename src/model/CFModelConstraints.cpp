@@ -340,7 +340,6 @@ void CFModel::AddCoordinatesConstraint(const CEString& point, const CEString& x,
     AddConstruction(element);
     // The layout fitting leaves the point where the constraint puts it.
     SetCoordinatesFixed(point);
-    if (auto* placed = dynamic_cast<CFConstructPoint*>(ConstructionFor(point))) placed->m_placed_by_coordinates = true;
     double vx = 0.0, vy = 0.0;
     // A place written as constant expressions (1/3, sqrt(7)), or through values given on the
     // lines before, is a place as plain numbers are.

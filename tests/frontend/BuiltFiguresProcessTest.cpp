@@ -1785,59 +1785,6 @@ std::vector<Row> Rows() {
                             return "";
                         }});
     }
-    // A circle meeting a conic drawn about sketched foci at a free point M, and a free point K on the
-    // conic: the circle meets the conic where the foci are drawn, so they stay at their sketches (a
-    // focus carried onto the vertex leaves a needle, and K far out on it), and K stays in view.
-    // Each row gives the conic's kind, its line after the foci and the foci's sketches.
-    struct SketchedFoci {
-        const char *kind, *line;
-        double f[2], g[2];
-    };
-    for (const SketchedFoci& row :
-         {SketchedFoci{
-              "parabola", "coordinates G2 -0.323 -0.855\nparabola o G1 G2\n", {-0.116, -0.855}, {-0.323, -0.855}},
-          SketchedFoci{"ellipse",
-                       "point G2 sketch=(0.144,0.216)\ncoordinates Q -0.899 0.474\nellipse o G1 G2 Q\n",
-                       {0.298, -0.198},
-                       {0.144, 0.216}},
-          SketchedFoci{"hyperbola",
-                       "point G2 sketch=(-0.895,0.302)\ncoordinates Q 0.901 0.186\nhyperbola o G1 G2 Q\n",
-                       {0.173, -0.275},
-                       {-0.895, 0.302}}}) {
-        char focus[64];
-        std::snprintf(focus, sizeof focus, "point G1 sketch=(%g,%g)\n", row.f[0], row.f[1]);
-        rows.push_back({"a circle's meeting with a conic about sketched foci, and a point on the conic",
-                        std::string("point A sketch=(-0.456,-0.0239)\ncircle d A\nradius d 0.915\n") + focus +
-                            row.line + "point M\nincident d M\nincident M o\npoint K\nincident K o\nsegment K M\n",
-                        [row](const Points& at) -> std::string {
-                            if (std::string off = At(at, "G1", row.f[0], row.f[1]); !off.empty()) return off;
-                            if (std::string off = At(at, "G2", row.g[0], row.g[1]); !off.empty()) return off;
-                            for (const char* name : {"A", "M", "K"})
-                                if (!at.count(name)) return std::string(name) + " missing";
-                            const auto &a = at.at("A"), &m = at.at("M");
-                            if (std::fabs(std::hypot(m.first - a.first, m.second - a.second) - 0.915) > 1e-6)
-                                return "M is off the circle";
-                            // The sum (ellipse) or difference (hyperbola) of the distances from the foci.
-                            const double sign = std::string(row.kind) == "ellipse" ? 1 : -1;
-                            auto level = [&](const std::pair<double, double>& q) {
-                                const auto &f = at.at("G1"), &g = at.at("G2");
-                                return std::fabs(std::hypot(q.first - f.first, q.second - f.second) +
-                                                 sign * std::hypot(q.first - g.first, q.second - g.second));
-                            };
-                            for (const char* name : {"M", "K"}) {
-                                if (std::string(row.kind) == "parabola") {
-                                    if (std::string off = OnParabola(at, name, "G1", "G2", 1e-6); !off.empty())
-                                        return off;
-                                } else if (!at.count("Q") || std::fabs(level(at.at(name)) - level(at.at("Q"))) > 1e-6) {
-                                    return std::string(name) + " is off the " + row.kind;
-                                }
-                                const auto& p = at.at(name);
-                                if (std::fabs(p.first) > 5 || std::fabs(p.second) > 5)
-                                    return std::string(name) + " out of view";
-                            }
-                            return "";
-                        }});
-    }
     // A line of location beside a bisector drawn from a free point: the search meets it by moving
     // the point the line is drawn from. Each row gives the angle (first, vertex, second), the
     // bisector's kind and whether M and Q are asked on one side of it.
